@@ -4,9 +4,9 @@
 
 // Result classes of the element address parser. Element forms:
 //   2 D100, X17      14 K4M0      16 D100Z2      18 K2M10Z1      40 D100.5      43 D100D5
-// Constant forms (the constant text keeps what follows the letter prefix, or the whole based form):
-//   4 K-100 (decimal)   6 H1F (hexadecimal)   8 E1.5 (real)   10 16#1F, 8#17, 2#101 (based)
-//   32 -100 (plain integer)   34 1.5 (plain real)
+// Constant forms (the constant text keeps what follows the letter prefix, or the whole number):
+//   4 K-100 (decimal)   6 H1F (hexadecimal, a digit first so that names such as HEAD stay symbols)
+//   8 1.5E3 (real with exponent)   10 16#1F, 8#17, 2#101 (based)   32 -100 (integer)   34 1.5 (real)
 // 1 is any other non-empty text (a symbol), 0 an empty text.
 enum EnumSymType : int {
     SYM_EMPTY = 0,
@@ -14,7 +14,7 @@ enum EnumSymType : int {
     SYM_ELEM = 2,
     SYM_CONST_K = 4,
     SYM_CONST_H = 6,
-    SYM_CONST_E = 8,
+    SYM_CONST_EXP = 8,
     SYM_CONST_BASED = 10,
     SYM_KN = 14,
     SYM_ELEM_Z = 16,
