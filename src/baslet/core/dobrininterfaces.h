@@ -13,12 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "baslet/core/modelrecords.h"
+
 #include <cstdint>
 
-struct tagModCharacter;
-struct tagZqmCapability;
-struct tagProgLimit;
-struct tagZqmLib;
 struct tagFileProp;
 struct tagTreeFolder;
 struct tagXmlDevice;
