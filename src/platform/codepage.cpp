@@ -1,0 +1,116 @@
+#include "platform/codepage.h"
+
+#include <QMutex>
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+QMutex g_pageLock;
+QByteArray g_legacyPage = QByteArrayLiteral("CP1252");
+
+// One iconv conversion descriptor for the length of a call; iconv_t is not shareable between threads.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (IsValid())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool IsValid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts all of in; on an invalid or unconvertible sequence appends replacement and skips skipUnit
+    // bytes of input.
+    QByteArray Run(const char* in, size_t inLeft, const QByteArray& replacement, size_t skipUnit) {
+        QByteArray out;
+        out.reserve(qsizetype(inLeft * 2 + 16));
+        char chunk[4096];
+        char* inPtr = const_cast<char*>(in);
+        while (inLeft > 0) {
+            char* outPtr = chunk;
+            size_t outLeft = sizeof chunk;
+            const size_t rc = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
+            const int error = errno;
+            out.append(chunk, qsizetype(sizeof chunk - outLeft));
+            if (rc != size_t(-1) || error == E2BIG)
+                continue;
+            // EILSEQ or EINVAL (a sequence cut off by the end): replace it and go on after it.
+            out.append(replacement);
+            const size_t skip = std::min(skipUnit, inLeft);
+            inPtr += skip;
+            inLeft -= skip;
+        }
+        char* outPtr = chunk;
+        size_t outLeft = sizeof chunk;
+        iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft);
+        out.append(chunk, qsizetype(sizeof chunk - outLeft));
+        return out;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+QByteArray LegacyCodePage() {
+    QMutexLocker lock(&g_pageLock);
+    return g_legacyPage;
+}
+
+bool SetLegacyCodePage(const QByteArray& iconvName) {
+    if (!Converter("UTF-16LE", iconvName.constData()).IsValid())
+        return false;
+    QMutexLocker lock(&g_pageLock);
+    g_legacyPage = iconvName;
+    return true;
+}
+
+QByteArray CodePageForLanguage(quint32 languageId) {
+    // The primary language is the low ten bits of a language id; 0x04 is Chinese.
+    return (languageId & 0x3FF) == 0x04 ? QByteArrayLiteral("GBK") : QByteArrayLiteral("CP1252");
+}
+
+QString FromCodePage(const QByteArray& bytes, const QByteArray& iconvName) {
+    if (bytes.isEmpty())
+        return {};
+    Converter converter("UTF-16LE", iconvName.constData());
+    if (!converter.IsValid())
+        return QString(bytes.size(), QChar::ReplacementCharacter);
+    static const QByteArray replacement("\xFD\xFF", 2); // U+FFFD, little-endian
+    const QByteArray utf16 = converter.Run(bytes.constData(), size_t(bytes.size()), replacement, 1);
+    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+}
+
+QByteArray ToCodePage(const QString& text, const QByteArray& iconvName) {
+    if (text.isEmpty())
+        return {};
+    Converter converter(iconvName.constData(), "UTF-16LE");
+    if (!converter.IsValid())
+        return QByteArray(text.size(), '?');
+    return converter.Run(reinterpret_cast<const char*>(text.utf16()), size_t(text.size()) * 2,
+                         QByteArrayLiteral("?"), 2);
+}
+
+QString FromLegacy(const QByteArray& bytes) {
+    return FromCodePage(bytes, LegacyCodePage());
+}
+
+QByteArray ToLegacy(const QString& text) {
+    return ToCodePage(text, LegacyCodePage());
+}
+
+QString FromUtf8(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes);
+}
+
+QByteArray ToUtf8(const QString& text) {
+    return text.toUtf8();
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// Text in the legacy code page (the original's system ANSI code page) and in UTF-8.
+// The legacy page is named by a setting: GBK when the user-interface language is Chinese, else CP1252.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// The iconv name of the legacy code page in use ("CP1252" until set).
+QByteArray LegacyCodePage();
+// Chooses the legacy code page by its iconv name (e.g. "GBK", "CP1252"); false when iconv lacks it.
+bool SetLegacyCodePage(const QByteArray& iconvName);
+// The page that goes with a user-interface language id: GBK for Chinese ids, else CP1252.
+QByteArray CodePageForLanguage(quint32 languageId);
+
+// Conversions through iconv. Bytes that are not valid in the page become U+FFFD; characters the page
+// cannot hold become '?'.
+QString FromCodePage(const QByteArray& bytes, const QByteArray& iconvName);
+QByteArray ToCodePage(const QString& text, const QByteArray& iconvName);
+
+QString FromLegacy(const QByteArray& bytes);
+QByteArray ToLegacy(const QString& text);
+
+QString FromUtf8(const QByteArray& bytes);
+QByteArray ToUtf8(const QString& text);
+
+} // namespace platform
