@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+// The font of the dialogs and form views: the language table's "Font" face at "FontSize" points plus an
+// increment, and its bold variant. A missing face or size keeps the application's.
+struct CDialogFont {
+    QFont normal;
+    QFont bold;
+
+    explicit CDialogFont(int increment = 0);
+
+    // Gives every control below the root the normal font.
+    void ApplyTo(const QWidget* root) const;
+};
