@@ -7,7 +7,11 @@ function(ladrion_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LADRION_BIN_DIR})
   add_dependencies(${name} config_folder)
-  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LADRION_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;${T_ENVIRONMENT}")
+  # The environment goes in through a launcher: gtest_discover_tests flattens PROPERTIES into one list,
+  # so a list-valued ENVIRONMENT there would swallow the properties after it (LABELS among them).
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LADRION_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;${T_ENVIRONMENT}")
+  set(props)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()

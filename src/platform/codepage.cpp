@@ -1,5 +1,8 @@
 #include "platform/codepage.h"
 
+#include "platform/settings.h"
+
+#include <QLocale>
 #include <QMutex>
 
 #include <iconv.h>
@@ -73,7 +76,19 @@ bool SetLegacyCodePage(const QByteArray& iconvName) {
 
 QByteArray CodePageForLanguage(quint32 languageId) {
     // The primary language is the low ten bits of a language id; 0x04 is Chinese.
-    return (languageId & 0x3FF) == 0x04 ? QByteArrayLiteral("GBK") : QByteArrayLiteral("CP1252");
+    const bool chinese =
+        languageId == 0 ? QLocale::system().language() == QLocale::Chinese : (languageId & 0x3FF) == 0x04;
+    return chinese ? QByteArrayLiteral("GBK") : QByteArrayLiteral("CP1252");
+}
+
+QByteArray LoadLegacyCodePageSetting() {
+    const Settings settings;
+    const QByteArray named =
+        settings.ReadString(QStringLiteral("Settings"), QStringLiteral("CodePage")).toLatin1();
+    if (named.isEmpty() || !SetLegacyCodePage(named))
+        SetLegacyCodePage(
+            CodePageForLanguage(settings.ReadDword(QStringLiteral("Settings"), QStringLiteral("Language"))));
+    return LegacyCodePage();
 }
 
 QString FromCodePage(const QByteArray& bytes, const QByteArray& iconvName) {

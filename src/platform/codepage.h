@@ -11,8 +11,12 @@ namespace platform {
 QByteArray LegacyCodePage();
 // Chooses the legacy code page by its iconv name (e.g. "GBK", "CP1252"); false when iconv lacks it.
 bool SetLegacyCodePage(const QByteArray& iconvName);
-// The page that goes with a user-interface language id: GBK for Chinese ids, else CP1252.
+// The page that goes with a user-interface language id: GBK for Chinese ids, else CP1252; id 0 stands
+// for the system's language.
 QByteArray CodePageForLanguage(quint32 languageId);
+// Takes the legacy page from the settings: value "CodePage" (an iconv name) under sub-key Settings when
+// present, else the page of the language choice (value "Language" there). Returns the page in use.
+QByteArray LoadLegacyCodePageSetting();
 
 // Conversions through iconv. Bytes that are not valid in the page become U+FFFD; characters the page
 // cannot hold become '?'.

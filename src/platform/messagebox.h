@@ -1,0 +1,100 @@
+#pragma once
+// Message boxes by language key, and the prompts other code opens (password, name, file, folder and
+// colour choosers). Each goes through one replaceable handler: the programs install the widget dialogs
+// (platform/widgets/widgetdialogs.h), tests install handlers that answer and record. Without a handler a
+// message box gives its cancelling answer and a prompt is cancelled, so nothing headless ever hangs.
+
+#include "platform/formatter.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// Buttons, icons and default buttons as the original flags; answers as the original result codes.
+enum MessageBoxType : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_ABORTRETRYIGNORE = 0x2,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
+    MB_TYPEMASK = 0xF,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+    MB_ICONMASK = 0xF0,
+    MB_DEFBUTTON1 = 0x000,
+    MB_DEFBUTTON2 = 0x100,
+    MB_DEFBUTTON3 = 0x200,
+    MB_DEFMASK = 0xF00,
+};
+enum MessageBoxAnswer : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDABORT = 3,
+    IDRETRY = 4,
+    IDIGNORE = 5,
+    IDYES = 6,
+    IDNO = 7
+};
+
+struct MessageBoxRequest {
+    QString key;     // language key, empty for a text that has none
+    QString text;    // the text shown
+    QString caption; // empty: the program's name
+    unsigned type = MB_OK;
+};
+using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
+
+// Installs handler (empty: none) and returns the one it replaces.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+// The answer given without a handler: OK for an OK box, else Cancel, No or Abort.
+int CancellingAnswer(unsigned type);
+
+// The language table answers texts by key (installed by the program's start-up).
+using TextLookup = std::function<QString(const QString& key)>;
+void SetTextLookup(TextLookup lookup);
+// The text of key; empty without a lookup or for an unknown key.
+QString LookupText(const QString& key);
+
+int ShowMessageBox(const MessageBoxRequest& request);
+int ShowMessageBox(const QString& text, unsigned type = MB_OK, const QString& caption = {});
+// The text of key, formatted with args through the checked formatter.
+template <typename... Args> int MessageBoxByKey(const QString& key, unsigned type, const Args&... args) {
+    return ShowMessageBox(MessageBoxRequest{key, FormatText(LookupText(key), args...), {}, type});
+}
+
+enum class PromptKind { Password, Name, OpenFile, SaveFile, Folder, Colour };
+struct PromptRequest {
+    PromptKind kind = PromptKind::Name;
+    QString title;
+    QString label;
+    QString initialText; // name, file or folder
+    QString filter;      // file choosers: "CSV_UTF-8(*.csv);;All(*.*)"
+    QColor initialColour;
+    int maxLength = 0; // password and name: 0 for no limit
+};
+struct PromptAnswer {
+    bool accepted = false;
+    QString text; // password, name, file or folder
+    QColor colour;
+};
+using PromptHandler = std::function<PromptAnswer(const PromptRequest&)>;
+
+PromptHandler SetPromptHandler(PromptHandler handler);
+PromptAnswer Prompt(const PromptRequest& request);
+
+std::optional<QString> PromptPassword(const QString& title, const QString& label, int maxLength = 0);
+std::optional<QString> PromptName(const QString& title, const QString& label, const QString& initial = {},
+                                  int maxLength = 0);
+std::optional<QString> PromptOpenFile(const QString& title, const QString& initial, const QString& filter);
+std::optional<QString> PromptSaveFile(const QString& title, const QString& initial, const QString& filter);
+std::optional<QString> PromptFolder(const QString& title, const QString& initial);
+std::optional<QColor> PromptColour(const QString& title, const QColor& initial);
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// "COM n" names the serial ports in the system's settings and texts. Each maps to a device path through a
+// setting (sub-key "SerialPorts", value "COMn"); the default is /dev/ttyS(n-1). Any path is accepted,
+// a USB adapter (/dev/ttyUSB0) or one end of a pty pair alike.
+
+#include <QString>
+
+namespace platform {
+
+// The port number of "COM3", "COM 3" or "com3"; 0 when the text is no such name.
+int ComPortNumber(const QString& name);
+// The device path of COM n (n >= 1); empty for n < 1.
+QString SerialDevicePath(int comNumber);
+// Maps COM n to path; an empty path restores the default.
+void SetSerialDevicePath(int comNumber, const QString& path);
+// The device of a port text: a COM name through its mapping, anything else taken as a path.
+QString DevicePathForPortName(const QString& portName);
+
+} // namespace platform

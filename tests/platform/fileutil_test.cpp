@@ -1,0 +1,58 @@
+#include "platform/fileutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Touch(const QString& path, const QByteArray& content = "x") {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+TEST(FileUtil, CaseInsensitiveLookup) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Config/lang"));
+    Touch(dir.filePath(QStringLiteral("Config/lang/1033.lang")));
+    Touch(dir.filePath(QStringLiteral("Config/Config.data")));
+    Touch(dir.filePath(QStringLiteral("a.txt")));
+    Touch(dir.filePath(QStringLiteral("A.TXT")));
+
+    EXPECT_EQ(platform::FindFileNoCase(dir.filePath(QStringLiteral("Config")), QStringLiteral("CONFIG.DATA")),
+              dir.filePath(QStringLiteral("Config/Config.data")));
+    EXPECT_EQ(platform::FindFileNoCase(dir.path(), QStringLiteral("A.TXT")),
+              dir.filePath(QStringLiteral("A.TXT")));
+    EXPECT_EQ(platform::FindFileNoCase(dir.path(), QStringLiteral("none.txt")), QString());
+    EXPECT_EQ(platform::ResolvePathNoCase(dir.path() + QStringLiteral("\\CONFIG\\Lang\\1033.LANG")),
+              dir.filePath(QStringLiteral("Config/lang/1033.lang")));
+    EXPECT_EQ(platform::ResolvePathNoCase(dir.path() + QStringLiteral("\\CONFIG\\none")),
+              dir.path() + QStringLiteral("/CONFIG/none"));
+}
+
+TEST(FileUtil, AtomicSaveReplacesWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unit.ld"));
+    ASSERT_TRUE(platform::SaveFileAtomic(path, "old"));
+    ASSERT_TRUE(platform::SaveFileAtomic(path, "new content"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("new content"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("unit.ld")});
+
+    QString error;
+    EXPECT_FALSE(platform::SaveFileAtomic(dir.filePath(QStringLiteral("missing/unit.ld")), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(FileUtil, ProgramFolderHoldsTheProgram) {
+    EXPECT_TRUE(QFileInfo::exists(platform::ProgramFolder() + QStringLiteral("/platform_tests")));
+    EXPECT_EQ(platform::BesideProgram(QStringLiteral("Config\\lang")),
+              platform::ProgramFolder() + QStringLiteral("/Config/lang"));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "platform/codepage.h"
+#include "platform/serialpath.h"
+#include "platform/settings.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Settings;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Settings::SetStoreFolder(m_dir.path()); }
+    void TearDown() override {
+        Settings::SetStoreFolder({});
+        platform::SetLegacyCodePage("CP1252");
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SettingsTest, TypedValuesUnderRegistryStyleKeys) {
+    {
+        Settings settings;
+        settings.WriteLong(QStringLiteral("Resource\\nZoomScale"), QStringLiteral("Data"), -100);
+        settings.WriteDword(QStringLiteral("Resource\\nZoomScale"), QStringLiteral("Length"), 0xFFFFFFFFu);
+        settings.WriteString(QStringLiteral("Settings"), QStringLiteral("Path"), QStringLiteral("C:/x"));
+        settings.WriteBinary(QStringLiteral("Resource/tagSerialInfo"), QStringLiteral("Data"),
+                             QByteArray("\x00\x01\xFF", 3));
+        ASSERT_TRUE(settings.Sync());
+    }
+    const Settings settings;
+    EXPECT_EQ(settings.ReadLong(QStringLiteral("Resource/nZoomScale"), QStringLiteral("Data")), -100);
+    // A DWORD read as a long keeps its 32 bits.
+    EXPECT_EQ(settings.ReadLong(QStringLiteral("Resource\\nZoomScale"), QStringLiteral("Length")), -1);
+    EXPECT_EQ(settings.ReadDword(QStringLiteral("Resource\\nZoomScale"), QStringLiteral("Data")),
+              0xFFFFFF9Cu);
+    EXPECT_EQ(settings.ReadString(QStringLiteral("Settings"), QStringLiteral("Path")),
+              QStringLiteral("C:/x"));
+    EXPECT_EQ(settings.ReadBinary(QStringLiteral("Resource\\tagSerialInfo"), QStringLiteral("Data")),
+              QByteArray("\x00\x01\xFF", 3));
+    EXPECT_EQ(settings.ReadLong(QStringLiteral("Settings"), QStringLiteral("Missing"), 7), 7);
+    EXPECT_EQ(settings.ReadLong(QStringLiteral("Settings"), QStringLiteral("Path"), 7), 7);
+    EXPECT_EQ(settings.SubKeys(QStringLiteral("Resource")),
+              (QStringList{QStringLiteral("nZoomScale"), QStringLiteral("tagSerialInfo")}));
+    EXPECT_EQ(settings.ValueNames(QStringLiteral("Resource\\nZoomScale")),
+              (QStringList{QStringLiteral("Data"), QStringLiteral("Length")}));
+}
+
+TEST_F(SettingsTest, RemoveAndProfiles) {
+    Settings settings;
+    settings.WriteLong(QStringLiteral("Resource\\a"), QStringLiteral("Data"), 1);
+    settings.WriteLong(QStringLiteral("Resource\\b"), QStringLiteral("Data"), 2);
+    settings.RemoveKey(QStringLiteral("Resource\\a"));
+    settings.RemoveValue(QStringLiteral("Resource\\b"), QStringLiteral("Data"));
+    EXPECT_FALSE(settings.Contains(QStringLiteral("Resource\\a"), QStringLiteral("Data")));
+    EXPECT_FALSE(settings.Contains(QStringLiteral("Resource\\b"), QStringLiteral("Data")));
+
+    Settings tool(QStringLiteral("PX.Qelm"));
+    tool.WriteLong(QStringLiteral("Settings"), QStringLiteral("Language"), 9);
+    EXPECT_FALSE(settings.Contains(QStringLiteral("Settings"), QStringLiteral("Language")));
+}
+
+TEST_F(SettingsTest, LegacyCodePageFollowsTheLanguageChoice) {
+    Settings settings;
+    settings.WriteDword(QStringLiteral("Settings"), QStringLiteral("Language"), 2052);
+    settings.Sync();
+    EXPECT_EQ(platform::LoadLegacyCodePageSetting(), QByteArray("GBK"));
+    settings.WriteDword(QStringLiteral("Settings"), QStringLiteral("Language"), 1033);
+    settings.Sync();
+    EXPECT_EQ(platform::LoadLegacyCodePageSetting(), QByteArray("CP1252"));
+    settings.WriteString(QStringLiteral("Settings"), QStringLiteral("CodePage"), QStringLiteral("GBK"));
+    settings.Sync();
+    EXPECT_EQ(platform::LoadLegacyCodePageSetting(), QByteArray("GBK"));
+    // An unknown page name falls back to the language's page.
+    settings.WriteString(QStringLiteral("Settings"), QStringLiteral("CodePage"),
+                         QStringLiteral("NO-SUCH-PAGE"));
+    settings.Sync();
+    EXPECT_EQ(platform::LoadLegacyCodePageSetting(), QByteArray("CP1252"));
+}
+
+TEST_F(SettingsTest, ComPortsMapToDevicePaths) {
+    EXPECT_EQ(platform::SerialDevicePath(1), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(platform::SerialDevicePath(12), QStringLiteral("/dev/ttyS11"));
+    EXPECT_EQ(platform::SerialDevicePath(0), QString());
+    platform::SetSerialDevicePath(3, QStringLiteral("/dev/pts/7"));
+    EXPECT_EQ(platform::DevicePathForPortName(QStringLiteral("COM 3")), QStringLiteral("/dev/pts/7"));
+    EXPECT_EQ(platform::DevicePathForPortName(QStringLiteral("com3")), QStringLiteral("/dev/pts/7"));
+    EXPECT_EQ(platform::DevicePathForPortName(QStringLiteral("/dev/ttyUSB0")),
+              QStringLiteral("/dev/ttyUSB0"));
+    platform::SetSerialDevicePath(3, {});
+    EXPECT_EQ(platform::SerialDevicePath(3), QStringLiteral("/dev/ttyS2"));
+    EXPECT_EQ(platform::ComPortNumber(QStringLiteral("COM")), 0);
+    EXPECT_EQ(platform::ComPortNumber(QStringLiteral("COM12x")), 0);
+}
+
+} // namespace
