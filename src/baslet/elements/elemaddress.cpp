@@ -95,7 +95,7 @@ bool g_fChangeAddrBase(QString& text, int fromBase, int toBase) {
 
 int g_IsElemAddress(const QString& text, int decimalXY) {
     const CSymbolNameParser parser(text, decimalXY);
-    if (!parser.IsElement() || IsLocalRegister(parser.GetRegName()) || parser.GetRegOffset() < 0)
+    if (!parser.IsElement() || parser.GetRegOffset() < 0)
         return 0;
     switch (parser.GetSymType()) {
     case SYM_KN:

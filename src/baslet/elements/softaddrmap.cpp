@@ -11,22 +11,18 @@ CSoftAddrMap::~CSoftAddrMap() {
 void CSoftAddrMap::GetNextAssoc(POSITION& pos, QString& key, tagSoftAddr*& entry) const {
     if (!pos)
         return;
-    key = pos.m_it->first;
-    entry = pos.m_it->second;
+    key = pos.m_it->key;
+    entry = pos.m_it->value;
     ++pos.m_it;
 }
 
 int CSoftAddrMap::Lookup(const QString& key, tagSoftAddr*& entry) const {
-    const auto it = m_map.find(key);
-    if (it == m_map.end())
-        return 0;
-    entry = it->second;
-    return 1;
+    return m_map.Lookup(key, entry) ? 1 : 0;
 }
 
 tagSoftAddr* CSoftAddrMap::Find(const QString& key) const {
-    const auto it = m_map.find(key);
-    return it == m_map.end() ? nullptr : it->second;
+    tagSoftAddr* const* slot = m_map.Find(key);
+    return slot ? *slot : nullptr;
 }
 
 void CSoftAddrMap::SetAt(const QString& key, tagSoftAddr* entry) {
@@ -45,19 +41,18 @@ int CSoftAddrMap::AddElem(const QString& key, tagSoftAddr* entry) {
 }
 
 bool CSoftAddrMap::RemoveKey(const QString& key) {
-    const auto it = m_map.find(key);
-    if (it == m_map.end())
+    tagSoftAddr* const* slot = m_map.Find(key);
+    if (!slot)
         return false;
-    delete it->second;
-    m_map.erase(it);
-    return true;
+    delete *slot;
+    return m_map.RemoveKey(key);
 }
 
 CSoftAddrMap* CSoftAddrMap::Clone() const {
     QMutexLocker lock(&m_mutex);
     auto* copy = new CSoftAddrMap;
-    for (const auto& [key, entry] : m_map)
-        copy->m_map.emplace(key, entry ? new tagSoftAddr(*entry) : nullptr);
+    for (const auto& item : m_map)
+        copy->m_map.SetAt(item.key, item.value ? new tagSoftAddr(*item.value) : nullptr);
     return copy;
 }
 
@@ -67,31 +62,34 @@ void CSoftAddrMap::FreeAllElements() {
 }
 
 void CSoftAddrMap::FreeAllUnlocked() {
-    for (auto& [key, entry] : m_map)
-        delete entry;
-    m_map.clear();
+    for (const auto& item : m_map)
+        delete item.value;
+    m_map.RemoveAll();
 }
 
 void CSoftAddrMap::OctToDec() {
     QMutexLocker lock(&m_mutex);
-    Container converted;
-    std::vector<std::pair<QString, tagSoftAddr*>> renamed;
-    for (const auto& [key, entry] : m_map) {
-        QString newKey = key;
-        if (!(entry && entry->IsVariable())) {
-            QString rest = key.mid(1);
-            if (key.size() > 1 && g_fChangeAddrBase(rest, 8, 10))
-                newKey = key.left(1) + rest;
-            if (entry)
-                g_fChangeAddrBase(entry->m_strName, 8, 10);
-        }
-        if (newKey == key)
-            converted.emplace(key, entry);
-        else
-            renamed.emplace_back(newKey, entry);
+    std::vector<std::pair<QString, QString>> renamed;
+    for (const auto& item : m_map) {
+        tagSoftAddr* entry = item.value;
+        if (entry && entry->IsVariable())
+            continue;
+        if (entry)
+            g_fChangeAddrBase(entry->m_strName, 8, 10);
+        QString rest = item.key.mid(1);
+        if (item.key.size() > 1 && g_fChangeAddrBase(rest, 8, 10) && item.key.mid(1) != rest)
+            renamed.emplace_back(item.key, item.key.left(1) + rest);
     }
-    for (const auto& [key, entry] : renamed)
-        if (!converted.emplace(key, entry).second)
+    // Take every renamed entry out first: X20 becomes X16 while the old X16 becomes X14.
+    std::vector<std::pair<QString, tagSoftAddr*>> moved;
+    for (const auto& [oldKey, newKey] : renamed) {
+        moved.emplace_back(newKey, *m_map.Find(oldKey));
+        m_map.RemoveKey(oldKey);
+    }
+    for (const auto& [newKey, entry] : moved) {
+        if (m_map.Contains(newKey))
             delete entry;
-    m_map.swap(converted);
+        else
+            m_map.SetAt(newKey, entry);
+    }
 }

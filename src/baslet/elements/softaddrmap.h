@@ -2,23 +2,23 @@
 
 #include "baslet/elements/softaddr.h"
 
+#include "platform/hashmap.h"
+
 #include <QMutex>
 #include <QString>
 
-#include <map>
-
 // Map from key text (type character + element address or descriptor) to owned element entries. Its own
 // mutex guards AddElem, Clone, FreeAllElements and OctToDec; callers that share a map between threads
-// take GetMutex() around the other calls. Iteration follows the key order, so element lists built from a
-// map come out the same on every run.
+// take GetMutex() around the other calls. Iteration follows the framework's hash order over 2000
+// buckets, so element lists built from a map come out the same on every run.
 class CSoftAddrMap {
-    using Container = std::map<QString, tagSoftAddr*>;
+    using Container = CMap<QString, tagSoftAddr*>;
 
 public:
     class POSITION {
     public:
         POSITION() = default;
-        explicit operator bool() const { return m_owner && m_it != m_owner->end(); }
+        explicit operator bool() const { return m_owner && !(m_it == m_owner->end()); }
 
     private:
         friend class CSoftAddrMap;
@@ -27,14 +27,16 @@ public:
         Container::const_iterator m_it;
     };
 
-    CSoftAddrMap() = default;
+    static constexpr unsigned kHashTableSize = 2000;
+
+    CSoftAddrMap() : m_map(kHashTableSize) {}
     CSoftAddrMap(const CSoftAddrMap&) = delete;
     CSoftAddrMap& operator=(const CSoftAddrMap&) = delete;
     virtual ~CSoftAddrMap();
 
-    int GetCount() const { return static_cast<int>(m_map.size()); }
+    int GetCount() const { return static_cast<int>(m_map.GetCount()); }
     int GetSize() const { return GetCount(); }
-    bool IsEmpty() const { return m_map.empty(); }
+    bool IsEmpty() const { return m_map.IsEmpty(); }
 
     POSITION GetStartPosition() const { return POSITION(&m_map, m_map.begin()); }
     void GetNextAssoc(POSITION& pos, QString& key, tagSoftAddr*& entry) const;

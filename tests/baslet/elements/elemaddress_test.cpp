@@ -79,8 +79,8 @@ TEST(ElemAddress, IsElemAddressChecksNumbersAndForms) {
     EXPECT_EQ(g_IsElemAddress("K9M0", 0), 0);
     EXPECT_EQ(g_IsElemAddress("K0M0", 0), 0);
     EXPECT_EQ(g_IsElemAddress("D100.16", 0), 0);
-    EXPECT_EQ(g_IsElemAddress("LM10", 0), 0);
-    EXPECT_EQ(g_IsElemAddress("V0", 0), 0);
+    EXPECT_EQ(g_IsElemAddress("LM10", 0), 2); // an element, though not one to read or write online
+    EXPECT_EQ(g_IsElemAddress("V0", 0), 2);
     EXPECT_EQ(g_IsElemAddress("K10", 0), 0);
     EXPECT_EQ(g_IsElemAddress("", 0), 0);
 }

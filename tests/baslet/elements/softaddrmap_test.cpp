@@ -62,6 +62,7 @@ TEST(SoftAddrMap, IterationVisitsEveryEntryOnce) {
         map.GetNextAssoc(pos, key, e);
         seen << e->m_strName;
     }
+    seen.sort();
     EXPECT_EQ(seen, QStringList({"D1", "D2", "D3"}));
 }
 
@@ -83,6 +84,16 @@ TEST(SoftAddrMap, OctToDecRewritesXAndYOnly) {
     EXPECT_NE(map.Find(MakeSoftAddrKey(4, "SD354")), nullptr);
     EXPECT_NE(map.Find(MakeSoftAddrKey(4, "D7800")), nullptr);
     EXPECT_EQ(map.Find(MakeSoftAddrKey(4, "10&0&0&0")), var);
+}
+
+TEST(SoftAddrMap, OctToDecHandlesChainsOfRenamedKeys) {
+    CSoftAddrMap map;
+    map.AddElem(MakeSoftAddrKey(1, "X20"), Entry("X20", 1, "sixteen"));
+    map.AddElem(MakeSoftAddrKey(1, "X16"), Entry("X16", 1, "fourteen"));
+    map.OctToDec();
+    ASSERT_EQ(map.GetCount(), 2);
+    EXPECT_EQ(map.Find(MakeSoftAddrKey(1, "X16"))->m_strValue, "sixteen");
+    EXPECT_EQ(map.Find(MakeSoftAddrKey(1, "X14"))->m_strValue, "fourteen");
 }
 
 TEST(SoftAddrMap, OctToDecKeepsTheEntryThatHadTheDecimalKey) {
