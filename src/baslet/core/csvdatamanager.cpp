@@ -1,0 +1,220 @@
+#include "baslet/core/csvdatamanager.h"
+
+#include "baslet/core/codepagehelpers.h"
+#include "baslet/core/filehelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+CCsvDataManager g_language;
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+
+std::function<QString(unsigned)>& StringResourceSource() {
+    static std::function<QString(unsigned)> source;
+    return source;
+}
+
+// Reads the whole file and decodes it; false when it is missing or cannot be read.
+// A file that begins with the UTF-8 mark is UTF-8 whatever its length, so that a file holding only the
+// mark reads as empty rather than as three legacy characters.
+bool ReadDecoded(const QString& path, QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    text = bytes.startsWith(kUtf8Bom) ? g_UTF8ToWide(bytes.mid(3), -1, kCodePageUtf8)
+                                      : g_UTF8ToWide(bytes, -1, kCodePageAnsi);
+    return true;
+}
+
+// Splits CSV text into rows. Outside quotes CR LF, a lone LF and a lone CR end a row; inside quotes CR LF
+// is read as LF so that cells written with line breaks read back unchanged. A quote toggles quoting and a
+// doubled quote inside quotes is one quote. Rows without any character are dropped.
+QList<tagCsvData> ParseRows(const QString& text) {
+    QList<tagCsvData> rows;
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    bool rowHasText = false;
+    auto endRow = [&] {
+        if (rowHasText) {
+            cells.append(cell);
+            rows.append(tagCsvData{cells});
+        }
+        cells.clear();
+        cell.clear();
+        rowHasText = false;
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < n && text[i + 1] == u'"') {
+                    cell.append(u'"');
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
+                cell.append(u'\n');
+                ++i;
+            } else {
+                cell.append(c);
+            }
+            continue;
+        }
+        if (c == u'"') {
+            quoted = true;
+            rowHasText = true;
+        } else if (c == u',') {
+            cells.append(cell);
+            cell.clear();
+            rowHasText = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            endRow();
+        } else {
+            cell.append(c);
+            rowHasText = true;
+        }
+    }
+    endRow();
+    return rows;
+}
+
+QString QuoteCell(const QString& cell) {
+    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r'))
+        return cell;
+    QString quoted = cell;
+    quoted.replace(u"\""_qs, u"\"\""_qs);
+    return u'"' + quoted + u'"';
+}
+
+// Every LF not already preceded by CR becomes CR LF, as a text-mode file writes it.
+QString ToCrLf(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            out.append(u'\r');
+        out.append(text[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+int CCsvDataManager::LoadData(QList<tagCsvData>& rows, const QString& path) {
+    rows.clear();
+    QString text;
+    if (!ReadDecoded(path, text))
+        return 0;
+    rows = ParseRows(text);
+    return rows.isEmpty() ? 0 : 1;
+}
+
+int CCsvDataManager::LoadData(QString& text, const QString& path) {
+    QString decoded;
+    if (!ReadDecoded(path, decoded) || decoded.isEmpty())
+        return 0;
+    text = decoded;
+    return 1;
+}
+
+int CCsvDataManager::SaveData(const QList<tagCsvData>& rows, const QString& path, int ansi) {
+    QString text;
+    for (const tagCsvData& row : rows) {
+        QStringList quoted;
+        quoted.reserve(row.arrData.size());
+        for (const QString& cell : row.arrData)
+            quoted.append(QuoteCell(cell));
+        text += quoted.join(u',');
+        text += u'\n';
+    }
+    return SaveData(text, path, ansi);
+}
+
+int CCsvDataManager::SaveData(const QString& text, const QString& path, int ansi) {
+    if (path.isEmpty() || !g_fCreateAllDir(QFileInfo(path).absolutePath()))
+        return 0;
+    // Written beside the target and renamed over it, so a failed write keeps the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    const QString crlf = ToCrLf(text);
+    const QByteArray bytes =
+        ansi ? g_WideToUTF8(crlf, -1, kCodePageAnsi) : kUtf8Bom + g_WideToUTF8(crlf, -1, kCodePageUtf8);
+    if (file.write(bytes) != bytes.size())
+        return 0;
+    return file.commit() ? 1 : 0;
+}
+
+int CCsvDataManager::LoadStringData(const QString& path) {
+    m_mapStrings.clear();
+    QList<tagCsvData> rows;
+    if (!LoadData(rows, path))
+        return 0;
+    m_mapStrings.reserve(rows.size());
+    for (const tagCsvData& row : rows) {
+        if (row.arrData.size() >= 2 && !row.arrData[0].isEmpty())
+            m_mapStrings.insert(row.arrData[0], row.arrData[1]);
+    }
+    return 1;
+}
+
+int CCsvDataManager::SaveStringData(const QString& path) const {
+    QStringList keys = m_mapStrings.keys();
+    std::sort(keys.begin(), keys.end());
+    QList<tagCsvData> rows;
+    rows.reserve(keys.size());
+    for (const QString& key : keys)
+        rows.append(tagCsvData{{key, m_mapStrings.value(key)}});
+    return SaveData(rows, path, 0);
+}
+
+QString CCsvDataManager::GetString(const QString& key, int fallback) const {
+    const QString text = m_mapStrings.value(key);
+    if (text.isEmpty())
+        return fallback ? key : QString();
+    return text;
+}
+
+void CCsvDataManager::SetString(const QString& key, const QString& text) {
+    m_mapStrings.insert(key, text);
+}
+
+void CCsvDataManager::SetStringRes(const CCsvDataManager& other) {
+    m_mapStrings = other.m_mapStrings;
+}
+
+void CCsvDataManager::SetStringResourceSource(std::function<QString(unsigned)> source) {
+    StringResourceSource() = std::move(source);
+}
+
+QString CCsvDataManager::LoadToolTip(unsigned commandId, int part, const QString& defaultText) const {
+    QString text = defaultText;
+    if (text.isEmpty() && StringResourceSource())
+        text = StringResourceSource()(commandId);
+    if (text.isEmpty())
+        return {};
+    text = GetString(text, 1);
+    qsizetype at = text.indexOf(u'\n');
+    qsizetype width = 1;
+    if (at < 0) {
+        at = text.indexOf(u"\\n");
+        width = 2;
+    }
+    if (at < 0)
+        return text;
+    return part ? text.left(at) : text.mid(at + width);
+}
