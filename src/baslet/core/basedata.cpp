@@ -1,0 +1,144 @@
+#include "baslet/core/basedata.h"
+
+#include "baslet/core/sharedtypes.h"
+#include "platform/archive.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+IMPLEMENT_RUNTIME_CLASS(CBaseData, CObject, 1)
+
+namespace {
+
+// Cause 2 of the framework's file exception: what a document header that is not ours raises.
+[[noreturn]] void ThrowWrongHeader(const CArchive& ar) {
+    throw CFileException(CFileException::Cause(2), ar.m_strFileName);
+}
+
+} // namespace
+
+CBaseData::CBaseData() = default;
+CBaseData::~CBaseData() = default;
+
+void CBaseData::SetLibPrgProp(int programKind, int type, const QString& description) {
+    m_nLibKind = programKind;
+    m_nLibType = type;
+    m_strLibDescription = description;
+}
+
+void CBaseData::GetLibPrgInfo(QString& marker, QString& description, int& programKind, int& type) const {
+    marker = m_strMarker;
+    description = m_strLibDescription;
+    programKind = m_nLibKind;
+    type = m_nLibType;
+}
+
+bool CBaseData::IsEmpty() const {
+    return m_LVTList.GetSize() == 0;
+}
+
+void CBaseData::DeleteContents() {
+    m_wFileVersion = GetProductVersion();
+    m_strMarker = ZQM::kProductMarker.toString();
+    m_strPassword.clear();
+    m_byCrypted = 0;
+    m_byCryptMode = CRYPT_MODE_NONE;
+    m_bySysFb = 0;
+    m_nLibKind = 0;
+    m_nLibType = 0;
+    m_strLibDescription.clear();
+    m_LVTList = CLVTList();
+}
+
+// Library head: u32 length of what follows (so that the cipher can pass over it), then program kind
+// (i32), type (i32), description.
+void CBaseData::SerializeLibHead(CArchive& ar) {
+    if (ar.IsStoring()) {
+        CMemFile body;
+        {
+            CArchive inner(&body, CArchive::store);
+            inner << qint32(m_nLibKind) << qint32(m_nLibType) << m_strLibDescription;
+            inner.Close();
+        }
+        ar << quint32(body.GetLength());
+        ar.Write(body.Data());
+        return;
+    }
+    const quint32 length = ar.Read<quint32>();
+    CMemFile body(ar.ReadBytes(length));
+    CArchive inner(&body, CArchive::load);
+    inner.m_strFileName = ar.m_strFileName;
+    m_nLibKind = inner.Read<qint32>();
+    m_nLibType = inner.Read<qint32>();
+    inner >> m_strLibDescription;
+}
+
+// Header, 27 bytes: u16 marker length, the marker one byte a character, u16 file version, then
+// encrypted flag, second cipher flag, crypt mode, system-function-block flag and 13 reserved bytes 0xFF.
+void CBaseData::SerializeHeader(CArchive& ar) {
+    static_assert(ZQM::kDocHeaderLength == 2 + ZQM::kProductMarkerLength + 2 + 4 + 13);
+    if (ar.IsStoring()) {
+        m_wFileVersion = GetProductVersion();
+        m_byCrypted = m_strPassword.isEmpty() ? 0 : 1;
+        ar << quint16(ZQM::kProductMarkerLength);
+        ar.Write(ZQM::kProductMarker.toLatin1());
+        ar << m_wFileVersion << m_byCrypted << m_byCrypted << m_byCryptMode << m_bySysFb;
+        ar.Write(QByteArray(13, char(0xFF)));
+        return;
+    }
+    const quint16 markerLength = ar.Read<quint16>();
+    if (markerLength > 64 && !m_bLibMode)
+        ThrowWrongHeader(ar);
+    m_strMarker = QString::fromLatin1(ar.ReadBytes(markerLength));
+    m_wFileVersion = ar.Read<quint16>();
+    if (!m_bLibMode && (m_strMarker != ZQM::kProductMarker || m_wFileVersion > GetProductVersion()))
+        ThrowWrongHeader(ar);
+    quint8 secondFlag = 0;
+    ar >> m_byCrypted >> secondFlag >> m_byCryptMode >> m_bySysFb;
+    ar.ReadBytes(13);
+}
+
+void CBaseData::Serialize(CArchive& ar) {
+    if (m_bLibMode)
+        SerializeLibHead(ar);
+    SerializeHeader(ar);
+    m_LVTList.Serialize(ar);
+}
+
+int CBaseData::OpenFile(const QString& path, int libMode) {
+    m_bLibMode = libMode != 0;
+    DeleteContents();
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            DeleteContents();
+            return 0;
+        }
+        CMemFile plain(file.readAll());
+        CArchive ar(&plain, CArchive::load);
+        ar.m_strFileName = path;
+        Serialize(ar);
+        ar.Close();
+        return 1;
+    } catch (const std::exception&) {
+        DeleteContents();
+        return 0;
+    }
+}
+
+int CBaseData::SaveFile(const QString& path) {
+    try {
+        CMemFile plain;
+        CArchive ar(&plain, CArchive::store);
+        ar.m_strFileName = path;
+        Serialize(ar);
+        ar.Close();
+        // The new file replaces the old one only when it is complete.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(plain.Data()) != plain.GetLength())
+            return 0;
+        return file.commit() ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
