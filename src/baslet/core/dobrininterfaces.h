@@ -48,15 +48,18 @@ struct tagInstructionInfo
     int nOperandNum = 0;
 };
 
-// One operand kind of the CASTTYPE table.
+// One operand kind of the CASTTYPE table. Absent numbers read -1.
 struct tagCastType
 {
-    QString strName;       // element name: the kind's letters, "K", "KNX", ...
+    QString strName;       // the kind: "K", "KNX", "DZ", ...
+    QString strEn;         // element letters where the name is not just the letters
+    bool bHasType = false; // false for a kind without a type bit (left out when collecting by type)
     quint32 dwType = 0;    // bit of the kind in the operand masks
-    quint32 dwDataType = 0;
-    int nRwAttr = -1;      // -1 when the kind has no rwattr
-    int nPriority = -1;    // -1 when the kind has no priority
-    bool bHasType = true;  // false for a kind written without a type (left out by type)
+    quint32 dwDataType = 0; // all data_type children joined
+    int nDataSize = -1;
+    int nCode = -1;
+    int nCast = -1;
+    int nRwAttr = -1;
 };
 
 class IHardwareDobrin
@@ -130,6 +133,8 @@ public:
     // 0: the number of an element indexed by a D register is limited to 255.
     virtual int IsExtendIndex() = 0;
     virtual int GetCastTypes(QList<tagCastType>& kinds) = 0;
+    // Names of the operand kinds whose type bit lies in mask, in description order.
+    virtual int GetKindNamesByType(quint32 mask, QStringList& names) = 0;
 
     // The editors' names of the same group queries.
     int GetGroups(const QString& path, QStringList& types, QStringList& captions)

@@ -1,0 +1,67 @@
+#include "dobrin/xmlpath.h"
+
+#include <QStringList>
+
+namespace dobrin {
+
+bool ParseXml(const QString& text, pugi::xml_document& doc)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const pugi::xml_parse_result result =
+        doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+    return bool(result) && doc.document_element();
+}
+
+std::vector<pugi::xml_node> SelectPath(const pugi::xml_document& doc, const QString& path)
+{
+    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    std::vector<pugi::xml_node> current;
+    if (steps.isEmpty())
+        return current;
+    const pugi::xml_node root = doc.document_element();
+    if (!root || steps.first() != NodeName(root))
+        return current;
+    current.push_back(root);
+    for (qsizetype i = 1; i < steps.size() && !current.empty(); ++i) {
+        const QByteArray name = steps[i].toUtf8();
+        std::vector<pugi::xml_node> next;
+        for (const pugi::xml_node& node : current)
+            for (pugi::xml_node child : node.children(name.constData()))
+                next.push_back(child);
+        current.swap(next);
+    }
+    return current;
+}
+
+pugi::xml_node FirstAtPath(const pugi::xml_document& doc, const QString& path)
+{
+    const std::vector<pugi::xml_node> nodes = SelectPath(doc, path);
+    return nodes.empty() ? pugi::xml_node() : nodes.front();
+}
+
+QString NodeName(const pugi::xml_node& node)
+{
+    return QString::fromUtf8(node.name());
+}
+
+QString NodeText(const pugi::xml_node& node)
+{
+    return QString::fromUtf8(node.child_value());
+}
+
+std::optional<long long> ToNumber(const QString& text)
+{
+    bool ok = false;
+    const long long value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<long long>(value) : std::nullopt;
+}
+
+std::optional<long long> ChildNumber(const pugi::xml_node& node, const char* child)
+{
+    const pugi::xml_node c = node.child(child);
+    if (!c)
+        return std::nullopt;
+    return ToNumber(NodeText(c));
+}
+
+} // namespace dobrin
