@@ -205,8 +205,12 @@ CArchive& CArchive::operator<<(const QString& text) {
     CheckStoring();
     *this << kLengthEscape8 << kUnicodeTag;
     WriteTextLength(quint64(text.size()));
-    for (QChar unit : text)
-        *this << quint16(unit.unicode());
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        Write(text.utf16(), text.size() * 2);
+    } else {
+        for (QChar unit : text)
+            *this << quint16(unit.unicode());
+    }
     return *this;
 }
 
@@ -222,15 +226,17 @@ QString CArchive::ReadText() {
     bool wide = false;
     const quint64 length = ReadTextLength(wide);
     const quint64 unitSize = wide ? 2 : 1;
+    // Refuse a length beyond the data before allocating for it.
     if (length > quint64(Remaining()) / unitSize)
         Throw(CArchiveException::endOfFile);
-    const QByteArray bytes = ReadBytes(qint64(length * unitSize));
     if (!wide)
-        return platform::FromLegacy(bytes);
+        return platform::FromLegacy(ReadBytes(qint64(length)));
     QString text(qsizetype(length), Qt::Uninitialized);
-    const auto* src = reinterpret_cast<const unsigned char*>(bytes.constData());
-    for (quint64 i = 0; i < length; ++i)
-        text[qsizetype(i)] = QChar(char16_t(src[2 * i] | src[2 * i + 1] << 8));
+    ReadExact(text.data(), qint64(length) * 2);
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        for (QChar& unit : text)
+            unit = QChar(ToLittle(unit.unicode()));
+    }
     return text;
 }
 

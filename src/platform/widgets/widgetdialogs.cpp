@@ -1,0 +1,129 @@
+#include "platform/widgets/widgetdialogs.h"
+
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+
+struct ButtonAnswer {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+QList<ButtonAnswer> ButtonsOf(unsigned type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {
+            {QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL:
+        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default:
+        return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+int ShowWidgetMessageBox(const MessageBoxRequest& request) {
+    const QList<ButtonAnswer> buttons = ButtonsOf(request.type);
+    QMessageBox box(IconOf(request.type),
+                    request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption,
+                    request.text, QMessageBox::NoButton, QApplication::activeWindow());
+    for (const ButtonAnswer& b : buttons)
+        box.addButton(b.button);
+    const qsizetype defaultIndex = std::min<qsizetype>((request.type & MB_DEFMASK) >> 8, buttons.size() - 1);
+    box.setDefaultButton(buttons[defaultIndex].button);
+    const auto clicked = QMessageBox::StandardButton(box.exec());
+    for (const ButtonAnswer& b : buttons) {
+        if (b.button == clicked)
+            return b.answer;
+    }
+    // Closed with Escape or the window's close button.
+    return CancellingAnswer(request.type);
+}
+
+PromptAnswer AskText(const PromptRequest& request, QLineEdit::EchoMode echo) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.label);
+    dialog.setTextEchoMode(echo);
+    dialog.setTextValue(request.initialText);
+    if (request.maxLength > 0) {
+        if (auto* edit = dialog.findChild<QLineEdit*>())
+            edit->setMaxLength(request.maxLength);
+    }
+    PromptAnswer answer;
+    answer.accepted = dialog.exec() == QDialog::Accepted;
+    if (answer.accepted)
+        answer.text = dialog.textValue();
+    return answer;
+}
+
+PromptAnswer Accepted(const QString& text) {
+    PromptAnswer answer;
+    answer.accepted = !text.isEmpty();
+    answer.text = text;
+    return answer;
+}
+
+PromptAnswer AskWithWidgets(const PromptRequest& request) {
+    QWidget* parent = QApplication::activeWindow();
+    switch (request.kind) {
+    case PromptKind::Password:
+        return AskText(request, QLineEdit::Password);
+    case PromptKind::Name:
+        return AskText(request, QLineEdit::Normal);
+    case PromptKind::OpenFile:
+        return Accepted(
+            QFileDialog::getOpenFileName(parent, request.title, request.initialText, request.filter));
+    case PromptKind::SaveFile:
+        // The callers ask about overwriting themselves, with their own texts.
+        return Accepted(QFileDialog::getSaveFileName(parent, request.title, request.initialText,
+                                                     request.filter, nullptr,
+                                                     QFileDialog::DontConfirmOverwrite));
+    case PromptKind::Folder:
+        return Accepted(QFileDialog::getExistingDirectory(parent, request.title, request.initialText));
+    case PromptKind::Colour: {
+        PromptAnswer answer;
+        answer.colour = QColorDialog::getColor(request.initialColour, parent, request.title);
+        answer.accepted = answer.colour.isValid();
+        return answer;
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+void InstallWidgetDialogs() {
+    SetMessageBoxHandler(ShowWidgetMessageBox);
+    SetPromptHandler(AskWithWidgets);
+}
+
+} // namespace platform
