@@ -1,0 +1,117 @@
+// The controller simulator: the controller's side of the framed protocol over loopback TCP and a serial
+// device (a pty end), for the tests and for trying the IDE without a controller.
+#include "simcontroller.h"
+#include "simoptions.h"
+#include "simsession.h"
+#include "simtranscript.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+int Listen(const Sim::Options& o, int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(std::uint16_t(o.tcpPort));
+    if (inet_pton(AF_INET, o.tcpHost.toLatin1().constData(), &addr.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+bool MakeRaw(int fd) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0)
+        return false;
+    cfmakeraw(&tio);
+    return tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    Sim::Options options;
+    if (!Sim::ParseOptions(app.arguments(), options))
+        return 2;
+
+    Sim::Controller controller(options);
+    std::mutex controllerMutex;
+    std::mutex faultMutex;
+    Sim::Transcript transcript(options.transcript);
+    std::vector<std::thread> links;
+
+    int serialFd = -1;
+    if (options.openPty) {
+        int slave = -1;
+        char name[256] = {};
+        if (openpty(&serialFd, &slave, name, nullptr, nullptr) != 0) {
+            std::perror("openpty");
+            return 1;
+        }
+        MakeRaw(serialFd);
+        MakeRaw(slave);
+        std::printf("PTY %s\n", name); // the slave stays open so the PC end can come and go
+    } else if (!options.serialPath.isEmpty()) {
+        serialFd = ::open(QFile::encodeName(options.serialPath).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (serialFd < 0 || !MakeRaw(serialFd)) {
+            std::perror("serial device");
+            return 1;
+        }
+        std::printf("SERIAL %s\n", qPrintable(options.serialPath));
+    }
+    if (serialFd >= 0) {
+        links.emplace_back([&, serialFd] {
+            Sim::Session session(controller, controllerMutex, options.faults, faultMutex, transcript, options);
+            session.Serve(serialFd);
+        });
+    }
+    if (options.tcp) {
+        int port = 0;
+        const int listener = Listen(options, port);
+        if (listener < 0) {
+            std::perror("listen");
+            return 1;
+        }
+        std::printf("TCP %d\n", port);
+        links.emplace_back([&, listener] {
+            for (;;) {
+                const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client < 0)
+                    continue;
+                const int one = 1;
+                setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                Sim::Session session(controller, controllerMutex, options.faults, faultMutex, transcript, options);
+                session.Serve(client);
+                ::close(client);
+            }
+        });
+    }
+    std::printf("READY\n");
+    std::fflush(stdout);
+    for (auto& link : links)
+        link.join();
+    return 0;
+}

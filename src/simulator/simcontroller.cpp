@@ -1,0 +1,411 @@
+#include "simcontroller.h"
+
+#include <ctime>
+
+namespace Sim {
+
+namespace {
+
+constexpr std::uint32_t kVarAreaBase = 0xE00000;
+constexpr int kVarAreaWords = 0x10000;
+
+std::uint16_t Be16(const Bytes& p, std::size_t at) {
+    return std::uint16_t(p[at] << 8 | p[at + 1]);
+}
+
+std::uint32_t Be32(const Bytes& p, std::size_t at) {
+    return std::uint32_t(p[at]) << 24 | std::uint32_t(p[at + 1]) << 16 | std::uint32_t(p[at + 2]) << 8 | p[at + 3];
+}
+
+void Put16(Bytes& out, std::uint32_t v) {
+    out.insert(out.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
+}
+
+void Put32(Bytes& out, std::uint32_t v) {
+    out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+}
+
+Answer DataAnswer(Bytes data, bool longFrames = false) {
+    return {Answer::Data, std::move(data), longFrames};
+}
+
+const Answer kDone{Answer::End, {}, false};
+const Answer kRefuse{Answer::Refuse, {}, false};
+
+} // namespace
+
+Controller::Controller(const Options& options) : m_options(options) {
+    m_passwords.fill(Bytes(8, 0));
+    m_memory.VarArea().assign(kVarAreaWords, 0);
+    const char16_t name[] = u"SIM-PLC";
+    for (char16_t c : name) {
+        if (!c)
+            break;
+        m_name.insert(m_name.end(), {std::uint8_t(c), std::uint8_t(c >> 8)});
+    }
+    m_name.resize(48, 0);
+}
+
+bool Controller::PcSendsData(std::uint8_t c) {
+    return c == 71 || c == 72 || c == 121 || c == 122 || c == 124 || c == 153 || c == 157 || c == 159 ||
+           (c >= 93 && c <= 98) || (c >= 166 && c <= 171);
+}
+
+bool Controller::CarriesSecret(std::uint8_t c) {
+    return (c >= 87 && c <= 92) || c == 154 || c == 156 || c == 144;
+}
+
+bool Controller::IsLongReply(std::uint8_t c) {
+    return c == 158 || (c >= 160 && c <= 165);
+}
+
+int Controller::FileSlot(std::uint8_t c) {
+    if (c >= 93 && c <= 98)
+        return c - 93;
+    if (c >= 99 && c <= 104)
+        return c - 99;
+    if (c >= 160 && c <= 165)
+        return c - 160;
+    if (c >= 166 && c <= 171)
+        return c - 166;
+    return c; // 153, 157
+}
+
+Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
+    switch (c) {
+    case 70: case 158: return ReadWords(c, p);
+    case 71: case 159: return WriteMemoryBlock(p);
+    case 72: return SetWatchList(p);
+    case 73: return ReadWatch();
+    case 76: return ReadForceTable();
+    case 77: m_forced.clear(); return kDone;
+    case 79: return kDone;
+    case 83: m_passwords.fill(Bytes(8, 0)); return kDone;
+    case 84: m_bRun = true; return kDone;
+    case 85: m_bRun = false; return kDone;
+    case 87: return SetPassword(0, p);
+    case 88: return CheckPassword(0, p);
+    case 89: return SetPassword(1, p);
+    case 90: return CheckPassword(1, p);
+    case 91: return SetPassword(2, p);
+    case 92: return CheckPassword(2, p);
+    case 154: return SetPassword(3, p);
+    case 156: return CheckPassword(3, p);
+    case 105: m_name = p; m_name.resize(48, 0); return kDone;
+    case 106: return ReadClock();
+    case 107: return SetClock(p);
+    case 111: return ReadName();
+    case 116: return ReadInformation();
+    case 117: return DataAnswer({0x00, 0x01, std::uint8_t(m_options.programCheck >> 8), std::uint8_t(m_options.programCheck)});
+    case 120: return DataAnswer({std::uint8_t(m_bRun ? 1 : 0)});
+    case 121: case 125: return ElementList(p, 0, true, true, false);
+    case 122: case 126: return ElementList(p, 0, false, false, true);
+    case 123: return ReadElements(p);
+    case 124: case 128: return ElementList(p, 0, true, false, false);
+    case 130:
+        if (p.size() != 2)
+            return kRefuse;
+        m_baud = Be16(p, 0);
+        return kDone;
+    case 138: {
+        Bytes mdi;
+        for (int i = 1; i <= 10; ++i)
+            Put16(mdi, std::uint32_t(i));
+        return DataAnswer(mdi);
+    }
+    case 139: m_tunnel = p; return kDone;
+    case 140: return m_tunnel.empty() ? kDone : DataAnswer(m_tunnel);
+    case 141: case 142: case 143: case 144: return p.empty() ? kRefuse : kDone;
+    case 146: return SetScope(p);
+    case 147: return ReadScope();
+    case 148:
+        if (p.size() != 1)
+            return kRefuse;
+        m_bScopeRunning = p[0] != 0;
+        return kDone;
+    case 149: case 150: return ReadErrors();
+    case 151: m_bErrorsCleared = true; return {Answer::Silent, {}, false};
+    case 152: {
+        if (p.size() != 4)
+            return kRefuse;
+        const std::uint32_t challenge = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                        std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+        const std::uint32_t x = challenge ^ 0xA5C3F00Fu;
+        const std::uint32_t answer = x << 7 | x >> 25;
+        return DataAnswer({std::uint8_t(answer), std::uint8_t(answer >> 8), std::uint8_t(answer >> 16),
+                           std::uint8_t(answer >> 24)});
+    }
+    case 78: case 80: case 81: case 82: case 86: case 110: case 129: case 131: case 132: case 135: case 136:
+    case 155:
+        return kDone;
+    default:
+        break;
+    }
+    if ((c >= 93 && c <= 98) || (c >= 166 && c <= 171) || c == 153 || c == 157) {
+        m_files[FileSlot(c)] = p;
+        return kDone;
+    }
+    if ((c >= 99 && c <= 104) || (c >= 160 && c <= 165)) {
+        const auto found = m_files.find(FileSlot(c));
+        if (found == m_files.end() || found->second.empty())
+            return kDone;
+        return DataAnswer(found->second, IsLongReply(c));
+    }
+    return kRefuse; // a code this controller does not know
+}
+
+Answer Controller::ReadInformation() const {
+    Bytes info(118);
+    for (std::size_t i = 0; i < info.size(); ++i)
+        info[i] = std::uint8_t(i);
+    info[0] = std::uint8_t(m_options.model >> 8);
+    info[1] = std::uint8_t(m_options.model);
+    return DataAnswer(info);
+}
+
+Answer Controller::ReadClock() const {
+    const std::time_t now = std::time(nullptr) + m_clockOffset.count();
+    std::tm t{};
+    gmtime_r(&now, &t);
+    Bytes out;
+    for (int v : {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday})
+        Put16(out, std::uint32_t(v));
+    return DataAnswer(out);
+}
+
+Answer Controller::SetClock(const Bytes& p) {
+    if (p.size() != 14)
+        return kRefuse;
+    std::tm t{};
+    t.tm_year = Be16(p, 0) - 1900;
+    t.tm_mon = Be16(p, 2) - 1;
+    t.tm_mday = Be16(p, 4);
+    t.tm_hour = Be16(p, 6);
+    t.tm_min = Be16(p, 8);
+    t.tm_sec = Be16(p, 10);
+    if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_mday > 31)
+        return kRefuse;
+    m_clockOffset = std::chrono::seconds(timegm(&t) - std::time(nullptr));
+    return kDone;
+}
+
+Answer Controller::SetPassword(int slot, const Bytes& p) {
+    if (p.empty() || p.size() < std::size_t(1 + p[0]))
+        return kRefuse;
+    const Bytes oldPassword(p.begin() + 1, p.begin() + 1 + p[0]);
+    const Bytes newPassword(p.begin() + 1 + p[0], p.end());
+    if (oldPassword != m_passwords[size_t(slot)] || newPassword.empty())
+        return kRefuse;
+    m_passwords[size_t(slot)] = newPassword;
+    return kDone;
+}
+
+Answer Controller::CheckPassword(int slot, const Bytes& p) const {
+    return p == m_passwords[size_t(slot)] ? kDone : kRefuse;
+}
+
+Answer Controller::ReadName() const {
+    Bytes out = m_name;
+    Put16(out, m_options.model);
+    for (std::uint32_t i = 1; i <= 16; ++i)
+        Put16(out, i <= 12 ? i : 0);
+    out.insert(out.end(), {0x02, 0x00, 0x00, 0x00, 0x00, 0x01});
+    Put16(out, 0x1234);
+    Put16(out, 0x5678);
+    return DataAnswer(out);
+}
+
+// Word series and element memory blocks: count, the address as the PC sent it, then the data. A first
+// address byte 0x0E is the variable area ((element + 0xE00000) * 16); bit areas answer packed bits.
+Answer Controller::ReadWords(std::uint8_t command, const Bytes& p) {
+    if (p.size() != 6 && p.size() != 8)
+        return kRefuse;
+    const int count = Be16(p, 0);
+    Bytes out = p;
+    if (p[2] == 0x0E && p.size() == 6) {
+        const std::uint32_t first = Be32(p, 2) / 16 - kVarAreaBase;
+        const auto& area = m_memory.VarArea();
+        for (int i = 0; i < count; ++i)
+            Put16(out, first + std::uint32_t(i) < area.size() ? area[first + std::uint32_t(i)] : 0);
+    } else {
+        const int area = p[3];
+        const int number = Be16(p, 4);
+        if (ElementMemory::IsBitArea(area)) {
+            Bytes bits(std::size_t((count + 7) / 8), 0);
+            for (int i = 0; i < count; ++i)
+                if (m_memory.Bit(area, number + i))
+                    bits[std::size_t(i / 8)] |= std::uint8_t(1 << (i % 8));
+            out.insert(out.end(), bits.begin(), bits.end());
+        } else {
+            for (int i = 0; i < count; ++i)
+                Put16(out, m_memory.Word(area, number + i));
+        }
+    }
+    return DataAnswer(out, IsLongReply(command));
+}
+
+Answer Controller::WriteMemoryBlock(const Bytes& p) {
+    if (p.size() < 6)
+        return kRefuse;
+    const int count = Be16(p, 0);
+    if (p[2] == 0x63 && p[3] == 0x14) {
+        if (p.size() != 8 + std::size_t(count) * 2)
+            return kRefuse;
+        const std::uint32_t first = Be32(p, 4) / 16 - kVarAreaBase;
+        auto& area = m_memory.VarArea();
+        for (int i = 0; i < count; ++i)
+            if (first + std::uint32_t(i) < area.size())
+                area[first + std::uint32_t(i)] = Be16(p, 8 + std::size_t(i) * 2);
+        return kDone;
+    }
+    const int area = p[3];
+    const int number = Be16(p, 4);
+    if (ElementMemory::IsBitArea(area)) {
+        if (p.size() != 6 + std::size_t((count + 7) / 8))
+            return kRefuse;
+        for (int i = 0; i < count; ++i)
+            m_memory.SetBit(area, number + i, (p[6 + std::size_t(i / 8)] >> (i % 8)) & 1);
+        return kDone;
+    }
+    if (p.size() != 6 + std::size_t(count) * 2)
+        return kRefuse;
+    for (int i = 0; i < count; ++i)
+        m_memory.SetWord(area, number + i, Be16(p, 6 + std::size_t(i) * 2));
+    return kDone;
+}
+
+Answer Controller::ElementList(const Bytes& p, std::size_t offset, bool withValues, bool force, bool unforce) {
+    if (offset >= p.size())
+        return kRefuse;
+    const int count = p[offset++];
+    for (int i = 0; i < count; ++i) {
+        const auto d = ElementMemory::ReadDescriptor(p, offset);
+        if (!d || (withValues && !m_memory.WriteValue(*d, p, offset)))
+            return kRefuse;
+        if (force)
+            m_forced[d->raw] = *d;
+        if (unforce)
+            m_forced.erase(d->raw);
+    }
+    return offset == p.size() ? kDone : kRefuse;
+}
+
+Answer Controller::ReadElements(const Bytes& p) {
+    if (p.empty())
+        return kRefuse;
+    std::vector<Descriptor> list;
+    std::size_t offset = 1;
+    for (int i = 0; i < p[0]; ++i) {
+        const auto d = ElementMemory::ReadDescriptor(p, offset);
+        if (!d)
+            return kRefuse;
+        list.push_back(*d);
+    }
+    return ValuesOf(list);
+}
+
+Answer Controller::SetWatchList(const Bytes& p) {
+    if (p.size() < 3)
+        return kRefuse;
+    std::vector<Descriptor> list;
+    std::size_t offset = 3;
+    for (int i = 0; i < p[2]; ++i) {
+        const auto d = ElementMemory::ReadDescriptor(p, offset);
+        if (!d)
+            return kRefuse;
+        list.push_back(*d);
+    }
+    m_watch = std::move(list);
+    return kDone;
+}
+
+Answer Controller::ReadWatch() const {
+    return ValuesOf(m_watch);
+}
+
+Answer Controller::ReadForceTable() const {
+    std::vector<Descriptor> list;
+    for (const auto& entry : m_forced)
+        list.push_back(entry.second);
+    return ValuesOf(list);
+}
+
+Answer Controller::ValuesOf(const std::vector<Descriptor>& list) const {
+    Bytes out{std::uint8_t(list.size())};
+    for (const Descriptor& d : list) {
+        out.insert(out.end(), d.raw.begin(), d.raw.end());
+        const Bytes value = m_memory.ReadValue(d);
+        out.insert(out.end(), value.begin(), value.end());
+    }
+    return DataAnswer(out);
+}
+
+// Two records: one dated, one with an elapsed time of 1 h 2 min 3 s.
+Answer Controller::ReadErrors() const {
+    if (m_bErrorsCleared)
+        return DataAnswer({0});
+    Bytes out{2};
+    Put16(out, 0x0102);
+    Put32(out, 0x00010203);
+    out.insert(out.end(), {24, 5, 17, 10, 20, 30});
+    Put16(out, 0x0201);
+    Put32(out, 7);
+    out.insert(out.end(), {0x80, 0});
+    Put32(out, 3723000);
+    return DataAnswer(out);
+}
+
+Answer Controller::SetScope(const Bytes& p) {
+    if (p.size() < 3 || p[2] == 0)
+        return kRefuse;
+    std::vector<ScopeChannel> channels;
+    std::size_t offset = 3;
+    for (int i = 0; i < p[2]; ++i) {
+        if (offset + 4 > p.size())
+            return kRefuse;
+        ScopeChannel channel;
+        channel.type = p[offset] & 0x0F;
+        channel.encodedAddress = (p[offset] & 0xF0) == 0x60;
+        const std::size_t size = channel.encodedAddress ? 6 : 4;
+        if (offset + size > p.size())
+            return kRefuse;
+        channel.element.area = p[offset + 1];
+        channel.element.number = Be16(p, offset + 2);
+        channel.element.type = channel.type;
+        offset += size;
+        channels.push_back(channel);
+    }
+    if (offset != p.size())
+        return kRefuse;
+    m_scope = std::move(channels);
+    m_scopePeriod = Be16(p, 0);
+    return DataAnswer({p[0], p[1]});
+}
+
+// Four samples per request, numbered on from the last; encoded addresses sample their sample number.
+Answer Controller::ReadScope() {
+    if (m_scope.empty())
+        return kRefuse;
+    constexpr int kSamples = 4;
+    Bytes out;
+    Put16(out, kSamples);
+    Put32(out, m_nextSample);
+    for (int s = 0; s < kSamples; ++s, ++m_nextSample) {
+        for (const ScopeChannel& ch : m_scope) {
+            const int area = ch.element.area;
+            const int n = ch.element.number;
+            switch (ch.type) {
+            case 1: out.push_back(ch.encodedAddress ? std::uint8_t(m_nextSample & 1) : m_memory.Bit(area, n)); break;
+            case 7: out.push_back(std::uint8_t(m_memory.Word(area, n))); break;
+            case 2: case 3: Put16(out, ch.encodedAddress ? m_nextSample : m_memory.Word(area, n)); break;
+            default:
+                Put32(out, ch.encodedAddress ? m_nextSample
+                                             : std::uint32_t(m_memory.Word(area, n + 1)) << 16 | m_memory.Word(area, n));
+                break;
+            }
+        }
+    }
+    return DataAnswer(out);
+}
+
+} // namespace Sim

@@ -1,0 +1,78 @@
+#pragma once
+// The controller's state and what it answers to each command code.
+
+#include "simelements.h"
+#include "simoptions.h"
+
+#include <array>
+#include <chrono>
+#include <map>
+
+namespace Sim {
+
+struct Answer {
+    enum Kind { End, Data, Refuse, Silent };
+    Kind kind = End;
+    Bytes data;
+    bool longFrames = false; // the long-data replies: 1280-byte frames with a 16-bit count
+};
+
+struct ScopeChannel {
+    Descriptor element; // mode and area code, or an encoded address
+    bool encodedAddress = false;
+    int type = 0;
+};
+
+class Controller {
+public:
+    explicit Controller(const Options& options);
+
+    // Request types 3 whose payload follows in numbered data frames.
+    static bool PcSendsData(std::uint8_t command);
+    // Commands whose requests carry passwords: the transcript hides their data.
+    static bool CarriesSecret(std::uint8_t command);
+    static bool IsLongReply(std::uint8_t command);
+
+    Answer Handle(std::uint8_t command, const Bytes& payload);
+
+    ElementMemory& Memory() { return m_memory; }
+
+private:
+    Answer ReadInformation() const;
+    Answer ReadClock() const;
+    Answer SetClock(const Bytes& p);
+    Answer SetPassword(int slot, const Bytes& p);
+    Answer CheckPassword(int slot, const Bytes& p) const;
+    Answer ReadName() const;
+    Answer ReadWords(std::uint8_t command, const Bytes& p);
+    Answer WriteMemoryBlock(const Bytes& p);
+    Answer ElementList(const Bytes& p, std::size_t offset, bool withValues, bool force, bool unforce);
+    Answer ReadElements(const Bytes& p);
+    Answer SetWatchList(const Bytes& p);
+    Answer ReadWatch() const;
+    Answer ReadForceTable() const;
+    Answer ReadErrors() const;
+    Answer SetScope(const Bytes& p);
+    Answer ReadScope();
+    Answer ValuesOf(const std::vector<Descriptor>& list) const;
+    static int FileSlot(std::uint8_t command);
+
+    Options m_options;
+    ElementMemory m_memory;
+    bool m_bRun = false;
+    std::chrono::seconds m_clockOffset{0};
+    std::array<Bytes, 4> m_passwords;
+    std::map<int, Bytes> m_files;
+    Bytes m_name;
+    std::uint16_t m_baud = 0;
+    std::vector<Descriptor> m_watch;
+    std::map<Bytes, Descriptor> m_forced;
+    bool m_bErrorsCleared = false;
+    std::vector<ScopeChannel> m_scope;
+    std::uint16_t m_scopePeriod = 0;
+    bool m_bScopeRunning = false;
+    std::uint32_t m_nextSample = 0;
+    Bytes m_tunnel;
+};
+
+} // namespace Sim

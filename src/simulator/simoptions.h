@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <set>
+
+namespace Sim {
+
+// Faults the simulator injects, each counted down as it is used; a code filter limits them to the
+// requests (and the exchanges) of one command.
+struct Faults {
+    int filterCode = -1;         // -1: every command
+    int dropAcks = 0;            // frames of the PC left unanswered
+    int naks = 0;                // frames of the PC answered with NAK
+    int corruptCrc = 0;          // reply frames sent with a wrong CRC
+    int cans = 0;                // requests answered with CAN
+    std::set<int> refuse;        // codes refused with 0x34
+    int repeatFrames = 0;        // reply data frames sent a second time after their ACK
+    int splitBytes = 0;          // write every frame in pieces of this many bytes
+    bool coalesce = false;       // the request's ACK and the first reply frame in one write
+    int delayMs = 0;             // pause before every reply frame
+    int leftoverAcks = 0;        // stray ACK frames sent in front of the first reply frame
+    int oversize = 0;            // replies announcing more than the PC's receive buffer
+    bool mute = false;           // never answer
+};
+
+struct Options {
+    bool tcp = false;
+    QString tcpHost = QStringLiteral("127.0.0.1");
+    int tcpPort = 0;
+    QString serialPath;   // a device (a pty end)
+    bool openPty = false; // make a pty and print its path
+    QString transcript;
+    bool modem = false;      // answer AT commands on the serial link
+    bool noDialTone = false; // the modem answers a dial with NO DIALTONE
+    std::uint16_t model = 0x0203;
+    std::uint16_t programCheck = 0x5A3C;
+    Faults faults;
+};
+
+// Parses the command line; false with a message on stderr for a bad argument.
+bool ParseOptions(const QStringList& args, Options& options);
+
+} // namespace Sim

@@ -1,0 +1,318 @@
+#include "simsession.h"
+
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Sim {
+
+namespace {
+
+constexpr int kAckWaitMs = 3000;
+constexpr int kDataWaitMs = 25000;
+constexpr int kAttempts = 3;
+
+void Pause(int ms) {
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool Precedes(std::uint8_t seq, std::uint8_t expected) {
+    return seq == (expected == 1 ? 253 : expected - 1);
+}
+
+} // namespace
+
+Session::Session(Controller& controller, std::mutex& controllerMutex, Faults& faults, std::mutex& faultMutex,
+                 Transcript& transcript, const Options& options)
+    : m_controller(controller), m_controllerMutex(controllerMutex), m_faults(faults), m_faultMutex(faultMutex),
+      m_transcript(transcript), m_options(options) {}
+
+bool Session::Applies() const {
+    return m_faults.filterCode < 0 || m_faults.filterCode == m_code;
+}
+
+bool Session::TakeFault(int Faults::*counter) {
+    std::lock_guard lock(m_faultMutex);
+    if (m_faults.*counter <= 0 || !Applies())
+        return false;
+    --(m_faults.*counter);
+    return true;
+}
+
+bool Session::Fill(int timeoutMs) {
+    pollfd p{m_fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, timeoutMs);
+    if (ready <= 0)
+        return false;
+    std::uint8_t chunk[4096];
+    const ssize_t got = ::read(m_fd, chunk, sizeof chunk);
+    if (got <= 0) {
+        if (got == 0 || (errno != EAGAIN && errno != EINTR))
+            m_closed = true;
+        return false;
+    }
+    if (m_options.modem) {
+        const Bytes bytes(chunk, chunk + got);
+        if (m_modemCommandMode) {
+            ModemText(bytes);
+            return true;
+        }
+        const std::string text(bytes.begin(), bytes.end());
+        if (const auto escape = text.find("+++"); escape != std::string::npos) {
+            m_modemCommandMode = true;
+            m_reader.TakeAll();
+            m_transcript.Text(true, Bytes(bytes.begin() + std::ptrdiff_t(escape), bytes.end()));
+            Write({'\r', '\n', 'O', 'K', '\r', '\n'});
+            ModemText(Bytes(bytes.begin() + std::ptrdiff_t(escape) + 3, bytes.end()));
+            return true;
+        }
+    }
+    m_reader.Feed(chunk, std::size_t(got));
+    return true;
+}
+
+void Session::ModemText(const Bytes& text) {
+    for (std::uint8_t c : text) {
+        if (c != '\r' && c != '\n') {
+            m_modemLine.push_back(c);
+            continue;
+        }
+        if (m_modemLine.empty())
+            continue;
+        const std::string line(m_modemLine.begin(), m_modemLine.end());
+        m_transcript.Text(true, m_modemLine);
+        m_modemLine.clear();
+        std::string answer = "\r\nOK\r\n";
+        if (line.rfind("ATD", 0) == 0 || line.rfind("atd", 0) == 0) {
+            answer = m_options.noDialTone ? "\r\nNO DIALTONE\r\n" : "\r\nCONNECT 19200\r\n";
+            m_modemCommandMode = m_options.noDialTone;
+        } else if (line.rfind("AT", 0) != 0 && line.rfind("at", 0) != 0) {
+            answer = "\r\nERROR\r\n";
+        }
+        const Bytes reply(answer.begin(), answer.end());
+        m_transcript.Text(false, reply);
+        Write(reply);
+    }
+}
+
+bool Session::ReadFrame(Frame& frame, int timeoutMs) {
+    if (m_pending) {
+        frame = std::move(*m_pending);
+        m_pending.reset();
+        return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (!m_modemCommandMode) {
+            if (auto next = m_reader.Next()) {
+                frame = std::move(*next);
+                m_transcript.Frame(true, frame.command, frame.sequence, frame.payload,
+                                   Controller::CarriesSecret(frame.command), frame.crcOk);
+                return true;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (m_closed || left.count() <= 0)
+            return false;
+        Fill(int(left.count()));
+    }
+}
+
+void Session::Write(const Bytes& bytes) {
+    const int piece = m_faults.splitBytes > 0 ? m_faults.splitBytes : int(bytes.size());
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t size = std::min<std::size_t>(std::size_t(piece), bytes.size() - done);
+        const ssize_t put = ::write(m_fd, bytes.data() + done, size);
+        if (put <= 0) {
+            if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
+                Pause(1);
+                continue;
+            }
+            m_closed = true;
+            return;
+        }
+        done += std::size_t(put);
+        if (done < bytes.size() && m_faults.splitBytes > 0)
+            Pause(3);
+    }
+}
+
+void Session::SendFrame(std::uint8_t command, std::uint8_t sequence, const Bytes& payload, bool longForm) {
+    m_transcript.Frame(false, command, sequence, payload, false);
+    Write(EncodeFrame(command, sequence, payload, longForm));
+}
+
+void Session::Serve(int fd) {
+    m_fd = fd;
+    m_closed = false;
+    m_modemCommandMode = m_options.modem;
+    while (!m_closed) {
+        Frame request;
+        if (ReadFrame(request, 1000))
+            Exchange(request);
+    }
+}
+
+void Session::Exchange(const Frame& request) {
+    const std::uint8_t cmd = request.command;
+    const std::uint8_t seq = request.sequence;
+    if (cmd == kAck || cmd == kNak || cmd == kCan || cmd == kEnd)
+        return; // stray transport frames between exchanges
+    m_code = cmd;
+    if (!request.crcOk) {
+        SendFrame(kNak, seq);
+        return;
+    }
+    if (m_faults.mute || TakeFault(&Faults::dropAcks))
+        return;
+    if (TakeFault(&Faults::naks)) {
+        SendFrame(kNak, seq);
+        return;
+    }
+    if (TakeFault(&Faults::cans)) {
+        SendFrame(kCan, kNoSeq);
+        return;
+    }
+    if (m_faults.refuse.count(cmd)) {
+        SendFrame(kRefused, seq);
+        return;
+    }
+    const bool numbered = seq == 0x00;
+    const bool pcData = numbered && request.payload.empty() && Controller::PcSendsData(cmd);
+    Answer answer;
+    if (!pcData) {
+        std::lock_guard lock(m_controllerMutex);
+        answer = m_controller.Handle(cmd, request.payload);
+    }
+    if (answer.kind == Answer::Refuse) {
+        SendFrame(kRefused, seq);
+        return;
+    }
+    const Bytes ack = EncodeFrame(kAck, seq);
+    if (m_faults.coalesce && !pcData && answer.kind != Answer::Silent) {
+        m_transcript.Frame(false, kAck, seq, {}, false);
+        m_heldAck = ack;
+    } else {
+        SendFrame(kAck, seq);
+    }
+    if (pcData) {
+        Bytes data;
+        if (!ReceiveData(data))
+            return;
+        std::lock_guard lock(m_controllerMutex);
+        answer = m_controller.Handle(cmd, data);
+    }
+    if (answer.kind == Answer::Refuse) {
+        SendReply(EncodeFrame(kRefused, 1), kRefused, 1, {}, true);
+        return;
+    }
+    SendAnswer(answer, numbered, cmd);
+}
+
+bool Session::ReceiveData(Bytes& data) {
+    std::uint8_t expected = 1;
+    for (;;) {
+        Frame frame;
+        if (!ReadFrame(frame, kDataWaitMs))
+            return false;
+        if (frame.command == kCan)
+            return false;
+        if (!frame.crcOk) {
+            SendFrame(kNak, expected);
+            continue;
+        }
+        if (frame.sequence == expected) {
+            if (TakeFault(&Faults::naks)) {
+                SendFrame(kNak, expected);
+                continue;
+            }
+            if (frame.command != kEnd)
+                data.insert(data.end(), frame.payload.begin(), frame.payload.end());
+            expected = NextSeq(expected);
+            if (!TakeFault(&Faults::dropAcks))
+                SendFrame(kAck, frame.sequence);
+            if (frame.command == kEnd)
+                return true;
+        } else if (Precedes(frame.sequence, expected)) {
+            SendFrame(kAck, frame.sequence); // the PC missed our ACK and sent the frame again
+        } else {
+            SendFrame(kNak, expected);
+        }
+    }
+}
+
+void Session::SendAnswer(const Answer& answer, bool numbered, std::uint8_t command) {
+    if (answer.kind == Answer::Silent)
+        return;
+    if (!numbered) {
+        if (answer.kind == Answer::Data)
+            SendReply(EncodeFrame(command, kNoSeq, answer.data), command, kNoSeq, answer.data, true);
+        else
+            SendReply(EncodeFrame(kEnd, kNoSeq), kEnd, kNoSeq, {}, true);
+        return;
+    }
+    std::uint8_t seq = 1;
+    bool first = true;
+    if (answer.kind == Answer::Data) {
+        const std::size_t chunk = answer.longFrames ? 1280 : 240;
+        for (std::size_t at = 0; at < answer.data.size(); at += chunk) {
+            const Bytes part(answer.data.begin() + std::ptrdiff_t(at),
+                             answer.data.begin() + std::ptrdiff_t(std::min(at + chunk, answer.data.size())));
+            if (first && TakeFault(&Faults::oversize)) {
+                const Bytes huge(4000, 0x55);
+                m_transcript.Frame(false, command, seq, huge, false);
+                Write(EncodeFrame(command, seq, huge, true));
+            }
+            if (!SendReply(EncodeFrame(command, seq, part, answer.longFrames), command, seq, part, first))
+                return;
+            if (TakeFault(&Faults::repeatFrames)) {
+                SendFrame(command, seq, part, answer.longFrames);
+                Pause(5);
+            }
+            first = false;
+            seq = NextSeq(seq);
+        }
+    }
+    SendReply(EncodeFrame(kEnd, seq), kEnd, seq, {}, first);
+}
+
+// Sends one reply frame and waits for its ACK; a NAK or silence resends it, up to three times.
+bool Session::SendReply(const Bytes& frameBytes, std::uint8_t command, std::uint8_t sequence, const Bytes& payload,
+                        bool firstReply) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Pause(m_faults.delayMs);
+        Bytes out = frameBytes;
+        if (TakeFault(&Faults::corruptCrc))
+            out[out.size() - 2] ^= 0xFF;
+        if (firstReply && attempt == 0) {
+            std::lock_guard lock(m_faultMutex);
+            for (; m_faults.leftoverAcks > 0 && Applies(); --m_faults.leftoverAcks) {
+                const Bytes stray = EncodeFrame(kAck, 0x01);
+                out.insert(out.begin(), stray.begin(), stray.end());
+            }
+        }
+        if (!m_heldAck.empty()) {
+            out.insert(out.begin(), m_heldAck.begin(), m_heldAck.end());
+            m_heldAck.clear();
+        }
+        m_transcript.Frame(false, command, sequence, payload, false, out[out.size() - 2] == frameBytes[frameBytes.size() - 2]);
+        Write(out);
+        Frame answer;
+        if (!ReadFrame(answer, kAckWaitMs))
+            continue;
+        if (answer.command == kAck)
+            return true;
+        if (answer.command == kCan)
+            return false;
+        if (answer.command != kNak) {
+            m_pending = std::move(answer); // the PC moved on to its next request
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace Sim

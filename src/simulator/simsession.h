@@ -1,0 +1,50 @@
+#pragma once
+// The controller's side of one link: requests, acknowledgements, data frames and replies, with the
+// injected faults.
+
+#include "simcontroller.h"
+#include "simtranscript.h"
+
+#include <mutex>
+
+namespace Sim {
+
+class Session {
+public:
+    Session(Controller& controller, std::mutex& controllerMutex, Faults& faults, std::mutex& faultMutex,
+            Transcript& transcript, const Options& options);
+    // Serves the link until it closes (a TCP connection) or for ever (a serial device).
+    void Serve(int fd);
+
+private:
+    bool ReadFrame(Frame& frame, int timeoutMs);
+    bool Fill(int timeoutMs);
+    void Write(const Bytes& bytes);
+    void SendFrame(std::uint8_t command, std::uint8_t sequence, const Bytes& payload = {}, bool longForm = false);
+    void Exchange(const Frame& request);
+    bool ReceiveData(Bytes& data);
+    void SendAnswer(const Answer& answer, bool numbered, std::uint8_t command);
+    bool SendReply(const Bytes& frameBytes, std::uint8_t command, std::uint8_t sequence, const Bytes& payload,
+                   bool firstReply);
+    bool Applies() const;
+    bool TakeFault(int Faults::*counter);
+    // Modem command mode: answers AT lines; false while the link is still in command mode.
+    void ModemText(const Bytes& text);
+
+    Controller& m_controller;
+    std::mutex& m_controllerMutex;
+    Faults& m_faults;
+    std::mutex& m_faultMutex;
+    Transcript& m_transcript;
+    const Options& m_options;
+    int m_fd = -1;
+    bool m_closed = false;
+    FrameReader m_reader;
+    std::uint8_t m_code = 0;     // command of the exchange in progress
+    Bytes m_heldAck;             // the request's ACK, held to go out with the first reply frame
+    bool m_modemCommandMode = false;
+    Bytes m_modemLine;
+    std::optional<Frame> m_pending; // a new request that arrived while a reply waited for its ACK
+};
+
+} // namespace Sim

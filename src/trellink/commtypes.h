@@ -1,0 +1,221 @@
+#pragma once
+// Enumerations and records of the communication library that its callers pass in or get back.
+
+#include "baslet/core/sharedtypes.h"
+
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+
+class CSoftAddrMap;
+
+// Command byte of the controller's frame; also the key from which the Modbus master derives its function.
+enum EnumCommunicaterCmd : std::uint8_t {
+    CMD_READ_WORDS = 70,          // word series; element memory read blocks
+    CMD_WRITE_MEMORY = 71,        // element memory write blocks
+    CMD_WRITE_WATCH = 72,
+    CMD_READ_WATCH = 73,
+    CMD_READ_FORCE_TABLE = 76,
+    CMD_UNFORCE_ALL = 77,
+    CMD_DOWNLOAD_END = 79,
+    CMD_RUN = 84,
+    CMD_STOP = 85,
+    CMD_SET_PASSWORD1 = 87,
+    CMD_CHECK_PASSWORD1 = 88,
+    CMD_SET_PASSWORD2 = 89,
+    CMD_CHECK_PASSWORD2 = 90,
+    CMD_SET_PASSWORD3 = 91,
+    CMD_CHECK_PASSWORD3 = 92,
+    CMD_DOWNLOAD_UCD = 93, // 93-98: PLCAPP.UCD, .SSC, .DB, .POU, .GVT, .VAR
+    CMD_DOWNLOAD_VAR = 98,
+    CMD_UPLOAD_UCD = 99, // 99-104: the same six files
+    CMD_UPLOAD_VAR = 104,
+    CMD_SET_NAME = 105,
+    CMD_READ_CLOCK = 106,
+    CMD_SET_CLOCK = 107,
+    CMD_READ_NAME = 111,
+    CMD_READ_INFO = 116,
+    CMD_PROGRAM_CHECK = 117,
+    CMD_READ_STATE = 120,
+    CMD_FORCE_LIST = 121,
+    CMD_UNFORCE_LIST = 122,
+    CMD_READ_ELEMS = 123,
+    CMD_WRITE_ELEMS = 124,
+    CMD_FORCE_ONE = 125,
+    CMD_UNFORCE_ONE = 126,
+    CMD_WRITE_ONE = 128,
+    CMD_SET_BAUD = 130,
+    CMD_MAIN_WINDOW_CLOSED = 131,
+    CMD_MODEM_DIAL = 133, // completion identifiers only, never sent
+    CMD_MODEM_HANGUP = 134,
+    CMD_LONG_DATA = 137,
+    CMD_READ_MDI = 138,
+    CMD_TUNNEL_SEND = 139,
+    CMD_TUNNEL_RECEIVE = 140,
+    // The storage-card operations: the controller's codes are ours to choose among the unused ones.
+    CMD_CARD_CLEAR = 141,
+    CMD_CARD_TO_PLC = 142,
+    CMD_PLC_TO_CARD = 143,
+    CMD_CARD_PASSWORD = 144,
+    CMD_SCOPE_SET = 146,
+    CMD_SCOPE_DATA = 147,
+    CMD_SCOPE_RUN = 148,
+    CMD_READ_ERRORS = 149,
+    CMD_READ_ERRORS_LONG = 150,
+    CMD_ERRORS_NO_REPLY = 151,
+    CMD_SHAKE_HAND = 152,
+    CMD_DOWNLOAD_FPGA = 153,
+    CMD_SET_PASSWORD4 = 154,
+    CMD_CHECK_PASSWORD4 = 156,
+    CMD_DOWNLOAD_FIRMWARE = 157,
+    CMD_READ_MEMORY_LONG = 158,
+    CMD_WRITE_MEMORY_LONG = 159,
+    CMD_UPLOAD_LONG_UCD = 160, // 160-165: uploads with long frames
+    CMD_UPLOAD_LONG_VAR = 165,
+    CMD_DOWNLOAD_LONG_UCD = 166, // 166-171: downloads with 1280-byte frames
+    CMD_DOWNLOAD_LONG_VAR = 171,
+};
+
+enum EnumExecuteMode : int { EXECUTE_ASYNC = 0, EXECUTE_SYNC = 1 };
+enum EnumCommandLevel : int { LEVEL_URGENT = 0, LEVEL_BACKGROUND = 1 };
+enum EnumProtocalType : int { PROTOCOL_CPP = 0, PROTOCOL_MODBUS = 1 };
+// Own protocol: 0 COM port, 1 TCP, 2 USB. Modbus: 0 RTU over a COM port, 1 Modbus TCP.
+enum EnumInterfaceType : int { INTERFACE_COM = 0, INTERFACE_TCP = 1, INTERFACE_USB = 2 };
+enum EnumZQMState : int { ZQM_STATE_STOP = 0, ZQM_STATE_RUN = 1 };
+
+// Window messages of the library (posted with two parameters).
+enum EnumCommMessage : int {
+    WM_COMM_TRANSFER_DONE = 1130,
+    WM_COMM_PROGRESS = 1133,
+    WM_COMM_WATCH_DONE = 1226,
+    WM_COMM_COMMAND_DONE = 1227,
+    WM_COMM_STATE = 1228,
+    WM_COMM_MODEM_DONE = 1231,
+    WM_COMM_SCOPE_DONE = 1444,
+};
+
+// Controller name record (reply of command 111 and of the network search).
+struct tagPlcName {
+    QString strName; // at most 24 characters
+    std::uint16_t wModel = 0;
+    std::array<std::uint16_t, 16> words{};
+    std::uint8_t nWordCount = 0; // position of the last non-zero word, 0 when all are zero
+    std::array<std::uint8_t, 6> mac{};
+    std::uint16_t wExtra1 = 0;
+    std::uint16_t wExtra2 = 0;
+};
+
+// Controller information (reply of command 116). Members 1 to 41 in reply order; the name part follows.
+struct tagZQMInfo {
+    std::uint16_t wModel = 0;                // 1
+    std::uint16_t wMember2 = 0;              // 2
+    std::array<std::uint16_t, 12> words3{};  // 3-14
+    std::array<std::uint32_t, 4> dwords15{}; // 15-18 (older models: words 0-7 of sixteen)
+    std::array<std::uint32_t, 4> dwords19{}; // 19-22 (older models: words 8-15 of sixteen)
+    std::array<std::uint16_t, 6> words23{};  // 23-28
+    std::uint16_t wMember29 = 0;             // 29
+    std::uint16_t wMember30 = 0;             // 30
+    std::uint16_t wMember31 = 0;             // 31
+    std::array<std::uint32_t, 5> dwords32{}; // 32-36
+    std::uint32_t dwMember37 = 0;            // 37
+    std::uint16_t wMember38 = 0;             // 38
+    std::array<std::uint16_t, 7> words39{};  // 39 (older models only)
+    std::uint32_t dwMember40 = 0;            // 40: 1 when the long form arrived
+    std::array<std::uint8_t, 13> bytes41{};  // 41
+    std::uint16_t wCapability = 0;           // bit 0x4000: the controller has a name
+    tagPlcName name;
+    QString strText1;
+    QString strText2;
+    std::uint32_t dwNameReadAllowed = 0; // non-zero allows the name read after the information
+};
+
+// Bit 0x4000 of the capability word: the controller has a name.
+inline constexpr std::uint16_t kZQMInfoHasName = 0x4000;
+
+struct tagZQMTime {
+    std::uint16_t wYear = 0;
+    std::uint16_t wMonth = 0;
+    std::uint16_t wDay = 0;
+    std::uint16_t wHour = 0;
+    std::uint16_t wMinute = 0;
+    std::uint16_t wSecond = 0;
+    std::uint16_t wWeekday = 0;
+};
+
+struct tagMDIInfo {
+    std::array<std::uint16_t, 10> words{};
+};
+
+struct tagProgramCheck {
+    QString strText;
+    std::uint16_t wCheck = 0;
+};
+
+// Controller error record (replies of 149 and 150).
+struct tagErrorInfo {
+    std::uint16_t wCode = 0;
+    std::uint32_t dwValue = 0;
+    std::uint32_t dwElapsed = 0; // 1: hours, minutes and seconds are an elapsed time; the date is unset
+    std::uint16_t wYear = 0;
+    std::uint16_t wMonth = 0;
+    std::uint16_t wDay = 0;
+    std::uint16_t wHour = 0;
+    std::uint16_t wMinute = 0;
+    std::uint16_t wSecond = 0;
+};
+
+// One sampling channel: an element name, or "#" and a hexadecimal encoded address.
+struct tagOscilloElem {
+    QString strText;
+    std::uint8_t nBit = 0;
+    int nDataType = 0; // EnumZQMDataType
+};
+
+struct tagOscilloSetting {
+    std::uint8_t bStart = 0;
+    std::uint16_t wPeriod = 0;         // requested period
+    std::uint16_t wAcceptedPeriod = 0; // filled from the controller's reply
+    QVector<tagOscilloElem> channels;
+};
+
+struct tagOscilloSample {
+    std::uint32_t dwNumber = 0;
+    QVector<std::uint32_t> values; // one per channel
+};
+
+struct tagOscilloData {
+    int nChannels = 0;
+    QVector<int> channelTypes;     // EnumZQMDataType per channel
+    QVector<bool> channelLowFirst; // a 32-bit value of the channel arrives low word first
+    QVector<tagOscilloSample> samples;
+};
+
+// Element memory transfer: the image file and, for D, M, R and W, an enable flag and a range.
+struct tagElemMemoryFlag {
+    QString strFilePath;
+    struct Range {
+        bool bEnabled = false;
+        std::uint32_t nFirst = 0;
+        std::uint32_t nLast = 0;
+    };
+    std::array<Range, 4> areas; // D, M, R, W
+    std::array<std::uint32_t, 4> areaSizes{};
+    std::uint32_t nVarWords = 0; // variable area words, 0 = not transferred
+};
+
+// Result record posted with message 1227 after a write, force or unforce; the receiver deletes it.
+struct tagCommunicateResult {
+    tagCommunicateResult() = default;
+    tagCommunicateResult(EnumCommExecuteResult result, int command, CSoftAddrMap* map)
+        : eResult(result), nCommand(command), pMap(map) {}
+    tagCommunicateResult(const tagCommunicateResult&) = delete;
+    tagCommunicateResult& operator=(const tagCommunicateResult&) = delete;
+    virtual ~tagCommunicateResult() = default;
+
+    QString strText;
+    EnumCommExecuteResult eResult = COMM_RESULT_FAILED;
+    int nCommand = 0;
+    CSoftAddrMap* pMap = nullptr; // passed on with the message, deleted by the receiver
+};

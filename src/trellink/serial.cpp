@@ -1,0 +1,285 @@
+#include "trellink/serial.h"
+
+#include "platform/serialpath.h"
+#include "trellink/frame.h"
+#include "trellink/linkclock.h"
+#include "trellink/modemlines.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex g_linesMutex;
+std::shared_ptr<CModemLines> g_lines;
+
+std::shared_ptr<CModemLines> ModemLines() {
+    std::lock_guard lock(g_linesMutex);
+    return g_lines ? g_lines : CModemLines::Default();
+}
+
+speed_t BaudConstant(int baud) {
+    switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 921600: return B921600;
+    default: return B0;
+    }
+}
+
+// Line settings from the link settings; parity is the Windows code (0 none, 1 odd, 2 even, 3 mark, 4 space).
+bool ApplyLineSettings(int fd, const tagSerialInfo& s) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0)
+        return false;
+    cfmakeraw(&tio);
+    const speed_t speed = BaudConstant(s.nBaudRate);
+    if (speed == B0 || cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0)
+        return false;
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CMSPAR | CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD;
+    switch (s.nDataBits) {
+    case 5: tio.c_cflag |= CS5; break;
+    case 6: tio.c_cflag |= CS6; break;
+    case 7: tio.c_cflag |= CS7; break;
+    default: tio.c_cflag |= CS8; break;
+    }
+    switch (s.nParity) {
+    case 1: tio.c_cflag |= PARENB | PARODD; break;
+    case 2: tio.c_cflag |= PARENB; break;
+    case 3: tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
+    case 4: tio.c_cflag |= PARENB | CMSPAR; break;
+    default: break;
+    }
+    if (s.nStopBits == 2)
+        tio.c_cflag |= CSTOPB;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    return tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+} // namespace
+
+CSerial::CSerial() = default;
+
+CSerial::~CSerial() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void CSerial::SetModemLines(std::shared_ptr<CModemLines> lines) {
+    std::lock_guard lock(g_linesMutex);
+    g_lines = std::move(lines);
+}
+
+void CSerial::SetSettings(const tagSerialInfo* settings) {
+    m_bHasSettings = settings != nullptr;
+    if (settings)
+        m_settings = *settings;
+}
+
+int CSerial::OpenWith(const tagSerialInfo* settings) {
+    if (!settings)
+        return 0;
+    Close();
+    SetSettings(settings);
+    return Open();
+}
+
+int CSerial::Open() {
+    std::lock_guard lock(m_openMutex);
+    if (m_bOpen)
+        return 1;
+    if (!m_bHasSettings)
+        return 0;
+    return OpenDevice();
+}
+
+int CSerial::OpenDevice() {
+    const QByteArray path = QFile::encodeName(platform::SerialDevicePath(m_settings.nPort));
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    // Not shared: a second opener of the device is refused (a pty may not support it; that is no error).
+    ioctl(fd, TIOCEXCL);
+    if (!ApplyLineSettings(fd, m_settings)) {
+        ::close(fd);
+        return 0;
+    }
+    m_fd = fd;
+    m_bOpen = true;
+    m_nFill = 0;
+    ForgetCarryOver();
+    return 1;
+}
+
+int CSerial::Close() {
+    if (m_bOpen && m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        m_bOpen = false;
+    }
+    return 1;
+}
+
+int CSerial::QueuedBytes() {
+    int queued = 0;
+    if (ioctl(m_fd, FIONREAD, &queued) != 0)
+        return -1;
+    return queued;
+}
+
+int CSerial::ReadExactly(std::uint8_t* to, int count) {
+    int done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(m_fd, to + done, size_t(count - done));
+        if (got > 0) {
+            done += int(got);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break; // the bytes the driver announced are there; anything else is a device fault
+        }
+    }
+    return done;
+}
+
+int CSerial::FrameBytesPending(int polls) {
+    if (!m_bOpen && !Open())
+        return 0;
+    int limit = CPP::kReceiveBufferSize;
+    bool headRead = false;
+    const std::int64_t deadline = LinkNowMs() + polls;
+    for (;;) {
+        int queued = QueuedBytes();
+        if (queued < 0) {
+            Close();
+            return 0;
+        }
+        if (polls == 0)
+            return std::min(queued, limit);
+        if (queued >= limit)
+            return limit;
+        if (!headRead && queued > 6) {
+            m_nFill = ReadExactly(m_buffer.data(), 6);
+            if (m_nFill < 6)
+                return queued - m_nFill;
+            headRead = true;
+            // A frame longer than the buffer is cut to it here and rejected by the protocol.
+            const int length = std::min(FrameLengthFromHead(m_buffer.data(), 6), CPP::kReceiveBufferSize);
+            limit = std::max(length - 6, 0);
+            queued -= 6;
+            if (queued >= limit)
+                return limit;
+        }
+        if (LinkNowMs() >= deadline)
+            return queued;
+        LinkPauseMs(1);
+    }
+}
+
+int CSerial::ReceiveFrame(int waitMs, int /*wanted*/) {
+    m_nFill = 0;
+    const int pending = FrameBytesPending(waitMs);
+    if (pending <= 0 || !m_bOpen)
+        return m_nFill;
+    const int room = CPP::kReceiveBufferSize - m_nFill;
+    const int want = std::min(pending, room);
+    const int got = ReadExactly(m_buffer.data() + m_nFill, want);
+    if (got < want) {
+        Close();
+        return 0;
+    }
+    m_nFill += got;
+    return m_nFill;
+}
+
+void CSerial::Purge() {
+    if (!m_bOpen)
+        return;
+    std::uint8_t scratch[256];
+    for (int queued = QueuedBytes(); queued > 0; queued = QueuedBytes())
+        if (ReadExactly(scratch, std::min<int>(queued, sizeof scratch)) <= 0)
+            break;
+    m_nFill = 0;
+}
+
+int CSerial::Write(const std::uint8_t* bytes, int count) {
+    Purge();
+    if (!m_bOpen && !Open())
+        return 0;
+    int done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(m_fd, bytes + done, size_t(count - done));
+        if (put > 0) {
+            done += int(put);
+        } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{m_fd, POLLOUT, 0};
+            if (::poll(&p, 1, 1000) <= 0)
+                break;
+        } else {
+            break;
+        }
+    }
+    if (done == count) {
+        Log(QStringLiteral("COM%1:%2,SendSuccess").arg(m_settings.nPort).arg(m_settings.nBaudRate), bytes, count);
+    } else {
+        Log(QStringLiteral("COM%1:%2,SendSError").arg(m_settings.nPort).arg(m_settings.nBaudRate), bytes, done);
+        Close();
+    }
+    LinkPauseMs(2);
+    return done;
+}
+
+int CSerial::Read(std::uint8_t* buffer, int maximum) {
+    if (!m_bOpen || maximum <= 0)
+        return 0;
+    const int queued = QueuedBytes();
+    if (queued <= 0)
+        return 0;
+    return ReadExactly(buffer, std::min(queued, maximum));
+}
+
+int CSerial::SetDtr(bool on) {
+    return m_bOpen ? ModemLines()->SetDtr(m_fd, on) : 0;
+}
+
+int CSerial::CarrierState() {
+    return m_bOpen ? ModemLines()->CarrierState(m_fd) : -1;
+}
+
+int CSerial::TakeCarryOver() {
+    if (m_carryCount <= 0)
+        return 0;
+    std::memmove(m_buffer.data(), m_buffer.data() + m_carryStart, size_t(m_carryCount));
+    m_nFill = m_carryCount;
+    ForgetCarryOver();
+    return m_nFill;
+}
+
+int CSerial::KeepCarryOver(int total, int wanted) {
+    total = std::min(total, CPP::kReceiveBufferSize);
+    m_nFill = total;
+    if (wanted > 0 && wanted + 1 < total) {
+        m_carryStart = wanted;
+        m_carryCount = total - wanted;
+        return wanted;
+    }
+    return total;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Starts the controller simulator for one test and stops it by its pid.
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+class SimulatorProcess {
+public:
+    // Starts the simulator with the arguments and waits until it is ready; Port()/PtyPath() tell where.
+    explicit SimulatorProcess(const QStringList& arguments);
+    ~SimulatorProcess();
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+    bool Ready() const { return m_ready; }
+    int Port() const { return m_port; }
+    QString PtyPath() const { return m_ptyPath; }
+    void Stop();
+
+    // The simulator program beside the test program.
+    static QString ProgramPath();
+
+private:
+    pid_t m_pid = -1;
+    bool m_ready = false;
+    int m_port = 0;
+    QString m_ptyPath;
+};
+
+// One test's transcript file: each line "<us> <rx|tx> <cmd> <seq> <data>".
+struct TranscriptLine {
+    long long us = 0;
+    bool fromPc = false;
+    int command = 0;
+    int sequence = 0;
+    QString data;
+};
+QList<TranscriptLine> ReadTranscript(const QString& path);
