@@ -360,6 +360,15 @@ int FakeInstructionDobrin::GetCastTypes(QList<tagCastType>& kinds)
     return 1;
 }
 
+int FakeInstructionDobrin::GetKindNamesByType(quint32 mask, QStringList& names)
+{
+    names.clear();
+    for (const tagCastType& kind : castTypes)
+        if (kind.bHasType && (kind.dwType & mask))
+            names << kind.strName;
+    return 1;
+}
+
 const FakeModule* FakeSpecModalDobrin::Find(const QString& name, int bLeft) const
 {
     for (const FakeModule& module : modules)

@@ -130,6 +130,7 @@ public:
     quint32 GetRegisterTypeMask(const QString& letters) override;
     int IsExtendIndex() override;
     int GetCastTypes(QList<tagCastType>& kinds) override;
+    int GetKindNamesByType(quint32 mask, QStringList& names) override;
 
 private:
     const FakeInstruction* FindByPath(const QString& path) const;
