@@ -82,7 +82,9 @@ void Session::ModemText(const Bytes& text) {
         }
         if (m_modemLine.empty())
             continue;
-        const std::string line(m_modemLine.begin(), m_modemLine.end());
+        std::string line(m_modemLine.begin(), m_modemLine.end());
+        if (line.rfind("+++", 0) == 0) // an escape in front of a command
+            line.erase(0, 3);
         m_transcript.Text(true, m_modemLine);
         m_modemLine.clear();
         std::string answer = "\r\nOK\r\n";
