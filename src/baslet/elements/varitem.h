@@ -124,6 +124,9 @@ public:
     // Binds the element address text against the model's ranges: the address, or none when the model
     // does not have the element.
     void UpdateElem(IHardwareDobrin* hardware);
+    // The element address of the bound element text (a plain element or a word bit; X and Y octal), or
+    // kNoElemAddress; letters and number receive the register and its number.
+    quint32 GetBoundElemAddress(QString* letters = nullptr, int* number = nullptr) const;
     // A structure definition's size in bits (0 when invalid), giving its members their offsets.
     int UpdateDefinitionSize(const CVarStructData* structs);
     int GetSizeBits() const { return m_nRetainSize + m_nNonRetainSize + m_nPointerSize; }

@@ -1,10 +1,12 @@
 // Sizes, offsets, rebuilt members and addresses of variables (layout rules in varitem.h).
 #include "baslet/core/dobrininterfaces.h"
-#include "baslet/elements/elemaddress.h"
+#include "baslet/elements/symbolnameparser.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/elements/varstructdata.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,8 +93,10 @@ int CVarItem::UpdateDefinitionSize(const CVarStructData* structs) {
 bool CVarItem::UpdateInitValue(const CVarStructData* structs) {
     if (!UpdateInitValueDepth(structs, 0))
         return false;
-    // Rebuilt members start at offset 0: lay them out again.
+    // Rebuilt members start at offset 0 without an address: lay them out and address them again.
     UpdateSizeAndOffsetNew();
+    if (m_dwAddr != kNoElemAddress)
+        UpdateAddrNew(m_dwAddr);
     return true;
 }
 
@@ -110,8 +114,10 @@ bool CVarItem::UpdateInitValueDepth(const CVarStructData* structs, int depth) {
                     return false;
             return true;
         }
-        for (int i = 0; i < def->GetMemberCount(); ++i)
+        for (int i = 0; i < def->GetMemberCount(); ++i) {
             built.push_back(def->GetMember(i)->Copy(0));
+            built.back()->m_bReadOnly |= m_bReadOnly;
+        }
     } else if (IsArray()) {
         for (int i = 0; i < m_nElemCount; ++i) {
             auto element = std::make_unique<CVarItem>();
@@ -199,17 +205,27 @@ void CVarItem::UpdateMemberNames() {
     }
 }
 
+quint32 CVarItem::GetBoundElemAddress(QString* letters, int* number) const {
+    const CSymbolNameParser parser(m_strAddress, 0);
+    const int offset = parser.GetRegOffset();
+    if (offset < 0 || (parser.GetSymType() != SYM_ELEM && parser.GetSymType() != SYM_WORD_BIT))
+        return kNoElemAddress;
+    if (letters)
+        *letters = parser.GetRegName();
+    if (number)
+        *number = offset;
+    return GetAddrByElem(parser.GetRegName(), offset, std::max(parser.GetDDotValue(), 0));
+}
+
 void CVarItem::UpdateElem(IHardwareDobrin* hardware) {
     if (m_strAddress.isEmpty())
         return;
     QString letters;
     int number = 0;
-    if (g_GetElemAddress(m_strAddress, letters, number, 0) != ELEM_ADDR_VALID) {
-        UpdateAddrNew(kNoElemAddress);
-        return;
-    }
+    quint32 address = GetBoundElemAddress(&letters, &number);
     // A double word needs its second word in range too.
     const int last = (m_nDataType == VAR_TYPE_DINT || m_nDataType == VAR_TYPE_REAL) ? number + 1 : number;
-    const bool inRange = !hardware || hardware->CheckSpecRegister(letters, last);
-    UpdateAddrNew(inRange ? GetAddrByElem(letters, number, 0) : kNoElemAddress);
+    if (address != kNoElemAddress && hardware && !hardware->CheckSpecRegister(letters, last))
+        address = kNoElemAddress;
+    UpdateAddrNew(address);
 }
