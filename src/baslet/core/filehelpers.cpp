@@ -1,6 +1,7 @@
 #include "baslet/core/filehelpers.h"
 
-#include <QCoreApplication>
+#include "platform/fileutil.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ bool RemoveFile(const QString& path) {
 } // namespace
 
 QString g_fGetAppPath() {
-    return QCoreApplication::applicationDirPath() + u'/';
+    return platform::ProgramFolder() + u'/';
 }
 
 QString GetModuleDir() {

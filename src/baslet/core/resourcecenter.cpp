@@ -1,6 +1,6 @@
 #include "baslet/core/resourcecenter.h"
 
-#include <QSettings>
+#include "platform/settings.h"
 
 namespace {
 CSimpleDatas& Store() {
@@ -12,13 +12,12 @@ CSimpleDatas& Store() {
 CSimpleDatas* CResourceCenter::m_pSimpleDatas = &Store();
 
 int CResourceCenter::LoadFromReg() {
-    QSettings settings(u"Orvanel"_qs, u"Ladrion"_qs);
+    platform::Settings settings;
     m_pSimpleDatas->LoadFromSettings(settings);
     return 1;
 }
 
 int CResourceCenter::SaveToReg() {
-    QSettings settings(u"Orvanel"_qs, u"Ladrion"_qs);
-    m_pSimpleDatas->SaveToSettings(settings);
-    return settings.status() == QSettings::NoError ? 1 : 0;
+    platform::Settings settings;
+    return m_pSimpleDatas->SaveToSettings(settings) ? 1 : 0;
 }

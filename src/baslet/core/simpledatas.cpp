@@ -1,11 +1,11 @@
 #include "baslet/core/simpledatas.h"
 
-#include <QSettings>
+#include "platform/settings.h"
 
 #include <algorithm>
 
 namespace {
-const QString kResourceGroup = u"Resource"_qs;
+const QString kResourceKey = u"Resource"_qs;
 }
 
 const CSimpleDatas::SimpleData* CSimpleDatas::Find(const QString& key) const {
@@ -19,32 +19,24 @@ QStringList CSimpleDatas::Keys() const {
     return keys;
 }
 
-void CSimpleDatas::LoadFromSettings(QSettings& settings) {
-    settings.beginGroup(kResourceGroup);
-    const QStringList keys = settings.childGroups();
-    for (const QString& key : keys) {
-        settings.beginGroup(key);
-        const QByteArray data = settings.value(u"Data"_qs).toByteArray();
-        bool lengthOk = false;
-        const int length = settings.value(u"Length"_qs).toInt(&lengthOk);
-        const QString type = settings.value(u"Info"_qs).toString();
-        settings.endGroup();
-        if (!lengthOk || length != data.size() || type.isEmpty())
+void CSimpleDatas::LoadFromSettings(platform::Settings& settings) {
+    for (const QString& key : settings.SubKeys(kResourceKey)) {
+        const QString subKey = kResourceKey + u'/' + key;
+        const QByteArray data = settings.ReadBinary(subKey, u"Data"_qs);
+        const qint32 length = settings.ReadLong(subKey, u"Length"_qs, -1);
+        const QString type = settings.ReadString(subKey, u"Info"_qs);
+        if (length != data.size() || type.isEmpty())
             continue;
         m_mapDatas.insert(key, SimpleData{data, type});
     }
-    settings.endGroup();
 }
 
-void CSimpleDatas::SaveToSettings(QSettings& settings) const {
-    settings.beginGroup(kResourceGroup);
+bool CSimpleDatas::SaveToSettings(platform::Settings& settings) const {
     for (auto it = m_mapDatas.constBegin(); it != m_mapDatas.constEnd(); ++it) {
-        settings.beginGroup(it.key());
-        settings.setValue(u"Data"_qs, it->data);
-        settings.setValue(u"Length"_qs, int(it->data.size()));
-        settings.setValue(u"Info"_qs, it->type);
-        settings.endGroup();
+        const QString subKey = kResourceKey + u'/' + it.key();
+        settings.WriteBinary(subKey, u"Data"_qs, it->data);
+        settings.WriteLong(subKey, u"Length"_qs, qint32(it->data.size()));
+        settings.WriteString(subKey, u"Info"_qs, it->type);
     }
-    settings.endGroup();
-    settings.sync();
+    return settings.Sync();
 }

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <type_traits>
 
-class QSettings;
+namespace platform {
+class Settings;
+}
 
 namespace simpledata {
 
@@ -151,10 +153,11 @@ public:
     QStringList Keys() const;
     void Clear() { m_mapDatas.clear(); }
 
-    // Every setting is a group "Resource/<key>" with the values "Data", "Length" and "Info" (type name).
-    // Loading adds what the settings hold to the store; entries whose length does not match are skipped.
-    void LoadFromSettings(QSettings& settings);
-    void SaveToSettings(QSettings& settings) const;
+    // Every setting is a sub-key "Resource\\<key>" with the values "Data", "Length" and "Info" (type
+    // name). Loading adds what the settings hold to the store; entries whose length does not match are
+    // skipped. Saving returns false when the settings cannot be written.
+    void LoadFromSettings(platform::Settings& settings);
+    bool SaveToSettings(platform::Settings& settings) const;
 
 private:
     QHash<QString, SimpleData> m_mapDatas;

@@ -1,7 +1,7 @@
 #include "baslet/core/resourcecenter.h"
 #include "baslet/core/simpledatas.h"
 
-#include <QSettings>
+#include "platform/settings.h"
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ TEST(SimpleDatas, NegativeNumbersAndRegisterKeepsStoredValue) {
     CSimpleDatas store;
     store.SetValue<int>(u"FindDlgPos_X"_qs, -20);
     store.Register<int>(u"FindDlgPos_X"_qs, 100); // same type: kept
-    store.Register<long>(u"LDAlignCol"_qs, 1);     // missing: default
+    store.Register<long>(u"LDAlignCol"_qs, 1);    // missing: default
     store.SetValue<QString>(u"DisplayType"_qs, u"odd"_qs);
     store.Register<int>(u"DisplayType"_qs, 0); // another type: default replaces it
     int x = 0;
@@ -78,23 +78,21 @@ TEST(SimpleDatas, NegativeNumbersAndRegisterKeepsStoredValue) {
 
 TEST(SimpleDatas, PersistsThroughSettings) {
     QTemporaryDir dir;
-    const QString ini = dir.filePath(u"settings.ini"_qs);
+    platform::Settings::SetStoreFolder(dir.path());
     {
         CSimpleDatas store;
         store.SetValue<unsigned long>(u"GenPackgeFlag"_qs, 0xFFFFFFFFUL);
         store.SetValue<QString>(u"RecentProjPath"_qs, u"/home/u/p"_qs);
         store.SetValue<tagModbusSerialInfo>(u"CommunicaterConfigModbus"_qs, tagModbusSerialInfo{});
-        QSettings settings(ini, QSettings::IniFormat);
-        store.SaveToSettings(settings);
+        platform::Settings settings;
+        EXPECT_TRUE(store.SaveToSettings(settings));
+        // A damaged entry (length does not match) is skipped when loading.
+        settings.WriteBinary(u"Resource/Broken"_qs, u"Data"_qs, QByteArray("ab"));
+        settings.WriteLong(u"Resource/Broken"_qs, u"Length"_qs, 4);
+        settings.WriteString(u"Resource/Broken"_qs, u"Info"_qs, u"int"_qs);
+        settings.Sync();
     }
-    {
-        // A damaged entry (length does not match) is skipped.
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(u"Resource/Broken/Data"_qs, QByteArray("ab"));
-        settings.setValue(u"Resource/Broken/Length"_qs, 4);
-        settings.setValue(u"Resource/Broken/Info"_qs, u"int"_qs);
-    }
-    QSettings settings(ini, QSettings::IniFormat);
+    platform::Settings settings;
     CSimpleDatas store;
     store.LoadFromSettings(settings);
     unsigned long flag = 0;
@@ -108,8 +106,18 @@ TEST(SimpleDatas, PersistsThroughSettings) {
     EXPECT_TRUE(store.GetSettingValue(u"CommunicaterConfigModbus"_qs, modbus));
     EXPECT_EQ(modbus, tagModbusSerialInfo{});
     EXPECT_FALSE(store.Contains(u"Broken"_qs));
-    EXPECT_EQ(settings.value(u"Resource/GenPackgeFlag/Info"_qs).toString(), u"unsigned long"_qs);
-    EXPECT_EQ(settings.value(u"Resource/GenPackgeFlag/Length"_qs).toInt(), 4);
+    EXPECT_EQ(settings.ReadString(u"Resource/GenPackgeFlag"_qs, u"Info"_qs), u"unsigned long"_qs);
+    EXPECT_EQ(settings.ReadLong(u"Resource/GenPackgeFlag"_qs, u"Length"_qs), 4);
+
+    // The process store goes the same way.
+    CResourceCenter::m_pSimpleDatas->SetValue<long>(u"nZoomScale"_qs, 150);
+    EXPECT_EQ(CResourceCenter::SaveToReg(), 1);
+    CResourceCenter::m_pSimpleDatas->SetValue<long>(u"nZoomScale"_qs, 100);
+    EXPECT_EQ(CResourceCenter::LoadFromReg(), 1);
+    long zoom = 0;
+    EXPECT_TRUE(CResourceCenter::GetData(u"nZoomScale"_qs, zoom));
+    EXPECT_EQ(zoom, 150);
+    platform::Settings::SetStoreFolder({});
 }
 
 TEST(ResourceCenter, ReadsTheProcessStore) {

@@ -1,0 +1,197 @@
+#include "baslet/core/crypter.h"
+#include "baslet/core/sharedtypes.h"
+#include "platform/file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int H = ZQM::kDocHeaderLength; // 27
+constexpr int F = ZQM::kDocCryptFlagPos; // 11
+
+// A document header written by hand: u16 6, "ZEVARO", u16 116, encrypted flag, second flag, crypt mode,
+// system-FB flag, 13 reserved bytes 0xFF.
+QByteArray Header(char encrypted, char second = 0, char mode = 0) {
+    QByteArray h("\x06\x00ZEVARO\x74\x00", 10);
+    h.append(encrypted);
+    h.append(second);
+    h.append(mode);
+    h.append('\0');
+    h.append(QByteArray(13, '\xFF'));
+    return h;
+}
+
+const QByteArray kBody("\x01\x02\x03 ladder body with several bytes \xFE\xFF", 36);
+
+class CrypterTest : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(CrypterTest, PlainDocumentIsWrittenAsItIs) {
+    const QByteArray doc = Header(0) + kBody;
+    const QString path = dir.filePath(u"Main.ld"_qs);
+    ASSERT_EQ(CCrypter::EncryptProg(CMemFile(doc), path, u"unused"_qs, H, F, 0), 1);
+    EXPECT_EQ(Read(path), doc);
+    CMemFile plain;
+    QString password = u"before"_qs;
+    ASSERT_EQ(CCrypter::DecryptProg(path, plain, H, F, 0, password, CCrypter::CallToken()), 1);
+    EXPECT_EQ(plain.Data(), doc);
+    EXPECT_EQ(password, u"before"_qs);
+    int mark = -1;
+    ASSERT_TRUE(CCrypter::IsCrypted(path, ZQM::kDocProtectTestLength, mark));
+    EXPECT_EQ(mark, 0);
+}
+
+TEST_F(CrypterTest, ProtectedDocumentRoundTrip) {
+    const QByteArray doc = Header(1, 1) + kBody;
+    const QString path = dir.filePath(u"Sub.ld"_qs);
+    ASSERT_EQ(CCrypter::EncryptProg(CMemFile(doc), path, u"s3cr\u00e9t"_qs, H, F, 0), 1);
+    const QByteArray stored = Read(path);
+    EXPECT_TRUE(stored.startsWith("\xFF\xFE"));
+    EXPECT_FALSE(stored.contains("ladder body"));
+    EXPECT_FALSE(stored.contains("ZEVARO"));
+
+    CMemFile plain;
+    QString password;
+    ASSERT_EQ(CCrypter::DecryptProg(path, plain, H, F, 0, password, CCrypter::CallToken()), 1);
+    EXPECT_EQ(plain.Data(), doc);
+    EXPECT_EQ(password, u"s3cr\u00e9t"_qs);
+    EXPECT_EQ(plain.GetPosition(), 0);
+
+    int mark = -1;
+    ASSERT_TRUE(CCrypter::IsCrypted(path, ZQM::kDocProtectTestLength, mark));
+    EXPECT_EQ(mark, 1);
+    // Two encryptions of the same document differ (fresh random key).
+    const QString again = dir.filePath(u"Sub2.ld"_qs);
+    ASSERT_EQ(CCrypter::EncryptProg(CMemFile(doc), again, u"s3cr\u00e9t"_qs, H, F, 0), 1);
+    EXPECT_NE(Read(again), stored);
+}
+
+TEST_F(CrypterTest, CryptModeOfAProtectedLibraryUnit) {
+    const QString path = dir.filePath(u"Lib.ld"_qs);
+    ASSERT_EQ(CCrypter::EncryptProg(CMemFile(Header(1, 1, 2) + kBody), path, u""_qs, H, F, 0), 1);
+    int mark = 0;
+    ASSERT_TRUE(CCrypter::IsCrypted(path, ZQM::kDocProtectTestLength, mark));
+    EXPECT_EQ(mark, 2);
+    const QString plainMode255 = Write(u"p.ld"_qs, Header(1, 0, char(0xFF)) + kBody);
+    ASSERT_TRUE(CCrypter::IsCrypted(plainMode255, ZQM::kDocProtectTestLength, mark));
+    EXPECT_EQ(mark, 1);
+    EXPECT_FALSE(CCrypter::IsCrypted(dir.filePath(u"none"_qs), ZQM::kDocProtectTestLength, mark));
+}
+
+TEST_F(CrypterTest, LibraryModeKeepsTheLibraryHeadInFront) {
+    const QByteArray libraryHead("\x04\x00\x00\x00\x02\x00\x00\x00\xFF\xFE\xFF\x02P\x00I\x00", 16);
+    const QByteArray doc = libraryHead + Header(1, 1) + kBody;
+    const QString path = dir.filePath(u"Fb.ld"_qs);
+    ASSERT_EQ(CCrypter::EncryptProg(CMemFile(doc), path, u"pw"_qs, H, F, 1), 1);
+    CMemFile plain;
+    QString password;
+    ASSERT_EQ(CCrypter::DecryptProg(path, plain, H, F, 1, password, CCrypter::CallToken()), 1);
+    EXPECT_EQ(plain.Data(), doc);
+    EXPECT_EQ(password, u"pw"_qs);
+}
+
+TEST_F(CrypterTest, VerifyPasswordReportsReadabilityAndMatch) {
+    const QString path = dir.filePath(u"V.ld"_qs);
+    ASSERT_EQ(CCrypter::EncryptProg(CMemFile(Header(1, 1) + kBody), path, u"abc"_qs, H, F, 0), 1);
+    for (int form : {0, 1}) {
+        int match = -1;
+        EXPECT_EQ(CCrypter::VerifyPSW(path, u"abc"_qs, H, match, form), 1);
+        EXPECT_EQ(match, 1);
+        EXPECT_EQ(CCrypter::VerifyPSW(path, u"abd"_qs, H, match, form), 1);
+        EXPECT_EQ(match, 0);
+    }
+    int match = -1;
+    EXPECT_EQ(CCrypter::VerifyPSW(Write(u"short.ld"_qs, Header(0).left(20)), u"abc"_qs, H, match, 0), 0);
+    EXPECT_EQ(CCrypter::VerifyPSW(dir.filePath(u"none"_qs), u"abc"_qs, H, match, 0), 0);
+    EXPECT_EQ(match, -1);
+}
+
+TEST_F(CrypterTest, EncryptAndDecryptFileInPlace) {
+    const QByteArray original = Header(0) + kBody;
+    const QString path = Write(u"Unit.ld"_qs, original);
+    ASSERT_EQ(CCrypter::EncryptFileW(path, u"pw1"_qs, H, F), 1);
+    EXPECT_TRUE(Read(path).startsWith("\xFF\xFE"));
+    CMemFile plain;
+    QString password;
+    ASSERT_EQ(CCrypter::DecryptProg(path, plain, H, F, 0, password, CCrypter::CallToken()), 1);
+    EXPECT_EQ(plain.Data(), Header(1, 1) + kBody); // the two bytes around F set
+    EXPECT_EQ(password, u"pw1"_qs);
+
+    EXPECT_EQ(CCrypter::DecryptFileW(path, H, F, u"wrong token"_qs), 0);
+    EXPECT_TRUE(Read(path).startsWith("\xFF\xFE"));
+    ASSERT_EQ(CCrypter::DecryptFileW(path, H, F, CCrypter::CallToken()), 1);
+    EXPECT_EQ(Read(path), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Unit.ld"_qs}); // no temporary left
+}
+
+TEST_F(CrypterTest, RefusalsLeaveFilesAlone) {
+    const QByteArray doc = Header(1, 1) + kBody;
+    const QString path = dir.filePath(u"R.ld"_qs);
+    ASSERT_EQ(CCrypter::EncryptProg(CMemFile(doc), path, u"pw"_qs, H, F, 0), 1);
+    const QByteArray stored = Read(path);
+
+    CMemFile plain(QByteArray("kept"));
+    QString password = u"kept"_qs;
+    EXPECT_EQ(CCrypter::DecryptProg(path, plain, H, F, 0, password, u"not the token"_qs), 0);
+    EXPECT_EQ(plain.Data(), QByteArray("kept"));
+    EXPECT_EQ(password, u"kept"_qs);
+    // A memory file shorter than the header, and headerLength < flagPos.
+    EXPECT_EQ(CCrypter::EncryptProg(CMemFile(doc.left(H - 1)), path, u"pw"_qs, H, F, 0), 0);
+    EXPECT_EQ(CCrypter::EncryptFileW(path, u"pw"_qs, 5, F), 0);
+    EXPECT_EQ(Read(path), stored);
+    // Damaged protected forms.
+    const QString cut = Write(u"cut.ld"_qs, stored.left(stored.size() - 41));
+    EXPECT_EQ(CCrypter::DecryptProg(cut, plain, H, F, 0, password, CCrypter::CallToken()), 0);
+    QByteArray flipped = stored;
+    flipped[5] = char(flipped[5] ^ 0xC0);
+    const QString bad = Write(u"bad.ld"_qs, flipped);
+    EXPECT_EQ(CCrypter::DecryptProg(bad, plain, H, F, 0, password, CCrypter::CallToken()), 0);
+    EXPECT_EQ(
+        CCrypter::DecryptProg(dir.filePath(u"none"_qs), plain, H, F, 0, password, CCrypter::CallToken()), 0);
+    EXPECT_EQ(CCrypter::DecryptProg(Write(u"tiny.ld"_qs, Header(0).left(26)), plain, H, F, 0, password,
+                                    CCrypter::CallToken()),
+              0);
+}
+
+TEST(Crypter, CallTokenHas34Characters) {
+    EXPECT_EQ(CCrypter::CallToken().size(), 34);
+}
+
+TEST(Crypter, BlockTransform) {
+    for (int n = 0; n <= 10; ++n) {
+        QByteArray data;
+        for (int i = 0; i < n; ++i)
+            data.append(char(i * 37 + 5));
+        QByteArray enc;
+        ASSERT_TRUE(CCrypter::RSA_CryptData(data, 1, enc));
+        EXPECT_EQ(enc.size(), (n / 3) * 4 + n % 3);
+        if (n >= 3) {
+            EXPECT_NE(enc.left(3), data.left(3));
+        }
+        QByteArray dec(QByteArray("stale"));
+        ASSERT_TRUE(CCrypter::RSA_CryptData(enc, 0, dec));
+        EXPECT_EQ(dec, data);
+    }
+    QByteArray out("stale");
+    EXPECT_FALSE(CCrypter::RSA_CryptData(QByteArray(7, '\0'), 0, out)); // 4 + 3: a tail of 3 cannot occur
+    EXPECT_FALSE(CCrypter::RSA_CryptData(QByteArray(4, '\0'), 0, out)); // wrong place tags
+    EXPECT_TRUE(out.isEmpty());
+}
