@@ -1,5 +1,6 @@
 #include "platform/archive.h"
 
+#include "platform/applog.h"
 #include "platform/codepage.h"
 
 #include <exception>
@@ -146,7 +147,8 @@ void CArchive::ReadExact(void* buffer, qint64 count) {
         Throw(CArchiveException::endOfFile);
 }
 
-qint64 CArchive::Remaining() const {
+qint64 CArchive::GetRemainingBytes() const {
+    CheckLoading();
     return (m_end - m_cur) + std::max<qint64>(0, m_pFile->GetLength() - m_pFile->GetPosition());
 }
 
@@ -155,7 +157,7 @@ QByteArray CArchive::ReadBytes(qint64 count) {
     if (count < 0)
         throw CInvalidArgException(QStringLiteral("negative byte count"));
     // Refuse a length beyond the data before allocating for it.
-    if (count > Remaining())
+    if (count > GetRemainingBytes())
         Throw(CArchiveException::endOfFile);
     QByteArray bytes(count, Qt::Uninitialized);
     ReadExact(bytes.data(), count);
@@ -227,7 +229,7 @@ QString CArchive::ReadText() {
     const quint64 length = ReadTextLength(wide);
     const quint64 unitSize = wide ? 2 : 1;
     // Refuse a length beyond the data before allocating for it.
-    if (length > quint64(Remaining()) / unitSize)
+    if (length > quint64(GetRemainingBytes()) / unitSize)
         Throw(CArchiveException::endOfFile);
     if (!wide)
         return platform::FromLegacy(ReadBytes(qint64(length)));
@@ -259,3 +261,18 @@ quint32 CArchive::ReadCount() {
         return count16;
     return Read<quint32>();
 }
+
+namespace platform {
+
+int CatchArchiveErrors(const std::function<void()>& body, const QString& what) {
+    try {
+        body();
+        return 1;
+    } catch (const CException& e) {
+        AppLogOut(
+            QStringLiteral("%1: %2").arg(what.isEmpty() ? QStringLiteral("Archive") : what, e.Description()));
+        return 0;
+    }
+}
+
+} // namespace platform

@@ -13,6 +13,7 @@
 
 #include <concepts>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     void Close();
     // Detaches without writing what is buffered (after an error).
     void Abort();
+
+    // Bytes left to read (loading): check a count against it before making room for its records.
+    qint64 GetRemainingBytes() const;
 
     // Raw bytes. Read returns how many were read (fewer only at the end); ReadBytes and ReadExact raise
     // endOfFile when the data is shorter.
@@ -146,8 +150,6 @@ private:
     void CheckLoading() const;
     [[noreturn]] void Throw(CArchiveException::Cause cause) const;
     void FillBuffer();
-    // Bytes left to read: in the buffer plus in the file after it.
-    qint64 Remaining() const;
     quint64 ReadTextLength(bool& wide);
     void WriteTextLength(quint64 length);
 
@@ -159,3 +161,9 @@ private:
     unsigned char* m_cur;
     unsigned char* m_end; // storing: end of the buffer; loading: end of the bytes read ahead
 };
+
+namespace platform {
+// The document boundary: runs body and returns 1, or 0 when it raised an archive, file or argument error
+// (logged with what, where the error says it).
+int CatchArchiveErrors(const std::function<void()>& body, const QString& what = {});
+} // namespace platform

@@ -1,3 +1,4 @@
+#include "platform/applog.h"
 #include "platform/archive.h"
 #include "platform/codepage.h"
 
@@ -265,6 +266,25 @@ TEST(ArchiveFile, MemoryFileGapIsZeroFilled) {
     file.Seek(3, CFile::begin);
     file.Write("A", 1);
     EXPECT_EQ(file.Data(), Bytes({0, 0, 0, 'A'}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ArchiveBoundary, ErrorsBecomeZeroAndNothingEscapes) {
+    QTemporaryDir dir;
+    platform::SetAppLogFolder(dir.path());
+    CMemFile file(Bytes({0x02, 0x00, 0x07}));
+    CArchive ar(&file, CArchive::load);
+    EXPECT_EQ(ar.GetRemainingBytes(), 3);
+    EXPECT_EQ(platform::CatchArchiveErrors([&] { ar.ReadCount(); }), 1);
+    EXPECT_EQ(ar.GetRemainingBytes(), 1);
+    EXPECT_EQ(platform::CatchArchiveErrors([&] { ar.Read<qint32>(); }, QStringLiteral("Open unit")), 0);
+    EXPECT_EQ(platform::CatchArchiveErrors(
+                  [] { CFile missing(QStringLiteral("/nonexistent/x"), CFile::modeRead); }),
+              0);
+    platform::SetAppLogFolder({});
 }
 
 } // namespace
