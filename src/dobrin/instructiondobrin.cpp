@@ -32,9 +32,12 @@ void CInstructionDobrin::Release()
 pugi::xml_node CInstructionDobrin::Entry(const QString& nameOrPath, int nMode) const
 {
     if (nameOrPath.startsWith(QLatin1Char('/'))) {
-        // Entries are stored under their upper-case mnemonic.
-        const QString last = nameOrPath.section(QLatin1Char('/'), -1);
-        return FirstAtPath(*m_doc, nameOrPath.section(QLatin1Char('/'), 0, -2) + QLatin1Char('/') + last.toUpper());
+        // An entry path is root/section/NAME, the name stored in upper case.
+        const QStringList steps = nameOrPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (steps.size() != 3 || (steps[1] != QLatin1String("INSTRUCTION") && steps[1] != QLatin1String("STINSTRUCTION")))
+            return {};
+        return FirstAtPath(*m_doc, QLatin1Char('/') + steps[0] + QLatin1Char('/') + steps[1] + QLatin1Char('/') +
+                                       steps[2].toUpper());
     }
     const QString section = nMode == 1 ? QStringLiteral("STINSTRUCTION") : QStringLiteral("INSTRUCTION");
     const QByteArray name = nameOrPath.trimmed().toUpper().toUtf8();

@@ -53,6 +53,21 @@ bool SetModCharacterField(tagModCharacter& record, const QString& name, std::uin
     return false;
 }
 
+bool GetModCharacterField(const tagModCharacter& record, const QString& name, std::uint32_t& value)
+{
+    if (name == QLatin1String(kSupportFun)) {
+        value = record.SupportFun;
+        return true;
+    }
+    for (const auto& [fieldName, member] : kWordFields) {
+        if (name == QLatin1String(fieldName)) {
+            value = record.*member;
+            return true;
+        }
+    }
+    return false;
+}
+
 const QStringList& ModCharacterFieldNames()
 {
     static const QStringList names = [] {

@@ -125,5 +125,7 @@ struct tagModCharacter {
 
 // Sets the capability record's field named like its ModCharacter element; false for an unknown name.
 bool SetModCharacterField(tagModCharacter& record, const QString& name, std::uint32_t value);
+// The value of the field named like its ModCharacter element; false for an unknown name.
+bool GetModCharacterField(const tagModCharacter& record, const QString& name, std::uint32_t& value);
 // The ModCharacter element names that the record holds, in record order.
 const QStringList& ModCharacterFieldNames();
