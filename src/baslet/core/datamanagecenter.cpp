@@ -1,0 +1,246 @@
+#include "baslet/core/datamanagecenter.h"
+
+#include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/lvtlist.h"
+#include "baslet/elements/varstructdata.h"
+#include "platform/archive.h"
+#include "platform/fileutil.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Files of the DATA folder whose names the project layout leaves to the data library.
+const QString kStructDataFile = QStringLiteral("StructData.data");
+const QString kVarCompileFile = QStringLiteral("VarCompile.data");
+const QString kSimulatorHoldFile = QStringLiteral("SimHold.data");
+const QString kInsIndexFile = QStringLiteral("InsIndex.data");
+
+} // namespace
+
+int CSysBlockStandIn::LoadFile(const QString& path) {
+    Q_UNUSED(path);
+    return 1;
+}
+
+int CSysBlockStandIn::SaveFile(const QString& path) {
+    Q_UNUSED(path);
+    return 1;
+}
+
+CDataManageCenter::CDataManageCenter()
+    : m_pStructData(std::make_unique<CVarStructData>()), m_pSysStructData(std::make_unique<CVarStructData>()),
+      m_pSbrStruct(std::make_unique<CVarStructData>()) {}
+
+CDataManageCenter::~CDataManageCenter() = default;
+
+void CDataManageCenter::SetProjectPath(const QString& folder) {
+    QString path = QDir::fromNativeSeparators(folder);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    m_strProjectPath = path;
+}
+
+QString CDataManageCenter::DataFile(const QString& name) const {
+    return m_strProjectPath + QStringLiteral("/DATA/") + name;
+}
+
+QString CDataManageCenter::GetAllVarFileName() const {
+    return DataFile(QStringLiteral("AllVar.data"));
+}
+
+QString CDataManageCenter::GetFbVarFileName() const {
+    return DataFile(QStringLiteral("FbVarData.data"));
+}
+
+QString CDataManageCenter::GetStructDataFileName() const {
+    return DataFile(kStructDataFile);
+}
+
+QString CDataManageCenter::GetVarCompileDataFileName() const {
+    return DataFile(kVarCompileFile);
+}
+
+QString CDataManageCenter::GetSimulatorHoldFileName() const {
+    return DataFile(kSimulatorHoldFile);
+}
+
+QString CDataManageCenter::GetInsIndexFileName() const {
+    return DataFile(kInsIndexFile);
+}
+
+QString CDataManageCenter::GetGVTFileName() const {
+    return m_strProjectPath + QStringLiteral("/POUS/GlobalVarTbl.GVT");
+}
+
+QString CDataManageCenter::GetSysBlockFileName() const {
+    return DataFile(QStringLiteral("SysCfgInfo.SSC"));
+}
+
+bool CDataManageCenter::SaveAreaNeedsReset(int previous, int current) {
+    if (previous == 0)
+        return true;
+    const bool keeps = previous == current || ((previous == 2 || previous == 5) && current == 3) ||
+                       (previous == 4 && current == 1);
+    return !keeps;
+}
+
+void CDataManageCenter::SetHardwareFile(const QString& file, IHardwareDobrin* hardware, int previousSaveAreaMode) {
+    m_strHardwareFile = file;
+    m_pHardware = hardware;
+    m_modCharacter = tagModCharacter();
+    if (hardware)
+        hardware->GetModCharacter(m_modCharacter);
+    m_sysBlock.Initialize(SaveAreaNeedsReset(previousSaveAreaMode, m_modCharacter.SaveAreaMode));
+}
+
+void CDataManageCenter::SetDobrin(IHardwareDobrin* hardware, IInstructionDobrin* instruction,
+                                  ICommLinkedDobrin* commLink) {
+    m_pHardware = hardware;
+    m_pInstruction = instruction;
+    m_pCommLinked = commLink;
+}
+
+quint16 CDataManageCenter::IsCamModelSupportNew() const {
+    const quint16 level = m_modCharacter.CamModelSuppert;
+    return level >= 2 ? quint16(level - 1) : 0;
+}
+
+CGVTList* CDataManageCenter::GetGVTList() {
+    return m_strProjectPath.isEmpty() ? nullptr : &m_GVTTable.GetGVTList();
+}
+
+QString CDataManageCenter::GetVarOrElemComment(const QString& name, int flag) const {
+    QString comment;
+    if (flag && m_pCurrentLVT && name.startsWith(u'#') && m_pCurrentLVT->GetCommFromName(name, comment))
+        return comment;
+    for (const CGVTList* list : {&m_GVTTable.GetGVTList(), &m_sysElemList}) {
+        QString address = name;
+        list->FindAddressByName(name, address); // a symbol stands for its address
+        if (list->GetCommFromAddr(address, comment))
+            return comment;
+    }
+    return QString();
+}
+
+tagTreeFolder* CDataManageCenter::AddFolder(quint32 parent, const QString& name) {
+    const quint32 upper = parent & 0xFFFF0000u;
+    for (quint32 low = 1; low <= 0xFFFF; ++low) {
+        if (GetFolder(upper | low))
+            continue;
+        auto folder = std::make_unique<tagTreeFolder>();
+        folder->dwParentId = parent;
+        folder->dwFolderId = upper | low;
+        folder->strName = name.isEmpty() ? GetNextFolderName(parent) : name;
+        m_folders.push_back(std::move(folder));
+        return m_folders.back().get();
+    }
+    return nullptr;
+}
+
+bool CDataManageCenter::DeleteFolder(quint32 id) {
+    for (auto it = m_folders.begin(); it != m_folders.end(); ++it)
+        if ((*it)->dwFolderId == id) {
+            m_folders.erase(it);
+            return true;
+        }
+    return false;
+}
+
+tagTreeFolder* CDataManageCenter::GetFolder(quint32 id) {
+    for (const auto& folder : m_folders)
+        if (folder->dwFolderId == id)
+            return folder.get();
+    return nullptr;
+}
+
+bool CDataManageCenter::SetFolderParent(quint32 id, quint32 parent) {
+    tagTreeFolder* folder = GetFolder(id);
+    if (!folder)
+        return false;
+    folder->dwParentId = parent;
+    return true;
+}
+
+QString CDataManageCenter::GetNextFolderName(quint32 parent) const {
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("Folder_%1").arg(n, 2, 10, QLatin1Char('0'));
+        bool used = false;
+        for (const auto& folder : m_folders)
+            used |= folder->dwParentId == parent && folder->strName.compare(name, Qt::CaseInsensitive) == 0;
+        if (!used)
+            return name;
+    }
+}
+
+QList<tagTreeFolder> CDataManageCenter::GetFolderList() const {
+    QList<tagTreeFolder> list;
+    for (const auto& folder : m_folders)
+        list.append(*folder);
+    return list;
+}
+
+void CDataManageCenter::SetFolderList(const QList<tagTreeFolder>& folders) {
+    m_folders.clear();
+    for (const tagTreeFolder& folder : folders)
+        m_folders.push_back(std::make_unique<tagTreeFolder>(folder));
+}
+
+int CDataManageCenter::LoadAll(const QString& gvtPath, const QString& crossRefPath, const QString& sysBlockPath,
+                               const QString& linkedPath) {
+    Q_UNUSED(crossRefPath);
+    Q_UNUSED(linkedPath);
+    if (!gvtPath.isEmpty())
+        m_GVTTable.OpenFile(gvtPath, 0);
+    if (!sysBlockPath.isEmpty())
+        m_sysBlock.LoadFile(sysBlockPath);
+    // A missing or unreadable structure file leaves the table empty.
+    auto structs = std::make_unique<CVarStructData>();
+    QFile file(GetStructDataFileName());
+    if (file.open(QIODevice::ReadOnly)) {
+        try {
+            CMemFile mem(file.readAll());
+            CArchive ar(&mem, CArchive::load);
+            ar.m_strFileName = file.fileName();
+            structs->Serialize(ar);
+        } catch (const std::exception&) {
+            structs = std::make_unique<CVarStructData>();
+        }
+    }
+    m_pStructData = std::move(structs);
+    m_bModified = false;
+    return 1;
+}
+
+int CDataManageCenter::SaveAll(const QString& sysBlockPath) {
+    if (sysBlockPath.isEmpty())
+        return 0;
+    if (!m_bModified)
+        return 1;
+    return RenewSysBlock(sysBlockPath);
+}
+
+int CDataManageCenter::RenewSysBlock(const QString& path) {
+    if (!m_sysBlock.SaveFile(path))
+        return 0;
+    m_bModified = false;
+    return 1;
+}
+
+int CDataManageCenter::SaveStructData() {
+    try {
+        CMemFile mem;
+        CArchive ar(&mem, CArchive::store);
+        m_pStructData->Serialize(ar);
+        ar.Close();
+        QDir().mkpath(m_strProjectPath + QStringLiteral("/DATA"));
+        return platform::SaveFileAtomic(GetStructDataFileName(), mem.Data()) ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int CDataManageCenter::SaveGVTTable(const QString& path) {
+    return m_GVTTable.SaveFile(path);
+}

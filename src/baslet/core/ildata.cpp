@@ -1,0 +1,289 @@
+#include "baslet/core/ildata.h"
+
+#include "baslet/core/castnode.h"
+#include "baslet/core/errorcenter.h"
+#include "baslet/core/myersdiff.h"
+#include "baslet/core/resourcecenter.h"
+#include "baslet/elements/gvtlist.h"
+#include "platform/archive.h"
+
+#include <QFileInfo>
+
+IMPLEMENT_RUNTIME_CLASS(CILData, CTextBaseData, 1)
+
+namespace {
+
+// One IL line cut into its pieces: separators and words in order, and the comment ("//" to the end,
+// outside double quotes).
+struct ILLine {
+    QStringList pieces; // alternating: separator run (maybe empty), word, separator run, word, ...
+    QString comment;
+
+    explicit ILLine(const QString& line) {
+        QString code = line;
+        bool quoted = false;
+        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+            if (line[i] == u'"')
+                quoted = !quoted;
+            else if (!quoted && line[i] == u'/' && line[i + 1] == u'/') {
+                code = line.left(i);
+                comment = line.mid(i);
+                break;
+            }
+        }
+        QString piece;
+        bool inWord = false;
+        quoted = false;
+        for (QChar c : code) {
+            const bool sep = !quoted && CILData::IsWhitespaceChar(c, 1);
+            if (sep == inWord) { // switch between a word and a separator run
+                pieces.append(piece);
+                piece.clear();
+                inWord = !sep;
+            }
+            if (c == u'"')
+                quoted = !quoted;
+            piece += c;
+        }
+        pieces.append(piece); // the form is: separator, word, separator, word, ... (separators may be empty)
+    }
+    int WordCount() const { return int(pieces.size() / 2); }
+    QString& Word(int i) { return pieces[1 + 2 * i]; }
+    QString Text() const { return pieces.join(QString()) + comment; }
+};
+
+QStringList SplitLines(const QString& text) {
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return normal.split(u'\n');
+}
+
+} // namespace
+
+CILData::CILData() {
+    int showSymbol = 0;
+    if (CResourceCenter::GetData(QStringLiteral("bShowSymbol"), showSymbol))
+        m_nAddressWay = showSymbol ? ADDRESS_WAY_SYMBOLS : ADDRESS_WAY_ELEMENTS;
+}
+
+CILData::~CILData() = default;
+
+void CILData::DeleteContents() {
+    CTextBaseData::DeleteContents();
+    m_callNumbers.clear();
+}
+
+void CILData::Serialize(CArchive& ar) {
+    CTextBaseData::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << qint32(m_nAddressWay);
+        ar.WriteCount(quint32(m_callNumbers.size()));
+        for (qint32 n : m_callNumbers)
+            ar << n;
+        return;
+    }
+    const qint32 way = ar.Read<qint32>();
+    QList<qint32> calls;
+    for (quint32 n = ar.ReadCount(); n > 0; --n)
+        calls.append(ar.Read<qint32>());
+    m_nAddressWay = way ? ADDRESS_WAY_SYMBOLS : ADDRESS_WAY_ELEMENTS;
+    m_callNumbers = calls;
+}
+
+bool CILData::IsWhitespaceChar(QChar ch, int flag) {
+    return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || (flag && ch == u',');
+}
+
+QString CILData::FormatILLine(const QString& line) {
+    ILLine parts(line);
+    if (parts.WordCount() == 0) {
+        qsizetype i = 0;
+        while (i < parts.comment.size() && IsWhitespaceChar(parts.comment[i], 0))
+            ++i;
+        return parts.comment.mid(i);
+    }
+    const QString mnemonic = parts.Word(0).toUpper();
+    QString out = mnemonic;
+    int tabs = 0;
+    if (parts.WordCount() > 1) {
+        tabs = mnemonic.size() > 7 ? 1 : 2;
+        out += QString(tabs, u'\t');
+        for (int i = 1; i < parts.WordCount(); ++i)
+            out += u' ' + parts.Word(i);
+    }
+    if (!parts.comment.isEmpty()) {
+        const int blanks = std::max(1, int(mnemonic.size()) + tabs - int(out.size()) + 28);
+        out += QString(blanks, u' ') + parts.comment;
+    }
+    return out;
+}
+
+void CILData::AddNewLine(const QString& text, int noFormat) {
+    const QString line = noFormat ? text : FormatILLine(text);
+    m_strText = m_strText.isEmpty() ? line : m_strText + u'\n' + line;
+}
+
+bool CILData::GetLineText(int index, QString& text) const {
+    if (index < 0 || index >= LineCount())
+        return false;
+    text = m_strText.section(u'\n', index, index);
+    return true;
+}
+
+bool CILData::SetAddressWay(int mode, const CGVTList* globals, int force) {
+    mode = mode ? ADDRESS_WAY_SYMBOLS : ADDRESS_WAY_ELEMENTS;
+    const bool convert = mode != m_nAddressWay || force;
+    m_nAddressWay = mode;
+    if (!convert || m_strText.isEmpty())
+        return false;
+    auto translate = [&](const QString& word) -> QString {
+        QString out;
+        if (mode == ADDRESS_WAY_SYMBOLS) {
+            if (m_LVTList.FindNameByAddress(word, out))
+                return QStringLiteral("#") + out;
+            if (globals && globals->FindNameByAddress(word, out))
+                return out;
+        } else {
+            if (word.startsWith(u'#')) {
+                if (m_LVTList.FindAddressByName(word, out))
+                    return out;
+            } else if (globals && globals->FindAddressByName(word, out)) {
+                return out;
+            }
+        }
+        return word;
+    };
+    QStringList lines = m_strText.split(u'\n');
+    for (QString& text : lines) {
+        ILLine line(text);
+        if (line.WordCount() < 2)
+            continue;
+        // The targets of CALL and ASC are no operands.
+        const QString mnemonic = line.Word(0).toUpper();
+        if (mnemonic == u"CALL" || mnemonic == u"ASC")
+            continue;
+        for (int i = 1; i < line.WordCount(); ++i)
+            if (!line.Word(i).startsWith(u'"'))
+                line.Word(i) = translate(line.Word(i));
+        text = line.Text();
+    }
+    const QString converted = lines.join(u'\n');
+    if (converted == m_strText)
+        return false;
+    m_strText = converted;
+    return true;
+}
+
+bool CILData::UpdateCallName(const QString& oldName, const QString& newName, int fileType) {
+    QString result;
+    if (fileType == 18) { // ST: "CALL old" and "old(" calls
+        QList<tagLexItem> items, trivia;
+        CASTNode::ST_LexAnalysis(m_strText, items, trivia, 0);
+        auto significant = [&](qsizetype from, int step) {
+            for (qsizetype k = from; k >= 0 && k < items.size(); k += step)
+                if (items[k].nKind != LEX_SPACE && items[k].nKind != LEX_NEWLINE && items[k].nKind != LEX_COMMENT)
+                    return k;
+            return qsizetype(-1);
+        };
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            tagLexItem& item = items[i];
+            if (item.nKind == LEX_IDENTIFIER && item.strText.compare(oldName, Qt::CaseInsensitive) == 0) {
+                const qsizetype next = significant(i + 1, 1);
+                const qsizetype prev = significant(i - 1, -1);
+                if ((next >= 0 && items[next].strText == u"(") ||
+                    (prev >= 0 && items[prev].strText.compare(u"CALL", Qt::CaseInsensitive) == 0))
+                    item.strText = newName;
+            }
+            result += item.strText;
+        }
+    } else {
+        QStringList lines = m_strText.split(u'\n');
+        for (QString& text : lines) {
+            ILLine line(text);
+            if (line.WordCount() >= 2 && line.Word(0).compare(u"CALL", Qt::CaseInsensitive) == 0 &&
+                line.Word(1).compare(oldName, Qt::CaseInsensitive) == 0) {
+                line.Word(1) = newName;
+                text = line.Text();
+            }
+        }
+        result = lines.join(u'\n');
+    }
+    if (result == m_strText)
+        return false;
+    m_strText = result;
+    return true;
+}
+
+void CILData::UpdateCompareData(CILData& other, QByteArray& bytes) {
+    const QStringList own = SplitLines(m_strText);
+    const QStringList theirs = SplitLines(other.m_strText);
+    CMyersDiff diff;
+    QByteArray codes;
+    if (diff.SetStringArr(theirs, own))
+        diff.GetCmpResult(codes);
+    QStringList alignedOwn, alignedOther;
+    bytes.clear();
+    qsizetype o = 0, t = 0;
+    for (qsizetype i = 0; i < codes.size();) {
+        if (codes[i] == CMyersDiff::DIFF_BOTH) {
+            alignedOwn << own[o++];
+            alignedOther << theirs[t++];
+            bytes.append(CMP_SAME);
+            ++i;
+            continue;
+        }
+        // A stretch of lines only in one of the texts: pairs become changed lines, the rest face an
+        // empty line.
+        qsizetype j = i;
+        int otherOnly = 0, ownOnly = 0;
+        for (; j < codes.size() && codes[j] != CMyersDiff::DIFF_BOTH; ++j)
+            (codes[j] == CMyersDiff::DIFF_FIRST_ONLY ? otherOnly : ownOnly)++;
+        for (int k = 0; k < std::max(otherOnly, ownOnly); ++k) {
+            const bool hasOwn = k < ownOnly, hasOther = k < otherOnly;
+            alignedOwn << (hasOwn ? own[o++] : QString());
+            alignedOther << (hasOther ? theirs[t++] : QString());
+            bytes.append(hasOwn && hasOther ? CMP_CHANGED : hasOwn ? CMP_OWN_ONLY : CMP_OTHER_ONLY);
+        }
+        i = j;
+    }
+    m_strText = alignedOwn.join(u'\n');
+    other.m_strText = alignedOther.join(u'\n');
+    m_markers.clear();
+    other.m_markers.clear();
+}
+
+int CILData::FindInProg(const QString& path, const QString& text, int matchCase, int wholeWord, int isST,
+                        int report) const {
+    if (text.isEmpty())
+        return 0;
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'; };
+    const QString file = QFileInfo(path).fileName();
+    int total = 0;
+    const QStringList lines = SplitLines(m_strText);
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        if (!isST && line.trimmed().startsWith(QStringLiteral("//")))
+            continue;
+        for (qsizetype at = line.indexOf(text, 0, cs); at >= 0; at = line.indexOf(text, at + 1, cs)) {
+            if (wholeWord && ((at > 0 && wordChar(line[at - 1])) ||
+                              (at + text.size() < line.size() && wordChar(line[at + text.size()]))))
+                continue;
+            ++total;
+            if (report)
+                AddMessageToFindPage(file, n, line);
+        }
+    }
+    return total;
+}
+
+void CILData::AddMessageToFindPage(const QString& file, int line, const QString& text) {
+    auto record = std::make_unique<tagErrorMessage>();
+    record->nPage = ERROR_PAGE_FIND;
+    record->strFilePath = file;
+    record->strObject = file;
+    record->strMessage = text.trimmed();
+    record->nPosKind = ERROR_POS_LINE;
+    record->nLine = line;
+    CErrorCenter::AddMessage(std::move(record));
+}
