@@ -1,15 +1,27 @@
 #include "utf8decode.h"
 
-bool DecodeUtf8(const unsigned char* data, std::size_t size, std::u16string& out)
+namespace {
+
+bool Fail(std::u16string& out)
 {
     out.clear();
-    out.reserve(size);
-    std::size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = data[i];
+    return false;
+}
+
+} // namespace
+
+bool DecodeUtf8(const unsigned char* data, std::size_t size, std::u16string& out)
+{
+    // Never more UTF-16 units than UTF-8 bytes: write into a buffer of that size, then trim.
+    out.resize(size);
+    char16_t* dst = out.data();
+    const unsigned char* p = data;
+    const unsigned char* const end = data + size;
+    while (p < end) {
+        const unsigned char lead = *p;
         if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
+            *dst++ = lead;
+            ++p;
             continue;
         }
         int extra;
@@ -22,33 +34,27 @@ bool DecodeUtf8(const unsigned char* data, std::size_t size, std::u16string& out
         } else if ((lead & 0xF8) == 0xF0) {
             extra = 3, cp = lead & 0x07, min = 0x10000;
         } else {
-            out.clear();
-            return false;
+            return Fail(out);
         }
-        if (size - i <= std::size_t(extra)) {
-            out.clear();
-            return false;
-        }
+        if (end - p <= extra)
+            return Fail(out);
         for (int k = 1; k <= extra; ++k) {
-            const unsigned char c = data[i + k];
-            if ((c & 0xC0) != 0x80) {
-                out.clear();
-                return false;
-            }
+            const unsigned char c = p[k];
+            if ((c & 0xC0) != 0x80)
+                return Fail(out);
             cp = (cp << 6) | (c & 0x3F);
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.clear();
-            return false;
-        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return Fail(out);
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+            *dst++ = char16_t(0xD800 + (cp >> 10));
+            *dst++ = char16_t(0xDC00 + (cp & 0x3FF));
         } else {
-            out.push_back(char16_t(cp));
+            *dst++ = char16_t(cp);
         }
-        i += std::size_t(extra) + 1;
+        p += extra + 1;
     }
+    out.resize(std::size_t(dst - out.data()));
     return true;
 }
