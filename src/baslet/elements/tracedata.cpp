@@ -1,0 +1,81 @@
+#include "baslet/elements/tracedata.h"
+
+#include "platform/archive.h"
+
+IMPLEMENT_RUNTIME_CLASS(CTraceData, CBaseData, 1)
+
+CTraceData::CTraceData() = default;
+CTraceData::~CTraceData() = default;
+
+void CTraceData::ResetBody() {
+    m_nPeriod = 20;
+    m_nTimeDiv = 1000;
+    m_bShowGrid = m_bSeparate = m_bScrollWnd = m_bPointMark = 0;
+    m_bAutoScale = 1;
+    m_arrChannels.clear();
+    m_bTrigEnable = m_nTrigChannel = m_nTrigCondition = 0;
+    m_dTrigValue = 0;
+    m_bStopAfterTrig = m_nStopTime = 0;
+    m_bTriggered = false;
+}
+
+void CTraceData::DeleteContents() {
+    ResetBody();
+    CBaseData::DeleteContents();
+}
+
+void CTraceData::Serialize(CArchive& ar) {
+    CBaseData::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << m_nPeriod << m_nTimeDiv << m_bShowGrid << m_bSeparate << m_bScrollWnd << m_bPointMark
+           << m_bAutoScale;
+        ar << quint32(m_arrChannels.size());
+        for (const tagOscilloElem& channel : m_arrChannels) {
+            ar << channel.strName << channel.wAxisParam << channel.dwColor << channel.dwDataType
+               << channel.dOffset << channel.dScale << channel.bVisible;
+        }
+        ar << m_bTrigEnable << m_nTrigChannel << m_nTrigCondition << m_dTrigValue << m_bStopAfterTrig
+           << m_nStopTime;
+        return;
+    }
+    m_arrChannels.clear();
+    ar >> m_nPeriod >> m_nTimeDiv >> m_bShowGrid >> m_bSeparate >> m_bScrollWnd >> m_bPointMark >>
+        m_bAutoScale;
+    const quint32 count = ar.Read<quint32>();
+    for (quint32 i = 0; i < count; ++i) {
+        tagOscilloElem channel;
+        ar >> channel.strName >> channel.wAxisParam >> channel.dwColor >> channel.dwDataType >>
+            channel.dOffset >> channel.dScale >> channel.bVisible;
+        m_arrChannels.append(channel);
+    }
+    ar >> m_bTrigEnable >> m_nTrigChannel >> m_nTrigCondition >> m_dTrigValue >> m_bStopAfterTrig >>
+        m_nStopTime;
+}
+
+int CTraceData::OpenFile(const QString& path, int libMode) {
+    CTraceData loaded;
+    if (!loaded.CBaseData::OpenFile(path, libMode)) {
+        return 0;
+    }
+    m_nPeriod = loaded.m_nPeriod;
+    m_nTimeDiv = loaded.m_nTimeDiv;
+    m_bShowGrid = loaded.m_bShowGrid;
+    m_bSeparate = loaded.m_bSeparate;
+    m_bScrollWnd = loaded.m_bScrollWnd;
+    m_bPointMark = loaded.m_bPointMark;
+    m_bAutoScale = loaded.m_bAutoScale;
+    m_arrChannels = std::move(loaded.m_arrChannels);
+    m_bTrigEnable = loaded.m_bTrigEnable;
+    m_nTrigChannel = loaded.m_nTrigChannel;
+    m_nTrigCondition = loaded.m_nTrigCondition;
+    m_dTrigValue = loaded.m_dTrigValue;
+    m_bStopAfterTrig = loaded.m_bStopAfterTrig;
+    m_nStopTime = loaded.m_nStopTime;
+    m_bTriggered = false;
+    SetProductVersion(loaded.GetFileVersion());
+    SetPassword(loaded.GetPassword());
+    SetCryptMode(loaded.GetCryptMode());
+    SetSysFb(loaded.IsSysFb());
+    m_LVTList = std::move(loaded.m_LVTList);
+    return 1;
+}
