@@ -1,10 +1,15 @@
 #include "baslet/elements/elemmonitem.h"
 
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/gvtlist.h"
+#include "baslet/elements/operand.h"
+#include "baslet/elements/softaddrmap.h"
 #include "platform/archive.h"
 
 #include <array>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -65,6 +70,87 @@ void CElemMonItem::SetAddressingWay(const CGVTList* list, int flag) {
     if (found == 1) {
         m_strElemName = other;
     }
+}
+
+namespace {
+
+// A *POINTER value written as a real goes to the controller as the integer of its 32 bits.
+QString PointerValueText(const QString& value) {
+    if (!value.contains(QLatin1Char('.'))) {
+        return value;
+    }
+    bool ok = false;
+    const float real = value.toFloat(&ok);
+    if (!ok) {
+        return value;
+    }
+    qint32 bits = 0;
+    std::memcpy(&bits, &real, sizeof bits);
+    return QString::number(bits);
+}
+
+// The word of a bit of a D, R or W word ("D100.5" gives "D100").
+bool WordOfBit(const QString& name, QString& word) {
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot <= 0) {
+        return false;
+    }
+    const QChar first = name.at(0);
+    if (first != QLatin1Char('D') && first != QLatin1Char('R') && first != QLatin1Char('W')) {
+        return false;
+    }
+    word = name.left(dot);
+    return true;
+}
+
+} // namespace
+
+int CElemMonItem::PutIntoBuffer(CSoftAddrMap& map, const CGVTList* list, int force, int monitor,
+                                const CCustomVarData* varData) const {
+    const QString name = GetVarName().trimmed();
+    if (name.isEmpty()) {
+        return 0;
+    }
+    auto entry = std::make_unique<tagSoftAddr>();
+    QString address;
+    if (list == nullptr || list->FindAddressByName(name, address) != 1) {
+        tagOperand operand;
+        operand.m_strText = name;
+        const quint16 result = CCustomVarData::GetOperandData(operand, varData, nullptr);
+        if (result != OPERAND_NONE) {
+            const int type = static_cast<int>(operand.m_dwDataType);
+            if (result != OPERAND_RESOLVED || type == ZQM_DATA_ARRAY || type == ZQM_DATA_STRUCT ||
+                type != m_nDataType || force != 0 ||
+                (monitor == 0 && (type == ZQM_DATA_POINTER || operand.m_bWritable == 0))) {
+                return 0;
+            }
+            operand.FillSoftAddr(*entry);
+        } else {
+            address = name;
+        }
+    }
+    if (!entry->IsVariable()) {
+        entry->m_strName = address.toUpper();
+        entry->m_nDataType = m_nDataType;
+        QString word;
+        if (monitor != 0 && WordOfBit(entry->m_strName, word)) {
+            entry->m_strName = word;
+            entry->m_nDataType = ZQM_DATA_INT;
+        }
+        entry->m_strKeyAddr = entry->m_strName;
+    }
+    const QString key = entry->GetKey();
+    if (map.Find(key) != nullptr) {
+        return 1;
+    }
+    entry->m_bUpdated = 0;
+    if (monitor != 0) {
+        entry->m_strValue = m_strCurValue;
+    } else {
+        entry->m_strValue = m_nDataType == ZQM_DATA_ANY ? PointerValueText(m_strNewValue) : m_strNewValue;
+    }
+    map.SetAt(key, entry.release());
+    return 1;
 }
 
 void CElemMonItem::Serialize(CArchive& ar) {

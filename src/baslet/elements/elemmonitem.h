@@ -4,7 +4,9 @@
 #include <QtGlobal>
 
 class CArchive;
+class CCustomVarData;
 class CGVTList;
+class CSoftAddrMap;
 
 // Display format of a monitor row.
 enum EnumDisplayType : int {
@@ -47,6 +49,16 @@ public:
     QString GetAddress(const CGVTList* list) const;
     // Symbol form (flag 1) or address form (flag 0) of the element name, where the list knows it.
     void SetAddressingWay(const CGVTList* list, int flag);
+
+    // Puts the row into a monitor, force or write map. A global symbol stands for its address; another
+    // name is resolved as a user variable through varData, and a plain element stays as it is. A variable
+    // is refused when it does not resolve, is an Array or Struct, has another type than the row, when
+    // forcing, or, when not monitoring, when it is a POINTER or read-only. Monitoring a bit of a D, R or W
+    // word watches the word, as INT. A new entry carries the current value (monitoring) or the new value
+    // (a *POINTER new value with a "." is sent as the decimal of its float bits). 0 for an empty name or
+    // a refused variable; 1 otherwise, also when the key was in the map already.
+    int PutIntoBuffer(CSoftAddrMap& map, const CGVTList* list, int force, int monitor,
+                      const CCustomVarData* varData) const;
 
     // u32 (level << 16 | display format), u32 data type, u32 check result, new value, element name.
     void Serialize(CArchive& ar);

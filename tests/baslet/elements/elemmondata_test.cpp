@@ -171,3 +171,87 @@ TEST(CElemMonDataTest, DocumentRoundTripAndAddressing) {
     EXPECT_EQ(loaded.GetElemMonArray()->GetAt(0)->GetElemName(), "M10");
     EXPECT_EQ(loaded.CompareData(table), 0);
 }
+
+#include "baslet/elements/customvardata.h"
+#include "baslet/elements/softaddrmap.h"
+
+namespace {
+
+CElemMonItem Row(const QString& name, int type, const QString& cur = {}, const QString& value = {}) {
+    CElemMonItem item;
+    item.SetElemName(name);
+    item.SetDataType(type);
+    item.SetCurValue(cur);
+    item.SetNewValue(value);
+    return item;
+}
+
+} // namespace
+
+TEST(CElemMonItemTest, PutIntoBufferElements) {
+    CGVTList symbols;
+    symbols.Add(std::make_unique<CGVTItem>("Start", "M10"));
+    CSoftAddrMap map;
+    EXPECT_EQ(Row("", 4).PutIntoBuffer(map, &symbols, 0, 1, nullptr), 0);
+    EXPECT_EQ(Row("d100", 4, "12").PutIntoBuffer(map, &symbols, 0, 1, nullptr), 1);
+    const tagSoftAddr* d100 = map.Find(MakeSoftAddrKey(4, "D100"));
+    ASSERT_NE(d100, nullptr);
+    EXPECT_EQ(d100->m_strValue, "12");
+    EXPECT_EQ(d100->m_bUpdated, 0);
+    EXPECT_EQ(Row("D100", 4, "99").PutIntoBuffer(map, &symbols, 0, 1, nullptr), 1); // already there: kept
+    EXPECT_EQ(map.Find(MakeSoftAddrKey(4, "D100"))->m_strValue, "12");
+
+    // A word bit is watched through its word; written as itself.
+    EXPECT_EQ(Row("D200.3", 1).PutIntoBuffer(map, &symbols, 0, 1, nullptr), 1);
+    EXPECT_NE(map.Find(MakeSoftAddrKey(4, "D200")), nullptr);
+    CSoftAddrMap write;
+    EXPECT_EQ(Row("D200.3", 1, {}, "ON").PutIntoBuffer(write, &symbols, 0, 0, nullptr), 1);
+    EXPECT_EQ(write.Find(MakeSoftAddrKey(1, "D200.3"))->m_strValue, "ON");
+
+    EXPECT_EQ(Row("Start", 1, "ON").PutIntoBuffer(map, &symbols, 0, 1, nullptr), 1);
+    EXPECT_EQ(map.Find(MakeSoftAddrKey(1, "M10"))->m_strValue, "ON");
+
+    EXPECT_EQ(Row("D300", 575, {}, "1.5").PutIntoBuffer(write, &symbols, 0, 0, nullptr), 1);
+    EXPECT_EQ(write.Find(MakeSoftAddrKey(575, "D300"))->m_strValue, "1069547520");
+    EXPECT_EQ(Row("D302", 575, {}, "-7").PutIntoBuffer(write, &symbols, 0, 0, nullptr), 1);
+    EXPECT_EQ(write.Find(MakeSoftAddrKey(575, "D302"))->m_strValue, "-7");
+}
+
+TEST(CElemMonItemTest, PutIntoBufferVariables) {
+    CCustomVarData vars;
+    CVarItem* speed = vars.AddVar("Speed");
+    speed->m_nDataType = VAR_TYPE_INT;
+    speed->m_strAddress = "D500";
+    speed->UpdateAddrNew(CVarItem::GetAddrByElem("D", 500, 0));
+    CVarItem* limit = vars.AddVar("Limit");
+    limit->m_nDataType = VAR_TYPE_INT;
+    limit->m_bReadOnly = 1;
+    limit->m_strAddress = "D600";
+    limit->UpdateAddrNew(CVarItem::GetAddrByElem("D", 600, 0));
+
+    tagOperand probe;
+    probe.m_strText = "Speed";
+    ASSERT_EQ(CCustomVarData::GetOperandData(probe, &vars, nullptr), OPERAND_RESOLVED);
+    const int type = static_cast<int>(probe.m_dwDataType);
+
+    CSoftAddrMap map;
+    EXPECT_EQ(Row("Speed", type, "3").PutIntoBuffer(map, nullptr, 0, 1, &vars), 1);
+    ASSERT_EQ(map.GetCount(), 1);
+    const tagSoftAddr* entry = nullptr;
+    QString key;
+    auto pos = map.GetStartPosition();
+    map.GetNextAssoc(pos, key, const_cast<tagSoftAddr*&>(entry));
+    EXPECT_TRUE(entry->IsVariable());
+    EXPECT_EQ(key, MakeSoftAddrKey(type, entry->m_strName));
+    EXPECT_TRUE(entry->m_strName.contains('&'));
+    EXPECT_EQ(entry->m_strValue, "3");
+
+    CSoftAddrMap refused;
+    EXPECT_EQ(Row("Speed", type, {}, "5").PutIntoBuffer(refused, nullptr, 1, 0, &vars), 0); // never forced
+    EXPECT_EQ(Row("Speed", ZQM_DATA_REAL).PutIntoBuffer(refused, nullptr, 0, 1, &vars), 0); // other type
+    EXPECT_EQ(Row("Speed.x", type).PutIntoBuffer(refused, nullptr, 0, 1, &vars), 0);        // no such member
+    EXPECT_EQ(Row("Limit", type, {}, "1").PutIntoBuffer(refused, nullptr, 0, 0, &vars), 0); // read-only
+    EXPECT_EQ(Row("Limit", type, "2").PutIntoBuffer(map, nullptr, 0, 1, &vars), 1);         // yet monitored
+    EXPECT_TRUE(refused.IsEmpty());
+    EXPECT_EQ(Row("Speed", type, {}, "5").PutIntoBuffer(refused, nullptr, 0, 0, &vars), 1); // written
+}
