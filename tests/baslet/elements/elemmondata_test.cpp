@@ -1,7 +1,9 @@
 #include "baslet/elements/elemmondata.h"
 
 #include "archivetest.h"
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/gvtlist.h"
+#include "baslet/elements/softaddrmap.h"
 #include "baslet/elements/varitem.h"
 
 #include <gtest/gtest.h>
@@ -171,9 +173,6 @@ TEST(CElemMonDataTest, DocumentRoundTripAndAddressing) {
     EXPECT_EQ(loaded.GetElemMonArray()->GetAt(0)->GetElemName(), "M10");
     EXPECT_EQ(loaded.CompareData(table), 0);
 }
-
-#include "baslet/elements/customvardata.h"
-#include "baslet/elements/softaddrmap.h"
 
 namespace {
 
