@@ -1,10 +1,8 @@
 #include "baslet/core/basedata.h"
 
+#include "baslet/core/crypter.h"
 #include "baslet/core/sharedtypes.h"
 #include "platform/archive.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 IMPLEMENT_RUNTIME_CLASS(CBaseData, CObject, 1)
 
@@ -109,16 +107,19 @@ int CBaseData::OpenFile(const QString& path, int libMode) {
     m_bLibMode = libMode != 0;
     DeleteContents();
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        CMemFile plain;
+        QString password;
+        if (!CCrypter::DecryptProg(path, plain, ZQM::kDocHeaderLength, ZQM::kDocCryptFlagPos, libMode, password,
+                                   CCrypter::CallToken())) {
             DeleteContents();
             return 0;
         }
-        CMemFile plain(file.readAll());
+        plain.SeekToBegin();
         CArchive ar(&plain, CArchive::load);
         ar.m_strFileName = path;
         Serialize(ar);
         ar.Close();
+        m_strPassword = password;
         return 1;
     } catch (const std::exception&) {
         DeleteContents();
@@ -133,11 +134,11 @@ int CBaseData::SaveFile(const QString& path) {
         ar.m_strFileName = path;
         Serialize(ar);
         ar.Close();
-        // The new file replaces the old one only when it is complete.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(plain.Data()) != plain.GetLength())
-            return 0;
-        return file.commit() ? 1 : 0;
+        // The cipher replaces the file in one step: a failed save leaves the previous file whole.
+        return CCrypter::EncryptProg(plain, path, m_strPassword, ZQM::kDocHeaderLength, ZQM::kDocCryptFlagPos,
+                                     m_bLibMode ? 1 : 0) != 0
+                   ? 1
+                   : 0;
     } catch (const std::exception&) {
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "baslet/core/basedata.h"
 
+#include "baslet/core/crypter.h"
+
 #include "platform/archive.h"
 
 #include <QDir>
@@ -56,6 +58,54 @@ TEST_F(CBaseDataFiles, RoundTripKeepsHeaderFlagsAndTable) {
     EXPECT_EQ(loaded.SupportVersion(116), 1);
     EXPECT_EQ(loaded.SupportVersion(117), 0);
     EXPECT_EQ(loaded.m_LVTList.CompareData(doc.m_LVTList), 1);
+}
+
+TEST_F(CBaseDataFiles, ProtectedRoundTripKeepsThePassword) {
+    CBaseData doc;
+    doc.SetPassword(QStringLiteral("s3cret"));
+    doc.m_LVTList.Add(std::make_unique<CLVTItem>(QStringLiteral("hidden"), PARAM_IO_TEMP, 1));
+    ASSERT_EQ(doc.SaveFile(Path("p.il")), 1);
+    const QByteArray bytes = ReadAll(Path("p.il"));
+    EXPECT_FALSE(bytes.contains(QByteArray("h\0i\0d\0d\0e\0n\0", 12))); // the body is enciphered
+    int mark = 0;
+    ASSERT_TRUE(CCrypter::IsCrypted(Path("p.il"), ZQM::kDocProtectTestLength, mark));
+    EXPECT_EQ(mark, 1);
+
+    CBaseData loaded;
+    ASSERT_EQ(loaded.OpenFile(Path("p.il"), 0), 1);
+    EXPECT_TRUE(loaded.IsCrypted());
+    EXPECT_EQ(loaded.GetPassword(), QStringLiteral("s3cret"));
+    EXPECT_EQ(loaded.m_LVTList.CompareData(doc.m_LVTList), 1);
+
+    // A wrong password does not match; the right one does.
+    int match = -1;
+    ASSERT_EQ(CCrypter::VerifyPSW(Path("p.il"), QStringLiteral("guess"), ZQM::kDocHeaderLength, match, 0), 1);
+    EXPECT_EQ(match, 0);
+    ASSERT_EQ(CCrypter::VerifyPSW(Path("p.il"), QStringLiteral("s3cret"), ZQM::kDocHeaderLength, match, 0), 1);
+    EXPECT_EQ(match, 1);
+
+    // Saved again without a password it is plain.
+    loaded.SetPassword(QString());
+    ASSERT_EQ(loaded.SaveFile(Path("p.il")), 1);
+    EXPECT_EQ(ReadAll(Path("p.il")).left(27).toHex(), kPlainHeader.toHex());
+}
+
+TEST_F(CBaseDataFiles, ProtectedLibraryUnitCarriesCryptMode2) {
+    CBaseData doc;
+    doc.SetLibOprMod(1);
+    doc.SetLibPrgProp(5, 0, QStringLiteral("fc"));
+    doc.SetPassword(QStringLiteral("\u4e00\u4e01"));
+    doc.SetCryptMode(CBaseData::CRYPT_MODE_LIBRARY);
+    ASSERT_EQ(doc.SaveFile(Path("FC.EXP")), 1);
+    CBaseData lib;
+    ASSERT_EQ(lib.OpenFile(Path("FC.EXP"), 1), 1);
+    EXPECT_EQ(lib.GetCryptMode(), CBaseData::CRYPT_MODE_LIBRARY);
+    EXPECT_TRUE(lib.IsCrypted());
+    QString marker, description;
+    int kind = 0, type = 0;
+    lib.GetLibPrgInfo(marker, description, kind, type);
+    EXPECT_EQ(kind, 5);
+    EXPECT_EQ(description, QStringLiteral("fc"));
 }
 
 TEST_F(CBaseDataFiles, OlderVersionsOpenAndKeepTheirVersion) {
@@ -129,13 +179,17 @@ TEST_F(CBaseDataFiles, LibraryHeadRoundTripAndForeignMarkerInLibraryMode) {
     EXPECT_EQ(type, 1);
     EXPECT_TRUE(lib.IsSysFb());
 
-    // In library mode a foreign marker is read, not refused, so that the caller can pass the file over.
+    // In library mode a newer version is read, not refused, so that the caller can judge the file.
+    QByteArray newer = bytes;
+    newer[head.size() + 8] = char(117);
+    WriteAll(Path("newer.EXP"), newer);
+    ASSERT_EQ(lib.OpenFile(Path("newer.EXP"), 1), 1);
+    EXPECT_EQ(lib.GetFileVersion(), 117);
+    // Without the product marker there is no document header to find at all.
     QByteArray foreign = bytes;
     foreign[head.size() + 2] = 'X';
     WriteAll(Path("foreign.EXP"), foreign);
-    ASSERT_EQ(lib.OpenFile(Path("foreign.EXP"), 1), 1);
-    lib.GetLibPrgInfo(marker, description, kind, type);
-    EXPECT_EQ(marker, QStringLiteral("XEVARO"));
+    EXPECT_EQ(lib.OpenFile(Path("foreign.EXP"), 1), 0);
 }
 
 // A document whose body fails to write half way.
