@@ -2,6 +2,7 @@
 
 #include "baslet/core/crypter.h"
 #include "baslet/core/sharedtypes.h"
+#include "baslet/elements/varitem.h"
 #include "platform/archive.h"
 
 IMPLEMENT_RUNTIME_CLASS(CBaseData, CObject, 1)
@@ -49,13 +50,16 @@ void CBaseData::DeleteContents() {
 }
 
 // Library head: u32 length of what follows (so that the cipher can pass over it), then program kind
-// (i32), type (i32), description.
+// (i32), type (i32), description, then the count and the structure definitions the local variables use.
 void CBaseData::SerializeLibHead(CArchive& ar) {
     if (ar.IsStoring()) {
         CMemFile body;
         {
             CArchive inner(&body, CArchive::store);
             inner << qint32(m_nLibKind) << qint32(m_nLibType) << m_strLibDescription;
+            inner.WriteCount(quint32(m_LVTList.GetStructs().size()));
+            for (const auto& structure : m_LVTList.GetStructs())
+                structure->Serialize(inner);
             inner.Close();
         }
         ar << quint32(body.GetLength());
@@ -69,6 +73,13 @@ void CBaseData::SerializeLibHead(CArchive& ar) {
     m_nLibKind = inner.Read<qint32>();
     m_nLibType = inner.Read<qint32>();
     inner >> m_strLibDescription;
+    std::vector<std::unique_ptr<CVarItem>> structs;
+    for (quint32 n = inner.ReadCount(); n > 0; --n) {
+        auto structure = std::make_unique<CVarItem>();
+        structure->Serialize(inner);
+        structs.push_back(std::move(structure));
+    }
+    m_LVTList.SetStructs(std::move(structs));
 }
 
 // Header, 27 bytes: u16 marker length, the marker one byte a character, u16 file version, then

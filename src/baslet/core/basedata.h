@@ -64,6 +64,8 @@ class CBaseData : public CObject {
     void SetLibPrgProp(int programKind, int type, const QString& description);
     // The library head's values after a read in library mode; the marker is the header's.
     void GetLibPrgInfo(QString& marker, QString& description, int& programKind, int& type) const;
+    // The structure definitions a library file carries (kept by the local table, CLVTList::UpdateStruct).
+    const std::vector<std::unique_ptr<CVarItem>>& GetLibStructs() const { return m_LVTList.GetStructs(); }
 
     // The program unit's local variable table.
     CLVTList m_LVTList;

@@ -3,7 +3,10 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/myersdiff.h"
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/elementtypes.h"
+#include "baslet/elements/varitem.h"
+#include "baslet/elements/varstructdata.h"
 #include "platform/archive.h"
 
 #include <algorithm>
@@ -12,6 +15,28 @@ namespace {
 
 // Language key of the text shown when the local element areas of the model are too small.
 const QString kKeyLocalAddressOverflow = QStringLiteral("212801");
+
+const QString kSysPrefix = QStringLiteral("SYS_");
+// Retention texts of the print lines.
+const QString kKeyHold = QStringLiteral("211035");
+const QString kKeyNotHold = QStringLiteral("211036");
+
+// The class has no copy: a copy goes through the archive form.
+std::unique_ptr<CCustomVarData> CopyVarSet(const CCustomVarData& data) {
+    CMemFile mem;
+    {
+        CArchive out(&mem, CArchive::store);
+        const_cast<CCustomVarData&>(data).Serialize(out);
+        out.Close();
+    }
+    mem.SeekToBegin();
+    auto copy = std::make_unique<CCustomVarData>();
+    CArchive in(&mem, CArchive::load);
+    copy->Serialize(in);
+    copy->m_strTableName = data.m_strTableName;
+    copy->m_strInstName = data.m_strInstName;
+    return copy;
+}
 
 QString NameKey(const QString& name) {
     return (name.startsWith(u'#') ? name.mid(1) : name).toUpper();
@@ -115,8 +140,20 @@ CLVTList& CLVTList::operator=(const CLVTList& other) {
     m_items.clear();
     for (const auto& item : other.m_items)
         m_items.push_back(std::make_unique<CLVTItem>(*item));
+    m_pVarData = other.m_pVarData ? CopyVarSet(*other.m_pVarData) : nullptr;
+    m_structs.clear();
+    for (const auto& structure : other.m_structs)
+        m_structs.push_back(structure->Copy(1));
     RefreshMap();
     return *this;
+}
+
+void CLVTList::SetVarData(std::unique_ptr<CCustomVarData> data) {
+    m_pVarData = std::move(data);
+}
+
+void CLVTList::SetStructs(std::vector<std::unique_ptr<CVarItem>> structs) {
+    m_structs = std::move(structs);
 }
 
 CLVTItem* CLVTList::GetAt(int index) const {
@@ -402,6 +439,16 @@ void CLVTList::GetPrintStrArray(QStringList& lines) const {
                   QStringLiteral("Type"), QStringLiteral("Init"), QStringLiteral("Hold"),
                   QStringLiteral("Comment")};
     lines.append(line(header));
+    if (HasVarSet() && m_pVarData) {
+        const bool fb = m_nPOUType == POU_FB;
+        for (int i = 0; i < m_pVarData->GetCount(); ++i) {
+            const CVarItem* var = m_pVarData->GetAt(i);
+            const QString hold = fb ? g_language.GetString(var->m_bRetain ? kKeyHold : kKeyNotHold) : QString();
+            lines.append(line({var->m_strAddress, var->m_strName, var->GetIoTypeStr(), var->GetDataTypeName(),
+                               fb ? var->GetInitValStr() : QString(), hold, var->GetRemark()}));
+        }
+        return;
+    }
     for (const auto& item : m_items)
         lines.append(line({item->GetAddress(), item->GetValueName(), item->GetIOTypeStr(),
                            item->GetDataTypeStr(), QString(), QString(), item->GetComment()}));
@@ -410,6 +457,11 @@ void CLVTList::GetPrintStrArray(QStringList& lines) const {
 int CLVTList::CompareData(const CLVTList& other) const {
     if (m_nPOUType != other.m_nPOUType)
         return 0;
+    if (HasVarSet()) {
+        if (!m_pVarData || !other.m_pVarData)
+            return !m_pVarData && !other.m_pVarData ? 1 : 0;
+        return m_pVarData->CompareData(*other.m_pVarData) ? 1 : 0;
+    }
     if (GetSize() != other.GetSize())
         return 0;
     for (int i = 0; i < GetSize(); ++i)
@@ -419,6 +471,10 @@ int CLVTList::CompareData(const CLVTList& other) const {
 }
 
 void CLVTList::UpdateCompareData(CLVTList& other) {
+    if (HasVarSet() && m_pVarData && other.m_pVarData) {
+        m_pVarData->UpdateCompareData(*other.m_pVarData);
+        return;
+    }
     QStringList left, right;
     for (const auto& item : m_items)
         left.append(item->GetValueName().toUpper());
@@ -477,13 +533,81 @@ void CLVTList::UpdateCompareData(CLVTList& other) {
     other.RefreshMap();
 }
 
-// Body: POU kind (i32), item count, items.
+void CLVTList::UpdateStruct(const CVarStructData* structures, int flag) {
+    // Every variable, member and copy whose type names a structure, depth first.
+    auto forEachVar = [](CVarItem& var, auto&& visit, auto&& self) -> void {
+        visit(var);
+        for (int m = 0; m < var.GetMemberCount(); ++m)
+            self(*var.GetMember(m), visit, self);
+    };
+    auto visitAll = [&](auto&& visit) {
+        if (m_pVarData)
+            for (int i = 0; i < m_pVarData->GetCount(); ++i)
+                forEachVar(*m_pVarData->GetAt(i), visit, forEachVar);
+        for (const auto& structure : m_structs)
+            forEachVar(*structure, visit, forEachVar);
+    };
+    auto isStructRef = [](const CVarItem& var) {
+        return (var.m_nDataType == VAR_TYPE_STRUCT ||
+                (var.m_nDataType == VAR_TYPE_ARRAY && var.m_nElemType == VAR_TYPE_STRUCT)) &&
+               !var.m_strTypeName.isEmpty();
+    };
+
+    if (!structures) {
+        auto strip = [](QString& name) {
+            if (name.startsWith(kSysPrefix, Qt::CaseInsensitive))
+                name = name.mid(kSysPrefix.size());
+        };
+        for (const auto& structure : m_structs) {
+            strip(structure->m_strName);
+            structure->m_dwKind &= ~kVarKindSystem;
+        }
+        visitAll([&](CVarItem& var) {
+            if (isStructRef(var))
+                strip(var.m_strTypeName);
+        });
+        return;
+    }
+
+    // Collect the used structures, following the structures they contain.
+    m_structs.clear();
+    QStringList wanted;
+    auto want = [&](CVarItem& var) {
+        if (!isStructRef(var) || (flag && var.m_strTypeName.startsWith(u"FB_", Qt::CaseInsensitive)))
+            return;
+        QString name = var.m_strTypeName;
+        if (name.startsWith(kSysPrefix, Qt::CaseInsensitive))
+            name = name.mid(kSysPrefix.size());
+        if (!structures->FindStructByName(name))
+            return;
+        var.m_strTypeName = kSysPrefix + name;
+        if (!wanted.contains(name, Qt::CaseInsensitive))
+            wanted.append(name);
+    };
+    if (m_pVarData)
+        for (int i = 0; i < m_pVarData->GetCount(); ++i)
+            forEachVar(*m_pVarData->GetAt(i), want, forEachVar);
+    for (qsizetype k = 0; k < wanted.size(); ++k) { // grows while copies name further structures
+        std::unique_ptr<CVarItem> copy = structures->FindStructByName(wanted[k])->Copy(1);
+        copy->m_strName = kSysPrefix + wanted[k];
+        copy->m_dwKind |= kVarKindSystem;
+        for (int m = 0; m < copy->GetMemberCount(); ++m)
+            forEachVar(*copy->GetMember(m), want, forEachVar);
+        m_structs.push_back(std::move(copy));
+    }
+}
+
 void CLVTList::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << qint32(m_nPOUType);
         ar.WriteCount(quint32(m_items.size()));
         for (const auto& item : m_items)
             item->Serialize(ar);
+        if (HasVarSet()) {
+            ar << quint8(m_pVarData ? 1 : 0);
+            if (m_pVarData)
+                m_pVarData->Serialize(ar);
+        }
         return;
     }
     CLVTList loaded;
@@ -494,8 +618,13 @@ void CLVTList::Serialize(CArchive& ar) {
         item->Serialize(ar);
         loaded.m_items.push_back(std::move(item));
     }
+    if (loaded.HasVarSet() && ar.Read<quint8>()) {
+        loaded.m_pVarData = std::make_unique<CCustomVarData>();
+        loaded.m_pVarData->Serialize(ar);
+    }
     // Only a whole table replaces this one.
     m_nPOUType = loaded.m_nPOUType;
     m_items = std::move(loaded.m_items);
+    m_pVarData = std::move(loaded.m_pVarData);
     RefreshMap();
 }

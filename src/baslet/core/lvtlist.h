@@ -11,6 +11,9 @@
 #include <vector>
 
 class CArchive;
+class CCustomVarData;
+class CVarItem;
+class CVarStructData;
 class IHardwareDobrin;
 
 // One local variable.
@@ -55,6 +58,13 @@ public:
 
     // Same name (case ignored), IO class, type, address (case ignored) and comment.
     bool IsSameAs(const CLVTItem& other) const;
+    // With a structure table: the structures the variables use (and those they contain) are kept as
+    // system copies named "SYS_" + name, and the variables refer to the copies; with flag non-zero the
+    // function-block structures ("FB_") are left as they are. With none the copies lose the prefix and
+    // the system mark again, and so do the references.
+    void UpdateStruct(const CVarStructData* structures, int flag);
+
+    // Body: POU kind (i32), item count, items; kinds 4 and 5 add a presence byte and the variable set.
     void Serialize(CArchive& ar);
 
 private:
@@ -81,6 +91,13 @@ public:
 
     // Kinds 4 and 5 keep their variables in their own variable set instead of items.
     int m_nPOUType = POU_DEFAULT;
+    bool HasVarSet() const { return m_nPOUType == POU_FB || m_nPOUType == POU_FC; }
+    // The variable set of a function block or function (with its instance name); null until one is set.
+    CCustomVarData* GetVarData() const { return m_pVarData.get(); }
+    void SetVarData(std::unique_ptr<CCustomVarData> data);
+    // Copies of the structures the variables use, kept by UpdateStruct; a library file carries them.
+    const std::vector<std::unique_ptr<CVarItem>>& GetStructs() const { return m_structs; }
+    void SetStructs(std::vector<std::unique_ptr<CVarItem>> structs);
 
     int GetSize() const { return int(m_items.size()); }
     // Raises CInvalidArgException for an index out of range.
@@ -127,12 +144,19 @@ public:
     // Header line and one line per variable in columns of 10, 33, 15, 15, 15, 20 and 30 characters.
     void GetPrintStrArray(QStringList& lines) const;
 
-    // 1 when equal: same kind, then item by item.
+    // 1 when equal: same kind, then item by item (kinds 4 and 5 compare their variable sets).
     int CompareData(const CLVTList& other) const;
     // Aligns this (left) table with the other (right) one by variable names: placeholders are inserted
     // so that the same names stand side by side, and every item gets its compare mark.
     void UpdateCompareData(CLVTList& other);
 
+    // With a structure table: the structures the variables use (and those they contain) are kept as
+    // system copies named "SYS_" + name, and the variables refer to the copies; with flag non-zero the
+    // function-block structures ("FB_") are left as they are. With none the copies lose the prefix and
+    // the system mark again, and so do the references.
+    void UpdateStruct(const CVarStructData* structures, int flag);
+
+    // Body: POU kind (i32), item count, items; kinds 4 and 5 add a presence byte and the variable set.
     void Serialize(CArchive& ar);
 
 private:
@@ -143,4 +167,6 @@ private:
     std::vector<std::unique_ptr<CLVTItem>> m_items;
     QHash<QString, CLVTItem*> m_mapName;    // upper-cased name -> first item of that name
     QHash<QString, CLVTItem*> m_mapAddress; // upper-cased address -> first item at that address
+    std::unique_ptr<CCustomVarData> m_pVarData;
+    std::vector<std::unique_ptr<CVarItem>> m_structs;
 };

@@ -159,9 +159,10 @@ TEST_F(CBaseDataFiles, LibraryHeadRoundTripAndForeignMarkerInLibraryMode) {
     doc.SetSysFb(true);
     ASSERT_EQ(doc.SaveFile(Path("FB_Motor.EXP")), 1);
     const QByteArray bytes = ReadAll(Path("FB_Motor.EXP"));
-    // Library head: length 34, kind 4, type 1, "Motor block"; then the common header.
-    const QByteArray head = QByteArray::fromHex("22000000" "04000000" "01000000" "fffeff0b") +
-                            QByteArray::fromHex("4d006f0074006f007200200062006c006f0063006b00");
+    // Library head: length 36, kind 4, type 1, "Motor block", no structures; then the common header.
+    const QByteArray head = QByteArray::fromHex("24000000" "04000000" "01000000" "fffeff0b") +
+                            QByteArray::fromHex("4d006f0074006f007200200062006c006f0063006b00") +
+                            QByteArray::fromHex("0000");
     EXPECT_EQ(bytes.left(head.size()).toHex(), head.toHex());
     EXPECT_EQ(bytes.mid(head.size(), 8).toHex(), QByteArray::fromHex("06005a455641524f").toHex());
 

@@ -1,5 +1,8 @@
 #include "baslet/core/lvtlist.h"
 
+#include "baslet/elements/customvardata.h"
+#include "baslet/elements/varitem.h"
+#include "baslet/elements/varstructdata.h"
 #include "fakedobrin.h"
 #include "platform/archive.h"
 
@@ -258,6 +261,77 @@ TEST(CLVTList, SerializeRoundTripAndTruncation) {
     CArchive ar(&cut, CArchive::load);
     EXPECT_THROW(kept.Serialize(ar), CArchiveException);
     EXPECT_EQ(kept.GetAt(0)->GetValueName(), QStringLiteral("old")); // nothing lost
+}
+
+} // namespace
+
+namespace {
+
+std::unique_ptr<CCustomVarData> FbSet() {
+    auto set = std::make_unique<CCustomVarData>();
+    CVarItem* in = set->AddVar(QStringLiteral("Start"));
+    in->m_nIoType = PARAM_IO_IN;
+    in->SetRemark(QStringLiteral("go"));
+    CVarItem* inst = set->AddVar(QStringLiteral("Data"));
+    inst->m_nDataType = VAR_TYPE_STRUCT;
+    inst->m_strTypeName = QStringLiteral("Struct_01");
+    return set;
+}
+
+TEST(CLVTList, FunctionBlockTablesKeepTheirVariableSet) {
+    CLVTList fb;
+    fb.m_nPOUType = CLVTList::POU_FB;
+    fb.SetVarData(FbSet());
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        fb.Serialize(ar);
+        ar.Close();
+    }
+    CLVTList loaded;
+    mem.SeekToBegin();
+    CArchive in(&mem, CArchive::load);
+    loaded.Serialize(in);
+    ASSERT_NE(loaded.GetVarData(), nullptr);
+    EXPECT_EQ(loaded.GetVarData()->GetCount(), 2);
+    EXPECT_EQ(loaded.CompareData(fb), 1);
+
+    CLVTList copy = fb;
+    ASSERT_NE(copy.GetVarData(), fb.GetVarData());
+    copy.GetVarData()->GetAt(0)->SetRemark(QStringLiteral("stop"));
+    EXPECT_EQ(copy.CompareData(fb), 0);
+
+    QStringList lines;
+    fb.GetPrintStrArray(lines);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Start")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("go")));
+}
+
+TEST(CLVTList, UpdateStructKeepsSystemCopiesAndTakesThemBack) {
+    CVarStructData project;
+    CVarItem* inner = project.AddStruct(); // Struct_01 with one member
+    CVarItem* outer = project.AddStruct(); // Struct_02 holding a Struct_01
+    CVarItem* member = outer->GetMember(0);
+    member->m_nDataType = VAR_TYPE_STRUCT;
+    member->m_strTypeName = inner->m_strName;
+
+    CLVTList fb;
+    fb.m_nPOUType = CLVTList::POU_FB;
+    fb.SetVarData(FbSet());
+    fb.GetVarData()->GetAt(1)->m_strTypeName = outer->m_strName;
+    fb.UpdateStruct(&project, 0);
+    ASSERT_EQ(fb.GetStructs().size(), 2u);
+    EXPECT_EQ(fb.GetStructs()[0]->m_strName, QStringLiteral("SYS_") + outer->m_strName);
+    EXPECT_EQ(fb.GetStructs()[1]->m_strName, QStringLiteral("SYS_") + inner->m_strName);
+    EXPECT_TRUE(fb.GetStructs()[0]->SupportType(kVarKindSystem));
+    EXPECT_EQ(fb.GetVarData()->GetAt(1)->m_strTypeName, QStringLiteral("SYS_") + outer->m_strName);
+    EXPECT_EQ(fb.GetStructs()[0]->GetMember(0)->m_strTypeName, QStringLiteral("SYS_") + inner->m_strName);
+
+    fb.UpdateStruct(nullptr, 0);
+    EXPECT_EQ(fb.GetStructs()[0]->m_strName, outer->m_strName);
+    EXPECT_FALSE(fb.GetStructs()[0]->SupportType(kVarKindSystem));
+    EXPECT_EQ(fb.GetVarData()->GetAt(1)->m_strTypeName, outer->m_strName);
 }
 
 } // namespace
