@@ -2,6 +2,7 @@
 
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/lvtlist.h"
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/varstructdata.h"
 #include "platform/archive.h"
 #include "platform/fileutil.h"
@@ -31,7 +32,9 @@ int CSysBlockStandIn::SaveFile(const QString& path) {
 
 CDataManageCenter::CDataManageCenter()
     : m_pStructData(std::make_unique<CVarStructData>()), m_pSysStructData(std::make_unique<CVarStructData>()),
-      m_pSbrStruct(std::make_unique<CVarStructData>()) {}
+      m_pSbrStruct(std::make_unique<CVarStructData>()), m_pAllVarData(std::make_unique<CCustomVarData>()),
+      m_pSysVarData(std::make_unique<CCustomVarData>()), m_pVarVerifierData(std::make_unique<CCustomVarData>()),
+      m_pVarCompileData(std::make_unique<CCustomVarData>()) {}
 
 CDataManageCenter::~CDataManageCenter() = default;
 
@@ -209,6 +212,10 @@ int CDataManageCenter::LoadAll(const QString& gvtPath, const QString& crossRefPa
         }
     }
     m_pStructData = std::move(structs);
+    auto compiled = std::make_unique<CCustomVarData>();
+    if (!compiled->OpenFile(GetVarCompileDataFileName()))
+        compiled = std::make_unique<CCustomVarData>();
+    m_pVarCompileData = std::move(compiled);
     m_bModified = false;
     return 1;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CCustomVarData;
 class CLVTList;
 class CVarStructData;
 class ICommLinkedDobrin;
@@ -128,6 +129,12 @@ public:
     CVarStructData* GetStructData() { return m_pStructData.get(); }
     CVarStructData* GetSysStructData() { return m_pSysStructData.get(); }
     CVarStructData* GetSbrStruct() { return m_pSbrStruct.get(); }
+    // Variable sets: all variables (compiled and system ones), the system variables, the set the checks
+    // use, and the compiled set of DATA.
+    CCustomVarData* GetAllVarData() { return m_pAllVarData.get(); }
+    CCustomVarData* GetSysVarData() { return m_pSysVarData.get(); }
+    CCustomVarData* GetVarVerifierData() { return m_pVarVerifierData.get(); }
+    CCustomVarData* GetVarCompileData() { return m_pVarCompileData.get(); }
     CSysBlockStandIn* GetSysBlock() { return &m_sysBlock; }
     CPOUTable* GetPOUTable() { return &m_POUTable; }
 
@@ -150,7 +157,7 @@ public:
 
     // Persistence.
     // Opens the global variable table (first path) and the system block (third path) when given, then
-    // the structure data of the DATA folder; clears the modified mark. The second and fourth paths are
+    // the structure data and the compiled variable data of the DATA folder; clears the modified mark. The second and fourth paths are
     // not used. TRUE.
     int LoadAll(const QString& gvtPath, const QString& crossRefPath, const QString& sysBlockPath,
                 const QString& linkedPath);
@@ -180,6 +187,10 @@ private:
     std::unique_ptr<CVarStructData> m_pStructData;
     std::unique_ptr<CVarStructData> m_pSysStructData;
     std::unique_ptr<CVarStructData> m_pSbrStruct;
+    std::unique_ptr<CCustomVarData> m_pAllVarData;
+    std::unique_ptr<CCustomVarData> m_pSysVarData;
+    std::unique_ptr<CCustomVarData> m_pVarVerifierData;
+    std::unique_ptr<CCustomVarData> m_pVarCompileData;
     CSysBlockStandIn m_sysBlock;
     CPOUTable m_POUTable;
     CLVTList* m_pCurrentLVT = nullptr;

@@ -1,6 +1,7 @@
 #include "baslet/core/datamanagecenter.h"
 
 #include "baslet/core/ildata.h"
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/varstructdata.h"
 #include "fakedobrin.h"
 
@@ -150,6 +151,8 @@ TEST(CDataManageCenter, LoadAllReadsWhatTheProjectSaved) {
         hub.SetProjectPath(dir.path());
         hub.GetGVTList()->SetCommByAddr(QStringLiteral("D0"), QStringLiteral("speed"));
         hub.GetStructData()->AddStruct();
+        hub.GetVarCompileData()->AddVar(QStringLiteral("Counter"));
+        ASSERT_EQ(hub.GetVarCompileData()->SaveFile(hub.GetVarCompileDataFileName()), 1);
         ASSERT_EQ(hub.SaveGVTTable(hub.GetGVTFileName()), 1);
         ASSERT_EQ(hub.SaveStructData(), 1);
         CILData main;
@@ -164,6 +167,8 @@ TEST(CDataManageCenter, LoadAllReadsWhatTheProjectSaved) {
     ASSERT_EQ(hub.GetGVTList()->GetSize(), 1);
     EXPECT_EQ(hub.GetVarOrElemComment(QStringLiteral("D0")), QStringLiteral("speed"));
     EXPECT_EQ(hub.GetStructData()->GetCount(), 1);
+    ASSERT_EQ(hub.GetVarCompileData()->GetCount(), 1);
+    EXPECT_EQ(hub.GetVarCompileData()->GetAt(0)->m_strName, QStringLiteral("Counter"));
     CILData main;
     ASSERT_EQ(main.OpenFile(dir.path() + QStringLiteral("/POUS/Main.il"), 0), 1);
     EXPECT_EQ(main.GetText(), QStringLiteral("LD X0\nOUT Y0"));
