@@ -37,8 +37,12 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLADRION_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@set -e; for f in $(FUZZ_BUILD)/fuzz/*; do \
-	  [ -x "$$f" ] || continue; echo "fuzzing $$(basename $$f) for $(FUZZ_SECONDS)s"; \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 $(FUZZ_BUILD)/fuzz-corpus-$$(basename $$f) 2>&1 | tail -n 3; \
+	  [ -x "$$f" ] || continue; n=$$(basename $$f); echo "fuzzing $$n for $(FUZZ_SECONDS)s"; \
+	  mkdir -p $(FUZZ_BUILD)/fuzz-corpus-$$n; \
+	  if ! "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -artifact_prefix=$(FUZZ_BUILD)/ \
+	       $(FUZZ_BUILD)/fuzz-corpus-$$n > $(FUZZ_BUILD)/fuzz-$$n.log 2>&1; then \
+	    tail -n 40 $(FUZZ_BUILD)/fuzz-$$n.log; exit 1; fi; \
+	  tail -n 3 $(FUZZ_BUILD)/fuzz-$$n.log; \
 	done
 
 bench: build

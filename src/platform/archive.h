@@ -18,12 +18,12 @@
 #include <vector>
 
 namespace platform {
-// Scalars the archive writes as they are: fixed-size integers and IEEE floats. bool is excluded (write
-// BOOL with WriteBOOL, a one-byte flag as quint8), and so are wchar_t and the char types of other sizes.
+// Scalars the archive writes as they are: fixed-size integers (char16_t is the 16-bit character) and
+// IEEE floats. Excluded: bool (write BOOL with WriteBOOL, a one-byte flag as quint8), and wchar_t, whose
+// size differs from the original's.
 template <typename T>
 concept ArchiveScalar = (std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, wchar_t> &&
-                         !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
-                         !std::same_as<T, char32_t>) ||
+                         !std::same_as<T, char8_t> && !std::same_as<T, char32_t>) ||
                         std::same_as<T, float> || std::same_as<T, double>;
 } // namespace platform
 

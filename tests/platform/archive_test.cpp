@@ -76,6 +76,8 @@ TEST(ArchiveText, KnownVectors) {
     const QByteArray ab = Bytes({0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x00, 0x42, 0x00});
     EXPECT_EQ(Store([](CArchive& ar) { ar << QStringLiteral("AB"); }), ab);
     EXPECT_EQ(Load(ab), QStringLiteral("AB"));
+    // A single 16-bit character is a plain scalar.
+    EXPECT_EQ(Store([](CArchive& ar) { ar << u'A'; }), Bytes({0x41, 0x00}));
     // A character outside the basic plane is two units.
     EXPECT_EQ(Store([](CArchive& ar) { ar << QString::fromUtf8("\xF0\x9F\x98\x80"); }),
               Bytes({0xFF, 0xFE, 0xFF, 0x02, 0x3D, 0xD8, 0x00, 0xDE}));
