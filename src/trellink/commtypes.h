@@ -2,6 +2,7 @@
 // Enumerations and records of the communication library that its callers pass in or get back.
 
 #include "baslet/core/sharedtypes.h"
+#include "baslet/elements/oscilloelem.h"
 
 #include <QString>
 #include <QVector>
@@ -166,18 +167,11 @@ struct tagErrorInfo {
     std::uint16_t wSecond = 0;
 };
 
-// One sampling channel: an element name, or "#" and a hexadecimal encoded address.
-struct tagOscilloElem {
-    QString strText;
-    std::uint8_t nBit = 0;
-    int nDataType = 0; // EnumZQMDataType
-};
-
 struct tagOscilloSetting {
     std::uint8_t bStart = 0;
     std::uint16_t wPeriod = 0;         // requested period
     std::uint16_t wAcceptedPeriod = 0; // filled from the controller's reply
-    QVector<tagOscilloElem> channels;
+    QVector<tagOscilloElem> channels; // name, bit (axis parameter) and data type of each channel
 };
 
 struct tagOscilloSample {

@@ -1,9 +1,11 @@
 #include "trellink/cppconstants.h"
 
+#include "baslet/core/numberhelpers.h"
+
 namespace CPP {
 
 bool IsLongDataCmd(std::uint8_t c) {
-    return c == 137 || c == 158 || (c >= 160 && c <= 165);
+    return g_IsLongDataCmd(c) != 0;
 }
 
 bool IsLongFrameSend(std::uint8_t c) {

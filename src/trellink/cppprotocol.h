@@ -10,7 +10,19 @@
 #include <memory>
 
 class CSerial;
+class CSoftAddrMap;
 class QObject;
+struct tagSoftAddr;
+
+// An element address as the frame carries it: mode (0 plain, 1 Kn group, 2 Z-indexed, 3 Kn group
+// Z-indexed, 4 bit of a word, 5 element and D number), area code, number and the two extra bytes.
+struct tagElemDescriptor {
+    int mode = 0;
+    int area = 0;
+    int number = 0;
+    std::uint8_t extraA = 0;
+    std::uint8_t extraB = 0;
+};
 
 // The controller's own request and reply protocol over the selected port: frames with CRC-16/XMODEM,
 // acknowledgement of every frame, three attempts, numbered data frames, and the modem routines of a
@@ -57,6 +69,24 @@ public:
     // Frames of one transfer into the send list: 240-byte (1280 for the long-frame commands) numbered data
     // frames and the closing frame.
     void SplitIntoFrames(const std::uint8_t* data, int length, std::uint8_t command);
+
+    // Element lists (descriptors, optionally followed by values).
+    // Fills the descriptor from an element text; size 4 for mode 0, else 6. 0 when the area is unknown.
+    static int ParseElemName(const QString& name, tagElemDescriptor& descriptor, int& size);
+    static int DataTypeToTypeCode(int dataType);
+    static int TypeCodeToDataType(int typeCode);
+    // Bytes the descriptors (and values) of the map take.
+    static int GetElemListSize(const CSoftAddrMap& map, bool withValues);
+    // Count byte and elements; empty when the map is missing or an element cannot be encoded.
+    static std::vector<std::uint8_t> EncodeElemList(const CSoftAddrMap* map, bool withValues);
+    // Appends the descriptors (and values) of every element in the map's order; 0 when one cannot be encoded.
+    static int EncodeElems(bool withValues, const CSoftAddrMap& map, std::vector<std::uint8_t>& out);
+    // Appends one descriptor (and value); 0 when it cannot be encoded.
+    static int EncodeElem(bool withValues, const tagSoftAddr& entry, std::vector<std::uint8_t>& out);
+    // Decodes one element of a reply at offset: create inserts a new entry, update fills the entry of the
+    // same key. 1 done; 0 the element is unknown (no entry, no text): decoding stops there; -1 the reply
+    // ends inside the element.
+    static int DecodeElem(bool create, CSoftAddrMap& map, const std::uint8_t* data, int length, int& offset);
 
 private:
     int SendRequest(std::uint8_t command, int type, const std::uint8_t* data, int length);
