@@ -101,6 +101,12 @@ void CGVTList::ReleaseAll() {
     m_rows.clear();
 }
 
+void CGVTList::Swap(CGVTList& other) noexcept {
+    m_rows.swap(other.m_rows);
+    m_nameMap.swap(other.m_nameMap);
+    m_addrMap.swap(other.m_addrMap);
+}
+
 void CGVTList::UpdateAddrMap(const QString& oldAddress, CGVTItem* row) {
     RemoveFrom(m_addrMap, Key(oldAddress), row);
     if (!Key(row->GetAddress()).isEmpty())
@@ -263,7 +269,8 @@ void CGVTList::Serialize(CArchive& ar) {
         ar >> name >> address >> comment >> bits;
         rows.push_back(std::make_unique<CGVTItem>(name, address, comment, bits));
     }
-    ReleaseAll();
+    CGVTList loaded;
     for (auto& row : rows)
-        Add(std::move(row));
+        loaded.Add(std::move(row));
+    Swap(loaded);
 }

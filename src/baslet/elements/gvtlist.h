@@ -36,6 +36,8 @@ public:
     // Takes the row out of the table and its indexes; null for an index outside the table.
     [[nodiscard]] std::unique_ptr<CGVTItem> RemoveAt(int index);
     void ReleaseAll();
+    // Exchanges the rows and indexes of two tables.
+    void Swap(CGVTList& other) noexcept;
 
     void UpdateAddrMap(const QString& oldAddress, CGVTItem* row);
     void UpdateNameMap(const QString& oldName, CGVTItem* row);
@@ -63,7 +65,8 @@ public:
     void GetAddrAndSymbolList(QStringList* addresses, QStringList* symbols, QStringList* comments) const;
     int CompareData(const CGVTList& other) const;
 
-    // Row count, then per row name, address, comment and check bits (32-bit).
+    // Row count, then per row name, address, comment and check bits (32-bit). Loading replaces the rows
+    // only once the whole table was read.
     void Serialize(CArchive& ar);
 
 private:
