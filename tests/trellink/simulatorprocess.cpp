@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Beside the program (tests), or in the bin folder next to the bench folder (benchmarks).
 QString SimulatorProcess::ProgramPath() {
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2) +
-           QStringLiteral("/simulator");
+    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
+    const QString beside = folder + QStringLiteral("/simulator");
+    return QFileInfo::exists(beside) ? beside : folder + QStringLiteral("/../bin/simulator");
 }
 
 SimulatorProcess::SimulatorProcess(const QStringList& arguments) {

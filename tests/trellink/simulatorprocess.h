@@ -19,7 +19,6 @@ public:
     QString PtyPath() const { return m_ptyPath; }
     void Stop();
 
-    // The simulator program beside the test program.
     static QString ProgramPath();
 
 private:

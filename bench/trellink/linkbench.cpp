@@ -1,0 +1,63 @@
+// Downloads of 1 MiB to the simulator: 240-byte against 1280-byte frames (the pacing dominates), and the
+// same download over TCP and over a pty (the port layer's polling cost).
+#include "platform/serialpath.h"
+#include "platform/settings.h"
+#include "simulatorprocess.h"
+#include "trellink/cppprotocol.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFileSize = 1 << 20;
+constexpr int kComPort = 9;
+
+void Download(benchmark::State& state, bool overPty, std::uint8_t command) {
+    QTemporaryDir dir;
+    platform::Settings::SetStoreFolder(dir.path());
+    SimulatorProcess sim(overPty ? QStringList{QStringLiteral("--pty")} : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")});
+    if (!sim.Ready()) {
+        state.SkipWithError("simulator did not start");
+        return;
+    }
+    CBuffer buffer;
+    CCPPProtocol protocol(&buffer);
+    tagSerialInfo info;
+    if (overPty) {
+        platform::SetSerialDevicePath(kComPort, sim.PtyPath());
+        info.nPort = kComPort;
+        info.nBaudRate = 115200;
+    } else {
+        protocol.SelectPort(INTERFACE_TCP);
+        info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
+        info.nTcpPort = sim.Port();
+    }
+    protocol.OpenPort(&info);
+    std::vector<std::uint8_t> file(kFileSize);
+    for (size_t i = 0; i < file.size(); ++i)
+        file[i] = std::uint8_t(i * 31);
+    for (auto _ : state) {
+        if (protocol.SendCommand(command, file.data(), kFileSize, CPP::REQUEST_TRANSFER) != CPP::kOk)
+            state.SkipWithError("download failed");
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kFileSize);
+    platform::Settings::SetStoreFolder(QString());
+}
+
+void BM_DownloadTcp240(benchmark::State& state) {
+    Download(state, false, 93);
+}
+void BM_DownloadTcp1280(benchmark::State& state) {
+    Download(state, false, 166);
+}
+void BM_DownloadPty1280(benchmark::State& state) {
+    Download(state, true, 166);
+}
+
+BENCHMARK(BM_DownloadTcp240)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DownloadTcp1280)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DownloadPty1280)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
