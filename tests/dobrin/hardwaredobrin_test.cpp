@@ -1,6 +1,7 @@
 // Hardware queries of the fifteen models against the published model tables.
 
 #include "dobrintestenv.h"
+#include "modeldescriptionbuilder.h"
 
 #include <QStringList>
 
@@ -343,6 +344,49 @@ TEST(HardwareDobrinTest, UnknownLibraryGivesNoInterfaces)
     EXPECT_FALSE(dobrin::CDobrinFactory::Instance().CreateZQMDobrin(LibraryPath(QStringLiteral("NOPE")), &hw, &ins));
     EXPECT_EQ(hw, nullptr);
     EXPECT_EQ(ins, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using namespace dobrintest;
+
+TEST(HardwareDobrinTest, CustomModelFromTheDescriptionBuilder)
+{
+    ModelDescriptionBuilder builder;
+    builder.SetRange(QStringLiteral("R"), 0, 99)
+        .RemoveRange(QStringLiteral("S"))
+        .SetCharacter(QStringLiteral("SupportST"), 1)
+        .RemoveCharacter(QStringLiteral("OldSysBlock"))
+        .SetCapability(QStringLiteral("VarHold"), 0xE000100)
+        .AddReadOnly(QStringLiteral("sd7"))
+        .AddInterrupt(3, {QStringLiteral("custom event"), true, 0})
+        .AddInterrupt(4, {QStringLiteral("unused event"), false, 255});
+    Handle<IHardwareDobrin> hw(builder.CreateHardware());
+    ASSERT_TRUE(hw);
+    int first = -1, last = -1, base = -1;
+    ASSERT_TRUE(hw->GetSoftElementRange(QStringLiteral("R"), 10, first, last, base));
+    EXPECT_EQ(last, 99);
+    EXPECT_FALSE(hw->GetSoftElementRange(QStringLiteral("S"), 10, first, last, base));
+    ASSERT_TRUE(hw->GetSoftElementRange(QStringLiteral("X"), 8, first, last, base));
+    EXPECT_EQ(last, 377);
+    quint32 value = 7;
+    EXPECT_TRUE(hw->GetModCharacterValue(QStringLiteral("SupportST"), value));
+    EXPECT_EQ(value, 1u);
+    EXPECT_TRUE(hw->GetModCharacterValue(QStringLiteral("MotionSupport"), value)); // written as 0
+    EXPECT_EQ(value, 0u);
+    EXPECT_FALSE(hw->GetModCharacterValue(QStringLiteral("OldSysBlock"), value));
+    tagZqmCapability cap;
+    ASSERT_TRUE(hw->GetZqmCapability(cap));
+    EXPECT_EQ(cap.VarHold, 0xE000100u);
+    EXPECT_TRUE(hw->IsReadOnlyElement(QStringLiteral("SD7")));
+    QMap<int, QString> table;
+    ASSERT_TRUE(hw->GetIntTable(table));
+    EXPECT_EQ(table, (QMap<int, QString>{{3, QStringLiteral("custom event")}}));
+    QByteArray priorities;
+    ASSERT_TRUE(hw->GetIntPriority(priorities));
+    EXPECT_EQ(priorities, QByteArray("\0\0\0\0\1", 5));
 }
 
 } // namespace
