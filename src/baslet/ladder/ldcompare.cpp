@@ -1,0 +1,210 @@
+// Side-by-side alignment of two versions of a ladder unit for the project comparison: blank and
+// placeholder rows make equal rows meet, and every element's display state carries its status.
+#include "baslet/core/myersdiff.h"
+#include "baslet/ladder/lddata.h"
+
+#include <QByteArray>
+
+namespace {
+
+// Comparison status in the low bits of the display state.
+constexpr uint8_t kStatusChanged = 1;
+constexpr uint8_t kStatusOnlyHere = 2;
+constexpr uint8_t kStatusOnlyOther = 3;
+constexpr uint8_t kStatusBits = 0x0E;
+constexpr uint8_t kColourBits = 0x0F;
+// Display states of the rows that the alignment inserts.
+constexpr uint8_t kStateBlankRow = 128;
+constexpr uint8_t kStateCommentForOther = 194;
+constexpr uint8_t kStateCommentForThis = 195;
+constexpr uint8_t kInsertedBit = 0x80;
+
+const QString kCommentToken = QStringLiteral("C");
+
+void SetStatus(const CLDElementPtr& elem, uint8_t status) {
+    elem->m_byState = static_cast<uint8_t>((elem->m_byState & ~kColourBits) | status);
+}
+
+} // namespace
+
+void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList& tokens, uint32_t& flag) const {
+    if (elems != nullptr)
+        elems->clear();
+    tokens.clear();
+    for (int col = nMinCol; col <= nMaxCol; ++col) {
+        const CLDElementPtr elem = ElemAt(row, col);
+        if (!elem)
+            continue;
+        if (elems != nullptr)
+            elems->push_back(elem);
+        if (elem->IsOutput()) {
+            if (flag != 0) {
+                tokens.append(elem->GetWholeInstruction());
+                if (elem->m_bHasParam)
+                    flag = static_cast<uint32_t>(elem->m_nRowSpan);
+            } else {
+                tokens.append(QStringLiteral("O"));
+            }
+            return;
+        }
+        switch (elem->m_eType) {
+        case CLDElement::HLine:
+            tokens.append(QStringLiteral("H"));
+            break;
+        case CLDElement::VLine:
+            tokens.append(QStringLiteral("V"));
+            break;
+        case CLDElement::BlockComm:
+            tokens.append(kCommentToken);
+            return;
+        default:
+            tokens.append(elem->GetWholeInstruction());
+            break;
+        }
+    }
+}
+
+void CLDData::GetAllName(QStringList& names) const {
+    int64_t boxEnd = -1;
+    QStringList tokens;
+    for (int64_t row = 0; row <= static_cast<int64_t>(m_nEndRow); ++row) {
+        uint32_t flag = 1;
+        GetRowElem(static_cast<int>(row), nullptr, tokens, flag);
+        if (flag > 1)
+            boxEnd = row + flag;
+        if (!tokens.isEmpty())
+            names.append(tokens.join(QLatin1Char(' ')));
+        else if (row < boxEnd)
+            names.append(QStringLiteral("E%1").arg(boxEnd - row)); // a row covered by a parameter box
+        else
+            names.append(QStringLiteral("E"));
+    }
+}
+
+int CLDData::UpdateCompareData(CLDData* other) {
+    ClearElemModify();
+    other->ClearElemModify();
+
+    // Rows: the other diagram's lines first, this one's second.
+    QStringList mine;
+    QStringList theirs;
+    GetAllName(mine);
+    other->GetAllName(theirs);
+    CMyersDiff diff;
+    if (!diff.SetStringArr(theirs, mine))
+        return 0;
+    QByteArray result;
+    diff.GetCmpResult(result);
+
+    int t = 0, o = 0;   // rows in this and the other diagram, inserted rows included
+    int ti = 0, oi = 0; // lines of the two name lists
+    int pending = 0;    // rows this diagram is ahead of the other (negative: behind)
+    const auto settle = [&] {
+        if (pending > 0) {
+            other->InsertLine(o, pending, kStateBlankRow, 0);
+            o += pending;
+        } else if (pending < 0) {
+            InsertLine(t, -pending, kStateBlankRow, 0);
+            t += -pending;
+        }
+        pending = 0;
+    };
+    for (const char code : result) {
+        if (code == CMyersDiff::DIFF_SECOND_ONLY) {
+            if (ti >= mine.size())
+                return -1;
+            if (mine[ti++] != kCommentToken) {
+                ++t;
+                ++pending;
+                continue;
+            }
+            settle();
+            other->InsertLine(o, 1, kStateCommentForOther, 1);
+        } else if (code == CMyersDiff::DIFF_FIRST_ONLY) {
+            if (oi >= theirs.size())
+                return -1;
+            if (theirs[oi++] != kCommentToken) {
+                ++o;
+                --pending;
+                continue;
+            }
+            settle();
+            InsertLine(t, 1, kStateCommentForThis, 1);
+        } else {
+            ++ti;
+            ++oi;
+            settle();
+        }
+        ++t;
+        ++o;
+    }
+
+    const int rows = std::max(t, o);
+    for (int row = 0; row <= rows; ++row) {
+        if (MarkRow(*other, row) < 0)
+            return -1;
+    }
+    return 1;
+}
+
+int CLDData::MarkRow(CLDData& other, int row) {
+    std::vector<CLDElementPtr> mineElems, theirElems;
+    QStringList mine, theirs;
+    uint32_t flag = 0;
+    GetRowElem(row, &mineElems, mine, flag);
+    flag = 0;
+    other.GetRowElem(row, &theirElems, theirs, flag);
+    if (mine.isEmpty() && theirs.isEmpty())
+        return 1;
+    CMyersDiff diff;
+    if (!diff.SetStringArr(theirs, mine))
+        return 0;
+    QByteArray result;
+    diff.GetCmpResult(result);
+
+    size_t ti = 0, oi = 0;
+    std::vector<CLDElementPtr> unmatched; // the other diagram's elements since the last common token
+    for (const char code : result) {
+        if (code == CMyersDiff::DIFF_SECOND_ONLY) {
+            if (ti >= mineElems.size())
+                return -1;
+            const CLDElementPtr& elem = mineElems[ti++];
+            if (!unmatched.empty()) {
+                // Paired with an element only the other diagram has: a change on both sides.
+                unmatched.front()->m_byState &= static_cast<uint8_t>(~kStatusBits);
+                unmatched.erase(unmatched.begin());
+                elem->m_byState |= kStatusChanged;
+            } else {
+                elem->m_byState |= kStatusOnlyHere;
+            }
+        } else if (code == CMyersDiff::DIFF_FIRST_ONLY) {
+            if (oi >= theirElems.size())
+                return -1;
+            const CLDElementPtr& elem = theirElems[oi++];
+            elem->m_byState |= kStatusOnlyOther;
+            unmatched.push_back(elem);
+        } else {
+            if (ti >= mineElems.size() || oi >= theirElems.size())
+                return -1;
+            const CLDElementPtr& a = mineElems[ti++];
+            const CLDElementPtr& b = theirElems[oi++];
+            unmatched.clear();
+            if (a->m_eType != b->m_eType || a->m_bVLine != b->m_bVLine ||
+                a->m_strText.compare(b->m_strText, Qt::CaseInsensitive) != 0) {
+                a->m_byState |= kStatusChanged;
+                b->m_byState |= kStatusChanged;
+            }
+            if (a->m_eType == CLDElement::BlockComm && b->m_eType == CLDElement::BlockComm) {
+                a->m_nRowSpan = b->m_nRowSpan = std::max(a->m_nRowSpan, b->m_nRowSpan);
+                if (a->m_byState & kInsertedBit) {
+                    SetStatus(a, kStatusOnlyOther);
+                    SetStatus(b, kStatusOnlyOther);
+                } else if (b->m_byState & kInsertedBit) {
+                    SetStatus(a, kStatusOnlyHere);
+                    SetStatus(b, kStatusOnlyHere);
+                }
+            }
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,358 @@
+// The ladder grid: filing and finding elements by cell, rows, networks and the connector graph's
+// local repairs.
+#include "baslet/ladder/lddata.h"
+
+#include "baslet/core/resourcecenter.h"
+
+#include <algorithm>
+
+CLDElementPtr CLDElemQueue::GetFromFront() {
+    if (empty())
+        return {};
+    CLDElementPtr front = std::move(this->front());
+    pop_front();
+    return front;
+}
+
+IMPLEMENT_RUNTIME_CLASS(CLDData, CBaseData, 1)
+
+CLDData::CLDData() {
+    int showSymbol = 0;
+    if (CResourceCenter::GetData(QStringLiteral("bShowSymbol"), showSymbol))
+        m_bShowSymbol = showSymbol;
+    InitMotherLines();
+}
+
+CLDData::~CLDData() {
+    BranchElemConn();
+}
+
+CLDElementPtr CLDData::CreateCorrespondElem(int32_t kind) {
+    switch (kind) {
+    case CLDElement::ContactOn:
+        return CLDElementPtr(new CLDContactOn);
+    case CLDElement::ContactOff:
+        return CLDElementPtr(new CLDContactOff);
+    case CLDElement::ContactUp:
+        return CLDElementPtr(new CLDContactUp);
+    case CLDElement::ContactDown:
+        return CLDElementPtr(new CLDContactDown);
+    case CLDElement::Step:
+        return CLDElementPtr(new CLDStep);
+    case CLDElement::Inst:
+        return CLDElementPtr(new CLDInst);
+    case CLDElement::Coil:
+        return CLDElementPtr(new CLDCoil);
+    case CLDElement::HLine:
+        return CLDElementPtr(new CLDHLine);
+    case CLDElement::VLine:
+        return CLDElementPtr(new CLDVLine);
+    case CLDElement::Reverse:
+        return CLDElementPtr(new CLDReverse);
+    case CLDElement::Compare:
+        return CLDElementPtr(new CLDCompare);
+    case CLDElement::BlockComm:
+        return CLDElementPtr(new CLDBlockComm);
+    case CLDElement::ContactOnP:
+        return CLDElementPtr(new CLDContactOnP);
+    case CLDElement::ContactOnF:
+        return CLDElementPtr(new CLDContactOnF);
+    default:
+        return {};
+    }
+}
+
+std::vector<CLDElementPtr> CLDData::GetElems() const {
+    std::vector<CLDElementPtr> elems;
+    elems.reserve(static_cast<size_t>(m_mapElem.GetCount()));
+    for (const auto& [key, elem] : m_mapElem)
+        elems.push_back(elem);
+    return elems;
+}
+
+void CLDData::SetElemAt(uint32_t key, const CLDElementPtr& elem) {
+    m_mapElem.SetAt(key, elem);
+    m_index[key] = elem;
+}
+
+CLDElementPtr CLDData::LookupKey(uint32_t key) const {
+    const auto it = m_index.find(key);
+    return it == m_index.end() ? CLDElementPtr() : it->second;
+}
+
+void CLDData::RemoveAllElems() {
+    m_mapElem.RemoveAll();
+    m_index.clear();
+}
+
+bool CLDData::RemoveElemKey(uint32_t key) {
+    m_index.erase(key);
+    return m_mapElem.RemoveKey(key);
+}
+
+void CLDData::DeleteContents() {
+    BranchElemConn();
+    RemoveAllElems();
+    ClearNetworks();
+    InitMotherLines();
+    m_nEndRow = 255;
+    m_nRowMark = 0;
+    m_bClearNetwork = 0;
+    CBaseData::DeleteContents();
+}
+
+void CLDData::PlaceElem(const CLDElementPtr& elem, int32_t row, int32_t col) {
+    elem->SetPosition(row, col);
+    elem->m_pOwner = this;
+    SetElemAt(elem->GetKey(), elem);
+}
+
+int CLDData::GetElemByCoor(uint32_t row, uint32_t col, CLDElementPtr& out) const {
+    out = nullptr;
+    if (row > m_nEndRow || col > static_cast<uint32_t>(nMaxCol))
+        return 0;
+    out = LookupKey(row * CLDElement::m_nMapFactor + col);
+    return out ? 1 : 0;
+}
+
+int CLDData::GetElemByCoor(const tagCoordinate& at, CLDElementPtr& out) const {
+    if (at.nRow < nMinRow || at.nCol < nMinCol) {
+        out = nullptr;
+        return 0;
+    }
+    return GetElemByCoor(static_cast<uint32_t>(at.nRow), static_cast<uint32_t>(at.nCol), out);
+}
+
+CLDElementPtr CLDData::ElemAt(int row, int col) const {
+    CLDElementPtr elem;
+    GetElemByCoor(tagCoordinate(row, col), elem);
+    return elem;
+}
+
+int CLDData::GetUpElem(const tagCoordinate& at, CLDElementPtr& out) const {
+    out = nullptr;
+    if (at.nRow <= nMinRow)
+        return 0;
+    return GetElemByCoor(tagCoordinate(at.nRow - 1, at.nCol), out);
+}
+
+int CLDData::GetDownElem(const tagCoordinate& at, CLDElementPtr& out) const {
+    out = nullptr;
+    if (at.nRow < nMinRow || static_cast<uint32_t>(at.nRow) >= m_nEndRow)
+        return 0;
+    return GetElemByCoor(tagCoordinate(at.nRow + 1, at.nCol), out);
+}
+
+CLDElementPtr CLDData::FindRowLeftElem(const tagCoordinate& at) const {
+    if (at.nRow < nMinRow || static_cast<uint32_t>(at.nRow) > m_nEndRow || at.nCol > nMaxCol)
+        return {};
+    for (int col = at.nCol; col >= nMinCol; --col) {
+        if (CLDElementPtr elem = ElemAt(at.nRow, col))
+            return elem;
+    }
+    return {};
+}
+
+int CLDData::GetLeftElem(const tagCoordinate& at, CLDElementPtr& out) const {
+    out = nullptr;
+    if (at.nCol <= nMinCol)
+        return 0;
+    CLDElementPtr left = FindRowLeftElem(tagCoordinate(at.nRow, at.nCol - 1));
+    if (!left || left->m_nCol + left->m_nWidth <= at.nCol - 1)
+        return 0;
+    out = left;
+    return 1;
+}
+
+int CLDData::GetMaxElemRow() const {
+    int maxRow = 0;
+    for (const auto& [key, elem] : m_mapElem) {
+        int reach = elem->m_nRow;
+        if (elem->HasVLink())
+            reach += 1;
+        if (elem->m_bHasParam)
+            reach += elem->m_nRowSpan - 1;
+        maxRow = std::max(maxRow, reach);
+    }
+    return maxRow;
+}
+
+bool CLDData::HasVLinkAt(int row, int col) const {
+    const CLDElementPtr elem = ElemAt(row, col);
+    return elem && elem->HasVLink();
+}
+
+int CLDData::IsEmptyRow(int row) const {
+    for (int col = nMinCol; col <= nMaxCol; ++col) {
+        if (ElemAt(row, col) || (row > nMinRow && HasVLinkAt(row - 1, col)))
+            return 0;
+    }
+    return 1;
+}
+
+int CLDData::GetNextRow(int row) const {
+    for (int64_t r = static_cast<int64_t>(row) + 1; r <= static_cast<int64_t>(m_nEndRow); ++r) {
+        if (r < nMinRow)
+            continue;
+        for (int col = nMinCol; col <= nMaxCol; ++col) {
+            if (ElemAt(static_cast<int>(r), col))
+                return static_cast<int>(r);
+        }
+    }
+    return -1;
+}
+
+int CLDData::IncreaseMaxElemRow(uint32_t row) {
+    int grown = 0;
+    while (row + nGrowBy > m_nEndRow) {
+        m_nEndRow += nGrowBy;
+        grown = 1;
+    }
+    return grown;
+}
+
+void CLDData::InitMotherLines() {
+    m_lstConn.push_front(CLDConnectorPtr(new CLDConnector(0, this)));
+    m_nNextConnID = 1;
+}
+
+CLDConnectorPtr CLDData::CreateNewConn() {
+    CLDConnectorPtr conn(new CLDConnector(static_cast<int32_t>(GetNextConnID()), this));
+    m_lstConn.push_back(conn);
+    return conn;
+}
+
+void CLDData::RemoveConn(uint32_t id) {
+    const auto it = std::find_if(m_lstConn.begin(), m_lstConn.end(),
+                                 [id](const CLDConnectorPtr& c) { return static_cast<uint32_t>(c->m_nID) == id; });
+    if (it != m_lstConn.end())
+        m_lstConn.erase(it);
+}
+
+CLDConnectorPtr CLDData::FindConnAt(const tagCoordinate& at) const {
+    CLDElementPtr elem = ElemAt(at.nRow, at.nCol);
+    if (elem && elem->m_spStartConn)
+        return elem->m_spStartConn;
+    CLDElementPtr left;
+    if (GetLeftElem(at, left) && left->m_spEndConn)
+        return left->m_spEndConn;
+    return {};
+}
+
+CLDConnectorPtr CLDData::GetColTopConn(const tagCoordinate& at) const {
+    for (int row = at.nRow;; --row) {
+        if (CLDConnectorPtr conn = FindConnAt(tagCoordinate(row, at.nCol)))
+            return conn;
+        if (row <= nMinRow || !HasVLinkAt(row - 1, at.nCol))
+            return {};
+    }
+}
+
+CLDConnectorPtr CLDData::GetColBottomConn(const tagCoordinate& at) const {
+    for (int row = at.nRow;; ++row) {
+        if (row < nMinRow || static_cast<uint32_t>(row) >= m_nEndRow || !HasVLinkAt(row, at.nCol))
+            return {};
+        if (CLDConnectorPtr conn = FindConnAt(tagCoordinate(row + 1, at.nCol)))
+            return conn;
+    }
+}
+
+void CLDData::ClearAllConnections() {
+    BranchElemConn();
+    InitMotherLines();
+}
+
+void CLDData::BranchElemConn() {
+    for (const auto& [key, elem] : m_mapElem) {
+        elem->m_spStartConn = nullptr;
+        elem->m_spEndConn = nullptr;
+        elem->m_nStartConnID = 0;
+        elem->m_nEndConnID = 0;
+    }
+    for (const CLDConnectorPtr& conn : m_lstConn) {
+        conn->m_lstHead.clear();
+        conn->m_lstTail.clear();
+    }
+    m_lstConn.clear();
+}
+
+void CLDData::ClearAllConnVisitFlag() {
+    for (const CLDConnectorPtr& conn : m_lstConn)
+        conn->m_bVisited = 0;
+}
+
+void CLDData::ClearAllElemVisitFlag() {
+    for (const auto& [key, elem] : m_mapElem)
+        elem->m_bVisited = 0;
+}
+
+void CLDData::UpdateConns(const CLDElementPtr& elem) {
+    const tagCoordinate left = elem->GetCoordinate();
+    CLDConnectorPtr start;
+    if (left.nCol == nMinCol) {
+        start = GetMotherLine();
+        if (!start)
+            return;
+    } else {
+        start = GetColTopConn(left);
+        if (!start)
+            start = GetColBottomConn(left);
+        if (!start)
+            start = CreateNewConn();
+    }
+    elem->m_spStartConn = start;
+    start->UpdateHead(elem, CLDElement::Insert);
+    elem->m_nStartConnID = start->m_nID;
+
+    const tagCoordinate right(left.nRow, left.nCol + elem->m_nWidth);
+    CLDConnectorPtr end = GetColTopConn(right);
+    if (!end)
+        end = GetColBottomConn(right);
+    if (!end)
+        end = CreateNewConn();
+    elem->m_spEndConn = end;
+    end->UpdateTail(elem, CLDElement::Insert);
+    elem->m_nEndConnID = end->m_nID;
+}
+
+void CLDData::CombineConns(const tagCoordinate& at) {
+    const CLDConnectorPtr top = GetColTopConn(at);
+    const CLDConnectorPtr bottom = GetColBottomConn(at);
+    if (!top || !bottom || top == bottom)
+        return;
+    for (const CLDElementPtr& e : bottom->m_lstHead) {
+        e->m_spStartConn = top;
+        e->m_nStartConnID = top->m_nID;
+        top->m_lstHead.push_back(e);
+    }
+    for (const CLDElementPtr& e : bottom->m_lstTail) {
+        e->m_spEndConn = top;
+        e->m_nEndConnID = top->m_nID;
+        top->m_lstTail.push_back(e);
+    }
+    bottom->m_lstHead.clear();
+    bottom->m_lstTail.clear();
+    RemoveConn(static_cast<uint32_t>(bottom->m_nID));
+}
+
+void CLDData::BranchConns(const tagCoordinate& at) {
+    const CLDConnectorPtr top = GetColTopConn(at);
+    const CLDConnectorPtr bottom = GetColBottomConn(at);
+    if (!top || !bottom || top != bottom)
+        return;
+    const CLDConnectorPtr split = CreateNewConn();
+    while (!top->m_lstHead.empty() && top->m_lstHead.back()->GetCoordinate() > at) {
+        CLDElementPtr e = top->m_lstHead.back();
+        top->m_lstHead.pop_back();
+        e->m_spStartConn = split;
+        e->m_nStartConnID = split->m_nID;
+        split->m_lstHead.push_front(e);
+    }
+    while (!top->m_lstTail.empty() && top->m_lstTail.back()->GetCoordinate() > at) {
+        CLDElementPtr e = top->m_lstTail.back();
+        top->m_lstTail.pop_back();
+        e->m_spEndConn = split;
+        e->m_nEndConnID = split->m_nID;
+        split->m_lstTail.push_front(e);
+    }
+}

@@ -1,0 +1,231 @@
+#pragma once
+
+#include "baslet/ladder/coordinate.h"
+#include "baslet/ladder/smartptr.h"
+#include "platform/classregistry.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <list>
+
+class CLDData;
+class CLDConnector;
+class CLDElement;
+struct tagCheckResult;
+
+using CLDElementPtr = Smart_ptr::SmartPtr<CLDElement>;
+using CLDConnectorPtr = Smart_ptr::SmartPtr<CLDConnector>;
+// Ordered element list of a connector; an iterator into it is the list position of the graph walk.
+using CLDElemList = std::list<CLDElementPtr>;
+
+// Common base of ladder elements and connectors: grid position, rebuild mark and the reference word
+// that opens every record. Counting lives in the handle, so the reference operations are stubs.
+class CLDRefObject : public CObject {
+    DECLARE_RUNTIME_CLASS(CLDRefObject)
+
+    CLDRefObject() = default;
+    CLDRefObject(const CLDRefObject&) = delete;
+    CLDRefObject& operator=(const CLDRefObject&) = delete;
+
+    // The reference word.
+    void Serialize(CArchive& ar) override;
+
+    int IncreaseRef() { return 0; }
+    int DecreaseRef() { return 0; }
+    int GetRefCount() const { return 0; }
+
+    int32_t GetRow() const { return m_nRow; }
+    int32_t GetCol() const { return m_nCol; }
+    tagCoordinate GetCoordinate() const { return {m_nRow, m_nCol}; }
+
+    int32_t m_nRow = -1;
+    int32_t m_nCol = -1;
+    int32_t m_nThird = 0; // kept for the record layout of the grid base; the ladder never uses it
+    uint32_t m_bRebuild = 1;
+    uint16_t m_wRef = 0;
+};
+
+class CLDElement : public CLDRefObject {
+    DECLARE_RUNTIME_CLASS(CLDElement)
+
+    enum EnumElemType : int32_t {
+        ContactOn = 0,
+        ContactOff = 1,
+        ContactUp = 2,
+        ContactDown = 3,
+        Step = 4,
+        Inst = 5,
+        Coil = 6,
+        HLine = 7,
+        VLine = 8,
+        Reverse = 9,
+        Compare = 10,
+        BlockComm = 11,
+        ContactOnP = 12,
+        ContactOnF = 13,
+    };
+    static constexpr int32_t kKindCount = 14;
+    // Actions of CLDConnector::UpdateHead and UpdateTail.
+    enum EnumUpdateAction { Insert = 0, Remove = 1, Replace = 2 };
+
+    void Serialize(CArchive& ar) override;
+
+    // Position.
+    void MoveUp(int n);
+    void MoveDown(int n);
+    void MoveLeft(int n);
+    void MoveRight(int n);
+    // Places the element at a cell and files its key (used by the diagram and by readers).
+    void SetPosition(int32_t row, int32_t col);
+    uint32_t GetKey() const { return static_cast<uint32_t>(m_nKey); }
+    EnumElemType GetType() const { return m_eType; }
+    QRect GetRect(bool extended) const;
+
+    // Kinds by role in the grid.
+    bool IsOutput() const { return m_eType == Inst || m_eType == Coil; }
+    bool IsLine() const { return m_eType == HLine || m_eType == VLine; }
+    // A vertical link leaves this cell downwards: a vertical line, or any element with m_bVLine.
+    bool HasVLink() const { return m_eType == VLine || m_bVLine != 0; }
+
+    bool IsFold() const { return (m_nFold & 1) != 0; }
+    void ChangeFold(int flags);
+    void ChangeComment() { m_nCommState ^= 1; }
+    void SetComment(const QString& text) { m_strText = text; }
+    bool NeedRecreate() const { return m_bRecreate != 0; }
+    void SetRecreateFlag(int flag) { m_bRecreate = flag; }
+    bool IsTrans() const;
+    bool CanConnectMother() const;
+    bool NeedToolTip() const { return m_eType != BlockComm; }
+
+    // Connection counts for the compile walk; -1 when the connector is missing.
+    int GetNumOfConnStartHead() const;
+    int GetNumOfConnStartTail() const;
+    int GetNumOfConnEndHead() const;
+    int GetNumOfConnEndTail() const;
+    int GetNVstNumOfConnStartHead() const;
+    int GetNVstNumOfConnStartTail() const;
+    int GetNVstNumOfConnEndHead() const;
+    int GetNVstNumOfConnEndTail() const;
+
+    // Instruction text.
+    QString GetInstructionName() const;
+    QString GetWholeInstruction() const;
+    void GetParamList(QStringList& out) const;
+    bool IsCallIns() const;
+    bool IsCommIns() const { return false; }
+    QString GetFbTitle(bool call) const;
+    bool DoFind(const QString& text, bool matchCase, bool wholeWord) const;
+    // Returns -1 (text unchanged) when a match has no partner at the same index of to.
+    int SwitchAddrSymbol(const QStringList& from, const QStringList& to);
+    static QString GetInsByCheckRet(const tagCheckResult& result, int n);
+    void SetCheckResult(const tagCheckResult& result, int n);
+
+    // Operand words with quoted blanks protected and restored.
+    QStringList SplitWords() const;
+    // Quoted blanks replaced by 0x01 so that a split at blanks keeps them inside the word.
+    static QString ReplaceSpace(const QString& text);
+
+    // Statics shared by every element of every diagram.
+    static constexpr uint32_t m_nMapFactor = 100;
+    static uint32_t m_nGridWidth;
+    static uint32_t m_nGridHeight;
+    static uint32_t m_nGridText;
+    static uint32_t m_nGridGraph;
+    static uint32_t m_nGridBlank;
+    static uint32_t m_nGridComment;
+    static uint32_t m_nGridChar;
+    static int m_nLeftMargin;
+
+    int32_t m_nKey = 0;
+    uint16_t m_nWidth = 1;
+    EnumElemType m_eType = ContactOn;
+    QString m_strText;
+    CLDConnectorPtr m_spStartConn;
+    CLDConnectorPtr m_spEndConn;
+    int32_t m_nStartConnID = 0;
+    int32_t m_nEndConnID = 0;
+    int32_t m_bVisited = 0;
+    CLDData* m_pOwner = nullptr;
+    int32_t m_nReserved = 0;
+    int32_t m_bVLine = 0;
+    int32_t m_nSelParam = 0;
+    int32_t m_nTop = 0;
+    int32_t m_nRowSpan = 1;
+    int32_t m_nStepStart = -1;
+    int32_t m_nStepEnd = -1;
+    int32_t m_bHasParam = 0;
+    int32_t m_nFbWidth = 0;
+    int32_t m_nFbLeft = 0;
+    int32_t m_nFbRightWidth = 0;
+    QList<uint32_t> m_arrParamIO;
+    QStringList m_arrParamName;
+    QList<uint32_t> m_arrParamCol;
+    int32_t m_nInsMark = -1;
+    int32_t m_bNewMark = 1;
+    int32_t m_nFold = 0;
+    uint8_t m_byState = 0;
+    int32_t m_nVLineStart = 0;
+    int32_t m_nCommState = 0;
+    int32_t m_bRecreate = 1;
+
+protected:
+    explicit CLDElement(EnumElemType kind);
+
+private:
+    void AfterMove();
+    void SerializeLoad(CArchive& ar);
+};
+
+// The fourteen kinds differ only in their kind number here; their shapes differ (drawing share).
+template <CLDElement::EnumElemType K>
+class CLDKindElement : public CLDElement {
+public:
+    CLDKindElement() : CLDElement(K) {}
+};
+
+class CLDContactOn : public CLDKindElement<CLDElement::ContactOn> {
+    DECLARE_RUNTIME_CLASS(CLDContactOn)
+};
+class CLDContactOff : public CLDKindElement<CLDElement::ContactOff> {
+    DECLARE_RUNTIME_CLASS(CLDContactOff)
+};
+class CLDContactUp : public CLDKindElement<CLDElement::ContactUp> {
+    DECLARE_RUNTIME_CLASS(CLDContactUp)
+};
+class CLDContactDown : public CLDKindElement<CLDElement::ContactDown> {
+    DECLARE_RUNTIME_CLASS(CLDContactDown)
+};
+class CLDStep : public CLDKindElement<CLDElement::Step> {
+    DECLARE_RUNTIME_CLASS(CLDStep)
+};
+class CLDInst : public CLDKindElement<CLDElement::Inst> {
+    DECLARE_RUNTIME_CLASS(CLDInst)
+};
+class CLDCoil : public CLDKindElement<CLDElement::Coil> {
+    DECLARE_RUNTIME_CLASS(CLDCoil)
+};
+class CLDHLine : public CLDKindElement<CLDElement::HLine> {
+    DECLARE_RUNTIME_CLASS(CLDHLine)
+};
+class CLDVLine : public CLDKindElement<CLDElement::VLine> {
+    DECLARE_RUNTIME_CLASS(CLDVLine)
+};
+class CLDReverse : public CLDKindElement<CLDElement::Reverse> {
+    DECLARE_RUNTIME_CLASS(CLDReverse)
+};
+class CLDCompare : public CLDKindElement<CLDElement::Compare> {
+    DECLARE_RUNTIME_CLASS(CLDCompare)
+};
+class CLDBlockComm : public CLDKindElement<CLDElement::BlockComm> {
+    DECLARE_RUNTIME_CLASS(CLDBlockComm)
+};
+class CLDContactOnP : public CLDKindElement<CLDElement::ContactOnP> {
+    DECLARE_RUNTIME_CLASS(CLDContactOnP)
+};
+class CLDContactOnF : public CLDKindElement<CLDElement::ContactOnF> {
+    DECLARE_RUNTIME_CLASS(CLDContactOnF)
+};
