@@ -2,10 +2,10 @@
 
 #include "baslet/core/codepagehelpers.h"
 #include "baslet/core/filehelpers.h"
+#include "platform/fileutil.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -147,16 +147,11 @@ int CCsvDataManager::SaveData(const QList<tagCsvData>& rows, const QString& path
 int CCsvDataManager::SaveData(const QString& text, const QString& path, int ansi) {
     if (path.isEmpty() || !g_fCreateAllDir(QFileInfo(path).absolutePath()))
         return 0;
-    // Written beside the target and renamed over it, so a failed write keeps the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 0;
     const QString crlf = ToCrLf(text);
     const QByteArray bytes =
         ansi ? g_WideToUTF8(crlf, -1, kCodePageAnsi) : kUtf8Bom + g_WideToUTF8(crlf, -1, kCodePageUtf8);
-    if (file.write(bytes) != bytes.size())
-        return 0;
-    return file.commit() ? 1 : 0;
+    // Written beside the target and renamed over it, so a failed write keeps the old file.
+    return platform::SaveFileAtomic(path, bytes) ? 1 : 0;
 }
 
 int CCsvDataManager::LoadStringData(const QString& path) {
