@@ -4,19 +4,19 @@
 
 namespace {
 
-int DigitsEnd(const QString& s, int pos) {
+int DigitsEnd(QStringView s, int pos) {
     while (pos < s.size() && s.at(pos).isDigit() && s.at(pos).unicode() < 128)
         ++pos;
     return pos;
 }
 
-int HexDigitsEnd(const QString& s, int pos) {
+int HexDigitsEnd(QStringView s, int pos) {
     while (pos < s.size() && s.at(pos).unicode() < 128 && isxdigit(s.at(pos).unicode()))
         ++pos;
     return pos;
 }
 
-int SignEnd(const QString& s, int pos) {
+int SignEnd(QStringView s, int pos) {
     return (pos < s.size() && (s.at(pos) == u'+' || s.at(pos) == u'-')) ? pos + 1 : pos;
 }
 
@@ -27,18 +27,18 @@ constexpr std::array<const char16_t*, 6> kGroupRegisters = {u"LM", u"SM", u"X", 
 
 // Register letters at pos that are followed by a digit, or an empty text.
 template <size_t N>
-QString MatchRegister(const QString& s, int pos, const std::array<const char16_t*, N>& regs) {
+QStringView MatchRegister(const QString& s, int pos, const std::array<const char16_t*, N>& regs) {
     for (const char16_t* reg : regs) {
-        const QString name = QString::fromUtf16(reg);
+        const QStringView name(reg);
         const int end = pos + static_cast<int>(name.size());
-        if (end < s.size() && s.mid(pos, name.size()) == name && s.at(end).isDigit())
+        if (end < s.size() && QStringView(s).mid(pos, name.size()) == name && s.at(end).isDigit())
             return name;
     }
     return {};
 }
 
 // A plain number: integer (32), real (34) or real with exponent (8); 0 when the text is no number.
-int PlainNumberClass(const QString& s) {
+int PlainNumberClass(QStringView s) {
     int pos = SignEnd(s, 0);
     const int intEnd = DigitsEnd(s, pos);
     if (intEnd == pos)
@@ -158,15 +158,15 @@ bool CSymbolNameParser::ParseConstant(const QString& text) {
         m_strConst = text;
         return true;
     }
-    const QString rest = text.mid(1);
+    const QStringView rest = QStringView(text).mid(1);
     if (text.at(0) == u'K' && PlainNumberClass(rest) == SYM_CONST_INT) {
         m_nSymType = SYM_CONST_K;
-        m_strConst = rest;
+        m_strConst = rest.toString();
         return true;
     }
     if (text.at(0) == u'H' && !rest.isEmpty() && rest.at(0).isDigit() && HexDigitsEnd(rest, 0) == rest.size()) {
         m_nSymType = SYM_CONST_H;
-        m_strConst = rest;
+        m_strConst = rest.toString();
         return true;
     }
     return false;
@@ -174,13 +174,13 @@ bool CSymbolNameParser::ParseConstant(const QString& text) {
 
 bool CSymbolNameParser::ParseElement(const QString& text) {
     int pos = 0;
-    QString kn;
-    QString reg;
+    QStringView kn;
+    QStringView reg;
     if (text.at(0) == u'K') {
         const int knEnd = DigitsEnd(text, 1);
         if (knEnd == 1)
             return false;
-        kn = text.mid(1, knEnd - 1);
+        kn = QStringView(text).mid(1, knEnd - 1);
         reg = MatchRegister(text, knEnd, kGroupRegisters);
         pos = knEnd;
     } else {
@@ -190,10 +190,10 @@ bool CSymbolNameParser::ParseElement(const QString& text) {
         return false;
     pos += static_cast<int>(reg.size());
     const int numEnd = DigitsEnd(text, pos);
-    const QString number = text.mid(pos, numEnd - pos);
+    const QStringView number = QStringView(text).mid(pos, numEnd - pos);
 
     int symType = 0;
-    QString index;
+    QStringView index;
     int bit = -1;
     if (numEnd == text.size()) {
         symType = kn.isEmpty() ? SYM_ELEM : SYM_KN;
@@ -202,23 +202,26 @@ bool CSymbolNameParser::ParseElement(const QString& text) {
         const int tailEnd = DigitsEnd(text, numEnd + 1);
         if (tailEnd != text.size() || tailEnd == numEnd + 1)
             return false;
-        index = text.mid(numEnd + 1);
+        index = QStringView(text).mid(numEnd + 1);
         if (sep == u'Z')
             symType = kn.isEmpty() ? SYM_ELEM_Z : SYM_KN_Z;
         else if (sep == u'D' && kn.isEmpty())
             symType = SYM_ELEM_D;
         else if (sep == u'.' && kn.isEmpty() && (reg == u"D" || reg == u"R" || reg == u"W")) {
             symType = SYM_WORD_BIT;
-            bit = index.toInt();
-            index.clear();
+            bool ok = false;
+            bit = index.toInt(&ok);
+            if (!ok)
+                bit = -1;
+            index = {};
         } else
             return false;
     }
     m_nSymType = symType;
-    m_strReg = reg;
-    m_strOffset = number;
-    m_strKn = kn;
-    m_strIndex = index;
+    m_strReg = reg.toString();
+    m_strOffset = number.toString();
+    m_strKn = kn.toString();
+    m_strIndex = index.toString();
     m_nBit = bit;
     return true;
 }
