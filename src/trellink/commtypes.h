@@ -1,6 +1,7 @@
 #pragma once
 // Enumerations and records of the communication library that its callers pass in or get back.
 
+#include "baslet/core/projectrecords.h"
 #include "baslet/core/sharedtypes.h"
 #include "baslet/elements/oscilloelem.h"
 
@@ -147,11 +148,6 @@ struct tagZQMTime {
 
 struct tagMDIInfo {
     std::array<std::uint16_t, 10> words{};
-};
-
-struct tagProgramCheck {
-    QString strText;
-    std::uint16_t wCheck = 0;
 };
 
 // Controller error record (replies of 149 and 150).

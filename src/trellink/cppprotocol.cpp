@@ -119,13 +119,24 @@ int CCPPProtocol::SendCommand(std::uint8_t command, const std::uint8_t* data, in
     return ReceiveReplies(type, CPP::HasReplyCmd(command) ? command : -1);
 }
 
-int CCPPProtocol::SendRequest(std::uint8_t command, int type, const std::uint8_t* data, int length) {
+// Sequence 0xFF for types 1 and 2, 0 for types 3 and 4; the payload travels in the request for types 2
+// and 4, in one short frame. False when it does not fit.
+bool CCPPProtocol::MakeRequest(std::uint8_t command, int type, const std::uint8_t* data, int length,
+                               tagFrame& request) {
     const bool numbered = type == CPP::REQUEST_TRANSFER || type == CPP::REQUEST_NUMBERED;
     const bool withData = type == CPP::REQUEST_DATA || type == CPP::REQUEST_NUMBERED;
     if (withData && length > CPP::kMaxShortData)
-        return CPP::kErrMalformed; // a request travels in one short frame
-    const std::uint8_t seq = numbered ? 0x00 : CPP::kSeqNone;
-    const tagFrame request = tagFrame::Make(command, seq, withData ? data : nullptr, withData ? length : 0);
+        return false;
+    request = tagFrame::Make(command, numbered ? 0x00 : CPP::kSeqNone, withData ? data : nullptr,
+                             withData ? length : 0);
+    return true;
+}
+
+int CCPPProtocol::SendRequest(std::uint8_t command, int type, const std::uint8_t* data, int length) {
+    tagFrame request;
+    if (!MakeRequest(command, type, data, length, request))
+        return CPP::kErrMalformed;
+    const std::uint8_t seq = request.sequence;
     for (int failures = 0;;) {
         const int written = SendFrame(request);
         if (written != CPP::kOk)
@@ -210,15 +221,10 @@ int CCPPProtocol::WaitAck(std::uint8_t sequence, bool closingFrame) {
     const std::int64_t deadline = LinkNowMs() + timeout;
     for (;;) {
         const int remaining = int(std::max<std::int64_t>(deadline - LinkNowMs(), 0));
-        const int n = m_pPort->ReceiveFrame(remaining, CPP::kFrameOverhead);
-        if (n < 0)
-            return CPP::kErrPort;
-        if (n == 0)
-            return CPP::kErrTimeout;
-        const std::uint8_t* bytes = m_pPort->ReceiveBuffer();
-        if (n < CPP::kFrameOverhead || bytes[1] != 0)
-            return CPP::kErrMalformed;
-        const tagFrame frame = tagFrame::Parse(bytes, CPP::kFrameOverhead, false);
+        tagFrame frame;
+        const int received = ReceiveShortFrame(remaining, frame);
+        if (received != CPP::kOk)
+            return received;
         if (frame.command != CPP::kCmdAck && frame.command != CPP::kCmdNak && frame.command != CPP::kCmdCan &&
             frame.command != CPP::kCmdRefused)
             return CPP::kErrMalformed;
@@ -235,6 +241,19 @@ int CCPPProtocol::WaitAck(std::uint8_t sequence, bool closingFrame) {
         default: return CPP::kErrRefused;
         }
     }
+}
+
+int CCPPProtocol::ReceiveShortFrame(int timeoutMs, tagFrame& frame) {
+    const int n = m_pPort->ReceiveFrame(timeoutMs, CPP::kFrameOverhead);
+    if (n < 0)
+        return CPP::kErrPort;
+    if (n == 0)
+        return CPP::kErrTimeout;
+    const std::uint8_t* bytes = m_pPort->ReceiveBuffer();
+    if (n < CPP::kFrameOverhead || bytes[1] != 0)
+        return CPP::kErrMalformed;
+    frame = tagFrame::Parse(bytes, CPP::kFrameOverhead, false);
+    return CPP::kOk;
 }
 
 int CCPPProtocol::ExtractFrame(const std::uint8_t* bytes, int count, std::uint8_t expectedSeq,
@@ -372,30 +391,23 @@ int CCPPProtocol::ProbeCommand(std::uint8_t command, const std::uint8_t* data, i
     m_pPort->Purge();
     m_bLongFlag = false;
     m_bFileFlag = false;
-    const bool numbered = type == CPP::REQUEST_TRANSFER || type == CPP::REQUEST_NUMBERED;
-    const bool withData = type == CPP::REQUEST_DATA || type == CPP::REQUEST_NUMBERED;
-    if (withData && length > CPP::kMaxShortData)
+    tagFrame request;
+    if (!MakeRequest(command, type, data, length, request))
         return CPP::kErrMalformed;
-    const std::uint8_t seq = numbered ? 0x00 : CPP::kSeqNone;
-    const int written = SendFrame(tagFrame::Make(command, seq, withData ? data : nullptr, withData ? length : 0));
+    const int written = SendFrame(request);
     if (written != CPP::kOk)
         return written;
-    const int answer = WaitShortReply(Timeout(ackTimeoutMs), seq);
+    const int answer = WaitShortReply(Timeout(ackTimeoutMs), request.sequence);
     if (answer != CPP::kOk || !waitReply)
         return answer;
     return ReceiveReplies(type, command);
 }
 
 int CCPPProtocol::WaitShortReply(int timeoutMs, std::uint8_t sequence) {
-    const int n = m_pPort->ReceiveFrame(timeoutMs, CPP::kFrameOverhead);
-    if (n < 0)
-        return CPP::kErrPort;
-    if (n == 0)
-        return CPP::kErrTimeout;
-    const std::uint8_t* bytes = m_pPort->ReceiveBuffer();
-    if (n < CPP::kFrameOverhead || bytes[1] != 0)
-        return CPP::kErrMalformed;
-    const tagFrame frame = tagFrame::Parse(bytes, CPP::kFrameOverhead, false);
+    tagFrame frame;
+    const int received = ReceiveShortFrame(timeoutMs, frame);
+    if (received != CPP::kOk)
+        return received;
     if (!IsShortAnswer(frame.command) || CheckFrame(frame, sequence) != CPP::kOk)
         return CPP::kErrMalformed;
     return CPP::kOk;

@@ -89,6 +89,7 @@ public:
     static int DecodeElem(bool create, CSoftAddrMap& map, const std::uint8_t* data, int length, int& offset);
 
 private:
+    static bool MakeRequest(std::uint8_t command, int type, const std::uint8_t* data, int length, tagFrame& request);
     int SendRequest(std::uint8_t command, int type, const std::uint8_t* data, int length);
     int SendFileFrames(const std::uint8_t* data, int length, std::uint8_t command);
     int ReceiveReplies(int type, int expectedCommand);
@@ -97,6 +98,8 @@ private:
                      int& offset, int& length);
     int WaitAck(std::uint8_t sequence, bool closingFrame);
     int WaitShortReply(int timeoutMs, std::uint8_t sequence);
+    // A 7-byte frame without data: 1 with the frame, -9 port error, -7 nothing, -10 something else.
+    int ReceiveShortFrame(int timeoutMs, tagFrame& frame);
     int CheckFrame(const tagFrame& frame, std::uint8_t expectedSeq) const;
     int SendFrame(const tagFrame& frame);
     int SendControl(std::uint8_t command, std::uint8_t sequence);
