@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <list>
 
+class CDataManageCenter;
 class CLDData;
 class CLDConnector;
+class CLVTList;
 class CLDElement;
 struct tagCheckResult;
 
@@ -123,6 +125,9 @@ class CLDElement : public CLDRefObject {
     int SwitchAddrSymbol(const QStringList& from, const QStringList& to);
     static QString GetInsByCheckRet(const tagCheckResult& result, int n);
     void SetCheckResult(const tagCheckResult& result, int n);
+    // The comment shown for an operand: a "#" local from the unit's table, else the address's comment
+    // in the unit's table or the project's. Empty when none is known.
+    static QString GetComment(const QString& operand, CLVTList* locals, CDataManageCenter* hub);
 
     // Operand words with quoted blanks protected and restored.
     QStringList SplitWords() const;

@@ -1,5 +1,6 @@
 // What the diagram asks of the project around it: the unit's local table, the global table and the
 // message store.
+#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/gvtlist.h"
@@ -94,4 +95,31 @@ void CLDData::AddMessageToFindPage(const QString& path, const CLDElement* elem,
 bool CLDData::RenameLocalStruct(const QString& oldName, const QString& newName) {
     CCustomVarData* vars = m_LVTList.GetVarData();
     return vars != nullptr && vars->ChangeVarStruct(oldName, newName) != 0;
+}
+
+QString CLDElement::GetComment(const QString& operand, CLVTList* locals, CDataManageCenter* hub) {
+    QString comment;
+    if (operand.isEmpty())
+        return comment;
+    if (operand.startsWith(QLatin1Char('#'))) {
+        const QString name = operand.mid(1);
+        if (locals == nullptr)
+            return comment;
+        if (locals->HasVarSet()) {
+            // A function block's members follow the project's structure definitions.
+            CCustomVarData* vars = locals->GetVarData();
+            if (vars == nullptr)
+                return comment;
+            if (hub != nullptr)
+                vars->UpdateMemberInitValue(hub->GetStructData());
+            if (!vars->GetOrSetVarComment(name, comment, nullptr, 0))
+                comment.clear();
+        } else if (!locals->GetCommFromName(name, comment)) {
+            comment.clear();
+        }
+        return comment;
+    }
+    if (locals != nullptr && locals->GetCommFromAddr(operand, comment))
+        return comment;
+    return hub != nullptr ? hub->GetVarOrElemComment(operand) : QString();
 }

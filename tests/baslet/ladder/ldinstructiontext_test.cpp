@@ -132,3 +132,19 @@ TEST(LDInstructionTextTest, FindInElementText) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LDInstructionTextTest, OperandCommentsFromTheLocalTable) {
+    CLVTList locals;
+    locals.Add(std::make_unique<CLVTItem>(QStringLiteral("speed"), PARAM_IO_TEMP, 4, QStringLiteral("D0"),
+                                          QStringLiteral("motor speed")));
+    EXPECT_EQ(CLDElement::GetComment(QStringLiteral("#speed"), &locals, nullptr), QStringLiteral("motor speed"));
+    EXPECT_EQ(CLDElement::GetComment(QStringLiteral("D0"), &locals, nullptr), QStringLiteral("motor speed"));
+    EXPECT_EQ(CLDElement::GetComment(QStringLiteral("#speed"), nullptr, nullptr), QString());
+    EXPECT_EQ(CLDElement::GetComment(QStringLiteral("#other"), &locals, nullptr), QString());
+    EXPECT_EQ(CLDElement::GetComment(QString(), &locals, nullptr), QString());
+    EXPECT_EQ(CLDElement::GetComment(QStringLiteral("D1"), &locals, nullptr), QString());
+}
+
+} // namespace
