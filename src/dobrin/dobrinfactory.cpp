@@ -1,6 +1,7 @@
 #include "dobrin/dobrinfactory.h"
 
 #include "dobrin/descriptionstore.h"
+#include "dobrin/ferrowdobrin.h"
 #include "dobrin/hardwaredobrin.h"
 #include "dobrin/instructiondobrin.h"
 #include "dobrin/modellibrary.h"
@@ -128,8 +129,8 @@ IProjectDobrin* CDobrinFactory::CreateProjectDobrin(const QString& text, int nFl
     return CProjectDobrin::Create(text, nFlag);
 }
 
-// ESI files, error texts and the power table are read by their own readers, which this library
-// does not carry yet: the callers treat a null reader as "cannot be used".
+// ESI files and error texts are read by their own readers, which this library does not carry yet:
+// the callers treat a null reader as "cannot be used".
 IEsiDobrin* CDobrinFactory::CreateEsiDobrin(const QString&)
 {
     return nullptr;
@@ -145,9 +146,9 @@ IErrorDobrin* CDobrinFactory::CreateErrorDobrin(const QString&)
     return nullptr;
 }
 
-IFerrowDobrin* CDobrinFactory::CreateFerrowDobrin(const QString&)
+IFerrowDobrin* CDobrinFactory::CreateFerrowDobrin(const QString& table)
 {
-    return nullptr;
+    return CFerrowDobrin::Create(table);
 }
 
 IHardwareDobrin* CDobrinFactory::CreateHardwareFromText(const QString& text)
