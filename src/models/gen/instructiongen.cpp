@@ -378,48 +378,6 @@ void WriteStGroups(XmlWriter& w, Model m, Language lang)
 }
 
 // --- INSTRUCTION ---------------------------------------------------------------------------
-// The full instruction set is authored separately; these entries are the ones whose form every
-// model shares.
-struct Operand {
-    const char* desc;
-    const char* name;
-    std::optional<int> dataDefault;
-    long long dataType, ioType, inputType, indexType;
-};
-
-struct Entry {
-    const char* name;
-    int insType;
-    const char* spec;
-    int elemType, scope, code;
-    std::vector<Operand> operands;
-};
-
-const std::vector<Entry>& Entries()
-{
-    static const std::vector<Entry> entries = {
-        {"LD", 1, nullptr, 0, 3, 16, {{nullptr, nullptr, std::nullopt, 1, 0, 2614784, 257726}}},
-        {"OUT", 1, nullptr, 6, 3, 112, {{nullptr, nullptr, std::nullopt, 1, 1, 2605056, 257726}}},
-        {"MOV", 2, nullptr, 5, 3, 61485,
-         {{"60010", nullptr, std::nullopt, 6, 0, 4202495, 4452030},
-          {"60003", nullptr, std::nullopt, 6, 1, 4202428, 4452030}}},
-        {"TON", 2, nullptr, 5, 3, 61460,
-         {{"60004", nullptr, std::nullopt, 4, 0, 67109888, 0}, {"60005", nullptr, std::nullopt, 4, 3, 4202495, 4452030}}},
-        {"CALL", 3, nullptr, 5, 5, 61473, {{nullptr, nullptr, std::nullopt, 2, 0, 524288, 0}}},
-        {"LD0", 2, "LD=", 10, 3, 61497,
-         {{"60021", nullptr, std::nullopt, 4, 0, 4202495, 4452030},
-          {"60022", nullptr, std::nullopt, 4, 0, 4202495, 4452030}}},
-        {"END", 8, nullptr, 9999, 65535, 65535, {}},
-        {"MC_POWER", 35595, "MC_Power", 205, 3, 61828,
-         {{nullptr, "Axis", 0, 4, 0, 20971649, 0},
-          {nullptr, "Status", 1, 1, 1, 98304, 0},
-          {nullptr, "Busy", 1, 1, 1, 98304, 0},
-          {nullptr, "Error", 1, 1, 1, 98304, 0},
-          {nullptr, "ErrorID", 1, 4, 1, 20971648, 0}}},
-    };
-    return entries;
-}
-
 // Masks follow the model: kinds it lacks leave their bits out.
 long long ModelMask(long long mask, Model m, Language lang)
 {
@@ -430,11 +388,12 @@ long long ModelMask(long long mask, Model m, Language lang)
     return mask;
 }
 
-void WriteInstructions(XmlWriter& w, Model m, Language lang)
+void WriteEntries(XmlWriter& w, const char* section, const std::vector<InstructionEntry>& entries, Model m,
+                  Language lang)
 {
-    w.Open("INSTRUCTION");
-    for (const Entry& e : Entries()) {
-        if (!HasInstruction(m, e.name, lang))
+    w.Open(section);
+    for (const InstructionEntry& e : entries) {
+        if (!In(e.models, m) || (section == std::string("INSTRUCTION") && !HasInstruction(m, e.name, lang)))
             continue;
         w.Open(e.name);
         w.Value("ins_type", e.insType);
@@ -445,7 +404,7 @@ void WriteInstructions(XmlWriter& w, Model m, Language lang)
         w.Value("code", e.code);
         w.Value("operand_num", static_cast<long long>(e.operands.size()));
         for (size_t i = 0; i < e.operands.size(); ++i) {
-            const Operand& op = e.operands[i];
+            const InstructionOperand& op = e.operands[i];
             w.Open("operand", "id", std::to_string(i));
             if (op.desc)
                 w.Value("oper_desc", op.desc);
@@ -457,6 +416,10 @@ void WriteInstructions(XmlWriter& w, Model m, Language lang)
             w.Value("io_type", op.ioType);
             w.Value("input_type", ModelMask(op.inputType, m, lang));
             w.Value("input_type_Z", ModelMask(op.indexType, m, lang));
+            if (op.valueMax)
+                w.Value("nValueMax", *op.valueMax);
+            if (op.valueMin)
+                w.Value("nValueMin", *op.valueMin);
             w.Close();
         }
         w.Close();
@@ -470,14 +433,14 @@ std::string InstructionXml(Model model, Language lang)
 {
     XmlWriter w;
     w.Open("INSTRUCTION_DESC");
-    WriteInstructions(w, model, lang);
+    WriteEntries(w, "INSTRUCTION", InstructionEntries(), model, lang);
     WriteCastTypes(w, model, lang);
     WritePhaseDiv(w);
     WriteToolbox(w, model, lang);
     WriteSfcGroup(w, model, lang);
     if (In(kMR900Plus, model)) {
         WriteStGroups(w, model, lang);
-        w.Empty("STINSTRUCTION");
+        WriteEntries(w, "STINSTRUCTION", StInstructionEntries(), model, lang);
     }
     return w.Finish();
 }

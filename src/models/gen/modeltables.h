@@ -3,6 +3,7 @@
 // descriptions that each model library embeds; nothing else reads them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,30 @@ struct Text {
 std::string HardwareXml(Model model, Language lang);
 std::string SpecModulesXml(Model model, Language lang);
 std::string InstructionXml(Model model, Language lang);
+
+// One operand of an instruction entry; children written in this order, absent ones left out.
+// input_type and input_type_Z lose the R and W bits in models without those elements.
+struct InstructionOperand {
+    const char* desc;                    // oper_desc: language key or text; null: none
+    const char* name;                    // oper_name; null: none
+    std::optional<int> dataDefault;      // data_default
+    long long dataType, ioType, inputType, indexType;
+    std::optional<int> valueMax = {}, valueMin = {}; // nValueMax, nValueMin
+};
+
+// One entry of INSTRUCTION or STINSTRUCTION, named by its upper-case mnemonic.
+struct InstructionEntry {
+    const char* name;
+    int insType;
+    const char* spec; // null: no spec child
+    int elemType, scope, code;
+    std::vector<InstructionOperand> operands;
+    ModelSet models = kAll; // INSTRUCTION entries also need HasInstruction for the model
+};
+
+// The authored entries (instructionentries.cpp).
+const std::vector<InstructionEntry>& InstructionEntries();
+const std::vector<InstructionEntry>& StInstructionEntries();
 
 // Instruction names that a model has (upper case, as stored).
 bool HasInstruction(Model model, const std::string& name, Language lang);
