@@ -64,9 +64,13 @@ QString LookupText(const QString& key);
 
 int ShowMessageBox(const MessageBoxRequest& request);
 int ShowMessageBox(const QString& text, unsigned type = MB_OK, const QString& caption = {});
-// The text of key, formatted with args through the checked formatter.
+// The text of key, formatted with args through the checked formatter; without args the text as it stands
+// (a "%" in it is then no placeholder).
 template <typename... Args> int MessageBoxByKey(const QString& key, unsigned type, const Args&... args) {
-    return ShowMessageBox(MessageBoxRequest{key, FormatText(LookupText(key), args...), {}, type});
+    QString text = LookupText(key);
+    if constexpr (sizeof...(Args) > 0)
+        text = FormatText(text, args...);
+    return ShowMessageBox(MessageBoxRequest{key, text, {}, type});
 }
 
 enum class PromptKind { Password, Name, OpenFile, SaveFile, Folder, Colour };

@@ -14,6 +14,8 @@ protected:
     void SetUp() override {
         SetAppLogFolder(m_dir.path());
         SetTextLookup([](const QString& key) {
+            if (key == QStringLiteral("210001"))
+                return QStringLiteral("Done 100%%");
             return key == QStringLiteral("210365") ? QStringLiteral("Enter a value from %d to %d.")
                                                    : QString();
         });
@@ -41,6 +43,9 @@ TEST_F(MessageBoxTest, HandlerSeesKeyTextAndTypeAndAnswers) {
     // A text whose placeholders the arguments do not fit is shown as it stands.
     MessageBoxByKey(QStringLiteral("210365"), MB_OK, QStringLiteral("one"));
     EXPECT_EQ(seen.last().text, QStringLiteral("Enter a value from %d to %d."));
+    // Without arguments the text is shown unformatted, "%%" and all.
+    MessageBoxByKey(QStringLiteral("210001"), MB_OK);
+    EXPECT_EQ(seen.last().text, QStringLiteral("Done 100%%"));
 }
 
 TEST_F(MessageBoxTest, WithoutHandlerTheCancellingAnswer) {
