@@ -4,14 +4,19 @@
 #include "models/modelresource.h"
 #include "models/utf8decode.h"
 
-#include <string>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 #define MODEL_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-// The one text the library holds: every export overwrites it and returns its characters.
-std::u16string g_held;
+// The one text the library holds: every export overwrites it and returns its characters. It is
+// allocated once for the largest resource, so a pointer returned earlier shows the newest text,
+// never freed memory.
+std::unique_ptr<char16_t[]> g_held;
+std::size_t g_heldLength = 0;
 
 // The description language of the calling thread (the platform picked resources per thread).
 thread_local int t_language = 2052;
@@ -33,16 +38,15 @@ const ModelResource* FindResource(int id)
     return nullptr;
 }
 
-// The held text is sized once for the largest resource, so that every call reuses one buffer:
-// a pointer returned earlier shows the newest text, never freed memory.
-void ReserveHeldText()
+void AllocateHeldText()
 {
-    if (g_held.capacity() > 0)
+    if (g_held)
         return;
-    unsigned largest = 1;
+    unsigned largest = 0;
     for (int i = 0; i < kModelResourceCount; ++i)
         largest = kModelResources[i].size > largest ? kModelResources[i].size : largest;
-    g_held.reserve(largest);
+    g_held = std::make_unique_for_overwrite<char16_t[]>(std::size_t(largest) + 1);
+    g_held[0] = u'\0';
 }
 
 const char16_t* Serve(int id)
@@ -50,15 +54,22 @@ const char16_t* Serve(int id)
     const ModelResource* res = FindResource(id);
     if (!res)
         return nullptr; // the held text keeps what it held
-    ReserveHeldText();
-    g_held.clear();
+    AllocateHeldText();
+    g_heldLength = 0;
     // The first three bytes are the byte-order mark. Text that does not convert stays empty.
-    if (res->size > 3 && DecodeUtf8(res->data + 3, res->size - 3, g_held)) {
-        const auto nul = g_held.find(u'\0');
-        if (nul != std::u16string::npos)
-            g_held.resize(nul);
+    if (res->size > 3) {
+        const unsigned char* text = res->data + 3;
+        const std::size_t size = res->size - 3;
+        const std::size_t units = DecodeUtf8(text, size, g_held.get());
+        if (units != kUtf8Invalid) {
+            g_heldLength = units;
+            // The text ends at its first NUL character, if it holds one.
+            if (std::memchr(text, 0, size))
+                g_heldLength = std::size_t(std::find(g_held.get(), g_held.get() + units, u'\0') - g_held.get());
+        }
     }
-    return g_held.c_str();
+    g_held[g_heldLength] = u'\0';
+    return g_held.get();
 }
 
 } // namespace
