@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ParseCase {
@@ -14,6 +16,10 @@ struct ParseCase {
     const char* index;
     const char* constant;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class SymbolNameParserForms : public ::testing::TestWithParam<ParseCase> {};
 
