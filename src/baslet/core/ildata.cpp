@@ -218,33 +218,18 @@ void CILData::UpdateCompareData(CILData& other, QByteArray& bytes) {
     const QStringList own = SplitLines(m_strText);
     const QStringList theirs = SplitLines(other.m_strText);
     CMyersDiff diff;
-    QByteArray codes;
-    if (diff.SetStringArr(theirs, own))
-        diff.GetCmpResult(codes);
-    QStringList alignedOwn, alignedOther;
     bytes.clear();
-    qsizetype o = 0, t = 0;
-    for (qsizetype i = 0; i < codes.size();) {
-        if (codes[i] == CMyersDiff::DIFF_BOTH) {
-            alignedOwn << own[o++];
-            alignedOther << theirs[t++];
-            bytes.append(CMP_SAME);
-            ++i;
-            continue;
-        }
-        // A stretch of lines only in one of the texts: pairs become changed lines, the rest face an
-        // empty line.
-        qsizetype j = i;
-        int otherOnly = 0, ownOnly = 0;
-        for (; j < codes.size() && codes[j] != CMyersDiff::DIFF_BOTH; ++j)
-            (codes[j] == CMyersDiff::DIFF_FIRST_ONLY ? otherOnly : ownOnly)++;
-        for (int k = 0; k < std::max(otherOnly, ownOnly); ++k) {
-            const bool hasOwn = k < ownOnly, hasOther = k < otherOnly;
-            alignedOwn << (hasOwn ? own[o++] : QString());
-            alignedOther << (hasOther ? theirs[t++] : QString());
-            bytes.append(hasOwn && hasOther ? CMP_CHANGED : hasOwn ? CMP_OWN_ONLY : CMP_OTHER_ONLY);
-        }
-        i = j;
+    if (!diff.SetStringArr(theirs, own))
+        return; // too different to align: both texts stay as they are
+    QStringList alignedOwn, alignedOther;
+    // Lines only in one text face an empty line on the other side.
+    for (const auto& [t, o] : diff.GetAlignedPairs()) {
+        alignedOwn << (o >= 0 ? own[o] : QString());
+        alignedOther << (t >= 0 ? theirs[t] : QString());
+        if (t >= 0 && o >= 0)
+            bytes.append(own[o] == theirs[t] ? CMP_SAME : CMP_CHANGED);
+        else
+            bytes.append(o >= 0 ? CMP_OWN_ONLY : CMP_OTHER_ONLY);
     }
     m_strText = alignedOwn.join(u'\n');
     other.m_strText = alignedOther.join(u'\n');

@@ -380,8 +380,8 @@ bool CLVTList::FindNameByAddress(const QString& address, QString& name) const {
     return true;
 }
 
-bool CLVTList::GetCommFromAddr(const QString& address, QString& comment, QString* typeText) const {
-    const CLVTItem* item = FindByAddress(address);
+namespace {
+bool CommentOf(const CLVTItem* item, QString& comment, QString* typeText) {
     if (!item)
         return false;
     comment = item->GetComment();
@@ -389,15 +389,14 @@ bool CLVTList::GetCommFromAddr(const QString& address, QString& comment, QString
         *typeText = item->GetDataTypeStr();
     return true;
 }
+} // namespace
+
+bool CLVTList::GetCommFromAddr(const QString& address, QString& comment, QString* typeText) const {
+    return CommentOf(FindByAddress(address), comment, typeText);
+}
 
 bool CLVTList::GetCommFromName(const QString& name, QString& comment, QString* typeText) const {
-    const CLVTItem* item = FindByName(name);
-    if (!item)
-        return false;
-    comment = item->GetComment();
-    if (typeText)
-        *typeText = item->GetDataTypeStr();
-    return true;
+    return CommentOf(FindByName(name), comment, typeText);
 }
 
 bool CLVTList::SetCommByAddr(const QString& address, const QString& comment) {
@@ -481,51 +480,33 @@ void CLVTList::UpdateCompareData(CLVTList& other) {
     for (const auto& item : other.m_items)
         right.append(item->GetValueName().toUpper());
     CMyersDiff diff;
-    QByteArray codes;
-    if (diff.SetStringArr(right, left))
-        diff.GetCmpResult(codes);
+    if (!diff.SetStringArr(right, left))
+        return; // nothing to align, or too different: both tables stay as they are
 
-    // Rebuild both tables in aligned order; a stretch of k right-only and m left-only names pairs
-    // min(k, m) of them as changed and gives the rest a placeholder on the other side.
+    // Rebuild both tables in aligned order; a variable only on one side faces a placeholder.
     std::vector<std::unique_ptr<CLVTItem>> newLeft, newRight;
-    size_t l = 0, r = 0;
     auto placeholder = [](quint8 mark) {
         auto item = std::make_unique<CLVTItem>();
         item->SetCompareMark(CLVTItem::MARK_PLACEHOLDER | mark);
         return item;
     };
-    for (qsizetype i = 0; i < codes.size();) {
-        if (codes[i] == CMyersDiff::DIFF_BOTH) {
-            const bool same = m_items[l]->IsSameAs(*other.m_items[r]);
-            m_items[l]->SetCompareMark(same ? CLVTItem::MARK_EQUAL : CLVTItem::MARK_CHANGED);
-            other.m_items[r]->SetCompareMark(same ? CLVTItem::MARK_EQUAL : CLVTItem::MARK_CHANGED);
-            newLeft.push_back(std::move(m_items[l++]));
-            newRight.push_back(std::move(other.m_items[r++]));
-            ++i;
-            continue;
+    for (const auto& [r, l] : diff.GetAlignedPairs()) {
+        if (l >= 0 && r >= 0) {
+            const quint8 mark = m_items[size_t(l)]->IsSameAs(*other.m_items[size_t(r)]) ? CLVTItem::MARK_EQUAL
+                                                                                          : CLVTItem::MARK_CHANGED;
+            m_items[size_t(l)]->SetCompareMark(mark);
+            other.m_items[size_t(r)]->SetCompareMark(mark);
+            newLeft.push_back(std::move(m_items[size_t(l)]));
+            newRight.push_back(std::move(other.m_items[size_t(r)]));
+        } else if (l >= 0) {
+            m_items[size_t(l)]->SetCompareMark(CLVTItem::MARK_LEFT_ONLY);
+            newLeft.push_back(std::move(m_items[size_t(l)]));
+            newRight.push_back(placeholder(CLVTItem::MARK_LEFT_ONLY));
+        } else {
+            other.m_items[size_t(r)]->SetCompareMark(CLVTItem::MARK_RIGHT_ONLY);
+            newRight.push_back(std::move(other.m_items[size_t(r)]));
+            newLeft.push_back(placeholder(CLVTItem::MARK_RIGHT_ONLY));
         }
-        qsizetype j = i;
-        int rightOnly = 0, leftOnly = 0;
-        for (; j < codes.size() && codes[j] != CMyersDiff::DIFF_BOTH; ++j)
-            (codes[j] == CMyersDiff::DIFF_FIRST_ONLY ? rightOnly : leftOnly)++;
-        const int paired = std::min(rightOnly, leftOnly);
-        for (int k = 0; k < std::max(rightOnly, leftOnly); ++k) {
-            if (k < paired) {
-                m_items[l]->SetCompareMark(CLVTItem::MARK_CHANGED);
-                other.m_items[r]->SetCompareMark(CLVTItem::MARK_CHANGED);
-                newLeft.push_back(std::move(m_items[l++]));
-                newRight.push_back(std::move(other.m_items[r++]));
-            } else if (k < leftOnly) {
-                m_items[l]->SetCompareMark(CLVTItem::MARK_LEFT_ONLY);
-                newLeft.push_back(std::move(m_items[l++]));
-                newRight.push_back(placeholder(CLVTItem::MARK_LEFT_ONLY));
-            } else {
-                other.m_items[r]->SetCompareMark(CLVTItem::MARK_RIGHT_ONLY);
-                newRight.push_back(std::move(other.m_items[r++]));
-                newLeft.push_back(placeholder(CLVTItem::MARK_RIGHT_ONLY));
-            }
-        }
-        i = j;
     }
     m_items = std::move(newLeft);
     other.m_items = std::move(newRight);

@@ -96,3 +96,23 @@ int CMyersDiff::SetStringArr(const QStringList& first, const QStringList& second
     m_result = QByteArray(head, char(DIFF_BOTH)) + body + QByteArray(tail, char(DIFF_BOTH));
     return 1;
 }
+
+QList<std::pair<int, int>> CMyersDiff::GetAlignedPairs() const {
+    QList<std::pair<int, int>> pairs;
+    int a = 0, b = 0;
+    for (qsizetype i = 0; i < m_result.size();) {
+        if (m_result[i] == char(DIFF_BOTH)) {
+            pairs.append({a++, b++});
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        int firstOnly = 0, secondOnly = 0;
+        for (; j < m_result.size() && m_result[j] != char(DIFF_BOTH); ++j)
+            (m_result[j] == char(DIFF_FIRST_ONLY) ? firstOnly : secondOnly)++;
+        for (int k = 0; k < std::max(firstOnly, secondOnly); ++k)
+            pairs.append({k < firstOnly ? a++ : -1, k < secondOnly ? b++ : -1});
+        i = j;
+    }
+    return pairs;
+}
