@@ -7,20 +7,8 @@ IMPLEMENT_RUNTIME_CLASS(CTraceData, CBaseData, 1)
 CTraceData::CTraceData() = default;
 CTraceData::~CTraceData() = default;
 
-void CTraceData::ResetBody() {
-    m_nPeriod = 20;
-    m_nTimeDiv = 1000;
-    m_bShowGrid = m_bSeparate = m_bScrollWnd = m_bPointMark = 0;
-    m_bAutoScale = 1;
-    m_arrChannels.clear();
-    m_bTrigEnable = m_nTrigChannel = m_nTrigCondition = 0;
-    m_dTrigValue = 0;
-    m_bStopAfterTrig = m_nStopTime = 0;
-    m_bTriggered = false;
-}
-
 void CTraceData::DeleteContents() {
-    ResetBody();
+    static_cast<tagTraceSettings&>(*this) = tagTraceSettings();
     CBaseData::DeleteContents();
 }
 
@@ -57,20 +45,7 @@ int CTraceData::OpenFile(const QString& path, int libMode) {
     if (!loaded.CBaseData::OpenFile(path, libMode)) {
         return 0;
     }
-    m_nPeriod = loaded.m_nPeriod;
-    m_nTimeDiv = loaded.m_nTimeDiv;
-    m_bShowGrid = loaded.m_bShowGrid;
-    m_bSeparate = loaded.m_bSeparate;
-    m_bScrollWnd = loaded.m_bScrollWnd;
-    m_bPointMark = loaded.m_bPointMark;
-    m_bAutoScale = loaded.m_bAutoScale;
-    m_arrChannels = std::move(loaded.m_arrChannels);
-    m_bTrigEnable = loaded.m_bTrigEnable;
-    m_nTrigChannel = loaded.m_nTrigChannel;
-    m_nTrigCondition = loaded.m_nTrigCondition;
-    m_dTrigValue = loaded.m_dTrigValue;
-    m_bStopAfterTrig = loaded.m_bStopAfterTrig;
-    m_nStopTime = loaded.m_nStopTime;
+    static_cast<tagTraceSettings&>(*this) = std::move(static_cast<tagTraceSettings&>(loaded));
     m_bTriggered = false;
     SetProductVersion(loaded.GetFileVersion());
     SetPassword(loaded.GetPassword());

@@ -6,22 +6,8 @@
 #include <QList>
 #include <QtGlobal>
 
-// The trace settings document: sampling, the chart's view flags, the channels and the trigger.
-class CTraceData : public CBaseData {
-    DECLARE_RUNTIME_CLASS(CTraceData)
-
-    CTraceData();
-    ~CTraceData() override;
-
-    // After the document header: period, time per division, the five view flags, the channels (count,
-    // then name, axis code u16, colour, type, offset f64, scale f64, visible), then trigger enable,
-    // channel, condition, value f64, stop after trigger and stop time; 32-bit unless noted. Loading
-    // empties the channels first.
-    void Serialize(CArchive& ar) override;
-    // Reads the file into a fresh document and takes it over only when the whole file was read, so a
-    // damaged file leaves the settings shown as they were. 1 on success.
-    int OpenFile(const QString& path, int libMode = 0) override;
-
+// What a trace settings document holds behind its header.
+struct tagTraceSettings {
     quint32 m_nPeriod = 20;    // sampling period
     quint32 m_nTimeDiv = 1000; // time per division
     quint32 m_bShowGrid = 0;   // channel grid shown
@@ -37,10 +23,24 @@ class CTraceData : public CBaseData {
     quint32 m_bStopAfterTrig = 0;
     quint32 m_nStopTime = 0;   // seconds
     bool m_bTriggered = false; // the trigger fired in this run; not saved
+};
+
+// The trace settings document: sampling, the chart's view flags, the channels and the trigger.
+class CTraceData : public CBaseData, public tagTraceSettings {
+    DECLARE_RUNTIME_CLASS(CTraceData)
+
+    CTraceData();
+    ~CTraceData() override;
+
+    // After the document header: period, time per division, the five view flags, the channels (count,
+    // then name, axis code u16, colour, type, offset f64, scale f64, visible), then trigger enable,
+    // channel, condition, value f64, stop after trigger and stop time; 32-bit unless noted. Loading
+    // empties the channels first.
+    void Serialize(CArchive& ar) override;
+    // Reads the file into a fresh document and takes it over only when the whole file was read, so a
+    // damaged file leaves the settings shown as they were. 1 on success.
+    int OpenFile(const QString& path, int libMode = 0) override;
 
 protected:
     void DeleteContents() override;
-
-private:
-    void ResetBody();
 };

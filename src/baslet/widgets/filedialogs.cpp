@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 // The prompt service places its choosers over the active window, so the owner is not passed on.
 
 namespace {
@@ -46,16 +48,22 @@ QString WithDefaultExt(const QString& path, const QString& defaultExt) {
     return path + QLatin1Char('.') + ext;
 }
 
+// The chooser's answer as the file to use: the default extension added, "" when cancelled or too long.
+QString ChosenFile(const std::optional<QString>& chosen, const QString& defaultExt) {
+    if (!chosen || chosen->isEmpty()) {
+        return {};
+    }
+    const QString file = WithDefaultExt(QDir::fromNativeSeparators(*chosen), defaultExt);
+    return file.size() > kMaxChosenPathLength ? QString() : file;
+}
+
 } // namespace
 
 int g_ExportFile(QWidget*, QString& path, const QString& question, const QString& initialName,
                  const QString& defaultExt, const FileFilterList& filters) {
-    const auto chosen = platform::PromptSaveFile(QString(), initialName, FilterText(filters));
-    if (!chosen || chosen->isEmpty()) {
-        return 0;
-    }
-    const QString file = WithDefaultExt(QDir::fromNativeSeparators(*chosen), defaultExt);
-    if (file.size() > kMaxChosenPathLength) {
+    const QString file =
+        ChosenFile(platform::PromptSaveFile(QString(), initialName, FilterText(filters)), defaultExt);
+    if (file.isEmpty()) {
         return 0;
     }
     if (QFileInfo::exists(file) &&
@@ -69,12 +77,9 @@ int g_ExportFile(QWidget*, QString& path, const QString& question, const QString
 
 int g_ImportFile(QWidget*, QString& path, const QString& initialName, const QString& defaultExt,
                  const FileFilterList& filters) {
-    const auto chosen = platform::PromptOpenFile(QString(), initialName, FilterText(filters));
-    if (!chosen || chosen->isEmpty()) {
-        return 0;
-    }
-    const QString file = WithDefaultExt(QDir::fromNativeSeparators(*chosen), defaultExt);
-    if (file.size() > kMaxChosenPathLength) {
+    const QString file =
+        ChosenFile(platform::PromptOpenFile(QString(), initialName, FilterText(filters)), defaultExt);
+    if (file.isEmpty()) {
         return 0;
     }
     path = file;
@@ -87,12 +92,8 @@ bool g_fGetFileNameByExt(QString& path, const QString& ext, const QString& filte
     if (!allFilesLabel.isEmpty()) {
         filters.append({allFilesLabel, QStringLiteral("*.*")});
     }
-    const auto chosen = platform::PromptOpenFile(title, QString(), FilterText(filters));
-    if (!chosen || chosen->isEmpty()) {
-        return false;
-    }
-    const QString file = WithDefaultExt(QDir::fromNativeSeparators(*chosen), ext);
-    if (!QFileInfo(file).isFile()) {
+    const QString file = ChosenFile(platform::PromptOpenFile(title, QString(), FilterText(filters)), ext);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
         return false;
     }
     path = file;

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -194,7 +194,8 @@ TEST_F(ScrollDialogTest, EnterIsDroppedWhenFlagged) {
         dlg.show();
         auto* edit = dlg.GetDlgItem(2341);
         edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Return);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
         EXPECT_EQ(dlg.m_nClicks, ignore ? 0 : 1) << ignore;
     }
 }
