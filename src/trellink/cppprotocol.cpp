@@ -136,12 +136,17 @@ int CCPPProtocol::SendRequest(std::uint8_t command, int type, const std::uint8_t
     tagFrame request;
     if (!MakeRequest(command, type, data, length, request))
         return CPP::kErrMalformed;
-    const std::uint8_t seq = request.sequence;
+    return SendUntilAcked(request, false);
+}
+
+// Three attempts: a NAK, a time-out or a bad answer sends the frame again. The third NAK gives -13; any
+// other third failure cancels the exchange with CAN and gives its code.
+int CCPPProtocol::SendUntilAcked(const tagFrame& frame, bool closingFrame) {
     for (int failures = 0;;) {
-        const int written = SendFrame(request);
+        const int written = SendFrame(frame);
         if (written != CPP::kOk)
             return written;
-        const int answer = WaitAck(seq, false);
+        const int answer = WaitAck(frame.sequence, closingFrame);
         if (answer == CPP::kOk || answer == CPP::kErrCancelled || answer == CPP::kErrRefused ||
             answer == CPP::kErrPort)
             return answer;
@@ -181,22 +186,9 @@ int CCPPProtocol::SendFileFrames(const std::uint8_t* data, int length, std::uint
         const bool fileClosing = i == total - 1 && CPP::IsFileCmd(command);
         if (fileClosing)
             LinkPauseMs(CPP::kPauseBeforeClosingMs);
-        for (int failures = 0;;) {
-            const int written = SendFrame(*frame);
-            if (written != CPP::kOk)
-                return written;
-            const int answer = WaitAck(frame->sequence, fileClosing);
-            if (answer == CPP::kOk)
-                break;
-            if (answer == CPP::kErrCancelled || answer == CPP::kErrRefused || answer == CPP::kErrPort)
-                return answer;
-            if (++failures >= CPP::kAttempts) {
-                if (answer == CPP::kNakReceived)
-                    return CPP::kErrThreeNaks;
-                SendCan();
-                return answer;
-            }
-        }
+        const int answer = SendUntilAcked(*frame, fileClosing);
+        if (answer != CPP::kOk)
+            return answer;
         PostProgress(i + 1, total);
     }
     return CPP::kOk;

@@ -91,6 +91,7 @@ public:
 private:
     static bool MakeRequest(std::uint8_t command, int type, const std::uint8_t* data, int length, tagFrame& request);
     int SendRequest(std::uint8_t command, int type, const std::uint8_t* data, int length);
+    int SendUntilAcked(const tagFrame& frame, bool closingFrame);
     int SendFileFrames(const std::uint8_t* data, int length, std::uint8_t command);
     int ReceiveReplies(int type, int expectedCommand);
     int ReceiveFrame(std::uint8_t expectedSeq, int expectedCommand, tagFrame& frame);

@@ -14,3 +14,6 @@ public:
 
     static std::shared_ptr<CModemLines> Default();
 };
+
+// The modem lines the serial ports use now: the replacement set by CSerial::SetModemLines, else the device's.
+std::shared_ptr<CModemLines> CSerialModemLines();

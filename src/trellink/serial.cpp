@@ -1,19 +1,13 @@
 #include "trellink/serial.h"
 
-#include "platform/serialpath.h"
 #include "trellink/frame.h"
+#include "trellink/linkio.h"
 #include "trellink/linkclock.h"
 #include "trellink/modemlines.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -21,58 +15,6 @@ namespace {
 std::mutex g_linesMutex;
 std::shared_ptr<CModemLines> g_lines;
 
-std::shared_ptr<CModemLines> ModemLines() {
-    std::lock_guard lock(g_linesMutex);
-    return g_lines ? g_lines : CModemLines::Default();
-}
-
-speed_t BaudConstant(int baud) {
-    switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return B0;
-    }
-}
-
-// Line settings from the link settings; parity is the Windows code (0 none, 1 odd, 2 even, 3 mark, 4 space).
-bool ApplyLineSettings(int fd, const tagSerialInfo& s) {
-    termios tio{};
-    if (tcgetattr(fd, &tio) != 0)
-        return false;
-    cfmakeraw(&tio);
-    const speed_t speed = BaudConstant(s.nBaudRate);
-    if (speed == B0 || cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0)
-        return false;
-    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CMSPAR | CRTSCTS);
-    tio.c_cflag |= CLOCAL | CREAD;
-    switch (s.nDataBits) {
-    case 5: tio.c_cflag |= CS5; break;
-    case 6: tio.c_cflag |= CS6; break;
-    case 7: tio.c_cflag |= CS7; break;
-    default: tio.c_cflag |= CS8; break;
-    }
-    switch (s.nParity) {
-    case 1: tio.c_cflag |= PARENB | PARODD; break;
-    case 2: tio.c_cflag |= PARENB; break;
-    case 3: tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
-    case 4: tio.c_cflag |= PARENB | CMSPAR; break;
-    default: break;
-    }
-    if (s.nStopBits == 2)
-        tio.c_cflag |= CSTOPB;
-    tio.c_cc[VMIN] = 0;
-    tio.c_cc[VTIME] = 0;
-    return tcsetattr(fd, TCSANOW, &tio) == 0;
-}
 
 } // namespace
 
@@ -81,6 +23,11 @@ CSerial::CSerial() = default;
 CSerial::~CSerial() {
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+std::shared_ptr<CModemLines> CSerialModemLines() {
+    std::lock_guard lock(g_linesMutex);
+    return g_lines ? g_lines : CModemLines::Default();
 }
 
 void CSerial::SetModemLines(std::shared_ptr<CModemLines> lines) {
@@ -112,16 +59,10 @@ int CSerial::Open() {
 }
 
 int CSerial::OpenDevice() {
-    const QByteArray path = QFile::encodeName(platform::SerialDevicePath(m_settings.nPort));
-    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenSerialDevice(m_settings.nPort, m_settings.nBaudRate, m_settings.nDataBits,
+                                    m_settings.nStopBits, m_settings.nParity);
     if (fd < 0)
         return 0;
-    // Not shared: a second opener of the device is refused (a pty may not support it; that is no error).
-    ioctl(fd, TIOCEXCL);
-    if (!ApplyLineSettings(fd, m_settings)) {
-        ::close(fd);
-        return 0;
-    }
     m_fd = fd;
     m_bOpen = true;
     m_nFill = 0;
@@ -136,13 +77,6 @@ int CSerial::Close() {
         m_bOpen = false;
     }
     return 1;
-}
-
-int CSerial::QueuedBytes() {
-    int queued = 0;
-    if (ioctl(m_fd, FIONREAD, &queued) != 0)
-        return -1;
-    return queued;
 }
 
 int CSerial::ReadExactly(std::uint8_t* to, int count) {
@@ -167,7 +101,7 @@ int CSerial::FrameBytesPending(int polls) {
     bool headRead = false;
     const std::int64_t deadline = LinkNowMs() + polls;
     for (;;) {
-        int queued = QueuedBytes();
+        int queued = QueuedBytes(m_fd);
         if (queued < 0) {
             Close();
             return 0;
@@ -214,7 +148,7 @@ void CSerial::Purge() {
     if (!m_bOpen)
         return;
     std::uint8_t scratch[256];
-    for (int queued = QueuedBytes(); queued > 0; queued = QueuedBytes())
+    for (int queued = QueuedBytes(m_fd); queued > 0; queued = QueuedBytes(m_fd))
         if (ReadExactly(scratch, std::min<int>(queued, sizeof scratch)) <= 0)
             break;
     m_nFill = 0;
@@ -224,19 +158,7 @@ int CSerial::Write(const std::uint8_t* bytes, int count) {
     Purge();
     if (!m_bOpen && !Open())
         return 0;
-    int done = 0;
-    while (done < count) {
-        const ssize_t put = ::write(m_fd, bytes + done, size_t(count - done));
-        if (put > 0) {
-            done += int(put);
-        } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
-            pollfd p{m_fd, POLLOUT, 0};
-            if (::poll(&p, 1, 1000) <= 0)
-                break;
-        } else {
-            break;
-        }
-    }
+    const int done = int(WriteAll(m_fd, bytes, size_t(count), false, 1000));
     if (done == count) {
         Log(QStringLiteral("COM%1:%2,SendSuccess").arg(m_settings.nPort).arg(m_settings.nBaudRate), bytes, count);
     } else {
@@ -250,18 +172,18 @@ int CSerial::Write(const std::uint8_t* bytes, int count) {
 int CSerial::Read(std::uint8_t* buffer, int maximum) {
     if (!m_bOpen || maximum <= 0)
         return 0;
-    const int queued = QueuedBytes();
+    const int queued = QueuedBytes(m_fd);
     if (queued <= 0)
         return 0;
     return ReadExactly(buffer, std::min(queued, maximum));
 }
 
 int CSerial::SetDtr(bool on) {
-    return m_bOpen ? ModemLines()->SetDtr(m_fd, on) : 0;
+    return m_bOpen ? CSerialModemLines()->SetDtr(m_fd, on) : 0;
 }
 
 int CSerial::CarrierState() {
-    return m_bOpen ? ModemLines()->CarrierState(m_fd) : -1;
+    return m_bOpen ? CSerialModemLines()->CarrierState(m_fd) : -1;
 }
 
 int CSerial::TakeCarryOver() {

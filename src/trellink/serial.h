@@ -66,7 +66,6 @@ protected:
 private:
     int OpenDevice();
     int ReadExactly(std::uint8_t* to, int count);
-    int QueuedBytes();
 
     int m_fd = -1;
 };

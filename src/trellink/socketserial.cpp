@@ -2,14 +2,10 @@
 
 #include "trellink/frame.h"
 #include "trellink/linkclock.h"
+#include "trellink/linkio.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,52 +15,16 @@ CSocketSerial::~CSocketSerial() {
         ::close(m_socket);
 }
 
-int CSocketSerial::Connect(std::uint32_t localIp) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (localIp != 0) {
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(localIp);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-            ::close(fd);
-            return -2; // bind failed: the caller retries unbound
-        }
-    }
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_addr.s_addr = m_settings.dwIPAddr; // already in network byte order
-    peer.sin_port = htons(std::uint16_t(m_settings.nTcpPort));
-    int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
-    if (rc != 0 && errno == EINPROGRESS) {
-        pollfd p{fd, POLLOUT, 0};
-        int error = ETIMEDOUT;
-        if (::poll(&p, 1, kConnectTimeoutMs) == 1) {
-            socklen_t len = sizeof error;
-            getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
-        }
-        rc = error == 0 ? 0 : -1;
-    }
-    if (rc != 0) {
-        ::close(fd);
-        return -1;
-    }
-    const int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return fd;
-}
-
 int CSocketSerial::Open() {
     std::lock_guard lock(m_openMutex);
     if (m_bOpen)
         return 1;
     if (!m_bHasSettings)
         return 0;
-    int fd = Connect(m_settings.dwLocalIP);
+    int fd = ConnectTcp(m_settings.dwIPAddr, m_settings.nTcpPort, m_settings.dwLocalIP, kConnectTimeoutMs);
     if (fd == -2) {
         m_settings.dwLocalIP = 0; // the local address cannot be bound: forget it and go unbound
-        fd = Connect(0);
+        fd = ConnectTcp(m_settings.dwIPAddr, m_settings.nTcpPort, 0, kConnectTimeoutMs);
     }
     if (fd < 0)
         return 0;
@@ -94,13 +54,11 @@ int CSocketSerial::ReceiveSome(int waitMs) {
     const int ready = ::poll(&p, 1, std::max(waitMs, 0));
     if (ready <= 0)
         return ready < 0 && errno != EINTR ? -1 : 0;
-    const ssize_t got = ::recv(m_socket, m_buffer.data() + m_nFill, size_t(room), 0);
-    if (got > 0) {
-        m_nFill += int(got);
-        return int(got);
+    const int got = ReadAvailable(m_socket, m_buffer.data() + m_nFill, room, true);
+    if (got >= 0) {
+        m_nFill += got;
+        return got;
     }
-    if (got < 0 && (errno == EAGAIN || errno == EINTR))
-        return 0;
     Close(); // the controller closed the connection
     return -1;
 }
@@ -122,19 +80,7 @@ int CSocketSerial::Write(const std::uint8_t* bytes, int count) {
     if (!m_settings.nRawTcp)
         out.insert(out.end(), {0, 0, 0, 0, std::uint8_t(count >> 8), std::uint8_t(count)});
     out.insert(out.end(), bytes, bytes + count);
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t put = ::send(m_socket, out.data() + done, out.size() - done, MSG_NOSIGNAL);
-        if (put > 0) {
-            done += size_t(put);
-        } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
-            pollfd p{m_socket, POLLOUT, 0};
-            if (::poll(&p, 1, 1000) <= 0)
-                break;
-        } else {
-            break;
-        }
-    }
+    const size_t done = WriteAll(m_socket, out.data(), out.size(), true, 1000);
     if (done < out.size()) {
         Close();
         const int header = m_settings.nRawTcp ? 0 : 6;

@@ -21,7 +21,6 @@ public:
     static constexpr int kConnectTimeoutMs = 500;
 
 private:
-    int Connect(std::uint32_t localIp);
     // Receives what has arrived into the free part of the buffer within waitMs; -1 on a closed or failed
     // connection.
     int ReceiveSome(int waitMs);

@@ -2,6 +2,7 @@
 // simulator on the other end of the CTest fixture's socat pair.
 #include "platform/serialpath.h"
 #include "platform/settings.h"
+#include "linktestsupport.h"
 #include "simulatorprocess.h"
 #include "trellink/cppprotocol.h"
 #include "trellink/serial.h"
@@ -10,9 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -20,33 +18,17 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 constexpr int kPort = 7;
 
-// A pty made by the test: the port opens the slave, the test writes on the master.
 class SerialPortOnPty : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Settings::SetStoreFolder(m_dir.path());
-        char name[256] = {};
-        ASSERT_EQ(openpty(&m_master, &m_slave, name, nullptr, nullptr), 0);
-        termios tio{};
-        tcgetattr(m_master, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(m_master, TCSANOW, &tio);
-        platform::SetSerialDevicePath(kPort, QString::fromLocal8Bit(name));
+        ASSERT_TRUE(m_pty.Ready());
         m_info.nPort = kPort;
         ASSERT_EQ(m_serial.OpenWith(&m_info), 1);
     }
-    void TearDown() override {
-        m_serial.Close();
-        if (m_master >= 0)
-            close(m_master);
-        close(m_slave);
-        platform::Settings::SetStoreFolder(QString());
-    }
-    void Send(const Bytes& bytes) { ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void TearDown() override { m_serial.Close(); }
+    void Send(const Bytes& bytes) { ASSERT_EQ(write(m_pty.Master(), bytes.data(), bytes.size()), ssize_t(bytes.size())); }
 
-    QTemporaryDir m_dir;
-    int m_master = -1;
-    int m_slave = -1;
+    TestPty m_pty{kPort};
     tagSerialInfo m_info;
     CSerial m_serial;
 };
@@ -90,8 +72,7 @@ TEST_F(SerialPortOnPty, ShortWriteClosesThePortAndFailsTheFrame) {
     CBuffer buffer;
     CCPPProtocol protocol(&buffer);
     ASSERT_EQ(protocol.OpenPort(&m_info), 1);
-    close(m_master); // the device goes away under the port
-    m_master = -1;
+    m_pty.CloseMaster();
     EXPECT_EQ(protocol.SendCommand(CMD_RUN, nullptr, 0, CPP::REQUEST_CONTROL), CPP::kErrShortWrite);
     EXPECT_EQ(protocol.IsPortOpen(), 0);
 }

@@ -1,0 +1,153 @@
+#include "trellink/linkio.h"
+
+#include "platform/serialpath.h"
+
+#include <QFile>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+speed_t BaudConstant(int baud) {
+    switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 921600: return B921600;
+    default: return B0;
+    }
+}
+
+bool ApplyLineSettings(int fd, int baud, int dataBits, int stopBits, int parity) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0)
+        return false;
+    cfmakeraw(&tio);
+    const speed_t speed = BaudConstant(baud);
+    if (speed == B0 || cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0)
+        return false;
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CMSPAR | CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD;
+    switch (dataBits) {
+    case 5: tio.c_cflag |= CS5; break;
+    case 6: tio.c_cflag |= CS6; break;
+    case 7: tio.c_cflag |= CS7; break;
+    default: tio.c_cflag |= CS8; break;
+    }
+    switch (parity) {
+    case 1: tio.c_cflag |= PARENB | PARODD; break;
+    case 2: tio.c_cflag |= PARENB; break;
+    case 3: tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
+    case 4: tio.c_cflag |= PARENB | CMSPAR; break;
+    default: break;
+    }
+    if (stopBits == 2)
+        tio.c_cflag |= CSTOPB;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    return tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+} // namespace
+
+int OpenSerialDevice(int comPort, int baud, int dataBits, int stopBits, int parity) {
+    const QByteArray path = QFile::encodeName(platform::SerialDevicePath(comPort));
+    if (path.isEmpty())
+        return -1;
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // Not shared: a second opener of the device is refused (a pty may not support it; that is no error).
+    ioctl(fd, TIOCEXCL);
+    if (!ApplyLineSettings(fd, baud, dataBits, stopBits, parity)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int ConnectTcp(std::uint32_t netAddress, int port, std::uint32_t localAddress, int timeoutMs) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (localAddress != 0) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(localAddress);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            ::close(fd);
+            return -2;
+        }
+    }
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = netAddress;
+    peer.sin_port = htons(std::uint16_t(port));
+    int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
+    if (rc != 0 && errno == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        int error = ETIMEDOUT;
+        if (::poll(&p, 1, timeoutMs) == 1) {
+            socklen_t len = sizeof error;
+            getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
+        }
+        rc = error == 0 ? 0 : -1;
+    }
+    if (rc != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+std::size_t WriteAll(int fd, const std::uint8_t* bytes, std::size_t count, bool isSocket, int waitMs) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put = isSocket ? ::send(fd, bytes + done, count - done, MSG_NOSIGNAL)
+                                     : ::write(fd, bytes + done, count - done);
+        if (put > 0) {
+            done += std::size_t(put);
+        } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, waitMs) <= 0)
+                break;
+        } else {
+            break;
+        }
+    }
+    return done;
+}
+
+int QueuedBytes(int fd) {
+    int queued = 0;
+    return ioctl(fd, FIONREAD, &queued) == 0 ? queued : -1;
+}
+
+int ReadAvailable(int fd, std::uint8_t* to, int count, bool isSocket) {
+    if (count <= 0)
+        return 0;
+    const ssize_t got = isSocket ? ::recv(fd, to, size_t(count), MSG_DONTWAIT) : ::read(fd, to, size_t(count));
+    if (got > 0)
+        return int(got);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR))
+        return 0;
+    return isSocket || got < 0 ? -1 : 0;
+}
