@@ -272,8 +272,10 @@ bool CCrypter::RSA_CryptData(const QByteArray& data, int direction, QByteArray& 
         std::uint32_t w = 0;
         for (int i = 0; i < 4; ++i) {
             const std::uint8_t byte = in[4 * g + i];
-            if ((byte >> 6) != i)
-                return out.clear(), false;
+            if ((byte >> 6) != i) {
+                out.clear();
+                return false;
+            }
             w = w << 6 | ((byte & 0x3F) ^ kGroupMask[std::size_t(i)]);
         }
         const std::uint32_t v = ((w - kOffset) * kInverse) & kMask24;
