@@ -1,5 +1,18 @@
 #pragma once
 // The controller's state and what it answers to each command code.
+//
+// Answers chosen where the controller's side was ours to define (the communication library expects the same):
+// - A refused request (unknown code, wrong password, bad data) gets a 0x34 frame in place of its ACK, with
+//   the request's sequence number; a refusal found after numbered data frames comes as the first reply frame.
+// - 151 clears the error records and is acknowledged only: no reply follows.
+// - 152 answers the 32-bit challenge (least significant byte first) with (challenge XOR 0xA5C3F00F) rotated
+//   left by 7 bits, in the same byte order.
+// - 141 clear the storage card, 142 card to controller, 143 controller to card, 144 card password: one
+//   data byte (a length and the password for 144), answered with an end frame.
+// - 139 keeps the tunnel data and 140 sends it back (an end frame when there is none).
+// - Replies of types 1 and 2 carry sequence 0xFF; numbered replies come in 240-byte frames, 1280 with a
+//   16-bit count for the long-data codes 158 and 160-165; frames of the PC with length byte 0xFF are long.
+// - Over TCP the answers are raw frames, whichever header form the PC uses.
 
 #include "simelements.h"
 #include "simoptions.h"
