@@ -75,6 +75,8 @@ inline constexpr int kPauseBeforeClosingMs = 20;
 // - The storage-card operations use the codes 141 (clear), 142 (card to controller), 143 (controller to
 //   card) and 144 (card password).
 // - Over TCP the controller answers with raw frames whichever header form the PC sends.
+// - An ACK whose sequence number is not the frame's is a late answer to a resend and is passed over; an ACK
+//   met while replies are awaited is a leftover and is skipped.
 
 bool IsLongDataCmd(std::uint8_t command);   // replies with a 16-bit count: 137, 158, 160-165
 bool IsLongFrameSend(std::uint8_t command); // data frames of 1280 bytes: 159, 166-171
