@@ -2,6 +2,7 @@
 
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/lvtlist.h"
+#include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varstructdata.h"
 #include "platform/archive.h"
@@ -34,7 +35,7 @@ CDataManageCenter::CDataManageCenter()
     : m_pStructData(std::make_unique<CVarStructData>()), m_pSysStructData(std::make_unique<CVarStructData>()),
       m_pSbrStruct(std::make_unique<CVarStructData>()), m_pAllVarData(std::make_unique<CCustomVarData>()),
       m_pSysVarData(std::make_unique<CCustomVarData>()), m_pVarVerifierData(std::make_unique<CCustomVarData>()),
-      m_pVarCompileData(std::make_unique<CCustomVarData>()) {}
+      m_pVarCompileData(std::make_unique<CCustomVarData>()), m_pCrossRef(std::make_unique<CCrossRefData>()) {}
 
 CDataManageCenter::~CDataManageCenter() = default;
 
@@ -108,6 +109,11 @@ void CDataManageCenter::SetDobrin(IHardwareDobrin* hardware, IInstructionDobrin*
 quint16 CDataManageCenter::IsCamModelSupportNew() const {
     const quint16 level = m_modCharacter.CamModelSuppert;
     return level >= 2 ? quint16(level - 1) : 0;
+}
+
+const QList<CCrossRefInfo*>* CDataManageCenter::GetCrossRefArray() const {
+    const QList<CCrossRefInfo*>* entries = m_pCrossRef->GetCrossRefArray();
+    return entries->isEmpty() ? nullptr : entries;
 }
 
 CGVTList* CDataManageCenter::GetGVTList() {

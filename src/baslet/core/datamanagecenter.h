@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class CCrossRefData;
+class CCrossRefInfo;
 class CCustomVarData;
 class CLVTList;
 class CVarStructData;
@@ -135,6 +137,9 @@ public:
     CCustomVarData* GetSysVarData() { return m_pSysVarData.get(); }
     CCustomVarData* GetVarVerifierData() { return m_pVarVerifierData.get(); }
     CCustomVarData* GetVarCompileData() { return m_pVarCompileData.get(); }
+    CCrossRefData* GetCrossRefData() { return m_pCrossRef.get(); }
+    // The cross-reference entries in insertion order; null while there are none.
+    const QList<CCrossRefInfo*>* GetCrossRefArray() const;
     CSysBlockStandIn* GetSysBlock() { return &m_sysBlock; }
     CPOUTable* GetPOUTable() { return &m_POUTable; }
 
@@ -191,6 +196,7 @@ private:
     std::unique_ptr<CCustomVarData> m_pSysVarData;
     std::unique_ptr<CCustomVarData> m_pVarVerifierData;
     std::unique_ptr<CCustomVarData> m_pVarCompileData;
+    std::unique_ptr<CCrossRefData> m_pCrossRef;
     CSysBlockStandIn m_sysBlock;
     CPOUTable m_POUTable;
     CLVTList* m_pCurrentLVT = nullptr;

@@ -26,6 +26,8 @@ TEST(CDataManageCenter, PathsOfTheProjectLayout) {
                              hub.GetSimulatorHoldFileName(), hub.GetInsIndexFileName()})
         EXPECT_TRUE(p.startsWith(QStringLiteral("/work/Proj/DATA/"))) << p.toStdString();
     EXPECT_NE(hub.GetGVTList(), nullptr);
+    EXPECT_NE(hub.GetCrossRefData(), nullptr);
+    EXPECT_EQ(hub.GetCrossRefArray(), nullptr); // no entries yet
 }
 
 TEST(CDataManageCenter, CapabilitiesComeFromTheModel) {
