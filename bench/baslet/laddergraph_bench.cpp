@@ -34,7 +34,7 @@ void BM_GenConnList(benchmark::State& state) {
         benchmark::DoNotOptimize(data.GenConnList());
     data.BranchElemConn();
 }
-BENCHMARK(BM_GenConnList)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenConnList)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 constexpr int kCompareRows = 1000;
 

@@ -46,7 +46,8 @@ CLDConnectorPtr CLDData::GetMotherLine(int* error) const {
 // connectors that many rows share (the left power rail above all).
 class CLDData::ListMembership {
 public:
-    explicit ListMembership(const std::list<CLDConnectorPtr>& conns) {
+    ListMembership(const std::list<CLDConnectorPtr>& conns, size_t expected) {
+        m_members.reserve(expected);
         for (const CLDConnectorPtr& conn : conns) {
             for (const CLDElementPtr& e : conn->m_lstHead)
                 m_members.insert(Key(conn->m_lstHead, e));
@@ -84,7 +85,8 @@ int CLDData::GenConnList() {
     ClearAllConnections();
     const CLDConnectorPtr rail = m_lstConn.front();
     const int maxRow = GetMaxElemRow();
-    ListMembership members(m_lstConn);
+    // Every element sits in at most two lists, a linked one in a third.
+    ListMembership members(m_lstConn, static_cast<size_t>(m_mapElem.GetCount()) * 3);
     for (int row = nMinRow; row <= maxRow; ++row)
         AddAovNodeIn(row, nMinCol, rail, members);
     for (const CLDConnectorPtr& conn : m_lstConn) {
@@ -95,7 +97,7 @@ int CLDData::GenConnList() {
 }
 
 void CLDData::AddAovNode(int32_t row, int32_t col, CLDConnectorPtr conn) {
-    ListMembership members(m_lstConn);
+    ListMembership members(m_lstConn, 0);
     AddAovNodeIn(row, col, std::move(conn), members);
 }
 
