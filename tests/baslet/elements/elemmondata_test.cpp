@@ -228,6 +228,11 @@ TEST(CElemMonItemTest, PutIntoBufferVariables) {
     limit->m_strAddress = "D600";
     limit->UpdateAddrNew(CVarItem::GetAddrByElem("D", 600, 0));
 
+    CVarItem* arr = vars.AddVar("Arr");
+    arr->SetDataTypeByStr("ARRAY", "INT", 2);
+    arr->m_strAddress = "D700";
+    arr->UpdateAddrNew(CVarItem::GetAddrByElem("D", 700, 0));
+
     tagOperand probe;
     probe.m_strText = "Speed";
     ASSERT_EQ(CCustomVarData::GetOperandData(probe, &vars, nullptr), OPERAND_RESOLVED);
@@ -251,6 +256,7 @@ TEST(CElemMonItemTest, PutIntoBufferVariables) {
     EXPECT_EQ(Row("Speed.x", type).PutIntoBuffer(refused, nullptr, 0, 1, &vars), 0);        // no such member
     EXPECT_EQ(Row("Limit", type, {}, "1").PutIntoBuffer(refused, nullptr, 0, 0, &vars), 0); // read-only
     EXPECT_EQ(Row("Limit", type, "2").PutIntoBuffer(map, nullptr, 0, 1, &vars), 1);         // yet monitored
+    EXPECT_EQ(Row("Arr", ZQM_DATA_ARRAY).PutIntoBuffer(refused, nullptr, 0, 1, &vars), 0);  // a whole array
     EXPECT_TRUE(refused.IsEmpty());
     EXPECT_EQ(Row("Speed", type, {}, "5").PutIntoBuffer(refused, nullptr, 0, 0, &vars), 1); // written
 }
