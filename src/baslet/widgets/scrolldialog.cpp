@@ -206,6 +206,19 @@ void CScrollDialog::OnCancel() {
     done(IDCANCEL);
 }
 
+void CScrollDialog::done(int result) {
+    QDialog::done(result);
+    OnDestroy();
+}
+
+void CScrollDialog::OnDestroy() {
+    for (const QPointer<QWidget>& control : m_ownCtrls) {
+        delete control.data();
+    }
+    m_ownCtrls.clear();
+    m_bInitialised = false;
+}
+
 void CScrollDialog::accept() {
     OnOK();
 }
@@ -240,6 +253,7 @@ QWidget* CScrollDialog::GetCtrlWnd(int group, int id, const QString& className, 
         control->setFont(m_font.normal);
         control->setEnabled(!(style & WS_DISABLED));
         control->setVisible(style & WS_VISIBLE);
+        m_ownCtrls.emplace_back(control);
     }
     rect.translate(0, step);
     return control;

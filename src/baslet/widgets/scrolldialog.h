@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class CControlFilter;
 class QScrollArea;
@@ -77,6 +78,9 @@ public:
     // rectangle, with id group * 1000 + id, in the dialog font, deleted with the dialog. Either way the
     // rectangle then moves down by the step. Null for an unknown template control or class.
     QWidget* GetCtrlWnd(int group, int id, const QString& className, unsigned style, QRect& rect, int step);
+    // Runs when the dialog has ended: deletes the controls GetCtrlWnd made, and lets the next run
+    // initialise the dialog again.
+    virtual void OnDestroy();
 
     // The designed client and window rectangles, taken by OnInitDialog. A dialog that adds controls may
     // enlarge their heights before InitWinShow so that scrolling reaches them.
@@ -89,6 +93,7 @@ public:
     bool m_bResizable = false; // sizing frame and maximise box
 
     void setVisible(bool visible) override;
+    void done(int result) override;
 
 public slots:
     void accept() override;
@@ -103,6 +108,7 @@ private:
     QScrollArea* m_pScroll;
     QWidget* m_pClient;
     QPointer<QWidget> m_pBar;
+    std::vector<QPointer<QWidget>> m_ownCtrls; // made by GetCtrlWnd
     CDialogFont m_font;
     CControlFilter* m_pFilter;
     int m_nInitWidth = 0;

@@ -215,3 +215,22 @@ TEST_F(ScrollDialogTest, WheelOverAClosedListScrollsTheDialog) {
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_GT(bar->value(), 0);
 }
+
+TEST_F(ScrollDialogTest, EndingDeletesOwnControlsAndTheNextRunInitialisesAgain) {
+    CTestDialog dlg;
+    QPointer<QWidget> copy;
+    QTimer::singleShot(0, &dlg, [&] {
+        QRect rect;
+        dlg.GetCtrlWnd(0, 2341, "EDIT", 0, rect, 30);
+        copy = dlg.GetCtrlWnd(1, 2341, "EDIT", CScrollDialog::WS_VISIBLE, rect, 30);
+        dlg.OnCancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), CScrollDialog::IDCANCEL);
+    EXPECT_TRUE(copy.isNull());
+    EXPECT_NE(dlg.GetDlgItem(2341), nullptr); // the template's own controls stay
+    EXPECT_EQ(dlg.m_nExchanges, 1);
+
+    QTimer::singleShot(0, &dlg, [&dlg] { dlg.OnOK(); });
+    EXPECT_EQ(dlg.DoModal(), CScrollDialog::IDOK);
+    EXPECT_EQ(dlg.m_nExchanges, 3); // into the controls again, then out of them
+}
