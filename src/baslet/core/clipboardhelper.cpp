@@ -1,0 +1,12 @@
+#include "baslet/core/clipboardhelper.h"
+
+#include <QGuiApplication>
+#include <QThread>
+
+int g_WaitClipboardOpen(QObject*) {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app != nullptr && QThread::currentThread() == app->thread() &&
+                   QGuiApplication::clipboard() != nullptr
+               ? 1
+               : 0;
+}
