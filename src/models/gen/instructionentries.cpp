@@ -1,32 +1,265 @@
-// Instruction entries of the INSTRUCTION and STINSTRUCTION sections. An entry is written into
-// every model that has the instruction (instructionnames.cpp) and lies in its model set.
+// The master table of instructions: class, drawing kind, scope and the operand signature in named
+// kind sets. Codes come from the code table (models/codes); each model's entries are this table
+// cut to the instructions it executes (instructionnames.cpp) and to the operand kinds it has.
 
 #include "modeltables.h"
 
+#include <string>
+
 namespace modelgen {
+
+namespace {
+
+// Named kind sets of the operand signatures. Numbers are flag bits that no kind owns.
+const char* const kContact = "X Y M S LM SM T C DXY";
+const char* const kCoil = "Y M S LM SM DXY";
+const char* const kResettable = "Y M S LM SM T C DXY";
+const char* const kWordRead = "K KNX KNY KNM KNS KNLM KNSM D SD CV TV V Z R";
+const char* const kWordWrite = "KNY KNM KNS KNLM D SD CV TV V Z R";
+const char* const kDWordRead = "K KNX KNY KNM KNS KNLM KNSM D SD CV V R";
+const char* const kDWordWrite = "KNY KNM KNS KNLM D SD CV V R";
+const char* const kRealRead = "K D V R";
+const char* const kRealWrite = "D V R";
+const char* const kBlockRead = "KNX KNY KNM KNS KNLM D SD CV TV R";
+const char* const kCount = "K D";
+const char* const kIndexed = "KNX KNY KNM KNS KNLM D CV TV V X Y M S LM R";
+const char* const kBitIndexed = "KNX KNY KNM KNS KNLM D CV TV V X Y M S LM"; // contacts and coils
+const char* const kTimer = "67108864 T";
+const char* const kCounter = "67108864 C";
+const char* const kLabel = "67108864";
+const char* const kRange = "134217728 Y M S LM SM T C D SD CV TV V Z R";
+const char* const kPointer = "536870912";
+const char* const kNone = "";
+
+constexpr int kWord = 6, kInt = 4, kDWord = 24, kDint = 16, kReal = 32, kBool = 1, kPtr = 256;
+constexpr int kRead = 0, kWrite = 1, kReadWrite = 2, kPreset = 3;
+
+InstructionOperand Op(const char* desc, long long dataType, long long ioType, const char* kinds,
+                      const char* indexKinds = kIndexed)
+{
+    return {desc, nullptr, std::nullopt, dataType, ioType, kinds, indexKinds};
+}
+
+// Keyed operand descriptions (config/lang).
+const char* const kDescSource = "60010";
+const char* const kDescSource1 = "60001";
+const char* const kDescSource2 = "60002";
+const char* const kDescDestination = "60003";
+const char* const kDescTimer = "60004";
+const char* const kDescPreset = "60005";
+const char* const kDescCounter = "60006";
+const char* const kDescNumber = "60007";
+const char* const kDescSubroutine = "60008";
+const char* const kDescLabel = "60009";
+const char* const kDescLoops = "60011";
+const char* const kDescNesting = "60012";
+const char* const kDescFirst = "60013";
+const char* const kDescLast = "60014";
+const char* const kDescEvent = "60015";
+const char* const kDescStep = "60016";
+const char* const kDescElement = "60017";
+const char* const kDescControl = "60019";
+const char* const kDescCompare1 = "60021";
+const char* const kDescCompare2 = "60022";
+
+// Structure marks and the other operand-free instructions.
+InstructionEntry Mark(const char* name, int insType, int elemType, int scope)
+{
+    return {name, insType, "", elemType, scope, {}};
+}
+
+void AddBasic(std::vector<InstructionEntry>& out)
+{
+    const InstructionOperand contact{nullptr, nullptr, std::nullopt, kBool, kRead, kContact, kBitIndexed};
+    const InstructionOperand coil{nullptr, nullptr, std::nullopt, kBool, kWrite, kCoil, kBitIndexed};
+    const InstructionOperand reset{nullptr, nullptr, std::nullopt, kBool, kWrite, kResettable, kBitIndexed};
+    out.push_back({"LD", 1, "", 0, 3, {contact}});
+    out.push_back({"LDI", 1, "", 1, 3, {contact}});
+    out.push_back({"AND", 1, "", 0, 3, {contact}});
+    out.push_back({"ANI", 1, "", 1, 3, {contact}});
+    out.push_back({"OR", 1, "", 0, 3, {contact}});
+    out.push_back({"ORI", 1, "", 1, 3, {contact}});
+    out.push_back({"OUT", 1, "", 6, 3, {coil}});
+    out.push_back({"SET", 1, "", 5, 3, {coil}});
+    out.push_back({"RST", 1, "", 5, 3, {reset}});
+
+    // The LM forms act on the local bits of a function; the SA forms on the bits of a step.
+    InstructionOperand local{nullptr, nullptr, std::nullopt, kBool, kRead, "LM", kNone};
+    out.push_back({"LDLM", 2, "LD", 0, 3, {local}});
+    out.push_back({"LDILM", 2, "LDI", 1, 3, {local}});
+    out.push_back({"ANDLM", 2, "AND", 0, 3, {local}});
+    out.push_back({"ANILM", 2, "ANI", 1, 3, {local}});
+    out.push_back({"ORLM", 2, "OR", 0, 3, {local}});
+    local.typeMark = true;
+    out.push_back({"ORILM", 2, "ORI", 1, 3, {local}});
+    local.ioType = kWrite;
+    out.push_back({"OUTLM", 2, "OUT", 6, 3, {local}});
+    out.push_back({"RSTLM", 2, "RST", 5, 3, {local}});
+    out.push_back({"SETLM", 2, "SET", 5, 3, {local}});
+    InstructionOperand step{kDescStep, nullptr, std::nullopt, kBool, kWrite, "S", kNone};
+    out.push_back({"OUTSA", 2, "OUT", 6, 0, {step}});
+    step.typeMark = true;
+    out.push_back({"SETSA", 2, "SET", 5, 0, {step}});
+    out.push_back({"RSTSA", 2, "RST", 5, 0, {step}});
+    step.ioType = kRead;
+    out.push_back({"STL", 2, "", 4, 0, {step}});
+
+    for (const char* name : {"ANB", "ORB", "INV"})
+        out.push_back(Mark(name, 8, name[0] == 'A' ? 7 : name[0] == 'O' ? 8 : 9, 3));
+    for (const char* name : {"MPS", "MRD", "MPP"})
+        out.push_back(Mark(name, 8, 9999, 3));
+    for (const char* name : {"END", "FEND", "SRET", "IRET"})
+        out.push_back(Mark(name, 8, 9999, 65535));
+    out.push_back(Mark("NOP", 8, 5, 3));
+    out.push_back(Mark("RET", 8, 5, 0));
+    out.push_back(Mark("CFEND", 8, 5, 0));
+    out.push_back(Mark("CSRET", 8, 5, 1));
+    out.push_back(Mark("CIRET", 8, 5, 2));
+    out.push_back(Mark("TRANS", 8, 5, 4));
+    for (const char* name : {"EI", "DI", "STOP", "WDT", "NEXT"})
+        out.push_back(Mark(name, 8, 5, 3));
+
+    out.push_back(Mark("EU", kClassEdgeInstruction, 2, 3));
+    out.push_back(Mark("ED", kClassEdgeInstruction, 3, 3));
+    const struct {
+        const char* name;
+        int elemType;
+    } edges[] = {{"LDP", 12}, {"LDF", 13}, {"ANDP", 12}, {"ANDF", 13}, {"ORP", 12}, {"ORF", 13}};
+    for (const auto& edge : edges)
+        out.push_back({edge.name, kClassEdgeContact, "", edge.elemType, 3, {contact}});
+    out.push_back({"PLP", kClassEdgeContact, "", 5, 3, {coil}});
+    out.push_back({"PLF", kClassEdgeContact, "", 5, 3, {coil}});
+}
+
+// LD, AND and OR in every form and relation; the name carries the relation number, spec its sign.
+void AddComparisons(std::vector<InstructionEntry>& out)
+{
+    const struct {
+        const char* number;
+        const char* sign;
+    } relations[] = {{"0", "="}, {"2", ">"}, {"1", "<"}, {"12", "<>"}, {"10", "<="}, {"20", ">="}};
+    const struct {
+        const char* form;
+        int dataType;
+        const char* kinds;
+    } forms[] = {{"", kInt, kWordRead}, {"D", kDint, kDWordRead}, {"R", kReal, kRealRead},
+                 {"Z", 2, kWordRead},   {"DZ", 8, kDWordRead}};
+    for (const char* word : {"LD", "AND", "OR"}) {
+        for (const auto& form : forms) {
+            for (const auto& rel : relations) {
+                const std::string name = std::string(word) + form.form + rel.number;
+                const std::string spec = std::string(word) + form.form + rel.sign;
+                out.push_back({name, 2, spec, 10, 3,
+                               {Op(kDescCompare1, form.dataType, kRead, form.kinds),
+                                Op(kDescCompare2, form.dataType, kRead, form.kinds)}});
+            }
+        }
+        for (const auto& rel : relations) {
+            const std::string name = std::string("PT") + word + rel.number;
+            const std::string spec = std::string("PT") + word + rel.sign;
+            out.push_back({name, 2, spec, 10, 3,
+                           {Op(kDescCompare1, kPtr, kRead, kPointer, kNone),
+                            Op(kDescCompare2, kPtr, kRead, kPointer, kNone)}});
+        }
+    }
+}
+
+void AddTransfers(std::vector<InstructionEntry>& out)
+{
+    out.push_back({"MOV", 2, "", 5, 3, {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite)}});
+    out.push_back({"DMOV", 2, "", 5, 3,
+                   {Op(kDescSource, kDWord, kRead, kDWordRead), Op(kDescDestination, kDWord, kWrite, kDWordWrite)}});
+    out.push_back({"RMOV", 2, "", 5, 3,
+                   {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}});
+    out.push_back({"BMOV", 2, "", 5, 3,
+                   {Op(kDescSource, kWord, kRead, kBlockRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+                    Op(kDescNumber, kInt, kRead, kCount)}});
+    out.push_back({"FMOV", 2, "", 5, 3,
+                   {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+                    Op(kDescNumber, kInt, kRead, kCount)}});
+    out.push_back({"DFMOV", 2, "", 5, 3,
+                   {Op(kDescSource, kDWord, kRead, kDWordRead), Op(kDescDestination, kDWord, kWrite, kDWordWrite),
+                    Op(kDescNumber, kInt, kRead, kCount)}});
+}
+
+// ADD SUB MUL DIV in the word, double-word and real forms; INC and DEC in word and double word.
+void AddArithmetic(std::vector<InstructionEntry>& out)
+{
+    const struct {
+        const char* prefix;
+        int dataType;
+        const char* read;
+        const char* write;
+    } forms[] = {{"", kWord, kWordRead, kWordWrite}, {"D", kDWord, kDWordRead, kDWordWrite},
+                 {"R", kReal, kRealRead, kRealWrite}};
+    for (const auto& form : forms) {
+        for (const char* op : {"ADD", "SUB", "MUL", "DIV"})
+            out.push_back({std::string(form.prefix) + op, 2, "", 5, 3,
+                           {Op(kDescSource1, form.dataType, kRead, form.read),
+                            Op(kDescSource2, form.dataType, kRead, form.read),
+                            Op(kDescDestination, form.dataType, kWrite, form.write)}});
+        if (form.dataType != kReal)
+            for (const char* op : {"INC", "DEC"})
+                out.push_back({std::string(form.prefix) + op, 2, "", 5, 3,
+                               {Op(kDescElement, form.dataType, kWrite, form.write)}});
+    }
+}
+
+void AddTimersAndCounters(std::vector<InstructionEntry>& out)
+{
+    for (const char* name : {"TON", "TOF", "TONR"})
+        out.push_back({name, 2, "", 5, 3,
+                       {Op(kDescTimer, kInt, kRead, kTimer, kNone), Op(kDescPreset, kInt, kPreset, kWordRead)}});
+    for (const char* name : {"CTU", "CTR"})
+        out.push_back({name, 2, "", 5, 3,
+                       {Op(kDescCounter, kInt, kRead, kCounter, kNone), Op(kDescPreset, kInt, kRead, kWordRead)}});
+    out.push_back({"DCNT", 2, "", 5, 3,
+                   {Op(kDescCounter, kDint, kRead, kCounter, kNone), Op(kDescPreset, kDint, kRead, kDWordRead)}});
+    out.push_back({"RSTTA", 2, "RST", 5, 3, {Op(kDescTimer, kInt, kWrite, kTimer, kNone)}});
+    out.push_back({"RSTCA", 2, "RST", 5, 3, {Op(kDescCounter, kInt, kReadWrite, kCounter, kNone)}});
+}
+
+void AddProgramControl(std::vector<InstructionEntry>& out)
+{
+    out.push_back({"CALL", 3, "", 5, 5, {{nullptr, nullptr, std::nullopt, 2, kRead, "SUB", kNone}}});
+    out.push_back({"SBR", kClassSubroutine, "", 9999, 65535, {Op(kDescSubroutine, 2, kRead, "SUB", kNone)}});
+    out.push_back({"INTR", kClassSubroutine, "", 9999, 65535, {Op(kDescEvent, kInt, kRead, "K", kNone)}});
+    out.push_back({"CJ", 2, "", 5, kScopeJump, {Op(kDescLabel, kInt, kRead, kLabel, kNone)}});
+    out.push_back({"LBL", 2, "", 5, kScopeJump, {Op(kDescLabel, kInt, kRead, kLabel, kNone)}});
+    out.push_back({"FOR", 2, "", 5, 3, {Op(kDescLoops, kInt, kRead, kWordRead)}});
+    out.push_back({"MC", 2, "", 5, 0,
+                   {Op(kDescNesting, kInt, kRead, "K", kNone), Op(kDescControl, kBool, kWrite, "Y M", kNone)}});
+    out.push_back({"MCR", 2, "", 5, 0, {Op(kDescNesting, kInt, kRead, "K", kNone)}});
+    out.push_back({"ZRST", 2, "", 5, 3,
+                   {Op(kDescFirst, kWord, kWrite, kRange), Op(kDescLast, kWord, kWrite, kRange)}});
+}
+
+void AddMotion(std::vector<InstructionEntry>& out)
+{
+    const char* const status = "M S";
+    out.push_back({"MC_POWER", 35595, "MC_Power", 205, 3,
+                   {{nullptr, "Axis", 0, kInt, kRead, "K D R W", kNone},
+                    {nullptr, "Status", 1, kBool, kWrite, status, kNone},
+                    {nullptr, "Busy", 1, kBool, kWrite, status, kNone},
+                    {nullptr, "Error", 1, kBool, kWrite, status, kNone},
+                    {nullptr, "ErrorID", 1, kInt, kWrite, "D R W", kNone}}});
+}
+
+} // namespace
 
 const std::vector<InstructionEntry>& InstructionEntries()
 {
-    static const std::vector<InstructionEntry> entries = {
-        {"LD", 1, nullptr, 0, 3, 16, {{nullptr, nullptr, std::nullopt, 1, 0, 2614784, 257726}}},
-        {"OUT", 1, nullptr, 6, 3, 112, {{nullptr, nullptr, std::nullopt, 1, 1, 2605056, 257726}}},
-        {"MOV", 2, nullptr, 5, 3, 61485,
-         {{"60010", nullptr, std::nullopt, 6, 0, 4202495, 4452030},
-          {"60003", nullptr, std::nullopt, 6, 1, 4202428, 4452030}}},
-        {"TON", 2, nullptr, 5, 3, 61460,
-         {{"60004", nullptr, std::nullopt, 4, 0, 67109888, 0}, {"60005", nullptr, std::nullopt, 4, 3, 4202495, 4452030}}},
-        {"CALL", 3, nullptr, 5, 5, 61473, {{nullptr, nullptr, std::nullopt, 2, 0, 524288, 0}}},
-        {"LD0", 2, "LD=", 10, 3, 61497,
-         {{"60021", nullptr, std::nullopt, 4, 0, 4202495, 4452030},
-          {"60022", nullptr, std::nullopt, 4, 0, 4202495, 4452030}}},
-        {"END", 8, nullptr, 9999, 65535, 65535, {}},
-        {"MC_POWER", 35595, "MC_Power", 205, 3, 61828,
-         {{nullptr, "Axis", 0, 4, 0, 20971649, 0},
-          {nullptr, "Status", 1, 1, 1, 98304, 0},
-          {nullptr, "Busy", 1, 1, 1, 98304, 0},
-          {nullptr, "Error", 1, 1, 1, 98304, 0},
-          {nullptr, "ErrorID", 1, 4, 1, 20971648, 0}}},
-    };
+    static const std::vector<InstructionEntry> entries = [] {
+        std::vector<InstructionEntry> out;
+        AddBasic(out);
+        AddProgramControl(out);
+        AddTimersAndCounters(out);
+        AddTransfers(out);
+        AddArithmetic(out);
+        AddComparisons(out);
+        AddMotion(out);
+        return out;
+    }();
     return entries;
 }
 

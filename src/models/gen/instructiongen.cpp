@@ -19,7 +19,6 @@ constexpr long long kBitR = 4194304;
 constexpr long long kBitW = 16777216;
 
 bool HasR(Model m) { return !In(kSmall, m); }
-bool HasW(Model m, Language lang) { return In(kMR900Plus, m) || (m == PX9 && lang == kLangChinese); }
 
 std::vector<std::string> Words(const std::string& text)
 {
@@ -265,16 +264,18 @@ const std::vector<Group>& ToolboxGroups()
     return groups;
 }
 
-// Members of a group that the model executes; descriptions are keys counted on from a first key
-// for the basic and comparison groups.
-std::vector<std::string> ModelMembers(const Group& g, Model m, Language lang)
+// Members of a group that the model executes, with their place in the whole group: the basic and
+// comparison groups key a member's description by that place, so a model without some members
+// keeps the keys of the others.
+std::vector<std::pair<std::string, int>> ModelMembers(const Group& g, Model m, Language lang)
 {
-    std::vector<std::string> out;
-    for (const std::string& name : Words(g.members)) {
-        if (m == PX6 && lang != kLangChinese && name == "MODRW")
+    std::vector<std::pair<std::string, int>> out;
+    const std::vector<std::string> names = Words(g.members);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (m == PX6 && lang != kLangChinese && names[i] == "MODRW")
             continue;
-        if (HasInstruction(m, Upper(name), lang))
-            out.push_back(name);
+        if (HasInstruction(m, Upper(names[i]), lang))
+            out.emplace_back(names[i], int(i));
     }
     return out;
 }
@@ -285,7 +286,7 @@ void WriteToolbox(XmlWriter& w, Model m, Language lang)
     w.Open("INSTRUCTTYPE");
     int next = 3;
     for (const Group& g : ToolboxGroups()) {
-        const std::vector<std::string> members = ModelMembers(g, m, lang);
+        const std::vector<std::pair<std::string, int>> members = ModelMembers(g, m, lang);
         int type;
         if (g.type <= 2) {
             if (texts && g.type == 0)
@@ -301,11 +302,11 @@ void WriteToolbox(XmlWriter& w, Model m, Language lang)
         w.Open("instruct", "type", std::to_string(type));
         w.Value("caption", texts ? std::string(g.caption.For(lang)) : std::to_string(g.captionKey));
         const int firstKey = g.type == 2 ? 60648 : g.type == 1 ? 60674 : 0;
-        for (size_t i = 0; i < members.size(); ++i) {
+        for (const auto& [name, place] : members) {
             if (firstKey && !texts)
-                w.Value(members[i], firstKey + static_cast<long long>(i));
+                w.Value(name, firstKey + place);
             else
-                w.Empty(members[i]);
+                w.Empty(name);
         }
         w.Close();
     }
@@ -378,44 +379,33 @@ void WriteStGroups(XmlWriter& w, Model m, Language lang)
 }
 
 // --- INSTRUCTION ---------------------------------------------------------------------------
-// Masks follow the model: kinds it lacks leave their bits out.
-long long ModelMask(long long mask, Model m, Language lang)
-{
-    if (!HasR(m))
-        mask &= ~kBitR;
-    if (!HasW(m, lang))
-        mask &= ~kBitW;
-    return mask;
-}
-
-void WriteEntries(XmlWriter& w, const char* section, const std::vector<InstructionEntry>& entries, Model m,
-                  Language lang)
+void WriteEntries(XmlWriter& w, const char* section, const std::vector<ModelEntry>& entries)
 {
     w.Open(section);
-    for (const InstructionEntry& e : entries) {
-        if (!In(e.models, m) || (section == std::string("INSTRUCTION") && !HasInstruction(m, e.name, lang)))
-            continue;
+    for (const ModelEntry& e : entries) {
         w.Open(e.name);
         w.Value("ins_type", e.insType);
-        if (e.spec)
+        if (!e.spec.empty())
             w.Value("spec", e.spec);
         w.Value("elem_type", e.elemType);
         w.Value("scope", e.scope);
         w.Value("code", e.code);
         w.Value("operand_num", static_cast<long long>(e.operands.size()));
         for (size_t i = 0; i < e.operands.size(); ++i) {
-            const InstructionOperand& op = e.operands[i];
+            const ModelOperand& op = e.operands[i];
             w.Open("operand", "id", std::to_string(i));
-            if (op.desc)
+            if (!op.desc.empty())
                 w.Value("oper_desc", op.desc);
-            if (op.name)
+            if (!op.name.empty())
                 w.Value("oper_name", op.name);
+            if (op.typeMark)
+                w.Value("type", 1);
             if (op.dataDefault)
                 w.Value("data_default", *op.dataDefault);
             w.Value("data_type", op.dataType);
             w.Value("io_type", op.ioType);
-            w.Value("input_type", ModelMask(op.inputType, m, lang));
-            w.Value("input_type_Z", ModelMask(op.indexType, m, lang));
+            w.Value("input_type", op.inputType);
+            w.Value("input_type_Z", op.indexType);
             if (op.valueMax)
                 w.Value("nValueMax", *op.valueMax);
             if (op.valueMin)
@@ -427,20 +417,52 @@ void WriteEntries(XmlWriter& w, const char* section, const std::vector<Instructi
     w.Close();
 }
 
+const CastKind* FindKind(const std::string& name)
+{
+    for (const CastKind& kind : kCastKinds)
+        if (name == kind.name)
+            return &kind;
+    return nullptr;
+}
+
 } // namespace
+
+bool IsKindName(const std::string& kind)
+{
+    return FindKind(kind) != nullptr;
+}
+
+std::optional<long long> ModelKindBit(const std::string& name, Model model, Language lang)
+{
+    const CastKind* kind = FindKind(name);
+    if (!kind || !kind->type || !ModelHasKind(*kind, model, lang))
+        return std::nullopt;
+    return *kind->type;
+}
+
+long long ModelKindBits(Model model, Language lang)
+{
+    long long bits = 0;
+    for (const CastKind& kind : kCastKinds)
+        if (kind.type && ModelHasKind(kind, model, lang))
+            bits |= *kind.type;
+    return bits;
+}
 
 std::string InstructionXml(Model model, Language lang)
 {
+    // Faults of the tables were reported by CheckInstructionDescriptions before anything is written.
+    std::vector<std::string> faults;
     XmlWriter w;
     w.Open("INSTRUCTION_DESC");
-    WriteEntries(w, "INSTRUCTION", InstructionEntries(), model, lang);
+    WriteEntries(w, "INSTRUCTION", ModelInstructions(model, lang, InstructionEntries(), false, faults));
     WriteCastTypes(w, model, lang);
     WritePhaseDiv(w);
     WriteToolbox(w, model, lang);
     WriteSfcGroup(w, model, lang);
     if (In(kMR900Plus, model)) {
         WriteStGroups(w, model, lang);
-        WriteEntries(w, "STINSTRUCTION", StInstructionEntries(), model, lang);
+        WriteEntries(w, "STINSTRUCTION", ModelInstructions(model, lang, StInstructionEntries(), true, faults));
     }
     return w.Finish();
 }

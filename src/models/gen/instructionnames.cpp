@@ -117,6 +117,17 @@ bool Contains(const char* names, const std::string& name)
 
 } // namespace
 
+std::vector<std::string> InstructionNames()
+{
+    std::vector<std::string> names;
+    for (const Availability& row : kAvailability) {
+        std::istringstream words(row.names);
+        for (std::string word; words >> word;)
+            names.push_back(word);
+    }
+    return names;
+}
+
 bool HasInstruction(Model model, const std::string& name, Language lang)
 {
     if (model == PX9 && lang != kLangChinese && Contains(kPx9ChineseOnly, name))

@@ -1,7 +1,10 @@
 // Build tool: writes each model library's resource table (the XML descriptions and the identifier
 // text as UTF-8 with a byte-order mark) and, on request, the XML texts themselves.
 //
-//   modelgen <resource dir> [<xml dir>]
+//   modelgen <resource dir> <language dir> [<xml dir>]
+//
+// It refuses to write anything when the instruction tables contradict the code table or a model's
+// operand kinds.
 
 #include "modeltables.h"
 
@@ -25,10 +28,7 @@ struct Resource {
 std::vector<Resource> Resources(Model m)
 {
     std::vector<Resource> out;
-    std::vector<Language> languages = {kLangChinese};
-    if (In(kTextModels, m))
-        languages.push_back(kLangEnglish);
-    for (Language lang : languages) {
+    for (Language lang : ModelLanguages(m)) {
         out.push_back({1000, lang, kBom + HardwareXml(m, lang)});
         out.push_back({1001, lang, kBom + InstructionXml(m, lang)});
         out.push_back({1003, lang, kBom + SpecModulesXml(m, lang)});
@@ -84,20 +84,30 @@ std::string ResourceSource(Model m)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: modelgen <resource dir> [<xml dir>]\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: modelgen <resource dir> <language dir> [<xml dir>]\n");
         return 2;
     }
     const std::string resDir = argv[1];
+    std::string error;
+    if (!LoadLanguageTexts(argv[2], error)) {
+        std::fprintf(stderr, "modelgen: %s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<std::string> faults = CheckInstructionDescriptions();
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "modelgen: %s\n", fault.c_str());
+    if (!faults.empty())
+        return 1;
     for (int i = 0; i < kModelCount; ++i) {
         const Model m = static_cast<Model>(i);
         if (!WriteFile(resDir + "/" + kModels[m].library + "_resources.cpp", ResourceSource(m))) {
             std::fprintf(stderr, "modelgen: cannot write into %s\n", resDir.c_str());
             return 1;
         }
-        if (argc > 2) {
+        if (argc > 3) {
             for (const Resource& r : Resources(m)) {
-                const std::string path = std::string(argv[2]) + "/" + kModels[m].library + "_" +
+                const std::string path = std::string(argv[3]) + "/" + kModels[m].library + "_" +
                                          std::to_string(r.id) + "_" + std::to_string(r.language) + ".xml";
                 WriteFile(path, r.bytes);
             }

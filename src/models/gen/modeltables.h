@@ -48,22 +48,32 @@ std::string HardwareXml(Model model, Language lang);
 std::string SpecModulesXml(Model model, Language lang);
 std::string InstructionXml(Model model, Language lang);
 
-// One operand of an instruction entry; children written in this order, absent ones left out.
-// input_type and input_type_Z lose the R and W bits in models without those elements.
+// Instruction class families whose number follows the model's class coding (small numbers, or one
+// number per resource-limited family in the large series).
+enum ClassFamily : int { kClassEdgeInstruction = -1, kClassEdgeContact = -2, kClassSubroutine = -3 };
+// Scope of CJ and LBL: 7 in the large series, 3 elsewhere.
+constexpr int kScopeJump = -1;
+
+// One operand of the master table. Kind sets name operand kinds (the CASTTYPE names); a number
+// in a set stands for a flag bit that no kind owns. A model keeps the kinds it has.
 struct InstructionOperand {
-    const char* desc;                    // oper_desc: language key or text; null: none
+    const char* desc;                    // oper_desc: language key; null: none
     const char* name;                    // oper_name; null: none
     std::optional<int> dataDefault;      // data_default
-    long long dataType, ioType, inputType, indexType;
+    long long dataType, ioType;
+    const char* kinds;                   // input_type
+    const char* indexKinds;              // input_type_Z
     std::optional<int> valueMax = {}, valueMin = {}; // nValueMax, nValueMin
+    bool typeMark = false;               // the type child of the LM and SA forms
 };
 
-// One entry of INSTRUCTION or STINSTRUCTION, named by its upper-case mnemonic.
+// One entry of the master table, named by its upper-case mnemonic; the code comes from the code
+// table (models/codes).
 struct InstructionEntry {
-    const char* name;
-    int insType;
-    const char* spec; // null: no spec child
-    int elemType, scope, code;
+    std::string name;
+    int insType; // or a ClassFamily
+    std::string spec; // empty: no spec child
+    int elemType, scope;
     std::vector<InstructionOperand> operands;
     ModelSet models = kAll; // INSTRUCTION entries also need HasInstruction for the model
 };
@@ -72,7 +82,54 @@ struct InstructionEntry {
 const std::vector<InstructionEntry>& InstructionEntries();
 const std::vector<InstructionEntry>& StInstructionEntries();
 
+// An entry as one model's description carries it.
+struct ModelOperand {
+    std::string desc, name;
+    std::optional<int> dataDefault;
+    long long dataType = 0, ioType = 0, inputType = 0, indexType = 0;
+    std::optional<int> valueMax, valueMin;
+    bool typeMark = false;
+};
+struct ModelEntry {
+    std::string name, spec;
+    int insType = 0, elemType = 0, scope = 0, code = 0;
+    std::vector<ModelOperand> operands;
+};
+
+// The entries of one section for a model and language (instructionmodel.cpp); faults of the master
+// table (unknown kinds or codes, missing texts) go to errors.
+std::vector<ModelEntry> ModelInstructions(Model model, Language lang, const std::vector<InstructionEntry>& table,
+                                          bool stSection, std::vector<std::string>& errors);
+// Faults of one model's entries: two entries with one code, a mask naming a kind the model lacks.
+std::vector<std::string> CheckModelEntries(Model model, Language lang, const std::vector<ModelEntry>& entries);
+// Faults across models: one mnemonic with different codes.
+struct ModelEntries {
+    std::string label; // model and language
+    std::vector<ModelEntry> entries;
+};
+std::vector<std::string> CheckCodesAcrossModels(const std::vector<ModelEntries>& models);
+// Every fault of the instruction descriptions of every model and language; empty when sound.
+std::vector<std::string> CheckInstructionDescriptions();
+
+// Operand kinds (instructiongen.cpp): whether a kind name exists, and its type bit in a model
+// (none when the model lacks it or the kind has no bit); the bits of all the model's kinds.
+bool IsKindName(const std::string& kind);
+std::optional<long long> ModelKindBit(const std::string& kind, Model model, Language lang);
+long long ModelKindBits(Model model, Language lang);
+// Mask bits that no operand kind owns (pointer, label, range, ST and string operands).
+constexpr long long kFlagBits = 1048576LL | 33554432LL | 67108864LL | 134217728LL | 268435456LL | 536870912LL |
+                                1073741824LL;
+
+// Languages of a model's descriptions.
+std::vector<Language> ModelLanguages(Model model);
+
+// Texts of the language tables (config/lang), for the models that carry display texts.
+bool LoadLanguageTexts(const std::string& langDir, std::string& error);
+std::optional<std::string> LanguageText(Language lang, const std::string& key);
+
 // Instruction names that a model has (upper case, as stored).
 bool HasInstruction(Model model, const std::string& name, Language lang);
+// Every name that some model executes.
+std::vector<std::string> InstructionNames();
 
 } // namespace modelgen

@@ -1,0 +1,133 @@
+// The code table and the checks that stop the build on contradicting instruction tables.
+
+#include "models/codes/instructioncodes.h"
+#include "modeltables.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace modelgen;
+
+TEST(InstructionCodesTest, OneCodePerNameAndNoneShared)
+{
+    const auto codes = models::InstructionCodes();
+    EXPECT_EQ(codes.size(), 585u);
+    std::set<int> seen;
+    std::set<std::string> names;
+    for (const models::InstructionCode& c : codes) {
+        EXPECT_TRUE(seen.insert(c.code).second) << c.name;
+        EXPECT_TRUE(names.insert(c.name).second) << c.name;
+    }
+    // Every name a model executes has a code.
+    for (const std::string& name : InstructionNames())
+        EXPECT_GE(models::InstructionCodeOf(name), 0) << name;
+}
+
+TEST(InstructionCodesTest, KnownCodesAndLookups)
+{
+    const struct {
+        const char* name;
+        int code;
+    } known[] = {{"LD", 16},       {"OUT", 112},   {"MOV", 61485}, {"TON", 61460},      {"CALL", 61473},
+                 {"LD0", 61497},   {"END", 65535}, {"DIS", 61733}, {"MC_POWER", 61828}};
+    for (const auto& k : known) {
+        EXPECT_EQ(models::InstructionCodeOf(k.name), k.code) << k.name;
+        EXPECT_STREQ(models::InstructionNameOf(k.code), k.name);
+    }
+    EXPECT_EQ(models::InstructionCodeOf("mc_Power"), 61828);
+    EXPECT_EQ(models::InstructionCodeOf("NOPE"), -1);
+    EXPECT_EQ(models::InstructionCodeOf(""), -1);
+    EXPECT_EQ(models::InstructionNameOf(12345), nullptr);
+}
+
+TEST(InstructionTablesTest, TablesOfTheBuildAreSound)
+{
+    std::string error;
+    ASSERT_TRUE(LoadLanguageTexts(LADRION_LANG_DIR, error)) << error;
+    const std::vector<std::string> faults = CheckInstructionDescriptions();
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+ModelEntry Entry(const char* name, int code, long long mask = 1)
+{
+    ModelEntry e;
+    e.name = name;
+    e.code = code;
+    ModelOperand op;
+    op.inputType = mask;
+    e.operands.push_back(op);
+    return e;
+}
+
+TEST(InstructionTablesTest, FaultsOfOneModel)
+{
+    // Two instructions with one code.
+    auto faults = CheckModelEntries(MR935, kLangChinese, {Entry("MOV", 61485), Entry("DMOV", 61485)});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("share code 61485"), std::string::npos);
+
+    // The R bit in a model without R elements; the same mask is sound where R exists.
+    const long long withR = 8191 | 4194304;
+    faults = CheckModelEntries(MR410, kLangChinese, {Entry("MOV", 61485, withR)});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("MOV"), std::string::npos);
+    EXPECT_TRUE(CheckModelEntries(PX6K, kLangChinese, {Entry("MOV", 61485, withR)}).empty());
+    // W exists in PX9's Chinese variant only; flag bits never are faults.
+    const long long withW = 1 | 16777216 | 67108864;
+    EXPECT_TRUE(CheckModelEntries(MR935, kLangChinese, {Entry("X", 1, withW)}).empty());
+    EXPECT_FALSE(CheckModelEntries(PX6, kLangChinese, {Entry("X", 1, withW)}).empty());
+}
+
+TEST(InstructionTablesTest, OneMnemonicWithTwoCodes)
+{
+    const auto faults = CheckCodesAcrossModels(
+        {{"MR935/2052", {Entry("DIS", 61733)}}, {"PX9/2052", {Entry("DIS", 61733)}}, {"PX9/1033", {Entry("DIS", 61734)}}});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("PX9/1033"), std::string::npos);
+}
+
+TEST(InstructionTablesTest, KindSetsAreCutToTheModel)
+{
+    const std::vector<InstructionEntry> table = {
+        {"MOV", 2, "", 5, 3, {{nullptr, nullptr, std::nullopt, 6, 0, "K D R", "67108864"}}},
+        {"ZRST", 2, "", 5, 3, {{nullptr, nullptr, std::nullopt, 6, 0, "Q 1", ""}}},
+        {"NOPE", 2, "", 5, 3, {}, Bit(MR410)},
+    };
+    std::vector<std::string> errors;
+    auto entries = ModelInstructions(MR410, kLangChinese, table, false, errors);
+    ASSERT_EQ(entries.size(), 2u); // NOPE is not an instruction of MR410
+    EXPECT_EQ(entries[0].operands[0].inputType, 129); // R left out
+    EXPECT_EQ(entries[0].operands[0].indexType, 67108864);
+    EXPECT_EQ(entries[0].code, 61485);
+    ASSERT_EQ(errors.size(), 2u); // an unknown kind, a number that is no flag bit
+    errors.clear();
+    entries = ModelInstructions(PX6K, kLangChinese, table, false, errors);
+    EXPECT_EQ(entries[0].operands[0].inputType, 129 | 4194304);
+}
+
+TEST(InstructionTablesTest, AvailabilityByModel)
+{
+    const struct {
+        const char* name;
+        Model model;
+        Language lang;
+        bool has;
+    } cases[] = {
+        {"MC_POWER", PX8, kLangChinese, false}, {"STR", PX8, kLangChinese, false},
+        {"MC_POWER", MR935, kLangChinese, true}, {"STR", MR935, kLangChinese, true},
+        {"TPID", PX8, kLangChinese, false},      {"TPID", PX9, kLangChinese, false},
+        {"TPID", MR410, kLangChinese, true},     {"TRD", PX6T, kLangChinese, false},
+        {"TRD", MR620, kLangChinese, false},     {"TRD", DT62_145, kLangChinese, false},
+        {"TRD", PX6K, kLangChinese, true},       {"MC_MOVELINEAR", PX9, kLangChinese, true},
+        {"MC_MOVELINEAR", PX9, kLangEnglish, false}, {"MC_SYNCMOVEVELOCITY", PX9, kLangRussian, false},
+        {"MC_POWER", PX9, kLangEnglish, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasInstruction(c.model, c.name, c.lang), c.has) << c.name << " " << kModels[c.model].library;
+}
+
+} // namespace
