@@ -202,7 +202,7 @@ int CLDData::UpdateCallName(const QString& oldName, const QString& newName) {
         if (name.compare(oldName, Qt::CaseInsensitive) != 0)
             continue;
         elem->m_strText = kCall + newName + (end < 0 ? QString() : rest.mid(end));
-        elem->m_bRebuild = 1;
+        elem->m_dwMark = 1;
         changed = 1;
     }
     // A function block's own variables may be instances of the renamed unit.

@@ -45,7 +45,7 @@ void CLDElement::SetPosition(int32_t row, int32_t col) {
 
 void CLDElement::AfterMove() {
     m_nKey = static_cast<int32_t>(static_cast<uint32_t>(m_nRow) * m_nMapFactor + static_cast<uint32_t>(m_nCol));
-    m_bRebuild = 1;
+    m_dwMark = 1;
 }
 
 QRect CLDElement::GetRect(bool extended) const {

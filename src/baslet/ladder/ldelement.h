@@ -1,8 +1,8 @@
 #pragma once
 
+#include "baslet/elements/elembase.h"
 #include "baslet/ladder/coordinate.h"
 #include "baslet/ladder/smartptr.h"
-#include "platform/classregistry.h"
 
 #include <QList>
 #include <QRect>
@@ -24,9 +24,10 @@ using CLDConnectorPtr = Smart_ptr::SmartPtr<CLDConnector>;
 // Ordered element list of a connector; an iterator into it is the list position of the graph walk.
 using CLDElemList = std::list<CLDElementPtr>;
 
-// Common base of ladder elements and connectors: grid position, rebuild mark and the reference word
-// that opens every record. Counting lives in the handle, so the reference operations are stubs.
-class CLDRefObject : public CObject {
+// Common base of ladder elements and connectors: the reference word that opens every record, after the
+// grid position and rebuild mark of the grid base. Counting lives in the handle, so the reference
+// operations are stubs.
+class CLDRefObject : public CElemBase {
     DECLARE_RUNTIME_CLASS(CLDRefObject)
 
     CLDRefObject() = default;
@@ -42,12 +43,7 @@ class CLDRefObject : public CObject {
 
     int32_t GetRow() const { return m_nRow; }
     int32_t GetCol() const { return m_nCol; }
-    tagCoordinate GetCoordinate() const { return {m_nRow, m_nCol}; }
 
-    int32_t m_nRow = -1;
-    int32_t m_nCol = -1;
-    int32_t m_nThird = 0; // kept for the record layout of the grid base; the ladder never uses it
-    uint32_t m_bRebuild = 1;
     uint16_t m_wRef = 0;
 };
 

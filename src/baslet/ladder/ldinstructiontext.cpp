@@ -124,7 +124,7 @@ int CLDElement::SwitchAddrSymbol(const QStringList& from, const QStringList& to)
     if (text == m_strText)
         return 0;
     m_strText = text;
-    m_bRebuild = 1;
+    m_dwMark = 1;
     return 1;
 }
 

@@ -3,7 +3,7 @@
 #include "baslet/ladder/ldelement.h"
 #include "platform/archive.h"
 
-IMPLEMENT_RUNTIME_CLASS_ABSTRACT(CLDRefObject, CObject)
+IMPLEMENT_RUNTIME_CLASS_ABSTRACT(CLDRefObject, CElemBase)
 IMPLEMENT_RUNTIME_CLASS_ABSTRACT(CLDElement, CLDRefObject)
 IMPLEMENT_RUNTIME_CLASS(CLDConnector, CLDRefObject, 1)
 IMPLEMENT_RUNTIME_CLASS(CLDContactOn, CLDElement, 1)
@@ -109,7 +109,7 @@ void CLDElement::SerializeLoad(CArchive& ar) {
         }
     }
     m_nFold = 0;
-    m_bRebuild = 1;
+    m_dwMark = 1;
 }
 
 void CLDConnector::Serialize(CArchive& ar) {

@@ -210,10 +210,10 @@ TEST(LDEditingTest, UpdateCallNameRenamesOnlyRealCalls) {
     CLDElementPtr b = Put(data, K::Inst, 1, 1, QStringLiteral("CALL SUB1:X"));
     CLDElementPtr c = Put(data, K::Inst, 2, 1, QStringLiteral("CALLSUB1"));
     CLDElementPtr d = Put(data, K::Inst, 3, 1, QStringLiteral("CALL SUB10"));
-    a->m_bRebuild = 0;
+    a->m_dwMark = 0;
     EXPECT_EQ(data.UpdateCallName(QStringLiteral("SUB1"), QStringLiteral("MAIN2")), 1);
     EXPECT_EQ(a->m_strText, QStringLiteral("CALL MAIN2 D0"));
-    EXPECT_EQ(a->m_bRebuild, 1u);
+    EXPECT_EQ(a->m_dwMark, 1u);
     EXPECT_EQ(b->m_strText, QStringLiteral("CALL MAIN2:X"));
     EXPECT_EQ(c->m_strText, QStringLiteral("CALLSUB1"));
     EXPECT_EQ(d->m_strText, QStringLiteral("CALL SUB10"));

@@ -74,10 +74,10 @@ TEST(LDInstructionTextTest, SwitchAddrSymbolLeavesMnemonicAndCalledNameAlone) {
     EXPECT_EQ(call->SwitchAddrSymbol(from, to), 0);
 
     CLDElementPtr contact = Make(0, QStringLiteral("P1"));
-    contact->m_bRebuild = 0;
+    contact->m_dwMark = 0;
     EXPECT_EQ(contact->SwitchAddrSymbol(from, to), 1);
     EXPECT_EQ(contact->m_strText, QStringLiteral("Prog"));
-    EXPECT_EQ(contact->m_bRebuild, 1u);
+    EXPECT_EQ(contact->m_dwMark, 1u);
 
     // An empty partner keeps the word; a partner missing at the index is an error and changes nothing.
     CLDElementPtr coil = Make(6, QStringLiteral("X0"));
