@@ -15,18 +15,9 @@
 
 namespace {
 
-constexpr int kTypeBool = 1;
-constexpr int kTypeInt = 4;
-constexpr int kTypeReal = 32;
-constexpr int kTypeAny = 575;
-constexpr int kTypeString = 1024;
-// Resolved data types that cannot be polled as a value.
-constexpr int kTypeArray = 64;
-constexpr int kTypeStruct = 128;
-
 // A BOOL operand on a D, R or W register names one bit of a word ("D100.5"): the word is polled.
 bool IsWordBit(const tagSoftAddr& entry) {
-    if (entry.m_nDataType != kTypeBool || entry.m_strName.isEmpty())
+    if (entry.m_nDataType != ZQM_DATA_BOOL || entry.m_strName.isEmpty())
         return false;
     const QChar c = entry.m_strName.at(0).toUpper();
     return c == u'D' || c == u'R' || c == u'W';
@@ -99,7 +90,7 @@ int CLDAddrList::RecreateAddrList(const tagCheckResult& check, const CGVTList* s
                 op.m_strText = entry->m_strName;
                 result = CCustomVarData::GetOperandData(op, globals, locals);
             }
-            if (result != OPERAND_RESOLVED || op.m_dwDataType == kTypeArray || op.m_dwDataType == kTypeStruct) {
+            if (result != OPERAND_RESOLVED || op.m_dwDataType == ZQM_DATA_ARRAY || op.m_dwDataType == ZQM_DATA_STRUCT) {
                 entry->m_bSkip = 1;
             } else {
                 op.FillSoftAddr(*entry);
@@ -124,7 +115,7 @@ int CLDAddrList::PutIntoBuffer(CSoftAddrMap* map) const {
         } else if (IsWordBit(*entry)) {
             auto word = std::make_unique<tagSoftAddr>(*entry);
             word->m_strName = WordOfBit(entry->m_strName);
-            word->m_nDataType = kTypeInt;
+            word->m_nDataType = ZQM_DATA_INT;
             const QString key = word->GetKey();
             AddIfMissing(*map, key, std::move(word));
         } else {
@@ -149,7 +140,7 @@ int CLDAddrList::GetFromBuffer(const CSoftAddrMap* map, const CForceTable* force
         const int bit = wordBit ? BitOfWord(copy.m_strName) : 0;
         if (wordBit) {
             copy.m_strName = WordOfBit(copy.m_strName);
-            copy.m_nDataType = kTypeInt;
+            copy.m_nDataType = ZQM_DATA_INT;
         }
         if (forces) {
             QString forcedValue;
@@ -183,7 +174,7 @@ void CLDAddrList::AppendToMapExceptDdot(CSoftAddrMap* map) const {
         return;
     for (const auto& entry : m_entries) {
         const QChar first = entry->m_strName.isEmpty() ? QChar() : entry->m_strName.at(0).toUpper();
-        if (entry->m_nDataType == kTypeBool && (first == u'D' || first == u'R'))
+        if (entry->m_nDataType == ZQM_DATA_BOOL && (first == u'D' || first == u'R'))
             continue;
         map->SetAt(entry->GetKey(), new tagSoftAddr(*entry));
     }
@@ -192,7 +183,7 @@ void CLDAddrList::AppendToMapExceptDdot(CSoftAddrMap* map) const {
 QString CLDAddrList::DisplayText(const tagSoftAddr& entry, bool hex) {
     QString text = entry.m_strValue;
     int type = entry.m_nDataType;
-    if (type == kTypeAny && !text.isEmpty() && text != QStringLiteral("NULL")) {
+    if (type == ZQM_DATA_ANY && !text.isEmpty() && text != QStringLiteral("NULL")) {
         type = entry.m_nDeclType;
         qint64 number = 0;
         if (text == QStringLiteral("ON")) {
@@ -204,16 +195,16 @@ QString CLDAddrList::DisplayText(const tagSoftAddr& entry, bool hex) {
             number = text.toLongLong();
         }
         const uint32_t bits = static_cast<uint32_t>(number);
-        if (type == kTypeBool)
+        if (type == ZQM_DATA_BOOL)
             text = (bits & 1) ? QStringLiteral("ON") : QStringLiteral("OFF");
-        else if (type == kTypeReal)
+        else if (type == ZQM_DATA_REAL)
             text = TransFloatToString(std::bit_cast<float>(bits), -1);
-        else if (type == kTypeInt)
+        else if (type == ZQM_DATA_INT)
             text = QString::number(static_cast<int16_t>(bits));
         else
             text = QString::number(static_cast<int32_t>(bits));
     }
-    if (hex && type != kTypeString)
+    if (hex && type != ZQM_DATA_STRING)
         g_FormatDecToHex(text, type);
     return text;
 }
