@@ -1,8 +1,11 @@
 // Instruction queries: operand kinds, groups and the entries every model shares.
 
 #include "dobrintestenv.h"
+#include "models/codes/instructioncodes.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -160,6 +163,169 @@ TEST(InstructionDobrinTest, SfcPaletteOfKeyedAndTextModels)
     ASSERT_TRUE(px9.instruction->GetGroupInstructions(sfc, QStringLiteral("2"), names, 0, images, 3));
     EXPECT_EQ(names.size(), 6);
     EXPECT_EQ(names.first(), QStringLiteral("initial-step-symbol"));
+}
+
+// The entries of MR935 that pin the format down, operand by operand.
+TEST(InstructionDobrinTest, TellingEntriesOfMr935)
+{
+    ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
+    struct Operand {
+        const char* desc;
+        const char* name;
+        quint32 dataDefault, dataType, ioType, mask, indexMask;
+    };
+    const struct {
+        const char* name;
+        int insType;
+        const char* spec;
+        int elemType, scope, code;
+        std::vector<Operand> operands;
+    } cases[] = {
+        {"LD", 1, "", 0, 3, 16, {{"", "", 0, 1, 0, 2614784, 257726}}},
+        {"OUT", 1, "", 6, 3, 112, {{"", "", 0, 1, 1, 2605056, 257726}}},
+        {"MOV", 2, "", 5, 3, 61485, {{"60010", "", 0, 6, 0, 4202495, 4452030}, {"60003", "", 0, 6, 1, 4202428, 4452030}}},
+        {"TON", 2, "", 5, 3, 61460, {{"60004", "", 0, 4, 0, 67109888, 0}, {"60005", "", 0, 4, 3, 4202495, 4452030}}},
+        {"CALL", 3, "", 5, 5, 61473, {{"", "", 0, 2, 0, 524288, 0}}},
+        {"LD0", 2, "LD=", 10, 3, 61497, {{"60021", "", 0, 4, 0, 4202495, 4452030}, {"60022", "", 0, 4, 0, 4202495, 4452030}}},
+        {"END", 8, "", 9999, 65535, 65535, {}},
+        {"MC_POWER", 35595, "MC_Power", 205, 3, 61828,
+         {{"", "Axis", 0, 4, 0, 20971649, 0},
+          {"", "Status", 1, 1, 1, 98304, 0},
+          {"", "Busy", 1, 1, 1, 98304, 0},
+          {"", "Error", 1, 1, 1, 98304, 0},
+          {"", "ErrorID", 1, 4, 1, 20971648, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagInstructionInfo info;
+        ASSERT_TRUE(mr935.instruction->GetInstructionInfo(QString::fromLatin1(c.name), info));
+        EXPECT_EQ(info.nInsType, c.insType);
+        EXPECT_EQ(info.strSpec, QString::fromLatin1(c.spec));
+        EXPECT_EQ(info.nElemType, c.elemType);
+        EXPECT_EQ(info.nScope, c.scope);
+        EXPECT_EQ(info.nCode, c.code);
+        EXPECT_EQ(info.nOperandNum, int(c.operands.size()));
+        const QString path = QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + QString::fromLatin1(c.name) +
+                             QStringLiteral("/operand");
+        QList<quint32> types, directions, defaults, masks, indexMasks;
+        QStringList descriptions, names;
+        ASSERT_TRUE(mr935.instruction->GetOperandTypes(path, types, directions, &defaults));
+        ASSERT_TRUE(mr935.instruction->GetOperandInputTypes(path, masks, indexMasks));
+        ASSERT_TRUE(mr935.instruction->GetOperandTexts(path, descriptions, names));
+        ASSERT_EQ(types.size(), qsizetype(c.operands.size()));
+        for (size_t i = 0; i < c.operands.size(); ++i) {
+            const Operand& op = c.operands[i];
+            EXPECT_EQ(descriptions[i], QString::fromLatin1(op.desc)) << i;
+            EXPECT_EQ(names[i], QString::fromLatin1(op.name)) << i;
+            EXPECT_EQ(defaults[i], op.dataDefault) << i;
+            EXPECT_EQ(types[i], op.dataType) << i;
+            EXPECT_EQ(directions[i], op.ioType) << i;
+            EXPECT_EQ(masks[i], op.mask) << i;
+            EXPECT_EQ(indexMasks[i], op.indexMask) << i;
+        }
+    }
+}
+
+// Every entry of every model and variant carries the code of the shared code table, and no two
+// entries of one description share a code.
+TEST(InstructionDobrinTest, CodesEqualAcrossModelsAndVariants)
+{
+    for (const char* model : kModels) {
+        for (int language : {2052, 1033, 1049}) {
+            ModelInterfaces m = OpenModel(QString::fromLatin1(model), language);
+            ASSERT_TRUE(m.instruction) << model;
+            QStringList names;
+            ASSERT_TRUE(m.instruction->GetAllILOperand(names));
+            EXPECT_GE(names.size(), 140) << model;
+            std::set<int> codes;
+            for (const QString& name : names) {
+                tagInstructionInfo info;
+                ASSERT_TRUE(m.instruction->GetInstructionInfo(name, info)) << model << " " << name.toStdString();
+                EXPECT_EQ(info.nCode, models::InstructionCodeOf(name.toStdString())) << name.toStdString();
+                EXPECT_TRUE(codes.insert(info.nCode).second) << model << " " << name.toStdString();
+            }
+        }
+    }
+}
+
+TEST(InstructionDobrinTest, LookupsByNameAndSection)
+{
+    ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
+    tagInstructionInfo info;
+    // Lookups upper-case the name; an unknown one is not found and leaves the record alone.
+    ASSERT_TRUE(mr935.instruction->GetInstructionInfo(QStringLiteral(" ldd10 "), info));
+    EXPECT_EQ(info.strName, QStringLiteral("LDD10"));
+    EXPECT_EQ(info.strSpec, QStringLiteral("LDD<="));
+    info.nCode = -7;
+    EXPECT_FALSE(mr935.instruction->GetInstructionInfo(QStringLiteral("NOPE"), info));
+    EXPECT_EQ(info.nCode, -7);
+    QList<quint32> types, directions;
+    ASSERT_TRUE(mr935.instruction->GetOperandTypes(QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/dmov/operand"), types,
+                                                   directions, nullptr));
+    EXPECT_EQ(types, (QList<quint32>{24, 24}));
+    // The mixed-case form of a function block is only its spec: the description stores no such entry.
+    QStringList names;
+    ASSERT_TRUE(mr935.instruction->GetAllILOperand(names));
+    EXPECT_TRUE(names.contains(QStringLiteral("MC_POWER")));
+    EXPECT_FALSE(names.contains(QStringLiteral("MC_Power")));
+    // CJ stands in scope 7 in the large series and 3 in the small one, with one code.
+    ModelInterfaces px6k = OpenModel(QStringLiteral("PX6K"));
+    tagInstructionInfo small;
+    ASSERT_TRUE(mr935.instruction->GetInstructionInfo(QStringLiteral("CJ"), info));
+    ASSERT_TRUE(px6k.instruction->GetInstructionInfo(QStringLiteral("CJ"), small));
+    EXPECT_EQ(info.nScope, 7);
+    EXPECT_EQ(small.nScope, 3);
+    EXPECT_EQ(info.nCode, small.nCode);
+    // Edge contacts and subroutines take the class number of the model's coding.
+    ASSERT_TRUE(mr935.instruction->GetInstructionInfo(QStringLiteral("LDP"), info));
+    EXPECT_EQ(info.nInsType, 2817);
+    ASSERT_TRUE(px6k.instruction->GetInstructionInfo(QStringLiteral("LDP"), info));
+    EXPECT_EQ(info.nInsType, 7);
+    ModelInterfaces px9 = OpenModel(QStringLiteral("PX9"));
+    ASSERT_TRUE(px9.instruction->GetInstructionInfo(QStringLiteral("LDP"), info));
+    EXPECT_EQ(info.nInsType, 4);
+    ASSERT_TRUE(px9.instruction->GetInstructionInfo(QStringLiteral("SBR"), info));
+    EXPECT_EQ(info.nInsType, 6);
+    // Pointer comparisons only where pointers exist.
+    EXPECT_TRUE(mr935.instruction->GetInstructionInfo(QStringLiteral("PTLD12"), info));
+    EXPECT_FALSE(px9.instruction->GetInstructionInfo(QStringLiteral("PTLD12"), info));
+    EXPECT_FALSE(px6k.instruction->GetInstructionInfo(QStringLiteral("LDZ0"), info));
+}
+
+TEST(InstructionDobrinTest, TextModelsCarryDisplayTexts)
+{
+    const QString movOperands = QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/MOV/operand");
+    QStringList descriptions, names;
+    ModelInterfaces english = OpenModel(QStringLiteral("PX9"), 1033);
+    ASSERT_TRUE(english.instruction->GetOperandTexts(movOperands, descriptions, names));
+    EXPECT_EQ(descriptions, (QStringList{QStringLiteral("Source"), QStringLiteral("Destination")}));
+    ModelInterfaces chinese = OpenModel(QStringLiteral("PX9"), 2052);
+    ASSERT_TRUE(chinese.instruction->GetOperandTexts(movOperands, descriptions, names));
+    EXPECT_EQ(descriptions, (QStringList{QStringLiteral("源操作数"), QStringLiteral("目标操作数")}));
+
+    // The English variant of PX9 lacks W and WZ (W stays in its axis masks through WD).
+    QList<tagCastType> kinds;
+    ASSERT_TRUE(english.instruction->GetCastTypes(kinds));
+    EXPECT_EQ(kinds.size(), 50);
+    ASSERT_TRUE(chinese.instruction->GetCastTypes(kinds));
+    EXPECT_EQ(kinds.size(), 52);
+    tagInstructionInfo info;
+    EXPECT_FALSE(english.instruction->GetInstructionInfo(QStringLiteral("MC_MOVELINEAR"), info));
+
+    // The English variant of PX6 has no group entry for MODRW.
+    QString text;
+    EXPECT_TRUE(OpenModel(QStringLiteral("PX6"), 2052).instruction->GetDescription(QStringLiteral("MODRW"), text, 0));
+    EXPECT_FALSE(OpenModel(QStringLiteral("PX6"), 1033).instruction->GetDescription(QStringLiteral("MODRW"), text, 0));
+}
+
+TEST(InstructionDobrinTest, MemberDescriptionKeysFollowTheWholeGroup)
+{
+    // PX6K lacks the Z comparison forms; the members it has keep the keys of the MR900 list.
+    QString mr935Key, px6kKey;
+    ASSERT_TRUE(OpenModel(QStringLiteral("MR935")).instruction->GetDescription(QStringLiteral("LD2"), mr935Key, 0));
+    ASSERT_TRUE(OpenModel(QStringLiteral("PX6K")).instruction->GetDescription(QStringLiteral("LD2"), px6kKey, 0));
+    EXPECT_EQ(mr935Key, QStringLiteral("60679"));
+    EXPECT_EQ(px6kKey, mr935Key);
 }
 
 } // namespace
