@@ -1,0 +1,119 @@
+#include "trellink/taskpool.h"
+
+#include "trellink/commandbase.h"
+
+#include <algorithm>
+
+CTaskPool::~CTaskPool() {
+    std::lock_guard lock(m_mutex);
+    for (CCommandBase* command : m_list)
+        Dispose(command);
+    m_list.clear();
+    m_nCount = 0;
+}
+
+void CTaskPool::Dispose(CCommandBase* command) {
+    if (command->GetExecuteMode() == EXECUTE_SYNC)
+        command->Release(COMM_RESULT_NOT_QUEUED);
+    else
+        delete command;
+}
+
+void CTaskPool::Discard(std::list<CCommandBase*>::iterator it) {
+    CCommandBase* command = *it;
+    m_list.erase(it);
+    m_nCount = int(m_list.size());
+    Dispose(command);
+}
+
+int CTaskPool::AddTask(std::unique_ptr<CCommandBase> command) {
+    if (!command)
+        return 0;
+    std::lock_guard lock(m_mutex);
+    using P = CCommandBase::Polling;
+    const P kind = command->PollingKind();
+    if (kind == P::WatchWrite) {
+        // The waiting reads and writes refer to the old list.
+        for (auto it = m_list.begin(); it != m_list.end();) {
+            const P k = (*it)->PollingKind();
+            auto next = std::next(it);
+            if ((k == P::WatchWrite || k == P::WatchRead) && !(*it)->IsStarted())
+                Discard(it);
+            it = next;
+        }
+    } else if (kind == P::WatchRead || (kind == P::State && command->GetExecuteMode() == EXECUTE_ASYNC)) {
+        const auto same = std::count_if(m_list.begin(), m_list.end(),
+                                        [kind](const CCommandBase* c) { return c->PollingKind() == kind; });
+        if (same >= (kind == P::WatchRead ? 2 : 1))
+            return 0; // the command is deleted here; a waiting caller never began to wait
+    }
+    if (command->GetCommandLevel() == LEVEL_BACKGROUND) {
+        m_list.push_back(command.release());
+    } else {
+        auto it = std::find_if(m_list.begin(), m_list.end(), [this](const CCommandBase* c) {
+            return c->GetCommandLevel() == LEVEL_BACKGROUND && c != m_pRunning;
+        });
+        m_list.insert(it, command.release());
+    }
+    m_nCount = int(m_list.size());
+    return 1;
+}
+
+CCommandBase* CTaskPool::GetTask() {
+    std::lock_guard lock(m_mutex);
+    if (m_list.empty())
+        return nullptr;
+    m_pRunning = m_list.front();
+    m_pRunning->SetStarted();
+    return m_pRunning;
+}
+
+int CTaskPool::RemoveTask(CCommandBase* command) {
+    std::lock_guard lock(m_mutex);
+    auto it = std::find(m_list.begin(), m_list.end(), command);
+    if (it == m_list.end())
+        return 0;
+    m_list.erase(it);
+    m_nCount = int(m_list.size());
+    if (m_pRunning == command)
+        m_pRunning = nullptr;
+    return 1;
+}
+
+void CTaskPool::ClearTaskPool() {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_list.begin(); it != m_list.end();) {
+        auto next = std::next(it);
+        if (*it != m_pRunning)
+            Discard(it);
+        it = next;
+    }
+}
+
+void CTaskPool::ClearWatchCommands() {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_list.begin(); it != m_list.end();) {
+        auto next = std::next(it);
+        if ((*it)->PollingKind() != CCommandBase::Polling::None && !(*it)->IsStarted() && *it != m_pRunning)
+            Discard(it);
+        it = next;
+    }
+}
+
+void CTaskPool::RunNext(int protocolKind, const tagProtocolSet& protocols) {
+    CCommandBase* command = GetTask();
+    if (!command)
+        return;
+    if (protocolKind == PROTOCOL_CPP)
+        command->BindCPPProtocol(protocols.pCPP, protocols.pCPPBuffer);
+    else if (protocolKind == PROTOCOL_MODBUS)
+        command->BindModbusProtocol(protocols.pModbus, protocols.pModbusBuffer);
+    command->Execute();
+    const bool sync = command->GetExecuteMode() == EXECUTE_SYNC;
+    // Unlinked before the caller is woken: once signalled, the command belongs to the caller.
+    RemoveTask(command);
+    if (sync)
+        command->Signal();
+    else
+        delete command;
+}

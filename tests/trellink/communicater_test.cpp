@@ -1,0 +1,190 @@
+// The facade end to end against the controller simulator, over loopback TCP and over the socat pty pair.
+#include "linktestsupport.h"
+#include "simulatorprocess.h"
+#include "trellink/communicater.h"
+#include "trellink/cppprotocol.h"
+
+#include "baslet/elements/monitelembuffer.h"
+#include "baslet/elements/softaddrmap.h"
+#include "platform/serialpath.h"
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int kPort = 7;
+
+enum class Link { Tcp, Pty };
+
+// One simulator and the facade bound to it; the library is destroyed after each test.
+class Facade : public ::testing::TestWithParam<Link> {
+protected:
+    void SetUp() override { EnsureApplication(); }
+    void Start(const QStringList& extra = {}) {
+        platform::Settings::SetStoreFolder(m_dir.path());
+        m_transcript = m_dir.filePath(QStringLiteral("transcript.log"));
+        const QStringList common{QStringLiteral("--transcript"), m_transcript};
+        tagSerialInfo info;
+        if (GetParam() == Link::Tcp) {
+            m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--tcp"), QStringLiteral("0")} + common + extra);
+            ASSERT_TRUE(m_sim->Ready());
+            info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
+            info.nTcpPort = m_sim->Port();
+            CCommunicater::SetInterface(INTERFACE_TCP);
+        } else {
+            const QString dir = qEnvironmentVariable("LADRION_PTY_DIR");
+            if (dir.isEmpty())
+                GTEST_SKIP() << "needs the socat pty pair fixture";
+            m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--serial"), dir + QStringLiteral("/ctl")} +
+                                                       common + extra);
+            ASSERT_TRUE(m_sim->Ready());
+            platform::SetSerialDevicePath(kPort, dir + QStringLiteral("/pc"));
+            info.nPort = kPort;
+            info.nBaudRate = 115200;
+            CCommunicater::SetInterface(INTERFACE_COM);
+        }
+        CCommunicater::SetCommunicatCPPCfg(&info, nullptr);
+    }
+    void TearDown() override {
+        CCommunicater::Destroy();
+        CCPPProtocol::SetTimeoutScale(100);
+        platform::Settings::SetStoreFolder(QString());
+    }
+    // Waits until the recorder holds count messages of the number (posted from the worker).
+    static bool WaitFor(MessageRecorder& recorder, quint32 message, size_t count) {
+        for (int i = 0; i < 1000; ++i) {
+            recorder.Drain();
+            if (recorder.Of(message).size() >= count)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_transcript;
+    std::unique_ptr<SimulatorProcess> m_sim;
+};
+
+TEST_P(Facade, InformationRunStopAndClock) {
+    Start();
+    EXPECT_EQ(CCommunicater::GetProtocal(), PROTOCOL_CPP);
+    tagZQMInfo info;
+    ASSERT_EQ(CCommunicater::GetZQMInfo(&info, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(info.wModel, 0x0203);
+
+    int state = -1;
+    EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(state, 0);
+
+    tagZQMTime set{2024, 5, 17, 13, 45, 30, 5};
+    EXPECT_EQ(CCommunicater::SetZQMClock(&set, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    tagZQMTime read;
+    ASSERT_EQ(CCommunicater::GetZQMClock(&read, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(read.wYear, 2024);
+    EXPECT_EQ(read.wMonth, 5);
+    EXPECT_EQ(read.wDay, 17);
+}
+
+TEST_P(Facade, AsynchronousCommandsPostTheirMessages) {
+    Start();
+    MessageRecorder window;
+    EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
+    ASSERT_TRUE(WaitFor(window, WM_COMM_COMMAND_DONE, 1));
+    EXPECT_EQ(window.Of(WM_COMM_COMMAND_DONE)[0], (std::pair<quintptr, qintptr>{CMD_RUN, COMM_RESULT_DONE}));
+    EXPECT_EQ(CCommunicater::GetZQMState(nullptr, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
+    ASSERT_TRUE(WaitFor(window, WM_COMM_STATE, 1));
+    EXPECT_EQ(window.Of(WM_COMM_STATE)[0], (std::pair<quintptr, qintptr>{0, 1}));
+}
+
+TEST_P(Facade, RefusedRunGivesSevenRefusedStopTwo) {
+    Start({QStringLiteral("--refuse"), QStringLiteral("84"), QStringLiteral("--refuse"), QStringLiteral("85")});
+    EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_RUN_REFUSED);
+    EXPECT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, Facade, ::testing::Values(Link::Tcp, Link::Pty),
+                         [](const auto& info) { return info.param == Link::Tcp ? "Tcp" : "Pty"; });
+
+TEST(FacadeWithoutPeer, PortThatCannotOpenQueuesNothing) {
+    platform::Settings::SetStoreFolder(QDir::tempPath());
+    tagSerialInfo info;
+    info.nPort = 99;
+    platform::SetSerialDevicePath(99, QStringLiteral("/nonexistent/tty"));
+    CCommunicater::SetInterface(INTERFACE_COM);
+    CCommunicater::SetCommunicatCPPCfg(&info, nullptr);
+    EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_NOT_QUEUED);
+    EXPECT_EQ(CCommunicater::ReadWatchElemValue(nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT), 0);
+    MessageRecorder window;
+    EXPECT_EQ(CCommunicater::Upload(QString(), CMD_UPLOAD_UCD, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 4);
+    EXPECT_EQ(CCommunicater::Upload(QStringLiteral("/tmp/x"), CMD_UPLOAD_UCD, nullptr, EXECUTE_ASYNC, LEVEL_BACKGROUND), 4);
+    EXPECT_EQ(CCommunicater::GetZQMInfo(nullptr, EXECUTE_SYNC, LEVEL_URGENT), 4);
+    EXPECT_EQ(CCommunicater::GetMDIInfo(nullptr, EXECUTE_SYNC, LEVEL_URGENT), 4);
+    EXPECT_EQ(CCommunicater::ExtendCommSend(nullptr, 4, EXECUTE_SYNC, LEVEL_URGENT), 4);
+    EXPECT_EQ(CCommunicater::ExtendCommRev(nullptr, EXECUTE_SYNC, LEVEL_URGENT), 4);
+    EXPECT_EQ(CCommunicater::Download(QStringLiteral("/nonexistent/PLCAPP.UCD"), CMD_DOWNLOAD_UCD, &window,
+                                      EXECUTE_ASYNC, LEVEL_BACKGROUND),
+              COMM_RESULT_FAILED);
+    // In mode 0 the maps belong to the library even when nothing is queued (ASan sees a leak otherwise).
+    EXPECT_EQ(CCommunicater::WriteElemValue(new CSoftAddrMap, &window, new CSoftAddrMap, EXECUTE_ASYNC, LEVEL_BACKGROUND), 4);
+    EXPECT_EQ(CCommunicater::Force(new CSoftAddrMap, &window, new CSoftAddrMap, EXECUTE_ASYNC, LEVEL_BACKGROUND), 4);
+    CCommunicater::Destroy();
+    platform::Settings::SetStoreFolder(QString());
+}
+
+TEST(FacadeWithoutPeer, DestroyWithNeverResumedWorkerIsQuick) {
+    CCommunicater::Instance();
+    const auto start = std::chrono::steady_clock::now();
+    CCommunicater::Destroy();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(CCommunicater::GetInterface(), INTERFACE_COM); // a new library starts afresh
+    CCommunicater::Destroy();
+}
+
+TEST(FacadeWithoutPeer, PlcNameDecoding) {
+    std::uint8_t data[92] = {};
+    const char16_t name[] = u"PUMP";
+    for (int i = 0; i < 4; ++i)
+        data[2 * i] = std::uint8_t(name[i]);
+    data[48] = 0x02; data[49] = 0x03; // model, big-endian
+    data[50 + 2 * 3] = 0x12; data[50 + 2 * 3 + 1] = 0x34; // word 3
+    data[82] = 0xAA; data[87] = 0xBB; // MAC
+    data[88] = 0x01; data[89] = 0x02; data[90] = 0x03; data[91] = 0x04;
+    tagPlcName record;
+    CCommunicater::ReadPlcNameByBuffer(data, 49, &record);
+    EXPECT_EQ(record.strName, QStringLiteral("PUMP"));
+    EXPECT_EQ(record.wModel, 0);
+    CCommunicater::ReadPlcNameByBuffer(data, 82, &record);
+    EXPECT_EQ(record.wModel, 0x0203);
+    EXPECT_EQ(record.words[3], 0x1234);
+    EXPECT_EQ(record.nWordCount, 4);
+    EXPECT_EQ(record.mac[0], 0);
+    CCommunicater::ReadPlcNameByBuffer(data, 92, &record);
+    EXPECT_EQ(record.mac[0], 0xAA);
+    EXPECT_EQ(record.mac[5], 0xBB);
+    EXPECT_EQ(record.wExtra1, 0x0102);
+    EXPECT_EQ(record.wExtra2, 0x0304);
+    std::uint8_t full[48];
+    for (int i = 0; i < 24; ++i) {
+        full[2 * i] = 'A';
+        full[2 * i + 1] = 0;
+    }
+    CCommunicater::ReadPlcNameByBuffer(full, 48, &record);
+    EXPECT_EQ(record.strName, QString(24, QLatin1Char('A')));
+    CCommunicater::Destroy();
+}
+
+} // namespace
