@@ -46,13 +46,24 @@ pugi::xml_node CInstructionDobrin::Entry(const QString& nameOrPath, int nMode) c
     return m_doc->document_element().child(section.toUtf8().constData()).child(name.constData());
 }
 
-bool CInstructionDobrin::Operands(const QString& path, std::vector<pugi::xml_node>& operands) const
+pugi::xml_node CInstructionDobrin::OperandEntry(const QString& path) const
 {
+    QMutexLocker lock(&m_cacheLock);
+    if (const auto found = m_operandEntries.constFind(path); found != m_operandEntries.cend())
+        return *found;
     // The path names the operands (".../MOV/operand") or the entry itself (".../MOV").
     QString entryPath = path.trimmed();
     if (entryPath.section(QLatin1Char('/'), -1) == QLatin1String("operand"))
         entryPath = entryPath.section(QLatin1Char('/'), 0, -2);
     const pugi::xml_node entry = Entry(entryPath);
+    if (entry)
+        m_operandEntries.insert(path, entry);
+    return entry;
+}
+
+bool CInstructionDobrin::Operands(const QString& path, std::vector<pugi::xml_node>& operands) const
+{
+    const pugi::xml_node entry = OperandEntry(path);
     if (!entry)
         return false;
     operands.clear();

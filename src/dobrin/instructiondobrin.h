@@ -2,6 +2,8 @@
 
 #include "baslet/core/dobrininterfaces.h"
 
+#include <QHash>
+#include <QMutex>
 #include <pugixml.hpp>
 
 #include <memory>
@@ -39,10 +41,15 @@ private:
     ~CInstructionDobrin() override = default;
     // The entry element of a mnemonic (INSTRUCTION; STINSTRUCTION for nMode 1) or of an entry path.
     pugi::xml_node Entry(const QString& nameOrPath, int nMode = 0) const;
+    pugi::xml_node OperandEntry(const QString& path) const;
     bool Operands(const QString& path, std::vector<pugi::xml_node>& operands) const;
     pugi::xml_node Group(const QString& path, const QString& type) const;
 
     std::shared_ptr<const pugi::xml_document> m_doc;
+    // Editors ask the operands of the same few mnemonics on every key stroke: found entries are kept
+    // by the path asked (the description never changes under this object).
+    mutable QMutex m_cacheLock;
+    mutable QHash<QString, pugi::xml_node> m_operandEntries;
 };
 
 } // namespace dobrin
