@@ -5,6 +5,7 @@
 #include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varstructdata.h"
+#include "baslet/sysblock/sysblockdata.h"
 #include "platform/archive.h"
 #include "platform/fileutil.h"
 
@@ -21,23 +22,18 @@ const QString kInsIndexFile = QStringLiteral("InsIndex.data");
 
 } // namespace
 
-int CSysBlockStandIn::LoadFile(const QString& path) {
-    Q_UNUSED(path);
-    return 1;
-}
-
-int CSysBlockStandIn::SaveFile(const QString& path) {
-    Q_UNUSED(path);
-    return 1;
-}
-
 CDataManageCenter::CDataManageCenter()
     : m_pStructData(std::make_unique<CVarStructData>()), m_pSysStructData(std::make_unique<CVarStructData>()),
       m_pSbrStruct(std::make_unique<CVarStructData>()), m_pAllVarData(std::make_unique<CCustomVarData>()),
       m_pSysVarData(std::make_unique<CCustomVarData>()), m_pVarVerifierData(std::make_unique<CCustomVarData>()),
-      m_pVarCompileData(std::make_unique<CCustomVarData>()), m_pCrossRef(std::make_unique<CCrossRefData>()) {}
+      m_pVarCompileData(std::make_unique<CCustomVarData>()), m_pCrossRef(std::make_unique<CCrossRefData>()),
+      m_pSysBlock(std::make_unique<CSysBlockData>(this)) {}
 
 CDataManageCenter::~CDataManageCenter() = default;
+
+tagSysBlockInfo* CDataManageCenter::GetSysBlockInfoPtr() {
+    return m_pSysBlock->GetSysBlockInfo();
+}
 
 void CDataManageCenter::SetProjectPath(const QString& folder) {
     QString path = QDir::fromNativeSeparators(folder);
@@ -96,7 +92,7 @@ void CDataManageCenter::SetHardwareFile(const QString& file, IHardwareDobrin* ha
     m_modCharacter = tagModCharacter();
     if (hardware)
         hardware->GetModCharacter(m_modCharacter);
-    m_sysBlock.Initialize(SaveAreaNeedsReset(previousSaveAreaMode, m_modCharacter.SaveAreaMode));
+    m_pSysBlock->Initialize(SaveAreaNeedsReset(previousSaveAreaMode, m_modCharacter.SaveAreaMode) ? 1 : 0);
 }
 
 void CDataManageCenter::SetDobrin(IHardwareDobrin* hardware, IInstructionDobrin* instruction,
@@ -203,7 +199,7 @@ int CDataManageCenter::LoadAll(const QString& gvtPath, const QString& crossRefPa
     if (!gvtPath.isEmpty())
         m_GVTTable.OpenFile(gvtPath, 0);
     if (!sysBlockPath.isEmpty())
-        m_sysBlock.LoadFile(sysBlockPath);
+        m_pSysBlock->LoadFile(sysBlockPath);
     // A missing or unreadable structure file leaves the table empty.
     auto structs = std::make_unique<CVarStructData>();
     QFile file(GetStructDataFileName());
@@ -235,7 +231,7 @@ int CDataManageCenter::SaveAll(const QString& sysBlockPath) {
 }
 
 int CDataManageCenter::RenewSysBlock(const QString& path) {
-    if (!m_sysBlock.SaveFile(path))
+    if (!m_pSysBlock->SaveFile(path))
         return 0;
     m_bModified = false;
     return 1;

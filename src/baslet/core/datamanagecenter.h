@@ -16,24 +16,11 @@ class CCrossRefInfo;
 class CCustomVarData;
 class CLVTList;
 class CVarStructData;
+class CSysBlockData;
+struct tagSysBlockInfo;
 class ICommLinkedDobrin;
 class IHardwareDobrin;
 class IInstructionDobrin;
-
-// Stand-in for the system block until its own data class exists: loading and saving succeed without
-// touching the file, and it records how it was last initialised.
-class CSysBlockStandIn {
-public:
-    int LoadFile(const QString& path);
-    int SaveFile(const QString& path);
-    void Initialize(bool resetSaveArea) { m_bLastReset = resetSaveArea; ++m_nInitializeCount; }
-    bool LastInitializeReset() const { return m_bLastReset; }
-    int InitializeCount() const { return m_nInitializeCount; }
-
-private:
-    bool m_bLastReset = false;
-    int m_nInitializeCount = 0;
-};
 
 class CDataManageCenter {
 public:
@@ -140,7 +127,8 @@ public:
     CCrossRefData* GetCrossRefData() { return m_pCrossRef.get(); }
     // The cross-reference entries in insertion order; null while there are none.
     const QList<CCrossRefInfo*>* GetCrossRefArray() const;
-    CSysBlockStandIn* GetSysBlock() { return &m_sysBlock; }
+    CSysBlockData* GetSysBlock() { return m_pSysBlock.get(); }
+    tagSysBlockInfo* GetSysBlockInfoPtr();
     CPOUTable* GetPOUTable() { return &m_POUTable; }
 
     // The local variable table of the active program unit (not owned; null for none).
@@ -197,7 +185,7 @@ private:
     std::unique_ptr<CCustomVarData> m_pVarVerifierData;
     std::unique_ptr<CCustomVarData> m_pVarCompileData;
     std::unique_ptr<CCrossRefData> m_pCrossRef;
-    CSysBlockStandIn m_sysBlock;
+    std::unique_ptr<CSysBlockData> m_pSysBlock;
     CPOUTable m_POUTable;
     CLVTList* m_pCurrentLVT = nullptr;
     std::vector<std::unique_ptr<tagTreeFolder>> m_folders;

@@ -75,7 +75,6 @@ TEST(CDataManageCenter, SaveAreaResetTable) {
         hw.SetCharacter(QStringLiteral("SaveAreaMode"), quint32(c.current));
         CDataManageCenter hub;
         hub.SetHardwareFile(QStringLiteral("m"), &hw, c.previous);
-        EXPECT_EQ(hub.GetSysBlock()->LastInitializeReset(), c.reset) << c.previous << "->" << c.current;
         EXPECT_EQ(CDataManageCenter::SaveAreaNeedsReset(c.previous, c.current), c.reset);
     }
 }
@@ -133,14 +132,20 @@ TEST(CDataManageCenter, CommentsComeFromGlobalsThenSystemElements) {
 }
 
 TEST(CDataManageCenter, SaveAllOnlyWhenModified) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SysCfgInfo.SSC"));
     CDataManageCenter hub;
     EXPECT_EQ(hub.SaveAll(QString()), 0);
-    EXPECT_EQ(hub.SaveAll(QStringLiteral("/p/DATA/SysCfgInfo.SSC")), 1);
+    EXPECT_EQ(hub.SaveAll(path), 1);
+    EXPECT_FALSE(QFile::exists(path));
     hub.SetModifyFlag(1);
     EXPECT_TRUE(hub.IsModified());
     EXPECT_EQ(hub.SaveAll(QString()), 0);
     EXPECT_TRUE(hub.IsModified());
-    EXPECT_EQ(hub.SaveAll(QStringLiteral("/p/DATA/SysCfgInfo.SSC")), 1);
+    EXPECT_EQ(hub.SaveAll(dir.filePath(QStringLiteral("missing/SysCfgInfo.SSC"))), 0);
+    EXPECT_TRUE(hub.IsModified());
+    EXPECT_EQ(hub.SaveAll(path), 1);
+    EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(hub.IsModified());
 }
 
