@@ -3,7 +3,7 @@
 // interface made from it.
 
 #include "dobrin/hardwaredescription.h"
-#include "dobrin/specmoduledescription.h"
+#include "dobrin/specialmoduledescription.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "dobrin/instructiondobrin.h"
 #include "dobrin/modellibrary.h"
 #include "dobrin/projectdobrin.h"
-#include "dobrin/specmodaldobrin.h"
+#include "dobrin/specialmoduledobrin.h"
 #include "platform/settings.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "baslet/sysblock/mdiconfiglist.h"
 #include "baslet/sysblock/modlinkarray.h"
 #include "baslet/sysblock/serialportsetting.h"
-#include "baslet/sysblock/specmodalsmap.h"
+#include "baslet/sysblock/specialmodulemap.h"
 
 #include <QByteArray>
 

@@ -2,7 +2,7 @@
 #include "baslet/sysblock/commcanopen.h"
 #include "baslet/sysblock/mdiconfiglist.h"
 #include "baslet/sysblock/modlinkarray.h"
-#include "baslet/sysblock/specmodalsmap.h"
+#include "baslet/sysblock/specialmodulemap.h"
 #include "sysblockfixture.h"
 
 #include <gtest/gtest.h>

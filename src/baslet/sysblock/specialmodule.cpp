@@ -1,4 +1,4 @@
-#include "baslet/sysblock/specmodal.h"
+#include "baslet/sysblock/specialmodule.h"
 
 std::array<CGP, kCGPCount> tCGP;
 

@@ -1,6 +1,6 @@
 // Special module queries of the three description families.
 
-#include "dobrin/specmodaldobrin.h"
+#include "dobrin/specialmoduledobrin.h"
 #include "dobrintestenv.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "baslet/core/dobrininterfaces.h"
-#include "dobrin/specmoduledescription.h"
+#include "dobrin/specialmoduledescription.h"
 
 #include <memory>
 

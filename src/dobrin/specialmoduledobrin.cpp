@@ -1,4 +1,4 @@
-#include "dobrin/specmodaldobrin.h"
+#include "dobrin/specialmoduledobrin.h"
 
 namespace dobrin {
 

@@ -1,4 +1,4 @@
-#include "dobrin/specmoduledescription.h"
+#include "dobrin/specialmoduledescription.h"
 
 #include "dobrin/xmlpath.h"
 
