@@ -1,6 +1,7 @@
 // The controller simulator: the controller's side of the framed protocol over loopback TCP and a serial
 // device (a pty end), for the tests and for trying the IDE without a controller.
 #include "simcontroller.h"
+#include "simmodbus.h"
 #include "simoptions.h"
 #include "simsession.h"
 #include "simtranscript.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     std::mutex faultMutex;
     Sim::Transcript transcript(options.transcript);
     std::vector<std::thread> links;
+    Sim::ModbusSlave modbusSlave(controller, controllerMutex, transcript, options);
 
     int serialFd = -1;
     if (options.openPty) {
@@ -84,6 +86,10 @@ int main(int argc, char* argv[]) {
     }
     if (serialFd >= 0) {
         links.emplace_back([&, serialFd] {
+            if (options.modbus) {
+                modbusSlave.ServeRtu(serialFd);
+                return;
+            }
             Sim::Session session(controller, controllerMutex, options.faults, faultMutex, transcript, options);
             session.Serve(serialFd);
         });
@@ -103,6 +109,11 @@ int main(int argc, char* argv[]) {
                     continue;
                 const int one = 1;
                 setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                if (options.modbus) {
+                    modbusSlave.ServeTcp(client);
+                    ::close(client);
+                    continue;
+                }
                 Sim::Session session(controller, controllerMutex, options.faults, faultMutex, transcript, options);
                 session.Serve(client);
                 ::close(client);

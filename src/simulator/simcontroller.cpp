@@ -1,5 +1,7 @@
 #include "simcontroller.h"
 
+#include "simmodbus.h"
+
 #include <ctime>
 
 namespace Sim {
@@ -113,7 +115,7 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
             Put16(mdi, std::uint32_t(i));
         return DataAnswer(mdi);
     }
-    case 139: m_tunnel = p; return kDone;
+    case 139: m_tunnel = m_options.gprsTerminal.isEmpty() ? p : ForwardToTerminal(m_options.gprsTerminal, p); return kDone;
     case 140: return m_tunnel.empty() ? kDone : DataAnswer(m_tunnel);
     case 141: case 142: case 143: case 144: return p.empty() ? kRefuse : kDone;
     case 146: return SetScope(p);

@@ -41,6 +41,14 @@ bool ParseOptions(const QStringList& args, Options& o) {
         } else if (a == "--program-check") {
             ok = next(v);
             o.programCheck = std::uint16_t(v);
+        } else if (a == "--modbus") {
+            o.modbus = true;
+        } else if (a == "--station") {
+            ok = next(o.station);
+        } else if (a == "--modbus-exception") {
+            ok = next(o.modbusException);
+        } else if (a == "--gprs-terminal") {
+            ok = nextText(o.gprsTerminal);
         } else if (a == "--fault-code") {
             ok = next(o.faults.filterCode);
         } else if (a == "--drop-ack") {

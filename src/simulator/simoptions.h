@@ -36,6 +36,10 @@ struct Options {
     bool noDialTone = false; // the modem answers a dial with NO DIALTONE
     std::uint16_t model = 0x0203;
     std::uint16_t programCheck = 0x5A3C;
+    bool modbus = false;        // serve Modbus RTU / Modbus TCP in place of the framed protocol
+    int station = 1;            // Modbus station address
+    int modbusException = 0;    // answer every 0x6A request with this exception code
+    QString gprsTerminal;       // device of the GPRS terminal that the tunnel commands reach
     Faults faults;
 };
 
