@@ -1,6 +1,5 @@
 // The facade end to end against the controller simulator, over loopback TCP and over the socat pty pair.
-#include "linktestsupport.h"
-#include "simulatorprocess.h"
+#include "facadefixture.h"
 #include "trellink/communicater.h"
 #include "trellink/cppprotocol.h"
 
@@ -21,59 +20,7 @@
 
 namespace {
 
-constexpr int kPort = 7;
-
-enum class Link { Tcp, Pty };
-
-// One simulator and the facade bound to it; the library is destroyed after each test.
-class Facade : public ::testing::TestWithParam<Link> {
-protected:
-    void SetUp() override { EnsureApplication(); }
-    void Start(const QStringList& extra = {}) {
-        platform::Settings::SetStoreFolder(m_dir.path());
-        m_transcript = m_dir.filePath(QStringLiteral("transcript.log"));
-        const QStringList common{QStringLiteral("--transcript"), m_transcript};
-        tagSerialInfo info;
-        if (GetParam() == Link::Tcp) {
-            m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--tcp"), QStringLiteral("0")} + common + extra);
-            ASSERT_TRUE(m_sim->Ready());
-            info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
-            info.nTcpPort = m_sim->Port();
-            CCommunicater::SetInterface(INTERFACE_TCP);
-        } else {
-            const QString dir = qEnvironmentVariable("LADRION_PTY_DIR");
-            if (dir.isEmpty())
-                GTEST_SKIP() << "needs the socat pty pair fixture";
-            m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--serial"), dir + QStringLiteral("/ctl")} +
-                                                       common + extra);
-            ASSERT_TRUE(m_sim->Ready());
-            platform::SetSerialDevicePath(kPort, dir + QStringLiteral("/pc"));
-            info.nPort = kPort;
-            info.nBaudRate = 115200;
-            CCommunicater::SetInterface(INTERFACE_COM);
-        }
-        CCommunicater::SetCommunicatCPPCfg(&info, nullptr);
-    }
-    void TearDown() override {
-        CCommunicater::Destroy();
-        CCPPProtocol::SetTimeoutScale(100);
-        platform::Settings::SetStoreFolder(QString());
-    }
-    // Waits until the recorder holds count messages of the number (posted from the worker).
-    static bool WaitFor(MessageRecorder& recorder, quint32 message, size_t count) {
-        for (int i = 0; i < 1000; ++i) {
-            recorder.Drain();
-            if (recorder.Of(message).size() >= count)
-                return true;
-            QThread::msleep(10);
-        }
-        return false;
-    }
-
-    QTemporaryDir m_dir;
-    QString m_transcript;
-    std::unique_ptr<SimulatorProcess> m_sim;
-};
+using Facade = FacadeTest;
 
 TEST_P(Facade, InformationRunStopAndClock) {
     Start();
@@ -116,8 +63,7 @@ TEST_P(Facade, RefusedRunGivesSevenRefusedStopTwo) {
     EXPECT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, Facade, ::testing::Values(Link::Tcp, Link::Pty),
-                         [](const auto& info) { return info.param == Link::Tcp ? "Tcp" : "Pty"; });
+INSTANTIATE_TEST_SUITE_P(Links, Facade, ::testing::Values(Link::Tcp, Link::Pty), LinkName);
 
 TEST(FacadeWithoutPeer, PortThatCannotOpenQueuesNothing) {
     platform::Settings::SetStoreFolder(QDir::tempPath());
