@@ -52,6 +52,9 @@ public:
     int ReadForceTable(CSoftAddrMap& map) const;
     int ReadWatchValues(CMonitElemBuffer& buffer) const;
 
+    // Model codes whose information reply has the older layout.
+    static bool IsOlderInfoModel(int model);
+
     // The data of every received frame in order, without the 16-bit count of long-data replies.
     QByteArray JoinedData() const;
 

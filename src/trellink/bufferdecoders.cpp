@@ -10,16 +10,6 @@
 
 namespace {
 
-// Model codes whose information reply has the older layout.
-bool IsOlderModel(int model) {
-    switch (model) {
-    case 20: case 25: case 30: case 35: case 36: case 37: case 38: case 160: case 163: case 164:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Reads big-endian numbers of one reply; a number whose bytes lie beyond the reply reads 0.
 class ReplyReader {
 public:
@@ -43,6 +33,15 @@ ReplyReader Reader(const QByteArray& bytes) {
 }
 
 } // namespace
+
+bool CBuffer::IsOlderInfoModel(int model) {
+    switch (model) {
+    case 20: case 25: case 30: case 35: case 36: case 37: case 38: case 160: case 163: case 164:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QByteArray CBuffer::JoinedData() const {
     QByteArray all;
@@ -68,7 +67,7 @@ int CBuffer::WriteZQMInfo(tagZQMInfo& info) const {
     const int n = r.Length();
     info.wModel = r.U16(0);
     info.wMember2 = r.U16(2);
-    if (IsOlderModel(info.wModel)) {
+    if (IsOlderInfoModel(info.wModel)) {
         info.wMember30 = r.U16(4);
         for (int i = 0; i < 7; ++i)
             info.words39[size_t(i)] = r.U16(6 + 2 * i);

@@ -112,9 +112,6 @@ private:
     int AckTimeout() const { return Timeout(m_bLongFlag ? CPP::kLongTimeout : CPP::kAckTimeout); }
     int ReplyTimeout() const;
     void PostProgress(int done, int total);
-    // Modem helpers: writes a text line; reads what the modem answered within waitMs (at most 40 kept).
-    int ModemWrite(const QByteArray& text);
-    QByteArray ModemRead(int waitMs);
 
     EnumInterfaceType m_eKind = INTERFACE_COM;
     std::unique_ptr<CSerial> m_serial;

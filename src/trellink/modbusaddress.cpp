@@ -117,7 +117,7 @@ bool CModbusProtocol::Analyze1AddrTo2Addr(const QString& elem, QString& high, QS
     return true;
 }
 
-int CModbusProtocol::GetElemValueListFromMap(const CSoftAddrMap* map, WordElemList& words, BitElemList& bits) const {
+int CModbusProtocol::GetElemValueListFromMap(const CSoftAddrMap* map, WordElemList& words, BitElemList& bits) {
     words.clear();
     bits.clear();
     if (!map || map->IsEmpty())
@@ -169,7 +169,7 @@ int CModbusProtocol::GetElemValueListFromMap(const CSoftAddrMap* map, WordElemLi
     return 1;
 }
 
-void CModbusProtocol::UpdateMapFromBitList(const BitElemList& bits, CSoftAddrMap& map, bool create) const {
+void CModbusProtocol::UpdateMapFromBitList(const BitElemList& bits, CSoftAddrMap& map, bool create) {
     for (const auto& bit : bits) {
         QString elem;
         if (!ConvModbusAddrToElem(bit.wAddr, true, elem))
@@ -186,14 +186,14 @@ void CModbusProtocol::UpdateMapFromBitList(const BitElemList& bits, CSoftAddrMap
     }
 }
 
-void CModbusProtocol::UpdateMapFromWordList(const WordElemList& words, CSoftAddrMap& map, bool create) const {
+void CModbusProtocol::UpdateMapFromWordList(const WordElemList& words, CSoftAddrMap& map, bool create) {
     if (create)
         AddWordListToMap(words, map);
     else
         UpdateWordListToMap(words, map);
 }
 
-void CModbusProtocol::AddWordListToMap(const WordElemList& words, CSoftAddrMap& map) const {
+void CModbusProtocol::AddWordListToMap(const WordElemList& words, CSoftAddrMap& map) {
     for (const auto& word : words) {
         if (word.wAddr >= kCounterRegFirst && word.wAddr <= kCounterRegLast) {
             UpdateVitureAddrToMap(word, map);
@@ -208,7 +208,7 @@ void CModbusProtocol::AddWordListToMap(const WordElemList& words, CSoftAddrMap& 
     }
 }
 
-void CModbusProtocol::UpdateVitureAddrToMap(const tagWordElemAndValue& word, CSoftAddrMap& map) const {
+void CModbusProtocol::UpdateVitureAddrToMap(const tagWordElemAndValue& word, CSoftAddrMap& map) {
     const int m = word.wAddr - 9500;
     const QString counter = MakeElem(QStringLiteral("C"), 200 + (m - 200) / 2);
     const QString key = MakeSoftAddrKey(ZQM_DATA_DINT, counter);
@@ -223,7 +223,7 @@ void CModbusProtocol::UpdateVitureAddrToMap(const tagWordElemAndValue& word, CSo
     entry->m_strValue = QString::number(value);
 }
 
-void CModbusProtocol::UpdateWordListToMap(const WordElemList& words, CSoftAddrMap& map) const {
+void CModbusProtocol::UpdateWordListToMap(const WordElemList& words, CSoftAddrMap& map) {
     QHash<QString, std::uint16_t> byElem;
     for (const auto& word : words) {
         QString elem;

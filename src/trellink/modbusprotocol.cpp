@@ -1,5 +1,6 @@
 #include "trellink/modbusprotocol.h"
 
+#include "baslet/core/crc16.h"
 #include "baslet/core/sharedtypes.h"
 #include "trellink/socketmodbusserial.h"
 
@@ -15,18 +16,6 @@ constexpr int kMbapLength = 6;
 constexpr int kMaxReply = 256;
 constexpr int kRetryPauseMs = 10;
 constexpr int kLongReplyMs = 5000;
-
-constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
-    std::array<std::uint16_t, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-        std::uint16_t crc = std::uint16_t(i);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0xA001) : std::uint16_t(crc >> 1);
-        table[size_t(i)] = crc;
-    }
-    return table;
-}
-constexpr auto kCrcTable = MakeCrcTable();
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -101,10 +90,7 @@ void CModbusProtocol::ClearSerialBuf() {
 void CModbusProtocol::CLearSendList() { m_pBuffer->ClearSendPack(); }
 
 std::uint16_t CModbusProtocol::CrcCheck(const std::uint8_t* bytes, int length) {
-    std::uint16_t crc = 0xFFFF;
-    for (int i = 0; i < length; ++i)
-        crc = std::uint16_t((crc >> 8) ^ kCrcTable[(crc ^ bytes[i]) & 0xFF]);
-    return crc;
+    return g_ModBusCRC16(bytes, size_t(std::max(length, 0)));
 }
 
 namespace {

@@ -61,17 +61,6 @@ enum EnumCTLCode : std::uint8_t {
     MB_CTL_MDI_INFO = 64,
 };
 
-struct tagBitElemAndValue {
-    std::uint16_t wAddr = 0;
-    std::uint8_t nValue = 0;
-};
-struct tagWordElemAndValue {
-    std::uint16_t wAddr = 0;
-    std::uint16_t wValue = 0;
-};
-using BitElemList = std::vector<tagBitElemAndValue>;
-using WordElemList = std::vector<tagWordElemAndValue>;
-
 // Modbus master over RTU (COM) or Modbus TCP, with the controller's maker-defined functions 0x66-0x6A.
 // Worker thread only, except the port set-up calls of the facade.
 class CModbusProtocol {
@@ -115,9 +104,15 @@ public:
                                  int count);
 
     // Element lists and maps.
-    int GetElemValueListFromMap(const CSoftAddrMap* map, WordElemList& words, BitElemList& bits) const;
-    void UpdateMapFromBitList(const BitElemList& bits, CSoftAddrMap& map, bool create) const;
-    void UpdateMapFromWordList(const WordElemList& words, CSoftAddrMap& map, bool create) const;
+    static int GetElemValueListFromMap(const CSoftAddrMap* map, WordElemList& words, BitElemList& bits);
+    static void UpdateMapFromBitList(const BitElemList& bits, CSoftAddrMap& map, bool create);
+    static void UpdateMapFromWordList(const WordElemList& words, CSoftAddrMap& map, bool create);
+
+    // Modem routines on the serial port: 0 success, -1 port not open, -2 failed.
+    int McIsConnected();
+    int McDial(const QString& number, int attempts);
+    int McAtCmdSend(const QString& line, int attempts);
+    int McHangUp(int attempts);
 
     // Frames and CRC.
     static std::uint16_t CrcCheck(const std::uint8_t* bytes, int length);
@@ -151,9 +146,9 @@ private:
     void PackList(const List& list, std::uint8_t func, std::uint8_t subCode, int perFrame, PutValue put);
     template <typename List>
     void PackMonList(const List& list, std::uint8_t func, std::uint8_t subCode, std::uint8_t callerByte);
-    void AddWordListToMap(const WordElemList& words, CSoftAddrMap& map) const;
-    void UpdateVitureAddrToMap(const tagWordElemAndValue& word, CSoftAddrMap& map) const;
-    void UpdateWordListToMap(const WordElemList& words, CSoftAddrMap& map) const;
+    static void AddWordListToMap(const WordElemList& words, CSoftAddrMap& map);
+    static void UpdateVitureAddrToMap(const tagWordElemAndValue& word, CSoftAddrMap& map);
+    static void UpdateWordListToMap(const WordElemList& words, CSoftAddrMap& map);
 
     CModbusBuffer* m_pBuffer;
     int m_nSlave = 1;
