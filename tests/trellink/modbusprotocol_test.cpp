@@ -1,5 +1,6 @@
 // The Modbus master: frames, CRC, the element address map and packing by hand-written bytes, and the
 // standard functions against an independent libmodbus slave over RTU on a pty pair and over Modbus TCP.
+#include "mbslaveprocess.h"
 #include "platform/serialpath.h"
 #include "platform/settings.h"
 #include "trellink/modbusprotocol.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -186,30 +186,6 @@ TEST(ModbusConversions, ControlCodes) {
     EXPECT_EQ(CModbusProtocol::GetFileTypeCodeFromCmdCode(104), 104);
     EXPECT_EQ(CModbusProtocol::GetFileTypeCodeFromCmdCode(105), -1);
 }
-
-// The libmodbus slave program, started for one test and stopped by its own process handle.
-class LibmodbusSlave {
-public:
-    explicit LibmodbusSlave(const QStringList& arguments) {
-        m_process.start(QStringLiteral(LADRION_MBSLAVE), arguments);
-        if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(5000))
-            return;
-        const QByteArray line = m_process.readLine().trimmed();
-        if (line.startsWith("ready "))
-            m_port = line.mid(6).toInt(&m_ready);
-    }
-    ~LibmodbusSlave() {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool Ready() const { return m_ready; }
-    int Port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    bool m_ready = false;
-    int m_port = 0;
-};
 
 std::unique_ptr<CMbusFrame> ReadRequest(int start, int count) {
     auto frame = std::make_unique<CMbusFrame>();
