@@ -4,7 +4,6 @@
 
 #include "benchlibrary.h"
 #include "dobrin/instructiondobrin.h"
-#include "dobrin/xmlpath.h"
 
 #include <QHash>
 #include <QStringList>
@@ -25,10 +24,8 @@ QString InstructionText()
 void BM_InstructionParse(benchmark::State& state)
 {
     const QString text = InstructionText();
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(dobrin::ParseXml(text, doc));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dobrin::CInstructionDescription::Parse(text)); // parse and index
     state.SetBytesProcessed(state.iterations() * text.size() * 2);
 }
 BENCHMARK(BM_InstructionParse);
@@ -54,9 +51,7 @@ const char* const kNames[] = {"MOV", "LD", "ADD", "TON", "LDD10", "CALL", "ORR12
 
 void BM_OperandLookups(benchmark::State& state)
 {
-    auto doc = std::make_shared<pugi::xml_document>();
-    dobrin::ParseXml(InstructionText(), *doc);
-    auto* ins = new dobrin::CInstructionDobrin(doc);
+    auto* ins = new dobrin::CInstructionDobrin(dobrin::CInstructionDescription::Parse(InstructionText()));
     QStringList paths;
     for (const char* name : kNames)
         paths << QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/%1/operand").arg(QLatin1String(name));

@@ -51,17 +51,10 @@ std::shared_ptr<const CHardwareDescription> CDescriptionStore::Hardware(const QS
     });
 }
 
-std::shared_ptr<const pugi::xml_document> CDescriptionStore::Instruction(const QString& libraryPath, int language)
+std::shared_ptr<const CInstructionDescription> CDescriptionStore::Instruction(const QString& libraryPath, int language)
 {
-    return Cached<pugi::xml_document>(
-        libraryPath, DescriptionKind::Instruction, language, [](const QString& text) {
-            auto doc = std::make_shared<pugi::xml_document>();
-            if (!text.isEmpty() && !ParseXml(text, *doc))
-                return std::shared_ptr<const pugi::xml_document>();
-            if (!doc->document_element())
-                doc->append_child("INSTRUCTION_DESC");
-            return std::shared_ptr<const pugi::xml_document>(doc);
-        });
+    return Cached<CInstructionDescription>(libraryPath, DescriptionKind::Instruction, language,
+                                           [](const QString& text) { return CInstructionDescription::Parse(text); });
 }
 
 std::shared_ptr<const CSpecModuleDescription> CDescriptionStore::SpecModules(const QString& libraryPath, int language)

@@ -3,11 +3,10 @@
 // interface made from it.
 
 #include "dobrin/hardwaredescription.h"
+#include "dobrin/instructiondescription.h"
 #include "dobrin/specialmoduledescription.h"
 
 #include <QString>
-
-#include <pugixml.hpp>
 
 #include <memory>
 
@@ -18,7 +17,7 @@ class CDescriptionStore
 public:
     static std::shared_ptr<const CHardwareDescription> Hardware(const QString& libraryPath, int language);
     // An instruction description without text answers as an empty one.
-    static std::shared_ptr<const pugi::xml_document> Instruction(const QString& libraryPath, int language);
+    static std::shared_ptr<const CInstructionDescription> Instruction(const QString& libraryPath, int language);
     static std::shared_ptr<const CSpecModuleDescription> SpecModules(const QString& libraryPath, int language);
 };
 

@@ -1,6 +1,7 @@
 #include "dobrin/dobrinfactory.h"
 
 #include "dobrin/descriptionstore.h"
+#include "dobrin/errordobrin.h"
 #include "dobrin/ferrowdobrin.h"
 #include "dobrin/hardwaredobrin.h"
 #include "dobrin/instructiondobrin.h"
@@ -129,8 +130,8 @@ IProjectDobrin* CDobrinFactory::CreateProjectDobrin(const QString& text, int nFl
     return CProjectDobrin::Create(text, nFlag);
 }
 
-// ESI files and error texts are read by their own readers, which this library does not carry yet:
-// the callers treat a null reader as "cannot be used".
+// ESI files are read by their own readers, which this library does not carry yet: the callers
+// treat a null reader as "cannot be used".
 IEsiDobrin* CDobrinFactory::CreateEsiDobrin(const QString&)
 {
     return nullptr;
@@ -141,9 +142,9 @@ IEthercatDobrin* CDobrinFactory::CreateEthercatDobrin(const QString&)
     return nullptr;
 }
 
-IErrorDobrin* CDobrinFactory::CreateErrorDobrin(const QString&)
+IErrorDobrin* CDobrinFactory::CreateErrorDobrin(const QString& path)
 {
-    return nullptr;
+    return CErrorDobrin::Open(path);
 }
 
 IFerrowDobrin* CDobrinFactory::CreateFerrowDobrin(const QString& table)

@@ -20,61 +20,31 @@ QString MemberName(const pugi::xml_node& member)
     return name == QLatin1String("node") ? NodeText(member) : name;
 }
 
+// One value of every operand into a caller's list, reusing the list's storage: the editors ask on
+// every key stroke.
+template <typename T, typename V>
+void FillList(QList<T>& list, const std::vector<InstructionOperandValues>& operands, V InstructionOperandValues::*field)
+{
+    list.resize(qsizetype(operands.size()));
+    T* out = list.data();
+    for (const InstructionOperandValues& op : operands)
+        *out++ = op.*field;
+}
+
 } // namespace
 
-CInstructionDobrin::CInstructionDobrin(std::shared_ptr<const pugi::xml_document> doc) : m_doc(std::move(doc)) {}
+CInstructionDobrin::CInstructionDobrin(std::shared_ptr<const CInstructionDescription> desc) : m_desc(std::move(desc))
+{
+}
 
 void CInstructionDobrin::Release()
 {
     delete this;
 }
 
-pugi::xml_node CInstructionDobrin::Entry(const QString& nameOrPath, int nMode) const
-{
-    if (nameOrPath.startsWith(QLatin1Char('/'))) {
-        // An entry path is root/section/NAME, the name stored in upper case.
-        const QStringList steps = nameOrPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (steps.size() != 3 || (steps[1] != QLatin1String("INSTRUCTION") && steps[1] != QLatin1String("STINSTRUCTION")))
-            return {};
-        return FirstAtPath(*m_doc, QLatin1Char('/') + steps[0] + QLatin1Char('/') + steps[1] + QLatin1Char('/') +
-                                       steps[2].toUpper());
-    }
-    const QString section = nMode == 1 ? QStringLiteral("STINSTRUCTION") : QStringLiteral("INSTRUCTION");
-    const QByteArray name = nameOrPath.trimmed().toUpper().toUtf8();
-    if (name.isEmpty())
-        return {};
-    return m_doc->document_element().child(section.toUtf8().constData()).child(name.constData());
-}
-
-pugi::xml_node CInstructionDobrin::OperandEntry(const QString& path) const
-{
-    QMutexLocker lock(&m_cacheLock);
-    if (const auto found = m_operandEntries.constFind(path); found != m_operandEntries.cend())
-        return *found;
-    // The path names the operands (".../MOV/operand") or the entry itself (".../MOV").
-    QString entryPath = path.trimmed();
-    if (entryPath.section(QLatin1Char('/'), -1) == QLatin1String("operand"))
-        entryPath = entryPath.section(QLatin1Char('/'), 0, -2);
-    const pugi::xml_node entry = Entry(entryPath);
-    if (entry)
-        m_operandEntries.insert(path, entry);
-    return entry;
-}
-
-bool CInstructionDobrin::Operands(const QString& path, std::vector<pugi::xml_node>& operands) const
-{
-    const pugi::xml_node entry = OperandEntry(path);
-    if (!entry)
-        return false;
-    operands.clear();
-    for (pugi::xml_node op : entry.children("operand"))
-        operands.push_back(op);
-    return true;
-}
-
 int CInstructionDobrin::GetAllILOperand(QStringList& names)
 {
-    const pugi::xml_node section = m_doc->document_element().child("INSTRUCTION");
+    const pugi::xml_node section = Root().child("INSTRUCTION");
     if (!section)
         return 0;
     names.clear();
@@ -88,80 +58,63 @@ int CInstructionDobrin::GetOperandTypes(const QString& path, QList<quint32>& dat
                                         QList<quint32>* optional)
 {
     // An instruction without operands gives empty lists.
-    std::vector<pugi::xml_node> operands;
-    if (!Operands(path, operands))
+    const InstructionEntryIndex* entry = Entry(path);
+    if (!entry)
         return 0;
-    dataTypes.clear();
-    directions.clear();
+    FillList(dataTypes, entry->operands, &InstructionOperandValues::dataType);
+    FillList(directions, entry->operands, &InstructionOperandValues::direction);
     if (optional)
-        optional->clear();
-    for (const pugi::xml_node& op : operands) {
-        dataTypes << Number(op, "data_type");
-        directions << Number(op, "io_type");
-        if (optional)
-            *optional << Number(op, "data_default");
-    }
+        FillList(*optional, entry->operands, &InstructionOperandValues::optional);
     return 1;
 }
 
 int CInstructionDobrin::GetOperandInputTypes(const QString& path, QList<quint32>& masks, QList<quint32>& indexMasks)
 {
-    std::vector<pugi::xml_node> operands;
-    if (!Operands(path, operands))
+    const InstructionEntryIndex* entry = Entry(path);
+    if (!entry)
         return 0;
-    masks.clear();
-    indexMasks.clear();
-    for (const pugi::xml_node& op : operands) {
-        masks << Number(op, "input_type");
-        indexMasks << Number(op, "input_type_Z");
-    }
+    FillList(masks, entry->operands, &InstructionOperandValues::inputType);
+    FillList(indexMasks, entry->operands, &InstructionOperandValues::indexType);
     return 1;
 }
 
 int CInstructionDobrin::GetOperandTexts(const QString& path, QStringList& descriptions, QStringList& names)
 {
-    std::vector<pugi::xml_node> operands;
-    if (!Operands(path, operands))
+    const InstructionEntryIndex* entry = Entry(path);
+    if (!entry)
         return 0;
-    descriptions.clear();
-    names.clear();
-    for (const pugi::xml_node& op : operands) {
-        descriptions << NodeText(op.child("oper_desc"));
-        names << NodeText(op.child("oper_name"));
-    }
+    FillList(descriptions, entry->operands, &InstructionOperandValues::strDescription);
+    FillList(names, entry->operands, &InstructionOperandValues::strName);
     return 1;
 }
 
 int CInstructionDobrin::GetOperandCount(const QString& path, int& nMin, int& nMax)
 {
-    std::vector<pugi::xml_node> operands;
-    if (!Operands(path, operands))
+    const InstructionEntryIndex* entry = Entry(path);
+    if (!entry)
         return 0;
-    nMax = int(operands.size());
+    nMax = int(entry->operands.size());
     nMin = 0;
-    for (const pugi::xml_node& op : operands)
-        nMin += Number(op, "data_default") == 0 ? 1 : 0;
+    for (const InstructionOperandValues& op : entry->operands)
+        nMin += op.optional == 0 ? 1 : 0;
     return 1;
 }
 
 int CInstructionDobrin::GetOperandKnRange(const QString& mnemonic, int nOperand, int& nMax, int& nMin, quint32& flags)
 {
-    const pugi::xml_node entry = Entry(mnemonic);
-    int index = 0;
-    for (pugi::xml_node op : entry.children("operand")) {
-        if (index++ != nOperand)
-            continue;
-        nMax = int(Number(op, "nValueMax"));
-        nMin = int(Number(op, "nValueMin"));
-        flags = Number(op, "data_type");
-        return 1;
-    }
-    return 0;
+    const InstructionEntryIndex* entry = Entry(mnemonic);
+    if (!entry || nOperand < 0 || size_t(nOperand) >= entry->operands.size())
+        return 0;
+    const InstructionOperandValues& op = entry->operands[size_t(nOperand)];
+    nMax = op.nValueMax;
+    nMin = op.nValueMin;
+    flags = op.dataType;
+    return 1;
 }
 
 int CInstructionDobrin::GetInstructTypes(const QString& path, QStringList& types, QStringList& captions)
 {
-    const std::vector<pugi::xml_node> groups = SelectPath(*m_doc, path);
+    const std::vector<pugi::xml_node> groups = SelectPath(m_desc->Document(), path);
     if (groups.empty())
         return 0;
     types.clear();
@@ -175,7 +128,7 @@ int CInstructionDobrin::GetInstructTypes(const QString& path, QStringList& types
 
 pugi::xml_node CInstructionDobrin::Group(const QString& path, const QString& type) const
 {
-    for (const pugi::xml_node& group : SelectPath(*m_doc, path))
+    for (const pugi::xml_node& group : SelectPath(m_desc->Document(), path))
         if (QString::fromUtf8(group.attribute("type").value()) == type.trimmed())
             return group;
     return {};
@@ -211,9 +164,10 @@ int CInstructionDobrin::GetGroupCaption(const QString& path, int nType, QString&
 
 int CInstructionDobrin::GetInstructionInfo(const QString& nameOrPath, tagInstructionInfo& info)
 {
-    const pugi::xml_node entry = Entry(nameOrPath);
-    if (!entry)
+    const InstructionEntryIndex* found = Entry(nameOrPath);
+    if (!found)
         return 0;
+    const pugi::xml_node entry = found->node;
     info.strName = NodeName(entry);
     info.strSpec = NodeText(entry.child("spec"));
     info.nInsType = int(Number(entry, "ins_type"));
@@ -229,7 +183,7 @@ int CInstructionDobrin::GetDescription(const QString& mnemonic, QString& text, i
     // The description of a mnemonic is its member text in the tool box (or ST) groups.
     const char* section = nMode == 1 ? "STINSTRUCTTYPE" : "INSTRUCTTYPE";
     const QString wanted = mnemonic.trimmed();
-    for (pugi::xml_node group : m_doc->document_element().child(section).children("instruct")) {
+    for (pugi::xml_node group : Root().child(section).children("instruct")) {
         for (pugi::xml_node member : group.children()) {
             if (member.type() == pugi::node_element && NodeName(member).compare(wanted, Qt::CaseInsensitive) == 0) {
                 text = NodeText(member);
@@ -242,10 +196,10 @@ int CInstructionDobrin::GetDescription(const QString& mnemonic, QString& text, i
 
 int CInstructionDobrin::GetElemType(const QString& mnemonic, int& nKind, int nMode)
 {
-    const pugi::xml_node entry = Entry(mnemonic, nMode);
-    if (!entry || !entry.child("elem_type"))
+    const InstructionEntryIndex* entry = m_desc->Find(mnemonic, nMode);
+    if (!entry || !entry->node.child("elem_type"))
         return 0;
-    nKind = int(Number(entry, "elem_type"));
+    nKind = int(Number(entry->node, "elem_type"));
     return 1;
 }
 
@@ -254,7 +208,7 @@ quint32 CInstructionDobrin::GetRegisterTypeMask(const QString& letters)
     const QByteArray name = letters.trimmed().toUpper().toUtf8();
     if (name.isEmpty())
         return 0;
-    const pugi::xml_node kind = m_doc->document_element().child("CASTTYPE").child(name.constData());
+    const pugi::xml_node kind = Root().child("CASTTYPE").child(name.constData());
     quint32 mask = 0;
     for (pugi::xml_node dataType : kind.children("data_type"))
         mask |= quint32(ToNumber(NodeText(dataType)).value_or(0));
@@ -264,12 +218,12 @@ quint32 CInstructionDobrin::GetRegisterTypeMask(const QString& letters)
 int CInstructionDobrin::IsExtendIndex()
 {
     // The models with ST groups (the large series) index D registers beyond 255.
-    return m_doc->document_element().child("STINSTRUCTTYPE") ? 1 : 0;
+    return Root().child("STINSTRUCTTYPE") ? 1 : 0;
 }
 
 int CInstructionDobrin::GetCastTypes(QList<tagCastType>& kinds)
 {
-    const pugi::xml_node table = m_doc->document_element().child("CASTTYPE");
+    const pugi::xml_node table = Root().child("CASTTYPE");
     if (!table)
         return 0;
     kinds.clear();

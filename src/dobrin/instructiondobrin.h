@@ -1,10 +1,7 @@
 #pragma once
 
 #include "baslet/core/dobrininterfaces.h"
-
-#include <QHash>
-#include <QMutex>
-#include <pugixml.hpp>
+#include "dobrin/instructiondescription.h"
 
 #include <memory>
 
@@ -15,7 +12,7 @@ namespace dobrin {
 class CInstructionDobrin final : public IInstructionDobrin
 {
 public:
-    explicit CInstructionDobrin(std::shared_ptr<const pugi::xml_document> doc);
+    explicit CInstructionDobrin(std::shared_ptr<const CInstructionDescription> desc);
 
     void Release() override;
     int GetAllILOperand(QStringList& names) override;
@@ -39,17 +36,11 @@ public:
 
 private:
     ~CInstructionDobrin() override = default;
-    // The entry element of a mnemonic (INSTRUCTION; STINSTRUCTION for nMode 1) or of an entry path.
-    pugi::xml_node Entry(const QString& nameOrPath, int nMode = 0) const;
-    pugi::xml_node OperandEntry(const QString& path) const;
-    bool Operands(const QString& path, std::vector<pugi::xml_node>& operands) const;
+    const InstructionEntryIndex* Entry(const QString& nameOrPath) const { return m_desc->Find(nameOrPath); }
+    pugi::xml_node Root() const { return m_desc->Root(); }
     pugi::xml_node Group(const QString& path, const QString& type) const;
 
-    std::shared_ptr<const pugi::xml_document> m_doc;
-    // Editors ask the operands of the same few mnemonics on every key stroke: found entries are kept
-    // by the path asked (the description never changes under this object).
-    mutable QMutex m_cacheLock;
-    mutable QHash<QString, pugi::xml_node> m_operandEntries;
+    std::shared_ptr<const CInstructionDescription> m_desc;
 };
 
 } // namespace dobrin

@@ -1,5 +1,8 @@
 #include "dobrin/specialmoduledobrin.h"
 
+#include "baslet/sysblock/specialmodule.h"
+#include "dobrin/specialmodulefill.h"
+
 namespace dobrin {
 
 namespace {
@@ -57,10 +60,19 @@ int CSpecModalDobrin::FindModule(quint16 wId, QString& nameKey, int& nType, int&
     return 1;
 }
 
-int CSpecModalDobrin::LoadSpecModal(SpecModal*, int)
+int CSpecModalDobrin::LoadSpecModal(SpecModal* module, int bLeft)
 {
-    // The system block's module record is not part of the data library yet; nothing to fill.
-    return 0;
+    if (!module)
+        return 0;
+    // The name is the module's key; callers that only know the identifier leave it empty.
+    const CModuleDesc* desc = m_desc->FindByName(module->strName, bLeft != 0);
+    if (!desc && module->wId != 0)
+        desc = m_desc->FindById(module->wId, bLeft != 0);
+    if (!desc)
+        return 0;
+    module->strName = desc->strName;
+    FillModuleRecord(*desc, *module);
+    return 1;
 }
 
 int CSpecModalDobrin::GetChannelModes(const QString& name, int& nClosedIn, int& nClosedOut, QList<quint16>& inModes,

@@ -1,5 +1,6 @@
 // Special module queries of the three description families.
 
+#include "baslet/sysblock/specialmodule.h"
 #include "dobrin/specialmoduledobrin.h"
 #include "dobrintestenv.h"
 
@@ -124,6 +125,81 @@ TEST(SpecModalDobrinTest, TextFamilyModeListsFollowTheLanguage)
     ASSERT_TRUE(chinese->GetChannelModes(QStringLiteral("PX-4AD"), closedIn, closedOut, inModes, inKeys, outModes, outKeys));
     EXPECT_EQ(inKeys[0], QString::fromUtf8("关闭"));
     EXPECT_EQ(inKeys[1], QString::fromUtf8("-10～10V"));
+}
+
+struct ExpectedNode {
+    quint16 wId;
+    quint8 byList;
+};
+
+void ExpectNode(const BFMNode& node, ExpectedNode expected, const char* what)
+{
+    EXPECT_EQ(node.wId, expected.wId) << what;
+    EXPECT_EQ(node.byList, expected.byList) << what;
+    EXPECT_EQ(node.byUsed, 0) << what;
+}
+
+TEST(SpecModalDobrinTest, LoadFillsTheRecordSlotBySlot)
+{
+    Handle<ISpecModalDobrin> modules = OpenModules(QStringLiteral("PX6K"));
+    ASSERT_TRUE(modules);
+    SpecModal am(QStringLiteral("PX-4AM"), 0); // as the rack makes it: name only
+    am.strElem[0] = QStringLiteral("D100");    // the user's settings survive
+    ASSERT_TRUE(modules->LoadSpecModal(&am, 0));
+    EXPECT_EQ(am.wId, 12832);
+    EXPECT_EQ(am.nKind, 2);
+    EXPECT_EQ(am.nPrivate1, 0);
+    EXPECT_EQ(am.nPrivate2, 1);
+    EXPECT_EQ(am.strElem[0], QStringLiteral("D100"));
+
+    const ExpectedNode none{0xFFFF, 0};
+    const ExpectedNode module[7] = {none, {141, 0}, {140, 0}, {20, 1}, none, none, none};
+    for (int i = 0; i < 7; ++i)
+        ExpectNode(am.M[size_t(i)], module[i], "module slot");
+
+    ASSERT_EQ(am.GetChannelCount(), 4);
+    // Channel 1 is an input, channel 2 an output: slots mode in, mode out, count, average,
+    // current, X0, X1, Y0, Y1, two unused, NTC.
+    const ExpectedNode input[12] = {{31, 2}, none,     {41, 2}, {1, 1}, {11, 1}, {60, 2},
+                                    {62, 2}, {61, 2}, {63, 2}, none,   none,    none};
+    const ExpectedNode output[12] = {none,    {32, 2}, none,    none, {12, 3}, {70, 2},
+                                     {72, 2}, {71, 2}, {73, 2}, none, none,    none};
+    EXPECT_EQ(am.arrChannels[1].wHead, 1);
+    EXPECT_EQ(am.arrChannels[2].wHead, 0);
+    for (int i = 0; i < 12; ++i) {
+        ExpectNode(am.arrChannels[1].nodes[size_t(i)], input[i], "input channel slot");
+        ExpectNode(am.arrChannels[2].nodes[size_t(i)], output[i], "output channel slot");
+    }
+
+    SpecModal tc(QStringLiteral("PX-4TC"), 0);
+    ASSERT_TRUE(modules->LoadSpecModal(&tc, 0));
+    ExpectNode(tc.M[4], {130, 1}, "cold junction");
+}
+
+TEST(SpecModalDobrinTest, LoadByIdentifierAndUnknownModules)
+{
+    Handle<ISpecModalDobrin> modules = OpenModules(QStringLiteral("MR935"));
+    ASSERT_TRUE(modules);
+    SpecModal left; // the left extension knows only its identifier
+    left.wId = 9;
+    ASSERT_TRUE(modules->FillSpecModal(&left, 1));
+    EXPECT_EQ(left.strName, QStringLiteral("MR-4DI"));
+    EXPECT_EQ(left.nKind, 51);
+    EXPECT_EQ(left.nPrivate1, 38);
+
+    SpecModal ad(QStringLiteral("MR-4AD"), 4); // no channels described: the caller's array stays
+    ASSERT_TRUE(modules->LoadSpecModal(&ad, 0));
+    EXPECT_EQ(ad.nKind, 25);
+    EXPECT_EQ(ad.GetChannelCount(), 4);
+
+    SpecModal unknown(QStringLiteral("PX-4AD"), 2); // a compact module on a high-end model
+    unknown.wId = 4162;
+    EXPECT_FALSE(modules->LoadSpecModal(&unknown, 0));
+    EXPECT_EQ(unknown.nKind, 255);
+    EXPECT_EQ(unknown.GetChannelCount(), 2);
+    SpecModal wrongSide(QStringLiteral("MR-4AD"), 0);
+    EXPECT_FALSE(modules->LoadSpecModal(&wrongSide, 1));
+    EXPECT_FALSE(modules->LoadSpecModal(nullptr, 0));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // The system block record: every setting of the controller outside its program, with the defaults of
 // a new project.
 
+#include "baslet/fieldbus/canopendata.h"
+#include "baslet/fieldbus/canopensetting.h"
 #include "baslet/sysblock/camsetting.h"
 #include "baslet/sysblock/commmodals.h"
 #include "baslet/sysblock/mdiconfiglist.h"
@@ -132,8 +134,10 @@ struct tagSysBlockInfo {
     CommPortSetting2 PortSetting2;
     tagEthernetCfg EthSetting;
     tagModbusTcpCfg ModbusTcpSetting;
+    tagCanopenSetting CanopenSetting; // older CANopen form with its module
     std::array<CCamSetting, 4> CamSetting;
     std::array<CCamSetting5, 8> CamSetting5;
+    ::CanopenData CanopenData; // newer CANopen form
     std::vector<CCamSetting> CamList;
     CSpecModalsMap ModuleListMR;
 };
