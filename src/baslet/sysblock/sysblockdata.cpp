@@ -348,11 +348,12 @@ QByteArray CSysBlockData::GroupBytes(int group) {
     case 9: SerializePortSetting(ar); break;
     case 10: SerializePortSetting1(ar); break;
     case 11: SerializePortSetting2(ar); break;
+    case 12: SerializeCanopenSetting(ar); break;
     case 13:
         SerializeEthSetting(ar);
         SerializeModbusTcpSetting(ar);
         break;
-    default: break; // the CANopen and EtherCAT groups belong to the fieldbus data
+    default: break; // the EtherCAT groups belong to the fieldbus data
     }
     ar.Close();
     return memory.Data();

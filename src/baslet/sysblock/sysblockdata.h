@@ -76,6 +76,7 @@ class CSysBlockData : public CBaseData {
     void SerializeEthSetting(CArchive& ar);
     void SerializeModbusTcpSetting(CArchive& ar);
     void SerializeModuleList(CArchive& ar);
+    void SerializeCanopenSetting(CArchive& ar);
     void SerializeCamSetting(CArchive& ar);
     void SerializePX9CamSetting(CArchive& ar);
     quint16 GetPX9CamSettingSize() const;

@@ -39,7 +39,8 @@ void CSysBlockData::SerializeBody(CArchive& ar) {
     }
     if (hub->GetModListSupport() == 1)
         SerializeModuleList(ar);
-    // Section 19 (CANopen) and section 21 (EtherCAT and motion) join with the fieldbus data.
+    SerializeCanopenSetting(ar);
+    // Section 21 (EtherCAT and motion) joins with the fieldbus data.
     if (hub->GetCamCout() > 0)
         SerializeCamSetting(ar);
     if (hub->GetModListSupport() == 2)

@@ -1,0 +1,226 @@
+#include "baslet/fieldbus/edscfgdata.h"
+
+#include "baslet/fieldbus/edsbytereader.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
+
+IMPLEMENT_RUNTIME_CLASS(CEdsCfgData, CObject, -1)
+
+namespace {
+
+bool IsAscii(const QByteArray& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x80; });
+}
+
+// Device files are single-byte text; bytes above 0x7F are in the legacy code page.
+QString Decode(const QByteArray& bytes) {
+    return IsAscii(bytes) ? QString::fromLatin1(bytes) : platform::FromLegacy(bytes);
+}
+
+QByteArray Encode(const QString& text) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return ascii ? text.toLatin1() : platform::ToLegacy(text);
+}
+
+QString Trimmed(const QByteArray& bytes) { return Decode(bytes).trimmed(); }
+
+int HexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// Leading hexadecimal digits; too many saturate at all bits set.
+qint32 ReadHex(QStringView text) {
+    quint64 value = 0;
+    for (QChar c : text) {
+        const int digit = HexDigit(c);
+        if (digit < 0)
+            break;
+        value = std::min<quint64>(value * 16 + quint64(digit), 0xFFFFFFFFu);
+    }
+    return qint32(quint32(value));
+}
+
+// Blanks, a sign and leading decimal digits; out of range saturates, no digits give 0.
+qint32 ReadDecimal(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<qint64>(value * 10 + (text[i].unicode() - u'0'), qint64(1) << 32);
+    value = negative ? -value : value;
+    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+} // namespace
+
+CEdsCfgData::CEdsCfgData() = default;
+
+CEdsCfgData::~CEdsCfgData() { RemoveAll(); }
+
+void CEdsCfgData::RemoveAll() { m_sections.RemoveAll(); }
+
+void CEdsCfgData::LoadCfgData(const QString& path) {
+    // Opened before anything is dropped, so that a file that cannot be read leaves the content.
+    CFile file(path, CFile::modeRead);
+    CEdsByteReader reader;
+    reader.Open(file);
+    file.Close();
+    m_strFilePath = path;
+    RemoveAll();
+    Parse(reader);
+    reader.Close();
+}
+
+void CEdsCfgData::Parse(CEdsByteReader& reader) {
+    enum Target { KEY, VALUE, SECTION };
+    QByteArray text[3];
+    int target = KEY;
+    KeyMap* section = nullptr;
+    const auto storePending = [&] {
+        const QString key = Trimmed(text[KEY]);
+        if (!key.isEmpty() && section)
+            section->SetAt(key, Trimmed(text[VALUE]));
+        text[KEY].clear();
+        text[VALUE].clear();
+        target = KEY;
+    };
+    char c = 0;
+    while (reader.Read(&c, 1) == 1) {
+        const auto byte = quint8(c);
+        if (byte == '\r' || byte == '\n' || byte == ';') {
+            storePending();
+            if (byte == ';') {
+                // A comment runs to the line end, which is then read as usual.
+                while (reader.Read(&c, 1) == 1) {
+                    if (c == '\r' || c == '\n') {
+                        reader.Seek(-1, 1);
+                        break;
+                    }
+                }
+            }
+            continue;
+        }
+        if (byte == '=') {
+            text[VALUE].clear();
+            target = VALUE;
+            continue;
+        }
+        if (byte == '[' && Trimmed(text[KEY]).isEmpty() && Trimmed(text[VALUE]).isEmpty()) {
+            section = nullptr;
+            text[SECTION].clear();
+            target = SECTION;
+            continue;
+        }
+        if (byte == ']' && target == SECTION) {
+            const QString name = Trimmed(text[SECTION]);
+            if (!name.isEmpty()) {
+                auto fresh = std::make_unique<KeyMap>();
+                section = fresh.get();
+                m_sections.SetAt(name, std::move(fresh)); // a repeated name starts afresh
+                target = KEY;
+                continue;
+            }
+        }
+        if (byte > 0x80) {
+            // The lead byte of a double-byte character takes its second byte along, which is then never a
+            // separator.
+            char second = 0;
+            if (reader.Read(&second, 1) != 1)
+                return;
+            text[target] += c;
+            text[target] += second;
+            continue;
+        }
+        text[target] += c;
+    }
+    storePending();
+}
+
+int CEdsCfgData::GetStrData(const QString& key, QString& value) const {
+    for (const auto& entry : m_sections) {
+        if (entry.key.compare(m_strGroup, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString* found = entry.value->Find(key);
+        if (!found)
+            return 0;
+        value = *found;
+        return 1;
+    }
+    return 0;
+}
+
+int CEdsCfgData::GetLongData(const QString& key, qint32& value) const {
+    QString text;
+    if (!GetStrData(key, text)) {
+        value = 0;
+        return 0;
+    }
+    const bool hex = text.size() >= 3 && (text.startsWith(u"0x") || text.startsWith(u"0X"));
+    value = hex ? ReadHex(QStringView(text).mid(2)) : ReadDecimal(text);
+    return 1;
+}
+
+int CEdsCfgData::SetData(const QString& key, const QString& value) {
+    std::unique_ptr<KeyMap>& section = m_sections[m_strGroup];
+    if (!section)
+        section = std::make_unique<KeyMap>();
+    section->SetAt(key, value);
+    return 1;
+}
+
+int CEdsCfgData::GetGroupMap(const QString& name, KeyMap*& map) const {
+    for (const auto& entry : m_sections) {
+        if (entry.key.compare(name, Qt::CaseInsensitive) == 0) {
+            map = entry.value.get();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CEdsCfgData::ExactMap(const QString& name, KeyMap*& map) const {
+    const std::unique_ptr<KeyMap>* found = m_sections.Find(name);
+    if (!found)
+        return 0;
+    map = found->get();
+    return 1;
+}
+
+int CEdsCfgData::SaveToStr(QString* text) const {
+    if (!text)
+        return 0;
+    text->clear();
+    for (const auto& section : m_sections) {
+        *text += QStringLiteral("[") + section.key + QStringLiteral("]\r\n");
+        for (const auto& entry : *section.value)
+            *text += entry.key + QStringLiteral("=") + entry.value + QStringLiteral("\r\n");
+    }
+    return 1;
+}
+
+int CEdsCfgData::SaveCfgData(const QString& path) const {
+    QString text;
+    SaveToStr(&text);
+    // The previous file stays until the new one is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    file.write(Encode(text));
+    return file.commit() ? 1 : 0;
+}

@@ -1,0 +1,197 @@
+// Device description files: the INI reading rules, number queries, section lookups and writing back.
+#include "baslet/fieldbus/edsbytereader.h"
+#include "baslet/fieldbus/edscfgdata.h"
+#include "platform/file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Test files beside this source.
+QString DataFile(const QString& name) {
+    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/") + name);
+}
+
+// The written text as sections of keys, each in sorted order.
+QMap<QString, QStringList> Sections(const QString& text) {
+    QMap<QString, QStringList> sections;
+    QString current;
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'['))
+            current = line;
+        else
+            sections[current].append(line);
+    }
+    for (QStringList& lines : sections)
+        lines.sort();
+    return sections;
+}
+
+class EdsFile : public ::testing::Test {
+protected:
+    QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("test.eds")) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    // Loads the bytes and gives the value of the key in section S, or "<none>".
+    QString Value(const QByteArray& bytes, const QString& key, const QString& section = QStringLiteral("S")) {
+        CEdsCfgData eds;
+        eds.LoadCfgData(Write(bytes));
+        eds.SetGroupStr(section);
+        QString value = QStringLiteral("<none>");
+        eds.GetStrData(key, value);
+        return value;
+    }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(EdsFile, ParseRules) {
+    struct Case {
+        const char* text;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[S]\r\n  Key = some value  ; comment = x\r\nNext=1", "Key", "some value"},
+        {"[S]\nKey=a=b\n", "Key", "b"},                      // a second "=" starts the value again
+        {"[S]\nName=Current [mA]\n", "Name", "Current [mA]"}, // "[" after a key is text
+        {"[S]\nLast=end", "Last", "end"},                     // no line end after the last line
+        {"Early=1\n[S]\n", "Early", "<none>"},                // before the first section: dropped
+        {"[]\nKey=1\n[S]\n", "Key", "<none>"},                // "[]" leaves no section
+        {"[S] trailing\n", "trailing", ""},                   // text after "]" is a key without value
+        {"[S]\nKey=1\n[S]\nOther=2\n", "Key", "<none>"},      // a repeated section starts afresh
+        {"[ S ]\nKey=1\n", "Key", "1"},                       // section names are trimmed
+        {"[S]\nKey=1;x\nKey=2\n", "Key", "2"},                // a later equal key replaces
+        {"[S]\nKey=\xB0;x\n", "Key", "\xC2\xB0;x"},           // a lead byte takes the next byte along
+        {"[S]\nKey=x\xB0", "Key", "<none>"},                  // ...and at the end stops reading
+        {"[S]\n;Key=1\n", "Key", "<none>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Value(c.text, QString::fromLatin1(c.key)), QString::fromUtf8(c.expected)) << c.text;
+}
+
+TEST_F(EdsFile, NumbersAndMissingKeys) {
+    CEdsCfgData eds;
+    eds.LoadCfgData(Write("[DeviceInfo]\nHex=0x1A\nBare=0X\nNode=$NODEID+0x180\nDec= -42abc\nAll=0xFFFFFFFF\n"
+                          "Big=99999999999\nUpper=0XfF\n"));
+    const std::pair<const char*, qint32> cases[] = {{"Hex", 26},    {"Bare", 0}, {"Node", 0},
+                                                    {"Dec", -42},   {"All", -1}, {"Big", 2147483647},
+                                                    {"Upper", 255}};
+    for (const auto& [key, expected] : cases) {
+        qint32 value = 7;
+        EXPECT_EQ(eds.GetLongData(QString::fromLatin1(key), value), 1) << key;
+        EXPECT_EQ(value, expected) << key;
+    }
+    qint32 number = 7;
+    EXPECT_EQ(eds.GetLongData(QStringLiteral("hex"), number), 0); // keys keep their case
+    EXPECT_EQ(number, 0);
+    QString text = QStringLiteral("kept");
+    EXPECT_EQ(eds.GetStrData(QStringLiteral("Missing"), text), 0);
+    EXPECT_EQ(text, QStringLiteral("kept"));
+    eds.SetGroupStr(QStringLiteral("NoSuchSection"));
+    EXPECT_EQ(eds.GetStrData(QStringLiteral("Hex"), text), 0);
+    EXPECT_EQ(text, QStringLiteral("kept"));
+}
+
+TEST_F(EdsFile, AuthoredDeviceFile) {
+    CEdsCfgData eds;
+    eds.LoadCfgData(DataFile(QStringLiteral("ionode.eds")));
+    EXPECT_EQ(eds.GetFileName(), QStringLiteral("DeviceInfo"));
+    QString text;
+    EXPECT_EQ(eds.GetStrData(QStringLiteral("ProductName"), text), 1);
+    EXPECT_EQ(text, QStringLiteral("IO Node 8/8"));
+    qint32 number = 0;
+    EXPECT_EQ(eds.GetLongData(QStringLiteral("VendorNumber"), number), 1);
+    EXPECT_EQ(number, 1234);
+
+    // Letter case of the group matters to the exact lookups only.
+    eds.SetGroupStr(QStringLiteral("fileinfo"));
+    EXPECT_EQ(eds.GetStrData(QStringLiteral("Description"), text), 1);
+    EXPECT_EQ(text, QStringLiteral("Test I/O node, 8 inputs and 8 outputs"));
+    CEdsCfgData::KeyMap* map = nullptr;
+    EXPECT_EQ(eds.GetGroupMap(QStringLiteral("mandatoryobjects"), map), 1);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(*map->Find(QStringLiteral("3")), QStringLiteral("0x1018"));
+    EXPECT_EQ(eds.GetMandatoryObjectsMap(map), 1);
+    EXPECT_EQ(eds.GetFileInfoMap(map), 1);
+
+    eds.SetGroupStr(QStringLiteral("1400sub1"));
+    EXPECT_EQ(eds.GetLongData(QStringLiteral("DefaultValue"), number), 1);
+    EXPECT_EQ(number, 0);
+    eds.SetGroupStr(QStringLiteral("1800sub5"));
+    EXPECT_EQ(eds.GetLongData(QStringLiteral("DefaultValue"), number), 1); // last line, no line end
+    EXPECT_EQ(number, 26);
+
+    CEdsCfgData lower;
+    lower.LoadCfgData(Write("[deviceinfo]\nProductName=x\n"));
+    EXPECT_EQ(lower.GetStrData(QStringLiteral("ProductName"), text), 1);
+    EXPECT_EQ(lower.GetDeviceInfoMap(map), 0);
+}
+
+TEST_F(EdsFile, WritingAndReadingBackKeepsEverything) {
+    CEdsCfgData eds;
+    eds.LoadCfgData(DataFile(QStringLiteral("ionode.eds")));
+    eds.SetGroupStr(QStringLiteral("NewSection"));
+    EXPECT_EQ(eds.SetData(QStringLiteral("Key"), QStringLiteral("value")), 1);
+    eds.SetGroupStr(QStringLiteral("DeviceInfo"));
+    eds.SetData(QStringLiteral("OrderCode"), QStringLiteral("ION-88B"));
+
+    QString text;
+    EXPECT_EQ(eds.SaveToStr(nullptr), 0);
+    ASSERT_EQ(eds.SaveToStr(&text), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("[NewSection]\r\nKey=value\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("OrderCode=ION-88B\r\n")));
+
+    const QString path = m_dir.filePath(QStringLiteral("out.eds"));
+    ASSERT_EQ(eds.SaveCfgData(path), 1);
+    CEdsCfgData back;
+    back.LoadCfgData(path);
+    QString again;
+    back.SaveToStr(&again);
+    EXPECT_EQ(Sections(again), Sections(text)); // the map order may differ, the content not
+    EXPECT_EQ(back.GetFilePath(), path);
+
+    EXPECT_EQ(eds.SaveCfgData(m_dir.filePath(QStringLiteral("missing/dir/out.eds"))), 0);
+}
+
+TEST_F(EdsFile, FileThatCannotBeOpenedRaisesAndKeepsTheContent) {
+    CEdsCfgData eds;
+    const QString path = Write("[DeviceInfo]\nProductName=kept\n");
+    eds.LoadCfgData(path);
+    EXPECT_THROW(eds.LoadCfgData(m_dir.filePath(QStringLiteral("absent.eds"))), CFileException);
+    QString text;
+    EXPECT_EQ(eds.GetStrData(QStringLiteral("ProductName"), text), 1);
+    EXPECT_EQ(text, QStringLiteral("kept"));
+    EXPECT_EQ(eds.GetFilePath(), path);
+}
+
+TEST(CEdsByteReader, ReadsSeeksOnlyFromThePositionAndEnds) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bytes"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("abcdef");
+    }
+    CFile file(path, CFile::modeRead);
+    CEdsByteReader reader;
+    reader.Open(file);
+    char buffer[8] = {};
+    EXPECT_EQ(reader.Read(buffer, 4), 4);
+    EXPECT_EQ(reader.Seek(-1, 1), 3);
+    EXPECT_EQ(reader.Seek(0, 0), -1);
+    EXPECT_EQ(reader.Read(buffer, 8), 3);
+    EXPECT_EQ(QByteArray(buffer, 3), QByteArray("def"));
+    EXPECT_EQ(reader.Read(buffer, 1), 0);
+}
