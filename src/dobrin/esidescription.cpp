@@ -1,0 +1,346 @@
+#include "dobrin/esidescription.h"
+
+#include "dobrin/xmlpath.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace dobrin {
+
+namespace {
+
+constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
+QString Text(const pugi::xml_node& node, const char* child)
+{
+    return NodeText(node.child(child)).trimmed();
+}
+
+quint64 Number(const pugi::xml_node& node, const char* child, quint64 fallback = 0)
+{
+    return EsiNumber(Text(node, child)).value_or(fallback);
+}
+
+quint64 AttributeNumber(const pugi::xml_node& node, const char* attribute, quint64 fallback = 0)
+{
+    return EsiNumber(QString::fromUtf8(node.attribute(attribute).value())).value_or(fallback);
+}
+
+bool Flag(const pugi::xml_node& node, const char* attribute)
+{
+    const QString text = QString::fromUtf8(node.attribute(attribute).value()).trimmed();
+    return text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+// The English name where the description has several languages, else the first.
+QString Name(const pugi::xml_node& node)
+{
+    for (pugi::xml_node name : node.children("Name"))
+        if (QString::fromUtf8(name.attribute("LcId").value()) == QLatin1String("1033"))
+            return NodeText(name).trimmed();
+    return Text(node, "Name");
+}
+
+// Bit 0 mappable into a receive PDO, bit 1 into a transmit PDO.
+quint32 PdoMapping(const pugi::xml_node& flags)
+{
+    const QString text = Text(flags, "PdoMapping").toUpper();
+    return (text.contains(QLatin1Char('R')) ? 1u : 0u) | (text.contains(QLatin1Char('T')) ? 2u : 0u);
+}
+
+void ReadFlags(tagEtherCATItem& item, const pugi::xml_node& flags)
+{
+    item.strAccess = Text(flags, "Access");
+    item.dwAccess = item.strAccess.compare(QLatin1String("ro"), Qt::CaseInsensitive) == 0 || item.strAccess.isEmpty() ? 1 : 0;
+    item.dwPdoMapping = PdoMapping(flags);
+}
+
+// Default data is written as hexadecimal bytes, low byte first.
+quint32 DefaultValue(const QString& data)
+{
+    const QByteArray bytes = QByteArray::fromHex(data.toLatin1());
+    quint32 value = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(bytes.size(), 4); ++i)
+        value |= quint32(quint8(bytes[i])) << (8 * i);
+    return value;
+}
+
+pugi::xml_node DataType(const pugi::xml_node& dictionary, const QString& name)
+{
+    for (pugi::xml_node type : dictionary.child("DataTypes").children("DataType"))
+        if (Text(type, "Name") == name)
+            return type;
+    return {};
+}
+
+// Sub-items of an object from its data type: listed ones by SubIdx, arrays spread over their elements.
+QList<tagEtherCATItem> SubItems(const pugi::xml_node& dictionary, const pugi::xml_node& type, quint32 index)
+{
+    QList<tagEtherCATItem> items;
+    for (pugi::xml_node sub : type.children("SubItem")) {
+        tagEtherCATItem item;
+        item.dwIndex = index;
+        item.strName = Name(sub);
+        item.strText = Text(sub, "Type");
+        item.dwBitSize = quint32(Number(sub, "BitSize"));
+        ReadFlags(item, sub.child("Flags"));
+        if (const auto subIdx = EsiNumber(Text(sub, "SubIdx"))) {
+            item.dwSub = quint32(*subIdx);
+            items.append(item);
+            continue;
+        }
+        const pugi::xml_node array = DataType(dictionary, item.strText);
+        const pugi::xml_node info = array.child("ArrayInfo");
+        if (!info)
+            continue;
+        const quint64 first = Number(info, "LBound", 1);
+        const quint64 count = std::min<quint64>(Number(info, "Elements"), 255);
+        for (quint64 k = 0; k < count && first + k <= 255; ++k) {
+            tagEtherCATItem element = item;
+            element.dwSub = quint32(first + k);
+            element.strName = QStringLiteral("%1 %2").arg(item.strName).arg(first + k);
+            element.strText = Text(array, "BaseType");
+            element.dwBitSize = quint32(Number(array, "BitSize") / std::max<quint64>(count, 1));
+            items.append(element);
+        }
+    }
+    return items;
+}
+
+} // namespace
+
+std::optional<quint64> EsiNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    quint64 value = 0;
+    if (t.startsWith(QLatin1String("#x"), Qt::CaseInsensitive))
+        value = t.mid(2).toULongLong(&ok, 16);
+    else
+        value = t.toULongLong(&ok, 10);
+    return ok ? std::optional<quint64>(value) : std::nullopt;
+}
+
+std::unique_ptr<CEsiDescription> CEsiDescription::Load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return nullptr;
+    return Parse(file.readAll(), QFileInfo(path).fileName());
+}
+
+std::unique_ptr<CEsiDescription> CEsiDescription::Parse(const QByteArray& bytes, const QString& fileName)
+{
+    std::unique_ptr<CEsiDescription> esi(new CEsiDescription);
+    // Many description files declare Latin-1; the others are UTF-8 or carry a byte-order mark.
+    const bool latin1 = bytes.left(200).toLower().contains("iso-8859-1");
+    const pugi::xml_parse_result result = esi->m_doc.load_buffer(
+        bytes.constData(), size_t(bytes.size()), pugi::parse_default, latin1 ? pugi::encoding_latin1 : pugi::encoding_auto);
+    const pugi::xml_node root = esi->m_doc.document_element();
+    if (!result || NodeName(root) != QLatin1String("EtherCATInfo"))
+        return nullptr;
+    esi->m_fileName = fileName;
+    const pugi::xml_node vendor = root.child("Vendor");
+    esi->m_vendorId = quint32(Number(vendor, "Id"));
+    esi->m_vendorName = Name(vendor);
+    const pugi::xml_node descriptions = root.child("Descriptions");
+    for (pugi::xml_node device : descriptions.child("Devices").children("Device"))
+        esi->m_devices.push_back(device);
+    for (pugi::xml_node module : descriptions.child("Modules").children("Module"))
+        esi->m_modules.push_back(module);
+    return esi;
+}
+
+tagEtherCATSlaveInfo CEsiDescription::Identity(const pugi::xml_node& device) const
+{
+    tagEtherCATSlaveInfo info;
+    const pugi::xml_node type = device.child("Type");
+    info.dwVendorId = m_vendorId;
+    info.strName = m_vendorName;
+    info.dwProductCode = quint32(AttributeNumber(type, "ProductCode"));
+    info.dwRevision = quint32(AttributeNumber(type, "RevisionNo"));
+    info.strText1 = Name(device);
+    info.strText2 = Text(device, "GroupType");
+    info.strText3 = NodeText(type).trimmed();
+    info.wDevFlags = quint16(Number(device.child("Profile"), "ProfileNo"));
+    info.strText4 = m_fileName;
+    for (pugi::xml_node group : m_doc.document_element().child("Descriptions").child("Groups").children("Group"))
+        if (Text(group, "Type") == info.strText2) {
+            info.strGroup = Name(group);
+            break;
+        }
+    info.lstModules = ModuleList(device);
+    return info;
+}
+
+pugi::xml_node CEsiDescription::FindDevice(const tagEtherCATSlaveInfo& identity) const
+{
+    if (identity.dwVendorId != m_vendorId)
+        return {};
+    for (const pugi::xml_node& device : m_devices) {
+        const pugi::xml_node type = device.child("Type");
+        if (AttributeNumber(type, "ProductCode") == identity.dwProductCode &&
+            (identity.dwRevision == 0 || AttributeNumber(type, "RevisionNo") == identity.dwRevision))
+            return device;
+    }
+    return {};
+}
+
+QList<tagGroupPDO> CEsiDescription::Pdos(const pugi::xml_node& owner, const char* kind) const
+{
+    QList<tagGroupPDO> groups;
+    for (pugi::xml_node pdo : owner.children(kind)) {
+        tagGroupPDO group;
+        group.wIndex = quint16(Number(pdo, "Index"));
+        group.strName = Name(pdo);
+        group.bFixed = Flag(pdo, "Fixed") ? 1 : 0;
+        // A PDO placed in a sync manager is assigned by default.
+        group.byAssigned = pdo.attribute("Sm") ? 1 : 0;
+        group.wSm = quint16(AttributeNumber(pdo, "Sm"));
+        for (pugi::xml_node exclude : pdo.children("Exclude"))
+            if (const auto index = EsiNumber(NodeText(exclude)))
+                group.arrExclude.append(quint16(*index));
+        for (pugi::xml_node e : pdo.children("Entry")) {
+            tagStartParam entry;
+            entry.wIndex = quint16(Number(e, "Index"));
+            entry.bySub = quint8(Number(e, "SubIndex"));
+            entry.wBitSize = quint16(Number(e, "BitLen"));
+            entry.strComment = Name(e);
+            entry.strText = Text(e, "DataType");
+            group.lstEntry.append(entry);
+        }
+        groups.append(group);
+    }
+    return groups;
+}
+
+EtherCATObjectMap CEsiDescription::Objects(const pugi::xml_node& owner) const
+{
+    EtherCATObjectMap objects;
+    for (pugi::xml_node profile : owner.children("Profile")) {
+        const pugi::xml_node dictionary = profile.child("Dictionary");
+        for (pugi::xml_node o : dictionary.child("Objects").children("Object")) {
+            tagEtherCATObject object;
+            tagEtherCATItem& head = object.head;
+            head.dwIndex = quint32(Number(o, "Index"));
+            head.strName = Name(o);
+            head.strText = Text(o, "Type");
+            head.dwBitSize = quint32(Number(o, "BitSize"));
+            head.strDefault = Text(o.child("Info"), "DefaultData");
+            head.dwDefault = DefaultValue(head.strDefault);
+            ReadFlags(head, o.child("Flags"));
+            object.lstSubItems = SubItems(dictionary, DataType(dictionary, head.strText), head.dwIndex);
+            objects.insert(head.dwIndex, object);
+        }
+    }
+    return objects;
+}
+
+QList<tagStartParam> CEsiDescription::InitCommands(const pugi::xml_node& owner) const
+{
+    QList<tagStartParam> params;
+    for (pugi::xml_node cmd : owner.child("Mailbox").child("CoE").children("InitCmd")) {
+        const QByteArray data = QByteArray::fromHex(Text(cmd, "Data").toLatin1());
+        tagStartParam param;
+        param.wIndex = quint16(Number(cmd, "Index"));
+        param.bySub = quint8(Number(cmd, "SubIndex"));
+        param.wBitSize = quint16(std::min<qsizetype>(data.size(), 4) * 8);
+        param.dwValue = DefaultValue(Text(cmd, "Data"));
+        param.byComplete = Flag(cmd, "CompleteAccess") ? 1 : 0;
+        param.strComment = Text(cmd, "Comment");
+        params.append(param);
+    }
+    return params;
+}
+
+QStringList CEsiDescription::OpModes(const pugi::xml_node& device) const
+{
+    QStringList modes;
+    for (pugi::xml_node mode : device.child("Dc").children("OpMode"))
+        modes << Text(mode, "Name");
+    return modes;
+}
+
+QList<quint32> CEsiDescription::SlotDefaults(const pugi::xml_node& device) const
+{
+    QList<quint32> slotList;
+    for (pugi::xml_node slot : device.child("Slots").children("Slot")) {
+        quint32 ident = 0;
+        for (pugi::xml_node module : slot.children("ModuleIdent"))
+            if (Flag(module, "Default"))
+                ident = quint32(EsiNumber(NodeText(module)).value_or(0));
+        slotList.append(ident);
+    }
+    return slotList;
+}
+
+tagEtherCATModules CEsiDescription::ModuleList(const pugi::xml_node& device) const
+{
+    tagEtherCATModules list;
+    const pugi::xml_node slotList = device.child("Slots");
+    if (!slotList)
+        return list;
+    list.wObjOffset = quint16(AttributeNumber(slotList, "SlotIndexIncrement"));
+    list.wPdoOffset = quint16(AttributeNumber(slotList, "SlotPdoIncrement"));
+    for (const pugi::xml_node& m : m_modules) {
+        tagEtherCATModule module;
+        const pugi::xml_node type = m.child("Type");
+        module.wObjInc = list.wObjOffset;
+        module.wPdoInc = list.wPdoOffset;
+        module.dwIdent = quint32(AttributeNumber(type, "ModuleIdent"));
+        module.strName = Name(m);
+        module.strType = NodeText(type).trimmed();
+        module.strClass = QString::fromUtf8(type.attribute("ModuleClass").value());
+        module.arrTxPdo = Pdos(m, "TxPdo");
+        module.arrRxPdo = Pdos(m, "RxPdo");
+        module.lstStartParam = InitCommands(m);
+        module.mapObjects = Objects(m);
+        list.mapNames.insert(module.strName, module.dwIdent);
+        list.arrModules.append(module);
+    }
+    return list;
+}
+
+void CEsiDescription::FillDescribed(tagXmlDescribed& record, const pugi::xml_node& owner) const
+{
+    record.strName = Name(owner);
+    record.strType = NodeText(owner.child("Type")).trimmed();
+    for (const auto& [kind, list] : {std::pair{"RxPdo", &record.arrRxEntries}, std::pair{"TxPdo", &record.arrTxEntries}})
+        for (const tagGroupPDO& group : Pdos(owner, kind))
+            for (const tagStartParam& e : group.lstEntry)
+                list->append(new tagXmlEntry{group.wIndex, e.wIndex, e.bySub, e.wBitSize, e.strComment, e.strText});
+    for (pugi::xml_node cmd : owner.child("Mailbox").child("CoE").children("InitCmd")) {
+        auto* command = new tagXmlCoeInitCmd;
+        for (pugi::xml_node transition : cmd.children("Transition"))
+            command->strTransition += NodeText(transition).trimmed();
+        command->wIndex = quint16(Number(cmd, "Index"));
+        command->bySub = quint8(Number(cmd, "SubIndex"));
+        command->bComplete = Flag(cmd, "CompleteAccess") ? 1 : 0;
+        command->data = QByteArray::fromHex(Text(cmd, "Data").toLatin1());
+        command->strComment = Text(cmd, "Comment");
+        record.arrInitCmds.append(command);
+    }
+}
+
+std::unique_ptr<tagXmlDevice> CEsiDescription::XmlDevice(const pugi::xml_node& device) const
+{
+    auto record = std::make_unique<tagXmlDevice>();
+    const tagEtherCATSlaveInfo identity = Identity(device);
+    FillDescribed(*record, device);
+    record->dwIdent = identity.dwProductCode;
+    record->dwRevision = identity.dwRevision;
+    record->wProfile = identity.wDevFlags;
+    record->strGroup = identity.strText2;
+    return record;
+}
+
+std::unique_ptr<tagXmlModule> CEsiDescription::XmlModule(const pugi::xml_node& module) const
+{
+    auto record = std::make_unique<tagXmlModule>();
+    FillDescribed(*record, module);
+    record->dwIdent = quint32(AttributeNumber(module.child("Type"), "ModuleIdent"));
+    record->strClass = QString::fromUtf8(module.child("Type").attribute("ModuleClass").value());
+    return record;
+}
+
+} // namespace dobrin
