@@ -226,6 +226,40 @@ TEST(InstructionDobrinTest, TellingEntriesOfMr935)
     }
 }
 
+// Application families: operand shapes, read-and-written operands and the Kn limits of shifted operands.
+TEST(InstructionDobrinTest, ApplicationFamiliesByShape)
+{
+    struct Case {
+        const char* name;
+        QList<quint32> types, directions;
+        int knLimit; // of the first operand; 0: none
+    };
+    const Case cases[] = {
+        {"ROR", {6, 4}, {2, 0}, 4},      {"DSHL", {24, 4}, {2, 0}, 8}, {"SWAP", {6}, {2}, 4},
+        {"DXCH", {24, 24}, {2, 2}, 0},   {"FLT", {6, 32}, {0, 1}, 0},   {"DINT", {32, 24}, {0, 1}, 0},
+        {"DWAND", {24, 24, 24}, {0, 0, 1}, 0}, {"SFTR", {1, 1, 4, 4}, {0, 1, 0, 0}, 0}, {"RNEG", {32}, {2}, 0},
+    };
+    for (const char* model : {"MR410", "MR935"}) {
+        ModelInterfaces m = OpenModel(QString::fromLatin1(model));
+        ASSERT_TRUE(m.instruction) << model;
+        for (const Case& c : cases) {
+            QList<quint32> types, directions;
+            ASSERT_TRUE(m.instruction->GetOperandTypes(QString::fromUtf16(kInstructionPath) + QLatin1String(c.name) +
+                                                           QStringLiteral("/operand"),
+                                                       types, directions))
+                << model << " " << c.name;
+            EXPECT_EQ(types, c.types) << c.name;
+            EXPECT_EQ(directions, c.directions) << c.name;
+            int nMax = -1, nMin = -1;
+            quint32 flags = 0;
+            ASSERT_TRUE(m.instruction->GetOperandKnRange(QLatin1String(c.name), 0, nMax, nMin, flags)) << c.name;
+            EXPECT_EQ(nMax, c.knLimit) << c.name;
+            EXPECT_EQ(nMin, c.knLimit) << c.name;
+            EXPECT_EQ(flags, c.types[0]) << c.name;
+        }
+    }
+}
+
 // Every entry of every model and variant carries the code of the shared code table, and no two
 // entries of one description share a code.
 TEST(InstructionDobrinTest, CodesEqualAcrossModelsAndVariants)

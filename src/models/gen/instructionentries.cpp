@@ -182,17 +182,22 @@ void AddTransfers(std::vector<InstructionEntry>& out)
                     Op(kDescNumber, kInt, kRead, kCount)}});
 }
 
+// The word, double-word and real forms of a family: name prefix, data type and kind sets.
+struct Form {
+    const char* prefix;
+    int dataType;
+    const char* read;
+    const char* write;
+    int knWidth; // Kn limit of a rotated or shifted operand
+};
+const Form kWordForm{"", kWord, kWordRead, kWordWrite, 4};
+const Form kDWordForm{"D", kDWord, kDWordRead, kDWordWrite, 8};
+const Form kRealForm{"R", kReal, kRealRead, kRealWrite, 0};
+
 // ADD SUB MUL DIV in the word, double-word and real forms; INC and DEC in word and double word.
 void AddArithmetic(std::vector<InstructionEntry>& out)
 {
-    const struct {
-        const char* prefix;
-        int dataType;
-        const char* read;
-        const char* write;
-    } forms[] = {{"", kWord, kWordRead, kWordWrite}, {"D", kDWord, kDWordRead, kDWordWrite},
-                 {"R", kReal, kRealRead, kRealWrite}};
-    for (const auto& form : forms) {
+    for (const Form& form : {kWordForm, kDWordForm, kRealForm}) {
         for (const char* op : {"ADD", "SUB", "MUL", "DIV"})
             out.push_back({std::string(form.prefix) + op, 2, "", 5, 3,
                            {Op(kDescSource1, form.dataType, kRead, form.read),
@@ -234,6 +239,73 @@ void AddProgramControl(std::vector<InstructionEntry>& out)
                    {Op(kDescFirst, kWord, kWrite, kRange), Op(kDescLast, kWord, kWrite, kRange)}});
 }
 
+// Application instructions whose operands follow one shape per family: word logic, real functions,
+// conversions, rotations and shifts, exchanges.
+void AddApplication(std::vector<InstructionEntry>& out)
+{
+    for (const Form& w : {kWordForm, kDWordForm}) {
+        for (const char* op : {"WAND", "WOR", "WXOR"})
+            out.push_back({std::string(w.prefix) + op, 2, "", 5, 3,
+                           {Op(kDescSource1, w.dataType, kRead, w.read), Op(kDescSource2, w.dataType, kRead, w.read),
+                            Op(kDescDestination, w.dataType, kWrite, w.write)}});
+        const auto unary = [&](const std::string& name) {
+            out.push_back({name, 2, "", 5, 3,
+                           {Op(kDescSource, w.dataType, kRead, w.read), Op(kDescDestination, w.dataType, kWrite, w.write)}});
+        };
+        unary(std::string(w.prefix) + "WINV");
+        for (const char* op : {"SQT", "BCD", "BIN", "GRY", "GBIN"})
+            unary(std::string(w.prefix) + op);
+        out.push_back({std::string(w.prefix) + "NEG", 2, "", 5, 3, {Op(kDescElement, w.dataType, kReadWrite, w.write)}});
+        out.push_back({std::string(w.prefix) + "XCH", 2, "", 5, 3,
+                       {Op(kDescElement, w.dataType, kReadWrite, w.write),
+                        Op(kDescElement, w.dataType, kReadWrite, w.write)}});
+        for (const char* op : {"ROR", "ROL", "RCR", "RCL", "SHR", "SHL"}) {
+            InstructionOperand shifted = Op(kDescElement, w.dataType, kReadWrite, w.write);
+            shifted.valueMax = w.knWidth;
+            shifted.valueMin = w.knWidth;
+            out.push_back({std::string(w.prefix) + op, 2, "", 5, 3, {shifted, Op(kDescNumber, kInt, kRead, kCount)}});
+        }
+    }
+    InstructionOperand swapped = Op(kDescElement, kWord, kReadWrite, kWordWrite);
+    swapped.valueMax = 4;
+    swapped.valueMin = 4;
+    out.push_back({"SWAP", 2, "", 5, 3, {swapped}});
+
+    for (const char* op : {"RSQT", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "LN", "EXP"})
+        out.push_back({op, 2, "", 5, 3,
+                       {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}});
+    out.push_back({"POWER", 2, "", 5, 3,
+                   {Op(kDescSource1, kReal, kRead, kRealRead), Op(kDescSource2, kReal, kRead, kRealRead),
+                    Op(kDescDestination, kReal, kWrite, kRealWrite)}});
+    out.push_back({"RNEG", 2, "", 5, 3, {Op(kDescElement, kReal, kReadWrite, kRealWrite)}});
+
+    // Conversions between the word, double-word and real forms.
+    const struct {
+        const char* name;
+        int from;
+        const char* read;
+        int to;
+        const char* write;
+    } conversions[] = {{"FLT", kWord, kWordRead, kReal, kRealWrite},   {"DFLT", kDWord, kDWordRead, kReal, kRealWrite},
+                       {"INT", kReal, kRealRead, kWord, kWordWrite},   {"DINT", kReal, kRealRead, kDWord, kDWordWrite},
+                       {"ITD", kWord, kWordRead, kDWord, kDWordWrite}, {"DTI", kDWord, kDWordRead, kWord, kWordWrite}};
+    for (const auto& c : conversions)
+        out.push_back({c.name, 2, "", 5, 3, {Op(kDescSource, c.from, kRead, c.read), Op(kDescDestination, c.to, kWrite, c.write)}});
+
+    // Bit and word strings shifted by n2 places within a string of n1.
+    out.push_back({"SFTL", 2, "", 5, 3,
+                   {Op(kDescSource, kBool, kRead, kContact, kBitIndexed), Op(kDescDestination, kBool, kWrite, kCoil, kBitIndexed),
+                    Op(kDescNumber, kInt, kRead, "K"), Op(kDescNumber, kInt, kRead, kCount)}});
+    out.push_back(out.back());
+    out.back().name = "SFTR";
+    out.push_back({"WSFL", 2, "", 5, 3,
+                   {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+                    Op(kDescNumber, kInt, kRead, "K"), Op(kDescNumber, kInt, kRead, kCount)}});
+    out.push_back(out.back());
+    out.back().name = "WSFR";
+    out.push_back({"ALT", 2, "", 5, 3, {Op(kDescElement, kBool, kReadWrite, kCoil, kBitIndexed)}});
+}
+
 void AddMotion(std::vector<InstructionEntry>& out)
 {
     const char* const status = "M S";
@@ -256,6 +328,7 @@ const std::vector<InstructionEntry>& InstructionEntries()
         AddTimersAndCounters(out);
         AddTransfers(out);
         AddArithmetic(out);
+        AddApplication(out);
         AddComparisons(out);
         AddMotion(out);
         return out;
