@@ -46,6 +46,9 @@ public:
     virtual void Draw(QPainter* dc) const = 0;
     virtual void DrawHighLight(QPainter* dc) const = 0;
 
+    const QPen* GetPen() const { return m_pPen; }
+    const QBrush* GetBrush() const { return m_pBrush; }
+
 protected:
     CShapeBase(const QPen* pen, const QBrush* brush) : m_pPen(pen), m_pBrush(brush) {}
     CShapeBase(const CShapeBase&) = default;
@@ -80,6 +83,10 @@ class CShapeLine : public CShapeBase {
 public:
     CShapeLine(const QPoint& from, const QPoint& to, const QPen* pen, const QPen* hlPen);
 
+    QPoint GetFrom() const { return m_from; }
+    QPoint GetTo() const { return m_to; }
+    const QPen* GetHlPen() const { return m_pHlPen; }
+
     void DoOffset(int dx, int dy) override;
     void Draw(QPainter* dc) const override;
     // Draws nothing without a highlight pen.
@@ -98,6 +105,10 @@ class CShapeRect : public CShapeBase {
 public:
     CShapeRect(const QRect& rect, const QBrush* brush, const QPen* pen, const QBrush* hlBrush,
                const QPen* hlPen);
+
+    QRect GetRect() const { return m_rect; }
+    const QBrush* GetHlBrush() const { return m_pHlBrush; }
+    const QPen* GetHlPen() const { return m_pHlPen; }
 
     void DoOffset(int dx, int dy) override;
     void Draw(QPainter* dc) const override;
@@ -119,6 +130,8 @@ public:
 
     int GetPointCount() const { return static_cast<int>(m_points.size()); }
     const QPolygon& GetPoints() const { return m_points; }
+    const QBrush* GetHlBrush() const { return m_pHlBrush; }
+    const QPen* GetHlPen() const { return m_pHlPen; }
 
     void DoOffset(int dx, int dy) override;
     void Draw(QPainter* dc) const override;
@@ -138,6 +151,11 @@ public:
                const QColor& colour, const QColor& hlColour, unsigned format);
 
     unsigned GetFormat() const { return m_nFormat; }
+    const QString& GetText() const { return m_strText; }
+    QRect GetRect() const { return m_rect; }
+    const QFont* GetFont() const { return m_pFont; }
+    QColor GetColour() const { return m_crText; }
+    QColor GetHlColour() const { return m_crHlText; }
 
     void DoOffset(int dx, int dy) override;
     void Draw(QPainter* dc) const override;
@@ -160,6 +178,10 @@ class CShapeArc : public CShapeBase {
 public:
     CShapeArc(const QRect& rect, const QPoint& start, const QPoint& end, const QPen* pen, const QPen* hlPen);
 
+    QRect GetRect() const { return m_rect; }
+    QPoint GetStart() const { return m_start; }
+    QPoint GetEnd() const { return m_end; }
+
     void DoOffset(int dx, int dy) override;
     void Draw(QPainter* dc) const override;
     // Draws nothing without a highlight pen, as a line does.
@@ -179,6 +201,9 @@ private:
 class CShapeTransImage : public CShapeBase {
 public:
     CShapeTransImage(const CCISBitmap* bitmap, const QPoint& topLeft);
+
+    const CCISBitmap* GetBitmap() const { return m_pBitmap; }
+    QPoint GetTopLeft() const { return m_topLeft; }
 
     void DoOffset(int dx, int dy) override;
     void Draw(QPainter* dc) const override;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "baslet/core/zqmshape.h"
 #include "baslet/elements/elembase.h"
 #include "baslet/ladder/coordinate.h"
+#include "baslet/ladder/ldmonitor.h"
 #include "baslet/ladder/smartptr.h"
 
 #include <QList>
@@ -11,8 +13,14 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 
 class CDataManageCenter;
+class CForceTable;
+class CGDIItems;
+class CGVTList;
+class CCustomVarData;
+class CSoftAddrMap;
 class CLDData;
 class CLDConnector;
 class CLVTList;
@@ -23,6 +31,10 @@ using CLDElementPtr = Smart_ptr::SmartPtr<CLDElement>;
 using CLDConnectorPtr = Smart_ptr::SmartPtr<CLDConnector>;
 // Ordered element list of a connector; an iterator into it is the list position of the graph walk.
 using CLDElemList = std::list<CLDElementPtr>;
+
+// How a diagram is shown: monitoring adds values, force marks and watch rectangles; any other value is
+// plain editing.
+enum EnumViewMode : int { VIEW_EDIT = 0, VIEW_MONITOR = 1 };
 
 // Common base of ladder elements and connectors: the reference word that opens every record, after the
 // grid position and rebuild mark of the grid base. Counting lives in the handle, so the reference
@@ -125,6 +137,40 @@ class CLDElement : public CLDRefObject {
     // in the unit's table or the project's. Empty when none is known.
     static QString GetComment(const QString& operand, CLVTList* locals, CDataManageCenter* hub);
 
+    // Monitored addresses of the last compile check (ldmonitor.h). Taking values back sets the rebuild
+    // mark only where a value or force state changed.
+    int RecreateAddrList(const tagCheckResult& check, const CGVTList* symbols, const CCustomVarData* globals,
+                         const CCustomVarData* locals) {
+        return m_lstAddr.RecreateAddrList(check, symbols, globals, locals);
+    }
+    void ClearAddrList() { m_lstAddr.ClearAddrList(); }
+    const CLDAddrList& GetAddrList() const { return m_lstAddr; }
+    int PutIntoBuffer(CSoftAddrMap* map) const { return m_lstAddr.PutIntoBuffer(map); }
+    int GetFromBuffer(const CSoftAddrMap* map, const CForceTable* forces) {
+        return m_lstAddr.GetFromBuffer(map, forces, m_dwMark);
+    }
+    void AppendToMap(CSoftAddrMap* map) const { m_lstAddr.AppendToMap(map); }
+    void AppendToMapExceptDdot(CSoftAddrMap* map) const { m_lstAddr.AppendToMapExceptDdot(map); }
+
+    // Drawing (ldshapes.cpp). Shapes live in diagram pixels; (x, y) is the scroll origin. The list is
+    // rebuilt only when the rebuild mark is set; nothing is drawn without a drawing pool.
+    void Draw(QPainter* dc, EnumViewMode mode, CLVTList* locals, CDataManageCenter* hub, int x, int y);
+    virtual void CreateShapeList(CLVTList* locals, CDataManageCenter* hub, EnumViewMode mode);
+    void CreateTextList(CLVTList* locals, CDataManageCenter* hub, EnumViewMode mode);
+    const ZQM_SHAPE::CShapeList* GetShapeList() const { return m_pShapeList.get(); }
+    // Operand column widths: 0 (nothing changed) for vertical lines, comment blocks and boxes.
+    int UpdateParamerCol();
+    QString GetToolTip(const QPoint& pt) const;
+    void AddV();
+    void ClearV();
+    void DrawVLine(QPainter* dc, int x, int y) const;
+
+    // Function-block box (ldfuncblockbox.cpp).
+    void UpdateFbSize();
+    int GetParamNameMaxLen(int& rows, int start) const;
+    // -1 without a parameter table or on no line; 0 the title; else the parameter's number.
+    int GetMouseIndex(const QPoint& pt, bool inner, QRect* hit) const;
+
     // Operand words with quoted blanks protected and restored.
     QStringList SplitWords() const;
     // Quoted blanks replaced by 0x01 so that a split at blanks keeps them inside the word.
@@ -140,6 +186,7 @@ class CLDElement : public CLDRefObject {
     static uint32_t m_nGridComment;
     static uint32_t m_nGridChar;
     static int m_nLeftMargin;
+    static CGDIItems* m_pLDGDIItems;
 
     int32_t m_nKey = 0;
     uint16_t m_nWidth = 1;
@@ -172,11 +219,19 @@ class CLDElement : public CLDRefObject {
     int32_t m_nVLineStart = 0;
     int32_t m_nCommState = 0;
     int32_t m_bRecreate = 1;
+    CLDAddrList m_lstAddr;
+    QStringList m_arrColTip;
 
 protected:
     explicit CLDElement(EnumElemType kind);
 
 private:
+    void AddSymbol(EnumViewMode mode);
+    void AddCommentBlock();
+    void AddWatchRect(const QString& text, const QRect& rect);
+    void DrawFbShape(CLVTList* locals, CDataManageCenter* hub, EnumViewMode mode);
+
+    std::unique_ptr<ZQM_SHAPE::CShapeList> m_pShapeList;
     void AfterMove();
     void SerializeLoad(CArchive& ar);
 };

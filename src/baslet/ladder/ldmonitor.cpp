@@ -57,6 +57,10 @@ void AddIfMissing(CSoftAddrMap& map, const QString& key, std::unique_ptr<tagSoft
 CLDAddrList::CLDAddrList() = default;
 CLDAddrList::~CLDAddrList() = default;
 
+void CLDAddrList::ClearAddrList() {
+    m_entries.clear();
+}
+
 int CLDAddrList::RecreateAddrList(const tagCheckResult& check, const CGVTList* symbols,
                                   const CCustomVarData* globals, const CCustomVarData* locals) {
     ClearAddrList();

@@ -28,7 +28,7 @@ public:
     // error; its entry is kept with the skip flag set.
     int RecreateAddrList(const tagCheckResult& check, const CGVTList* symbols, const CCustomVarData* globals,
                          const CCustomVarData* locals);
-    void ClearAddrList() { m_entries.clear(); }
+    void ClearAddrList();
     const std::vector<std::unique_ptr<tagSoftAddr>>& GetAddrList() const { return m_entries; }
     int GetCount() const { return static_cast<int>(m_entries.size()); }
 

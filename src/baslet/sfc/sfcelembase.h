@@ -2,6 +2,7 @@
 // Root of the SFC chart elements: position on the grid, kind, comment, compile state, the process-wide
 // grid constants and the translation between step addresses and symbols.
 
+#include "baslet/core/zqmshape.h"
 #include "baslet/ladder/coordinate.h"
 #include "baslet/ladder/smartptr.h"
 #include "platform/classregistry.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 
 class CArchive;
 class CGDIItems;
@@ -78,6 +80,21 @@ class CSFCElemBase : public CObject {
     static bool TranStepString(QString& text, bool toAddress);
 
     void Serialize(CArchive& ar) override;
+
+    // Drawing (sfcshapes.cpp). Shapes are built on first drawing and rebuilt after the update flag was
+    // set; an element whose shapes cannot be built (no drawing pool) draws nothing.
+    virtual void Draw(QPainter* dc);
+    // -1, nothing drawn, when not selected; else the shapes highlighted and 0.
+    virtual long DrawSelect(QPainter* dc);
+    // The monitoring look; -1 and nothing drawn for every kind but steps.
+    virtual long DrawDebug(QPainter* dc);
+    virtual long DrawNormal(QPainter* dc);
+    virtual bool CreateShapeItems();
+    virtual bool CreateDebugShapes() { return false; }
+    bool ClearShapeItems();
+    bool ClearDebugShapes();
+    const ZQM_SHAPE::CShapeList* GetShapeList() const { return m_pShapeList.get(); }
+    const ZQM_SHAPE::CShapeList* GetDebugShapeList() const { return m_pDebugShapeList.get(); }
 
     // Monitoring state (steps).
     virtual void Select(bool select) { m_bSelected = select; }
@@ -189,6 +206,11 @@ protected:
     // The grid rule shared by the joining tests of every kind.
     bool BaseCanUpConnect(const CSFCElemPtr& other) const;
     bool BaseCanDownConnect(const CSFCElemPtr& other) const;
+    // Builds the shape list when the update flag is set or none exists; false when none could be built.
+    bool EnsureShapes();
+
+    std::unique_ptr<ZQM_SHAPE::CShapeList> m_pShapeList;
+    std::unique_ptr<ZQM_SHAPE::CShapeList> m_pDebugShapeList;
 
 private:
     CSFCElemBase(const CSFCElemBase&) = delete;

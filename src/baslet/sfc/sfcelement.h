@@ -21,6 +21,8 @@ class CSFCElement : public CSFCElemBase {
     QString GetSoftAddr(bool toAddress, CGVTList* list) const override;
     bool SetShowSymbol(bool showSymbol, CGVTList* list) override;
     bool DoFind(const QString& text, bool matchCase, bool wholeWord) const override;
+    // Transitions, LAD blocks, jumps and resets have no monitoring look: an empty list.
+    bool CreateDebugShapes() override;
 
     // Compile links.
     CSFCElemList* GetHeadList() override;
@@ -55,6 +57,11 @@ class CSFCElement : public CSFCElemBase {
 
 protected:
     CSFCElement();
+    // The address text, with "*" behind it when mark is set and the inner diagram holds no valid element.
+    virtual void CreatePropertyTextShapes(ZQM_SHAPE::CShapeList* list, const QRect& rect, const QColor& colour,
+                                          const QColor& hlColour, bool mark);
+    // The arrow of jumps and resets; fillBrush is the triangle's pool brush.
+    bool CreateArrowShapes(int fillBrush);
     explicit CSFCElement(const tagCoordinate& at);
     // Writes or reads the address text layer; block elements add their ladder after it.
     void SerializeAddress(CArchive& ar);

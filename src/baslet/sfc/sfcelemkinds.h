@@ -34,12 +34,21 @@ class CSFCStep : public CSFCBlockElem {
     // The monitoring entry, created on first use; null before.
     const tagSoftAddr* GetDebugEntry() const { return m_pDebugEntry.get(); }
 
+    // While monitoring, a step always shows its monitoring look, selected or not.
+    void Draw(QPainter* dc) override;
+    // Rebuilt on every call: highlighted when the step's value is "ON", with the lock mark when forced.
+    long DrawDebug(QPainter* dc) override;
+    bool CreateShapeItems() override;
+    // As the shapes, with the watch brush as every box's highlight.
+    bool CreateDebugShapes() override;
+
 protected:
     CSFCStep() = default;
     explicit CSFCStep(const tagCoordinate& at) : CSFCBlockElem(at) {}
 
 private:
     tagSoftAddr& DebugEntry();
+    bool BuildStepShapes(std::unique_ptr<ZQM_SHAPE::CShapeList>& target, int hlBrush);
 
     std::unique_ptr<tagSoftAddr> m_pDebugEntry;
     bool m_bForced = false;
@@ -68,6 +77,7 @@ class CSFCLAD : public CSFCBlockElem {
     CSFCLAD();
     explicit CSFCLAD(const tagCoordinate& at);
     CSFCLAD(CSFCLAD& other);
+    bool CreateShapeItems() override;
     bool CanUpConnect(const CSFCElemPtr&) const override { return false; }
     bool CanDownConnect(const CSFCElemPtr&) const override { return false; }
 };
@@ -77,8 +87,14 @@ class CSFCTran : public CSFCBlockElem {
     CSFCTran();
     explicit CSFCTran(const tagCoordinate& at);
     CSFCTran(CSFCTran& other);
+    bool CreateShapeItems() override;
     bool CanUpConnect(const CSFCElemPtr& other) const override;
     bool CanDownConnect(const CSFCElemPtr& other) const override;
+
+protected:
+    using CSFCElement::CreatePropertyTextShapes;
+    // "*" when mark is set and the condition diagram holds no valid element, else nothing.
+    void CreatePropertyTextShapes(ZQM_SHAPE::CShapeList* list, const QRect& rect, bool mark);
 };
 
 class CSFCJump : public CSFCElement {
@@ -86,6 +102,7 @@ class CSFCJump : public CSFCElement {
     CSFCJump();
     explicit CSFCJump(const tagCoordinate& at);
     CSFCJump(CSFCJump& other);
+    bool CreateShapeItems() override;
     bool CanUpConnect(const CSFCElemPtr& other) const override;
     bool CanDownConnect(const CSFCElemPtr&) const override { return false; }
 };
@@ -95,6 +112,7 @@ class CSFCReset : public CSFCElement {
     CSFCReset();
     explicit CSFCReset(const tagCoordinate& at);
     CSFCReset(CSFCReset& other);
+    bool CreateShapeItems() override;
     bool CanUpConnect(const CSFCElemPtr& other) const override;
     bool CanDownConnect(const CSFCElemPtr&) const override { return false; }
 };
@@ -106,6 +124,7 @@ class CSFCLine : public CSFCElemBase {
     explicit CSFCLine(const tagCoordinate& at);
     CSFCLine(const tagCoordinate& at, int up, int down, int left, int right, int parallel);
     CSFCLine(CSFCLine& other);
+    bool CreateShapeItems() override;
 
     void Serialize(CArchive& ar) override;
     bool Copy(CSFCElemBase& other) override;

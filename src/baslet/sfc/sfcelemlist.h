@@ -35,4 +35,9 @@ public:
     void AddTail(const CSFCElementPtr& elem);
     // Listed elements other than lines that are not visited.
     long UnConfirmedElemCount() const;
+
+    // Builds the shapes of every element in order, stopping at the first that fails; false when empty.
+    bool CreateShapeItems();
+    // Draws every element in its normal look; true.
+    bool DrawNormal(QPainter* dc);
 };
