@@ -98,7 +98,11 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     case 107: return SetClock(p);
     case 111: return ReadName();
     case 116: return ReadInformation();
-    case 117: return DataAnswer({0x00, 0x01, std::uint8_t(m_options.programCheck >> 8), std::uint8_t(m_options.programCheck)});
+    case 117: {
+        // A downloaded program that reads as user code answers with its own check value.
+        const std::uint16_t check = m_program.Loaded() ? m_program.CheckValue() : m_options.programCheck;
+        return DataAnswer({0x00, 0x01, std::uint8_t(check >> 8), std::uint8_t(check)});
+    }
     case 120: return DataAnswer({std::uint8_t(m_bRun ? 1 : 0)});
     case 121: case 125: return ElementList(p, 0, true, true, false);
     case 122: case 126: return ElementList(p, 0, false, false, true);
@@ -145,6 +149,8 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     }
     if ((c >= 93 && c <= 98) || (c >= 166 && c <= 171) || c == 153 || c == 157) {
         m_files[FileSlot(c)] = p;
+        if (FileSlot(c) == 0)
+            m_program.Load(p);
         return kDone;
     }
     if ((c >= 99 && c <= 104) || (c >= 160 && c <= 165)) {

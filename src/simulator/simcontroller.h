@@ -16,6 +16,7 @@
 
 #include "simelements.h"
 #include "simoptions.h"
+#include "simprogram.h"
 
 #include <array>
 #include <chrono>
@@ -86,6 +87,7 @@ private:
     bool m_bScopeRunning = false;
     std::uint32_t m_nextSample = 0;
     Bytes m_tunnel;
+    Program m_program;
 };
 
 } // namespace Sim

@@ -1,0 +1,331 @@
+#pragma once
+// The controller images of a project's Release folder as the compiler writes them and the controller
+// (and its simulator) reads them. This header is the one definition of their layout; it needs only the
+// standard library and the CRC function, so the simulator includes it as it stands.
+//
+// Container (every PLCAPP.* file). All numbers big-endian.
+//   head, 24 bytes: CD AB, kind (u16), version (u16), 14 reserved bytes (the first one is 5A while the
+//                   body is scrambled), total file length (u32)
+//   body
+//   tail, 4 bytes:  CRC-16/XMODEM of head and body (u16), 34 12
+//
+// Kinds and bodies:
+//   1 PLCAPP.SSC  the system block settings (written by the system block itself)
+//   2 PLCAPP.UCD  user code, below
+//   3 PLCAPP.POU  the POU table: text description; u16 units, each: text name, u8 language (0 IL,
+//                 1 LD, 2 SFC, 18 ST), u8 kind (0 main, 1 subroutine, 2 interrupt, 4 function block,
+//                 5 function), i16 number, u8 library, u8 protection, text password (Base64),
+//                 u16 notes, each: i32 row, text; then u16 variable files, each: text name
+//   4 PLCAPP.GVT  the global variable table document (the project file's own bytes, as a blob)
+//   5 PLCAPP.DB   the data block: u16 runs, each: u8 area ('D' or 'R'), u32 first register, u16 count,
+//                 count x i32 values; then blob: the data block document (DatBlock.DB)
+//   6 PLCAPP.VAR  user-defined variables: u16 files, each: text name, blob document
+//   text = u16 byte count + UTF-8; blob = u32 byte count + bytes
+//
+// User code body (kind 2):
+//   "LUCD", u16 encoding version (1)
+//   u16 units, each: text name, u32 first step, u32 step count   (the main program first)
+//   u32 steps, each: u16 instruction code (the shared code table of models/codes), u8 operand count,
+//                    each operand: u8 form, then by form:
+//                      0 text:     text (symbols, local "#" names, Kn groups, indexed and other forms)
+//                      1 decimal:  i32 (a K constant)
+//                      2 hex:      u32 (an H constant)
+//                      3 element:  u8 letters count, letters (ASCII), u32 number (plain elements "D100")
+//                    an operand is stored in a short form only when OperandText gives its text back
+//   u16 sources, each: text file name, blob document (the unit files the upload rebuild restores)
+
+#include "baslet/core/crc16.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace ucd {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kHeadLength = 24;
+constexpr int kTailLength = 4;
+constexpr int kKindAt = 2;
+constexpr int kVersionAt = 4;
+constexpr int kScrambleMarkAt = 6;
+constexpr int kLengthAt = 20;
+constexpr std::uint8_t kScrambled = 0x5A;
+
+enum Kind : std::uint16_t {
+    KIND_SYSTEM_BLOCK = 1,
+    KIND_USER_CODE = 2,
+    KIND_POU_TABLE = 3,
+    KIND_GLOBAL_VARS = 4,
+    KIND_DATA_BLOCK = 5,
+    KIND_USER_VARS = 6,
+};
+
+constexpr std::uint16_t kImageVersion = 1;
+constexpr char kUserCodeTag[4] = {'L', 'U', 'C', 'D'};
+constexpr std::uint16_t kEncodingVersion = 1;
+
+enum OperandForm : std::uint8_t { FORM_TEXT = 0, FORM_DECIMAL = 1, FORM_HEX = 2, FORM_ELEMENT = 3 };
+
+struct Operand {
+    OperandForm form = FORM_TEXT;
+    std::string text;        // text; element letters
+    std::uint32_t value = 0; // decimal (two's complement), hex, element number
+    bool operator==(const Operand&) const = default;
+};
+
+// The operand as the instruction list writes it.
+inline std::string OperandText(const Operand& op) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    switch (op.form) {
+    case FORM_DECIMAL:
+        return "K" + std::to_string(std::int32_t(op.value));
+    case FORM_HEX: {
+        std::string digits;
+        std::uint32_t v = op.value;
+        do {
+            digits.insert(digits.begin(), kDigits[v & 15]);
+            v >>= 4;
+        } while (v);
+        return "H" + digits;
+    }
+    case FORM_ELEMENT:
+        return op.text + std::to_string(op.value);
+    default:
+        return op.text;
+    }
+}
+
+struct Step {
+    std::uint16_t code = 0;
+    std::vector<Operand> operands;
+    bool operator==(const Step&) const = default;
+};
+
+struct CodeUnit {
+    std::string name;
+    std::uint32_t firstStep = 0;
+    std::uint32_t stepCount = 0;
+    bool operator==(const CodeUnit&) const = default;
+};
+
+struct Source {
+    std::string fileName;
+    Bytes document;
+    bool operator==(const Source&) const = default;
+};
+
+struct UserCode {
+    std::vector<CodeUnit> units;
+    std::vector<Step> steps;
+    std::vector<Source> sources;
+    bool operator==(const UserCode&) const = default;
+};
+
+// Big-endian writer of bodies.
+class Writer {
+public:
+    void U8(std::uint8_t v) { m_out.push_back(v); }
+    void U16(std::uint16_t v) { U8(std::uint8_t(v >> 8)), U8(std::uint8_t(v)); }
+    void U32(std::uint32_t v) { U16(std::uint16_t(v >> 16)), U16(std::uint16_t(v)); }
+    void Raw(const void* data, std::size_t n) {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        m_out.insert(m_out.end(), p, p + n);
+    }
+    void Text(const std::string& s) {
+        U16(std::uint16_t(s.size()));
+        Raw(s.data(), s.size());
+    }
+    void Blob(const Bytes& b) {
+        U32(std::uint32_t(b.size()));
+        Raw(b.data(), b.size());
+    }
+    Bytes& Out() { return m_out; }
+
+private:
+    Bytes m_out;
+};
+
+// Big-endian reader; every read past the end sets the failure flag and yields zeros.
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : m_p(data), m_end(data + size) {}
+    bool Ok() const { return m_ok; }
+    bool AtEnd() const { return m_p == m_end; }
+    std::size_t Left() const { return std::size_t(m_end - m_p); }
+    std::uint8_t U8() { return Take(1) ? m_p[-1] : 0; }
+    std::uint16_t U16() { return std::uint16_t(U8() << 8 | U8()); }
+    std::uint32_t U32() { return std::uint32_t(U16()) << 16 | U16(); }
+    bool Raw(void* out, std::size_t n) {
+        if (!Take(n))
+            return false;
+        std::memcpy(out, m_p - n, n);
+        return true;
+    }
+    std::string Text() {
+        const std::uint16_t n = U16();
+        std::string s(n, '\0');
+        Raw(s.data(), n);
+        return m_ok ? s : std::string();
+    }
+    Bytes Blob() {
+        const std::uint32_t n = U32();
+        if (!m_ok || n > Left()) {
+            m_ok = false;
+            return {};
+        }
+        Bytes b(m_p, m_p + n);
+        m_p += n;
+        return b;
+    }
+    void Fail() { m_ok = false; }
+
+private:
+    bool Take(std::size_t n) {
+        if (!m_ok || std::size_t(m_end - m_p) < n) {
+            m_ok = false;
+            return false;
+        }
+        m_p += n;
+        return true;
+    }
+    const std::uint8_t* m_p;
+    const std::uint8_t* m_end;
+    bool m_ok = true;
+};
+
+// A whole container file around a body.
+inline Bytes Wrap(Kind kind, const Bytes& body) {
+    Bytes file(kHeadLength, 0);
+    file[0] = 0xCD;
+    file[1] = 0xAB;
+    file[kKindAt] = std::uint8_t(kind >> 8);
+    file[kKindAt + 1] = std::uint8_t(kind);
+    file[kVersionAt] = std::uint8_t(kImageVersion >> 8);
+    file[kVersionAt + 1] = std::uint8_t(kImageVersion);
+    const std::uint32_t total = std::uint32_t(kHeadLength + body.size() + kTailLength);
+    for (int i = 0; i < 4; ++i)
+        file[std::size_t(kLengthAt + i)] = std::uint8_t(total >> (24 - 8 * i));
+    file.insert(file.end(), body.begin(), body.end());
+    const std::uint16_t crc = g_XModemCRC16(file.data(), file.size());
+    file.insert(file.end(), {std::uint8_t(crc >> 8), std::uint8_t(crc), 0x34, 0x12});
+    return file;
+}
+
+enum class OpenResult { Ok, NotContainer, WrongKind, BadLength, BadCrc, Scrambled };
+
+// Checks a container file of the kind and hands out its body (plain containers only).
+inline OpenResult Unwrap(const Bytes& file, Kind kind, Bytes& body) {
+    if (file.size() < std::size_t(kHeadLength + kTailLength) || file[0] != 0xCD || file[1] != 0xAB)
+        return OpenResult::NotContainer;
+    if ((std::uint16_t(file[kKindAt]) << 8 | file[kKindAt + 1]) != kind)
+        return OpenResult::WrongKind;
+    std::uint32_t total = 0;
+    for (int i = 0; i < 4; ++i)
+        total = total << 8 | file[std::size_t(kLengthAt + i)];
+    if (total != file.size() || file[file.size() - 2] != 0x34 || file[file.size() - 1] != 0x12)
+        return OpenResult::BadLength;
+    const std::size_t bodyEnd = file.size() - kTailLength;
+    const std::uint16_t crc = g_XModemCRC16(file.data(), bodyEnd);
+    if (file[bodyEnd] != std::uint8_t(crc >> 8) || file[bodyEnd + 1] != std::uint8_t(crc))
+        return OpenResult::BadCrc;
+    if (file[kScrambleMarkAt] == kScrambled)
+        return OpenResult::Scrambled;
+    body.assign(file.begin() + kHeadLength, file.begin() + std::ptrdiff_t(bodyEnd));
+    return OpenResult::Ok;
+}
+
+inline Bytes EncodeUserCode(const UserCode& code) {
+    Writer w;
+    w.Raw(kUserCodeTag, sizeof kUserCodeTag);
+    w.U16(kEncodingVersion);
+    w.U16(std::uint16_t(code.units.size()));
+    for (const CodeUnit& unit : code.units) {
+        w.Text(unit.name);
+        w.U32(unit.firstStep);
+        w.U32(unit.stepCount);
+    }
+    w.U32(std::uint32_t(code.steps.size()));
+    for (const Step& step : code.steps) {
+        w.U16(step.code);
+        w.U8(std::uint8_t(step.operands.size()));
+        for (const Operand& op : step.operands) {
+            w.U8(op.form);
+            if (op.form == FORM_TEXT) {
+                w.Text(op.text);
+            } else if (op.form == FORM_ELEMENT) {
+                w.U8(std::uint8_t(op.text.size()));
+                w.Raw(op.text.data(), op.text.size());
+                w.U32(op.value);
+            } else {
+                w.U32(op.value);
+            }
+        }
+    }
+    w.U16(std::uint16_t(code.sources.size()));
+    for (const Source& source : code.sources) {
+        w.Text(source.fileName);
+        w.Blob(source.document);
+    }
+    return std::move(w.Out());
+}
+
+// False for a body that is not user code of this encoding, is cut short or carries trailing bytes, or
+// whose unit step ranges leave the steps.
+inline bool DecodeUserCode(const Bytes& body, UserCode& out) {
+    Reader r(body.data(), body.size());
+    char tag[4] = {};
+    if (!r.Raw(tag, sizeof tag) || std::memcmp(tag, kUserCodeTag, sizeof tag) != 0 || r.U16() != kEncodingVersion)
+        return false;
+    UserCode code;
+    for (std::uint16_t n = r.U16(); r.Ok() && n > 0; --n) {
+        CodeUnit unit;
+        unit.name = r.Text();
+        unit.firstStep = r.U32();
+        unit.stepCount = r.U32();
+        code.units.push_back(std::move(unit));
+    }
+    const std::uint32_t steps = r.U32();
+    // Each step takes at least three bytes: a count beyond that is a lie, not a reason to allocate.
+    if (!r.Ok() || steps > r.Left() / 3)
+        return false;
+    code.steps.reserve(steps);
+    for (std::uint32_t i = 0; r.Ok() && i < steps; ++i) {
+        Step step;
+        step.code = r.U16();
+        for (std::uint8_t n = r.U8(); r.Ok() && n > 0; --n) {
+            Operand op;
+            op.form = OperandForm(r.U8());
+            if (op.form == FORM_TEXT) {
+                op.text = r.Text();
+            } else if (op.form == FORM_ELEMENT) {
+                op.text.resize(r.U8());
+                r.Raw(op.text.data(), op.text.size());
+                op.value = r.U32();
+            } else if (op.form == FORM_DECIMAL || op.form == FORM_HEX) {
+                op.value = r.U32();
+            } else {
+                r.Fail();
+            }
+            step.operands.push_back(std::move(op));
+        }
+        code.steps.push_back(std::move(step));
+    }
+    for (std::uint16_t n = r.U16(); r.Ok() && n > 0; --n) {
+        Source source;
+        source.fileName = r.Text();
+        source.document = r.Blob();
+        code.sources.push_back(std::move(source));
+    }
+    if (!r.Ok() || !r.AtEnd())
+        return false;
+    for (const CodeUnit& unit : code.units) {
+        if (unit.firstStep > code.steps.size() || unit.stepCount > code.steps.size() - unit.firstStep)
+            return false;
+    }
+    out = std::move(code);
+    return true;
+}
+
+} // namespace ucd
