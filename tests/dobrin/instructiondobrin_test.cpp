@@ -238,6 +238,7 @@ TEST(InstructionDobrinTest, ApplicationFamiliesByShape)
         {"ROR", {6, 4}, {2, 0}, 4},      {"DSHL", {24, 4}, {2, 0}, 8}, {"SWAP", {6}, {2}, 4},
         {"DXCH", {24, 24}, {2, 2}, 0},   {"FLT", {6, 32}, {0, 1}, 0},   {"DINT", {32, 24}, {0, 1}, 0},
         {"DWAND", {24, 24, 24}, {0, 0, 1}, 0}, {"SFTR", {1, 1, 4, 4}, {0, 1, 0, 0}, 0}, {"RNEG", {32}, {2}, 0},
+        {"BANI", {6, 4}, {0, 0}, 0},     {"BSET", {6, 4}, {1, 0}, 0},   {"ENCO", {6, 6, 4}, {0, 1, 0}, 0},
     };
     for (const char* model : {"MR410", "MR935"}) {
         ModelInterfaces m = OpenModel(QString::fromLatin1(model));
@@ -257,6 +258,9 @@ TEST(InstructionDobrinTest, ApplicationFamiliesByShape)
             EXPECT_EQ(nMin, c.knLimit) << c.name;
             EXPECT_EQ(flags, c.types[0]) << c.name;
         }
+        int kind = -1;
+        ASSERT_TRUE(m.instruction->GetElemType(QStringLiteral("BLDI"), kind, 0));
+        EXPECT_EQ(kind, 10); // drawn as a word-bit contact
     }
 }
 

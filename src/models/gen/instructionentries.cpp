@@ -304,6 +304,28 @@ void AddApplication(std::vector<InstructionEntry>& out)
     out.push_back(out.back());
     out.back().name = "WSFR";
     out.push_back({"ALT", 2, "", 5, 3, {Op(kDescElement, kBool, kReadWrite, kCoil, kBitIndexed)}});
+
+    out.push_back({"ZSET", 2, "", 5, 3, {Op(kDescFirst, kWord, kWrite, kRange), Op(kDescLast, kWord, kWrite, kRange)}});
+    for (const char* op : {"DECO", "ENCO"})
+        out.push_back({op, 2, "", 5, 3,
+                       {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+                        Op(kDescNumber, kInt, kRead, "K")}});
+}
+
+// One bit of a word register, named by its number: contacts (drawn as word-bit contacts) and coils.
+void AddWordBits(std::vector<InstructionEntry>& out)
+{
+    const struct {
+        const char* name;
+        int elemType;
+        long long ioType;
+    } forms[] = {{"BLD", 10, kRead},  {"BLDI", 10, kRead}, {"BAND", 10, kRead}, {"BANI", 10, kRead},
+                 {"BOR", 10, kRead},  {"BORI", 10, kRead}, {"BOUT", 5, kWrite}, {"BSET", 5, kWrite},
+                 {"BRST", 5, kWrite}};
+    for (const auto& f : forms)
+        out.push_back({f.name, 2, "", f.elemType, 3,
+                       {Op(kDescElement, kWord, f.ioType, f.ioType == kRead ? kWordRead : kWordWrite),
+                        Op(kDescNumber, kInt, kRead, kCount)}});
 }
 
 void AddMotion(std::vector<InstructionEntry>& out)
@@ -329,6 +351,7 @@ const std::vector<InstructionEntry>& InstructionEntries()
         AddTransfers(out);
         AddArithmetic(out);
         AddApplication(out);
+        AddWordBits(out);
         AddComparisons(out);
         AddMotion(out);
         return out;
