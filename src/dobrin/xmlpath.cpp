@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <charconv>
+#include <string_view>
+
 namespace dobrin {
 
 bool ParseXml(const QString& text, pugi::xml_document& doc)
@@ -56,12 +59,27 @@ std::optional<long long> ToNumber(const QString& text)
     return ok ? std::optional<long long>(value) : std::nullopt;
 }
 
+// The same rule as ToNumber, read straight from the parsed text: descriptions hold thousands of
+// numbers, and a string made for each one doubles the time of reading them.
 std::optional<long long> ChildNumber(const pugi::xml_node& node, const char* child)
 {
     const pugi::xml_node c = node.child(child);
     if (!c)
         return std::nullopt;
-    return ToNumber(NodeText(c));
+    std::string_view text(c.child_value());
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace dobrin
