@@ -16,11 +16,12 @@ const QString kOperandStepText = QString::fromStdU16String(std::u16string(kOpera
 
 // FNV-1a over the UTF-16 units: names are a few characters, so a cheap inline hash beats a
 // general one.
-size_t NameHash(QStringView name)
+quint32 NameHash(QStringView name)
 {
     quint32 hash = 2166136261u;
-    for (QChar c : name)
-        hash = (hash ^ c.unicode()) * 16777619u;
+    const char16_t* text = name.utf16();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        hash = (hash ^ text[i]) * 16777619u;
     return hash;
 }
 
@@ -104,25 +105,27 @@ void CInstructionDescription::Index()
         size_t size = 16;
         while (size < entries.size() * 2)
             size *= 2;
-        m_slots[s].assign(size, nullptr);
+        m_slots[s].assign(size, Slot{});
         for (const InstructionEntryIndex* entry : entries) {
-            size_t slot = NameHash(entry->strName) & (size - 1);
-            while (m_slots[s][slot] && m_slots[s][slot]->strName != entry->strName)
+            const quint32 hash = NameHash(entry->strName);
+            size_t slot = hash & (size - 1);
+            while (m_slots[s][slot].entry && m_slots[s][slot].entry->strName != entry->strName)
                 slot = (slot + 1) & (size - 1);
-            if (!m_slots[s][slot]) // listed twice: the first answers, as a path walk finds it
-                m_slots[s][slot] = entry;
+            if (!m_slots[s][slot].entry) // listed twice: the first answers, as a path walk finds it
+                m_slots[s][slot] = {hash, entry};
         }
     }
 }
 
 const InstructionEntryIndex* CInstructionDescription::FindName(int section, QStringView name) const
 {
-    const std::vector<const InstructionEntryIndex*>& table = m_slots[section];
+    const std::vector<Slot>& table = m_slots[section];
     const size_t mask = table.size() - 1;
-    for (size_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
-        const InstructionEntryIndex* entry = table[slot];
-        if (!entry || Same(entry->strName, name))
-            return entry;
+    const quint32 hash = NameHash(name);
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const Slot& at = table[slot];
+        if (!at.entry || (at.hash == hash && Same(at.entry->strName, name)))
+            return at.entry;
     }
 }
 

@@ -55,7 +55,11 @@ private:
     std::u16string m_sectionPaths[2]; // "//INSTRUCTION_DESC/INSTRUCTION/", "//INSTRUCTION_DESC/STINSTRUCTION/"
     // Per section an open-addressed table of the entries by name (power-of-two size, linear probing):
     // a name cut out of a path is found without making a string of it.
-    std::vector<const InstructionEntryIndex*> m_slots[2];
+    struct Slot {
+        quint32 hash = 0;
+        const InstructionEntryIndex* entry = nullptr;
+    };
+    std::vector<Slot> m_slots[2];
 };
 
 } // namespace dobrin

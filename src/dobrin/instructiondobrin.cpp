@@ -25,7 +25,8 @@ QString MemberName(const pugi::xml_node& member)
 template <typename T, typename V>
 void FillList(QList<T>& list, const std::vector<InstructionOperandValues>& operands, V InstructionOperandValues::*field)
 {
-    list.resize(qsizetype(operands.size()));
+    if (list.size() != qsizetype(operands.size()))
+        list.resize(qsizetype(operands.size()));
     T* out = list.data();
     for (const InstructionOperandValues& op : operands)
         *out++ = op.*field;
