@@ -176,7 +176,9 @@ void CSFCElement::CreatePropertyTextShapes(CShapeList* list, const QRect& rect, 
     if (!list)
         return;
     QString text = GetSoftAddr(false, nullptr);
-    if (mark && EmptyDiagram(GetLDData()))
+    // Asked even without the mark: a jump or reset gets its (empty) diagram when first drawn.
+    CLDData* diagram = GetLDData();
+    if (mark && EmptyDiagram(diagram))
         text += QLatin1Char('*');
     AddText(*list, text, rect, colour, hlColour, kFmtProperty);
 }
