@@ -1,0 +1,61 @@
+#include "compiler/check/verifiers.h"
+
+#include "baslet/core/checkresult.h"
+#include "baslet/core/datamanagecenter.h"
+#include "compiler/check/checkmessages.h"
+#include "compiler/check/dblinechecker.h"
+
+namespace compiler {
+
+CILVerifier::CILVerifier(CDataManageCenter* hub) : m_pHub(hub) {}
+
+CILVerifier::~CILVerifier() = default;
+
+int CILVerifier::Run()
+{
+    return 0; // a checker has nothing to run
+}
+
+int CILVerifier::Check(const QString& text, tagCheckResult* result, int, int, int)
+{
+    if (!result)
+        return 0;
+    IHardwareDobrin* hardware = m_pHub ? m_pHub->GetHardwareDobrin() : nullptr;
+    IInstructionDobrin* instruction = m_pHub ? m_pHub->GetInstructionDobrin() : nullptr;
+    if (!instruction) {
+        ResetCheckedFields(*result);
+        AddCheckMessage(*result, CheckMessage::NoModel, 0, -1);
+        return 0;
+    }
+    if (!m_pChecker || hardware != m_pHardware || instruction != m_pInstruction) {
+        m_pChecker = std::make_unique<CILLineChecker>(hardware, instruction);
+        m_pHardware = hardware;
+        m_pInstruction = instruction;
+    }
+    m_pChecker->SetSymbols(m_pHub->GetGVTList(), m_pHub->GetAllVarData(), m_pHub->GetLVTList());
+    return m_pChecker->Check(text, *result) ? 1 : 0;
+}
+
+void CILVerifier::Release()
+{
+    delete this;
+}
+
+CDBVerifier::CDBVerifier(int lastD, int lastR) : m_nLastD(lastD), m_nLastR(lastR) {}
+
+int CDBVerifier::Run()
+{
+    return 0;
+}
+
+int CDBVerifier::Check(const QString& text, tagCheckResult* result, int, int, int)
+{
+    return result && CheckDBLine(text, m_nLastD, m_nLastR, *result) ? 1 : 0;
+}
+
+void CDBVerifier::Release()
+{
+    delete this;
+}
+
+} // namespace compiler
