@@ -50,6 +50,10 @@ bool LadderToIL(CLDData& source, CILData& target, ConvertIssue& issue) {
     QStringList lines;
     if (!LadderToILLines(source, lines, issue))
         return false;
+    if (lines.isEmpty()) {
+        issue = LineIssue(ConvertCode::EmptySource, -1);
+        return false;
+    }
     CopyUnitFrame(source, target);
     target.SetText(Formatted(lines).join(QLatin1Char('\n')));
     return true;
@@ -61,6 +65,10 @@ bool ILToLadder(const CILData& source, CLDData& target, ConvertIssue& issue) {
     std::vector<LadderNetwork> networks;
     if (!ReadILNetworks(text.split(QLatin1Char('\n')), networks, issue))
         return false;
+    if (networks.empty()) {
+        issue = LineIssue(ConvertCode::EmptySource, -1);
+        return false;
+    }
     QStringList expected;
     if (!NetworksToIL(networks, expected, issue) || !WriteLadderNetworks(networks, target, issue))
         return false;

@@ -203,6 +203,7 @@ TEST(ILToLadder, ListsWithoutALadderFormAreRefused) {
         {"LD X0\nAND X1", ConvertCode::DanglingContacts, 1},
         {"LD X0\nMPS\nOUT Y0", ConvertCode::StackUnbalanced, 2},
         {"OR X0\nOUT Y0", ConvertCode::BlockUnbalanced, 0},
+        {"\n   \n", ConvertCode::EmptySource, -1}, // a ladder of nothing is never written
     };
     for (const Case& c : cases) {
         ConvertIssue issue;
