@@ -261,6 +261,15 @@ TEST(InstructionDobrinTest, ApplicationFamiliesByShape)
         int kind = -1;
         ASSERT_TRUE(m.instruction->GetElemType(QStringLiteral("BLDI"), kind, 0));
         EXPECT_EQ(kind, 10); // drawn as a word-bit contact
+        // The D-bit forms keep their base instruction and take only D-bit operands.
+        tagInstructionInfo info;
+        ASSERT_TRUE(m.instruction->GetInstructionInfo(QStringLiteral("ANIDXY"), info));
+        EXPECT_EQ(info.strSpec, QStringLiteral("ANI"));
+        EXPECT_EQ(info.nElemType, 1);
+        QList<quint32> masks, indexMasks;
+        ASSERT_TRUE(m.instruction->GetOperandInputTypes(QStringLiteral("outdxy"), masks, indexMasks));
+        EXPECT_EQ(masks, QList<quint32>{2097152});
+        EXPECT_EQ(indexMasks, QList<quint32>{0});
     }
 }
 

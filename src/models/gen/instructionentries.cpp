@@ -104,6 +104,17 @@ void AddBasic(std::vector<InstructionEntry>& out)
     step.ioType = kRead;
     out.push_back({"STL", 2, "", 4, 0, {step}});
 
+    // The DXY forms act on one bit of a D register ("D10.3").
+    const struct {
+        const char* base;
+        int elemType;
+        long long ioType;
+    } bitForms[] = {{"LD", 0, kRead},  {"LDI", 1, kRead}, {"AND", 0, kRead}, {"ANI", 1, kRead}, {"OR", 0, kRead},
+                    {"ORI", 1, kRead}, {"SET", 5, kWrite}, {"RST", 5, kWrite}, {"OUT", 6, kWrite}};
+    for (const auto& f : bitForms)
+        out.push_back({std::string(f.base) + "DXY", 2, f.base, f.elemType, 3,
+                       {{nullptr, nullptr, std::nullopt, kBool, f.ioType, "DXY", kNone}}});
+
     for (const char* name : {"ANB", "ORB", "INV"})
         out.push_back(Mark(name, 8, name[0] == 'A' ? 7 : name[0] == 'O' ? 8 : 9, 3));
     for (const char* name : {"MPS", "MRD", "MPP"})
@@ -253,7 +264,7 @@ void AddApplication(std::vector<InstructionEntry>& out)
                            {Op(kDescSource, w.dataType, kRead, w.read), Op(kDescDestination, w.dataType, kWrite, w.write)}});
         };
         unary(std::string(w.prefix) + "WINV");
-        for (const char* op : {"SQT", "BCD", "BIN", "GRY", "GBIN"})
+        for (const char* op : {"SQT", "VABS", "BITS", "BCD", "BIN", "GRY", "GBIN"})
             unary(std::string(w.prefix) + op);
         out.push_back({std::string(w.prefix) + "NEG", 2, "", 5, 3, {Op(kDescElement, w.dataType, kReadWrite, w.write)}});
         out.push_back({std::string(w.prefix) + "XCH", 2, "", 5, 3,
@@ -271,7 +282,7 @@ void AddApplication(std::vector<InstructionEntry>& out)
     swapped.valueMin = 4;
     out.push_back({"SWAP", 2, "", 5, 3, {swapped}});
 
-    for (const char* op : {"RSQT", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "LN", "EXP"})
+    for (const char* op : {"RSQT", "RVABS", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "LN", "EXP"})
         out.push_back({op, 2, "", 5, 3,
                        {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}});
     out.push_back({"POWER", 2, "", 5, 3,
