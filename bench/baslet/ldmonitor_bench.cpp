@@ -6,11 +6,10 @@
 #include "baslet/elements/forcetable.h"
 #include "baslet/elements/softaddr.h"
 #include "baslet/elements/softaddrmap.h"
-#include "baslet/ladder/ldmonitor.h"
+#include "baslet/ladder/lddata.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -18,7 +17,7 @@ namespace {
 constexpr int kElements = 5000;
 
 struct Diagram {
-    std::vector<std::unique_ptr<CLDAddrList>> elements;
+    std::vector<CLDElementPtr> elements;
     CSoftAddrMap map;
     CForceTable forces;
 
@@ -29,10 +28,11 @@ struct Diagram {
             check.lstDataTypes = {4, 1};
             check.lstSkipFlags = {0, 0};
             check.lstOperandKinds = {0, 0};
-            auto list = std::make_unique<CLDAddrList>();
-            list->RecreateAddrList(check, nullptr, nullptr, nullptr);
-            list->PutIntoBuffer(&map);
-            elements.push_back(std::move(list));
+            CLDElementPtr elem = CLDData::CreateCorrespondElem(CLDElement::Inst);
+            elem->m_strText = QStringLiteral("MOV D%1 M%1").arg(i);
+            elem->RecreateAddrList(check, nullptr, nullptr, nullptr);
+            elem->PutIntoBuffer(&map);
+            elements.push_back(elem);
         }
         SetValues(0);
         uint32_t mark = 0;
@@ -46,10 +46,10 @@ struct Diagram {
         }
     }
     void Poll(uint32_t& marks) {
-        for (const auto& element : elements) {
-            uint32_t mark = 0;
-            element->GetFromBuffer(&map, &forces, mark);
-            marks += mark;
+        for (const CLDElementPtr& element : elements) {
+            element->m_dwMark = 0;
+            element->GetFromBuffer(&map, &forces);
+            marks += element->m_dwMark;
         }
     }
 };
