@@ -1,6 +1,7 @@
 // The compile into the Release images and the rebuild from an upload, on a project folder made here and
 // a real model.
 #include "baslet/core/checkresult.h"
+#include "baslet/core/comparefile.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dbdata.h"
 #include "baslet/core/errorcenter.h"
@@ -149,6 +150,7 @@ protected:
 } // namespace
 
 TEST_F(CompileTest, ProjectWritesAllSevenImages) {
+    EXPECT_TRUE(CCompareFile(files, dir.path(), 1).IsAnyFileTired());
     const Receiver::Result result = Compile(CMP_PROJECT);
     EXPECT_EQ(result.message, 1124u);
     EXPECT_EQ(result.wParam, 2u);
@@ -157,6 +159,7 @@ TEST_F(CompileTest, ProjectWritesAllSevenImages) {
     for (const char* name : {"Release/PLCAPP.UCD", "Release/PLCAPP.POU", "Release/PLCAPP.GVT", "Release/PLCAPP.SSC",
                              "Release/PLCAPP.DB", "Release/PLCAPP.VAR", "Release/DatBlock.DB"})
         EXPECT_TRUE(QFile::exists(Path(name))) << name;
+    EXPECT_FALSE(CCompareFile(files, dir.path(), 1).IsAnyFileTired()); // the images are newer than the sources
     // Container heads and tails: magic, kind, version 1, the length, a tail CRC that matches.
     const struct {
         const char* name;
