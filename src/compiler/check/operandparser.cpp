@@ -246,7 +246,7 @@ ParsedOperand ParseOperand(const QString& written)
     const QChar upper = first.toUpper();
     if (upper == u'K' && text.size() > 1 && (text[1].isDigit() || text[1] == u'-' || text[1] == u'+')) {
         const ParsedOperand group = ElementForm(text);
-        if (group.form == OperandForm::BitGroup)
+        if (group.form != OperandForm::Name) // a bit group, well formed or not
             return group;
         const ParsedOperand value = Decimal(text.mid(1));
         return value.form == OperandForm::Integer ? value : Bad(OperandForm::BadConstant);

@@ -21,6 +21,8 @@ using compiler::CheckMessage;
 using compiler::CILLineChecker;
 using compiler::MessageCode;
 
+struct Invalid;
+
 struct Model {
     dobrintest::ModelInterfaces interfaces;
     std::unique_ptr<CILLineChecker> checker;
@@ -57,6 +59,9 @@ protected:
     {
         return (*s_models)[QString::fromLatin1(model)].interfaces.hardware.get();
     }
+
+    // Checks a line that must fail with the case's first message.
+    static void ExpectRefused(const Invalid& c);
 
     static inline std::map<QString, Model>* s_models = nullptr;
     static inline CGVTList* s_symbols = nullptr;
@@ -147,6 +152,19 @@ struct Invalid {
     int position;
 };
 
+void ILLineCheckerTest::ExpectRefused(const Invalid& c)
+{
+    SCOPED_TRACE(std::string(c.model) + ": " + c.line);
+    tagCheckResult r;
+    EXPECT_FALSE(Checker(c.model).Check(QString::fromUtf8(c.line), r));
+    ASSERT_FALSE(r.lstMsgCodes.isEmpty());
+    EXPECT_EQ(r.lstMsgCodes.first(), MessageCode(c.message));
+    EXPECT_EQ(r.lstMsgArgs.first(), c.argument);
+    EXPECT_EQ(r.lstPositions.first(), c.position);
+    EXPECT_EQ(r.lstMsgArgs2.first(), -1);
+    EXPECT_TRUE(r.lstOperands.isEmpty()); // a failed check describes no instruction
+}
+
 TEST_F(ILLineCheckerTest, InvalidLinesGiveCodeAndPosition)
 {
     const Invalid cases[] = {
@@ -190,17 +208,38 @@ TEST_F(ILLineCheckerTest, InvalidLinesGiveCodeAndPosition)
         {"MR935", "STRMOV \"abc D0", CheckMessage::UnterminatedString, 0, 7},
         {"MR935", "MOV(D0, D1", CheckMessage::MalformedStatement, 0, 8},
     };
-    for (const Invalid& c : cases) {
-        SCOPED_TRACE(std::string(c.model) + ": " + c.line);
-        tagCheckResult r;
-        EXPECT_FALSE(Checker(c.model).Check(QString::fromLatin1(c.line), r));
-        ASSERT_FALSE(r.lstMsgCodes.isEmpty());
-        EXPECT_EQ(r.lstMsgCodes.first(), MessageCode(c.message));
-        EXPECT_EQ(r.lstMsgArgs.first(), c.argument);
-        EXPECT_EQ(r.lstPositions.first(), c.position);
-        EXPECT_EQ(r.lstMsgArgs2.first(), -1);
-        EXPECT_TRUE(r.lstOperands.isEmpty()); // a failed check describes no instruction
-    }
+    for (const Invalid& c : cases)
+        ExpectRefused(c);
+}
+
+// Malformed and extreme operands each give their code; none crashes, loops or reads past the text.
+TEST_F(ILLineCheckerTest, OddOperandsGiveClearCodes)
+{
+    const Invalid cases[] = {
+        {"MR935", "LD #", CheckMessage::MalformedOperand, 1, 3},
+        {"MR935", "LD X", CheckMessage::UnknownSymbol, 1, 3},
+        {"MR935", "LD X0Z", CheckMessage::MalformedOperand, 1, 3},
+        {"MR935", "LD D0.", CheckMessage::MalformedOperand, 1, 3},
+        {"MR935", "LD D0.16", CheckMessage::MalformedOperand, 1, 3},
+        {"MR935", "MOV 16# D0", CheckMessage::MalformedConstant, 1, 4},
+        {"MR935", "MOV 7#1 D0", CheckMessage::MalformedConstant, 1, 4},
+        {"MR935", "MOV #D0 D1", CheckMessage::UnknownLocal, 1, 4},
+        {"MR935", "MOV K0Y0 D1", CheckMessage::KnOutOfRange, 1, 4},
+        {"MR935", "MOV K99999999999Y0 D1", CheckMessage::MalformedOperand, 1, 4},
+        {"MR935", "LD X77777777777", CheckMessage::MalformedOperand, 1, 3},
+        {"MR935", "DMOV D2147483647 D0", CheckMessage::BeyondRange, 1, 5},
+        {"MR935", "LD 中文", CheckMessage::UnknownSymbol, 1, 3},
+        {"MR935", "(*)", CheckMessage::UnterminatedComment, 0, 0},
+        {"MR935", "*)", CheckMessage::UnknownInstruction, 0, 0},
+        {"MR935", "LD \"", CheckMessage::UnterminatedString, 0, 3},
+        {"MR935", "MOV(", CheckMessage::MalformedStatement, 0, 4},
+        {"MR935", "MOV(,D0);", CheckMessage::MalformedOperand, 0, 4},
+    };
+    for (const Invalid& c : cases)
+        ExpectRefused(c);
+    tagCheckResult r;
+    EXPECT_TRUE(Checker("MR935").Check(QString(), r)); // an empty line is a valid empty line
+    EXPECT_FALSE(Checker("MR935").Check(QStringLiteral("LD ") + QString(5000, u'X'), r));
 }
 
 TEST_F(ILLineCheckerTest, ReadOnlyElementOfTheModelRefusedAsDestination)
