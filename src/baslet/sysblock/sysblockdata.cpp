@@ -353,7 +353,10 @@ QByteArray CSysBlockData::GroupBytes(int group) {
         SerializeEthSetting(ar);
         SerializeModbusTcpSetting(ar);
         break;
-    default: break; // the EtherCAT groups belong to the fieldbus data
+    case 14: SerializeEtherCATAxis(ar, 0); break;
+    case 15: SerializeEtherCATAxisGroup(ar); break;
+    case 16: SerializeEtherCATSetting(ar, 0); break;
+    default: break;
     }
     ar.Close();
     return memory.Data();

@@ -84,6 +84,13 @@ class CSysBlockData : public CBaseData {
     void SerializeModuleMR(CArchive& ar, SpecModal& module);
     void SerializeLeftExtend(CArchive& ar);
     void SerializePortSetting3(CArchive& ar);
+    // Section 21: the EtherCAT master and its slaves, then with withAxes the axes and axis groups.
+    void SerializeEtherCATSetting(CArchive& ar, int withAxes);
+    // Writing only: the axis list (withConvert adds each axis's speed profile) and the group list.
+    void SerializeEtherCATAxis(CArchive& ar, int withConvert);
+    void SerializeEtherCATAxisGroup(CArchive& ar);
+    // Image length of section 21 after its size field, in 16-bit words.
+    quint32 GetEtherCATSettingSize() const;
 
 private:
     // A working copy for the comparison, whose writers may adjust it.
@@ -100,6 +107,10 @@ private:
     void SerializeFourCams(CArchive& ar);
     void SerializeEightCams(CArchive& ar);
     QByteArray GroupBytes(int group);
+    // Empties the slaves for pulse-only models and cuts them to the model's limit (warning with warn).
+    void FitEtherCATToModel(bool warn);
+    void ReadEtherCATAxes(CArchive& ar);
+    void ReadEtherCATGroups(CArchive& ar);
 
     qint32 m_nErrorCount = 0;
     qint32 m_bImage = 0;

@@ -4,6 +4,8 @@
 
 #include "baslet/fieldbus/canopendata.h"
 #include "baslet/fieldbus/canopensetting.h"
+#include "baslet/fieldbus/ethercatsetting.h"
+#include "baslet/fieldbus/motionslave.h"
 #include "baslet/sysblock/camsetting.h"
 #include "baslet/sysblock/commmodals.h"
 #include "baslet/sysblock/mdiconfiglist.h"
@@ -138,6 +140,8 @@ struct tagSysBlockInfo {
     std::array<CCamSetting, 4> CamSetting;
     std::array<CCamSetting5, 8> CamSetting5;
     ::CanopenData CanopenData; // newer CANopen form
+    tagEtherCATSetting EtherCATSetting;
+    tagMotionSetting MotionSetting;
     std::vector<CCamSetting> CamList;
     CSpecModalsMap ModuleListMR;
 };

@@ -40,9 +40,9 @@ void CSysBlockData::SerializeBody(CArchive& ar) {
     if (hub->GetModListSupport() == 1)
         SerializeModuleList(ar);
     SerializeCanopenSetting(ar);
-    // Section 21 (EtherCAT and motion) joins with the fieldbus data.
     if (hub->GetCamCout() > 0)
         SerializeCamSetting(ar);
+    SerializeEtherCATSetting(ar, 1);
     if (hub->GetModListSupport() == 2)
         SerializeModuleListMR(ar);
     if (hub->GetSupportLeftExtend() != 0)
