@@ -2,6 +2,8 @@
 
 #include "dobrin/descriptionstore.h"
 #include "dobrin/errordobrin.h"
+#include "dobrin/esidobrin.h"
+#include "dobrin/ethercatdobrin.h"
 #include "dobrin/ferrowdobrin.h"
 #include "dobrin/hardwaredobrin.h"
 #include "dobrin/instructiondobrin.h"
@@ -130,16 +132,14 @@ IProjectDobrin* CDobrinFactory::CreateProjectDobrin(const QString& text, int nFl
     return CProjectDobrin::Create(text, nFlag);
 }
 
-// ESI files are read by their own readers, which this library does not carry yet: the callers
-// treat a null reader as "cannot be used".
-IEsiDobrin* CDobrinFactory::CreateEsiDobrin(const QString&)
+IEsiDobrin* CDobrinFactory::CreateEsiDobrin(const QString& path)
 {
-    return nullptr;
+    return CEsiDobrin::Open(path);
 }
 
-IEthercatDobrin* CDobrinFactory::CreateEthercatDobrin(const QString&)
+IEthercatDobrin* CDobrinFactory::CreateEthercatDobrin(const QString& path)
 {
-    return nullptr;
+    return CEthercatDobrin::Open(path);
 }
 
 IErrorDobrin* CDobrinFactory::CreateErrorDobrin(const QString& path)
