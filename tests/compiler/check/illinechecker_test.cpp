@@ -3,9 +3,11 @@
 
 #include "baslet/core/checkresult.h"
 #include "baslet/core/lvtlist.h"
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/gvtitem.h"
 #include "baslet/elements/gvtlist.h"
+#include "baslet/elements/varitem.h"
 #include "compiler/check/checkmessages.h"
 #include "compiler/check/illinechecker.h"
 #include "dobrin/dobrintestenv.h"
@@ -39,19 +41,22 @@ protected:
         s_locals->Add(std::make_unique<CLVTItem>(QStringLiteral("cnt"), PARAM_IO_TEMP, ZQM_DATA_INT,
                                                  QStringLiteral("V0")));
         s_locals->RefreshMap();
+        s_globals = new CCustomVarData;
+        ASSERT_TRUE(s_globals->AddVar(QStringLiteral("Speed"))->SetDataTypeByStr(QStringLiteral("REAL")));
         s_models = new std::map<QString, Model>;
         for (const char* name : {"MR410", "MR935"}) {
             Model& m = (*s_models)[QString::fromLatin1(name)];
             m.interfaces = dobrintest::OpenModel(QString::fromLatin1(name));
             ASSERT_TRUE(m.interfaces.hardware && m.interfaces.instruction) << name;
             m.checker = std::make_unique<CILLineChecker>(m.interfaces.hardware.get(), m.interfaces.instruction.get());
-            m.checker->SetSymbols(s_symbols, nullptr, s_locals);
+            m.checker->SetSymbols(s_symbols, s_globals, s_locals);
         }
     }
     static void TearDownTestSuite()
     {
         delete s_models;
         delete s_locals;
+        delete s_globals;
         delete s_symbols;
     }
     static CILLineChecker& Checker(const char* model) { return *(*s_models)[QString::fromLatin1(model)].checker; }
@@ -66,6 +71,7 @@ protected:
     static inline std::map<QString, Model>* s_models = nullptr;
     static inline CGVTList* s_symbols = nullptr;
     static inline CLVTList* s_locals = nullptr;
+    static inline CCustomVarData* s_globals = nullptr;
 };
 
 // A valid line and the record it must give.
@@ -269,6 +275,13 @@ TEST_F(ILLineCheckerTest, SymbolsLocalsAndCommentsFillTheRecord)
     EXPECT_EQ(r.lstOperandPairs, (QStringList{QStringLiteral("V0"), QStringLiteral("Total")}));
     EXPECT_EQ(r.lstDataTypes, (QList<quint16>{ZQM_DATA_INT, 6}));
     EXPECT_EQ(r.strComment, QStringLiteral("copy"));
+
+    // A global variable by name: accepted where its data type is.
+    ASSERT_TRUE(Checker("MR935").Check(QStringLiteral("RMOV Speed D20"), r));
+    EXPECT_EQ(r.lstOperandKinds, (QList<quint16>{1, 0}));
+    EXPECT_EQ(r.lstDataTypes.first(), ZQM_DATA_REAL);
+    EXPECT_FALSE(Checker("MR935").Check(QStringLiteral("MOV Speed D20"), r));
+    EXPECT_EQ(r.lstMsgCodes.first(), MessageCode(CheckMessage::DataTypeRefused));
 
     ASSERT_TRUE(Checker("MR935").Check(QStringLiteral("   // a comment line"), r));
     EXPECT_EQ(r.wCheckKind, 0xFFFF);
