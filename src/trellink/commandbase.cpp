@@ -2,6 +2,7 @@
 
 #include "trellink/cppprotocol.h"
 #include "trellink/elemmemorytransfer.h"
+#include "trellink/modbusprotocol.h"
 
 #include "platform/postedmessage.h"
 
@@ -31,10 +32,14 @@ int CCommandBase::RunBody() {
 
 int CCommandBase::Execute() {
     const int result = RunBody();
+    Complete(result);
+    return result;
+}
+
+void CCommandBase::Complete(int result) {
     m_nResult = result;
     if (m_eMode == EXECUTE_ASYNC)
         PostCompletion(result);
-    return result;
 }
 
 void CCommandBase::Signal() {
@@ -63,6 +68,23 @@ EnumCommExecuteResult CCommandBase::SendCPP(std::uint8_t code, const std::vector
 
 EnumCommExecuteResult CCommandBase::Decoded(int decodeResult) {
     m_pCPPBuffer->ClearReceivedFrames();
+    return decodeResult == 1 ? COMM_RESULT_DONE : COMM_RESULT_FAILED;
+}
+
+EnumCommExecuteResult ModbusResultToCommResult(int result, EnumCommExecuteResult other) {
+    if (result == MODBUS_OK)
+        return COMM_RESULT_DONE;
+    if (result == MODBUS_ERR_TIMEOUT)
+        return COMM_RESULT_NO_REPLY;
+    return result == MODBUS_ERR_PORT ? COMM_RESULT_NOT_QUEUED : other;
+}
+
+EnumCommExecuteResult CCommandBase::SendModbus(int kind, int keep, EnumCommExecuteResult other) {
+    return ModbusResultToCommResult(m_pModbus->SendProcess(EnumModbusType(kind), EnumNeedReturn(keep)), other);
+}
+
+EnumCommExecuteResult CCommandBase::ModbusDecoded(int decodeResult) {
+    m_pModbusBuffer->ClearReceivePack();
     return decodeResult == 1 ? COMM_RESULT_DONE : COMM_RESULT_FAILED;
 }
 

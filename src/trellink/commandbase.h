@@ -15,6 +15,9 @@ class CModbusProtocol;
 class CModbusBuffer;
 class QObject;
 
+// A Modbus result as a command result: 0 done, 39 no answer, 32 port; other failures give other.
+EnumCommExecuteResult ModbusResultToCommResult(int result, EnumCommExecuteResult other = COMM_RESULT_FAILED);
+
 // One request to the controller: its arguments, its body over each protocol and how it reports its end.
 // Created on the caller's thread, run once on the worker. Ownership: the queue owns a queued command; after
 // it ran, the worker deletes an asynchronous one and hands a synchronous one back to its waiting caller,
@@ -51,7 +54,7 @@ public:
     // result for the caller (Signal hands it over).
     virtual int Execute();
     virtual EnumCommExecuteResult ExecuteCPP() = 0;
-    // The Modbus bodies belong to the Modbus master; without one bound every command gives 2.
+    // Operations the Modbus master does not offer give 2 without traffic.
     virtual EnumCommExecuteResult ExecuteModbus() { return COMM_RESULT_FAILED; }
 
     // Mode 1: wakes the waiting caller with the stored result. The last touch of the worker.
@@ -67,11 +70,18 @@ protected:
     virtual void PostCompletion(int result) { (void)result; }
     // The body over the bound protocol kind (2 for an unbound or unknown kind).
     int RunBody();
+    // Keeps the result for a waiting caller; mode 0 posts the completion message.
+    void Complete(int result);
     // One own-protocol exchange as a command result; a refusal by the controller gives refused.
     EnumCommExecuteResult SendCPP(std::uint8_t code, const std::vector<std::uint8_t>& data, int type,
                                   EnumCommExecuteResult refused = COMM_RESULT_FAILED);
     // After a decoded exchange: decode (1 when it fitted) gives 1 or 2; the receive list is emptied either way.
     EnumCommExecuteResult Decoded(int decodeResult);
+    // One Modbus exchange of the frames packed into the send list (kind, keep: EnumModbusType,
+    // EnumNeedReturn); failures other than port and time-out give other.
+    EnumCommExecuteResult SendModbus(int kind, int keep, EnumCommExecuteResult other = COMM_RESULT_FAILED);
+    // The same as Decoded for the Modbus receive list.
+    EnumCommExecuteResult ModbusDecoded(int decodeResult);
     // Posts to the command's window while it exists.
     void PostToWindow(quint32 message, quintptr wParam, qintptr lParam) const;
 

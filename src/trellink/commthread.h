@@ -2,6 +2,7 @@
 
 #include "trellink/buffer.h"
 #include "trellink/cppprotocol.h"
+#include "trellink/modbusprotocol.h"
 #include "trellink/taskpool.h"
 
 #include <atomic>
@@ -25,8 +26,8 @@ public:
     void Stop();
 
     CCPPProtocol* GetCPPProtocol() { return &m_cpp; }
-    // The Modbus master joins here; until then commands bound to Modbus find none and give 2.
-    tagProtocolSet Protocols() { return tagProtocolSet{&m_cpp, &m_cppBuffer, nullptr, nullptr}; }
+    CModbusProtocol* GetModbusProtocol() { return &m_modbus; }
+    tagProtocolSet Protocols() { return tagProtocolSet{&m_cpp, &m_cppBuffer, &m_modbus, &m_modbusBuffer}; }
     void SetProtocolKind(EnumProtocalType kind) { m_eProtocol.store(kind); }
     EnumProtocalType GetProtocolKind() const { return m_eProtocol.load(); }
 
@@ -35,6 +36,8 @@ private:
 
     CBuffer m_cppBuffer;
     CCPPProtocol m_cpp{&m_cppBuffer};
+    CModbusBuffer m_modbusBuffer;
+    CModbusProtocol m_modbus{&m_modbusBuffer};
     std::atomic<CTaskPool*> m_pPool{nullptr};
     std::atomic<EnumProtocalType> m_eProtocol{PROTOCOL_CPP};
     std::atomic<bool> m_bStop{false};

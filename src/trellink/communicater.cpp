@@ -3,7 +3,9 @@
 #include "trellink/commthread.h"
 #include "trellink/controlcommands.h"
 #include "trellink/elemcommands.h"
+#include "trellink/modemcommands.h"
 #include "trellink/readcommands.h"
+#include "trellink/samplingcommands.h"
 #include "trellink/taskpool.h"
 #include "trellink/transfercommands.h"
 #include "trellink/usbdevice.h"
@@ -52,7 +54,9 @@ int CCommunicater::RunCommThread(std::unique_ptr<CCommandBase> command, int notQ
         if (!cpp->IsPortOpen() && cpp->OpenPort() != 1)
             return notQueued;
     } else {
-        return notQueued; // no Modbus master in this library yet: its port cannot be opened
+        CModbusProtocol* modbus = worker.GetModbusProtocol();
+        if (modbus->IsSerialOpen() != MODBUS_OK && modbus->OpenSerial() != 1)
+            return notQueued;
     }
     const bool sync = command->GetExecuteMode() == EXECUTE_SYNC;
     CCommandBase* raw = command.get();
@@ -79,6 +83,7 @@ void CCommunicater::SetInterface(EnumInterfaceType kind) {
     CCPPProtocol* cpp = Instance()->m_pThread->GetCPPProtocol();
     cpp->ClosePort();
     cpp->SelectPort(kind);
+    Instance()->m_pThread->GetModbusProtocol()->SetInterface(kind);
 }
 
 EnumInterfaceType CCommunicater::GetInterface() { return Instance()->m_pThread->GetCPPProtocol()->GetPortType(); }
@@ -99,6 +104,23 @@ int CCommunicater::OpenCPPSerialPort(const tagSerialInfo* settings) {
 
 int CCommunicater::CloseCPPSerialPort() {
     Instance()->m_pThread->GetCPPProtocol()->ClosePort();
+    return 1;
+}
+
+void CCommunicater::SetCommunicatModbusCfg(const tagModbusSerialInfo* settings, QObject* window) {
+    (void)window;
+    if (settings)
+        Instance()->m_pThread->GetModbusProtocol()->SetSerialInfoPtr(*settings);
+}
+
+int CCommunicater::OpenModbusSerialPort(const tagModbusSerialInfo* settings) {
+    if (!settings)
+        return 0;
+    return Instance()->m_pThread->GetModbusProtocol()->OpenSerial(*settings) == 1 ? 1 : 0;
+}
+
+int CCommunicater::CloseModbusSerialPort() {
+    Instance()->m_pThread->GetModbusProtocol()->CloseSerial();
     return 1;
 }
 
@@ -313,7 +335,8 @@ int CCommunicater::SetZQMClock(const tagZQMTime* time, EnumExecuteMode mode, Enu
 int CCommunicater::CheckPassword(EnumCommunicaterCmd code, const QString& password, EnumExecuteMode mode,
                                  EnumCommandLevel level) {
     return RunCommThread(
-        std::make_unique<CCheckPasswdCommand>(mode, level, code, CCheckBufferCommand::PasswordBytes(password)),
+        std::make_unique<CCheckPasswdCommand>(mode, level, code, CCheckBufferCommand::PasswordBytes(password),
+                                              COMM_RESULT_REFUSED_PASSWORD, CCheckBufferCommand::ModbusForm::PasswordCheck),
         COMM_RESULT_NOT_QUEUED);
 }
 
@@ -321,7 +344,7 @@ int CCommunicater::SettingPassword(EnumCommunicaterCmd code, const QString& oldP
                                    EnumExecuteMode mode, EnumCommandLevel level) {
     return RunCommThread(std::make_unique<CSettingPasswdCommand>(
                              mode, level, code, CCheckBufferCommand::PasswordChange(oldPassword, newPassword),
-                             COMM_RESULT_FAILED),
+                             COMM_RESULT_FAILED, CCheckBufferCommand::ModbusForm::PasswordSetting),
                          COMM_RESULT_NOT_QUEUED);
 }
 
@@ -329,13 +352,14 @@ int CCommunicater::SettingCardPsw(EnumCommunicaterCmd code, const QString& passw
                                   EnumCommandLevel level) {
     return RunCommThread(std::make_unique<CSettingCardPswCommand>(mode, level, code,
                                                                   CCheckBufferCommand::CardPassword(password),
-                                                                  COMM_RESULT_FAILED),
+                                                                  COMM_RESULT_FAILED,
+                                                                  CCheckBufferCommand::ModbusForm::None),
                          COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::StorageCard(std::uint8_t code, std::uint8_t parts, EnumExecuteMode mode, EnumCommandLevel level) {
     return RunCommThread(std::make_unique<CStorageCardCommand>(mode, level, code, std::vector<std::uint8_t>{parts},
-                                                               COMM_RESULT_FAILED),
+                                                               COMM_RESULT_FAILED, CCheckBufferCommand::ModbusForm::None),
                          COMM_RESULT_NOT_QUEUED);
 }
 
@@ -355,7 +379,7 @@ int CCommunicater::SettingSerialBaud(std::uint16_t value, EnumExecuteMode mode, 
     return RunCommThread(std::make_unique<CSettingSerialCommand>(
                              mode, level, CMD_SET_BAUD,
                              std::vector<std::uint8_t>{std::uint8_t(value >> 8), std::uint8_t(value)},
-                             COMM_RESULT_FAILED),
+                             COMM_RESULT_FAILED, CCheckBufferCommand::ModbusForm::None),
                          COMM_RESULT_NOT_QUEUED);
 }
 
@@ -364,21 +388,26 @@ int CCommunicater::ShakeHand(const unsigned* challenge, unsigned* answer, EnumEx
     return RunCommThread(std::make_unique<CShakeHandCommand>(mode, level, challenge, answer), COMM_RESULT_NOT_QUEUED);
 }
 
-int CCommunicater::CheckBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length, EnumExecuteMode mode,
-                               EnumCommandLevel level) {
+namespace {
+// The caller's buffer sent under its code, copied so that the command does not depend on it.
+std::unique_ptr<CCheckBufferCommand> BufferCommand(EnumCommunicaterCmd code, const std::uint8_t* data, int length,
+                                                   EnumExecuteMode mode, EnumCommandLevel level) {
     std::vector<std::uint8_t> bytes;
     if (data && length > 0)
         bytes.assign(data, data + length);
-    return RunCommThread(std::make_unique<CCheckBufferCommand>(mode, level, code, std::move(bytes)),
-                         COMM_RESULT_NOT_QUEUED);
+    return std::make_unique<CCheckBufferCommand>(mode, level, code, std::move(bytes), COMM_RESULT_REFUSED_PASSWORD,
+                                                 CCheckBufferCommand::ModbusForm::Buffer);
+}
+} // namespace
+
+int CCommunicater::CheckBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length, EnumExecuteMode mode,
+                               EnumCommandLevel level) {
+    return RunCommThread(BufferCommand(code, data, length, mode, level), COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::SendBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length, EnumExecuteMode mode,
                               EnumCommandLevel level) {
-    std::vector<std::uint8_t> bytes;
-    if (data && length > 0)
-        bytes.assign(data, data + length);
-    return RunCommThread(std::make_unique<CCheckBufferCommand>(mode, level, code, std::move(bytes)), COMM_RESULT_FAILED);
+    return RunCommThread(BufferCommand(code, data, length, mode, level), COMM_RESULT_FAILED);
 }
 
 int CCommunicater::ReadBuffer(EnumCommunicaterCmd code, QByteArray* bytes, EnumExecuteMode mode,
@@ -420,5 +449,41 @@ int CCommunicater::ExtendCommRev(std::uint8_t* buffer, EnumExecuteMode mode, Enu
     CCommunicater* self = Instance();
     self->m_nGprsLength = 0;
     return RunCommThread(std::make_unique<CExtendCommRevCommand>(mode, level, buffer, &self->m_nGprsLength),
+                         COMM_RESULT_NOT_QUEUED);
+}
+
+int CCommunicater::GetPlcErrorInfo(EnumCommunicaterCmd code, QVector<tagErrorInfo>* records, EnumExecuteMode mode,
+                                   EnumCommandLevel level) {
+    return RunCommThread(std::make_unique<CGetPlcErrorInfoCommand>(mode, level, code, records), COMM_RESULT_NOT_QUEUED);
+}
+
+int CCommunicater::OscilloSetData(EnumCommunicaterCmd code, tagOscilloSetting* setting, EnumExecuteMode mode,
+                                  EnumCommandLevel level) {
+    return RunCommThread(std::make_unique<COscilloSetCommand>(mode, level, code, setting), COMM_RESULT_NOT_QUEUED);
+}
+
+int CCommunicater::OscilloGetData(tagOscilloData* data, QObject* window, EnumExecuteMode mode, EnumCommandLevel level) {
+    if (!Instance()->m_pThread)
+        return COMM_RESULT_FAILED;
+    return RunCommThread(WithWindow(std::make_unique<COscilloGetCommand>(mode, level, data), window), COMM_RESULT_FAILED);
+}
+
+int CCommunicater::ATDial(const QString& number, QObject* window, EnumExecuteMode mode, EnumCommandLevel level) {
+    return RunCommThread(WithWindow(std::make_unique<CATCmdDial>(mode, level, CModemCommand::Kind::Dial, number), window),
+                         COMM_RESULT_NOT_QUEUED);
+}
+
+int CCommunicater::ATHangUp(QObject* window, EnumExecuteMode mode, EnumCommandLevel level) {
+    return RunCommThread(WithWindow(std::make_unique<CATCmdHangUp>(mode, level, CModemCommand::Kind::HangUp), window),
+                         COMM_RESULT_NOT_QUEUED);
+}
+
+int CCommunicater::ATIsConnected(EnumExecuteMode mode, EnumCommandLevel level) {
+    return RunCommThread(std::make_unique<CATCmdIsConnected>(mode, level, CModemCommand::Kind::IsConnected),
+                         COMM_RESULT_NOT_QUEUED);
+}
+
+int CCommunicater::ATCmdSend(const QString& line, EnumExecuteMode mode, EnumCommandLevel level) {
+    return RunCommThread(std::make_unique<CATCmdSend>(mode, level, CModemCommand::Kind::Send, line),
                          COMM_RESULT_NOT_QUEUED);
 }

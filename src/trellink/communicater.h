@@ -39,6 +39,9 @@ public:
     static void SetCommunicatCPPCfg(const tagSerialInfo* settings, QObject* window);
     static int OpenCPPSerialPort(const tagSerialInfo* settings);
     static int CloseCPPSerialPort();
+    static void SetCommunicatModbusCfg(const tagModbusSerialInfo* settings, QObject* window);
+    static int OpenModbusSerialPort(const tagModbusSerialInfo* settings);
+    static int CloseModbusSerialPort();
     static void ClosePort();
     static int ClearWatchCommand();
     static void ClearTaskPool();
@@ -102,6 +105,17 @@ public:
     static void ReadPlcName(tagPlcName* record);
     static int ExtendCommSend(std::uint8_t* buffer, std::uint16_t length, EnumExecuteMode mode, EnumCommandLevel level);
     static int ExtendCommRev(std::uint8_t* buffer, EnumExecuteMode mode, EnumCommandLevel level);
+    static int GetPlcErrorInfo(EnumCommunicaterCmd code, QVector<tagErrorInfo>* records, EnumExecuteMode mode,
+                               EnumCommandLevel level);
+    static int OscilloSetData(EnumCommunicaterCmd code, tagOscilloSetting* setting, EnumExecuteMode mode,
+                              EnumCommandLevel level);
+    static int OscilloGetData(tagOscilloData* data, QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
+    // The modem operations give the modem routine's own value (0 success, -1 port not open, -2 failed,
+    // -3 no dial tone); 4 when not queued.
+    static int ATDial(const QString& number, QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
+    static int ATHangUp(QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
+    static int ATIsConnected(EnumExecuteMode mode, EnumCommandLevel level);
+    static int ATCmdSend(const QString& line, EnumExecuteMode mode, EnumCommandLevel level);
 
 private:
     CCommunicater();

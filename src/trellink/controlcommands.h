@@ -12,6 +12,7 @@ public:
     CSingleDictateCommand(EnumExecuteMode mode, EnumCommandLevel level, std::uint8_t code)
         : CCommandBase(mode, level), m_nCode(code) {}
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
 
 protected:
     void PostCompletion(int result) override;
@@ -24,10 +25,14 @@ private:
 // the password checks and settings, the storage card, the baud setting and the caller's buffers.
 class CCheckBufferCommand : public CCommandBase {
 public:
+    // What the Modbus master offers: nothing (2), the three password checks, the three password settings,
+    // or any caller's buffer under its code.
+    enum class ModbusForm { None, PasswordCheck, PasswordSetting, Buffer };
     CCheckBufferCommand(EnumExecuteMode mode, EnumCommandLevel level, std::uint8_t code,
-                        std::vector<std::uint8_t> data, EnumCommExecuteResult refused = COMM_RESULT_REFUSED_PASSWORD)
-        : CCommandBase(mode, level), m_nCode(code), m_data(std::move(data)), m_eRefused(refused) {}
+                        std::vector<std::uint8_t> data, EnumCommExecuteResult refused, ModbusForm modbus)
+        : CCommandBase(mode, level), m_nCode(code), m_data(std::move(data)), m_eRefused(refused), m_eModbus(modbus) {}
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
 
     // A password as the controller takes it: its UTF-8 bytes, or eight zero bytes when it is empty.
     static std::vector<std::uint8_t> PasswordBytes(const QString& password);
@@ -41,6 +46,7 @@ private:
     std::uint8_t m_nCode;
     std::vector<std::uint8_t> m_data;
     EnumCommExecuteResult m_eRefused;
+    ModbusForm m_eModbus;
 };
 using CCheckPasswdCommand = CCheckBufferCommand;
 using CSettingPasswdCommand = CCheckBufferCommand;

@@ -36,14 +36,18 @@ CElemListCommand::~CElemListCommand() {
     }
 }
 
-EnumCommExecuteResult CElemListCommand::ExecuteCPP() {
+std::uint8_t CElemListCommand::ChooseCode() const {
     static constexpr std::uint8_t kCodes[3][2] = {{CMD_WRITE_ONE, CMD_WRITE_ELEMS},
                                                   {CMD_FORCE_ONE, CMD_FORCE_LIST},
                                                   {CMD_UNFORCE_ONE, CMD_UNFORCE_LIST}};
+    return kCodes[int(m_eKind)][m_pValues->GetCount() == 1 ? 0 : 1];
+}
+
+EnumCommExecuteResult CElemListCommand::ExecuteCPP() {
     if (!m_pValues || m_pValues->IsEmpty())
         return COMM_RESULT_DONE;
     const bool one = m_pValues->GetCount() == 1;
-    m_nCode = kCodes[int(m_eKind)][one ? 0 : 1];
+    m_nCode = ChooseCode();
     const std::vector<std::uint8_t> data = CCPPProtocol::EncodeElemList(m_pValues, m_eKind != Kind::Unforce);
     if (data.empty())
         return COMM_RESULT_FAILED;

@@ -20,6 +20,7 @@ public:
         : CCommandBase(mode, level), m_pBuffer(buffer) {}
     Polling PollingKind() const override { return Polling::WatchRead; }
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
 
 protected:
     void PostCompletion(int result) override { PostToWindow(WM_COMM_WATCH_DONE, quintptr(result), CMD_READ_WATCH); }
@@ -35,6 +36,7 @@ public:
         : CCommandBase(mode, level), m_nPassed(passed), m_eKind(kind), m_pBuffer(buffer) {}
     Polling PollingKind() const override { return Polling::WatchWrite; }
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
 
 protected:
     void PostCompletion(int result) override { PostToWindow(WM_COMM_WATCH_DONE, quintptr(result), CMD_WRITE_WATCH); }
@@ -55,12 +57,15 @@ public:
     CElemListCommand(EnumExecuteMode mode, EnumCommandLevel level, Kind kind, CSoftAddrMap* values, CSoftAddrMap* other);
     ~CElemListCommand() override;
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
 
 protected:
     void PostCompletion(int result) override;
 
 private:
     bool OwnsMaps() const { return GetExecuteMode() == EXECUTE_ASYNC; }
+    // The code for the map's size: the single-element or the list code of the kind.
+    std::uint8_t ChooseCode() const;
 
     Kind m_eKind;
     CSoftAddrMap* m_pValues;
@@ -77,6 +82,7 @@ public:
     CReadElemValueCommand(EnumExecuteMode mode, EnumCommandLevel level, CSoftAddrMap* map, bool forceTable)
         : CCommandBase(mode, level), m_pMap(map), m_bForceTable(forceTable) {}
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
 
 private:
     CSoftAddrMap* m_pMap;
@@ -90,6 +96,7 @@ public:
                                const QString& element, std::uint16_t count, QVector<std::uint16_t>* words)
         : CCommandBase(mode, level), m_dwAddress(address), m_strElement(element), m_nCount(count), m_pWords(words) {}
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
     // Request data: the word count, then the start address; headerLength gets the address width. Empty when
     // the element cannot be encoded.
     std::vector<std::uint8_t> Request(int& headerLength) const;

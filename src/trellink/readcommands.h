@@ -13,6 +13,7 @@ public:
         : CCommandBase(mode, level), m_pState(state) {}
     Polling PollingKind() const override { return Polling::State; }
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
 
 protected:
     void PostCompletion(int result) override;
@@ -39,6 +40,7 @@ public:
     CRecordReadCommand(EnumExecuteMode mode, EnumCommandLevel level, Record* record, std::uint8_t code)
         : CCommandBase(mode, level), m_pRecord(record), m_nCode(code) {}
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
 
 private:
     Record* m_pRecord;
@@ -54,6 +56,7 @@ public:
     CSetZQMClockCommand(EnumExecuteMode mode, EnumCommandLevel level, const tagZQMTime* time)
         : CCommandBase(mode, level), m_pTime(time) {}
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
     // The 14 bytes of the request: the seven fields in record order, each big-endian.
     static std::vector<std::uint8_t> Encode(const tagZQMTime& time);
 

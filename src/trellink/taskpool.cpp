@@ -19,10 +19,17 @@ void CTaskPool::Dispose(CCommandBase* command) {
         delete command;
 }
 
-void CTaskPool::Discard(std::list<CCommandBase*>::iterator it) {
-    CCommandBase* command = *it;
+void CTaskPool::Unlink(std::list<CCommandBase*>::iterator it) {
+    --m_polling[size_t((*it)->PollingKind())];
+    if (it == m_firstBackground)
+        ++m_firstBackground;
     m_list.erase(it);
     m_nCount = int(m_list.size());
+}
+
+void CTaskPool::Discard(std::list<CCommandBase*>::iterator it) {
+    CCommandBase* command = *it;
+    Unlink(it);
     Dispose(command);
 }
 
@@ -32,7 +39,7 @@ int CTaskPool::AddTask(std::unique_ptr<CCommandBase> command) {
     std::lock_guard lock(m_mutex);
     using P = CCommandBase::Polling;
     const P kind = command->PollingKind();
-    if (kind == P::WatchWrite) {
+    if (kind == P::WatchWrite && (m_polling[size_t(P::WatchWrite)] || m_polling[size_t(P::WatchRead)])) {
         // The waiting reads and writes refer to the old list.
         for (auto it = m_list.begin(); it != m_list.end();) {
             const P k = (*it)->PollingKind();
@@ -42,19 +49,17 @@ int CTaskPool::AddTask(std::unique_ptr<CCommandBase> command) {
             it = next;
         }
     } else if (kind == P::WatchRead || (kind == P::State && command->GetExecuteMode() == EXECUTE_ASYNC)) {
-        const auto same = std::count_if(m_list.begin(), m_list.end(),
-                                        [kind](const CCommandBase* c) { return c->PollingKind() == kind; });
-        if (same >= (kind == P::WatchRead ? 2 : 1))
+        if (m_polling[size_t(kind)] >= (kind == P::WatchRead ? 2 : 1))
             return 0; // the command is deleted here; a waiting caller never began to wait
     }
     if (command->GetCommandLevel() == LEVEL_BACKGROUND) {
         m_list.push_back(command.release());
+        if (m_firstBackground == m_list.end())
+            m_firstBackground = std::prev(m_list.end());
     } else {
-        auto it = std::find_if(m_list.begin(), m_list.end(), [this](const CCommandBase* c) {
-            return c->GetCommandLevel() == LEVEL_BACKGROUND && c != m_pRunning;
-        });
-        m_list.insert(it, command.release());
+        m_list.insert(m_firstBackground, command.release());
     }
+    ++m_polling[size_t(kind)];
     m_nCount = int(m_list.size());
     return 1;
 }
@@ -65,6 +70,8 @@ CCommandBase* CTaskPool::GetTask() {
         return nullptr;
     m_pRunning = m_list.front();
     m_pRunning->SetStarted();
+    if (m_firstBackground == m_list.begin())
+        ++m_firstBackground; // a running command is passed by urgent ones
     return m_pRunning;
 }
 
@@ -73,8 +80,7 @@ int CTaskPool::RemoveTask(CCommandBase* command) {
     auto it = std::find(m_list.begin(), m_list.end(), command);
     if (it == m_list.end())
         return 0;
-    m_list.erase(it);
-    m_nCount = int(m_list.size());
+    Unlink(it);
     if (m_pRunning == command)
         m_pRunning = nullptr;
     return 1;

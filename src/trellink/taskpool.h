@@ -2,6 +2,7 @@
 
 #include "trellink/commtypes.h"
 
+#include <array>
 #include <atomic>
 #include <list>
 #include <memory>
@@ -47,10 +48,17 @@ public:
 private:
     // Unlinks it (lock held) and disposes of it: a synchronous command is released with 4, others deleted.
     void Discard(std::list<CCommandBase*>::iterator it);
+    // Unlinks it (lock held) and keeps the counts.
+    void Unlink(std::list<CCommandBase*>::iterator it);
     static void Dispose(CCommandBase* command);
 
     std::list<CCommandBase*> m_list; // owned
+    // The first background command that is not running, or the end: urgent commands go in before it, and
+    // every command behind it is a background one.
+    std::list<CCommandBase*>::iterator m_firstBackground = m_list.end();
     std::mutex m_mutex;
     std::atomic<int> m_nCount{0};
+    // Queued commands by polling kind, so that the duplicate filter does not walk the list.
+    std::array<int, 4> m_polling{};
     CCommandBase* m_pRunning = nullptr;
 };

@@ -17,14 +17,15 @@ void CTransferCommand::PostCompletion(int result) {
         m_pPool->ClearTaskPool();
 }
 
-namespace {
-bool ReadWhole(const QString& path, QByteArray& data) {
+bool CDownloadCommand::ReadWhole(const QString& path, QByteArray& data) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     data = file.readAll();
     return data.size() == file.size();
 }
+
+namespace {
 
 // The progress window of the protocol is the command's window for one exchange only.
 class ProgressScope {

@@ -31,13 +31,17 @@ class CDownloadCommand : public CTransferCommand {
 public:
     using CTransferCommand::CTransferCommand;
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
     // The bytes a file download sends: 98 adds the companion file "<path>2" when it opens, 153 and 157 leave
     // out the first 8 bytes. False when the file cannot be opened or read whole.
     static bool ReadPayload(const QString& path, std::uint8_t code, QByteArray& data);
+    // The whole file; false when it cannot be opened or read whole.
+    static bool ReadWhole(const QString& path, QByteArray& data);
 };
 
 class CUploadCommand : public CTransferCommand {
 public:
     using CTransferCommand::CTransferCommand;
     EnumCommExecuteResult ExecuteCPP() override;
+    EnumCommExecuteResult ExecuteModbus() override;
 };

@@ -63,6 +63,82 @@ TEST_P(Facade, RefusedRunGivesSevenRefusedStopTwo) {
     EXPECT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
 }
 
+// The data of the first request with the code, as the simulator logged it.
+QString RequestData(const QString& transcript, int code) {
+    for (const TranscriptLine& line : ReadTranscript(transcript))
+        if (line.fromPc && line.command == code)
+            return line.data;
+    return QStringLiteral("<none>");
+}
+
+TEST_P(Facade, SmallRequestsAndWhatTheySend) {
+    Start();
+    auto sync = [](auto&& call) { return call(EXECUTE_SYNC, LEVEL_URGENT); };
+    EXPECT_EQ(sync([](auto m, auto l) { return CCommunicater::SettingSerialBaud(0x1234, m, l); }), COMM_RESULT_DONE);
+    EXPECT_EQ(RequestData(m_transcript, CMD_SET_BAUD), QStringLiteral("1234"));
+    const tagZQMTime time{2024, 1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(sync([&](auto m, auto l) { return CCommunicater::SetZQMClock(&time, m, l); }), COMM_RESULT_DONE);
+    EXPECT_EQ(RequestData(m_transcript, CMD_SET_CLOCK), QStringLiteral("07E80001000200030004000500 06").remove(QLatin1Char(' ')));
+    // Passwords are hidden in the log; their lengths show what was sent.
+    EXPECT_EQ(sync([](auto m, auto l) { return CCommunicater::SettingPassword(CMD_SET_PASSWORD2, QString(), QString(), m, l); }),
+              COMM_RESULT_DONE);
+    EXPECT_EQ(RequestData(m_transcript, CMD_SET_PASSWORD2), QStringLiteral("[17 bytes hidden]"));
+    EXPECT_EQ(sync([](auto m, auto l) { return CCommunicater::SettingCardPsw(CMD_CARD_PASSWORD, QStringLiteral("ab"), m, l); }),
+              COMM_RESULT_DONE);
+    EXPECT_EQ(RequestData(m_transcript, CMD_CARD_PASSWORD), QStringLiteral("[5 bytes hidden]"));
+    for (auto card : {&CCommunicater::ClearStorageCard, &CCommunicater::SendCardDataToPlc, &CCommunicater::SendPlcDataToCard})
+        EXPECT_EQ(card(0x05, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(RequestData(m_transcript, CMD_PLC_TO_CARD), QStringLiteral("05"));
+
+    const unsigned challenge = 0x12345678;
+    unsigned answer = 0;
+    EXPECT_EQ(CCommunicater::ShakeHand(&challenge, &answer, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(RequestData(m_transcript, CMD_SHAKE_HAND), QStringLiteral("78563412"));
+    const unsigned x = challenge ^ 0xA5C3F00Fu;
+    EXPECT_EQ(answer, x << 7 | x >> 25);
+
+    // Always synchronous, whatever the caller asks for.
+    tagMDIInfo mdi;
+    EXPECT_EQ(CCommunicater::GetMDIInfo(&mdi, EXECUTE_ASYNC, LEVEL_BACKGROUND), COMM_RESULT_DONE);
+    EXPECT_EQ(mdi.words[9], 10);
+    tagProgramCheck check;
+    EXPECT_EQ(CCommunicater::ProgramValidate(&check, CMD_PROGRAM_CHECK, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(check.wCheck, 0x5A3C);
+
+    EXPECT_EQ(CCommunicater::SetPlcName(QString(30, QLatin1Char('N'))), 1);
+    tagPlcName name;
+    CCommunicater::ReadPlcName(&name);
+    EXPECT_EQ(name.strName, QString(24, QLatin1Char('N')));
+
+    std::uint8_t tunnel[4] = {'A', 'B', 'C', 'D'};
+    EXPECT_EQ(CCommunicater::ExtendCommSend(tunnel, 4, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    std::uint8_t back[16] = {};
+    EXPECT_EQ(CCommunicater::ExtendCommRev(back, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::GetGprsBuffLen(), 4);
+    EXPECT_EQ(QByteArray(reinterpret_cast<char*>(back), 4), QByteArray("ABCD"));
+    CCommunicater::ReSetGprsBuffLen();
+    EXPECT_EQ(CCommunicater::GetGprsBuffLen(), 0);
+
+    QByteArray probe;
+    EXPECT_EQ(CCommunicater::TestBauteRate(nullptr, 500, &probe, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_FALSE(probe.isEmpty());
+}
+
+// Polling requests beyond what the queue keeps: an asynchronous one counts as queued, a synchronous one does not.
+TEST_P(Facade, DuplicatePollingRequests) {
+    Start({QStringLiteral("--delay"), QStringLiteral("300")});
+    CMonitElemBuffer buffer;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(CCommunicater::ReadWatchElemValue(&buffer, nullptr, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
+    EXPECT_EQ(CCommunicater::ReadWatchElemValue(&buffer, nullptr, EXECUTE_SYNC, LEVEL_BACKGROUND), 0);
+    int state = -1;
+    EXPECT_EQ(CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_BACKGROUND), COMM_RESULT_DONE);
+    int reads = 0;
+    for (const TranscriptLine& line : ReadTranscript(m_transcript))
+        reads += line.fromPc && line.command == CMD_READ_WATCH;
+    EXPECT_EQ(reads, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, Facade, ::testing::Values(Link::Tcp, Link::Pty), LinkName);
 
 TEST(FacadeWithoutPeer, PortThatCannotOpenQueuesNothing) {

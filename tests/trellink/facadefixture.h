@@ -19,6 +19,17 @@
 
 enum class Link { Tcp, Pty };
 
+// Waits until the recorder holds count messages of the number (posted from the worker).
+inline bool WaitFor(MessageRecorder& recorder, quint32 message, size_t count) {
+    for (int i = 0; i < 3000; ++i) {
+        recorder.Drain();
+        if (recorder.Of(message).size() >= count)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
 class FacadeTest : public ::testing::TestWithParam<Link> {
 protected:
     static constexpr int kPort = 7;
@@ -53,16 +64,6 @@ protected:
         CCommunicater::Destroy();
         CCPPProtocol::SetTimeoutScale(100);
         platform::Settings::SetStoreFolder(QString());
-    }
-    // Waits until the recorder holds count messages of the number (posted from the worker).
-    static bool WaitFor(MessageRecorder& recorder, quint32 message, size_t count) {
-        for (int i = 0; i < 3000; ++i) {
-            recorder.Drain();
-            if (recorder.Of(message).size() >= count)
-                return true;
-            QThread::msleep(10);
-        }
-        return false;
     }
     // The commands the PC sent, in order, one per request (data frames and acknowledgements left out).
     QList<int> RequestsSent() const {

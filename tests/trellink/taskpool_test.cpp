@@ -64,6 +64,18 @@ TEST_F(Queue, UrgentCommandsRunRightAfterTheRunningOne) {
     EXPECT_EQ(m_log, (std::vector<std::string>{"running", "u1", "u2", "b1", "b2", "b3"}));
 }
 
+TEST_F(Queue, UrgentOrderHoldsWhenTheFirstBackgroundCommandGoes) {
+    m_pool.AddTask(Make("u1", LEVEL_URGENT));
+    m_pool.AddTask(Make("read", LEVEL_BACKGROUND, Polling::WatchRead));
+    m_pool.AddTask(Make("b1", LEVEL_BACKGROUND));
+    m_pool.ClearWatchCommands();
+    m_pool.AddTask(Make("u2", LEVEL_URGENT));
+    m_pool.AddTask(Make("b2", LEVEL_BACKGROUND));
+    m_pool.AddTask(Make("u3", LEVEL_URGENT));
+    RunAll();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"u1", "u2", "u3", "b1", "b2"}));
+}
+
 TEST_F(Queue, PollingCommandsAreThinnedOut) {
     // Three watch reads in a row: the third is dropped; a synchronous state request always stays, an
     // asynchronous one only when none is queued.
