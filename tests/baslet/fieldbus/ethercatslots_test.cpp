@@ -1,5 +1,6 @@
-// Start-up downloads, 0xF030 slot parameters, slot modules and dictionary texts of EtherCAT slaves.
-#include "baslet/fieldbus/ethercatslave.h"
+// Start-up downloads, 0xF030 slot parameters, slot modules and dictionary texts of EtherCAT slaves;
+// axis numbers of the master.
+#include "baslet/fieldbus/ethercatsetting.h"
 #include "platform/exceptions.h"
 
 #include "ethercattesthelpers.h"
@@ -235,4 +236,22 @@ TEST(EtherCATSlave, AxisCapableOnceControlWordIsMapped) {
     s.arrRxPdo.clear();
     s.UpdateSupportAxis();
     EXPECT_EQ(s.bAxisCapable, 1);
+}
+
+TEST(EtherCATSetting, NextFreeAxisNumber) {
+    tagEtherCATSetting setting;
+    EXPECT_EQ(setting.GetNextAxisId(), 0);
+    for (quint16 id : {0, 1, 3}) {
+        tagEtherCATAxis axis;
+        axis.wAxisId = id;
+        setting.arrAxes.append(axis);
+    }
+    EXPECT_EQ(setting.GetNextAxisId(), 2);
+    setting.arrAxes.clear();
+    for (quint16 id = 0; id < 64; ++id) {
+        tagEtherCATAxis axis;
+        axis.wAxisId = id;
+        setting.arrAxes.append(axis);
+    }
+    EXPECT_EQ(setting.GetNextAxisId(), 64);
 }
