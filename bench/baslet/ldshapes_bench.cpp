@@ -5,6 +5,7 @@
 #include "baslet/core/cisbitmap.h"
 #include "baslet/core/gdiitems.h"
 #include "baslet/ladder/lddata.h"
+#include "ratiotiming.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -12,8 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -109,25 +108,10 @@ void BM_DrawCached(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCached)->Unit(benchmark::kMillisecond);
 
-// Seconds of the best of three passes.
-template <typename Fn> double Best(Fn fn) {
-    double best = 1e9;
-    for (int pass = 0; pass < 3; ++pass) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 void BM_DrawRebuildingAgainstCached(benchmark::State& state) {
     Diagram& d = TheDiagram();
-    const double cached = Best([&d] { d.Draw(false); });
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        d.Draw(true);
-    const double rebuilding =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    const double cached = benchratio::BestOfThree([&d] { d.Draw(false); });
+    const double rebuilding = benchratio::SecondsPerIteration(state, [&d] { d.Draw(true); });
     state.counters["rebuild_vs_cached"] = rebuilding / cached;
 }
 BENCHMARK(BM_DrawRebuildingAgainstCached)->Unit(benchmark::kMillisecond);

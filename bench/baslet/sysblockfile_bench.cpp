@@ -6,6 +6,7 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "fakedobrin.h"
+#include "ratiotiming.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -13,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -79,17 +78,6 @@ FullSystemBlock& Block() {
     return block;
 }
 
-// Seconds of the best of three passes.
-template <typename Fn> double Best(Fn fn) {
-    double best = 1e9;
-    for (int pass = 0; pass < 3; ++pass) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 void SaveAndLoad(FullSystemBlock& b) {
     if (b.data->SaveFile(b.path) != 1)
         return;
@@ -124,12 +112,8 @@ void BM_SaveFilePlusLoadFile(benchmark::State& state) {
         state.SkipWithError(message.c_str());
         return;
     }
-    const double compare = Best([&b] { CompareWithItself(b); });
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        SaveAndLoad(b);
-    const double perPass =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    const double compare = benchratio::BestOfThree([&b] { CompareWithItself(b); });
+    const double perPass = benchratio::SecondsPerIteration(state, [&b] { SaveAndLoad(b); });
     state.counters["file_vs_compare"] = perPass / compare;
     state.counters["bytes"] = double(QFile(b.path).size());
     int modules = 0;
@@ -162,12 +146,9 @@ void BM_SaveFileAgainstQSaveFile(benchmark::State& state) {
     saved.open(QIODevice::ReadOnly);
     const QByteArray bytes = saved.readAll();
     const QString plain = b.dir.filePath(QStringLiteral("plain.sys"));
-    const double raw = Best([&] { WriteWithQSaveFile(plain, bytes); });
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.data->SaveFile(b.path));
+    const double raw = benchratio::BestOfThree([&] { WriteWithQSaveFile(plain, bytes); });
     const double perSave =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+        benchratio::SecondsPerIteration(state, [&b] { benchmark::DoNotOptimize(b.data->SaveFile(b.path)); });
     state.counters["save_vs_qsavefile"] = perSave / raw;
 }
 BENCHMARK(BM_SaveFileAgainstQSaveFile)->Unit(benchmark::kMillisecond);

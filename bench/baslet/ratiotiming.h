@@ -1,0 +1,31 @@
+#pragma once
+// Timing for benchmarks that report the ratio of two ways of doing the same work measured in one run.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace benchratio {
+
+// Seconds of the best of three calls.
+template <typename Fn> double BestOfThree(Fn fn) {
+    double best = 1e9;
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        fn();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// Runs fn once per benchmark iteration and returns the seconds of one call.
+template <typename Fn> double SecondsPerIteration(benchmark::State& state, Fn fn) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+           double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+} // namespace benchratio
