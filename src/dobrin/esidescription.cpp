@@ -179,8 +179,9 @@ pugi::xml_node CEsiDescription::FindDevice(const tagEtherCATSlaveInfo& identity)
         return {};
     for (const pugi::xml_node& device : m_devices) {
         const pugi::xml_node type = device.child("Type");
-        if (AttributeNumber(type, "ProductCode") == identity.dwProductCode &&
-            (identity.dwRevision == 0 || AttributeNumber(type, "RevisionNo") == identity.dwRevision))
+        // Compared as the 32-bit values the identity holds.
+        if (quint32(AttributeNumber(type, "ProductCode")) == identity.dwProductCode &&
+            (identity.dwRevision == 0 || quint32(AttributeNumber(type, "RevisionNo")) == identity.dwRevision))
             return device;
     }
     return {};

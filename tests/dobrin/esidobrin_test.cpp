@@ -370,3 +370,20 @@ TEST_F(EsiCfgDataTest, SlaveFindsItsDeviceAgainInTheLibrary)
     ASSERT_EQ(LoadSlaveDescription(cfg, slave, library), 1);
     EXPECT_TRUE(cfg.mapObjects.contains(0x6041));
 }
+
+TEST(EthercatDobrin, DeviceWithAWideRevisionIsFoundByItsOwnIdentity)
+{
+    EsiFolder folder;
+    const QByteArray text = "<EtherCATInfo><Vendor><Id>#x2</Id></Vendor><Descriptions><Devices><Device>"
+                            "<Type ProductCode=\"#x100\" RevisionNo=\"#xA00000001\">W</Type>"
+                            "</Device></Devices></Descriptions></EtherCATInfo>";
+    Handle<IEthercatDobrin> esi(dobrin::CEthercatDobrin::Open(folder.Write(QStringLiteral("wide.xml"), text)));
+    ASSERT_TRUE(esi);
+    QList<tagEtherCATSlaveInfo> devices;
+    ASSERT_EQ(esi->GetDeviceList(devices), 1);
+    ASSERT_EQ(devices.size(), 1);
+    tagEtherCATSlave slave;
+    static_cast<tagEtherCATSlaveInfo&>(slave) = devices[0];
+    EXPECT_EQ(slave.dwRevision, 1u); // the identity keeps 32 bits
+    EXPECT_EQ(esi->ReadSlave(slave), 1);
+}
