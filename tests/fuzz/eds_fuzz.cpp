@@ -1,0 +1,34 @@
+// The device description reader on arbitrary bytes: every query and the text written back must work
+// on whatever was read.
+#include "baslet/fieldbus/edscfgdata.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("input.eds"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 0;
+        file.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    CEdsCfgData eds;
+    eds.LoadCfgData(path);
+    QString text;
+    qint32 number = 0;
+    for (const char* group : {"DeviceInfo", "FileInfo", "1000", "1018sub1"}) {
+        eds.SetGroupStr(QString::fromLatin1(group));
+        eds.GetStrData(QStringLiteral("ProductName"), text);
+        eds.GetLongData(QStringLiteral("DefaultValue"), number);
+    }
+    CEdsCfgData::KeyMap* map = nullptr;
+    eds.GetGroupMap(QStringLiteral("mandatoryobjects"), map);
+    eds.GetDeviceInfoMap(map);
+    eds.SaveToStr(&text);
+    return 0;
+}
