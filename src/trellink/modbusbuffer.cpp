@@ -173,11 +173,13 @@ int CModbusBuffer::WriteWatchElemValue(CMonitElemBuffer& buffer) const {
     if (!DistillBitFromReceiveBufData(bits) || !DistillWordFromReceiveBufData(words))
         return 0;
     CSoftAddrMap map;
-    // Entries of the buffer take the values in their own types; without them the values come as new entries,
-    // registers as well as coils.
-    const bool update = buffer.ReadMonitBuf(map) == 1;
-    CModbusProtocol::UpdateMapFromBitList(bits, map, !update);
-    CModbusProtocol::UpdateMapFromWordList(words, map, !update);
+    // Entries of the buffer take the values in their own types; without them the coils come as new entries.
+    if (buffer.ReadMonitBuf(map) == 1) {
+        CModbusProtocol::UpdateMapFromBitList(bits, map, false);
+        CModbusProtocol::UpdateMapFromWordList(words, map, false);
+    } else {
+        CModbusProtocol::UpdateMapFromBitList(bits, map, true);
+    }
     return buffer.WriteMonitBuf(map, 1);
 }
 

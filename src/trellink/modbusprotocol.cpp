@@ -294,14 +294,10 @@ int CModbusProtocol::CheckRcvFrame(const CMbusFrame& request, const std::uint8_t
 }
 
 int CModbusProtocol::ReceiveRtnPack(const CMbusFrame& request, CMbusFrame& reply) {
-    if (m_pCurrent->IsOpen() != 1) {
-        m_pBuffer->ClearReceivePack();
+    if (m_pCurrent->IsOpen() != 1)
         return MODBUS_ERR_PORT;
-    }
-    if (WaitDataComing(IsSlowControl(request) ? kLongReplyMs : m_nTimeoutMs) <= 0) {
-        m_pBuffer->ClearReceivePack();
+    if (WaitDataComing(IsSlowControl(request) ? kLongReplyMs : m_nTimeoutMs) <= 0)
         return MODBUS_ERR_TIMEOUT;
-    }
     std::array<std::uint8_t, kMaxReply + 2> bytes{};
     int length = m_pCurrent->Read(bytes.data(), kMaxReply);
     if (m_nInterface == 1) {
@@ -312,11 +308,8 @@ int CModbusProtocol::ReceiveRtnPack(const CMbusFrame& request, CMbusFrame& reply
         bytes[size_t(length++)] = std::uint8_t(crc);
         bytes[size_t(length++)] = std::uint8_t(crc >> 8);
     }
-    int result = length <= 3 || !CharToFrame(bytes.data(), length, reply) ? MODBUS_ERR_REPLY
-                                                                         : CheckRcvFrame(request, bytes.data(), length);
-    if (result != MODBUS_OK)
-        m_pBuffer->ClearReceivePack();
-    return result;
+    return length <= 3 || !CharToFrame(bytes.data(), length, reply) ? MODBUS_ERR_REPLY
+                                                                     : CheckRcvFrame(request, bytes.data(), length);
 }
 
 int CModbusProtocol::Exchange(const CMbusFrame& request, std::unique_ptr<CMbusFrame>& reply) {
@@ -331,6 +324,8 @@ int CModbusProtocol::Exchange(const CMbusFrame& request, std::unique_ptr<CMbusFr
         if (result == MODBUS_OK)
             return result;
     }
+    // A transfer that fails keeps none of its replies; a packet that only needed a retry loses nothing.
+    m_pBuffer->ClearReceivePack();
     reply.reset();
     return result;
 }

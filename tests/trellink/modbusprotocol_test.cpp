@@ -100,6 +100,9 @@ TEST(ModbusAddressMap, ThirtyTwoBitCounterAndDint) {
     map.SetAt(c->GetKey(), c);
     auto* s = new tagSoftAddr(QStringLiteral("D7"), 0, QString(), ZQM_DATA_STRING, 0); // no Modbus form
     map.SetAt(s->GetKey(), s);
+    auto* sd = new tagSoftAddr(QStringLiteral("SD512"), 0, QString(), ZQM_DATA_INT, 0); // no register
+    sd->m_strValue = QStringLiteral("5");
+    map.SetAt(sd->GetKey(), sd);
     WordElemList words;
     BitElemList bits;
     ASSERT_EQ(protocol.GetElemValueListFromMap(&map, words, bits), 1);
@@ -177,6 +180,41 @@ TEST(ModbusPacking, FilePackets) {
     EXPECT_EQ(protocol.PackData(7, file.data(), 480, MB_FUNC_DOWNLOAD, 95), MODBUS_ERR_PACK);
     EXPECT_EQ(protocol.PackData(MODBUS_MULTI_PACKET, file.data(), 0, MB_FUNC_DOWNLOAD, 95), MODBUS_OK);
     EXPECT_FALSE(buffer.IsHasSendPack());
+}
+
+// The information record of a control reply (echoed code 16 first): the tunnel's twin stops at member 29.
+TEST(ModbusDecoders, InformationRecord) {
+    std::vector<std::uint8_t> data{16};
+    for (int i = 0; i < 62; ++i)
+        data.push_back(std::uint8_t(i));
+    data[1] = 0x02; // model 0x0203, not an older one
+    data[2] = 0x03;
+    const auto fill = [&](CModbusBuffer& buffer) {
+        auto reply = std::make_unique<CMbusFrame>();
+        reply->nSlave = 1;
+        reply->nFunc = MB_FUNC_CONTROL;
+        reply->data = data;
+        reply->nDataLen = std::uint8_t(data.size() + 4);
+        buffer.AddPackToReceiveList(std::move(reply));
+    };
+    CModbusBuffer modbus;
+    CModbusBufferGPRS gprs;
+    fill(modbus);
+    fill(gprs);
+    tagZQMInfo viaModbus, viaGprs;
+    viaModbus.wMember30 = viaGprs.wMember30 = 0xEEEE;
+    ASSERT_EQ(modbus.WriteZQMInfo(viaModbus), 1);
+    ASSERT_EQ(gprs.WriteZQMInfo(viaGprs), 1);
+    for (const tagZQMInfo* info : {&viaModbus, &viaGprs}) {
+        EXPECT_EQ(info->wModel, 0x0203);
+        EXPECT_EQ(info->words3[11], 0x1A1B);
+        EXPECT_EQ(info->dwords15[3], 0x2A2B2829u);
+        EXPECT_EQ(info->words23[0], 0x2C2D);
+        EXPECT_EQ(info->wMember29, 0x3839);
+    }
+    EXPECT_EQ(viaModbus.wMember30, 0x3A3B);
+    EXPECT_EQ(viaModbus.wMember31, 0x3C3D);
+    EXPECT_EQ(viaGprs.wMember30, 0xEEEE);
 }
 
 TEST(ModbusConversions, ControlCodes) {

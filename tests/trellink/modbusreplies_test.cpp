@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <QBuffer>
 #include <QThread>
 
 #include <functional>
@@ -118,6 +119,40 @@ TEST_F(ModbusPeer, RepliesThatAreRefused) {
         EXPECT_EQ(m_buffer.GetReceivePackSize(), c.result == MODBUS_OK ? 1 : 0) << c.what;
         m_buffer.ClearReceivePack();
     }
+}
+
+// The peer's own CRC-16/MODBUS, bit by bit, appended low byte first.
+Bytes WithCrc(Bytes frame) {
+    std::uint16_t crc = 0xFFFF;
+    for (std::uint8_t b : frame) {
+        crc ^= b;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0xA001) : std::uint16_t(crc >> 1);
+    }
+    frame.push_back(std::uint8_t(crc));
+    frame.push_back(std::uint8_t(crc >> 8));
+    return frame;
+}
+
+// An upload whose second packet arrives damaged once: the retry brings it, and the first packet stays.
+TEST_F(ModbusPeer, RetriedPacketKeepsTheTransfer) {
+    Open();
+    int damaged = 1;
+    PtyPeer peer(m_pty, [&](const Bytes& request) -> Bytes {
+        if (request.size() != 6 || request[1] != MB_FUNC_UPLOAD)
+            return {};
+        if (request[3] == 1)
+            return WithCrc({0x01, 0x69, 99, 1, 'a', 'b'});
+        Bytes last = WithCrc({0x01, 0x69, 99, 254, 'c'});
+        if (damaged-- > 0)
+            last.back() ^= 0x01;
+        return last;
+    });
+    ASSERT_EQ(m_protocol.UpLoadProcess(MODBUS_MULTI_PACKET, MB_FUNC_UPLOAD, 99), MODBUS_OK);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    ASSERT_EQ(m_buffer.WriteDataFile(file), 1);
+    EXPECT_EQ(file.data(), QByteArray("abc"));
 }
 
 TEST_F(ModbusPeer, ModemRoutines) {
