@@ -3,6 +3,7 @@
 #include "trellink/communicater.h"
 #include "trellink/linkclock.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -77,7 +78,7 @@ int CModbusGPRS::SendGprsPack(EnumModbusType /*kind*/, EnumNeedReturn /*keep*/, 
         return MODBUS_ERR_PACK;
     PackModBusWrt(bytes.data(), length);
     std::array<std::uint8_t, kAnswerCapacity> reply{};
-    const int got = PackModBusRd(reply.data());
+    const int got = std::min(PackModBusRd(reply.data()), kAnswerCapacity);
     if (got <= 3 || !CharToFrame(reply.data(), got, answer))
         return MODBUS_ERR_REPLY;
     // A damaged answer is not taken for the terminal's registers.
