@@ -8,6 +8,8 @@
 
 #include <array>
 
+class CanopenData;
+
 struct tagPdoParam_Cfg {
     quint8 byA = 0;
     quint8 byB = 0;
@@ -92,6 +94,12 @@ public:
     void FindSlaveAndSet(const tagPdoParam_Cfg& pdo);
     void ResetSlaveDelembyVarMap();
     void releaseSLAVEINFOList() { lstSlaves.clear(); }
+    // Fills the newer CANopen master data from this module; master node id, baud rate and heartbeat time
+    // stay as they are.
+    void GetCanopenData(CanopenData& data) const;
+    // Rebuilds the module from the newer data, reading each slave's device description from the folder.
+    // Returns 0 and changes nothing when a slave's file name is not a plain file name inside the folder.
+    int SetCanopenData(const CanopenData& data, const QString& edsFolder);
     void SetFileVersion(int version) { nFileVersion = version; }
     bool IsSupportVersion(int version) const { return nFileVersion >= version; }
 
