@@ -5,6 +5,7 @@
 #include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varstructdata.h"
+#include "baslet/fieldbus/linkedstation.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "platform/archive.h"
 #include "platform/fileutil.h"
@@ -27,7 +28,7 @@ CDataManageCenter::CDataManageCenter()
       m_pSbrStruct(std::make_unique<CVarStructData>()), m_pAllVarData(std::make_unique<CCustomVarData>()),
       m_pSysVarData(std::make_unique<CCustomVarData>()), m_pVarVerifierData(std::make_unique<CCustomVarData>()),
       m_pVarCompileData(std::make_unique<CCustomVarData>()), m_pCrossRef(std::make_unique<CCrossRefData>()),
-      m_pSysBlock(std::make_unique<CSysBlockData>(this)) {}
+      m_pSysBlock(std::make_unique<CSysBlockData>(this)), m_pLinkedData(std::make_unique<CLinkedData>()) {}
 
 CDataManageCenter::~CDataManageCenter() = default;
 

@@ -14,6 +14,7 @@
 class CCrossRefData;
 class CCrossRefInfo;
 class CCustomVarData;
+class CLinkedData;
 class CLVTList;
 class CVarStructData;
 class CSysBlockData;
@@ -128,6 +129,8 @@ public:
     // The cross-reference entries in insertion order; null while there are none.
     const QList<CCrossRefInfo*>* GetCrossRefArray() const;
     CSysBlockData* GetSysBlock() { return m_pSysBlock.get(); }
+    // The project's linked stations.
+    CLinkedData* GetLinkedData() { return m_pLinkedData.get(); }
     tagSysBlockInfo* GetSysBlockInfoPtr();
     CPOUTable* GetPOUTable() { return &m_POUTable; }
 
@@ -186,6 +189,7 @@ private:
     std::unique_ptr<CCustomVarData> m_pVarCompileData;
     std::unique_ptr<CCrossRefData> m_pCrossRef;
     std::unique_ptr<CSysBlockData> m_pSysBlock;
+    std::unique_ptr<CLinkedData> m_pLinkedData;
     CPOUTable m_POUTable;
     CLVTList* m_pCurrentLVT = nullptr;
     std::vector<std::unique_ptr<tagTreeFolder>> m_folders;

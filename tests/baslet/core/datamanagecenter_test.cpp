@@ -3,6 +3,7 @@
 #include "baslet/core/ildata.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varstructdata.h"
+#include "baslet/fieldbus/linkedstation.h"
 #include "fakedobrin.h"
 
 #include <QDir>
@@ -28,6 +29,18 @@ TEST(CDataManageCenter, PathsOfTheProjectLayout) {
     EXPECT_NE(hub.GetGVTList(), nullptr);
     EXPECT_NE(hub.GetCrossRefData(), nullptr);
     EXPECT_EQ(hub.GetCrossRefArray(), nullptr); // no entries yet
+}
+
+TEST(CDataManageCenter, EachProjectHasItsOwnLinkedStations) {
+    CDataManageCenter first;
+    CDataManageCenter second;
+    CLinkedData* linked = first.GetLinkedData();
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->GetSize(), 5); // a new list holds five empty entries
+    linked->AddElemToEnd(2);
+    EXPECT_EQ(first.GetLinkedData(), linked); // the same list for the project's lifetime
+    EXPECT_EQ(first.GetLinkedData()->GetSize(), 7);
+    EXPECT_EQ(second.GetLinkedData()->GetSize(), 5);
 }
 
 TEST(CDataManageCenter, CapabilitiesComeFromTheModel) {
