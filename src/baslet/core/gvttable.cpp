@@ -1,5 +1,6 @@
 #include "baslet/core/gvttable.h"
 
+#include "baslet/fieldbus/linkedstation.h"
 #include "platform/archive.h"
 
 IMPLEMENT_RUNTIME_CLASS(CGVTTable, CBaseData, 1)
@@ -16,6 +17,28 @@ void CGVTTable::Serialize(CArchive& ar) {
     // Only a whole table replaces the rows.
     CGVTList loaded;
     loaded.Serialize(ar);
+    ReplaceRows(loaded);
+}
+
+void CGVTTable::CompressSerialize(CArchive& ar, CLinkedData& linked) {
+    if (ar.IsStoring()) {
+        Serialize(ar);
+        linked.SerializetoZQM(ar);
+        return;
+    }
+    CBaseData::Serialize(ar);
+    CGVTList rows;
+    rows.Serialize(ar);
+    CLinkedData stations;
+    stations.SerializetoZQM(ar);
+    ReplaceRows(rows);
+    linked.ReleaseAll();
+    while (stations.GetSize() > 0)
+        linked.Add(stations.RemoveAt(0));
+    linked.RefreshMap();
+}
+
+void CGVTTable::ReplaceRows(CGVTList& loaded) {
     m_GVTList.ReleaseAll();
     while (loaded.GetSize() > 0)
         m_GVTList.Add(loaded.RemoveAt(0));

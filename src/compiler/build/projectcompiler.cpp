@@ -5,6 +5,7 @@
 #include "baslet/core/dbdata.h"
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/errorcenter.h"
+#include "baslet/core/gvttable.h"
 #include "baslet/core/ildata.h"
 #include "baslet/ladder/lddata.h"
 #include "baslet/sysblock/sysblockdata.h"
@@ -118,7 +119,7 @@ private:
                 dataBlock = &file;
                 break;
             case FILE_TYPE_GVT:
-                ReadDocument(file, images.globals);
+                ReadGlobals(file, images.globals);
                 break;
             case FILE_TYPE_USER_VARS: {
                 NamedDocument doc{QFileInfo(file.strName).completeBaseName(), {}};
@@ -168,6 +169,13 @@ private:
         }
         bytes = f.readAll();
         return true;
+    }
+
+    // The table with the hub's linked stations, in the controller's form.
+    void ReadGlobals(const tagFileProp& file, ucd::Bytes& body) {
+        CGVTTable table;
+        if (!table.OpenFile(PathOf(file)) || !EncodeGlobals(table, *m_hub.GetLinkedData(), body))
+            m_messages.push_back(CompileRecord(ConvertMessageCode(ConvertCode::UnreadableSource), PathOf(file)));
     }
 
     void LoadProgram(const tagFileProp& file, std::vector<ProgramUnit>& units) {

@@ -1,6 +1,10 @@
 #include "compiler/build/projectimages.h"
 
+#include "baslet/core/gvttable.h"
 #include "baslet/core/poutable.h"
+#include "baslet/fieldbus/linkedstation.h"
+#include "platform/archive.h"
+#include "platform/file.h"
 
 namespace compiler {
 
@@ -142,19 +146,28 @@ bool DecodeDocuments(const ucd::Bytes& body, QList<NamedDocument>& documents) {
     return true;
 }
 
-ucd::Bytes EncodeBlob(const QByteArray& document) {
-    ucd::Writer w;
-    w.Blob(ToBytes(document));
-    return std::move(w.Out());
+bool EncodeGlobals(CGVTTable& table, CLinkedData& linked, ucd::Bytes& body) {
+    try {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        table.CompressSerialize(ar, linked);
+        ar.Close();
+        body = ToBytes(file.Data());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
-bool DecodeBlob(const ucd::Bytes& body, QByteArray& document) {
-    ucd::Reader r(body.data(), body.size());
-    const ucd::Bytes blob = r.Blob();
-    if (!Finished(r))
+bool DecodeGlobals(const ucd::Bytes& body, CGVTTable& table, CLinkedData& linked) {
+    try {
+        CMemFile file(ToByteArray(body));
+        CArchive ar(&file, CArchive::load);
+        table.CompressSerialize(ar, linked);
+        return ar.GetRemainingBytes() == 0;
+    } catch (const std::exception&) {
         return false;
-    document = ToByteArray(blob);
-    return true;
+    }
 }
 
 } // namespace compiler

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+class CGVTTable;
+class CLinkedData;
 class CPOUTable;
 
 namespace compiler {
@@ -43,7 +45,11 @@ bool DecodeDataBlock(const ucd::Bytes& body, DataBlockImage& image);
 ucd::Bytes EncodeDocuments(const QList<NamedDocument>& documents);
 bool DecodeDocuments(const ucd::Bytes& body, QList<NamedDocument>& documents);
 
-ucd::Bytes EncodeBlob(const QByteArray& document);
-bool DecodeBlob(const ucd::Bytes& body, QByteArray& document);
+// The global variable table with the linked stations (CGVTTable::CompressSerialize); false when the
+// archive refuses them.
+bool EncodeGlobals(CGVTTable& table, CLinkedData& linked, ucd::Bytes& body);
+// False for a body that is cut short or carries trailing bytes (read it into fresh objects: a body
+// whose table and stations were whole but trailing bytes follow has replaced them).
+bool DecodeGlobals(const ucd::Bytes& body, CGVTTable& table, CLinkedData& linked);
 
 } // namespace compiler

@@ -97,7 +97,7 @@ QString WriteReleaseImages(const QString& releaseFolder, const ReleaseImages& im
             return QLatin1String(kUserCode);
         if (!image(kPous, ucd::KIND_POU_TABLE, EncodePouTable(pous)))
             return QLatin1String(kPous);
-        if (!image(kGlobals, ucd::KIND_GLOBAL_VARS, EncodeBlob(images.globals)))
+        if (!image(kGlobals, ucd::KIND_GLOBAL_VARS, images.globals))
             return QLatin1String(kGlobals);
         if (!image(kUserVars, ucd::KIND_USER_VARS, EncodeDocuments(images.userVars)))
             return QLatin1String(kUserVars);

@@ -18,7 +18,7 @@ namespace compiler {
 struct ReleaseImages {
     ucd::Bytes userCode; // body
     CPOUTable pous;
-    QByteArray globals; // the global variable table document
+    ucd::Bytes globals; // body: the global variable table with the linked stations; empty without a table
     DataBlockImage dataBlock;
     QList<NamedDocument> userVars;
 };

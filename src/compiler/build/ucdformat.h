@@ -16,7 +16,11 @@
 //                 1 LD, 2 SFC, 18 ST), u8 kind (0 main, 1 subroutine, 2 interrupt, 4 function block,
 //                 5 function), i16 number, u8 library, u8 protection, text password (Base64),
 //                 u16 notes, each: i32 row, text; then u16 variable files, each: text name
-//   4 PLCAPP.GVT  the global variable table document (the project file's own bytes, as a blob)
+//   4 PLCAPP.GVT  empty without a global variable table; else, in the project archive's form (little-
+//                 endian, tagged texts, counts u16 or FFFF + u32): the table document as it serialises
+//                 (header, local table, rows), then the linked stations: count, each valid entry:
+//                 text alias (empty when the alias is not unique or not usable), text station,
+//                 i16 factory, i16 product, i16 protocol
 //   5 PLCAPP.DB   the data block: u16 runs, each: u8 area ('D' or 'R'), u32 first register, u16 count,
 //                 count x i32 values; then blob: the data block document (DatBlock.DB)
 //   6 PLCAPP.VAR  user-defined variables: u16 files, each: text name, blob document

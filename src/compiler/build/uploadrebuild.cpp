@@ -2,7 +2,9 @@
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
+#include "baslet/core/gvttable.h"
 #include "baslet/core/ucodecrypt.h"
+#include "baslet/fieldbus/linkedstation.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "compiler/build/compilemessages.h"
 #include "compiler/build/releasefiles.h"
@@ -45,6 +47,7 @@ private:
 
         ucd::Bytes body;
         ucd::UserCode code;
+        ucd::Bytes globals;
         if (Open("PLCAPP.UCD", ucd::KIND_USER_CODE, body) != Found::Sound || !ucd::DecodeUserCode(body, code))
             return Unreadable("PLCAPP.UCD");
         CPOUTable pous;
@@ -65,11 +68,18 @@ private:
         if (const Found found = Open("PLCAPP.GVT", ucd::KIND_GLOBAL_VARS, body); found != Found::Absent) {
             if (found == Found::Unsound)
                 return Unreadable("PLCAPP.GVT");
-            QByteArray globals;
-            if (!DecodeBlob(body, globals))
-                return Unreadable("PLCAPP.GVT");
-            if (!globals.isEmpty() && !Stage(QLatin1String(kGlobalsFile), globals))
-                return false;
+            if (!body.empty()) {
+                CGVTTable table;
+                CLinkedData stations;
+                QByteArray document;
+                if (!DecodeGlobals(body, table, stations))
+                    return Unreadable("PLCAPP.GVT");
+                if (!SaveToBytes(table, document))
+                    return Fail(CompileCode::TempWriteFailed, QLatin1String(kGlobalsFile));
+                if (!Stage(QLatin1String(kGlobalsFile), document))
+                    return false;
+                globals = body;
+            }
         }
         if (const Found found = Open("PLCAPP.DB", ucd::KIND_DATA_BLOCK, body); found != Found::Absent) {
             if (found == Found::Unsound)
@@ -102,6 +112,11 @@ private:
             return Fail(CompileCode::TempWriteFailed, m_temp);
         m_hub.GetPOUTable()->ReleasePOUTbl();
         *m_hub.GetPOUTable() = pous;
+        // The body read whole once already; read again into the hub only now that all else succeeded.
+        if (!globals.empty()) {
+            CGVTTable table;
+            DecodeGlobals(globals, table, *m_hub.GetLinkedData());
+        }
         return true;
     }
 

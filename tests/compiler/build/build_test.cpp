@@ -9,6 +9,7 @@
 #include "baslet/core/ildata.h"
 #include "baslet/core/ucodecrypt.h"
 #include "baslet/core/zqmfile.h"
+#include "baslet/fieldbus/linkedstation.h"
 #include "baslet/ladder/lddata.h"
 #include "compiler/build/compilemessages.h"
 #include "compiler/build/operandcodec.h"
@@ -97,8 +98,25 @@ protected:
         ASSERT_TRUE(db.SaveFile(Path("DATA/DatBlock.DB")));
         Add(3, FILE_TYPE_DB, FILE_CATEGORY_NO_POU, "DATA/DatBlock.DB");
         CGVTTable gvt;
+        gvt.GetGVTList().Add(std::make_unique<CGVTItem>("Speed", "D100", "set point"));
         ASSERT_TRUE(gvt.SaveFile(Path("POUS/GlobalVarTbl.GVT")));
         Add(4, FILE_TYPE_GVT, FILE_CATEGORY_NO_POU, "POUS/GlobalVarTbl.GVT");
+        CLinkedData& linked = *hub.GetLinkedData();
+        linked.ReleaseAll();
+        auto station = std::make_unique<CLinkedItem>();
+        station->SetAlias(QStringLiteral("Press"));
+        station->SetStationNo(QStringLiteral("3"));
+        station->SetProtocolNo(2);
+        station->SetCheckResult(0);
+        linked.Add(std::move(station));
+    }
+
+    // Downloads what the compile wrote: the controller keeps the images in their plain form.
+    void Upload(std::initializer_list<const char*> names) {
+        QDir(dir.path()).mkpath(QStringLiteral("UpLoad"));
+        for (const char* name : names)
+            ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/") + QLatin1String(name)),
+                                                  dir.filePath(QStringLiteral("UpLoad/") + QLatin1String(name))));
     }
 
     QString Path(const char* relative) const { return dir.filePath(QString::fromLatin1(relative)); }
@@ -208,12 +226,9 @@ TEST_F(CompileTest, ProjectWritesAllSevenImages) {
 
 TEST_F(CompileTest, RebuildFromUploadRestoresUnitsAndPouTable) {
     ASSERT_EQ(Compile(CMP_PROJECT).lParam, 0);
-    // The controller keeps what the download sent: the user code and data block in their plain form.
-    QDir(dir.path()).mkpath(QStringLiteral("UpLoad"));
-    for (const char* name : {"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.SSC", "PLCAPP.DB", "PLCAPP.VAR"})
-        ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/") + QLatin1String(name)),
-                                              dir.filePath(QStringLiteral("UpLoad/") + QLatin1String(name))));
+    Upload({"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.SSC", "PLCAPP.DB", "PLCAPP.VAR"});
     hub.GetPOUTable()->ReleasePOUTbl();
+    hub.GetLinkedData()->ReleaseAll();
 
     const Receiver::Result result = Compile(CMP_REBUILD);
     EXPECT_EQ(result.message, 1124u);
@@ -224,6 +239,15 @@ TEST_F(CompileTest, RebuildFromUploadRestoresUnitsAndPouTable) {
     EXPECT_EQ(ReadAll(Path("UpLoad/DatBlock.DB")), ReadAll(Path("DATA/DatBlock.DB")));
     EXPECT_EQ(ReadAll(Path("Temp/GlobalVarTbl.GVT")), ReadAll(Path("POUS/GlobalVarTbl.GVT")));
     EXPECT_TRUE(QFile::exists(Path("Temp/SysCfgInfo.SSC")));
+    CGVTTable globals;
+    ASSERT_TRUE(globals.OpenFile(Path("Temp/GlobalVarTbl.GVT")));
+    ASSERT_EQ(globals.GetGVTList().GetSize(), 1);
+    EXPECT_EQ(globals.GetGVTList().GetAt(0)->GetName(), QStringLiteral("Speed"));
+    ASSERT_EQ(hub.GetLinkedData()->GetSize(), 1);
+    const CLinkedItem* station = hub.GetLinkedData()->GetAt(0);
+    EXPECT_EQ(station->GetAlias(), QStringLiteral("Press"));
+    EXPECT_EQ(station->GetStationNo(), QStringLiteral("3"));
+    EXPECT_EQ(station->GetProtocolNo(), 2);
 
     const QList<tagPOUInfo>& pous = hub.GetPOUTable()->GetPOUInfoList();
     ASSERT_EQ(pous.size(), 2);
@@ -287,10 +311,7 @@ TEST_F(CompileTest, UnitAndDataBlockOptions) {
 
 TEST_F(CompileTest, BadUploadsRebuildNothing) {
     ASSERT_EQ(Compile(CMP_PROJECT).lParam, 0);
-    QDir(dir.path()).mkpath(QStringLiteral("UpLoad"));
-    for (const char* name : {"PLCAPP.UCD", "PLCAPP.POU"})
-        ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/") + QLatin1String(name)),
-                                              dir.filePath(QStringLiteral("UpLoad/") + QLatin1String(name))));
+    Upload({"PLCAPP.UCD", "PLCAPP.POU"});
     const QByteArray ucdFile = ReadAll(Path("UpLoad/PLCAPP.UCD"));
     const QByteArray pouFile = ReadAll(Path("UpLoad/PLCAPP.POU"));
     QByteArray flipped = ucdFile;
@@ -334,6 +355,27 @@ TEST_F(CompileTest, BadUploadsRebuildNothing) {
         ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(0, ERROR_PAGE_COMPILE, record)) << c.name;
         EXPECT_EQ(record.strCode, CompileMessageCode(c.code)) << c.name;
     }
+}
+
+TEST_F(CompileTest, AGlobalTableWithTrailingBytesRebuildsNothing) {
+    ASSERT_EQ(Compile(CMP_PROJECT).lParam, 0);
+    Upload({"PLCAPP.UCD", "PLCAPP.POU"});
+    ucd::Bytes body = Body("Release/PLCAPP.GVT", ucd::KIND_GLOBAL_VARS);
+    body.push_back(0);
+    QFile gvt(Path("UpLoad/PLCAPP.GVT"));
+    const QByteArray file = compiler::ToByteArray(ucd::Wrap(ucd::KIND_GLOBAL_VARS, body));
+    ASSERT_TRUE(gvt.open(QIODevice::WriteOnly) && gvt.write(file) == file.size());
+    gvt.close();
+    hub.GetLinkedData()->GetAt(0)->SetAlias(QStringLiteral("Kept"));
+
+    EXPECT_NE(Compile(CMP_REBUILD).lParam, 0);
+    tagErrorMessage record;
+    ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(0, ERROR_PAGE_COMPILE, record));
+    EXPECT_EQ(record.strCode, CompileMessageCode(CompileCode::UploadUnreadable));
+    EXPECT_EQ(record.strFilePath, Path("UpLoad/PLCAPP.GVT"));
+    EXPECT_TRUE(QDir(Path("Temp")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    ASSERT_EQ(hub.GetLinkedData()->GetSize(), 1);
+    EXPECT_EQ(hub.GetLinkedData()->GetAt(0)->GetAlias(), QStringLiteral("Kept"));
 }
 
 TEST(UserCodeFormat, DecodeRefusesEveryCutAndTrailingBytes) {
