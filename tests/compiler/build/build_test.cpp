@@ -16,6 +16,7 @@
 #include "compiler/build/projectimages.h"
 #include "compiler/build/ucdformat.h"
 #include "compiler/compilerinterfaces.h"
+#include "compiler/fileprop.h"
 #include "dobrin/dobrintestenv.h"
 #include "platform/postedmessage.h"
 
@@ -122,13 +123,7 @@ protected:
     QString Path(const char* relative) const { return dir.filePath(QString::fromLatin1(relative)); }
 
     tagFileProp& Add(std::uint32_t id, std::uint32_t type, std::uint32_t category, const char* relative) {
-        tagFileProp f;
-        f.dwFileId = id;
-        f.dwType = type;
-        f.dwCategory = category;
-        f.strPath = Path(relative);
-        f.strName = QFileInfo(f.strPath).fileName();
-        files.append(f);
+        files.append(FileProp(id, type, category, Path(relative)));
         return files.last();
     }
 
