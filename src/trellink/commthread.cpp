@@ -7,6 +7,7 @@ CCommThread::CCommThread() = default;
 CCommThread::~CCommThread() { Stop(); }
 
 int CCommThread::Resume() {
+    std::lock_guard lock(m_threadMutex);
     if (m_bResumed.load())
         return 1;
     m_thread = std::thread([this] { Loop(); });
@@ -28,6 +29,7 @@ void CCommThread::Loop() {
 
 void CCommThread::Stop() {
     m_bStop = true;
+    std::lock_guard lock(m_threadMutex);
     if (m_thread.joinable())
         m_thread.join();
 }

@@ -6,6 +6,7 @@
 #include "trellink/taskpool.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 // The one worker that runs every command: it owns the protocols and their receive stores, and runs the
@@ -42,5 +43,6 @@ private:
     std::atomic<EnumProtocalType> m_eProtocol{PROTOCOL_CPP};
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bResumed{false};
+    std::mutex m_threadMutex; // Resume and Stop from several threads start and join the thread once
     std::thread m_thread;
 };

@@ -49,20 +49,24 @@ int CCommunicater::RunCommThread(std::unique_ptr<CCommandBase> command, int notQ
     if (!command || !self->m_pThread)
         return notQueued;
     CCommThread& worker = *self->m_pThread;
-    if (worker.GetProtocolKind() == PROTOCOL_CPP) {
-        CCPPProtocol* cpp = worker.GetCPPProtocol();
-        if (!cpp->IsPortOpen() && cpp->OpenPort() != 1)
-            return notQueued;
-    } else {
-        CModbusProtocol* modbus = worker.GetModbusProtocol();
-        if (modbus->IsSerialOpen() != MODBUS_OK && modbus->OpenSerial() != 1)
-            return notQueued;
-    }
     const bool sync = command->GetExecuteMode() == EXECUTE_SYNC;
     CCommandBase* raw = command.get();
-    const int queued = self->m_pPool->AddTask(std::move(command));
-    worker.SetTaskPool(self->m_pPool.get());
-    worker.Resume();
+    int queued = 0;
+    {
+        std::lock_guard lock(self->m_queueMutex);
+        if (worker.GetProtocolKind() == PROTOCOL_CPP) {
+            CCPPProtocol* cpp = worker.GetCPPProtocol();
+            if (!cpp->IsPortOpen() && cpp->OpenPort() != 1)
+                return notQueued;
+        } else {
+            CModbusProtocol* modbus = worker.GetModbusProtocol();
+            if (modbus->IsSerialOpen() != MODBUS_OK && modbus->OpenSerial() != 1)
+                return notQueued;
+        }
+        queued = self->m_pPool->AddTask(std::move(command));
+        worker.SetTaskPool(self->m_pPool.get());
+        worker.Resume();
+    }
     if (!sync)
         return 1; // a dropped polling command is covered by the one already queued
     if (!queued)

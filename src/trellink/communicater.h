@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <memory>
+#include <mutex>
 
 class CCommandBase;
 class CCommThread;
@@ -130,5 +131,7 @@ private:
 
     std::unique_ptr<CCommThread> m_pThread;
     std::unique_ptr<CTaskPool> m_pPool;
+    // Callers on several threads open the port and start the worker one at a time.
+    std::mutex m_queueMutex;
     int m_nGprsLength = 0;
 };
