@@ -4,7 +4,7 @@
 
 #include "dobrin/hardwaredescription.h"
 #include "dobrin/instructiondescription.h"
-#include "dobrin/specialmoduledescription.h"
+#include "dobrin/extmoduledescription.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "dobrin/instructiondobrin.h"
 #include "dobrin/modellibrary.h"
 #include "dobrin/projectdobrin.h"
-#include "dobrin/specialmoduledobrin.h"
+#include "dobrin/extmoduledobrin.h"
 #include "platform/settings.h"
 
 #include <QDir>

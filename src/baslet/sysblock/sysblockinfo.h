@@ -11,7 +11,7 @@
 #include "baslet/sysblock/mdiconfiglist.h"
 #include "baslet/sysblock/modlinkarray.h"
 #include "baslet/sysblock/serialportsetting.h"
-#include "baslet/sysblock/specialmodulemap.h"
+#include "baslet/sysblock/extmodulemap.h"
 
 #include <QByteArray>
 

@@ -2,7 +2,7 @@
 #include "baslet/sysblock/commcanopen.h"
 #include "baslet/sysblock/mdiconfiglist.h"
 #include "baslet/sysblock/modlinkarray.h"
-#include "baslet/sysblock/specialmodulemap.h"
+#include "baslet/sysblock/extmodulemap.h"
 #include "sysblockfixture.h"
 
 #include <gtest/gtest.h>

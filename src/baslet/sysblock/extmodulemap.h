@@ -2,7 +2,7 @@
 // Extension modules by position (or slot), owned, with the section that writes which module sits where
 // and the four buffer-memory lists of the modules.
 
-#include "baslet/sysblock/specialmodule.h"
+#include "baslet/sysblock/extmodule.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 // Special module queries of the three description families.
 
-#include "baslet/sysblock/specialmodule.h"
-#include "dobrin/specialmoduledobrin.h"
+#include "baslet/sysblock/extmodule.h"
+#include "dobrin/extmoduledobrin.h"
 #include "dobrintestenv.h"
 
 #include <gtest/gtest.h>

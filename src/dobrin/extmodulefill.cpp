@@ -1,7 +1,7 @@
-#include "dobrin/specialmodulefill.h"
+#include "dobrin/extmodulefill.h"
 
-#include "baslet/sysblock/specialmodule.h"
-#include "dobrin/specialmoduledescription.h"
+#include "baslet/sysblock/extmodule.h"
+#include "dobrin/extmoduledescription.h"
 
 namespace dobrin {
 

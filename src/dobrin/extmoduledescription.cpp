@@ -1,4 +1,4 @@
-#include "dobrin/specialmoduledescription.h"
+#include "dobrin/extmoduledescription.h"
 
 #include "dobrin/xmlpath.h"
 

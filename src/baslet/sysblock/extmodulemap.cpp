@@ -1,4 +1,4 @@
-#include "baslet/sysblock/specialmodulemap.h"
+#include "baslet/sysblock/extmodulemap.h"
 
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/sysblock/sysblockdata.h"

@@ -1,4 +1,4 @@
-#include "baslet/sysblock/specialmodule.h"
+#include "baslet/sysblock/extmodule.h"
 
 std::array<CGP, kCGPCount> tCGP;
 

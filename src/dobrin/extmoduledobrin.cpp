@@ -1,7 +1,7 @@
-#include "dobrin/specialmoduledobrin.h"
+#include "dobrin/extmoduledobrin.h"
 
-#include "baslet/sysblock/specialmodule.h"
-#include "dobrin/specialmodulefill.h"
+#include "baslet/sysblock/extmodule.h"
+#include "dobrin/extmodulefill.h"
 
 namespace dobrin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "baslet/core/dobrininterfaces.h"
-#include "dobrin/specialmoduledescription.h"
+#include "dobrin/extmoduledescription.h"
 
 #include <memory>
 
