@@ -2,7 +2,7 @@
 // kind sets. Codes come from the code table (models/codes); each model's entries are this table
 // cut to the instructions it executes (instructionnames.cpp) and to the operand kinds it has.
 
-#include "modeltables.h"
+#include "instructionfamilies.h"
 
 #include <string>
 
@@ -10,63 +10,13 @@ namespace modelgen {
 
 namespace {
 
-// Named kind sets of the operand signatures. Numbers are flag bits that no kind owns.
-const char* const kContact = "X Y M S LM SM T C DXY";
-const char* const kCoil = "Y M S LM SM DXY";
-const char* const kResettable = "Y M S LM SM T C DXY";
-const char* const kWordRead = "K KNX KNY KNM KNS KNLM KNSM D SD CV TV V Z R";
-const char* const kWordWrite = "KNY KNM KNS KNLM D SD CV TV V Z R";
-const char* const kDWordRead = "K KNX KNY KNM KNS KNLM KNSM D SD CV V R";
-const char* const kDWordWrite = "KNY KNM KNS KNLM D SD CV V R";
-const char* const kRealRead = "K D V R";
-const char* const kRealWrite = "D V R";
-const char* const kBlockRead = "KNX KNY KNM KNS KNLM D SD CV TV R";
-const char* const kCount = "K D";
-const char* const kIndexed = "KNX KNY KNM KNS KNLM D CV TV V X Y M S LM R";
-const char* const kBitIndexed = "KNX KNY KNM KNS KNLM D CV TV V X Y M S LM"; // contacts and coils
-const char* const kTimer = "67108864 T";
-const char* const kCounter = "67108864 C";
-const char* const kLabel = "67108864";
-const char* const kRange = "134217728 Y M S LM SM T C D SD CV TV V Z R";
-const char* const kPointer = "536870912";
-const char* const kNone = "";
-
-constexpr int kWord = 6, kInt = 4, kDWord = 24, kDint = 16, kReal = 32, kBool = 1, kPtr = 256;
-constexpr int kRead = 0, kWrite = 1, kReadWrite = 2, kPreset = 3;
-
-InstructionOperand Op(const char* desc, long long dataType, long long ioType, const char* kinds,
-                      const char* indexKinds = kIndexed)
-{
-    return {desc, nullptr, std::nullopt, dataType, ioType, kinds, indexKinds};
-}
-
-// Keyed operand descriptions (config/lang).
-const char* const kDescSource = "60010";
-const char* const kDescSource1 = "60001";
-const char* const kDescSource2 = "60002";
-const char* const kDescDestination = "60003";
-const char* const kDescTimer = "60004";
-const char* const kDescPreset = "60005";
-const char* const kDescCounter = "60006";
-const char* const kDescNumber = "60007";
-const char* const kDescSubroutine = "60008";
-const char* const kDescLabel = "60009";
-const char* const kDescLoops = "60011";
-const char* const kDescNesting = "60012";
-const char* const kDescFirst = "60013";
-const char* const kDescLast = "60014";
-const char* const kDescEvent = "60015";
-const char* const kDescStep = "60016";
-const char* const kDescElement = "60017";
-const char* const kDescControl = "60019";
-const char* const kDescCompare1 = "60021";
-const char* const kDescCompare2 = "60022";
-
 // Structure marks and the other operand-free instructions.
 InstructionEntry Mark(const char* name, int insType, int elemType, int scope)
 {
     return {name, insType, "", elemType, scope, {}};
 }
+
+} // namespace
 
 void AddBasic(std::vector<InstructionEntry>& out)
 {
@@ -193,6 +143,8 @@ void AddTransfers(std::vector<InstructionEntry>& out)
                     Op(kDescNumber, kInt, kRead, kCount)}});
 }
 
+namespace {
+
 // The word, double-word and real forms of a family: name prefix, data type and kind sets.
 struct Form {
     const char* prefix;
@@ -204,6 +156,8 @@ struct Form {
 const Form kWordForm{"", kWord, kWordRead, kWordWrite, 4};
 const Form kDWordForm{"D", kDWord, kDWordRead, kDWordWrite, 8};
 const Form kRealForm{"R", kReal, kRealRead, kRealWrite, 0};
+
+} // namespace
 
 // ADD SUB MUL DIV in the word, double-word and real forms; INC and DEC in word and double word.
 void AddArithmetic(std::vector<InstructionEntry>& out)
@@ -339,19 +293,6 @@ void AddWordBits(std::vector<InstructionEntry>& out)
                         Op(kDescNumber, kInt, kRead, kCount)}});
 }
 
-void AddMotion(std::vector<InstructionEntry>& out)
-{
-    const char* const status = "M S";
-    out.push_back({"MC_POWER", 35595, "MC_Power", 205, 3,
-                   {{nullptr, "Axis", 0, kInt, kRead, "K D R W", kNone},
-                    {nullptr, "Status", 1, kBool, kWrite, status, kNone},
-                    {nullptr, "Busy", 1, kBool, kWrite, status, kNone},
-                    {nullptr, "Error", 1, kBool, kWrite, status, kNone},
-                    {nullptr, "ErrorID", 1, kInt, kWrite, "D R W", kNone}}});
-}
-
-} // namespace
-
 const std::vector<InstructionEntry>& InstructionEntries()
 {
     static const std::vector<InstructionEntry> entries = [] {
@@ -364,15 +305,14 @@ const std::vector<InstructionEntry>& InstructionEntries()
         AddApplication(out);
         AddWordBits(out);
         AddComparisons(out);
+        AddDataProcessing(out);
+        AddProcessControl(out);
+        AddPulseAndHighSpeed(out);
+        AddCommunication(out);
+        AddStringsAndPointers(out);
         AddMotion(out);
         return out;
     }();
-    return entries;
-}
-
-const std::vector<InstructionEntry>& StInstructionEntries()
-{
-    static const std::vector<InstructionEntry> entries;
     return entries;
 }
 

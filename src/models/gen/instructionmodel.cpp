@@ -15,13 +15,30 @@ namespace {
 // Models that give each resource-limited instruction family a class number of its own.
 constexpr ModelSet kLargeCoding = kMR900Plus | kMR600;
 
+// Models whose process families (TMON, MODBUS, waves, TPID, HOUR) keep a small number of their own.
+constexpr ModelSet kOwnProcessClasses = Bit(MR410) | Bit(PX6K) | Bit(PX8Q) | Bit(PX6T);
+
 int ModelClass(int insType, Model m)
 {
     const bool large = In(kLargeCoding, m);
+    const bool text = In(kTextModels, m);
+    // A process family: its own small number, 4 in the text models, its family number in the large series.
+    const auto process = [&](int own, int family) { return large ? family : In(kOwnProcessClasses, m) ? own : 4; };
     switch (insType) {
     case kClassEdgeInstruction: return large ? 2817 : 7;
-    case kClassEdgeContact: return large ? 2817 : In(kTextModels, m) ? 4 : 7;
+    case kClassEdgeContact: return large ? 2817 : text ? 4 : 7;
     case kClassSubroutine: return large ? 2816 : 6;
+    case kClassHighSpeed: return large ? 2825 : 4;
+    case kClassPulse: return large ? 2826 : 2;
+    case kClassTmon: return process(10, 2815);
+    case kClassModbus: return process(17, 2819);
+    case kClassWave: return process(19, 2821);
+    case kClassTpid: return process(20, 2822);
+    case kClassHour: return process(21, 2823);
+    case kClassHtouch: return large ? 2814 : m == PX8Q ? 22 : 4;
+    case kClassCanXmt: return large ? 2820 : m == PX8Q ? 7 : 4;
+    case kClassCanAxis: return large ? 2824 : 2;
+    case kClassNetwork: return large ? 2833 : 2;
     default: return insType;
     }
 }

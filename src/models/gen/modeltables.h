@@ -49,8 +49,23 @@ std::string SpecModulesXml(Model model, Language lang);
 std::string InstructionXml(Model model, Language lang);
 
 // Instruction class families whose number follows the model's class coding (small numbers, or one
-// number per resource-limited family in the large series).
-enum ClassFamily : int { kClassEdgeInstruction = -1, kClassEdgeContact = -2, kClassSubroutine = -3 };
+// number per resource-limited family in the large series); instructionmodel.cpp maps them.
+enum ClassFamily : int {
+    kClassEdgeInstruction = -1, // EU ED
+    kClassEdgeContact = -2,     // LDP ... PLF
+    kClassSubroutine = -3,      // SBR INTR
+    kClassHighSpeed = -4,       // DHSCS DHSCI DHSCR DHSZ DHST DHSP DHSPI
+    kClassPulse = -5,           // pulse output and positioning
+    kClassTmon = -6,            // TMON
+    kClassModbus = -7,          // MODBUS MODRW MODRWF
+    kClassWave = -8,            // RAMP HACKLE TRIANGLE
+    kClassTpid = -9,            // TPID
+    kClassHour = -10,           // HOUR
+    kClassHtouch = -11,         // HTOUCH
+    kClassCanXmt = -12,         // CANXMT
+    kClassCanAxis = -13,        // the CANopen axis instructions MCPOWER ... MCTORQUE_R
+    kClassNetwork = -14,        // TCP_ and UDP_
+};
 // Scope of CJ and LBL: 7 in the large series, 3 elsewhere.
 constexpr int kScopeJump = -1;
 
