@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr qsizetype kMarkAt = 6; // first reserved byte of the container head
-constexpr char kScrambledMark = char(0x5A);
+constexpr qsizetype kMarkAt = zqm::kScrambleMarkAt;
+constexpr char kScrambledMark = char(zqm::kScrambled);
 
 // Key stream of a body: a 32-bit linear congruential generator seeded with the body length, so that the
 // same image always scrambles the same way and the compiler stand-in can produce it.

@@ -3,18 +3,10 @@
 #include "baslet/core/crc16.h"
 #include "platform/file.h"
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <array>
 
 namespace {
-
-constexpr std::uint8_t kMagic0 = 0xCD;
-constexpr std::uint8_t kMagic1 = 0xAB;
-constexpr std::uint8_t kTailMark0 = 0x34;
-constexpr std::uint8_t kTailMark1 = 0x12;
-constexpr int kLengthOffset = 20;
 
 // CRC of the first `length` bytes of the file.
 bool CrcOfPrefix(CFile& file, qint64 length, std::uint16_t& crc) {
@@ -35,12 +27,8 @@ bool CrcOfPrefix(CFile& file, qint64 length, std::uint16_t& crc) {
 } // namespace
 
 int CZQMFile::WriteZQMFileHead(CFile& file, EnumZQMFileType kind) const {
-    std::array<std::uint8_t, kHeadLength> head{};
-    head[0] = kMagic0;
-    head[1] = kMagic1;
-    qToBigEndian<std::uint16_t>(std::uint16_t(kind), head.data() + 2);
-    qToBigEndian<std::uint16_t>(m_wVersion, head.data() + 4);
-    // bytes 6..19 reserved (zero); 20..23 the total length, written with the tail
+    // the total length is written with the tail
+    const auto head = zqm::Head(std::uint16_t(kind), m_wVersion);
     try {
         file.Write(head.data(), kHeadLength);
     } catch (const CException&) {
@@ -55,17 +43,14 @@ int CZQMFile::WriteZQMFileTail(CFile& file) const {
         if (bodyEnd < kHeadLength)
             return 0;
         std::array<std::uint8_t, 4> length;
-        qToBigEndian<std::uint32_t>(std::uint32_t(bodyEnd + kTailLength), length.data());
-        file.Seek(kLengthOffset, CFile::begin);
+        zqm::PutU32(length.data(), std::uint32_t(bodyEnd + kTailLength));
+        file.Seek(zqm::kLengthAt, CFile::begin);
         file.Write(length.data(), 4);
         std::uint16_t crc = 0;
         if (!CrcOfPrefix(file, bodyEnd, crc))
             return 0;
         file.Seek(bodyEnd, CFile::begin);
-        std::array<std::uint8_t, kTailLength> tail;
-        qToBigEndian<std::uint16_t>(crc, tail.data());
-        tail[2] = kTailMark0;
-        tail[3] = kTailMark1;
+        const auto tail = zqm::Tail(crc);
         file.Write(tail.data(), kTailLength);
     } catch (const CException&) {
         return 0;
@@ -81,11 +66,11 @@ int CZQMFile::ReadZQMFileHead(CFile& file, EnumZQMFileType expected) {
     } catch (const CException&) {
         return 0;
     }
-    if (head[0] != kMagic0 || head[1] != kMagic1)
+    if (head[0] != zqm::kMagic0 || head[1] != zqm::kMagic1)
         return 0;
-    if (qFromBigEndian<std::uint16_t>(head.data() + 2) != std::uint16_t(expected))
+    if (zqm::GetU16(head.data() + zqm::kKindAt) != std::uint16_t(expected))
         return 0;
-    m_wVersion = qFromBigEndian<std::uint16_t>(head.data() + 4);
+    m_wVersion = zqm::GetU16(head.data() + zqm::kVersionAt);
     return 1;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Container of the compiled controller files: a 24-byte head (magic, kind, version, total length, all
-// big-endian), the body, and a 4-byte tail (CRC-16/XMODEM of head and body, big-endian, then 34 12).
+// Container of the compiled controller files written and read through a file; the layout is
+// zqmcontainer.h's.
 
 #include "baslet/core/sharedtypes.h"
+#include "baslet/core/zqmcontainer.h"
 
 #include <QString>
 
@@ -13,8 +14,8 @@ class CFile;
 
 class CZQMFile {
 public:
-    static constexpr int kHeadLength = 24;
-    static constexpr int kTailLength = 4;
+    static constexpr int kHeadLength = zqm::kHeadLength;
+    static constexpr int kTailLength = zqm::kTailLength;
 
     explicit CZQMFile(std::uint16_t version = 0) : m_wVersion(version) {}
 

@@ -3,11 +3,8 @@
 // (and its simulator) reads them. This header is the one definition of their layout; it needs only the
 // standard library and the CRC function, so the simulator includes it as it stands.
 //
-// Container (every PLCAPP.* file). All numbers big-endian.
-//   head, 24 bytes: CD AB, kind (u16), version (u16), 14 reserved bytes (the first one is 5A while the
-//                   body is scrambled), total file length (u32)
-//   body
-//   tail, 4 bytes:  CRC-16/XMODEM of head and body (u16), 34 12
+// Container (every PLCAPP.* file): baslet/core/zqmcontainer.h; the first reserved head byte is 5A while
+// the body is scrambled. All numbers big-endian.
 //
 // Kinds and bodies:
 //   1 PLCAPP.SSC  the system block settings (written by the system block itself)
@@ -38,7 +35,7 @@
 //                    an operand is stored in a short form only when OperandText gives its text back
 //   u16 sources, each: text file name, blob document (the unit files the upload rebuild restores)
 
-#include "baslet/core/crc16.h"
+#include "baslet/core/zqmcontainer.h"
 
 #include <cstdint>
 #include <cstring>
@@ -47,15 +44,7 @@
 
 namespace ucd {
 
-using Bytes = std::vector<std::uint8_t>;
-
-constexpr int kHeadLength = 24;
-constexpr int kTailLength = 4;
-constexpr int kKindAt = 2;
-constexpr int kVersionAt = 4;
-constexpr int kScrambleMarkAt = 6;
-constexpr int kLengthAt = 20;
-constexpr std::uint8_t kScrambled = 0x5A;
+using Bytes = zqm::Bytes;
 
 enum Kind : std::uint16_t {
     KIND_SYSTEM_BLOCK = 1,
@@ -199,46 +188,13 @@ private:
     bool m_ok = true;
 };
 
-// A whole container file around a body.
-inline Bytes Wrap(Kind kind, const Bytes& body) {
-    Bytes file(kHeadLength, 0);
-    file[0] = 0xCD;
-    file[1] = 0xAB;
-    file[kKindAt] = std::uint8_t(kind >> 8);
-    file[kKindAt + 1] = std::uint8_t(kind);
-    file[kVersionAt] = std::uint8_t(kImageVersion >> 8);
-    file[kVersionAt + 1] = std::uint8_t(kImageVersion);
-    const std::uint32_t total = std::uint32_t(kHeadLength + body.size() + kTailLength);
-    for (int i = 0; i < 4; ++i)
-        file[std::size_t(kLengthAt + i)] = std::uint8_t(total >> (24 - 8 * i));
-    file.insert(file.end(), body.begin(), body.end());
-    const std::uint16_t crc = g_XModemCRC16(file.data(), file.size());
-    file.insert(file.end(), {std::uint8_t(crc >> 8), std::uint8_t(crc), 0x34, 0x12});
-    return file;
-}
+using zqm::OpenResult;
 
-enum class OpenResult { Ok, NotContainer, WrongKind, BadLength, BadCrc, Scrambled };
+// A whole container file of this image version around a body.
+inline Bytes Wrap(Kind kind, const Bytes& body) { return zqm::Wrap(kind, kImageVersion, body); }
 
 // Checks a container file of the kind and hands out its body (plain containers only).
-inline OpenResult Unwrap(const Bytes& file, Kind kind, Bytes& body) {
-    if (file.size() < std::size_t(kHeadLength + kTailLength) || file[0] != 0xCD || file[1] != 0xAB)
-        return OpenResult::NotContainer;
-    if ((std::uint16_t(file[kKindAt]) << 8 | file[kKindAt + 1]) != kind)
-        return OpenResult::WrongKind;
-    std::uint32_t total = 0;
-    for (int i = 0; i < 4; ++i)
-        total = total << 8 | file[std::size_t(kLengthAt + i)];
-    if (total != file.size() || file[file.size() - 2] != 0x34 || file[file.size() - 1] != 0x12)
-        return OpenResult::BadLength;
-    const std::size_t bodyEnd = file.size() - kTailLength;
-    const std::uint16_t crc = g_XModemCRC16(file.data(), bodyEnd);
-    if (file[bodyEnd] != std::uint8_t(crc >> 8) || file[bodyEnd + 1] != std::uint8_t(crc))
-        return OpenResult::BadCrc;
-    if (file[kScrambleMarkAt] == kScrambled)
-        return OpenResult::Scrambled;
-    body.assign(file.begin() + kHeadLength, file.begin() + std::ptrdiff_t(bodyEnd));
-    return OpenResult::Ok;
-}
+inline OpenResult Unwrap(const Bytes& file, Kind kind, Bytes& body) { return zqm::Unwrap(file, kind, body); }
 
 inline Bytes EncodeUserCode(const UserCode& code) {
     Writer w;
