@@ -13,6 +13,7 @@
 #include "compiler/build/operandcodec.h"
 #include "compiler/build/projectimages.h"
 #include "compiler/build/releasefiles.h"
+#include "compiler/build/stunitcompiler.h"
 #include "compiler/convert/convertmessages.h"
 #include "compiler/convert/ilnetworkreader.h"
 #include "compiler/convert/unitconverter.h"
@@ -182,14 +183,14 @@ private:
         ProgramUnit unit;
         unit.file = file;
         unit.strPath = PathOf(file);
-        if (file.dwType == FILE_TYPE_SFC || file.dwType == FILE_TYPE_ST) {
+        if (file.dwType == FILE_TYPE_SFC) {
             Fail(CompileCode::LanguageNotCompiled, unit.strPath);
             return;
         }
         if (!ReadDocument(file, unit.document))
             return;
         bool read = false;
-        if (file.dwType == FILE_TYPE_IL) {
+        if (file.dwType == FILE_TYPE_IL || file.dwType == FILE_TYPE_ST) {
             CILData il;
             read = il.OpenFile(unit.strPath);
             unit.lines = il.GetText().split(QLatin1Char('\n'));
@@ -220,6 +221,11 @@ private:
         CLVTList* previous = m_hub.GetLVTList();
         m_hub.SetLVTList(&unit.locals);
         ucd::CodeUnit codeUnit{PouName(unit.file).toStdString(), std::uint32_t(code.steps.size()), 0};
+        if (unit.file.dwType == FILE_TYPE_ST) { // a statement tree rather than steps
+            CompileStUnit(m_hub, m_files, {unit.lines.join(QLatin1Char('\n')), unit.strPath, codeUnit.name, &unit.locals},
+                          code, m_messages);
+            unit.lines.clear();
+        }
         for (int i = 0; i < unit.lines.size(); ++i) {
             const ILWords words = SplitILLine(unit.lines[i]);
             if (words.strMnemonic.isEmpty())

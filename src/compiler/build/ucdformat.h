@@ -34,6 +34,25 @@
 //                      3 element:  u8 letters count, letters (ASCII), u32 number (plain elements "D100")
 //                    an operand is stored in a short form only when OperandText gives its text back
 //   u16 sources, each: text file name, blob document (the unit files the upload rebuild restores)
+//   then, only when the project has structured-text units (their code units hold no steps):
+//   u16 ST programs, each: text unit name, blob statement tree, below
+//
+// Statement tree of a structured-text unit (no statement word needs an instruction code):
+//   block     u16 statements, each: u8 kind, u16 line (from 0), then by kind:
+//               1 assign: expr target, expr value        2 call: call
+//               3 IF: u8 branches, each: expr condition, block; u8 else (0/1), block when 1
+//               4 CASE: expr selector, u16 branches, each: u8 labels, each: i32 low, i32 high;
+//                       block; u8 else, block when 1
+//               5 FOR: expr counter, expr from, expr to, u8 by (0/1), expr step when 1, block
+//               6 WHILE: expr condition, block           7 REPEAT: block, expr condition
+//               8 EXIT                                   9 RETURN
+//   call      u16 instruction code (the shared code table; FFFF for a unit, an instance or a function
+//             the table lacks), text name as written, u8 arguments, each: u8 mode (0 positional,
+//             1 "name :=", 2 "name =>"), text parameter name (empty when positional), expr
+//   expr      u8 kind, then: 0 operand (as in steps) | 1 u8 TRUE (1) or FALSE (0) | 2 u8 operator, expr
+//             | 3 u8 operator, expr, expr | 4 call | 5 expr array, expr index
+//   operators 1 OR, 2 XOR, 3 AND, 4 =, 5 <>, 6 <, 7 >, 8 <=, 9 >=, 10 +, 11 -, 12 *, 13 /, 14 MOD,
+//             15 **, 16 NOT, 17 negation
 
 #include "baslet/core/zqmcontainer.h"
 
@@ -109,10 +128,17 @@ struct Source {
     bool operator==(const Source&) const = default;
 };
 
+struct StProgram {
+    std::string unitName;
+    Bytes tree;
+    bool operator==(const StProgram&) const = default;
+};
+
 struct UserCode {
     std::vector<CodeUnit> units;
     std::vector<Step> steps;
     std::vector<Source> sources;
+    std::vector<StProgram> stPrograms;
     bool operator==(const UserCode&) const = default;
 };
 
@@ -196,6 +222,19 @@ inline Bytes Wrap(Kind kind, const Bytes& body) { return zqm::Wrap(kind, kImageV
 // Checks a container file of the kind and hands out its body (plain containers only).
 inline OpenResult Unwrap(const Bytes& file, Kind kind, Bytes& body) { return zqm::Unwrap(file, kind, body); }
 
+inline void WriteOperand(Writer& w, const Operand& op) {
+    w.U8(op.form);
+    if (op.form == FORM_TEXT) {
+        w.Text(op.text);
+    } else if (op.form == FORM_ELEMENT) {
+        w.U8(std::uint8_t(op.text.size()));
+        w.Raw(op.text.data(), op.text.size());
+        w.U32(op.value);
+    } else {
+        w.U32(op.value);
+    }
+}
+
 inline Bytes EncodeUserCode(const UserCode& code) {
     Writer w;
     w.Raw(kUserCodeTag, sizeof kUserCodeTag);
@@ -210,23 +249,20 @@ inline Bytes EncodeUserCode(const UserCode& code) {
     for (const Step& step : code.steps) {
         w.U16(step.code);
         w.U8(std::uint8_t(step.operands.size()));
-        for (const Operand& op : step.operands) {
-            w.U8(op.form);
-            if (op.form == FORM_TEXT) {
-                w.Text(op.text);
-            } else if (op.form == FORM_ELEMENT) {
-                w.U8(std::uint8_t(op.text.size()));
-                w.Raw(op.text.data(), op.text.size());
-                w.U32(op.value);
-            } else {
-                w.U32(op.value);
-            }
-        }
+        for (const Operand& op : step.operands)
+            WriteOperand(w, op);
     }
     w.U16(std::uint16_t(code.sources.size()));
     for (const Source& source : code.sources) {
         w.Text(source.fileName);
         w.Blob(source.document);
+    }
+    if (!code.stPrograms.empty()) {
+        w.U16(std::uint16_t(code.stPrograms.size()));
+        for (const StProgram& program : code.stPrograms) {
+            w.Text(program.unitName);
+            w.Blob(program.tree);
+        }
     }
     return std::move(w.Out());
 }
@@ -277,6 +313,12 @@ inline bool DecodeUserCode(const Bytes& body, UserCode& out) {
         source.fileName = r.Text();
         source.document = r.Blob();
         code.sources.push_back(std::move(source));
+    }
+    for (std::uint16_t n = r.Ok() && !r.AtEnd() ? r.U16() : 0; r.Ok() && n > 0; --n) {
+        StProgram program;
+        program.unitName = r.Text();
+        program.tree = r.Blob();
+        code.stPrograms.push_back(std::move(program));
     }
     if (!r.Ok() || !r.AtEnd())
         return false;

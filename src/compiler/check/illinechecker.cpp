@@ -47,28 +47,15 @@ bool IsWordRegister(const QString& letters)
 
 } // namespace
 
-struct CILLineChecker::OperandOutcome {
-    QString text;
-    QString pair;
-    quint16 dataType = 0;
-    quint16 skip = 0;
-    quint16 kind = 0;
-    quint16 notElement = 0;
-    CheckMessage error = CheckMessage::MalformedOperand;
-
-    bool Fail(CheckMessage message)
-    {
-        error = message;
-        return false;
-    }
-    bool NotAnElement(quint32 types)
-    {
-        dataType = quint16(types);
-        skip = 1;
-        notElement = 1;
-        return true;
-    }
-};
+void CILLineChecker::OperandOutcome::AppendTo(tagCheckResult& result) const
+{
+    result.lstOperands << text;
+    result.lstOperandPairs << pair;
+    result.lstDataTypes << dataType;
+    result.lstSkipFlags << skip;
+    result.lstOperandKinds << kind;
+    result.lstNotElement << notElement;
+}
 
 CILLineChecker::CILLineChecker(IHardwareDobrin* hardware, IInstructionDobrin* instruction)
     : m_model(hardware, instruction)
@@ -151,14 +138,8 @@ bool CILLineChecker::Check(const QString& text, tagCheckResult& result)
     result.nCheckCode = info.nScope;
     const bool shownBySpec = !info.strSpec.isEmpty() && (info.nElemType == 10 || info.nElemType >= 100);
     result.strInstruction = shownBySpec && info.nElemType != 9999 ? info.strSpec : info.strName;
-    for (const OperandOutcome& out : outcomes) {
-        result.lstOperands << out.text;
-        result.lstOperandPairs << out.pair;
-        result.lstDataTypes << out.dataType;
-        result.lstSkipFlags << out.skip;
-        result.lstOperandKinds << out.kind;
-        result.lstNotElement << out.notElement;
-    }
+    for (const OperandOutcome& out : outcomes)
+        out.AppendTo(result);
     result.bMultiRow = info.nElemType == 105 || info.nElemType == 205;
     if (result.bMultiRow) {
         result.nParamColumns = 1;

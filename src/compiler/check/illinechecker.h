@@ -9,6 +9,7 @@
 //
 // A checker caches what it read from the model; it is not shared between threads.
 
+#include "compiler/check/checkmessages.h"
 #include "compiler/check/checkmodel.h"
 
 #include <QString>
@@ -35,10 +36,38 @@ public:
     // holds the message codes with their operand numbers and positions.
     bool Check(const QString& line, tagCheckResult& result);
 
-private:
-    struct OperandOutcome;
+    // What one checked operand gives the record, or the message that refuses it.
+    struct OperandOutcome {
+        QString text;
+        QString pair;
+        quint16 dataType = 0;
+        quint16 skip = 0;
+        quint16 kind = 0;
+        quint16 notElement = 0;
+        CheckMessage error = CheckMessage::MalformedOperand;
 
+        bool Fail(CheckMessage message)
+        {
+            error = message;
+            return false;
+        }
+        bool NotAnElement(quint32 types)
+        {
+            dataType = quint16(types);
+            skip = 1;
+            notElement = 1;
+            return true;
+        }
+        // Adds the operand to the record's operand lists.
+        void AppendTo(tagCheckResult& result) const;
+    };
+
+    // One operand as written against one operand rule of an instruction (the structured-text check
+    // reuses it for every operand it meets).
     bool CheckOperand(const QString& text, const OperandRule& rule, OperandOutcome& out);
+    CCheckModel& Model() { return m_model; }
+
+private:
     bool CheckElement(const ParsedOperand& operand, const OperandRule& rule, OperandOutcome& out);
     bool CheckConstant(const ParsedOperand& operand, const OperandRule& rule, OperandOutcome& out) const;
     bool CheckVariable(int dataType, const OperandRule& rule, OperandOutcome& out) const;

@@ -4,8 +4,26 @@
 #include "baslet/core/datamanagecenter.h"
 #include "compiler/check/checkmessages.h"
 #include "compiler/check/dblinechecker.h"
+#include "baslet/core/poutable.h"
+#include "baslet/elements/varstructdata.h"
 
 namespace compiler {
+
+namespace {
+
+// A unit of the project's POU table, or a function block, function or subroutine with a structure.
+bool IsProgramUnit(CDataManageCenter& hub, const QString& name)
+{
+    for (const tagPOUInfo& pou : hub.GetPOUTable()->GetPOUInfoList()) {
+        if (pou.strName.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    const CVarStructData* structures = hub.GetStructData();
+    const CVarStructData* subroutines = hub.GetSbrStruct();
+    return (structures && structures->FindStructByName(name)) || (subroutines && subroutines->FindStructByName(name));
+}
+
+} // namespace
 
 CILVerifier::CILVerifier(CDataManageCenter* hub) : m_pHub(hub) {}
 
@@ -29,8 +47,14 @@ int CILVerifier::Check(const QString& text, tagCheckResult* result, int, int, in
     }
     if (!m_pChecker || hardware != m_pHardware || instruction != m_pInstruction) {
         m_pChecker = std::make_unique<CILLineChecker>(hardware, instruction);
+        m_pStChecker = std::make_unique<CStChecker>(hardware, instruction);
+        m_pStChecker->SetUnitLookup([hub = m_pHub](const QString& name) { return IsProgramUnit(*hub, name); });
         m_pHardware = hardware;
         m_pInstruction = instruction;
+    }
+    if (IsStructuredText(text)) {
+        m_pStChecker->SetSymbols(m_pHub->GetGVTList(), m_pHub->GetAllVarData(), m_pHub->GetLVTList());
+        return m_pStChecker->Check(text, *result) ? 1 : 0;
     }
     m_pChecker->SetSymbols(m_pHub->GetGVTList(), m_pHub->GetAllVarData(), m_pHub->GetLVTList());
     return m_pChecker->Check(text, *result) ? 1 : 0;

@@ -2,6 +2,7 @@
 // The IL and DB checkers the IDE keeps for a project (ICompileExecuter with only Check and Release).
 
 #include "compiler/check/illinechecker.h"
+#include "compiler/check/stchecker.h"
 #include "compiler/compilerinterfaces.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ private:
 
     CDataManageCenter* m_pHub;
     std::unique_ptr<CILLineChecker> m_pChecker;
+    std::unique_ptr<CStChecker> m_pStChecker;
     IHardwareDobrin* m_pHardware = nullptr; // the interfaces the checker was built on
     IInstructionDobrin* m_pInstruction = nullptr;
 };

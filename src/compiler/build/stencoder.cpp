@@ -1,0 +1,165 @@
+#include "compiler/build/stencoder.h"
+
+#include "compiler/build/operandcodec.h"
+#include "models/codes/instructioncodes.h"
+
+#include <array>
+
+namespace compiler {
+
+namespace {
+
+// Operator codes of the tree: the written form's index + 1; "&" is AND.
+constexpr std::array<const char*, 15> kBinary = {"OR", "XOR", "AND", "=", "<>", "<", ">", "<=", ">=",
+                                                 "+",  "-",   "*",   "/", "MOD", "**"};
+constexpr std::uint8_t kNot = 16;
+constexpr std::uint8_t kNegate = 17;
+
+class TreeWriter {
+public:
+    ucd::Bytes Run(const StBlock& program)
+    {
+        Block(program);
+        return std::move(m_w.Out());
+    }
+
+private:
+    void Text(const QString& text) { m_w.Text(text.toStdString()); }
+
+    void Block(const StBlock& block)
+    {
+        m_w.U16(std::uint16_t(block.size()));
+        for (const auto& statement : block)
+            Statement(*statement);
+    }
+
+    void Else(const StStmt& s)
+    {
+        m_w.U8(s.bHasElse ? 1 : 0);
+        if (s.bHasElse)
+            Block(s.elseBody);
+    }
+
+    void Statement(const StStmt& s)
+    {
+        m_w.U8(std::uint8_t(int(s.kind) + 1)); // the kinds in the order of StStmtKind
+        m_w.U16(std::uint16_t(s.pos.line));
+        switch (s.kind) {
+        case StStmtKind::Assign:
+            Expr(*s.target);
+            Expr(*s.value);
+            break;
+        case StStmtKind::Call:
+            Call(*s.value);
+            break;
+        case StStmtKind::If:
+            m_w.U8(std::uint8_t(s.branches.size()));
+            for (const StBranch& branch : s.branches) {
+                Expr(*branch.condition);
+                Block(branch.body);
+            }
+            Else(s);
+            break;
+        case StStmtKind::Case:
+            Expr(*s.value);
+            m_w.U16(std::uint16_t(s.branches.size()));
+            for (const StBranch& branch : s.branches) {
+                m_w.U8(std::uint8_t(branch.labels.size()));
+                for (const StCaseLabel& label : branch.labels) {
+                    m_w.U32(std::uint32_t(label.low));
+                    m_w.U32(std::uint32_t(label.high));
+                }
+                Block(branch.body);
+            }
+            Else(s);
+            break;
+        case StStmtKind::For:
+            Expr(*s.target);
+            Expr(*s.value);
+            Expr(*s.limit);
+            m_w.U8(s.step ? 1 : 0);
+            if (s.step)
+                Expr(*s.step);
+            Block(s.branches.front().body);
+            break;
+        case StStmtKind::While:
+            Expr(*s.branches.front().condition);
+            Block(s.branches.front().body);
+            break;
+        case StStmtKind::Repeat:
+            Block(s.branches.front().body);
+            Expr(*s.branches.front().condition);
+            break;
+        case StStmtKind::Exit:
+        case StStmtKind::Return:
+            break;
+        }
+    }
+
+    void Call(const StExpr& call)
+    {
+        const int code = models::InstructionCodeOf(call.text.toUpper().toStdString());
+        m_w.U16(code < 0 ? 0xFFFF : std::uint16_t(code));
+        Text(call.text);
+        m_w.U8(std::uint8_t(call.arguments.size()));
+        for (const StArgument& argument : call.arguments) {
+            m_w.U8(argument.name.isEmpty() ? 0 : argument.bOutput ? 2 : 1);
+            Text(argument.name);
+            Expr(*argument.value);
+        }
+    }
+
+    void Expr(const StExpr& e)
+    {
+        switch (e.kind) {
+        case StExprKind::Operand:
+            m_w.U8(0);
+            ucd::WriteOperand(m_w, EncodeOperand(e.text));
+            return;
+        case StExprKind::Bool:
+            m_w.U8(1);
+            m_w.U8(e.text == u"TRUE" ? 1 : 0);
+            return;
+        case StExprKind::Unary:
+            m_w.U8(2);
+            m_w.U8(e.text == u"NOT" ? kNot : kNegate);
+            Expr(*e.children[0]);
+            return;
+        case StExprKind::Binary:
+            m_w.U8(3);
+            m_w.U8(BinaryCode(e.text));
+            Expr(*e.children[0]);
+            Expr(*e.children[1]);
+            return;
+        case StExprKind::Call:
+            m_w.U8(4);
+            Call(e);
+            return;
+        case StExprKind::Index:
+            m_w.U8(5);
+            Expr(*e.children[0]);
+            Expr(*e.children[1]);
+            return;
+        }
+    }
+
+    static std::uint8_t BinaryCode(const QString& op)
+    {
+        for (std::size_t i = 0; i < kBinary.size(); ++i) {
+            if (op == QLatin1String(kBinary[i]))
+                return std::uint8_t(i + 1);
+        }
+        return 3; // "&", the other spelling of AND
+    }
+
+    ucd::Writer m_w;
+};
+
+} // namespace
+
+ucd::Bytes EncodeStProgram(const StBlock& program)
+{
+    return TreeWriter().Run(program);
+}
+
+} // namespace compiler

@@ -1,0 +1,37 @@
+#include "compiler/build/stunitcompiler.h"
+
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/errorcenter.h"
+#include "compiler/build/compilemessages.h"
+#include "compiler/build/releasefiles.h"
+#include "compiler/build/stencoder.h"
+#include "compiler/check/stchecker.h"
+
+namespace compiler {
+
+bool CompileStUnit(CDataManageCenter& hub, const QList<tagFileProp>& files, const StUnitSource& unit,
+                   ucd::UserCode& code, std::vector<std::unique_ptr<tagErrorMessage>>& messages)
+{
+    CStChecker checker(hub.GetHardwareDobrin(), hub.GetInstructionDobrin());
+    checker.SetSymbols(hub.GetGVTList(), hub.GetAllVarData(), unit.pLocals);
+    checker.SetUnitLookup([&files](const QString& name) {
+        for (const tagFileProp& file : files) {
+            if (!file.bRemoved && PouName(file).compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    });
+    QList<StMessage> found;
+    const std::optional<StBlock> program = checker.CheckProgram(unit.strText, found);
+    for (const StMessage& message : found) {
+        auto record = CompileRecord(message.code, unit.strPath, message.pos.line, message.argument);
+        record->nChartCol = message.pos.column;
+        messages.push_back(std::move(record));
+    }
+    if (!program)
+        return false;
+    code.stPrograms.push_back({unit.unitName, EncodeStProgram(*program)});
+    return true;
+}
+
+} // namespace compiler

@@ -1,0 +1,285 @@
+#include "compiler/check/stchecker.h"
+
+#include "baslet/core/checkresult.h"
+#include "baslet/elements/elementtypes.h"
+#include "compiler/check/operandparser.h"
+#include "compiler/check/stparser.h"
+#include "compiler/check/sttokenizer.h"
+
+#include <QHash>
+
+#include <array>
+
+namespace compiler {
+
+namespace {
+
+constexpr quint32 kAnyKind = 0xFFFFFFFFu & ~(kFlagLabel | kKindSubroutine);
+
+// Read anywhere: every kind, index and data type.
+const OperandRule kReadRule{kAnyKind, 0xFFFFFFFFu, 0xFFFFu, 0, false, {}};
+// Written: no constant.
+const OperandRule kWriteRule{kAnyKind & ~kKindConstant, 0xFFFFFFFFu, 0xFFFFu, 1, false, {}};
+// A FOR counter: a written word or double word.
+const OperandRule kCounterRule{kAnyKind & ~kKindConstant, 0xFFFFFFFFu,
+                               ZQM_DATA_WORD | ZQM_DATA_INT | ZQM_DATA_DWORD | ZQM_DATA_DINT, 1, false, {}};
+
+constexpr std::array<const char*, 12> kStatementWords = {"IF",   "CASE",     "WHILE",   "REPEAT",  "EXIT",      "RETURN",
+                                                         "ELSIF", "ELSE",    "END_IF",  "END_CASE", "END_WHILE", "UNTIL"};
+
+bool IsOperandNode(const StExpr* expr)
+{
+    return expr && (expr->kind == StExprKind::Operand || expr->kind == StExprKind::Index);
+}
+
+} // namespace
+
+// One pass over a program: the messages and the operands met.
+struct CStChecker::Walk {
+    CILLineChecker& operands;
+    const std::function<bool(const QString&)>& isUnit;
+    QList<StMessage> messages;
+    QList<CILLineChecker::OperandOutcome> met;
+
+    void Block(const StBlock& block)
+    {
+        for (const auto& statement : block)
+            Statement(*statement);
+    }
+
+    void Statement(const StStmt& s)
+    {
+        switch (s.kind) {
+        case StStmtKind::Assign:
+            Destination(*s.target, kWriteRule, 0);
+            Read(*s.value);
+            break;
+        case StStmtKind::Call:
+            Call(*s.value, false);
+            break;
+        case StStmtKind::For:
+            Destination(*s.target, kCounterRule, 0);
+            Read(*s.value);
+            Read(*s.limit);
+            if (s.step)
+                Read(*s.step);
+            break;
+        case StStmtKind::Case:
+            Read(*s.value);
+            break;
+        case StStmtKind::If:
+        case StStmtKind::While:
+        case StStmtKind::Repeat:
+        case StStmtKind::Exit:
+        case StStmtKind::Return:
+            break;
+        }
+        for (const StBranch& branch : s.branches) {
+            if (branch.condition)
+                Read(*branch.condition);
+            Block(branch.body);
+        }
+        Block(s.elseBody);
+    }
+
+    // One operand as written against a rule; a single-quoted string is read as the double-quoted form.
+    bool Operand(const StExpr& expr, const OperandRule& rule, int argument)
+    {
+        QString text = expr.text;
+        if (text.startsWith(u'\''))
+            text = u'"' + text.mid(1, text.size() - 2) + u'"';
+        CILLineChecker::OperandOutcome out;
+        if (rule.IsWritten()) {
+            const OperandForm form = ParseOperand(text).form;
+            if (form == OperandForm::Integer || form == OperandForm::Real || form == OperandForm::String ||
+                form == OperandForm::BadConstant)
+                out.error = CheckMessage::ReadOnlyDestination;
+            else if (operands.CheckOperand(text, rule, out))
+                return met << out, true;
+        } else if (operands.CheckOperand(text, rule, out)) {
+            return met << out, true;
+        }
+        messages << MakeStMessage(out.error, expr.pos, argument);
+        return false;
+    }
+
+    void Destination(const StExpr& expr, const OperandRule& rule, int argument)
+    {
+        if (!IsOperandNode(&expr)) {
+            messages << MakeStMessage(argument ? StError::OutputNotOperand : StError::NotAssignable, expr.pos, argument);
+            return;
+        }
+        if (expr.kind == StExprKind::Index) {
+            Destination(*expr.children[0], rule, argument);
+            Read(*expr.children[1]);
+            return;
+        }
+        Operand(expr, rule, argument);
+    }
+
+    void Read(const StExpr& expr)
+    {
+        switch (expr.kind) {
+        case StExprKind::Operand:
+            Operand(expr, kReadRule, 0);
+            return;
+        case StExprKind::Call:
+            Call(expr, true);
+            return;
+        case StExprKind::Bool:
+            return;
+        case StExprKind::Unary:
+        case StExprKind::Binary:
+        case StExprKind::Index:
+            for (const auto& child : expr.children)
+                Read(*child);
+            return;
+        }
+    }
+
+    // An argument against its parameter: written parameters and "=>" outputs take an operand only.
+    void Argument(const StArgument& argument, const OperandRule& rule, int number)
+    {
+        if (rule.IsWritten() || argument.bOutput)
+            Destination(*argument.value, rule.IsWritten() ? rule : kWriteRule, number);
+        else if (argument.value->kind == StExprKind::Operand)
+            Operand(*argument.value, rule, number);
+        else
+            Read(*argument.value);
+    }
+
+    void Call(const StExpr& call, bool inExpression)
+    {
+        const InstructionRule* rule = operands.Model().FindInstruction(call.text.toUpper(), true);
+        if (!rule) {
+            // An instance of a function block (a variable) or a program unit: arguments of any kind.
+            CILLineChecker::OperandOutcome out;
+            const ParsedOperand name = ParseOperand(call.text);
+            const bool instance = (name.form == OperandForm::Name || name.form == OperandForm::Local) &&
+                                  operands.CheckOperand(call.text, kReadRule, out) && out.kind != 0;
+            if (!instance && !(isUnit && isUnit(call.text))) {
+                messages << MakeStMessage(StError::UnknownFunction, call.pos);
+                return;
+            }
+            for (std::size_t i = 0; i < call.arguments.size(); ++i)
+                Argument(call.arguments[i], kReadRule, int(i) + 1);
+            return;
+        }
+        const QList<OperandRule>& params = rule->operands;
+        // Used in an expression, a function's trailing written operand is its result.
+        const int most = int(params.size()) - (inExpression && !params.isEmpty() && params.last().IsWritten() ? 1 : 0);
+        const int least = std::min(rule->nMinOperands, most);
+        const bool named = !call.arguments.empty() && !call.arguments.front().name.isEmpty();
+        QList<bool> given(params.size(), false);
+        for (std::size_t i = 0; i < call.arguments.size(); ++i) {
+            const StArgument& argument = call.arguments[i];
+            const int number = int(i) + 1;
+            if (argument.name.isEmpty() == named) {
+                messages << MakeStMessage(StError::MixedArguments, argument.pos, number);
+                return;
+            }
+            int slot = int(i);
+            if (named) {
+                slot = -1;
+                for (int p = 0; p < most && slot < 0; ++p) {
+                    if (params[p].strName.compare(argument.name, Qt::CaseInsensitive) == 0)
+                        slot = p;
+                }
+                if (slot < 0) {
+                    messages << MakeStMessage(StError::UnknownParameter, argument.pos, number);
+                    continue;
+                }
+                if (given[slot]) {
+                    messages << MakeStMessage(StError::DuplicateArgument, argument.pos, number);
+                    continue;
+                }
+            } else if (slot >= most) {
+                messages << MakeStMessage(CheckMessage::TooManyOperands, argument.pos, most);
+                return;
+            }
+            given[slot] = true;
+            Argument(argument, params[slot], number);
+        }
+        for (int p = 0; p < least; ++p) {
+            if (!given[p] && !params[p].bOptional) {
+                messages << MakeStMessage(CheckMessage::TooFewOperands, call.pos, least);
+                return;
+            }
+        }
+    }
+};
+
+CStChecker::CStChecker(IHardwareDobrin* hardware, IInstructionDobrin* instruction) : m_operands(hardware, instruction) {}
+
+void CStChecker::SetSymbols(const CGVTList* symbols, const CCustomVarData* globals, const CLVTList* locals)
+{
+    m_operands.SetSymbols(symbols, globals, locals);
+}
+
+void CStChecker::SetUnitLookup(std::function<bool(const QString&)> lookup)
+{
+    m_isUnit = std::move(lookup);
+}
+
+std::optional<StBlock> CStChecker::CheckProgram(const QString& text, QList<StMessage>& messages)
+{
+    StMessage error;
+    std::optional<StBlock> program = ParseSt(text, error);
+    if (!program) {
+        messages << error;
+        return std::nullopt;
+    }
+    Walk walk{m_operands, m_isUnit, {}, {}};
+    walk.Block(*program);
+    messages << walk.messages;
+    if (!walk.messages.isEmpty())
+        return std::nullopt;
+    return program;
+}
+
+bool CStChecker::Check(const QString& text, tagCheckResult& result)
+{
+    ResetCheckedFields(result);
+    StMessage error;
+    std::optional<StBlock> program = ParseSt(text, error);
+    Walk walk{m_operands, m_isUnit, {}, {}};
+    if (program)
+        walk.Block(*program);
+    else
+        walk.messages << error;
+    for (const StMessage& message : walk.messages) {
+        result.lstMsgCodes << message.code;
+        result.lstMsgArgs << message.argument;
+        result.lstMsgArgs2 << message.pos.line;
+        result.lstFileTexts << QString();
+        result.lstPositions << message.pos.offset;
+    }
+    if (!walk.messages.isEmpty())
+        return false;
+    for (const CILLineChecker::OperandOutcome& out : walk.met)
+        out.AppendTo(result);
+    if (program->size() == 1 && program->front()->kind == StStmtKind::Call)
+        result.strInstruction = program->front()->value->text;
+    return true;
+}
+
+bool IsStructuredText(const QString& text)
+{
+    StMessage error;
+    const std::optional<QList<StToken>> tokens = TokenizeSt(text, error);
+    if (!tokens) // cannot be split: judged by its signs alone
+        return text.contains(u';') || text.contains(QLatin1String(":=")) || text.trimmed().contains(u'\n');
+    for (const StToken& token : *tokens) {
+        if (token.pos.line > 0 && token.kind != StTokenKind::End)
+            return true;
+        if (token.Is(";") || token.Is(":=") || token.Is("=>"))
+            return true;
+    }
+    for (const char* word : kStatementWords) {
+        if (tokens->front().IsKeyword(word))
+            return true;
+    }
+    return false;
+}
+
+} // namespace compiler

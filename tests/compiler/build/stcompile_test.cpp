@@ -1,0 +1,122 @@
+// Structured-text units through the project compile and the rebuild from an upload, on a project folder
+// made here and a real model.
+
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/errorcenter.h"
+#include "baslet/core/ildata.h"
+#include "baslet/core/poutable.h"
+#include "baslet/core/ucodecrypt.h"
+#include "compiler/build/projectcompiler.h"
+#include "compiler/build/ucdformat.h"
+#include "compiler/build/uploadrebuild.h"
+#include "compiler/check/stmessages.h"
+#include "compiler/fileprop.h"
+#include "dobrin/dobrintestenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class StCompileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model = dobrintest::OpenModel(QStringLiteral("MR410"));
+        ASSERT_TRUE(model.instruction);
+        hub.SetProjectPath(dir.path());
+        hub.SetDobrin(model.hardware.get(), model.instruction.get(), nullptr);
+        QDir(dir.path()).mkpath(QStringLiteral("POUS"));
+    }
+
+    void WriteMain(const char* text)
+    {
+        CILData st;
+        st.SetText(QString::fromLatin1(text));
+        ASSERT_TRUE(st.SaveFile(dir.filePath(QStringLiteral("POUS/MAIN.ST"))));
+        files = {FileProp(1, FILE_TYPE_ST, FILE_CATEGORY_MAIN, dir.filePath(QStringLiteral("POUS/MAIN.ST")))};
+    }
+
+    // The user code the compile wrote, unscrambled.
+    ucd::UserCode Code()
+    {
+        const QString plain = dir.filePath(QStringLiteral("plain"));
+        EXPECT_TRUE(CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/PLCAPP.UCD")), plain));
+        const QByteArray file = ReadAll(plain);
+        ucd::Bytes body;
+        ucd::UserCode code;
+        EXPECT_EQ(ucd::Unwrap(ucd::Bytes(file.begin(), file.end()), ucd::KIND_USER_CODE, body), ucd::OpenResult::Ok);
+        EXPECT_TRUE(ucd::DecodeUserCode(body, code));
+        return code;
+    }
+
+    QTemporaryDir dir;
+    dobrintest::ModelInterfaces model;
+    CDataManageCenter hub;
+    QList<tagFileProp> files;
+};
+
+TEST_F(StCompileTest, CheckedUnitGoesIntoTheUserCodeAsItsTree)
+{
+    WriteMain("Y0 := X0 AND TRUE;");
+    const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
+    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? "" : outcome.messages[0]->strCode.toStdString());
+    const ucd::UserCode code = Code();
+    ASSERT_EQ(code.units.size(), 1u);
+    EXPECT_EQ(code.units[0].name, "MAIN");
+    EXPECT_EQ(code.units[0].stepCount, 0u);
+    ASSERT_EQ(code.stPrograms.size(), 1u);
+    EXPECT_EQ(code.stPrograms[0].unitName, "MAIN");
+    const ucd::Bytes tree = {
+        0x00, 0x01,                                     // one statement
+        0x01, 0x00, 0x00,                               // assignment on line 0
+        0x00, 0x03, 0x01, 'Y', 0x00, 0x00, 0x00, 0x00,  // Y0
+        0x03, 0x03,                                     // AND
+        0x00, 0x03, 0x01, 'X', 0x00, 0x00, 0x00, 0x00,  // X0
+        0x01, 0x01,                                     // TRUE
+    };
+    EXPECT_EQ(code.stPrograms[0].tree, tree);
+}
+
+TEST_F(StCompileTest, ErrorsGiveFileLineAndColumnAndWriteNoImage)
+{
+    WriteMain("D0 := 1;\n  FROB(D0);\nD1 := D99999;");
+    const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
+    EXPECT_FALSE(outcome.bSuccess);
+    ASSERT_EQ(outcome.messages.size(), 2u);
+    const tagErrorMessage& first = *outcome.messages[0];
+    EXPECT_EQ(first.strCode, compiler::StMessageCode(compiler::StError::UnknownFunction));
+    EXPECT_EQ(first.strFilePath, files[0].strPath);
+    EXPECT_EQ(first.nPosKind, ERROR_POS_LINE);
+    EXPECT_EQ(first.nLine, 1);
+    EXPECT_EQ(first.nChartCol, 2);
+    EXPECT_EQ(outcome.messages[1]->nLine, 2);
+    EXPECT_EQ(outcome.messages[1]->nChartCol, 6);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Release/PLCAPP.UCD"))));
+}
+
+TEST_F(StCompileTest, RebuildGivesTheUnitBackByteForByte)
+{
+    WriteMain("(* main *)\r\nFOR D0 := 1 TO 10 DO\r\n\tIF X1 THEN EXIT; END_IF;\r\nEND_FOR;\r\n");
+    ASSERT_TRUE(compiler::CompileUnits(files, CMP_PROJECT, hub).bSuccess);
+    QDir(dir.path()).mkpath(QStringLiteral("UpLoad"));
+    for (const char* name : {"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.SSC", "PLCAPP.DB", "PLCAPP.VAR"})
+        ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/") + QLatin1String(name)),
+                                              dir.filePath(QStringLiteral("UpLoad/") + QLatin1String(name))));
+    hub.GetPOUTable()->ReleasePOUTbl();
+    ASSERT_TRUE(compiler::RebuildFromUpload(hub).bSuccess);
+    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("Temp/MAIN.ST"))), ReadAll(files[0].strPath));
+    ASSERT_EQ(hub.GetPOUTable()->GetPOUInfoList().size(), 1);
+    EXPECT_EQ(hub.GetPOUTable()->GetPOUInfoList()[0].nLanguage, int(FILE_TYPE_ST));
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// Structured text checked against the element kinds and ranges of a real model and a small set of
+// function entries written here, so that the cases do not hang on the catalogue's ST section.
+
+#include "baslet/core/checkresult.h"
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/lvtlist.h"
+#include "baslet/elements/customvardata.h"
+#include "baslet/elements/elementtypes.h"
+#include "baslet/elements/gvtitem.h"
+#include "baslet/elements/gvtlist.h"
+#include "compiler/check/stchecker.h"
+#include "compiler/compilerinterfaces.h"
+#include "dobrin/dobrintestenv.h"
+#include "support/fakedobrin.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using compiler::CheckMessage;
+using compiler::CStChecker;
+using compiler::MessageCode;
+using compiler::StError;
+using compiler::StMessage;
+using compiler::StMessageCode;
+
+constexpr quint32 kWord = ZQM_DATA_WORD | ZQM_DATA_INT;
+
+class StCheckerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_model = new dobrintest::ModelInterfaces(dobrintest::OpenModel(QStringLiteral("MR935")));
+        ASSERT_TRUE(s_model->hardware && s_model->instruction);
+        s_functions = new FakeInstructionDobrin;
+        ASSERT_TRUE(s_model->instruction->GetCastTypes(s_functions->castTypes));
+        const quint32 wordIn = Kinds({"K", "H", "D", "R", "KNX", "KNY", "KNM"});
+        const quint32 wordOut = Kinds({"D", "R", "KNY", "KNM"});
+        AddFunction("MOV", {{kWord, 0, wordIn, 0, {}, "IN", 0}, {kWord, 1, wordOut, 0, {}, "OUT", 0}});
+        AddFunction("ADD", {{kWord, 0, wordIn, 0, {}, "IN1", 0},
+                            {kWord, 0, wordIn, 0, {}, "IN2", 0},
+                            {kWord, 1, wordOut, 0, {}, "OUT", 0}});
+        AddFunction("TON", {{ZQM_DATA_BOOL, 0, Kinds({"X", "Y", "M"}), 0, {}, "IN", 0},
+                            {kWord, 0, wordIn, 0, {}, "PT", 0},
+                            {ZQM_DATA_BOOL, 1, Kinds({"Y", "M"}), 0, {}, "Q", 1},
+                            {kWord, 1, wordOut, 0, {}, "ET", 1}});
+
+        s_symbols = new CGVTList;
+        s_symbols->Add(std::make_unique<CGVTItem>(QStringLiteral("Start"), QStringLiteral("X0")));
+        s_locals = new CLVTList;
+        s_locals->Add(std::make_unique<CLVTItem>(QStringLiteral("cnt"), PARAM_IO_TEMP, ZQM_DATA_INT,
+                                                 QStringLiteral("V0")));
+        s_locals->RefreshMap();
+        s_globals = new CCustomVarData;
+        ASSERT_TRUE(s_globals->AddVar(QStringLiteral("Speed"))->SetDataTypeByStr(QStringLiteral("REAL")));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_globals;
+        delete s_locals;
+        delete s_symbols;
+        delete s_functions;
+        delete s_model;
+    }
+
+    static quint32 Kinds(std::initializer_list<const char*> names)
+    {
+        quint32 mask = 0;
+        for (const tagCastType& kind : s_functions->castTypes) {
+            for (const char* name : names)
+                mask |= kind.strName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 ? kind.dwType : 0;
+        }
+        return mask;
+    }
+    static void AddFunction(const char* name, const QList<FakeOperand>& operands)
+    {
+        FakeInstruction& entry = s_functions->stInstructions[QLatin1String(name)];
+        entry.info.strName = QLatin1String(name);
+        entry.info.nInsType = 12;
+        entry.info.nElemType = 9999;
+        entry.info.nScope = 65535;
+        entry.info.nOperandNum = int(operands.size());
+        entry.operands = operands;
+    }
+
+    static CStChecker MakeChecker()
+    {
+        CStChecker checker(s_model->hardware.get(), s_functions);
+        checker.SetSymbols(s_symbols, s_globals, s_locals);
+        return checker;
+    }
+
+    static inline dobrintest::ModelInterfaces* s_model = nullptr;
+    static inline FakeInstructionDobrin* s_functions = nullptr;
+    static inline CGVTList* s_symbols = nullptr;
+    static inline CLVTList* s_locals = nullptr;
+    static inline CCustomVarData* s_globals = nullptr;
+};
+
+TEST_F(StCheckerTest, EveryStatementFormIsAccepted)
+{
+    const QString program = QStringLiteral(
+        "(* counts parts\r\n   over two lines *)\r\n"
+        "IF Start AND NOT M1 THEN\r\n"
+        "\tD0 := D0 + 1; // count\r\n"
+        "ELSIF X1 OR (D1 >= 16#10) & M2 THEN\r\n"
+        "\tMOV(D1, D2);\r\n"
+        "ELSE\r\n"
+        "\tRETURN;\r\n"
+        "END_IF;\r\n"
+        "CASE D0 OF\r\n"
+        "\t1: D3 := -32768;\r\n"
+        "\t2, 3: ;\r\n"
+        "\t4..9: D3 := ADD(D1, K5) * 2 MOD 7;\r\n"
+        "ELSE\r\n"
+        "\t;\r\n"
+        "END_CASE;\r\n"
+        "FOR #cnt := 0 TO 9 BY 1 DO\r\n"
+        "\tIF D0 > 100 THEN EXIT; END_IF;\r\n"
+        "END_FOR;\r\n"
+        "WHILE M2 DO M2 := FALSE; END_WHILE;\r\n"
+        "REPEAT D4 := D4 ** 2; UNTIL D4 <> 1000 END_REPEAT;\r\n"
+        "TON(IN := X0, PT := 100, Q => Y0);\r\n"
+        "Speed := 1.5E3;\r\n"
+        "MOV(IN := 2#1010, OUT => D5);\r\n");
+    QList<StMessage> messages;
+    const auto checked = MakeChecker().CheckProgram(program, messages);
+    ASSERT_TRUE(checked) << messages.value(0).code.toStdString() << " line " << messages.value(0).pos.line
+                         << " column " << messages.value(0).pos.column;
+    EXPECT_EQ(checked->size(), 8u);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StCheckerTest, RecordListsTheOperandsAndTheCall)
+{
+    tagCheckResult r;
+    CStChecker checker = MakeChecker();
+    ASSERT_TRUE(checker.Check(QStringLiteral("mov(K4X0, d1);"), r));
+    EXPECT_EQ(r.strInstruction, QStringLiteral("mov"));
+    EXPECT_EQ(r.lstOperands, (QStringList{QStringLiteral("K4X0"), QStringLiteral("D1")}));
+    EXPECT_EQ(r.lstNotElement, (QList<quint16>{0, 0}));
+    ASSERT_TRUE(checker.Check(QStringLiteral("#cnt := #cnt + 1;"), r));
+    EXPECT_EQ(r.lstOperands, (QStringList{QStringLiteral("#cnt"), QStringLiteral("#cnt"), QStringLiteral("1")}));
+    EXPECT_EQ(r.lstOperandKinds, (QList<quint16>{1, 1, 0}));
+    EXPECT_TRUE(r.strInstruction.isEmpty());
+}
+
+struct Refused {
+    const char* text;
+    QString code;
+    int argument;
+    int line;
+    int column;
+};
+
+TEST_F(StCheckerTest, FaultsGiveCodeArgumentLineAndColumn)
+{
+    const auto st = [](StError e) { return StMessageCode(e); };
+    const auto il = [](CheckMessage m) { return MessageCode(m); };
+    const Refused cases[] = {
+        {"D0 := 1; (* open", il(CheckMessage::UnterminatedComment), 0, 0, 9},
+        {"D0 := 1;\nD1 := 'abc;", il(CheckMessage::UnterminatedString), 0, 1, 6},
+        {"D0 := D1 @ 2;", st(StError::UnexpectedCharacter), 0, 0, 9},
+        {"IF X0 THEN\n  Y0 := TRUE;\n", st(StError::UnclosedBlock), 0, 0, 0},
+        {"WHILE X0 DO\n  Y0 := TRUE;\nEND_IF;", st(StError::UnopenedBlockEnd), 0, 2, 0},
+        {"Y0 := TRUE;\nEND_IF;", st(StError::UnopenedBlockEnd), 0, 1, 0},
+        {"Y0 := TRUE\nY1 := TRUE;", st(StError::MissingSemicolon), 0, 1, 0},
+        {"IF X0 THEN Y0 := TRUE; END_IF", st(StError::MissingSemicolon), 0, 0, 29},
+        {"D0 + 1 := 2;", st(StError::SyntaxError), 0, 0, 3},
+        {"IF X0 Y0 := 1; END_IF;", st(StError::SyntaxError), 0, 0, 6},
+        {"ADD(D0, D1) := 5;", st(StError::NotAssignable), 0, 0, 0},
+        {"EXIT;", st(StError::ExitOutsideLoop), 0, 0, 0},
+        {"CASE D0 OF 5..2: ; END_CASE;", st(StError::CaseLabelMalformed), 0, 0, 14},
+        {"FOO(D0);", st(StError::UnknownFunction), 0, 0, 0},
+        {"MOV(D0);", il(CheckMessage::TooFewOperands), 2, 0, 0},
+        {"MOV(D0, D1, D2);", il(CheckMessage::TooManyOperands), 2, 0, 12},
+        {"MOV(D0, K1);", il(CheckMessage::ReadOnlyDestination), 2, 0, 8},
+        {"MOV(D0, M0);", il(CheckMessage::KindRefused), 2, 0, 8},
+        {"D3 := ADD(D0, D1, D2);", il(CheckMessage::TooManyOperands), 2, 0, 18},
+        {"TON(IN := X0, X1);", st(StError::MixedArguments), 2, 0, 14},
+        {"TON(IN := X0, PX := 5);", st(StError::UnknownParameter), 2, 0, 14},
+        {"TON(IN := X0, IN := X1, PT := 1);", st(StError::DuplicateArgument), 2, 0, 14},
+        {"TON(IN := X0, PT := 5, Q => D0 + 1);", st(StError::OutputNotOperand), 3, 0, 28},
+        {"TON(IN := X0);", il(CheckMessage::TooFewOperands), 2, 0, 0},
+        {"K5 := D0;", il(CheckMessage::ReadOnlyDestination), 0, 0, 0},
+        {"'abc' := D0;", st(StError::SyntaxError), 0, 0, 0},
+        {"D0 := D99999;", il(CheckMessage::BeyondRange), 0, 0, 6},
+        {"D0 := 16#1G;", il(CheckMessage::MalformedConstant), 0, 0, 6},
+        {"D0 := 99999999999;", il(CheckMessage::ConstantOutOfRange), 0, 0, 6},
+        {"D0 := #nope;", il(CheckMessage::UnknownLocal), 0, 0, 6},
+        {"D0 := Nobody;", il(CheckMessage::UnknownSymbol), 0, 0, 6},
+        {"FOR M0 := 0 TO 9 DO END_FOR;", il(CheckMessage::DataTypeRefused), 0, 0, 4},
+    };
+    CStChecker checker = MakeChecker();
+    for (const Refused& c : cases) {
+        QList<StMessage> messages;
+        EXPECT_FALSE(checker.CheckProgram(QString::fromLatin1(c.text), messages)) << c.text;
+        ASSERT_FALSE(messages.isEmpty()) << c.text;
+        EXPECT_EQ(messages.first().code, c.code) << c.text;
+        EXPECT_EQ(messages.first().argument, c.argument) << c.text;
+        EXPECT_EQ(messages.first().pos.line, c.line) << c.text;
+        EXPECT_EQ(messages.first().pos.column, c.column) << c.text;
+    }
+}
+
+TEST_F(StCheckerTest, EveryFaultOfAParsedProgramIsReported)
+{
+    tagCheckResult r;
+    CStChecker checker = MakeChecker();
+    EXPECT_FALSE(checker.Check(QStringLiteral("D0 := D99999;\nFOO();\nD1 := 1;"), r));
+    EXPECT_EQ(r.lstMsgCodes, (QStringList{MessageCode(CheckMessage::BeyondRange), StMessageCode(StError::UnknownFunction)}));
+    EXPECT_EQ(r.lstPositions, (QList<int>{6, 14}));
+    EXPECT_EQ(r.lstMsgArgs2, (QList<int>{0, 1})); // the lines
+}
+
+TEST_F(StCheckerTest, ProgramUnitsAreCalledByName)
+{
+    CStChecker checker = MakeChecker();
+    QList<StMessage> messages;
+    EXPECT_FALSE(checker.CheckProgram(QStringLiteral("Filler(D0, Y0);"), messages));
+    checker.SetUnitLookup([](const QString& name) { return name.compare(u"FILLER", Qt::CaseInsensitive) == 0; });
+    EXPECT_TRUE(checker.CheckProgram(QStringLiteral("Filler(D0, Y0);"), messages));
+    // Its arguments are still checked as operands.
+    messages.clear();
+    EXPECT_FALSE(checker.CheckProgram(QStringLiteral("Filler(D0, DONE => 5);"), messages));
+    EXPECT_EQ(messages.value(0).code, MessageCode(CheckMessage::ReadOnlyDestination));
+}
+
+TEST(StTextTest, StructuredTextIsToldFromAnIlLine)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"LD X0", false},           {"MOV D0 D1 // a;b := c", false}, {"MOV(D0, D1)", false},
+        {"FOR K10", false},         {"", false},                      {"MOV(D0, D1);", true},
+        {"D0 := 1", true},          {"IF X0 THEN", true},             {"Y0 := 1;\nY1 := 0;", true},
+        {"END_IF", true},           {"D0 := 'open", true},
+    };
+    for (const auto& [text, st] : cases)
+        EXPECT_EQ(compiler::IsStructuredText(QString::fromLatin1(text)), st) << text;
+}
+
+TEST(StTextTest, TheIdeCheckerTakesStructuredTextAndIlLines)
+{
+    dobrintest::ModelInterfaces model = dobrintest::OpenModel(QStringLiteral("MR935"));
+    ASSERT_TRUE(model.instruction);
+    CDataManageCenter hub;
+    hub.SetDobrin(model.hardware.get(), model.instruction.get(), nullptr);
+    ICompileExecuter* checker = ICompilerCreater().CreateILVerifier(nullptr, &hub);
+    tagCheckResult r;
+    EXPECT_EQ(checker->Check(QStringLiteral("IF X0 THEN\r\n\tY0 := TRUE;\r\nEND_IF;"), &r, 0, 0, 0), 1);
+    EXPECT_EQ(checker->Check(QStringLiteral("IF X0 THEN\r\n\tY0 := TRUE;"), &r, 0, 0, 0), 0);
+    EXPECT_EQ(r.lstMsgCodes, QStringList{StMessageCode(StError::UnclosedBlock)});
+    EXPECT_EQ(checker->Check(QStringLiteral("LD X0"), &r, 0, 0, 0), 1);
+    EXPECT_EQ(r.strInstruction, QStringLiteral("LD"));
+    checker->Release();
+}
+
+} // namespace
