@@ -9,7 +9,7 @@ namespace {
 
 // Basic instructions take multiples of 16: the compiler adds the phase offset of an M or SM
 // operand to the low bits. Application instructions count on from 0xF000; END closes the range.
-const InstructionCode kCodes[] = {
+constexpr InstructionCode kCodes[] = {
     {"LD", 16}, {"LDI", 32}, {"AND", 48}, {"ANI", 64}, {"OR", 80}, {"ORI", 96}, {"OUT", 112}, {"SET", 128},
     {"RST", 144}, {"INV", 61440}, {"ANB", 61441}, {"ORB", 61442}, {"MPS", 61443}, {"MRD", 61444}, {"MPP", 61445},
     {"NOP", 61446}, {"LBL", 61447}, {"SBR", 61448}, {"INTR", 61449}, {"LDLM", 61450}, {"LDILM", 61451},
@@ -119,6 +119,60 @@ const InstructionCode kCodes[] = {
     {"ENC_READSTATUS", 62012}, {"ENC_DIGITALOUTPUT", 62013}, {"ENC_RESETCOMPARE", 62014},
 };
 
+// Names that only the structured-text section carries (statements, operators, typed function
+// forms). They count on from 0xF400, clear of the instruction codes.
+constexpr InstructionCode kStOnlyCodes[] = {
+    {"BPTGET", 62464}, {"IPTGET", 62465}, {"TO_BOOL", 62466}, {"INT_TO_BOOL", 62467}, {"DINT_TO_BOOL", 62468},
+    {"REAL_TO_BOOL", 62469}, {"PTR_TO_BOOL", 62470}, {"INT_TO_BOOL_AUTO", 62471}, {"DINT_TO_BOOL_AUTO", 62472},
+    {"REAL_TO_BOOL_AUTO", 62473}, {"PTR_TO_BOOL_AUTO", 62474}, {"TO_INT", 62475}, {"BOOL_TO_INT", 62476},
+    {"DINT_TO_INT", 62477}, {"REAL_TO_INT", 62478}, {"PTR_TO_INT", 62479}, {"BOOL_TO_INT_AUTO", 62480},
+    {"DINT_TO_INT_AUTO", 62481}, {"REAL_TO_INT_AUTO", 62482}, {"PTR_TO_INT_AUTO", 62483}, {"TO_DINT", 62484},
+    {"BOOL_TO_DINT", 62485}, {"INT_TO_DINT", 62486}, {"REAL_TO_DINT", 62487}, {"PTR_TO_DINT", 62488},
+    {"BOOL_TO_DINT_AUTO", 62489}, {"INT_TO_DINT_AUTO", 62490}, {"REAL_TO_DINT_AUTO", 62491},
+    {"PTR_TO_DINT_AUTO", 62492}, {"TO_REAL", 62493}, {"BOOL_TO_REAL", 62494}, {"INT_TO_REAL", 62495},
+    {"DINT_TO_REAL", 62496}, {"PTR_TO_REAL", 62497}, {"BOOL_TO_REAL_AUTO", 62498}, {"INT_TO_REAL_AUTO", 62499},
+    {"DINT_TO_REAL_AUTO", 62500}, {"PTR_TO_REAL_AUTO", 62501}, {"ABS", 62502}, {"IABS", 62503}, {"DABS", 62504},
+    {"RABS", 62505}, {"ISQT", 62506}, {"ISHL", 62507}, {"ISHR", 62508}, {"IMAX", 62509}, {"IMIN", 62510},
+    {"SEL", 62511}, {"ISEL", 62512}, {"DSEL", 62513}, {"RSEL", 62514}, {"STRUCTMOV", 62515}, {"PTRMOV", 62516},
+    {"BNOT", 62517}, {"NOT", 62518}, {"DNOT", 62519}, {"XOR", 62520}, {"BXOR", 62521}, {"DAND", 62522},
+    {"DOR", 62523}, {"DXOR", 62524}, {"EQUAL", 62525}, {"BEQUAL", 62526}, {"DEQUAL", 62527}, {"REQUAL", 62528},
+    {"PEQUAL", 62529}, {"UNEQUAL", 62530}, {"BUNEQUAL", 62531}, {"DUNEQUAL", 62532}, {"RUNEQUAL", 62533},
+    {"PUNEQUAL", 62534}, {"GREATER", 62535}, {"BGREATER", 62536}, {"DGREATER", 62537}, {"RGREATER", 62538},
+    {"PGREATER", 62539}, {"LESS", 62540}, {"BLESS", 62541}, {"DLESS", 62542}, {"RLESS", 62543}, {"PLESS", 62544},
+    {"GREATER_E", 62545}, {"BGREATER_E", 62546}, {"DGREATER_E", 62547}, {"RGREATER_E", 62548}, {"PGREATER_E", 62549},
+    {"LESS_E", 62550}, {"BLESS_E", 62551}, {"DLESS_E", 62552}, {"RLESS_E", 62553}, {"PLESS_E", 62554},
+    {"EXPSTART", 62555}, {"EXPEND", 62556}, {"IF", 62557}, {"ELSIF", 62558}, {"ELSE", 62559}, {"END_IF", 62560},
+    {"JUMP", 62561}, {"SWITCH", 62562}, {"CASE", 62563}, {"END_CASE", 62564}, {"BEGIN_FOR", 62565}, {"DFOR", 62566},
+    {"RFOR", 62567}, {"CONTINUE", 62568}, {"END_FOR", 62569}, {"BEGIN_WHILE", 62570}, {"WHILE", 62571},
+    {"END_WHILE", 62572}, {"REPEAT", 62573}, {"BEGIN_UNTIL", 62574}, {"UNTIL", 62575}, {"END_REPEAT", 62576},
+    {"EXIT", 62577}, {"RETURN", 62578}, {"LABEL", 62579}, {"GOTO", 62580},
+};
+
+constexpr bool SameText(const char* a, const char* b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// The compiler and the simulator tell a step by its code alone: an ST-only name may take neither
+// the name nor the code of an instruction, nor of another ST-only name.
+constexpr bool StOnlyCodesClashWithNothing()
+{
+    for (const InstructionCode& st : kStOnlyCodes) {
+        for (const InstructionCode& c : kCodes)
+            if (c.code == st.code || SameText(c.name, st.name))
+                return false;
+        for (const InstructionCode& other : kStOnlyCodes)
+            if (&other != &st && (other.code == st.code || SameText(other.name, st.name)))
+                return false;
+    }
+    return true;
+}
+static_assert(StOnlyCodesClashWithNothing(), "an ST-only name or code clashes with the code table");
+
 bool SameName(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -133,6 +187,11 @@ std::span<const InstructionCode> InstructionCodes()
     return kCodes;
 }
 
+std::span<const InstructionCode> StOnlyCodes()
+{
+    return kStOnlyCodes;
+}
+
 int InstructionCodeOf(std::string_view mnemonic)
 {
     for (const InstructionCode& c : kCodes)
@@ -141,11 +200,20 @@ int InstructionCodeOf(std::string_view mnemonic)
     return -1;
 }
 
+int StInstructionCodeOf(std::string_view mnemonic)
+{
+    for (const InstructionCode& c : kStOnlyCodes)
+        if (SameName(c.name, mnemonic))
+            return c.code;
+    return InstructionCodeOf(mnemonic);
+}
+
 const char* InstructionNameOf(int code)
 {
-    for (const InstructionCode& c : kCodes)
-        if (c.code == code)
-            return c.name;
+    for (const std::span<const InstructionCode> table : {InstructionCodes(), StOnlyCodes()})
+        for (const InstructionCode& c : table)
+            if (c.code == code)
+                return c.name;
     return nullptr;
 }
 

@@ -1,13 +1,11 @@
 // Instruction descriptions (root INSTRUCTION_DESC): operand kinds, code phases, groups and the
 // instruction entries.
 
+#include "instructiongroups.h"
 #include "modeltables.h"
 #include "xmlwriter.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,21 +17,6 @@ constexpr long long kBitR = 4194304;
 constexpr long long kBitW = 16777216;
 
 bool HasR(Model m) { return !In(kSmall, m); }
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 // --- CASTTYPE ------------------------------------------------------------------------------
 enum KindModels { kAllKinds, kAsR, kAsW, kAsStr };
@@ -166,153 +149,7 @@ void WritePhaseDiv(XmlWriter& w)
     w.Close();
 }
 
-// --- INSTRUCTTYPE --------------------------------------------------------------------------
-struct Group {
-    int type; // number in the MR900 models
-    int captionKey;
-    Text caption;
-    std::string members;
-};
-
-std::string ComparisonMembers()
-{
-    std::string out;
-    for (const char* word : {"LD", "AND", "OR"})
-        for (const char* rel : {"0", "2", "20", "1", "10", "12"})
-            for (const char* form : {"", "D", "R", "Z", "DZ"})
-                out += std::string(word) + form + rel + " ";
-    for (const char* word : {"PTLD", "PTAND", "PTOR"})
-        for (const char* rel : {"0", "1", "2", "12", "20", "10"})
-            out += std::string(word) + rel + " ";
-    return out + "BLD BLDI BAND BANI BOR BORI";
-}
-
-const std::string kSingleAxisBlocks =
-    "MC_Power MC_Reset MC_Home MC_Homing MC_Stop MC_MoveVelocity MC_Jog MC_Move MC_ReadAxisError MC_ReadPosition "
-    "MC_ReadStatus MC_TorqueControl MC_SetPosition MC_MoveSuperImposed MC_TouchProbe MC_Linear MC_Circle_CW "
-    "MC_Circle_CCW MC_MoveBuffer MC_MoveBuffer_Ex MC_MoveAbsolute MC_MoveRelative MC_ReadVelocity MC_MoveFeed "
-    "MC_Halt MC_SyncTorqueControl MC_ReadActualTorque MC_FollowVelocity MC_ReadDigitalInput MC_MoveVelocityCSV "
-    "MC_SyncMoveVelocity MC_MoveThreeDimensionalCircular MC_MoveSpiral MC_SetAxisConfigPara MC_SetAxisBackLash "
-    "MC_GetAxisBackLash MC_SetOverride MC_GetOverride MC_WriteDigitalOutput MC_ReadDigitalOutput MC_FeedbackMove";
-const std::string kAxisGroupBlocks =
-    "MC_MoveLinear MC_MoveCircular MC_GroupStop MC_GroupPause MC_AddAxisToGroup MC_RemoveAxisFromGroup MC_PathAdd "
-    "MC_PathMov MC_SetForwardLookingPara";
-const std::string kCamBlocks =
-    "MC_GearIn MC_GearOut MC_CombineAxes MC_CamIn MC_CamOut MC_GenerateCamTable MC_Phasing MC_GetCamTablePhase "
-    "MC_GetCamTableDistance MC_GenerateTappet MC_GetCamTable MC_RotaryCut MC_ChasingCut MC_GetCamTableVelocityRatio "
-    "MC_GetCamInPosition MC_GetCamMasterPosition";
-const std::string kEtherCatBlocks =
-    "E_WriteParameter_CoE E_ReadParameter_CoE E_RestartMaster E_GetProhibited E_SetProhibited";
-const std::string kCounterBlocks =
-    "HC_Preset HC_Counter HC_TouchProbe HC_Compare HC_ArrayCompare HC_StepCompare HC_MSC HC_OutCompare";
-
-const std::vector<Group>& ToolboxGroups()
-{
-    static const std::vector<Group> groups = {
-        {0, 60608, {"所有应用指令", "all application instructions"}, ""},
-        {2, 60610, {"基本指令", "basic instructions"},
-         "LD LDI AND ANI OR ORI OUT SET RST ANB ORB INV NOP MPS MRD MPP EU ED LDP LDF ANDP ANDF ORP ORF PLP PLF"},
-        {1, 60609, {"比较指令", "comparison instructions"}, ComparisonMembers()},
-        {3, 60611, {"计时计数", "counting"}, "TON TOF TMON TONR CTU CTR DCNT DTPR DTON DTOF DTACR"},
-        {4, 60612, {"程序控制", "program control"},
-         "LBL CJ CALL CSRET CFEND CIRET FOR NEXT MC MCR WDT STOP EI DI TRANS STL RET"},
-        {5, 60613, {"数据传送", "data transmission"}, "MOV DMOV RMOV BMOV SWAP XCH DXCH FMOV DFMOV WSFR WSFL PUSH FIFO LIFO"},
-        {6, 60614, {"整数运算", "integer calculation"},
-         "ADD DADD SUB DSUB INC DINC DEC DDEC MUL DMUL DIV DIV2 DDIV DDIV2 MOD DMOD VABS DVABS NEG DNEG SQT DSQT"},
-        {7, 60615, {"浮点运算", "floating point calculation"},
-         "RADD RSUB RMUL RDIV RMOD RVABS RNEG RSQT SIN COS TAN ASIN ACOS ATAN RAD DEG LOG LN EXP POWER"},
-        {8, 60616, {"累加", "accumulator"}, "SUM DSUM RSUM"},
-        {9, 60617, {"逻辑运算", "logic operation"}, "WAND DWAND WOR DWOR WXOR DWXOR WINV DWINV"},
-        {10, 60618, {"循环移位", "rotating shift"}, "ROR DROR ROL DROL RCR DRCR RCL DRCL SHR DSHR SHL DSHL SFTL SFTR"},
-        {11, 60619, {"增强位处理", "enhanced bit processing"}, "DECO ENCO BITS DBITS ZRST ZSET BON"},
-        {12, 60620, {"高速输入输出", "high speed I/O"},
-         "HCNT DHSCS DHSCR DHSCI DHSPI DHSZ DHST DHSP SPD PLSY PLSR DPLSR PLSB PWM PLS HTOUCH"},
-        {13, 60621, {"控制计算", "control and calculation"}, "PID PID2 RAMP HACKLE TRIANGLE ALT TPID"},
-        {14, 60622, {"外部设备", "external device"}, "REFF REF TKY"},
-        {15, 60623, {"实时时钟", "real-time clock"}, "TRD TWR TADD TSUB HOUR HTOS STOH"},
-        {16, 60624, {"日期时间比较", "date and time comparison"},
-         "DCMP0 DCMP1 DCMP2 DCMP10 DCMP20 DCMP12 TCMP0 TCMP1 TCMP2 TCMP10 TCMP20 TCMP12"},
-        {17, 60625, {"数据转换", "data converting"},
-         "ITD DTI FLT DFLT INT DINT BCD DBCD BIN DBIN GRY DGRY GBIN DGBIN SEG ASC ITA ATI LCNV DLCNV RLCNV PR"},
-        {18, 60626, {"字触点", "word contact"}, "BSET BRST BOUT"},
-        {19, 60627, {"通讯", "communication"}, "XMT RCV MODBUS MODRW CANSDORD CANSDOWR CANXMT CANRCV"},
-        {20, 60628, {"数据校验", "data parity"}, "CCITT CRC16 LRC"},
-        {21, 60629, {"定位", "locating"}, "ZRN PLSV DRVI DRVA DSZR STOPDV DVIT DPIT"},
-        {22, 60630, {"数据比较", "data comparison"}, "ABSD DABSD CMP LCMP RCMP ZCP DZCP RZCP"},
-        {23, 60631, {"字符串处理", "string processing"},
-         "STRCLEAR STRADD STRDELET STRINSTR STRINSERT STRLEFT STRRIGHT STRLEN STRMIDW STRMIDR STRMOV STRCMP STR DSTR "
-         "RSTR VAL DVAL RVAL"},
-        {24, 60632, {"数据处理", "data processing"}, "MEAN WTOB BTOW UNI DIS ANS ANR"},
-        {25, 60633, {"数据块处理", "data block processing"}, "BKADD BKSUB BKCMP0 BKCMP1 BKCMP2 BKCMP10 BKCMP20 BKCMP12"},
-        {26, 60634, {"数据表处理", "data table processing"},
-         "LIMIT DBAND ZONE SCL DSCL SER DSER MAX MIN DMAX DMIN RMAX RMIN"},
-        {27, 60635, {"凸轮", "cam"}, kCamBlocks},
-        {28, 60636, {"EtherCAT通讯", "EtherCAT communication"}, kEtherCatBlocks},
-        {29, 60637, {"轴组", "axis group"}, kAxisGroupBlocks},
-        {30, 60639, {"CANopen轴", "CANopen axis"},
-         "MCPOWER MCRESET MCSTOP MCHALT MCRDPOS MCRDVEL MCRDPAR MCWRPAR MCHOME MCMOVABS MCMOVREL MCMOVVEL MCJOG "
-         "MCRDPOS_R MCRDVEL_R MCHOME_R MCMOVABS_R MCMOVREL_R MCMOVVEL_R MCJOG_R MCTORQUE_R"},
-        {31, 60640, {"MC轴控制", "MC axis control"}, kSingleAxisBlocks},
-        {32, 60638, {"网络通讯", "network communication"},
-         "TCP_Listen TCP_Accept TCP_Connect TCP_Close TCP_Send TCP_Receive MB_Client UDP_Bind UDP_Receive UDP_Send"},
-        {33, 60641, {"本地高速计数", "local high-speed counter"}, kCounterBlocks},
-        {34, 60642, {"其他", "other"}, "RND DUTY"},
-        {35, 60643, {"指针", "pointer"}, "PTGET DPTGET RPTGET PTINC PTDEC PTADD PTSUB PTMOV"},
-        {36, 61156, {"扩展模块读写", "expansion module access"},
-         "EXP_WRITE EXP_READ EXP_WRITE_D EXP_READ_D EXP_WRITE_R EXP_READ_R"},
-    };
-    return groups;
-}
-
-// Members of a group that the model executes, with their place in the whole group: the basic and
-// comparison groups key a member's description by that place, so a model without some members
-// keeps the keys of the others.
-std::vector<std::pair<std::string, int>> ModelMembers(const Group& g, Model m, Language lang)
-{
-    std::vector<std::pair<std::string, int>> out;
-    const std::vector<std::string> names = Words(g.members);
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (m == PX6 && lang != kLangChinese && names[i] == "MODRW")
-            continue;
-        if (HasInstruction(m, Upper(names[i]), lang))
-            out.emplace_back(names[i], int(i));
-    }
-    return out;
-}
-
-void WriteToolbox(XmlWriter& w, Model m, Language lang)
-{
-    const bool texts = In(kTextModels, m);
-    w.Open("INSTRUCTTYPE");
-    int next = 3;
-    for (const Group& g : ToolboxGroups()) {
-        const std::vector<std::pair<std::string, int>> members = ModelMembers(g, m, lang);
-        int type;
-        if (g.type <= 2) {
-            if (texts && g.type == 0)
-                continue; // the text models list no "all instructions" group
-            type = texts && g.type == 1 ? 18 : g.type;
-        } else {
-            if (members.empty())
-                continue;
-            if (texts && next == 18)
-                ++next;
-            type = next++;
-        }
-        w.Open("instruct", "type", std::to_string(type));
-        w.Value("caption", texts ? std::string(g.caption.For(lang)) : std::to_string(g.captionKey));
-        const int firstKey = g.type == 2 ? 60648 : g.type == 1 ? 60674 : 0;
-        for (const auto& [name, place] : members) {
-            if (firstKey && !texts)
-                w.Value(name, firstKey + place);
-            else
-                w.Empty(name);
-        }
-        w.Close();
-    }
-    w.Close();
-}
-
+// --- SFCINSTRUCTTYPE -----------------------------------------------------------------------
 void WriteSfcGroup(XmlWriter& w, Model m, Language lang)
 {
     w.Open("SFCINSTRUCTTYPE");
@@ -330,51 +167,6 @@ void WriteSfcGroup(XmlWriter& w, Model m, Language lang)
             w.Value("node", key);
     }
     w.Close();
-    w.Close();
-}
-
-void WriteStGroups(XmlWriter& w, Model m, Language lang)
-{
-    struct StGroup {
-        int captionKey;
-        std::string members;
-        bool blocks; // members are function blocks the model may lack
-    };
-    const StGroup groups[] = {
-        {60645, "FUZHI IF CASE FOR WHILE REPEAT CONTINUE EXIT RETURN GOTO LABEL NOT MOD AND OR XOR", false},
-        {60612, "EI DI", false},
-        {60619, "ZRST ZSET", false},
-        {60643, "PTGET PTINC PTDEC PTADD PTSUB PTMOV", false},
-        {60625, "TO_BOOL TO_INT TO_DINT TO_REAL", false},
-        {60646, "ABS SQT LN LOG EXP POWER SIN COS TAN ASIN ACOS ATAN", false},
-        {60632, "SHL SHR MAX MIN SEL", false},
-        {60631,
-         "STRCLEAR STRADD STRDELET STRINSTR STRINSERT STRLEFT STRRIGHT STRLEN STRMIDW STRMIDR STRCMP STR DSTR RSTR VAL "
-         "DVAL RVAL",
-         false},
-        {60647, "DTPR DTON DTOF DTACR", false},
-        {60640, kSingleAxisBlocks, true},
-        {60637, kAxisGroupBlocks, true},
-        {60635, kCamBlocks, true},
-        {60636, kEtherCatBlocks, true},
-        {60641, kCounterBlocks, true},
-        {60627, "MB_Client MODRW XMT RCV", false},
-    };
-    w.Open("STINSTRUCTTYPE");
-    int type = 2;
-    for (const StGroup& g : groups) {
-        std::vector<std::string> members;
-        for (const std::string& name : Words(g.members))
-            if (!g.blocks || HasInstruction(m, Upper(name), lang))
-                members.push_back(name);
-        if (members.empty())
-            continue;
-        w.Open("instruct", "type", std::to_string(type++));
-        w.Value("caption", g.captionKey);
-        for (const std::string& name : members)
-            w.Empty(name);
-        w.Close();
-    }
     w.Close();
 }
 
@@ -458,11 +250,14 @@ std::string InstructionXml(Model model, Language lang)
     WriteEntries(w, "INSTRUCTION", ModelInstructions(model, lang, InstructionEntries(), false, faults));
     WriteCastTypes(w, model, lang);
     WritePhaseDiv(w);
+    if (In(kTextModels, model))
+        WriteFunctionGroups(w, model, lang);
     WriteToolbox(w, model, lang);
     WriteSfcGroup(w, model, lang);
     if (In(kMR900Plus, model)) {
-        WriteStGroups(w, model, lang);
-        WriteEntries(w, "STINSTRUCTION", ModelInstructions(model, lang, StInstructionEntries(), true, faults));
+        const std::vector<ModelEntry> st = ModelInstructions(model, lang, StInstructionEntries(), true, faults);
+        WriteStGroups(w, model, lang, st);
+        WriteEntries(w, "STINSTRUCTION", st);
     }
     return w.Finish();
 }

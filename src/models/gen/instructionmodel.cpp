@@ -1,6 +1,7 @@
 // The master table of instructions made into one model's entries, and the checks that stop the
 // build when the descriptions would contradict the code table or the model's operand kinds.
 
+#include "instructiongroups.h"
 #include "models/codes/instructioncodes.h"
 #include "modeltables.h"
 
@@ -102,7 +103,7 @@ std::vector<ModelEntry> ModelInstructions(Model m, Language lang, const std::vec
         entry.insType = ModelClass(e.insType, m);
         entry.elemType = e.elemType;
         entry.scope = ModelScope(e.scope, m);
-        entry.code = models::InstructionCodeOf(e.name);
+        entry.code = stSection ? models::StInstructionCodeOf(e.name) : models::InstructionCodeOf(e.name);
         if (entry.code < 0)
             errors.push_back(where + ": no code in the code table");
         for (const InstructionOperand& op : e.operands) {
@@ -159,17 +160,23 @@ std::vector<std::string> CheckCodesAcrossModels(const std::vector<ModelEntries>&
 std::vector<std::string> CheckInstructionDescriptions()
 {
     std::vector<std::string> errors;
+    // Both sections: one code per mnemonic across models and sections.
     std::vector<ModelEntries> all;
     for (int i = 0; i < kModelCount; ++i) {
         const Model m = static_cast<Model>(i);
         for (Language lang : ModelLanguages(m)) {
-            std::vector<ModelEntry> entries = ModelInstructions(m, lang, InstructionEntries(), false, errors);
-            for (const std::string& e : CheckModelEntries(m, lang, entries))
-                errors.push_back(e);
-            all.push_back({Label(m, lang), std::move(entries)});
+            for (const bool st : {false, true}) {
+                std::vector<ModelEntry> entries =
+                    ModelInstructions(m, lang, st ? StInstructionEntries() : InstructionEntries(), st, errors);
+                for (const std::string& e : CheckModelEntries(m, lang, entries))
+                    errors.push_back(e);
+                all.push_back({Label(m, lang) + (st ? " ST" : ""), std::move(entries)});
+            }
         }
     }
     for (const std::string& e : CheckCodesAcrossModels(all))
+        errors.push_back(e);
+    for (const std::string& e : CheckGroupTables())
         errors.push_back(e);
     // Every name that a model executes needs a code.
     for (const std::string& name : InstructionNames())

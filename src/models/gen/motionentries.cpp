@@ -72,21 +72,16 @@ void AddBlock(std::vector<InstructionEntry>& out, const char* spec, int insType,
 InstructionOperand Real(const char* name) { return Input(name, kReal); }
 InstructionOperand Number(const char* name) { return Input(name, kInt); }
 
-// Acceleration, deceleration and jerk of a profile.
-Pins Profile(Pins pins, bool jerk = true)
-{
-    pins.push_back(Real("Acceleration"));
-    pins.push_back(Real("Deceleration"));
-    if (jerk)
-        pins.push_back(Real("Jerk"));
-    return pins;
-}
-
+// The pins followed by more pins.
 Pins With(Pins pins, std::initializer_list<InstructionOperand> more)
 {
     pins.insert(pins.end(), more);
     return pins;
 }
+
+// The pins followed by the acceleration and deceleration of a move, and by its jerk (Profile).
+Pins Ramps(Pins pins) { return With(std::move(pins), {Real("Acceleration"), Real("Deceleration")}); }
+Pins Profile(Pins pins) { return With(Ramps(std::move(pins)), {Real("Jerk")}); }
 
 void AddSingleAxis(std::vector<InstructionEntry>& out)
 {
@@ -100,8 +95,8 @@ void AddSingleAxis(std::vector<InstructionEntry>& out)
     add("MC_Power", Block({axis}, {}, Status("Status", Aborts::kNo)));
     add("MC_Reset", Block({axis}, {}, setting));
     add("MC_Home", Block({axis, Real("Position"), Number("BufferMode")}, {}, command));
-    add("MC_Homing", Block(Profile({axis, Number("HomingMode"), Real("Position"), Real("SearchVelocity"),
-                                    Real("CreepVelocity")}, false),
+    add("MC_Homing", Block(Ramps({axis, Number("HomingMode"), Real("Position"), Real("SearchVelocity"),
+                                  Real("CreepVelocity")}),
                            {}, command));
     add("MC_Stop", Block(With({axis}, {Real("Deceleration"), Real("Jerk")}), {}, command));
     add("MC_Halt", Block(With({axis}, {Real("Deceleration"), Real("Jerk"), Number("BufferMode")}), {}, command));
@@ -163,7 +158,9 @@ void AddSingleAxis(std::vector<InstructionEntry>& out)
 
     // Interpolation of two or three axes named one by one; Mode 0 absolute, 1 relative.
     const Pins plane{Number("AxisX"), Number("AxisY"), Real("EndX"), Real("EndY")};
-    const auto path = [](Pins pins) { return With(Profile(With(std::move(pins), {Real("Velocity")}), false), {Number("Mode")}); };
+    const auto path = [](Pins pins) {
+        return With(Ramps(With(std::move(pins), {Real("Velocity")})), {Number("Mode")});
+    };
     add("MC_Linear", Block(path(plane), {}, command));
     add("MC_Circle_CW", Block(path(With(plane, {Real("CenterX"), Real("CenterY")})), {}, command));
     add("MC_Circle_CCW", Block(path(With(plane, {Real("CenterX"), Real("CenterY")})), {}, command));
@@ -186,7 +183,8 @@ void AddCamAndGear(std::vector<InstructionEntry>& out)
     const InstructionOperand master = Number("Master"), slave = Number("Slave"), table = Number("CamTable");
     const auto add = [&](const char* spec, Pins pins) { AddBlock(out, spec, kCamGear, std::move(pins)); };
 
-    add("MC_GearIn", Block(With(Profile({master, slave, Input("RatioNumerator", kDint), Input("RatioDenominator", kDint)}),
+    add("MC_GearIn", Block(With(Profile({master, slave, Input("RatioNumerator", kDint),
+                                         Input("RatioDenominator", kDint)}),
                                 {Number("BufferMode")}),
                            {}, Status("InGear", Aborts::kYes)));
     add("MC_GearOut", Block({slave}, {}, setting));
@@ -198,8 +196,9 @@ void AddCamAndGear(std::vector<InstructionEntry>& out)
                            Real("MasterScaling"), Real("SlaveScaling"), Number("StartMode"), Number("BufferMode")},
                           {Output("EndOfProfile", kBool)}, sync));
     add("MC_CamOut", Block({slave}, {}, setting));
-    add("MC_Phasing", Block(With(Profile({master, slave, Real("PhaseShift"), Real("Velocity")}), {Number("BufferMode")}),
-                            {}, command));
+    add("MC_Phasing",
+        Block(With(Profile({master, slave, Real("PhaseShift"), Real("Velocity")}), {Number("BufferMode")}), {},
+              command));
     // Cam tables: points as master and slave position pairs in consecutive registers.
     add("MC_GenerateCamTable", Block({table, TableInput("Data", kReal), Number("Points")}, {}, setting));
     add("MC_GetCamTable", Block({table, TableOutput("Data", kReal)}, {Output("Points", kInt)}, setting));
@@ -361,7 +360,8 @@ void AddCanAxis(std::vector<InstructionEntry>& out)
     add("MCRESET", {axis, done, error});
     add("MCSTOP", {axis, deceleration, done, error});
     add("MCHALT", {axis, deceleration, done, error});
-    add("MCRDPAR", {axis, Op(kDescParameter, kInt, kRead, kWordRead), Op(kDescParameterValue, kDint, kWrite, kDWordWrite)});
+    add("MCRDPAR",
+        {axis, Op(kDescParameter, kInt, kRead, kWordRead), Op(kDescParameterValue, kDint, kWrite, kDWordWrite)});
     add("MCWRPAR", {axis, Op(kDescParameter, kInt, kRead, kWordRead), Op(kDescParameterValue, kDint, kRead, kDWordRead),
                     done, error});
     for (const bool real : {false, true}) {
