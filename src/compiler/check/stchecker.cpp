@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace compiler {
@@ -258,8 +259,20 @@ bool CStChecker::Check(const QString& text, tagCheckResult& result)
         return false;
     for (const CILLineChecker::OperandOutcome& out : walk.met)
         out.AppendTo(result);
-    if (program->size() == 1 && program->front()->kind == StStmtKind::Call)
-        result.strInstruction = program->front()->value->text;
+    if (program->size() != 1 || program->front()->kind != StStmtKind::Call)
+        return true;
+    const StExpr& call = *program->front()->value;
+    result.strInstruction = call.text;
+    // A call of plain operands in order is what the line checker reads too: its record then carries
+    // the instruction's kind, class and parameters as for the same call written in IL.
+    const bool plain = std::all_of(call.arguments.begin(), call.arguments.end(), [](const StArgument& a) {
+        return a.name.isEmpty() && a.value->kind == StExprKind::Operand;
+    });
+    if (plain) {
+        tagCheckResult full = result;
+        if (m_operands.Check(text, full))
+            result = full;
+    }
     return true;
 }
 

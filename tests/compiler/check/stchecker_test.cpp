@@ -4,6 +4,7 @@
 #include "baslet/core/checkresult.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/lvtlist.h"
+#include "baslet/core/poutable.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/gvtitem.h"
@@ -135,10 +136,14 @@ TEST_F(StCheckerTest, RecordListsTheOperandsAndTheCall)
 {
     tagCheckResult r;
     CStChecker checker = MakeChecker();
-    ASSERT_TRUE(checker.Check(QStringLiteral("mov(K4X0, d1);"), r));
-    EXPECT_EQ(r.strInstruction, QStringLiteral("mov"));
+    ASSERT_TRUE(checker.Check(QStringLiteral("mov(K4X0, d1); // copy"), r));
+    EXPECT_EQ(r.strInstruction, QStringLiteral("MOV")); // as the same call in IL gives it
+    EXPECT_EQ(r.wInsClass, 12);
     EXPECT_EQ(r.lstOperands, (QStringList{QStringLiteral("K4X0"), QStringLiteral("D1")}));
     EXPECT_EQ(r.lstNotElement, (QList<quint16>{0, 0}));
+    ASSERT_TRUE(checker.Check(QStringLiteral("MOV(IN := D0, OUT => D1);"), r));
+    EXPECT_EQ(r.strInstruction, QStringLiteral("MOV"));
+    EXPECT_EQ(r.lstOperands, (QStringList{QStringLiteral("D0"), QStringLiteral("D1")}));
     ASSERT_TRUE(checker.Check(QStringLiteral("#cnt := #cnt + 1;"), r));
     EXPECT_EQ(r.lstOperands, (QStringList{QStringLiteral("#cnt"), QStringLiteral("#cnt"), QStringLiteral("1")}));
     EXPECT_EQ(r.lstOperandKinds, (QList<quint16>{1, 1, 0}));
@@ -251,6 +256,12 @@ TEST(StTextTest, TheIdeCheckerTakesStructuredTextAndIlLines)
     EXPECT_EQ(r.lstMsgCodes, QStringList{StMessageCode(StError::UnclosedBlock)});
     EXPECT_EQ(checker->Check(QStringLiteral("LD X0"), &r, 0, 0, 0), 1);
     EXPECT_EQ(r.strInstruction, QStringLiteral("LD"));
+    // A unit of the project is called by its name.
+    EXPECT_EQ(checker->Check(QStringLiteral("Filler(D0, Y0);"), &r, 0, 0, 0), 0);
+    tagPOUInfo unit;
+    unit.strName = QStringLiteral("Filler");
+    hub.GetPOUTable()->GetPOUInfoList().append(unit);
+    EXPECT_EQ(checker->Check(QStringLiteral("filler(D0, Y0);"), &r, 0, 0, 0), 1);
     checker->Release();
 }
 
