@@ -33,7 +33,9 @@ TEST(InstructionCodesTest, KnownCodesAndLookups)
         const char* name;
         int code;
     } known[] = {{"LD", 16},       {"OUT", 112},   {"MOV", 61485}, {"TON", 61460},      {"CALL", 61473},
-                 {"LD0", 61497},   {"END", 65535}, {"DIS", 61733}, {"MC_POWER", 61828}};
+                 {"LD0", 61497},   {"END", 65535}, {"DIS", 61733}, {"MC_POWER", 61828},
+                 // the codes on which the editors open the cam, flying-cut and chasing-cut dialogs
+                 {"MC_CAMIN", 61877}, {"MC_ROTARYCUT", 61911}, {"MC_CHASINGCUT", 61912}};
     for (const auto& k : known) {
         EXPECT_EQ(models::InstructionCodeOf(k.name), k.code) << k.name;
         EXPECT_STREQ(models::InstructionNameOf(k.code), k.name);

@@ -16,6 +16,8 @@ namespace {
 // Models that give each resource-limited instruction family a class number of its own.
 constexpr ModelSet kLargeCoding = kMR900Plus | kMR600;
 
+constexpr int kFirstBlockFamily = 35595, kLastBlockFamily = 35600;
+
 // Models whose process families (TMON, MODBUS, waves, TPID, HOUR) keep a small number of their own.
 constexpr ModelSet kOwnProcessClasses = Bit(MR410) | Bit(PX6K) | Bit(PX8Q) | Bit(PX6T);
 
@@ -40,7 +42,10 @@ int ModelClass(int insType, Model m)
     case kClassCanXmt: return large ? 2820 : m == PX8Q ? 7 : 4;
     case kClassCanAxis: return large ? 2824 : 2;
     case kClassNetwork: return large ? 2833 : 2;
-    default: return insType;
+    default:
+        // The small-number coding knows no function block family numbers (MC_, HC_, cams, E_, axis
+        // groups): there the blocks are ordinary application instructions.
+        return !large && insType >= kFirstBlockFamily && insType <= kLastBlockFamily ? 2 : insType;
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // Class numbers of the block families in the large series.
 constexpr int kSingleAxis = 35595, kHighSpeedCounter = 35597, kCamGear = 35598, kEtherCat = 35599, kAxisGroup = 35600;
-// The small-number coding has no family numbers: there a block is an ordinary application instruction.
+// PX9's encoder blocks exist in the small-number coding only: ordinary application instructions.
 constexpr int kOrdinary = 2;
 
 using Pins = std::vector<InstructionOperand>;
@@ -419,34 +419,16 @@ void AddPulseInterpolationAndCams(std::vector<InstructionEntry>& out)
     }
 }
 
-// The small-number coding knows no block family numbers: the blocks that PX9 executes are ordinary
-// application instructions there, so each gets a PX9 form of class 2 beside its large-series form.
-void AddSmallCodingForms(std::vector<InstructionEntry>& out, std::size_t first)
-{
-    const std::size_t end = out.size();
-    for (std::size_t i = first; i < end; ++i) {
-        if (out[i].insType == kOrdinary || !HasInstruction(PX9, out[i].name, kLangChinese))
-            continue;
-        out[i].models &= ~Bit(PX9);
-        InstructionEntry small = out[i];
-        small.insType = kOrdinary;
-        small.models = Bit(PX9);
-        out.push_back(std::move(small));
-    }
-}
-
 } // namespace
 
 void AddMotion(std::vector<InstructionEntry>& out)
 {
-    const std::size_t first = out.size();
     AddSingleAxis(out);
     AddCamAndGear(out);
     AddAxisGroup(out);
     AddHighSpeedCounters(out);
     AddEncoders(out);
     AddEtherCat(out);
-    AddSmallCodingForms(out, first);
     AddCanAxis(out);
     AddPulseInterpolationAndCams(out);
 }
