@@ -23,6 +23,7 @@ enum class StError {
     ExitOutsideLoop,     // EXIT outside FOR, WHILE and REPEAT
     CaseLabelMalformed,  // a CASE label that is no integer constant or range
     DuplicateArgument,   // argument: a parameter given twice
+    NestedTooDeeply,     // blocks or brackets nested deeper than the parser follows
 };
 
 // Where a message points: offset into the text, line and column.

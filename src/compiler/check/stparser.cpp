@@ -3,6 +3,7 @@
 #include "compiler/check/operandparser.h"
 #include "compiler/check/sttokenizer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace compiler {
@@ -12,6 +13,10 @@ namespace {
 // Words that end or continue a block: a statement never starts with one.
 constexpr std::array<const char*, 8> kBlockWords = {"END_IF", "ELSIF",     "ELSE",  "END_CASE",
                                                     "END_FOR", "END_WHILE", "UNTIL", "END_REPEAT"};
+
+// Nesting deeper than any program needs ends the parse before the recursion can exhaust the stack.
+constexpr int kMaxDepth = 64;
+constexpr int kMaxHeight = 256; // of one expression, long operator chains included
 
 class Parser {
 public:
@@ -107,8 +112,23 @@ private:
         return block;
     }
 
+    // One level of nesting while it lives; false when the text nests too deeply.
+    struct Depth {
+        Parser& parser;
+        explicit Depth(Parser& p) : parser(p)
+        {
+            if (++parser.m_depth > kMaxDepth)
+                parser.Fail(StError::NestedTooDeeply, parser.Peek().pos);
+        }
+        ~Depth() { --parser.m_depth; }
+        bool Ok() const { return !parser.m_failed; }
+    };
+
     std::unique_ptr<StStmt> Statement()
     {
+        const Depth depth(*this);
+        if (!depth.Ok())
+            return nullptr;
         const StToken& first = Peek();
         auto statement = std::make_unique<StStmt>();
         statement->pos = first.pos;
@@ -249,13 +269,25 @@ private:
         return node;
     }
 
+    // Takes the height of the node's operands; an expression too high ends the parse.
+    std::unique_ptr<StExpr> Sealed(std::unique_ptr<StExpr> node)
+    {
+        for (const auto& child : node->children)
+            node->height = std::max(node->height, child ? child->height + 1 : 1);
+        for (const StArgument& argument : node->arguments)
+            node->height = std::max(node->height, argument.value ? argument.value->height + 1 : 1);
+        if (node->height > kMaxHeight)
+            Fail(StError::NestedTooDeeply, node->pos);
+        return node;
+    }
+
     std::unique_ptr<StExpr> BinaryNode(const StToken& op, std::unique_ptr<StExpr> left, std::unique_ptr<StExpr> right)
     {
         // Placed at its left operand, where a message about the whole expression points.
         auto node = Node(StExprKind::Binary, op.text.toUpper(), left ? left->pos : op.pos);
         node->children.push_back(std::move(left));
         node->children.push_back(std::move(right));
-        return node;
+        return Sealed(std::move(node));
     }
 
     // One precedence level: operands of the next level joined by the operators of this one.
@@ -276,7 +308,11 @@ private:
         return left;
     }
 
-    std::unique_ptr<StExpr> Expression() { return Level({"OR"}, &Parser::Xor); }
+    std::unique_ptr<StExpr> Expression()
+    {
+        const Depth depth(*this);
+        return depth.Ok() ? Level({"OR"}, &Parser::Xor) : Node(StExprKind::Operand, QString(), Peek().pos);
+    }
     std::unique_ptr<StExpr> Xor() { return Level({"XOR"}, &Parser::And); }
     std::unique_ptr<StExpr> And() { return Level({"AND", "&"}, &Parser::Equality); }
     std::unique_ptr<StExpr> Equality() { return Level({"=", "<>"}, &Parser::Relation); }
@@ -287,7 +323,10 @@ private:
 
     std::unique_ptr<StExpr> Unary()
     {
+        const Depth depth(*this);
         const StToken& op = Peek();
+        if (!depth.Ok())
+            return Node(StExprKind::Operand, QString(), op.pos);
         if (!op.Is("-") && !op.IsKeyword("NOT"))
             return Postfix();
         Next();
@@ -296,7 +335,7 @@ private:
             return Node(StExprKind::Operand, QLatin1Char('-') + Next().text, op.pos);
         auto node = Node(StExprKind::Unary, op.text.toUpper(), op.pos);
         node->children.push_back(Unary());
-        return node;
+        return Sealed(std::move(node));
     }
 
     std::unique_ptr<StExpr> Postfix()
@@ -308,7 +347,7 @@ private:
             index->children.push_back(std::move(node));
             index->children.push_back(Expression());
             ExpectSign("]");
-            node = std::move(index);
+            node = Sealed(std::move(index));
         }
         return node;
     }
@@ -365,12 +404,13 @@ private:
             call->arguments.push_back(std::move(argument));
         } while (!m_failed && Accept(","));
         ExpectSign(")");
-        return call;
+        return Sealed(std::move(call));
     }
 
     QList<StToken> m_tokens;
     qsizetype m_at = 0;
     int m_loops = 0;
+    int m_depth = 0;
     bool m_failed = false;
     StMessage m_error;
 };

@@ -29,6 +29,7 @@ struct StExpr {
     StPos pos;
     std::vector<std::unique_ptr<StExpr>> children;
     std::vector<StArgument> arguments;
+    int height = 1; // levels of the expression; the parser bounds it, since every walk recurses that deep
 };
 
 struct StArgument {

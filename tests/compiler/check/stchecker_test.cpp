@@ -218,6 +218,32 @@ TEST_F(StCheckerTest, EveryFaultOfAParsedProgramIsReported)
     EXPECT_EQ(r.lstMsgArgs2, (QList<int>{0, 1})); // the lines
 }
 
+TEST_F(StCheckerTest, DeepNestingIsRefusedNotFollowed)
+{
+    CStChecker checker = MakeChecker();
+    const QString brackets = QStringLiteral("D0 := ") + QString(100000, u'(') + u'1' + QString(100000, u')') + u';';
+    QString blocks;
+    for (int i = 0; i < 20000; ++i)
+        blocks += QStringLiteral("IF X0 THEN ");
+    QString negations = QStringLiteral("Y0 := ");
+    for (int i = 0; i < 20000; ++i)
+        negations += QStringLiteral("NOT ");
+    negations += QStringLiteral("X0;");
+    QString chain = QStringLiteral("D0 := 1");
+    for (int i = 0; i < 100000; ++i)
+        chain += QStringLiteral(" + 1");
+    chain += u';';
+    for (const QString& text : {brackets, blocks, negations, chain}) {
+        QList<StMessage> messages;
+        EXPECT_FALSE(checker.CheckProgram(text, messages));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].code, StMessageCode(StError::NestedTooDeeply));
+    }
+    // Nesting as deep as programs go is fine.
+    QList<StMessage> messages;
+    EXPECT_TRUE(checker.CheckProgram(QStringLiteral("D0 := ((((((((D1 + 1))))))));"), messages));
+}
+
 TEST_F(StCheckerTest, ProgramUnitsAreCalledByName)
 {
     CStChecker checker = MakeChecker();
