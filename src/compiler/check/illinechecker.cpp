@@ -199,6 +199,8 @@ bool CILLineChecker::CheckConstant(const ParsedOperand& operand, const OperandRu
 {
     const quint32 types = rule.dwDataTypes;
     if (operand.form == OperandForm::String) {
+        if (rule.IsWritten())
+            return out.Fail(CheckMessage::ReadOnlyDestination);
         if (!(rule.dwKinds & (kStringKind | kFlagString)) && !(types & ZQM_DATA_STRING))
             return out.Fail(CheckMessage::KindRefused);
         return out.NotAnElement(ZQM_DATA_STRING);
