@@ -8,6 +8,7 @@
 #include "baslet/core/gvttable.h"
 #include "baslet/core/ildata.h"
 #include "baslet/ladder/lddata.h"
+#include "baslet/sfc/sfcdata.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "compiler/build/compilemessages.h"
 #include "compiler/build/operandcodec.h"
@@ -16,6 +17,8 @@
 #include "compiler/build/stunitcompiler.h"
 #include "compiler/convert/convertmessages.h"
 #include "compiler/convert/ilnetworkreader.h"
+#include "compiler/convert/sfcchartreader.h"
+#include "compiler/convert/sfcmessages.h"
 #include "compiler/convert/unitconverter.h"
 #include "models/codes/instructioncodes.h"
 
@@ -79,6 +82,7 @@ struct ProgramUnit {
     QByteArray document;
     QStringList lines; // the instruction list the unit compiles to
     QList<int> keys;   // a ladder unit: the grid key of each line's element (-1 none)
+    QList<ChartPlace> places; // an SFC unit: the chart element of each line
     CLVTList locals;
 };
 
@@ -183,10 +187,6 @@ private:
         ProgramUnit unit;
         unit.file = file;
         unit.strPath = PathOf(file);
-        if (file.dwType == FILE_TYPE_SFC) {
-            Fail(CompileCode::LanguageNotCompiled, unit.strPath);
-            return;
-        }
         if (!ReadDocument(file, unit.document))
             return;
         bool read = false;
@@ -195,6 +195,15 @@ private:
             read = il.OpenFile(unit.strPath);
             unit.lines = il.GetText().split(QLatin1Char('\n'));
             unit.locals = il.m_LVTList;
+        } else if (file.dwType == FILE_TYPE_SFC) {
+            CSFCData chart;
+            ChartIssue issue;
+            read = chart.OpenFile(unit.strPath);
+            if (read && !ChartToILLines(chart, m_hub.GetGVTList(), unit.lines, unit.places, issue)) {
+                m_messages.push_back(ChartIssueRecord(issue, unit.strPath, ERROR_PAGE_COMPILE));
+                return;
+            }
+            unit.locals = chart.m_LVTList;
         } else {
             CLDData ld;
             ConvertIssue issue;
@@ -254,6 +263,7 @@ private:
 
     // A ladder unit's message points at the element of the line rather than at the line.
     void Report(std::unique_ptr<tagErrorMessage> record, const ProgramUnit& unit, int line) {
+        PlaceAtChart(*record, unit.places.value(line));
         if (const int key = unit.keys.value(line, -1); key >= 0) {
             record->nPosKind = ERROR_POS_LADDER;
             record->nLadderRow = key / int(CLDElement::m_nMapFactor);

@@ -31,7 +31,10 @@ QString PouName(const tagFileProp& file) {
 }
 
 QString SourceFileName(const QString& pouName, int language) {
-    const char* extension = language == FILE_TYPE_ST ? ".ST" : language == FILE_TYPE_IL ? ".IL" : ".LD";
+    const char* extension = language == FILE_TYPE_ST    ? ".ST"
+                            : language == FILE_TYPE_IL  ? ".IL"
+                            : language == FILE_TYPE_SFC ? ".SFC"
+                                                        : ".LD";
     return pouName + QLatin1String(extension);
 }
 

@@ -5,7 +5,10 @@
 #include "baslet/core/ildata.h"
 #include "baslet/core/projectrecords.h"
 #include "baslet/ladder/lddata.h"
+#include "baslet/sfc/sfcdata.h"
 #include "compiler/convert/convertmessages.h"
+#include "compiler/convert/sfcconverter.h"
+#include "compiler/convert/sfcmessages.h"
 #include "compiler/convert/unitconverter.h"
 #include "platform/postedmessage.h"
 
@@ -28,8 +31,10 @@ public:
         : m_window(window), m_eType(type) {
         if (files && !files->isEmpty())
             m_file = files->first();
-        if (hub)
+        if (hub) {
             m_strProject = hub->GetProjectPath();
+            m_pSymbols = hub->GetGVTList();
+        }
     }
 
     int Run() override {
@@ -39,7 +44,7 @@ public:
         if (!done) {
             if (issue.strCode.isEmpty())
                 issue = LineIssue(ConvertCode::UnreadableSource, -1);
-            CErrorCenter::AddMessage(IssueRecord(issue, path, ERROR_PAGE_CONVERT));
+            CErrorCenter::AddMessage(ChartIssueRecord({issue, m_nChartKey}, path, ERROR_PAGE_CONVERT));
         }
         if (m_window)
             platform::PostMessage(m_window.data(), kConvertFinished, done ? 0 : 1, 0);
@@ -50,6 +55,18 @@ public:
     void Release() override { delete this; }
 
 private:
+    // A chart conversion as Between calls it; the chart element of a failure is kept for the message.
+    template <typename Source, typename Target>
+    auto Chart(bool (*convert)(Source&, Target&, CGVTList*, ChartIssue&)) {
+        return [this, convert](Source& source, Target& target, ConvertIssue& issue) {
+            ChartIssue chartIssue;
+            const bool done = convert(source, target, m_pSymbols, chartIssue);
+            issue = chartIssue.issue;
+            m_nChartKey = chartIssue.nChartKey;
+            return done;
+        };
+    }
+
     bool Convert(QString& path, ConvertIssue& issue) {
         path = m_file->strPath;
         if (QFileInfo(path).isRelative() && !m_strProject.isEmpty())
@@ -60,6 +77,14 @@ private:
             return Between<CLDData, CILData>(path, target, issue, &LadderToIL);
         if (from == FILE_TYPE_IL && m_eType == CONVERT_LD)
             return Between<CILData, CLDData>(path, target, issue, &ILToLadder);
+        if (from == FILE_TYPE_SFC && m_eType == CONVERT_IL)
+            return Between<CSFCData, CILData>(path, target, issue, Chart(&ChartToIL));
+        if (from == FILE_TYPE_SFC && m_eType == CONVERT_LD)
+            return Between<CSFCData, CLDData>(path, target, issue, Chart(&ChartToLadder));
+        if (from == FILE_TYPE_IL && m_eType == CONVERT_SFC)
+            return Between<CILData, CSFCData>(path, target, issue, Chart(&ILToChart));
+        if (from == FILE_TYPE_LD && m_eType == CONVERT_SFC)
+            return Between<CLDData, CSFCData>(path, target, issue, Chart(&LadderToChart));
         const bool sfc = from == FILE_TYPE_SFC || m_eType == CONVERT_SFC;
         issue = LineIssue(sfc ? ConvertCode::NoStepStructure : ConvertCode::EmptySource, -1);
         return false;
@@ -90,6 +115,8 @@ private:
     EnumConvertType m_eType;
     std::optional<tagFileProp> m_file;
     QString m_strProject;
+    CGVTList* m_pSymbols = nullptr;
+    int m_nChartKey = -1; // the chart element a failed conversion stopped at
 };
 
 } // namespace
