@@ -4,7 +4,9 @@
 #include "modeltables.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -130,6 +132,40 @@ TEST(InstructionTablesTest, AvailabilityByModel)
     };
     for (const auto& c : cases)
         EXPECT_EQ(HasInstruction(c.model, c.name, c.lang), c.has) << c.name << " " << kModels[c.model].library;
+}
+
+// Entries and groups of each section as the descriptions carry them (-1: the section is absent).
+TEST(InstructionTablesTest, SectionCountsPerModelAndLanguage)
+{
+    std::string error;
+    ASSERT_TRUE(LoadLanguageTexts(LADRION_LANG_DIR, error)) << error;
+    const char* const sections[] = {"INSTRUCTION", "CASTTYPE", "FUNCTYPE", "STINSTRUCTTYPE", "STINSTRUCTION"};
+    const struct {
+        Model model;
+        Language lang;
+        int counts[5];
+    } cases[] = {
+        {MR410, kLangChinese, {303, 45, -1, -1, -1}},    {PX6K, kLangChinese, {306, 48, -1, -1, -1}},
+        {PX8, kLangChinese, {399, 49, 32, -1, -1}},      {PX8, kLangEnglish, {399, 49, 32, -1, -1}},
+        {MR935, kLangChinese, {556, 52, -1, 15, 292}},   {MR918, kLangChinese, {556, 52, -1, 15, 292}},
+        {MR620, kLangChinese, {442, 49, -1, -1, -1}},    {PX8Q, kLangChinese, {436, 49, -1, -1, -1}},
+        {PX6T, kLangChinese, {301, 45, -1, -1, -1}},     {MR752, kLangChinese, {548, 52, -1, 14, 284}},
+        {MR740, kLangChinese, {548, 52, -1, 14, 284}},   {DT62_145, kLangChinese, {433, 49, -1, -1, -1}},
+        {PX6, kLangChinese, {302, 45, 25, -1, -1}},      {PX6, kLangRussian, {302, 45, 25, -1, -1}},
+        {PX9, kLangChinese, {465, 52, 36, -1, -1}},
+        // The English and Russian variants of PX9 lack the axis group blocks, W and WZ, and group 31.
+        {PX9, kLangEnglish, {454, 50, 35, -1, -1}},      {PX9, kLangRussian, {454, 50, 35, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = InstructionXml(c.model, c.lang);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(xml.data(), xml.size()));
+        for (int i = 0; i < 5; ++i) {
+            const pugi::xml_node section = doc.document_element().child(sections[i]);
+            const int count = section ? int(std::distance(section.begin(), section.end())) : -1;
+            EXPECT_EQ(count, c.counts[i]) << kModels[c.model].library << "/" << c.lang << " " << sections[i];
+        }
+    }
 }
 
 } // namespace
