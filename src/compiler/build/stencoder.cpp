@@ -3,7 +3,9 @@
 #include "compiler/build/operandcodec.h"
 #include "models/codes/instructioncodes.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace compiler {
 
@@ -17,18 +19,34 @@ constexpr std::uint8_t kNegate = 17;
 
 class TreeWriter {
 public:
-    ucd::Bytes Run(const StBlock& program)
+    std::optional<ucd::Bytes> Run(const StBlock& program)
     {
         Block(program);
+        if (!m_bFits)
+            return std::nullopt;
         return std::move(m_w.Out());
     }
 
 private:
-    void Text(const QString& text) { m_w.Text(text.toStdString()); }
+    // A count or text too long for its field makes the whole tree refused, never cut.
+    template <typename Field>
+    Field Count(std::size_t n)
+    {
+        if (n > std::numeric_limits<Field>::max())
+            m_bFits = false;
+        return Field(n);
+    }
+
+    void Text(const QString& text)
+    {
+        const std::string utf8 = text.toStdString();
+        Count<std::uint16_t>(utf8.size());
+        m_w.Text(utf8);
+    }
 
     void Block(const StBlock& block)
     {
-        m_w.U16(std::uint16_t(block.size()));
+        m_w.U16(Count<std::uint16_t>(block.size()));
         for (const auto& statement : block)
             Statement(*statement);
     }
@@ -43,7 +61,7 @@ private:
     void Statement(const StStmt& s)
     {
         m_w.U8(std::uint8_t(int(s.kind) + 1)); // the kinds in the order of StStmtKind
-        m_w.U16(std::uint16_t(s.pos.line));
+        m_w.U16(std::uint16_t(std::min(s.pos.line, 0xFFFF))); // where it was written; the last line beyond
         switch (s.kind) {
         case StStmtKind::Assign:
             Expr(*s.target);
@@ -53,7 +71,7 @@ private:
             Call(*s.value);
             break;
         case StStmtKind::If:
-            m_w.U8(std::uint8_t(s.branches.size()));
+            m_w.U8(Count<std::uint8_t>(s.branches.size()));
             for (const StBranch& branch : s.branches) {
                 Expr(*branch.condition);
                 Block(branch.body);
@@ -62,9 +80,9 @@ private:
             break;
         case StStmtKind::Case:
             Expr(*s.value);
-            m_w.U16(std::uint16_t(s.branches.size()));
+            m_w.U16(Count<std::uint16_t>(s.branches.size()));
             for (const StBranch& branch : s.branches) {
-                m_w.U8(std::uint8_t(branch.labels.size()));
+                m_w.U8(Count<std::uint8_t>(branch.labels.size()));
                 for (const StCaseLabel& label : branch.labels) {
                     m_w.U32(std::uint32_t(label.low));
                     m_w.U32(std::uint32_t(label.high));
@@ -101,7 +119,7 @@ private:
         const int code = models::InstructionCodeOf(call.text.toUpper().toStdString());
         m_w.U16(code < 0 ? 0xFFFF : std::uint16_t(code));
         Text(call.text);
-        m_w.U8(std::uint8_t(call.arguments.size()));
+        m_w.U8(Count<std::uint8_t>(call.arguments.size()));
         for (const StArgument& argument : call.arguments) {
             m_w.U8(argument.name.isEmpty() ? 0 : argument.bOutput ? 2 : 1);
             Text(argument.name);
@@ -153,11 +171,12 @@ private:
     }
 
     ucd::Writer m_w;
+    bool m_bFits = true;
 };
 
 } // namespace
 
-ucd::Bytes EncodeStProgram(const StBlock& program)
+std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program)
 {
     return TreeWriter().Run(program);
 }

@@ -4,8 +4,11 @@
 #include "compiler/build/ucdformat.h"
 #include "compiler/check/stsyntax.h"
 
+#include <optional>
+
 namespace compiler {
 
-ucd::Bytes EncodeStProgram(const StBlock& program);
+// Nothing when a count or a text of the program does not fit its field.
+std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program);
 
 } // namespace compiler

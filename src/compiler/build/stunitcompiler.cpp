@@ -30,7 +30,12 @@ bool CompileStUnit(CDataManageCenter& hub, const QList<tagFileProp>& files, cons
     }
     if (!program)
         return false;
-    code.stPrograms.push_back({unit.unitName, EncodeStProgram(*program)});
+    std::optional<ucd::Bytes> tree = EncodeStProgram(*program);
+    if (!tree) {
+        messages.push_back(CompileRecord(CompileCode::TooLarge, unit.strPath));
+        return false;
+    }
+    code.stPrograms.push_back({unit.unitName, std::move(*tree)});
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "baslet/core/ildata.h"
 #include "baslet/core/poutable.h"
 #include "baslet/core/ucodecrypt.h"
+#include "compiler/build/compilemessages.h"
 #include "compiler/build/projectcompiler.h"
 #include "compiler/build/ucdformat.h"
 #include "compiler/build/uploadrebuild.h"
@@ -102,6 +103,26 @@ TEST_F(StCompileTest, ErrorsGiveFileLineAndColumnAndWriteNoImage)
     EXPECT_EQ(outcome.messages[1]->nLine, 2);
     EXPECT_EQ(outcome.messages[1]->nChartCol, 6);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Release/PLCAPP.UCD"))));
+}
+
+TEST_F(StCompileTest, ProgramBeyondItsFieldsIsRefusedNotCut)
+{
+    // 256 branches of one IF: one more than its count field holds.
+    QByteArray text = "IF X0 THEN Y0 := TRUE;\n";
+    for (int i = 1; i < 256; ++i)
+        text += "ELSIF X1 THEN Y0 := FALSE;\n";
+    text += "END_IF;";
+    WriteMain(text.constData());
+    const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
+    EXPECT_FALSE(outcome.bSuccess);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0]->strCode, compiler::CompileMessageCode(compiler::CompileCode::TooLarge));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Release/PLCAPP.UCD"))));
+    text.replace("ELSIF X1 THEN Y0 := FALSE;\n", ""); // 255 branches fit
+    for (int i = 1; i < 255; ++i)
+        text.insert(text.indexOf("END_IF"), "ELSIF X1 THEN Y0 := FALSE;\n");
+    WriteMain(text.constData());
+    EXPECT_TRUE(compiler::CompileUnits(files, CMP_PROJECT, hub).bSuccess);
 }
 
 TEST_F(StCompileTest, RebuildGivesTheUnitBackByteForByte)
