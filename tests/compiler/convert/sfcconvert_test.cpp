@@ -3,6 +3,8 @@
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
 #include "baslet/core/projectrecords.h"
+#include "baslet/elements/gvtitem.h"
+#include "baslet/elements/gvtlist.h"
 #include "baslet/ladder/lddata.h"
 #include "baslet/sfc/sfcdata.h"
 #include "compiler/compilerinterfaces.h"
@@ -123,6 +125,20 @@ TEST(ChartToIL, DivergencesConvergenceAndReset) {
     EXPECT_EQ(fromLadder, ToIL(chart));
 }
 
+TEST(ChartToIL, StepsNamedBySymbolsBecomeTheirAddresses) {
+    CGVTList symbols;
+    symbols.Add(std::make_unique<CGVTItem>(QStringLiteral("Fill"), QStringLiteral("S21")));
+    CSFCData chart;
+    Fill(chart, {{0, 0, InitStep, "S0"}, {1, 0, Tran, "", "LD X1\nTRANS"}, {2, 0, Step, "Fill"},
+                 {3, 0, Tran, "", "LD X2\nTRANS"}, {4, 0, Jump, "fill"}});
+    QStringList lines;
+    QList<ChartPlace> places;
+    ChartIssue issue;
+    EXPECT_TRUE(ChartToILLines(chart, &symbols, lines, places, issue));
+    CSFCElemBase::SetGVTList(nullptr); // the elements keep the table for later translations
+    EXPECT_EQ(lines, Lines("LD SM2\nSET S0\nSTL S0\nAND X1\nSET S21\nRST S0\nSTL S21\nAND X2\nSET S21\nRST S21\nRET"));
+}
+
 TEST(ChartToIL, ChartsWithoutAStepProgramAreRefused) {
     const struct {
         const char* name;
@@ -192,6 +208,17 @@ TEST(ILToChart, ListsWithoutAStepStructureAreRefused) {
         EXPECT_EQ(issue.issue.strCode, ChartMessageCode(c.code)) << c.name;
         EXPECT_EQ(issue.issue.nLine, c.line) << c.name;
     }
+}
+
+TEST(ILToChart, ProgramsBeyondTheGridAreRefused) {
+    // two rows a step: 400 steps need more rows than a chart has
+    QStringList il;
+    for (int step = 20; step < 420; ++step)
+        il << QStringLiteral("STL S%1").arg(step) << QStringLiteral("OUT Y0");
+    il << QStringLiteral("RET");
+    ChartIssue issue;
+    EXPECT_EQ(ThroughChart(il, &issue), QStringList{QStringLiteral("<failed>")});
+    EXPECT_EQ(issue.issue.strCode, ChartMessageCode(ChartCode::TooLarge));
 }
 
 TEST(ConvertChartUnit, ChartBecomesListAndLadderAndBack) {
