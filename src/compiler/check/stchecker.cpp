@@ -190,6 +190,10 @@ struct CStChecker::Walk {
                     messages << MakeStMessage(StError::UnknownParameter, argument.pos, number);
                     continue;
                 }
+                if (argument.bOutput && !params[slot].IsWritten()) {
+                    messages << MakeStMessage(StError::OutputToInput, argument.pos, number);
+                    continue;
+                }
                 if (given[slot]) {
                     messages << MakeStMessage(StError::DuplicateArgument, argument.pos, number);
                     continue;

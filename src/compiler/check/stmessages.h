@@ -24,6 +24,7 @@ enum class StError {
     CaseLabelMalformed,  // a CASE label that is no integer constant or range
     DuplicateArgument,   // argument: a parameter given twice
     NestedTooDeeply,     // blocks or brackets nested deeper than the parser follows
+    OutputToInput,       // argument: "name => operand" for a parameter the function reads
 };
 
 // Where a message points: offset into the text, line and column.

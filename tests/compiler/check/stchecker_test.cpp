@@ -14,6 +14,8 @@
 #include "dobrin/dobrintestenv.h"
 #include "support/fakedobrin.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +189,7 @@ TEST_F(StCheckerTest, FaultsGiveCodeArgumentLineAndColumn)
         {"TON(IN := X0, IN := X1, PT := 1);", st(StError::DuplicateArgument), 2, 0, 14},
         {"TON(IN := X0, PT := 5, Q => D0 + 1);", st(StError::OutputNotOperand), 3, 0, 28},
         {"TON(IN := X0);", il(CheckMessage::TooFewOperands), 2, 0, 0},
+        {"TON(IN => M0, PT := 5);", st(StError::OutputToInput), 1, 0, 4},
         {"K5 := D0;", il(CheckMessage::ReadOnlyDestination), 0, 0, 0},
         {"'abc' := D0;", st(StError::SyntaxError), 0, 0, 0},
         {"D0 := D99999;", il(CheckMessage::BeyondRange), 0, 0, 6},
@@ -255,6 +258,17 @@ TEST_F(StCheckerTest, ProgramUnitsAreCalledByName)
     messages.clear();
     EXPECT_FALSE(checker.CheckProgram(QStringLiteral("Filler(D0, DONE => 5);"), messages));
     EXPECT_EQ(messages.value(0).code, MessageCode(CheckMessage::ReadOnlyDestination));
+}
+
+TEST(StTextTest, EveryMessageCodeHasItsTexts)
+{
+    for (const char* language : {"1033", "2052"}) {
+        QFile file(QStringLiteral(LADRION_CONFIG_DIR "/lang/") + QLatin1String(language) + QStringLiteral(".lang"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (int e = 0; e <= int(StError::OutputToInput); ++e)
+            EXPECT_TRUE(text.contains(u'\n' + StMessageCode(StError(e)) + u',')) << language << " " << e;
+    }
 }
 
 TEST(StTextTest, StructuredTextIsToldFromAnIlLine)
