@@ -14,11 +14,6 @@ namespace compiler {
 
 namespace {
 
-void CopyUnitFrame(const CBaseData& source, CBaseData& target) {
-    target.m_LVTList = source.m_LVTList;
-    target.SetPassword(source.GetPassword());
-}
-
 bool ChartLines(CSFCData& source, CGVTList* symbols, QStringList& lines, QList<ChartPlace>& places, ChartIssue& issue) {
     if (!ChartToILLines(source, symbols, lines, places, issue))
         return false;

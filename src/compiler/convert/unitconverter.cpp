@@ -34,12 +34,12 @@ QStringList Formatted(const QStringList& lines) {
     return out;
 }
 
+} // namespace
+
 void CopyUnitFrame(const CBaseData& source, CBaseData& target) {
     target.m_LVTList = source.m_LVTList;
     target.SetPassword(source.GetPassword());
 }
-
-} // namespace
 
 bool LadderToILLines(CLDData& source, QStringList& lines, ConvertIssue& issue, QList<int>* keys) {
     std::vector<LadderNetwork> networks;

@@ -6,10 +6,14 @@
 
 #include <QStringList>
 
+class CBaseData;
 class CILData;
 class CLDData;
 
 namespace compiler {
+
+// What a converted unit keeps of its source: the local variables and the password.
+void CopyUnitFrame(const CBaseData& source, CBaseData& target);
 
 // The instruction list of a diagram (networks top to bottom); keys, when given, gets the grid key of
 // the element of each line (-1 for block, stack and comment lines).
