@@ -34,9 +34,10 @@ public:
         if (!program.head.empty())
             ++m_row;
         for (std::size_t i = 0; i < program.steps.size(); ++i) {
-            const ProgramStep* next = i + 1 < program.steps.size() ? &program.steps[i + 1] : nullptr;
-            if (!Step(program.steps[i], next))
+            const int joined = JoinedSteps(program.steps, i);
+            if (joined < 0 || !Step(program.steps, i, joined))
                 return false;
+            i += std::size_t(joined);
         }
         for (const LadderBlock& block : program.tail) {
             if (!Block(block))
@@ -51,18 +52,50 @@ private:
         return Place(CSFCElemBase::SFC_LAD, m_row++, 0, name, &block.networks);
     }
 
-    bool Step(const ProgramStep& step, const ProgramStep* next) {
-        const int kind = step.bInitial ? CSFCElemBase::SFC_INIT_STEP : CSFCElemBase::SFC_STEP;
-        if (!Place(kind, m_row, 0, step.strStep, &step.actions))
-            return false;
-        const std::vector<StepTransition>& transitions = step.transitions;
+    // How many of the following steps are joined with this one into its transition: they stand beside it
+    // in its row, in program order, with no transition of their own. -1 when the steps are not so.
+    int JoinedSteps(const std::vector<ProgramStep>& steps, std::size_t at) {
+        const ProgramStep& step = steps[at];
+        int joined = 0;
+        for (const StepTransition& transition : step.transitions) {
+            if (transition.sources.size() < 2)
+                continue;
+            joined = int(transition.sources.size()) - 1;
+            bool beside = step.transitions.size() == 1 && at + std::size_t(joined) < steps.size();
+            for (int i = 1; beside && i <= joined; ++i) {
+                const ProgramStep& other = steps[at + std::size_t(i)];
+                beside = other.strStep == transition.sources[i] && other.transitions.empty();
+            }
+            if (!beside) {
+                Fail(ChartCode::JoinedSteps);
+                return -1;
+            }
+        }
+        return joined;
+    }
+
+    bool Step(const std::vector<ProgramStep>& steps, std::size_t at, int joined) {
+        const std::size_t after = at + std::size_t(joined) + 1;
+        const ProgramStep* next = after < steps.size() ? &steps[after] : nullptr;
+        for (int i = 0; i <= joined; ++i) {
+            const ProgramStep& placed = steps[at + std::size_t(i)];
+            const int kind = placed.bInitial ? CSFCElemBase::SFC_INIT_STEP : CSFCElemBase::SFC_STEP;
+            if (!Place(kind, m_row, i, placed.strStep, &placed.actions))
+                return false;
+        }
+        const std::vector<StepTransition>& transitions = steps[at].transitions;
         if (transitions.empty()) {
             m_row += 2;
             return true;
         }
-        for (const StepTransition& transition : transitions) {
-            if (transition.sources.size() > 1)
-                return Fail(ChartCode::JoinedSteps);
+        if (joined > 0) {
+            // a double line joins the steps into the transition under the first of them
+            for (int x = 0; x <= joined; ++x) {
+                CSFCElemPtr line(new CSFCLine(tagCoordinate(m_row + 1, x), 1, x == 0, x > 0, x < joined, 1));
+                if (!Store(line))
+                    return false;
+            }
+            ++m_row;
         }
         // A step that follows this one alone stands right under the transition.
         if (transitions.size() == 1 && transitions.front().targets.size() == 1 && next && !next->bInitial &&

@@ -185,6 +185,15 @@ TEST(ILToChart, RoundTripKeepsTheList) {
                                        "STL S22\nAND X6\nRST S21\nRST S22\n"
                                        "RET");
     EXPECT_EQ(ThroughChart(branches), branches);
+
+    const QStringList joined = Lines("LD SM2\nSET S0\n"
+                                     "STL S0\nAND X1\nSET S20\nSET S21\nRST S0\n"
+                                     "STL S20\nOUT Y0\n"
+                                     "STL S20\nAND S21\nAND X4\nSET S22\nRST S20\nRST S21\n"
+                                     "STL S21\nOUT Y1\n"
+                                     "STL S22\nAND X5\nSET S0\nRST S22\n"
+                                     "RET");
+    EXPECT_EQ(ThroughChart(joined), joined);
 }
 
 TEST(ILToChart, ListsWithoutAStepStructureAreRefused) {
@@ -198,7 +207,7 @@ TEST(ILToChart, ListsWithoutAStepStructureAreRefused) {
         {"network between the steps", "STL S0\nAND X1\nSET S20\nRST S0\nLD X9\nOUT Y9\nSTL S20\nOUT Y1\nRET",
          ChartCode::NotStepProgram, 4},
         {"lines of a step apart", "STL S0\nOUT Y0\nSTL S20\nOUT Y1\nSTL S0\nOUT Y2\nRET", ChartCode::NotStepProgram, 4},
-        {"joined steps", "STL S0\nAND S20\nAND X1\nSET S21\nRST S0\nRST S20\nRET", ChartCode::JoinedSteps, -1},
+        {"joined steps apart", "STL S0\nAND S20\nAND X1\nSET S21\nRST S0\nRST S20\nRET", ChartCode::JoinedSteps, -1},
         {"outputs the chart writes otherwise", "STL S0\nAND X1\nRST S0\nSET S20\nSTL S20\nOUT Y0\nRET",
          ChartCode::ReadBackDiffers, -1},
     };
