@@ -21,7 +21,7 @@ enum class ChartCode {
     StepTwice,           // two steps with the same address
     JumpTarget,          // a jump to a step the chart does not hold
     NotStepProgram,      // a network between the steps that is neither an action nor a transition
-    JoinedSteps,         // steps joined into one transition: no chart layout is made for them
+    JoinedSteps,         // joined steps that do not follow each other or also leave by other transitions
     TooLarge,            // the chart does not fit the grid
     ReadBackDiffers,     // the chart made from the program does not give the same program
 };
