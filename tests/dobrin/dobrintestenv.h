@@ -19,6 +19,12 @@ inline QString LibraryPath(const QString& model)
     return QStringLiteral(LADRION_CONFIG_DIR "/") + model + QStringLiteral(".so");
 }
 
+// The operands of an INSTRUCTION entry in the description's path syntax.
+inline QString OperandPath(const char* name)
+{
+    return QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + QLatin1String(name) + QStringLiteral("/operand");
+}
+
 struct Released {
     template <typename T>
     void operator()(T* p) const

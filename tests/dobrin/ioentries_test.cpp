@@ -25,11 +25,6 @@ IInstructionDobrin& Model(const char* name, int language = 2052)
     return *m.instruction;
 }
 
-QString Operands(const char* name)
-{
-    return QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + QString::fromLatin1(name) + QStringLiteral("/operand");
-}
-
 constexpr quint32 kK = 1, kD = 128, kR = 4194304, kW = 16777216, kY = 16384, kX = 8192;
 constexpr quint32 kRangeFlag = 134217728, kStringFlag = 1073741824, kStrKind = 8388608, kPointerFlag = 536870912;
 
@@ -82,33 +77,33 @@ TEST(IoEntriesTest, MasksKeepOnlyTheKindsOfTheModel)
 {
     QList<quint32> masks, index;
     // The local data of a Modbus exchange: a range of bit or word elements, R only where the model has it.
-    ASSERT_TRUE(Model("MR410").GetOperandInputTypes(Operands("MODRW"), masks, index));
+    ASSERT_TRUE(Model("MR410").GetOperandInputTypes(OperandPath("MODRW"), masks, index));
     ASSERT_EQ(masks.size(), 6);
     EXPECT_TRUE(masks[5] & kRangeFlag);
     EXPECT_FALSE(masks[5] & kR);
     EXPECT_TRUE(masks[5] & (kD | kY));
-    ASSERT_TRUE(Model("MR935").GetOperandInputTypes(Operands("MODRW"), masks, index));
+    ASSERT_TRUE(Model("MR935").GetOperandInputTypes(OperandPath("MODRW"), masks, index));
     EXPECT_TRUE(masks[5] & kR);
 
     // Network block pins take W registers only where the model has them.
-    ASSERT_TRUE(Model("MR935").GetOperandInputTypes(Operands("TCP_SEND"), masks, index));
+    ASSERT_TRUE(Model("MR935").GetOperandInputTypes(OperandPath("TCP_SEND"), masks, index));
     EXPECT_EQ(masks[0], kK | kD | kR | kW);
-    ASSERT_TRUE(Model("PX8").GetOperandInputTypes(Operands("TCP_SEND"), masks, index));
+    ASSERT_TRUE(Model("PX8").GetOperandInputTypes(OperandPath("TCP_SEND"), masks, index));
     EXPECT_EQ(masks[0], kK | kD | kR);
 
     // String sources take string constants and registers; destinations never a constant.
-    ASSERT_TRUE(Model("MR935").GetOperandInputTypes(Operands("STRADD"), masks, index));
+    ASSERT_TRUE(Model("MR935").GetOperandInputTypes(OperandPath("STRADD"), masks, index));
     EXPECT_EQ(masks[0], kStringFlag | kStrKind | kD | kR);
     EXPECT_EQ(masks[2], kStringFlag | kD | kR);
     QList<quint32> types, directions;
-    ASSERT_TRUE(Model("MR935").GetOperandTypes(Operands("STRADD"), types, directions));
+    ASSERT_TRUE(Model("MR935").GetOperandTypes(OperandPath("STRADD"), types, directions));
     EXPECT_EQ(types, (QList<quint32>{1028, 1028, 1028}));
     EXPECT_EQ(directions, (QList<quint32>{0, 0, 1}));
 
-    ASSERT_TRUE(Model("MR620").GetOperandInputTypes(Operands("PTADD"), masks, index));
+    ASSERT_TRUE(Model("MR620").GetOperandInputTypes(OperandPath("PTADD"), masks, index));
     EXPECT_EQ(masks[0], kPointerFlag);
     EXPECT_EQ(index[0], 0u);
-    ASSERT_TRUE(Model("MR620").GetOperandTypes(Operands("PTADD"), types, directions));
+    ASSERT_TRUE(Model("MR620").GetOperandTypes(OperandPath("PTADD"), types, directions));
     EXPECT_EQ(types[0], 256u);
     EXPECT_EQ(directions[0], 2u);
 }
@@ -120,23 +115,23 @@ TEST(IoEntriesTest, MasksKeepOnlyTheKindsOfTheModel)
 TEST(IoEntriesTest, OperandPlacesOtherPartsRelyOn)
 {
     QList<quint32> masks, index, types, directions;
-    ASSERT_TRUE(Model("MR935").GetOperandInputTypes(Operands("MODRW"), masks, index));
+    ASSERT_TRUE(Model("MR935").GetOperandInputTypes(OperandPath("MODRW"), masks, index));
     EXPECT_EQ(masks[2], kK); // function code: a constant only
-    ASSERT_TRUE(Model("MR935").GetOperandTypes(Operands("DHSZ"), types, directions));
+    ASSERT_TRUE(Model("MR935").GetOperandTypes(OperandPath("DHSZ"), types, directions));
     ASSERT_EQ(types.size(), 4);
     EXPECT_EQ(types[3], 1u);
     EXPECT_EQ(directions[3], 1u);
-    ASSERT_TRUE(Model("MR935").GetOperandTypes(Operands("STRLEFT"), types, directions));
+    ASSERT_TRUE(Model("MR935").GetOperandTypes(OperandPath("STRLEFT"), types, directions));
     EXPECT_EQ(types, (QList<quint32>{1028, 1028, 4}));
     EXPECT_EQ(directions, (QList<quint32>{0, 1, 0}));
-    ASSERT_TRUE(Model("MR410").GetOperandInputTypes(Operands("PLS"), masks, index));
+    ASSERT_TRUE(Model("MR410").GetOperandInputTypes(OperandPath("PLS"), masks, index));
     ASSERT_EQ(masks.size(), 3);
     EXPECT_TRUE(masks[0] & kK);
     EXPECT_EQ(masks[2], kY);
-    ASSERT_TRUE(Model("MR410").GetOperandInputTypes(Operands("SPD"), masks, index));
+    ASSERT_TRUE(Model("MR410").GetOperandInputTypes(OperandPath("SPD"), masks, index));
     EXPECT_EQ(masks[0], kX);
     // Checksums: the source block first, its length second (the range is counted from it).
-    ASSERT_TRUE(Model("MR410").GetOperandTypes(Operands("CRC16"), types, directions));
+    ASSERT_TRUE(Model("MR410").GetOperandTypes(OperandPath("CRC16"), types, directions));
     EXPECT_EQ(directions, (QList<quint32>{0, 0, 1}));
 }
 
@@ -147,10 +142,10 @@ TEST(IoEntriesTest, NetworkBlocksAreFunctionBlocksWithStatusPins)
     EXPECT_EQ(info.strSpec, QStringLiteral("TCP_Receive"));
     EXPECT_EQ(info.nElemType, 205);
     QStringList descriptions, names;
-    ASSERT_TRUE(Model("MR935").GetOperandTexts(Operands("TCP_RECEIVE"), descriptions, names));
+    ASSERT_TRUE(Model("MR935").GetOperandTexts(OperandPath("TCP_RECEIVE"), descriptions, names));
     EXPECT_EQ(names, (QStringList{"ID", "MaxLength", "Data", "Length", "Done", "Busy", "Error", "ErrorID"}));
     int nMin = 0, nMax = 0;
-    ASSERT_TRUE(Model("MR935").GetOperandCount(Operands("TCP_RECEIVE"), nMin, nMax));
+    ASSERT_TRUE(Model("MR935").GetOperandCount(OperandPath("TCP_RECEIVE"), nMin, nMax));
     EXPECT_EQ(nMax, 8);
     EXPECT_EQ(nMin, 3); // the receive buffer must be given; results and status may stay open
     ASSERT_TRUE(Model("MR935").GetInstructionInfo(QStringLiteral("MB_CLIENT"), info));
@@ -164,11 +159,11 @@ TEST(IoEntriesTest, NetworkBlocksAreFunctionBlocksWithStatusPins)
 TEST(IoEntriesTest, DescriptionsAreKeysOrTheVariantsTexts)
 {
     QStringList descriptions, names;
-    ASSERT_TRUE(Model("MR935").GetOperandTexts(Operands("XMT"), descriptions, names));
+    ASSERT_TRUE(Model("MR935").GetOperandTexts(OperandPath("XMT"), descriptions, names));
     EXPECT_EQ(descriptions, (QStringList{"60230", "60231", "60233"}));
-    ASSERT_TRUE(Model("PX8", 1033).GetOperandTexts(Operands("XMT"), descriptions, names));
+    ASSERT_TRUE(Model("PX8", 1033).GetOperandTexts(OperandPath("XMT"), descriptions, names));
     EXPECT_EQ(descriptions, (QStringList{"Port", "Send buffer", "Number of bytes"}));
-    ASSERT_TRUE(Model("PX8", 2052).GetOperandTexts(Operands("XMT"), descriptions, names));
+    ASSERT_TRUE(Model("PX8", 2052).GetOperandTexts(OperandPath("XMT"), descriptions, names));
     EXPECT_EQ(descriptions.first(), QStringLiteral("端口"));
 }
 

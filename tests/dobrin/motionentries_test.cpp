@@ -9,11 +9,6 @@ namespace {
 
 using namespace dobrintest;
 
-QString OperandPath(const char* name)
-{
-    return QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + QLatin1String(name) + QStringLiteral("/operand");
-}
-
 // The large series gives every block family a number of its own; PX9 codes them as ordinary
 // application instructions. Code and spec stay the same.
 TEST(MotionEntriesTest, ClassNumbersFollowTheCoding)

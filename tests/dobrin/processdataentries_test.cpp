@@ -9,11 +9,6 @@ namespace {
 
 using namespace dobrintest;
 
-QString OperandPath(const char* name)
-{
-    return QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + QLatin1String(name) + QStringLiteral("/operand");
-}
-
 // Class numbers: small numbers of their own, 4 in the text models, a family number in the large series.
 TEST(ProcessDataEntriesTest, ClassNumbersFollowTheModelCoding)
 {

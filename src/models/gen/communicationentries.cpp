@@ -1,9 +1,7 @@
 // Communication: serial, Modbus, TCP and UDP, CAN, extension bus and checksum instructions.
 
-#include "instructionfamilies.h"
+#include "functionblocks.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace modelgen {
@@ -37,11 +35,6 @@ constexpr const char* kDescReceivedLength = "60250";
 constexpr const char* kBuffer = "D R";
 // The local side of a Modbus exchange: coils and inputs in bit elements, registers in word elements.
 constexpr long long kBitsOrWords = kBool | kWord;
-
-InstructionEntry Box(const char* name, int insType, std::vector<InstructionOperand> operands)
-{
-    return {name, insType, "", 5, 3, std::move(operands)};
-}
 
 InstructionOperand Port() { return Op(kDescPort, kInt, kRead, "K", kNone); }
 InstructionOperand Number(const char* desc) { return Op(desc, kInt, kRead, kCount); }
@@ -104,53 +97,43 @@ void AddExtensionBus(std::vector<InstructionEntry>& out)
     }
 }
 
-// Pins of the network blocks: inputs must be given (data_default 0), results and status may stay
-// open (data_default 1); buffers are registers the block reads or fills and must be given.
-InstructionOperand In(const char* name, long long dataType)
-{
-    return {nullptr, name, 0, dataType, kRead, "K D R W", kNone};
-}
-InstructionOperand Out(const char* name, long long dataType)
-{
-    return {nullptr, name, 1, dataType, kWrite, dataType == kBool ? "M S" : "D R W", kNone};
-}
+// Buffers are registers the block reads or fills and must be given.
 InstructionOperand Buffer(const char* name, long long ioType)
 {
     return {nullptr, name, 0, kWord, ioType, "D R W", kNone};
 }
 
-void AddBlock(std::vector<InstructionEntry>& out, const char* spec, int insType, std::vector<InstructionOperand> pins)
+// The network blocks close on Done, Busy, Error and ErrorID.
+void AddNetworkBlock(std::vector<InstructionEntry>& out, const char* spec, int insType, Pins pins)
 {
-    for (const char* status : {"Done", "Busy", "Error"})
-        pins.push_back(Out(status, kBool));
-    pins.push_back(Out("ErrorID", kInt));
-    std::string name = spec;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-    out.push_back({name, insType, spec, 205, 3, std::move(pins)});
+    AddBlock(out, spec, insType, Block(std::move(pins), {}, Status("Done", Aborts::kNo)));
 }
 
 // Sockets by their ID, addresses as 32-bit values with the first octet highest.
 void AddNetwork(std::vector<InstructionEntry>& out)
 {
-    const auto add = [&out](const char* spec, std::vector<InstructionOperand> pins) {
-        AddBlock(out, spec, kClassNetwork, std::move(pins));
+    const auto add = [&out](const char* spec, Pins pins) {
+        AddNetworkBlock(out, spec, kClassNetwork, std::move(pins));
     };
-    add("TCP_Listen", {In("LocalPort", kInt), Out("ID", kInt)});
-    add("TCP_Accept", {In("ListenID", kInt), Out("ID", kInt), Out("RemoteIP", kDWord), Out("RemotePort", kInt)});
-    add("TCP_Connect", {In("RemoteIP", kDWord), In("RemotePort", kInt), In("LocalPort", kInt), Out("ID", kInt)});
-    add("TCP_Close", {In("ID", kInt)});
-    add("TCP_Send", {In("ID", kInt), Buffer("Data", kRead), In("Length", kInt)});
-    add("TCP_Receive", {In("ID", kInt), In("MaxLength", kInt), Buffer("Data", kWrite), Out("Length", kInt)});
-    add("UDP_Bind", {In("LocalPort", kInt), Out("ID", kInt)});
-    add("UDP_Send", {In("ID", kInt), In("RemoteIP", kDWord), In("RemotePort", kInt), Buffer("Data", kRead),
-                     In("Length", kInt)});
-    add("UDP_Receive", {In("ID", kInt), In("MaxLength", kInt), Buffer("Data", kWrite), Out("Length", kInt),
-                        Out("RemoteIP", kDWord), Out("RemotePort", kInt)});
+    const InstructionOperand id = Input("ID", kInt);
+    add("TCP_Listen", {Input("LocalPort", kInt), Output("ID", kInt)});
+    add("TCP_Accept",
+        {Input("ListenID", kInt), Output("ID", kInt), Output("RemoteIP", kDWord), Output("RemotePort", kInt)});
+    add("TCP_Connect",
+        {Input("RemoteIP", kDWord), Input("RemotePort", kInt), Input("LocalPort", kInt), Output("ID", kInt)});
+    add("TCP_Close", {id});
+    add("TCP_Send", {id, Buffer("Data", kRead), Input("Length", kInt)});
+    add("TCP_Receive", {id, Input("MaxLength", kInt), Buffer("Data", kWrite), Output("Length", kInt)});
+    add("UDP_Bind", {Input("LocalPort", kInt), Output("ID", kInt)});
+    add("UDP_Send",
+        {id, Input("RemoteIP", kDWord), Input("RemotePort", kInt), Buffer("Data", kRead), Input("Length", kInt)});
+    add("UDP_Receive", {id, Input("MaxLength", kInt), Buffer("Data", kWrite), Output("Length", kInt),
+                        Output("RemoteIP", kDWord), Output("RemotePort", kInt)});
     // A Modbus TCP request over a connection that TCP_Connect opened; Data is read or filled by function.
     constexpr int kClassModbusClient = 2817;
-    AddBlock(out, "MB_Client", kClassModbusClient,
-             {In("ID", kInt), In("UnitID", kInt), In("Function", kInt), In("Address", kWord), In("Quantity", kInt),
-              Buffer("Data", kReadWrite)});
+    AddNetworkBlock(out, "MB_Client", kClassModbusClient,
+                    {id, Input("UnitID", kInt), Input("Function", kInt), Input("Address", kWord),
+                     Input("Quantity", kInt), Buffer("Data", kReadWrite)});
 }
 
 } // namespace

@@ -30,8 +30,8 @@ void AddBasic(std::vector<InstructionEntry>& out)
     out.push_back({"OR", 1, "", 0, 3, {contact}});
     out.push_back({"ORI", 1, "", 1, 3, {contact}});
     out.push_back({"OUT", 1, "", 6, 3, {coil}});
-    out.push_back({"SET", 1, "", 5, 3, {coil}});
-    out.push_back({"RST", 1, "", 5, 3, {reset}});
+    out.push_back(Box("SET", 1, {coil}));
+    out.push_back(Box("RST", 1, {reset}));
 
     // The LM forms act on the local bits of a function; the SA forms on the bits of a step.
     InstructionOperand local{nullptr, nullptr, std::nullopt, kBool, kRead, "LM", kNone};
@@ -88,8 +88,8 @@ void AddBasic(std::vector<InstructionEntry>& out)
     } edges[] = {{"LDP", 12}, {"LDF", 13}, {"ANDP", 12}, {"ANDF", 13}, {"ORP", 12}, {"ORF", 13}};
     for (const auto& edge : edges)
         out.push_back({edge.name, kClassEdgeContact, "", edge.elemType, 3, {contact}});
-    out.push_back({"PLP", kClassEdgeContact, "", 5, 3, {coil}});
-    out.push_back({"PLF", kClassEdgeContact, "", 5, 3, {coil}});
+    out.push_back(Box("PLP", kClassEdgeContact, {coil}));
+    out.push_back(Box("PLF", kClassEdgeContact, {coil}));
 }
 
 // LD, AND and OR in every form and relation; the name carries the relation number, spec its sign.
@@ -127,64 +127,48 @@ void AddComparisons(std::vector<InstructionEntry>& out)
 
 void AddTransfers(std::vector<InstructionEntry>& out)
 {
-    out.push_back({"MOV", 2, "", 5, 3, {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite)}});
-    out.push_back({"DMOV", 2, "", 5, 3,
-                   {Op(kDescSource, kDWord, kRead, kDWordRead), Op(kDescDestination, kDWord, kWrite, kDWordWrite)}});
-    out.push_back({"RMOV", 2, "", 5, 3,
-                   {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}});
-    out.push_back({"BMOV", 2, "", 5, 3,
-                   {Op(kDescSource, kWord, kRead, kBlockRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
-                    Op(kDescNumber, kInt, kRead, kCount)}});
-    out.push_back({"FMOV", 2, "", 5, 3,
-                   {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
-                    Op(kDescNumber, kInt, kRead, kCount)}});
-    out.push_back({"DFMOV", 2, "", 5, 3,
-                   {Op(kDescSource, kDWord, kRead, kDWordRead), Op(kDescDestination, kDWord, kWrite, kDWordWrite),
-                    Op(kDescNumber, kInt, kRead, kCount)}});
+    out.push_back(Box("MOV", 2, {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite)}));
+    out.push_back(Box("DMOV", 2,
+                      {Op(kDescSource, kDWord, kRead, kDWordRead), Op(kDescDestination, kDWord, kWrite, kDWordWrite)}));
+    out.push_back(Box("RMOV", 2,
+                      {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}));
+    out.push_back(Box("BMOV", 2,
+                      {Op(kDescSource, kWord, kRead, kBlockRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+                       Op(kDescNumber, kInt, kRead, kCount)}));
+    out.push_back(Box("FMOV", 2,
+                      {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+                       Op(kDescNumber, kInt, kRead, kCount)}));
+    out.push_back(Box("DFMOV", 2,
+                      {Op(kDescSource, kDWord, kRead, kDWordRead), Op(kDescDestination, kDWord, kWrite, kDWordWrite),
+                       Op(kDescNumber, kInt, kRead, kCount)}));
 }
-
-namespace {
-
-// The word, double-word and real forms of a family: name prefix, data type and kind sets.
-struct Form {
-    const char* prefix;
-    int dataType;
-    const char* read;
-    const char* write;
-    int knWidth; // Kn limit of a rotated or shifted operand
-};
-const Form kWordForm{"", kWord, kWordRead, kWordWrite, 4};
-const Form kDWordForm{"D", kDWord, kDWordRead, kDWordWrite, 8};
-const Form kRealForm{"R", kReal, kRealRead, kRealWrite, 0};
-
-} // namespace
 
 // ADD SUB MUL DIV in the word, double-word and real forms; INC and DEC in word and double word.
 void AddArithmetic(std::vector<InstructionEntry>& out)
 {
-    for (const Form& form : {kWordForm, kDWordForm, kRealForm}) {
+    for (const DataForm& form : {kWordForm, kDWordForm, kRealForm}) {
         for (const char* op : {"ADD", "SUB", "MUL", "DIV"})
-            out.push_back({std::string(form.prefix) + op, 2, "", 5, 3,
-                           {Op(kDescSource1, form.dataType, kRead, form.read),
-                            Op(kDescSource2, form.dataType, kRead, form.read),
-                            Op(kDescDestination, form.dataType, kWrite, form.write)}});
+            out.push_back(Box(std::string(form.prefix) + op, 2,
+                              {Op(kDescSource1, form.dataType, kRead, form.read),
+                               Op(kDescSource2, form.dataType, kRead, form.read),
+                               Op(kDescDestination, form.dataType, kWrite, form.write)}));
         if (form.dataType != kReal)
             for (const char* op : {"INC", "DEC"})
-                out.push_back({std::string(form.prefix) + op, 2, "", 5, 3,
-                               {Op(kDescElement, form.dataType, kWrite, form.write)}});
+                out.push_back(Box(std::string(form.prefix) + op, 2,
+                                  {Op(kDescElement, form.dataType, kWrite, form.write)}));
     }
 }
 
 void AddTimersAndCounters(std::vector<InstructionEntry>& out)
 {
     for (const char* name : {"TON", "TOF", "TONR"})
-        out.push_back({name, 2, "", 5, 3,
-                       {Op(kDescTimer, kInt, kRead, kTimer, kNone), Op(kDescPreset, kInt, kPreset, kWordRead)}});
+        out.push_back(Box(name, 2,
+                          {Op(kDescTimer, kInt, kRead, kTimer, kNone), Op(kDescPreset, kInt, kPreset, kWordRead)}));
     for (const char* name : {"CTU", "CTR"})
-        out.push_back({name, 2, "", 5, 3,
-                       {Op(kDescCounter, kInt, kRead, kCounter, kNone), Op(kDescPreset, kInt, kRead, kWordRead)}});
-    out.push_back({"DCNT", 2, "", 5, 3,
-                   {Op(kDescCounter, kDint, kRead, kCounter, kNone), Op(kDescPreset, kDint, kRead, kDWordRead)}});
+        out.push_back(Box(name, 2,
+                          {Op(kDescCounter, kInt, kRead, kCounter, kNone), Op(kDescPreset, kInt, kRead, kWordRead)}));
+    out.push_back(Box("DCNT", 2,
+                      {Op(kDescCounter, kDint, kRead, kCounter, kNone), Op(kDescPreset, kDint, kRead, kDWordRead)}));
     out.push_back({"RSTTA", 2, "RST", 5, 3, {Op(kDescTimer, kInt, kWrite, kTimer, kNone)}});
     out.push_back({"RSTCA", 2, "RST", 5, 3, {Op(kDescCounter, kInt, kReadWrite, kCounter, kNone)}});
 }
@@ -196,53 +180,53 @@ void AddProgramControl(std::vector<InstructionEntry>& out)
     out.push_back({"INTR", kClassSubroutine, "", 9999, 65535, {Op(kDescEvent, kInt, kRead, "K", kNone)}});
     out.push_back({"CJ", 2, "", 5, kScopeJump, {Op(kDescLabel, kInt, kRead, kLabel, kNone)}});
     out.push_back({"LBL", 2, "", 5, kScopeJump, {Op(kDescLabel, kInt, kRead, kLabel, kNone)}});
-    out.push_back({"FOR", 2, "", 5, 3, {Op(kDescLoops, kInt, kRead, kWordRead)}});
+    out.push_back(Box("FOR", 2, {Op(kDescLoops, kInt, kRead, kWordRead)}));
     out.push_back({"MC", 2, "", 5, 0,
                    {Op(kDescNesting, kInt, kRead, "K", kNone), Op(kDescControl, kBool, kWrite, "Y M", kNone)}});
     out.push_back({"MCR", 2, "", 5, 0, {Op(kDescNesting, kInt, kRead, "K", kNone)}});
-    out.push_back({"ZRST", 2, "", 5, 3,
-                   {Op(kDescFirst, kWord, kWrite, kRange), Op(kDescLast, kWord, kWrite, kRange)}});
+    out.push_back(Box("ZRST", 2,
+                      {Op(kDescFirst, kWord, kWrite, kRange), Op(kDescLast, kWord, kWrite, kRange)}));
 }
 
 // Application instructions whose operands follow one shape per family: word logic, real functions,
 // conversions, rotations and shifts, exchanges.
 void AddApplication(std::vector<InstructionEntry>& out)
 {
-    for (const Form& w : {kWordForm, kDWordForm}) {
+    for (const DataForm& w : {kWordForm, kDWordForm}) {
         for (const char* op : {"WAND", "WOR", "WXOR"})
-            out.push_back({std::string(w.prefix) + op, 2, "", 5, 3,
-                           {Op(kDescSource1, w.dataType, kRead, w.read), Op(kDescSource2, w.dataType, kRead, w.read),
-                            Op(kDescDestination, w.dataType, kWrite, w.write)}});
+            out.push_back(Box(std::string(w.prefix) + op, 2,
+                              {Op(kDescSource1, w.dataType, kRead, w.read), Op(kDescSource2, w.dataType, kRead, w.read),
+                               Op(kDescDestination, w.dataType, kWrite, w.write)}));
         const auto unary = [&](const std::string& name) {
-            out.push_back({name, 2, "", 5, 3,
-                           {Op(kDescSource, w.dataType, kRead, w.read), Op(kDescDestination, w.dataType, kWrite, w.write)}});
+            out.push_back(Box(name, 2,
+                              {Op(kDescSource, w.dataType, kRead, w.read), Op(kDescDestination, w.dataType, kWrite, w.write)}));
         };
         unary(std::string(w.prefix) + "WINV");
         for (const char* op : {"SQT", "VABS", "BITS", "BCD", "BIN", "GRY", "GBIN"})
             unary(std::string(w.prefix) + op);
-        out.push_back({std::string(w.prefix) + "NEG", 2, "", 5, 3, {Op(kDescElement, w.dataType, kReadWrite, w.write)}});
-        out.push_back({std::string(w.prefix) + "XCH", 2, "", 5, 3,
-                       {Op(kDescElement, w.dataType, kReadWrite, w.write),
-                        Op(kDescElement, w.dataType, kReadWrite, w.write)}});
+        out.push_back(Box(std::string(w.prefix) + "NEG", 2, {Op(kDescElement, w.dataType, kReadWrite, w.write)}));
+        out.push_back(Box(std::string(w.prefix) + "XCH", 2,
+                          {Op(kDescElement, w.dataType, kReadWrite, w.write),
+                           Op(kDescElement, w.dataType, kReadWrite, w.write)}));
         for (const char* op : {"ROR", "ROL", "RCR", "RCL", "SHR", "SHL"}) {
             InstructionOperand shifted = Op(kDescElement, w.dataType, kReadWrite, w.write);
             shifted.valueMax = w.knWidth;
             shifted.valueMin = w.knWidth;
-            out.push_back({std::string(w.prefix) + op, 2, "", 5, 3, {shifted, Op(kDescNumber, kInt, kRead, kCount)}});
+            out.push_back(Box(std::string(w.prefix) + op, 2, {shifted, Op(kDescNumber, kInt, kRead, kCount)}));
         }
     }
     InstructionOperand swapped = Op(kDescElement, kWord, kReadWrite, kWordWrite);
     swapped.valueMax = 4;
     swapped.valueMin = 4;
-    out.push_back({"SWAP", 2, "", 5, 3, {swapped}});
+    out.push_back(Box("SWAP", 2, {swapped}));
 
     for (const char* op : {"RSQT", "RVABS", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "LN", "EXP"})
-        out.push_back({op, 2, "", 5, 3,
-                       {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}});
-    out.push_back({"POWER", 2, "", 5, 3,
-                   {Op(kDescSource1, kReal, kRead, kRealRead), Op(kDescSource2, kReal, kRead, kRealRead),
-                    Op(kDescDestination, kReal, kWrite, kRealWrite)}});
-    out.push_back({"RNEG", 2, "", 5, 3, {Op(kDescElement, kReal, kReadWrite, kRealWrite)}});
+        out.push_back(Box(op, 2,
+                          {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}));
+    out.push_back(Box("POWER", 2,
+                      {Op(kDescSource1, kReal, kRead, kRealRead), Op(kDescSource2, kReal, kRead, kRealRead),
+                       Op(kDescDestination, kReal, kWrite, kRealWrite)}));
+    out.push_back(Box("RNEG", 2, {Op(kDescElement, kReal, kReadWrite, kRealWrite)}));
 
     // Conversions between the word, double-word and real forms.
     const struct {
@@ -255,26 +239,26 @@ void AddApplication(std::vector<InstructionEntry>& out)
                        {"INT", kReal, kRealRead, kWord, kWordWrite},   {"DINT", kReal, kRealRead, kDWord, kDWordWrite},
                        {"ITD", kWord, kWordRead, kDWord, kDWordWrite}, {"DTI", kDWord, kDWordRead, kWord, kWordWrite}};
     for (const auto& c : conversions)
-        out.push_back({c.name, 2, "", 5, 3, {Op(kDescSource, c.from, kRead, c.read), Op(kDescDestination, c.to, kWrite, c.write)}});
+        out.push_back(Box(c.name, 2, {Op(kDescSource, c.from, kRead, c.read), Op(kDescDestination, c.to, kWrite, c.write)}));
 
     // Bit and word strings shifted by n2 places within a string of n1.
-    out.push_back({"SFTL", 2, "", 5, 3,
-                   {Op(kDescSource, kBool, kRead, kContact, kBitIndexed), Op(kDescDestination, kBool, kWrite, kCoil, kBitIndexed),
-                    Op(kDescNumber, kInt, kRead, "K"), Op(kDescNumber, kInt, kRead, kCount)}});
+    out.push_back(Box("SFTL", 2,
+                      {Op(kDescSource, kBool, kRead, kContact, kBitIndexed), Op(kDescDestination, kBool, kWrite, kCoil, kBitIndexed),
+                       Op(kDescNumber, kInt, kRead, "K"), Op(kDescNumber, kInt, kRead, kCount)}));
     out.push_back(out.back());
     out.back().name = "SFTR";
-    out.push_back({"WSFL", 2, "", 5, 3,
-                   {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
-                    Op(kDescNumber, kInt, kRead, "K"), Op(kDescNumber, kInt, kRead, kCount)}});
+    out.push_back(Box("WSFL", 2,
+                      {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+                       Op(kDescNumber, kInt, kRead, "K"), Op(kDescNumber, kInt, kRead, kCount)}));
     out.push_back(out.back());
     out.back().name = "WSFR";
-    out.push_back({"ALT", 2, "", 5, 3, {Op(kDescElement, kBool, kReadWrite, kCoil, kBitIndexed)}});
+    out.push_back(Box("ALT", 2, {Op(kDescElement, kBool, kReadWrite, kCoil, kBitIndexed)}));
 
-    out.push_back({"ZSET", 2, "", 5, 3, {Op(kDescFirst, kWord, kWrite, kRange), Op(kDescLast, kWord, kWrite, kRange)}});
+    out.push_back(Box("ZSET", 2, {Op(kDescFirst, kWord, kWrite, kRange), Op(kDescLast, kWord, kWrite, kRange)}));
     for (const char* op : {"DECO", "ENCO"})
-        out.push_back({op, 2, "", 5, 3,
-                       {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
-                        Op(kDescNumber, kInt, kRead, "K")}});
+        out.push_back(Box(op, 2,
+                          {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+                           Op(kDescNumber, kInt, kRead, "K")}));
 }
 
 // One bit of a word register, named by its number: contacts (drawn as word-bit contacts) and coils.

@@ -5,6 +5,8 @@
 
 #include "modeltables.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace modelgen {
@@ -20,6 +22,9 @@ inline constexpr const char* kDWordWrite = "KNY KNM KNS KNLM D SD CV V R";
 inline constexpr const char* kRealRead = "K D V R";
 inline constexpr const char* kRealWrite = "D V R";
 inline constexpr const char* kBlockRead = "KNX KNY KNM KNS KNLM D SD CV TV R";
+// Blocks of double words or reals (timer values are 16 bits).
+inline constexpr const char* kDWordBlock = "KNX KNY KNM KNS KNLM D SD CV R";
+inline constexpr const char* kRealBlock = "D V R";
 inline constexpr const char* kCount = "K D";
 inline constexpr const char* kIndexed = "KNX KNY KNM KNS KNLM D CV TV V X Y M S LM R";
 inline constexpr const char* kBitIndexed = "KNX KNY KNM KNS KNLM D CV TV V X Y M S LM"; // contacts and coils
@@ -38,6 +43,29 @@ inline InstructionOperand Op(const char* desc, long long dataType, long long ioT
 {
     return {desc, nullptr, std::nullopt, dataType, ioType, kinds, indexKinds};
 }
+
+// An instruction drawn as a box in every scope, spec naming the form it belongs to (if any).
+inline InstructionEntry Box(std::string name, int insType, std::vector<InstructionOperand> operands,
+                            std::string spec = {})
+{
+    return {std::move(name), insType, std::move(spec), 5, 3, std::move(operands)};
+}
+
+// One data form of a family (word, double word, real; the ST types): the prefix of its name, its
+// data type, the kinds it is read from and written to, the kinds of a block of such values, the Kn
+// limit of a rotated or shifted operand, and the index kinds.
+struct DataForm {
+    const char* prefix;
+    long long dataType;
+    const char* read;
+    const char* write;
+    const char* block = kBlockRead;
+    int knWidth = 0;
+    const char* index = kIndexed;
+};
+inline constexpr DataForm kWordForm{"", kWord, kWordRead, kWordWrite, kBlockRead, 4};
+inline constexpr DataForm kDWordForm{"D", kDWord, kDWordRead, kDWordWrite, kDWordBlock, 8};
+inline constexpr DataForm kRealForm{"R", kReal, kRealRead, kRealWrite, kRealBlock};
 
 // Keyed operand descriptions (config/lang).
 inline constexpr const char* kDescSource = "60010";

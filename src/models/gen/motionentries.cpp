@@ -1,10 +1,8 @@
 // Motion: the function blocks of the single axis, the axis groups, cams and gears, the high-speed
 // counters and encoders, the CANopen axis instructions and the EtherCAT parameter instructions.
 
-#include "instructionfamilies.h"
+#include "functionblocks.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace modelgen {
@@ -16,68 +14,8 @@ constexpr int kSingleAxis = 35595, kHighSpeedCounter = 35597, kCamGear = 35598, 
 // PX9's encoder blocks exist in the small-number coding only: ordinary application instructions.
 constexpr int kOrdinary = 2;
 
-using Pins = std::vector<InstructionOperand>;
-
-// A pin the user sets (data_default 0: it must be given) and one the block writes (data_default 1).
-// Bits come from contacts and go to M or S; numbers come from constants or registers.
-InstructionOperand Input(const char* name, long long dataType)
-{
-    return {nullptr, name, 0, dataType, kRead, dataType == kBool ? "X Y M S" : "K D R W", kNone};
-}
-InstructionOperand Output(const char* name, long long dataType)
-{
-    return {nullptr, name, 1, dataType, kWrite, dataType == kBool ? "M S" : "D R W", kNone};
-}
-// The first register of a table the block reads or writes (points, coordinates, compare values).
-InstructionOperand TableInput(const char* name, long long dataType)
-{
-    return {nullptr, name, 0, dataType, kRead, "D R W", kNone};
-}
-InstructionOperand TableOutput(const char* name, long long dataType)
-{
-    return {nullptr, name, 1, dataType, kWrite, "D R W", kNone};
-}
-
-// The status outputs that close every block: the state flag (if any), Busy, Aborted where another
-// command can take the axis over, Error and ErrorID.
-enum class Aborts { kNo, kYes };
-Pins Status(const char* state, Aborts aborts)
-{
-    Pins pins;
-    if (state)
-        pins.push_back(Output(state, kBool));
-    pins.push_back(Output("Busy", kBool));
-    if (aborts == Aborts::kYes)
-        pins.push_back(Output("Aborted", kBool));
-    pins.push_back(Output("Error", kBool));
-    pins.push_back(Output("ErrorID", kInt));
-    return pins;
-}
-
-// Pins in order: inputs, results, status outputs.
-Pins Block(Pins inputs, const Pins& results, const Pins& status)
-{
-    inputs.insert(inputs.end(), results.begin(), results.end());
-    inputs.insert(inputs.end(), status.begin(), status.end());
-    return inputs;
-}
-
-void AddBlock(std::vector<InstructionEntry>& out, const char* spec, int insType, Pins pins)
-{
-    std::string name = spec;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-    out.push_back({name, insType, spec, 205, 3, std::move(pins)});
-}
-
 InstructionOperand Real(const char* name) { return Input(name, kReal); }
 InstructionOperand Number(const char* name) { return Input(name, kInt); }
-
-// The pins followed by more pins.
-Pins With(Pins pins, std::initializer_list<InstructionOperand> more)
-{
-    pins.insert(pins.end(), more);
-    return pins;
-}
 
 // The pins followed by the acceleration and deceleration of a move, and by its jerk (Profile).
 Pins Ramps(Pins pins) { return With(std::move(pins), {Real("Acceleration"), Real("Deceleration")}); }
@@ -354,7 +292,7 @@ void AddCanAxis(std::vector<InstructionEntry>& out)
     const InstructionOperand error = Op(kDescErrorCode, kInt, kWrite, kWordWrite);
     const InstructionOperand deceleration = Op(kDescDeceleration, kDint, kRead, kDWordRead);
     const auto add = [&](const char* name, Pins operands) {
-        out.push_back({name, kClassCanAxis, "", 5, 3, std::move(operands)});
+        out.push_back(Box(name, kClassCanAxis, std::move(operands)));
     };
     add("MCPOWER", {axis, status, error});
     add("MCRESET", {axis, done, error});
@@ -393,10 +331,10 @@ void AddPulseInterpolationAndCams(std::vector<InstructionEntry>& out)
                     Op(kDescPulseY, kBool, kWrite, "Y", kNone), Op(kDescDirectionX, kBool, kWrite, kCoil, kNone),
                     Op(kDescDirectionY, kBool, kWrite, kCoil, kNone)};
     for (const char* name : {"LIN", "CW", "CCW"})
-        out.push_back({name, 2, "", 5, 3, path});
-    out.push_back({"DRISV", 2, "", 5, 3,
-                   {Op(kDescPulseCount, kDint, kRead, kDWordRead), Op(kDescFrequency, kDint, kRead, kDWordRead),
-                    Op(kDescPulseOutput, kBool, kWrite, "Y", kNone), Op(kDescDirection, kBool, kWrite, kCoil, kNone)}});
+        out.push_back(Box(name, 2, path));
+    out.push_back(Box("DRISV", 2,
+                      {Op(kDescPulseCount, kDint, kRead, kDWordRead), Op(kDescFrequency, kDint, kRead, kDWordRead),
+                       Op(kDescPulseOutput, kBool, kWrite, "Y", kNone), Op(kDescDirection, kBool, kWrite, kCoil, kNone)}));
 
     // The cams keep their points as integers (hundredths), the electronic cams as REAL values; the
     // EX_ forms move a part of a table, starting at a point.
@@ -411,10 +349,10 @@ void AddPulseInterpolationAndCams(std::vector<InstructionEntry>& out)
             Pins head{table};
             if (*prefix)
                 head.push_back(Op(kDescFirstCamPoint, kInt, kRead, kCount));
-            out.push_back({std::string(prefix) + cam.name + "WR", 2, "", 5, 3,
-                           With(head, {Op(kDescCamData, cam.dataType, kRead, "D R"), points})});
-            out.push_back({std::string(prefix) + cam.name + "RD", 2, "", 5, 3,
-                           With(head, {Op(kDescCamData, cam.dataType, kWrite, "D R"), points})});
+            out.push_back(Box(std::string(prefix) + cam.name + "WR", 2,
+                              With(head, {Op(kDescCamData, cam.dataType, kRead, "D R"), points})));
+            out.push_back(Box(std::string(prefix) + cam.name + "RD", 2,
+                              With(head, {Op(kDescCamData, cam.dataType, kWrite, "D R"), points})));
         }
     }
 }

@@ -1,7 +1,7 @@
 // Process control: PID, ramps and waves, timers of the process (TMON, HOUR, the double-word
 // timer blocks), the real-time clock and its time arithmetic, the EEPROM write.
 
-#include "instructionfamilies.h"
+#include "functionblocks.h"
 
 namespace modelgen {
 
@@ -29,17 +29,6 @@ constexpr const char* kDescPeriod = "60062";
 constexpr int kClassDoubleTimer = 35586;
 constexpr int kClassEeprom = 4;
 constexpr int kElemBlock = 205;
-
-InstructionEntry Box(const char* name, int insType, std::vector<InstructionOperand> operands)
-{
-    return {name, insType, "", 5, 3, std::move(operands)};
-}
-
-// A pin of a block: inputs are needed (default 0), outputs may stay open (default 1).
-InstructionOperand Pin(const char* name, long long dataType, long long ioType, const char* kinds)
-{
-    return {nullptr, name, ioType == kRead ? 0 : 1, dataType, ioType, kinds, kNone};
-}
 
 // The loops of the PID family: set point, process value, the parameter area that the instruction
 // also keeps its working values in, and the output, all in data registers.
@@ -74,16 +63,11 @@ void AddTimers(std::vector<InstructionEntry>& out)
                        Op(kDescAlarm, kBool, kWrite, kCoil, kBitIndexed)}));
 
     // Pulse, on-delay, off-delay and accumulating timers in milliseconds, drawn as blocks.
-    const char* const preset = "K D R W";
-    const char* const value = "D R W";
-    const char* const output = "Y M S LM";
+    const InstructionOperand q = Pin("Q", kBool, kWrite, "Y M S LM");
     for (const char* name : {"DTPR", "DTON", "DTOF"})
-        out.push_back({name, kClassDoubleTimer, "", kElemBlock, 3,
-                       {Pin("PT", kDint, kRead, preset), Pin("Q", kBool, kWrite, output),
-                        Pin("ET", kDint, kWrite, value)}});
+        out.push_back({name, kClassDoubleTimer, "", kElemBlock, 3, {Input("PT", kDint), q, Output("ET", kDint)}});
     out.push_back({"DTACR", kClassDoubleTimer, "", kElemBlock, 3,
-                   {Pin("PT", kDint, kRead, preset), Pin("R", kBool, kRead, kContact), Pin("Q", kBool, kWrite, output),
-                    Pin("ET", kDint, kWrite, value)}});
+                   {Input("PT", kDint), Pin("R", kBool, kRead, kContact), q, Output("ET", kDint)}});
 }
 
 // The clock: year, month, day, hour, minute, second and weekday in seven registers; the time

@@ -41,11 +41,6 @@ constexpr const char* kDirectionSignal = "Y M S";
 // Tables of compare rows and pulse outlines: the first register of a block of registers.
 constexpr const char* kTableRegister = "D R";
 
-InstructionEntry Box(const char* name, int insType, std::vector<InstructionOperand> operands)
-{
-    return {name, insType, "", 5, 3, std::move(operands)};
-}
-
 // High-speed counters count in 32 bits.
 InstructionOperand Counter() { return Op(kDescHsCounter, kDint, kRead, kCounter, kNone); }
 InstructionOperand Dword(const char* desc) { return Op(desc, kDWord, kRead, kDWordRead); }

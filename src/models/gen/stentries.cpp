@@ -39,22 +39,16 @@ constexpr const char* kDescEnd = "60808";
 constexpr const char* kDescIncrement = "60809";
 constexpr const char* kDescPointer = "60810";
 
-// The elements an ST operand of one data type may name.
-struct StType {
-    const char* form; // name prefix of the typed form: I, D, R, B, P
-    long long dataType;
-    const char* read;
-    const char* write;
-    const char* index;
-};
-const StType kStBool{"B", kBool, kContact, kCoil, kBitIndexed};
-const StType kStInt{"I", kInt, kWordRead, kWordWrite, kIndexed};
-const StType kStWord{"", kWord, kWordRead, kWordWrite, kIndexed};
-const StType kStDint{"D", kDint, kDWordRead, kDWordWrite, kIndexed};
-const StType kStReal{"R", kReal, kRealRead, kRealWrite, kIndexed};
-const StType kStPtr{"P", kPtr, kPointer, kPointer, kNone};
+// The elements an ST operand of one data type may name; the prefix names the typed form of a
+// function (I, D, R, B, P).
+constexpr DataForm kStBool{.prefix = "B", .dataType = kBool, .read = kContact, .write = kCoil, .index = kBitIndexed};
+constexpr DataForm kStInt{.prefix = "I", .dataType = kInt, .read = kWordRead, .write = kWordWrite};
+constexpr const DataForm& kStWord = kWordForm;
+constexpr DataForm kStDint{.prefix = "D", .dataType = kDint, .read = kDWordRead, .write = kDWordWrite};
+constexpr const DataForm& kStReal = kRealForm;
+constexpr DataForm kStPtr{.prefix = "P", .dataType = kPtr, .read = kPointer, .write = kPointer, .index = kNone};
 // The untyped base form of a numeric function: INT, DINT or REAL.
-const StType kStNumber{"", kInt | kDint | kReal, kWordRead, kWordWrite, kIndexed};
+constexpr DataForm kStNumber{.prefix = "", .dataType = kInt | kDint | kReal, .read = kWordRead, .write = kWordWrite};
 
 // A kind set made of a flag bit and element kinds; entries keep pointers into these texts.
 const char* Kinds(const char* flag, const char* elements)
@@ -65,17 +59,17 @@ const char* Kinds(const char* flag, const char* elements)
 }
 
 // A read or written operand; a named pin (a function's parameter) tells whether it must be given.
-InstructionOperand Input(const char* desc, const char* name, const StType& t, const char* flag = kFlagFunction)
+InstructionOperand Input(const char* desc, const char* name, const DataForm& t, const char* flag = kFlagFunction)
 {
     return {desc, name, name ? std::optional(0) : std::nullopt, t.dataType, kRead, Kinds(flag, t.read), t.index};
 }
 
-InstructionOperand Output(const char* desc, const char* name, const StType& t, const char* flag = kFlagFunction)
+InstructionOperand Output(const char* desc, const char* name, const DataForm& t, const char* flag = kFlagFunction)
 {
     return {desc, name, name ? std::optional(1) : std::nullopt, t.dataType, kWrite, Kinds(flag, t.write), t.index};
 }
 
-InstructionOperand Result(const StType& t, const char* flag = kFlagFunction)
+InstructionOperand Result(const DataForm& t, const char* flag = kFlagFunction)
 {
     return Output(kDescReturn, "OUT", t, flag);
 }
@@ -91,10 +85,11 @@ void AddConversions(std::vector<InstructionEntry>& out)
 {
     const struct {
         const char* name;
-        const StType* type;
+        const DataForm* type;
     } types[] = {{"BOOL", &kStBool}, {"INT", &kStInt}, {"DINT", &kStDint}, {"REAL", &kStReal}, {"PTR", &kStPtr}};
-    const StType any{"", kBool | kInt | kDint | kReal | kPtr,
-                     "K KNX KNY KNM KNS KNLM KNSM D SD CV TV V Z R X Y M S LM SM T C 536870912", kNone, kIndexed};
+    const DataForm any{.prefix = "", .dataType = kBool | kInt | kDint | kReal | kPtr,
+                       .read = "K KNX KNY KNM KNS KNLM KNSM D SD CV TV V Z R X Y M S LM SM T C 536870912",
+                       .write = kNone};
     for (const auto& target : types) {
         if (target.type == &kStPtr)
             continue;
@@ -116,30 +111,30 @@ void AddConversions(std::vector<InstructionEntry>& out)
 
 // A function family in its base form and its typed forms (IABS DABS RABS; spec the base name).
 template <typename Operands>
-void AddTyped(std::vector<InstructionEntry>& out, const char* base, std::initializer_list<const StType*> forms,
+void AddTyped(std::vector<InstructionEntry>& out, const char* base, std::initializer_list<const DataForm*> forms,
               Operands operands)
 {
     out.push_back(StEntry(base, kClassFunction, "", operands(kStNumber)));
-    for (const StType* t : forms)
-        out.push_back(StEntry(std::string(t->form) + base, kClassFunction, base, operands(*t)));
+    for (const DataForm* t : forms)
+        out.push_back(StEntry(std::string(t->prefix) + base, kClassFunction, base, operands(*t)));
 }
 
 void AddMathFunctions(std::vector<InstructionEntry>& out)
 {
-    const auto unary = [](const StType& t) { return std::vector{Input(kDescSource, "IN", t), Result(t)}; };
-    const std::initializer_list<const StType*> all = {&kStInt, &kStDint, &kStReal};
+    const auto unary = [](const DataForm& t) { return std::vector{Input(kDescSource, "IN", t), Result(t)}; };
+    const std::initializer_list<const DataForm*> all = {&kStInt, &kStDint, &kStReal};
     AddTyped(out, "ABS", all, unary);
     AddTyped(out, "SQT", all, unary);
     // Reals are not shifted.
     for (const char* shift : {"SHL", "SHR"})
         AddTyped(out, shift, {&kStInt, &kStDint},
-                 [](const StType& t) { return std::vector{Input(kDescSource, "IN", t), Input(kDescShift, "N", kStInt), Result(t)}; });
+                 [](const DataForm& t) { return std::vector{Input(kDescSource, "IN", t), Input(kDescShift, "N", kStInt), Result(t)}; });
     for (const char* pick : {"MAX", "MIN"})
-        AddTyped(out, pick, all, [](const StType& t) {
+        AddTyped(out, pick, all, [](const DataForm& t) {
             return std::vector{Input(kDescSource1, "IN1", t, kFlagSelect), Input(kDescSource2, "IN2", t, kFlagSelect),
                                Result(t, kFlagSelect)};
         });
-    AddTyped(out, "SEL", all, [](const StType& t) {
+    AddTyped(out, "SEL", all, [](const DataForm& t) {
         return std::vector{Input(kDescSelector, "G", kStBool), Input(kDescIfFalse, "IN0", t), Input(kDescIfTrue, "IN1", t),
                            Result(t)};
     });
@@ -155,10 +150,10 @@ void AddMathFunctions(std::vector<InstructionEntry>& out)
 // Operators and arithmetic in the word (or INT), double-word and real forms, named by prefix.
 void AddOperators(std::vector<InstructionEntry>& out)
 {
-    const auto binary = [&out](const std::string& name, int insType, const StType& t, const StType& result) {
+    const auto binary = [&out](const std::string& name, int insType, const DataForm& t, const DataForm& result) {
         out.push_back(StEntry(name, insType, "", {Input(kDescSource1, "IN1", t), Input(kDescSource2, "IN2", t), Result(result)}));
     };
-    const auto unary = [&out](const std::string& name, const StType& t) {
+    const auto unary = [&out](const std::string& name, const DataForm& t) {
         out.push_back(StEntry(name, kClassOperator, "", {Input(kDescSource, "IN", t), Result(t)}));
     };
     unary("NEG", kStInt);
@@ -167,18 +162,18 @@ void AddOperators(std::vector<InstructionEntry>& out)
     unary("BNOT", kStBool);
     unary("NOT", kStWord);
     unary("DNOT", kStDint);
-    for (const StType* t : {&kStInt, &kStDint, &kStReal}) {
-        const std::string prefix = t == &kStInt ? "" : t->form;
+    for (const DataForm* t : {&kStInt, &kStDint, &kStReal}) {
+        const std::string prefix = t == &kStInt ? "" : t->prefix;
         for (const char* op : {"ADD", "SUB", "MUL", "DIV", "MOD"})
             binary(prefix + op, kClassFunction, *t, *t);
     }
-    for (const StType* t : {&kStWord, &kStBool, &kStDint})
+    for (const DataForm* t : {&kStWord, &kStBool, &kStDint})
         for (const char* op : {"AND", "OR", "XOR"})
-            binary(std::string(t->form) + op, kClassOperator, *t, *t);
+            binary(std::string(t->prefix) + op, kClassOperator, *t, *t);
     for (const char* relation : {"EQUAL", "UNEQUAL", "GREATER", "LESS", "GREATER_E", "LESS_E"}) {
         binary(relation, kClassOperator, kStInt, kStBool);
-        for (const StType* t : {&kStBool, &kStDint, &kStReal, &kStPtr})
-            binary(std::string(t->form) + relation, kClassOperator, *t, kStBool);
+        for (const DataForm* t : {&kStBool, &kStDint, &kStReal, &kStPtr})
+            binary(std::string(t->prefix) + relation, kClassOperator, *t, kStBool);
     }
 }
 
@@ -191,7 +186,7 @@ void AddStatements(std::vector<InstructionEntry>& out)
         out.push_back(std::move(e));
     };
     const auto condition = [](const char* flag) { return Input(kDescCondition, nullptr, kStBool, flag); };
-    const auto loop = [](const StType& t) {
+    const auto loop = [](const DataForm& t) {
         return std::vector{Output(kDescLoopVariable, nullptr, t), Input(kDescStart, nullptr, t), Input(kDescEnd, nullptr, t),
                            Input(kDescIncrement, nullptr, t)};
     };
@@ -252,8 +247,8 @@ void AddInstructionForms(std::vector<InstructionEntry>& out, const char* names, 
 void AddPointerReads(std::vector<InstructionEntry>& out)
 {
     const char* const pointer = Kinds(kFlagFunction, kPointer);
-    for (const StType* t : {&kStBool, &kStInt})
-        out.push_back(StEntry(std::string(t->form) + "PTGET", 2, "",
+    for (const DataForm* t : {&kStBool, &kStInt})
+        out.push_back(StEntry(std::string(t->prefix) + "PTGET", 2, "",
                               {Op(kDescPointer, kPtr, kRead, pointer, kNone),
                                Op(kDescDestination, t->dataType, kWrite, Kinds(kFlagFunction, t->write), t->index)}));
 }

@@ -39,11 +39,6 @@ constexpr const char* kSettings = "D R";
 constexpr const char* kAddressable = "33554432 536870912 X Y M S LM D SD CV TV V R";
 constexpr long long kAnyData = kPtr | kBool | kWord | kDWord | kReal;
 
-InstructionEntry Box(const char* name, int insType, std::vector<InstructionOperand> operands)
-{
-    return {name, insType, "", 5, 3, std::move(operands)};
-}
-
 InstructionOperand Source(const char* desc) { return Op(desc, kText, kRead, kTextRead); }
 InstructionOperand Target(const char* desc, long long ioType = kWrite) { return Op(desc, kText, ioType, kTextWrite); }
 InstructionOperand Count(const char* desc) { return Op(desc, kInt, kRead, kWordRead); }
