@@ -110,6 +110,11 @@ private:
             break;
         case StStmtKind::Exit:
         case StStmtKind::Return:
+        case StStmtKind::Continue:
+            break;
+        case StStmtKind::Goto:
+        case StStmtKind::Label:
+            m_w.U32(std::uint32_t(s.label));
             break;
         }
     }

@@ -46,6 +46,7 @@
 //               5 FOR: expr counter, expr from, expr to, u8 by (0/1), expr step when 1, block
 //               6 WHILE: expr condition, block           7 REPEAT: block, expr condition
 //               8 EXIT                                   9 RETURN
+//               10 CONTINUE                              11 GOTO: u32 label  12 LABEL: u32 label
 //   call      u16 instruction code (the shared code table; FFFF for a unit, an instance or a function
 //             the table lacks), text name as written, u8 arguments, each: u8 mode (0 positional,
 //             1 "name :=", 2 "name =>"), text parameter name (empty when positional), expr

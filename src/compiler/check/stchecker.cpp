@@ -25,8 +25,9 @@ const OperandRule kWriteRule{kAnyKind & ~kKindConstant, 0xFFFFFFFFu, 0xFFFFu, 1,
 const OperandRule kCounterRule{kAnyKind & ~kKindConstant, 0xFFFFFFFFu,
                                ZQM_DATA_WORD | ZQM_DATA_INT | ZQM_DATA_DWORD | ZQM_DATA_DINT, 1, false, {}};
 
-constexpr std::array<const char*, 12> kStatementWords = {"IF",   "CASE",     "WHILE",   "REPEAT",  "EXIT",      "RETURN",
-                                                         "ELSIF", "ELSE",    "END_IF",  "END_CASE", "END_WHILE", "UNTIL"};
+constexpr std::array<const char*, 15> kStatementWords = {"IF",     "CASE",     "WHILE",     "REPEAT", "EXIT",
+                                                         "RETURN", "CONTINUE", "GOTO",      "LABEL",  "ELSIF",
+                                                         "ELSE",   "END_IF",   "END_CASE",  "END_WHILE", "UNTIL"};
 
 bool IsOperandNode(const StExpr* expr)
 {
@@ -73,6 +74,9 @@ struct CStChecker::Walk {
         case StStmtKind::Repeat:
         case StStmtKind::Exit:
         case StStmtKind::Return:
+        case StStmtKind::Continue:
+        case StStmtKind::Goto:
+        case StStmtKind::Label:
             break;
         }
         for (const StBranch& branch : s.branches) {

@@ -20,11 +20,13 @@ enum class StError {
     UnknownParameter,    // argument: a named argument the function has no parameter for
     MixedArguments,      // argument: positional and named arguments in one call
     OutputNotOperand,    // argument: an output or written parameter given an expression
-    ExitOutsideLoop,     // EXIT outside FOR, WHILE and REPEAT
+    ExitOutsideLoop,     // EXIT or CONTINUE outside FOR, WHILE and REPEAT
     CaseLabelMalformed,  // a CASE label that is no integer constant or range
     DuplicateArgument,   // argument: a parameter given twice
     NestedTooDeeply,     // blocks or brackets nested deeper than the parser follows
     OutputToInput,       // argument: "name => operand" for a parameter the function reads
+    UnknownLabel,        // GOTO to a number that no LABEL of the unit carries
+    DuplicateLabel,      // a second LABEL with the same number
 };
 
 // Where a message points: offset into the text, line and column.

@@ -27,6 +27,10 @@ public:
         StBlock program = Block(false);
         if (!m_failed && Peek().kind != StTokenKind::End)
             Fail(IsBlockWord(Peek()) ? StError::UnopenedBlockEnd : StError::SyntaxError, Peek().pos);
+        for (const auto& [label, pos] : m_gotos) {
+            if (std::find(m_labels.begin(), m_labels.end(), label) == m_labels.end())
+                Fail(StError::UnknownLabel, pos);
+        }
         if (m_failed) {
             error = m_error;
             return std::nullopt;
@@ -191,10 +195,23 @@ private:
             branch.condition = Expression();
             statement->branches.push_back(std::move(branch));
             Expect("END_REPEAT", statement->pos);
-        } else if (AcceptWord("EXIT")) {
-            statement->kind = StStmtKind::Exit;
+        } else if (AcceptWord("EXIT") || AcceptWord("CONTINUE")) {
+            statement->kind = first.IsKeyword("EXIT") ? StStmtKind::Exit : StStmtKind::Continue;
             if (m_loops == 0)
                 Fail(StError::ExitOutsideLoop, first.pos);
+        } else if (AcceptWord("GOTO")) {
+            statement->kind = StStmtKind::Goto;
+            statement->label = JumpLabel();
+            m_gotos.push_back({statement->label, first.pos});
+        } else if (AcceptWord("LABEL")) {
+            // "LABEL 0:" marks a place and ends with the colon, not a semicolon.
+            statement->kind = StStmtKind::Label;
+            statement->label = JumpLabel();
+            if (!m_failed && std::find(m_labels.begin(), m_labels.end(), statement->label) != m_labels.end())
+                Fail(StError::DuplicateLabel, first.pos);
+            m_labels.push_back(statement->label);
+            ExpectSign(":");
+            return m_failed ? nullptr : std::move(statement);
         } else if (AcceptWord("RETURN")) {
             statement->kind = StStmtKind::Return;
         } else if ((first.kind == StTokenKind::Word && !IsStKeyword(first.text)) || first.kind == StTokenKind::Local) {
@@ -246,6 +263,18 @@ private:
         if (!m_failed && label.high < label.low)
             Fail(StError::CaseLabelMalformed, Peek(-1).pos);
         return label;
+    }
+
+    // The number of a LABEL or GOTO: an integer constant, not negative.
+    qint64 JumpLabel()
+    {
+        const StToken& token = Next();
+        const ParsedOperand value = ParseOperand(token.text);
+        if (token.kind == StTokenKind::String || value.form != OperandForm::Integer || value.integer < 0) {
+            Fail(StError::SyntaxError, token.pos);
+            return 0;
+        }
+        return value.integer;
     }
 
     qint64 LabelValue()
@@ -409,6 +438,8 @@ private:
 
     QList<StToken> m_tokens;
     qsizetype m_at = 0;
+    QList<qint64> m_labels;
+    QList<std::pair<qint64, StPos>> m_gotos;
     int m_loops = 0;
     int m_depth = 0;
     bool m_failed = false;

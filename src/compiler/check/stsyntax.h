@@ -39,7 +39,7 @@ struct StArgument {
     std::unique_ptr<StExpr> value;
 };
 
-enum class StStmtKind { Assign, Call, If, Case, For, While, Repeat, Exit, Return };
+enum class StStmtKind { Assign, Call, If, Case, For, While, Repeat, Exit, Return, Continue, Goto, Label };
 
 struct StStmt;
 using StBlock = std::vector<std::unique_ptr<StStmt>>;
@@ -58,7 +58,7 @@ struct StBranch {
 
 // Assign: target := value. Call: value (a Call expression). If: branches, else. Case: value (the
 // selector), branches, else. For: target := value TO limit BY step, branches[0] the body. While and
-// Repeat: branches[0] with its condition.
+// Repeat: branches[0] with its condition. Goto and Label: label.
 struct StStmt {
     StStmtKind kind = StStmtKind::Exit;
     StPos pos;
@@ -69,6 +69,7 @@ struct StStmt {
     std::vector<StBranch> branches;
     bool bHasElse = false;
     StBlock elseBody;
+    qint64 label = 0;
 };
 
 } // namespace compiler

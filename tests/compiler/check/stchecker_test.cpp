@@ -120,7 +120,10 @@ TEST_F(StCheckerTest, EveryStatementFormIsAccepted)
         "END_CASE;\r\n"
         "FOR #cnt := 0 TO 9 BY 1 DO\r\n"
         "\tIF D0 > 100 THEN EXIT; END_IF;\r\n"
+        "\tIF D0 = 5 THEN CONTINUE; END_IF;\r\n"
         "END_FOR;\r\n"
+        "GOTO 1;\r\n"
+        "LABEL 1:\r\n"
         "WHILE M2 DO M2 := FALSE; END_WHILE;\r\n"
         "REPEAT D4 := D4 ** 2; UNTIL D4 <> 1000 END_REPEAT;\r\n"
         "TON(IN := X0, PT := 100, Q => Y0);\r\n"
@@ -130,7 +133,7 @@ TEST_F(StCheckerTest, EveryStatementFormIsAccepted)
     const auto checked = MakeChecker().CheckProgram(program, messages);
     ASSERT_TRUE(checked) << messages.value(0).code.toStdString() << " line " << messages.value(0).pos.line
                          << " column " << messages.value(0).pos.column;
-    EXPECT_EQ(checked->size(), 8u);
+    EXPECT_EQ(checked->size(), 10u);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -177,6 +180,11 @@ TEST_F(StCheckerTest, FaultsGiveCodeArgumentLineAndColumn)
         {"IF X0 Y0 := 1; END_IF;", st(StError::SyntaxError), 0, 0, 6},
         {"ADD(D0, D1) := 5;", st(StError::NotAssignable), 0, 0, 0},
         {"EXIT;", st(StError::ExitOutsideLoop), 0, 0, 0},
+        {"IF X0 THEN CONTINUE; END_IF;", st(StError::ExitOutsideLoop), 0, 0, 11},
+        {"LABEL 1:\nGOTO 2;", st(StError::UnknownLabel), 0, 1, 0},
+        {"LABEL 1:\nLABEL 1:", st(StError::DuplicateLabel), 0, 1, 0},
+        {"LABEL 1;", st(StError::SyntaxError), 0, 0, 7},
+        {"GOTO D0;", st(StError::SyntaxError), 0, 0, 5},
         {"CASE D0 OF 5..2: ; END_CASE;", st(StError::CaseLabelMalformed), 0, 0, 14},
         {"FOO(D0);", st(StError::UnknownFunction), 0, 0, 0},
         {"MOV(D0);", il(CheckMessage::TooFewOperands), 2, 0, 0},
@@ -266,7 +274,7 @@ TEST(StTextTest, EveryMessageCodeHasItsTexts)
         QFile file(QStringLiteral(LADRION_CONFIG_DIR "/lang/") + QLatin1String(language) + QStringLiteral(".lang"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
         const QString text = QString::fromUtf8(file.readAll());
-        for (int e = 0; e <= int(StError::OutputToInput); ++e)
+        for (int e = 0; e <= int(StError::DuplicateLabel); ++e)
             EXPECT_TRUE(text.contains(u'\n' + StMessageCode(StError(e)) + u',')) << language << " " << e;
     }
 }
