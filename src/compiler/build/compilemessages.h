@@ -11,8 +11,7 @@ struct tagErrorMessage;
 namespace compiler {
 
 enum class CompileCode {
-    LanguageNotCompiled, // an SFC or ST unit: this component writes no steps for it
-    NoProjectFolder,     // the hub holds no project folder
+    NoProjectFolder = 1, // the hub holds no project folder (E0501 is retired)
     NoModel,             // the hub holds no model interfaces to check against
     ImageWriteFailed,    // a Release image could not be written
     NoMainProgram,       // the project has no main program unit
