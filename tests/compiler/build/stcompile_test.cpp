@@ -5,7 +5,6 @@
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
 #include "baslet/core/poutable.h"
-#include "baslet/core/ucodecrypt.h"
 #include "compiler/build/compilemessages.h"
 #include "compiler/build/projectcompiler.h"
 #include "compiler/build/ucdformat.h"
@@ -13,6 +12,7 @@
 #include "compiler/check/stmessages.h"
 #include "compiler/fileprop.h"
 #include "dobrin/dobrintestenv.h"
+#include "compiler/releaseupload.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,10 +129,7 @@ TEST_F(StCompileTest, RebuildGivesTheUnitBackByteForByte)
 {
     WriteMain("(* main *)\r\nFOR D0 := 1 TO 10 DO\r\n\tIF X1 THEN EXIT; END_IF;\r\nEND_FOR;\r\n");
     ASSERT_TRUE(compiler::CompileUnits(files, CMP_PROJECT, hub).bSuccess);
-    QDir(dir.path()).mkpath(QStringLiteral("UpLoad"));
-    for (const char* name : {"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.SSC", "PLCAPP.DB", "PLCAPP.VAR"})
-        ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/") + QLatin1String(name)),
-                                              dir.filePath(QStringLiteral("UpLoad/") + QLatin1String(name))));
+    UploadReleaseImages(dir.path());
     hub.GetPOUTable()->ReleasePOUTbl();
     ASSERT_TRUE(compiler::RebuildFromUpload(hub).bSuccess);
     EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("Temp/MAIN.ST"))), ReadAll(files[0].strPath));
