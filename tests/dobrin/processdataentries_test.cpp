@@ -134,6 +134,12 @@ TEST(ProcessDataEntriesTest, TellingOperandSignatures)
     // The real forms keep real operands throughout.
     ASSERT_TRUE(mr935.instruction->GetOperandTypes(OperandPath("RLCNV"), types, directions));
     EXPECT_EQ(types, (QList<quint32>{32, 32, 32, 4}));
+    // A range of bits or of words: the data type admits BOOL beside WORD and INT.
+    for (const char* range : {"ZRST", "ZSET"}) {
+        ASSERT_TRUE(mr935.instruction->GetOperandTypes(OperandPath(range), types, directions)) << range;
+        EXPECT_EQ(types, (QList<quint32>{7, 7})) << range;
+        EXPECT_EQ(directions, (QList<quint32>{1, 1})) << range;
+    }
 }
 
 // The text models carry the operand descriptions as texts of the variant's language.

@@ -33,8 +33,6 @@ constexpr const char* kDescReceivedLength = "60250";
 
 // Frames and buffers lie in registers, one byte or one value per register.
 constexpr const char* kBuffer = "D R";
-// The local side of a Modbus exchange: coils and inputs in bit elements, registers in word elements.
-constexpr long long kBitsOrWords = kBool | kWord;
 
 InstructionOperand Port() { return Op(kDescPort, kInt, kRead, "K", kNone); }
 InstructionOperand Number(const char* desc) { return Op(desc, kInt, kRead, kCount); }
@@ -46,7 +44,8 @@ void AddSerial(std::vector<InstructionEntry>& out)
     for (const char* name : {"RCV", "RCVF"})
         out.push_back(Box(name, 2, {Port(), Op(kDescReceiveBuffer, kWord, kWrite, kBuffer), Number(kDescByteCount)}));
 
-    // The local data are read for the writing functions and written by the reading ones.
+    // The local data are read for the writing functions and written by the reading ones: coils and
+    // inputs in bit elements, registers in word elements.
     const InstructionOperand local = Op(kDescLocalData, kBitsOrWords, kReadWrite, kRange);
     // A request table holds station, function, slave address and quantity in consecutive registers.
     out.push_back(Box("MODBUS", kClassModbus, {Port(), Op(kDescRequestTable, kWord, kRead, kBuffer), local}));

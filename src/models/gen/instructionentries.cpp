@@ -16,6 +16,12 @@ InstructionEntry Mark(const char* name, int insType, int elemType, int scope)
     return {name, insType, "", elemType, scope, {}};
 }
 
+// The first and last element of a range that ZRST resets and ZSET sets: bits as well as words.
+std::vector<InstructionOperand> Range()
+{
+    return {Op(kDescFirst, kBitsOrWords, kWrite, kRange), Op(kDescLast, kBitsOrWords, kWrite, kRange)};
+}
+
 } // namespace
 
 void AddBasic(std::vector<InstructionEntry>& out)
@@ -184,8 +190,7 @@ void AddProgramControl(std::vector<InstructionEntry>& out)
     out.push_back({"MC", 2, "", 5, 0,
                    {Op(kDescNesting, kInt, kRead, "K", kNone), Op(kDescControl, kBool, kWrite, "Y M", kNone)}});
     out.push_back({"MCR", 2, "", 5, 0, {Op(kDescNesting, kInt, kRead, "K", kNone)}});
-    out.push_back(Box("ZRST", 2,
-                      {Op(kDescFirst, kWord, kWrite, kRange), Op(kDescLast, kWord, kWrite, kRange)}));
+    out.push_back(Box("ZRST", 2, Range()));
 }
 
 // Application instructions whose operands follow one shape per family: word logic, real functions,
@@ -254,7 +259,7 @@ void AddApplication(std::vector<InstructionEntry>& out)
     out.back().name = "WSFR";
     out.push_back(Box("ALT", 2, {Op(kDescElement, kBool, kReadWrite, kCoil, kBitIndexed)}));
 
-    out.push_back(Box("ZSET", 2, {Op(kDescFirst, kWord, kWrite, kRange), Op(kDescLast, kWord, kWrite, kRange)}));
+    out.push_back(Box("ZSET", 2, Range()));
     for (const char* op : {"DECO", "ENCO"})
         out.push_back(Box(op, 2,
                           {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),

@@ -36,6 +36,8 @@ inline constexpr const char* kPointer = "536870912";
 inline constexpr const char* kNone = "";
 
 inline constexpr int kWord = 6, kInt = 4, kDWord = 24, kDint = 16, kReal = 32, kBool = 1, kPtr = 256;
+// A range of bits or of words (ZRST, ZSET, the local data of a Modbus exchange).
+inline constexpr int kBitsOrWords = kBool | kWord;
 inline constexpr int kRead = 0, kWrite = 1, kReadWrite = 2, kPreset = 3;
 
 inline InstructionOperand Op(const char* desc, long long dataType, long long ioType, const char* kinds,

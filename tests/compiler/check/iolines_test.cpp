@@ -1,5 +1,5 @@
-// IL lines of the pulse, high-speed counter, communication and string instructions checked against
-// the entries of the model libraries, as an engineer or a generator writes them.
+// IL lines of the pulse, high-speed counter, communication, string and range instructions checked
+// against the entries of the model libraries, as an engineer or a generator writes them.
 
 #include "baslet/core/checkresult.h"
 #include "compiler/check/checkmessages.h"
@@ -43,6 +43,11 @@ TEST(IoLinesTest, LinesOfTheFamiliesAgainstTheEntries)
         {"MR935", "STRMOV D0 \"ab\"", CheckMessage::ReadOnlyDestination}, // a text is no destination
         {"MR935", "TCP_SEND K0 D0 K10", {}},
         {"MR935", "TCP_SEND K0 K1 K10", CheckMessage::KindRefused}, // the data are registers
+        // A range is reset or set in bits as well as in words.
+        {"MR410", "ZRST M0 M10", {}},
+        {"MR935", "ZRST M0 M10", {}},
+        {"MR935", "ZRST D0 D10", {}},
+        {"MR935", "ZSET Y0 Y7", {}},
     };
     for (const char* name : {"MR410", "MR935"}) {
         dobrintest::ModelInterfaces model = dobrintest::OpenModel(QString::fromLatin1(name));
