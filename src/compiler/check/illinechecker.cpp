@@ -212,7 +212,8 @@ bool CILLineChecker::CheckConstant(const ParsedOperand& operand, const OperandRu
             return out.Fail(CheckMessage::DataTypeRefused);
         return out.NotAnElement(ZQM_DATA_REAL);
     }
-    qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
+    // Without an integer data type (a real) the constant still has to fit the 32 bits it is stored in.
+    qint64 low = std::numeric_limits<qint32>::min(), high = 0xFFFFFFFFLL;
     if (types & kLongTypes) {
         low = (types & ZQM_DATA_DINT) ? std::numeric_limits<qint32>::min() : 0;
         high = (types & ZQM_DATA_DWORD) || operand.bHexForm ? 0xFFFFFFFFLL : std::numeric_limits<qint32>::max();
