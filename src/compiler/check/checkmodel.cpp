@@ -52,6 +52,10 @@ std::optional<InstructionRule> CCheckModel::LoadInstruction(const QString& path,
         op.dwDirection = directions.value(i);
         op.bOptional = optional.value(i) != 0;
         op.strName = names.value(i);
+        // The digit bounds are kept by mnemonic for the instruction entries only.
+        quint32 flags = 0;
+        if (path == QString::fromUtf16(kInstructionPath))
+            m_pInstruction->GetOperandKnRange(name, int(i), op.nKnMax, op.nKnMin, flags);
         if (!op.bOptional)
             rule.nMinOperands = int(i) + 1;
         rule.operands << op;

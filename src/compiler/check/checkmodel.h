@@ -29,6 +29,7 @@ struct OperandRule {
     quint32 dwDirection = 0; // 0 read, 1 written, 2 read and written, 3 preset
     bool bOptional = false;
     QString strName;         // pin name of a function block, else empty
+    int nKnMin = 0, nKnMax = 0; // digit count a bit group must have (rotated and shifted operands); 0: any
 
     bool IsWritten() const { return dwDirection == 1 || dwDirection == 2; }
 };

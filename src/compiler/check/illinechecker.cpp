@@ -10,6 +10,7 @@
 #include "compiler/check/illinesplitter.h"
 #include "compiler/check/operandparser.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace compiler {
@@ -301,8 +302,8 @@ bool CILLineChecker::CheckElement(const ParsedOperand& operand, const OperandRul
             return out.Fail(CheckMessage::BeyondRange);
     }
     if (operand.form == OperandForm::BitGroup) {
-        const int most = (types & kLongTypes) ? 8 : 4;
-        if (operand.kn < 1 || operand.kn > most)
+        const int most = rule.nKnMax > 0 ? rule.nKnMax : (types & kLongTypes) ? 8 : 4;
+        if (operand.kn < std::max(1, rule.nKnMin) || operand.kn > most)
             return out.Fail(CheckMessage::KnOutOfRange);
     }
 

@@ -45,7 +45,9 @@ const QMap<QString, QString> kOpen = {};
 struct Operand {
     quint32 kinds = 0, indexKinds = 0, types = 0, direction = 0;
     bool optional = false;
+    int knMin = 0, knMax = 0; // digits of a bit group the entry fixes (0: none)
     bool Written() const { return direction == 1 || direction == 2; }
+    int Digits() const { return knMin > 0 ? knMin : 4; }
 };
 
 // One text of an operand, named by the form it stands for ("D", "KNX", "DZ", "label").
@@ -99,7 +101,7 @@ public:
                     add(kind.strName, constant);
                 continue;
             }
-            const QString text = Text(kind, op.Written());
+            const QString text = Text(kind, op.Written(), op.Digits());
             if (text.isEmpty()) {
                 faults << kind.strName + QStringLiteral(": every element is read-only in a written operand");
                 continue;
@@ -131,7 +133,7 @@ public:
         QList<Form> forms;
         for (const tagCastType& kind : m_kinds) {
             if (!(kind.dwType & op.kinds) && kind.strName != u"STR")
-                forms << Form{kind.strName, kind.strName == u"K" ? QStringLiteral("K1") : Text(kind, false)};
+                forms << Form{kind.strName, kind.strName == u"K" ? QStringLiteral("K1") : Text(kind, false, op.Digits())};
         }
         // A text is read only, and only where the operand takes text.
         if (op.Written() || !((op.kinds & (kFlagString | kStringKind)) || (op.types & ZQM_DATA_STRING)))
@@ -149,8 +151,12 @@ public:
             const QString letters = Letters(kind);
             int first = 0, last = -1, base = 10;
             if (kind.strName.startsWith(u"KN")) {
+                const int most = op.knMax > 0 ? op.knMax : Has32Bits(op.types) ? 8 : 4;
                 forms << Form{kind.strName + QStringLiteral(" digits"),
-                              QStringLiteral("K%1").arg(Has32Bits(op.types) ? 9 : 5) + Element(letters, false)};
+                              QStringLiteral("K%1").arg(most + 1) + Element(letters, false)};
+                if (op.knMin > 1)
+                    forms << Form{kind.strName + QStringLiteral(" digits"),
+                                  QStringLiteral("K%1").arg(op.knMin - 1) + Element(letters, false)};
                 continue;
             }
             if (kind.strName == u"DXY" || !m_hardware->GetSoftElementRange(letters, 10, first, last, base))
@@ -187,7 +193,7 @@ private:
     }
 
     // The text of a kind (not the constant K); empty when every element is read-only and written is set.
-    QString Text(const tagCastType& kind, bool written) const
+    QString Text(const tagCastType& kind, bool written, int digits) const
     {
         if (kind.strName == u"SUB")
             return kUnitName;
@@ -196,7 +202,7 @@ private:
         if (kind.strName == u"DXY")
             return Element(QStringLiteral("D"), written) + QStringLiteral(".1");
         if (kind.strName.startsWith(u"KN"))
-            return QStringLiteral("K4") + Element(kind.strEn, written);
+            return QStringLiteral("K%1").arg(digits) + Element(kind.strEn, written);
         return Element(Letters(kind), written);
     }
 
@@ -322,9 +328,12 @@ QList<Entry> Entries(IInstructionDobrin* instruction)
             (info.nOperandNum && (!instruction->GetOperandInputTypes(path, kinds, indexKinds) ||
                                   !instruction->GetOperandTypes(path, types, directions, &optional))))
             return {};
-        for (qsizetype i = 0; i < kinds.size(); ++i)
-            entry.operands << Operand{kinds[i], indexKinds.value(i), types.value(i), directions.value(i),
-                                      optional.value(i) != 0};
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            Operand op{kinds[i], indexKinds.value(i), types.value(i), directions.value(i), optional.value(i) != 0};
+            quint32 flags = 0;
+            instruction->GetOperandKnRange(name, int(i), op.knMax, op.knMin, flags);
+            entry.operands << op;
+        }
         entries << entry;
     }
     return entries;
