@@ -30,6 +30,7 @@ enum class CheckMessage {
     ValuesPastRange,        // data block: the values run past the last register of the model
     MalformedStatement,     // an ST statement that is not a call of the form NAME(arguments);
     NoModel,                // no model is in force: the project has no model interfaces
+    RangeReversed,          // the first end of an element range stands after the last
 };
 
 // The language key of a message ("E0101", ...).

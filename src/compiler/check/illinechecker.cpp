@@ -130,7 +130,7 @@ bool CILLineChecker::Check(const QString& text, tagCheckResult& result)
         }
         outcomes << out;
     }
-    if (!valid)
+    if (!valid || !CheckRangeEnds(line, *rule, result))
         return false;
 
     const tagInstructionInfo& info = rule->info;
@@ -152,6 +152,30 @@ bool CILLineChecker::Check(const QString& text, tagCheckResult& result)
         result.nParamColumns = int(given);
     }
     result.strComment = line.comment;
+    return true;
+}
+
+// The two ends of an element range (ZRST D0 D10) name one kind, the first not after the last.
+bool CILLineChecker::CheckRangeEnds(const ILLine& line, const InstructionRule& rule, tagCheckResult& result) const
+{
+    for (qsizetype i = 0; i + 1 < line.operands.size() && i + 1 < rule.operands.size(); ++i) {
+        if (!(rule.operands[i].dwKinds & kFlagRange) || !(rule.operands[i + 1].dwKinds & kFlagRange))
+            continue;
+        const ParsedOperand first = ParseOperand(line.operands[i].text);
+        const ParsedOperand last = ParseOperand(line.operands[i + 1].text);
+        if (first.form != OperandForm::Element || last.form != OperandForm::Element || !first.indexLetters.isEmpty() ||
+            !last.indexLetters.isEmpty())
+            continue; // symbols, locals and indexed ends are known only when the program runs
+        const int position = line.operands[i + 1].position;
+        if (first.letters != last.letters) {
+            AddCheckMessage(result, CheckMessage::KindRefused, int(i) + 2, position);
+            return false;
+        }
+        if (first.number > last.number) {
+            AddCheckMessage(result, CheckMessage::RangeReversed, int(i) + 2, position);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -21,6 +21,7 @@ struct tagCheckResult;
 
 namespace compiler {
 
+struct ILLine;
 struct ParsedOperand;
 
 class CILLineChecker {
@@ -68,6 +69,7 @@ public:
     CCheckModel& Model() { return m_model; }
 
 private:
+    bool CheckRangeEnds(const ILLine& line, const InstructionRule& rule, tagCheckResult& result) const;
     bool CheckElement(const ParsedOperand& operand, const OperandRule& rule, OperandOutcome& out);
     bool CheckConstant(const ParsedOperand& operand, const OperandRule& rule, OperandOutcome& out) const;
     bool CheckVariable(int dataType, const OperandRule& rule, OperandOutcome& out) const;

@@ -368,12 +368,17 @@ TEST_P(CatalogueSweepTest, EntriesAndCheckerAgree)
         }
         if (std::any_of(allowed.cbegin(), allowed.cend(), [](const QList<Form>& f) { return f.isEmpty(); }))
             continue;
+        // The other end of an element range takes the same text, since both ends name one kind.
+        const auto rangeEnds = [&](qsizetype i, qsizetype operand) {
+            return operand >= 0 && (i == operand + 1 || i + 1 == operand) &&
+                   (e.operands[i].kinds & compiler::kFlagRange) && (e.operands[operand].kinds & compiler::kFlagRange);
+        };
         // The line of the first forms with one operand written in another form (or all operands but
         // the optional ones at the end); valid tells whether the checker must take it.
         const auto check = [&](qsizetype operand, const Form& form, qsizetype count, bool valid) {
             QStringList texts;
             for (qsizetype i = 0; i < count; ++i)
-                texts << (i == operand ? form.text : allowed[i].first().text);
+                texts << (i == operand || rangeEnds(i, operand) ? form.text : allowed[i].first().text);
             const QString line = (e.name + u' ' + texts.join(u' ')).trimmed();
             tagCheckResult r;
             if (checker.Check(line, r) != valid)

@@ -40,6 +40,10 @@ TEST(IoLinesTest, LinesOfTheFamiliesAgainstTheEntries)
         {"MR935", "STRADD \"ab\" D0 D10", {}},
         {"MR935", "STRLEFT D0 D10 K3", {}},
         {"MR410", "STRADD \"ab\" D0 D10", CheckMessage::UnknownInstruction},
+        // The ends of a range name one kind, the first not after the last.
+        {"MR935", "ZRST Y0 D0", CheckMessage::KindRefused},
+        {"MR935", "ZRST D10 D0", CheckMessage::RangeReversed},
+        {"MR410", "ZRST D10 D10", {}},
         {"MR935", "STRMOV D0 \"ab\"", CheckMessage::ReadOnlyDestination}, // a text is no destination
         {"MR935", "TCP_SEND K0 D0 K10", {}},
         {"MR935", "TCP_SEND K0 K1 K10", CheckMessage::KindRefused}, // the data are registers
