@@ -18,8 +18,10 @@ namespace {
 std::unique_ptr<char16_t[]> g_held;
 std::size_t g_heldLength = 0;
 
-// The description language of the calling thread (the platform picked resources per thread).
-thread_local int t_language = 2052;
+// The description language of the calling thread (the platform picked resources per thread). Kept
+// in the static TLS block: a block allocated on demand for a loaded library trips the leak checker's
+// walk of the threads at exit.
+thread_local int t_language __attribute__((tls_model("initial-exec"))) = 2052;
 
 const ModelResource* FindVariant(int id, int language)
 {
