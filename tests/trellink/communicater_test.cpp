@@ -142,7 +142,8 @@ TEST_P(Facade, DuplicatePollingRequests) {
 INSTANTIATE_TEST_SUITE_P(Links, Facade, ::testing::Values(Link::Tcp, Link::Pty), LinkName);
 
 TEST(FacadeWithoutPeer, PortThatCannotOpenQueuesNothing) {
-    platform::Settings::SetStoreFolder(QDir::tempPath());
+    QTemporaryDir store;
+    platform::Settings::SetStoreFolder(store.path());
     tagSerialInfo info;
     info.nPort = 99;
     platform::SetSerialDevicePath(99, QStringLiteral("/nonexistent/tty"));

@@ -9,15 +9,25 @@
 
 namespace {
 
+// ctest runs the cases of this fixture side by side: a case removes only the file it wrote.
 class XmlSettingFiles : public ::testing::Test {
 protected:
     void SetUp() override { QDir().mkpath(g_fGetXMLSettingFolder()); }
-    void TearDown() override { QFile::remove(Path()); }
-    QString Path() const { return QDir(g_fGetXMLSettingFolder()).filePath(QStringLiteral("9292.xml")); }
+    void TearDown() override {
+        if (!written_.isEmpty())
+            QFile::remove(written_);
+    }
+    QString Write(int resourceId) {
+        written_ = QDir(g_fGetXMLSettingFolder()).filePath(QStringLiteral("%1.xml").arg(resourceId));
+        return written_;
+    }
+
+private:
+    QString written_;
 };
 
 TEST_F(XmlSettingFiles, TextAfterTheByteOrderMarkFeedsTheKeywordStore) {
-    QFile f(Path());
+    QFile f(Write(9292));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBF<Keywords>LD OUT</Keywords>");
     f.close();
