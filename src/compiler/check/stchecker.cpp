@@ -5,6 +5,7 @@
 #include "compiler/check/operandparser.h"
 #include "compiler/check/stparser.h"
 #include "compiler/check/sttokenizer.h"
+#include "compiler/check/sttypes.h"
 
 #include <QHash>
 
@@ -36,7 +37,7 @@ bool IsOperandNode(const StExpr* expr)
 
 } // namespace
 
-// One pass over a program: the messages and the operands met.
+// One pass over a program: the messages, the operands met and the types of what it reads.
 struct CStChecker::Walk {
     CILLineChecker& operands;
     const std::function<bool(const QString&)>& isUnit;
@@ -52,22 +53,24 @@ struct CStChecker::Walk {
     void Statement(const StStmt& s)
     {
         switch (s.kind) {
-        case StStmtKind::Assign:
-            Destination(*s.target, kWriteRule, 0);
-            Read(*s.value);
+        case StStmtKind::Assign: {
+            // The target first: the record lists the operands in text order.
+            const StType target = Destination(*s.target, kWriteRule, 0);
+            ExpectType(target, Read(*s.value), StError::AssignMismatch, s.value->pos, messages);
             break;
+        }
         case StStmtKind::Call:
             Call(*s.value, false);
             break;
         case StStmtKind::For:
             Destination(*s.target, kCounterRule, 0);
-            Read(*s.value);
-            Read(*s.limit);
+            Number(*s.value);
+            Number(*s.limit);
             if (s.step)
-                Read(*s.step);
+                Number(*s.step);
             break;
         case StStmtKind::Case:
-            Read(*s.value);
+            Number(*s.value);
             break;
         case StStmtKind::If:
         case StStmtKind::While:
@@ -81,14 +84,16 @@ struct CStChecker::Walk {
         }
         for (const StBranch& branch : s.branches) {
             if (branch.condition)
-                Read(*branch.condition);
+                ExpectType(StType::Bool, Read(*branch.condition), StError::ConditionNotBool,
+                           branch.condition->pos, messages);
             Block(branch.body);
         }
         Block(s.elseBody);
     }
 
-    // One operand as written against a rule; a single-quoted string is read as the double-quoted form.
-    bool Operand(const StExpr& expr, const OperandRule& rule, int argument)
+    // One operand as written against a rule, and its type; a single-quoted string is read as the
+    // double-quoted form.
+    StType Operand(const StExpr& expr, const OperandRule& rule, int argument)
     {
         QString text = expr.text;
         if (text.startsWith(u'\''))
@@ -100,46 +105,63 @@ struct CStChecker::Walk {
                 form == OperandForm::BadConstant)
                 out.error = CheckMessage::ReadOnlyDestination;
             else if (operands.CheckOperand(text, rule, out))
-                return met << out, true;
+                return Met(text, out);
         } else if (operands.CheckOperand(text, rule, out)) {
-            return met << out, true;
+            return Met(text, out);
         }
         messages << MakeStMessage(out.error, expr.pos, argument);
-        return false;
+        return StType::Unknown;
     }
 
-    void Destination(const StExpr& expr, const OperandRule& rule, int argument)
+    StType Met(const QString& text, const CILLineChecker::OperandOutcome& out)
+    {
+        met << out;
+        return OperandType(text, out.dataType);
+    }
+
+    // The type of what is written.
+    StType Destination(const StExpr& expr, const OperandRule& rule, int argument)
     {
         if (!IsOperandNode(&expr)) {
             messages << MakeStMessage(argument ? StError::OutputNotOperand : StError::NotAssignable, expr.pos, argument);
-            return;
+            return StType::Unknown;
         }
         if (expr.kind == StExprKind::Index) {
-            Destination(*expr.children[0], rule, argument);
-            Read(*expr.children[1]);
-            return;
+            const StType element = Destination(*expr.children[0], rule, argument);
+            Number(*expr.children[1]);
+            return element;
         }
-        Operand(expr, rule, argument);
+        return Operand(expr, rule, argument);
     }
 
-    void Read(const StExpr& expr)
+    StType Read(const StExpr& expr)
     {
         switch (expr.kind) {
         case StExprKind::Operand:
-            Operand(expr, kReadRule, 0);
-            return;
+            return Operand(expr, kReadRule, 0);
         case StExprKind::Call:
-            Call(expr, true);
-            return;
+            return Call(expr, true);
         case StExprKind::Bool:
-            return;
+            return StType::Bool;
         case StExprKind::Unary:
-        case StExprKind::Binary:
-        case StExprKind::Index:
-            for (const auto& child : expr.children)
-                Read(*child);
-            return;
+            return UnaryType(expr, Read(*expr.children[0]), messages);
+        case StExprKind::Binary: {
+            const StType left = Read(*expr.children[0]);
+            return BinaryType(expr, left, Read(*expr.children[1]), messages);
         }
+        case StExprKind::Index: {
+            const StType element = Read(*expr.children[0]);
+            Number(*expr.children[1]);
+            return element;
+        }
+        }
+        return StType::Unknown;
+    }
+
+    // An expression that must give a number: a FOR bound, a CASE selector, an index.
+    void Number(const StExpr& expr)
+    {
+        ExpectType(StType::Number, Read(expr), StError::NumberExpected, expr.pos, messages);
     }
 
     // An argument against its parameter: written parameters and "=>" outputs take an operand only.
@@ -150,10 +172,13 @@ struct CStChecker::Walk {
         else if (argument.value->kind == StExprKind::Operand)
             Operand(*argument.value, rule, number);
         else
-            Read(*argument.value);
+            ExpectType(DataTypeClass(rule.dwDataTypes), Read(*argument.value), StError::AssignMismatch,
+                       argument.value->pos, messages);
     }
 
-    void Call(const StExpr& call, bool inExpression)
+    // The type of the call's result: of the function's trailing written operand when it is used in an
+    // expression, unknown for units and instances.
+    StType Call(const StExpr& call, bool inExpression)
     {
         const InstructionRule* rule = operands.Model().FindInstruction(call.text.toUpper(), true);
         if (!rule) {
@@ -164,15 +189,16 @@ struct CStChecker::Walk {
                                   operands.CheckOperand(call.text, kReadRule, out) && out.kind != 0;
             if (!instance && !(isUnit && isUnit(call.text))) {
                 messages << MakeStMessage(StError::UnknownFunction, call.pos);
-                return;
+                return StType::Unknown;
             }
             for (std::size_t i = 0; i < call.arguments.size(); ++i)
                 Argument(call.arguments[i], kReadRule, int(i) + 1);
-            return;
+            return StType::Unknown;
         }
         const QList<OperandRule>& params = rule->operands;
         // Used in an expression, a function's trailing written operand is its result.
-        const int most = int(params.size()) - (inExpression && !params.isEmpty() && params.last().IsWritten() ? 1 : 0);
+        const bool hasResult = inExpression && !params.isEmpty() && params.last().IsWritten();
+        const int most = int(params.size()) - (hasResult ? 1 : 0);
         const int least = std::min(rule->nMinOperands, most);
         const bool named = !call.arguments.empty() && !call.arguments.front().name.isEmpty();
         QList<bool> given(params.size(), false);
@@ -181,7 +207,7 @@ struct CStChecker::Walk {
             const int number = int(i) + 1;
             if (argument.name.isEmpty() == named) {
                 messages << MakeStMessage(StError::MixedArguments, argument.pos, number);
-                return;
+                return StType::Unknown;
             }
             int slot = int(i);
             if (named) {
@@ -204,7 +230,7 @@ struct CStChecker::Walk {
                 }
             } else if (slot >= most) {
                 messages << MakeStMessage(CheckMessage::TooManyOperands, argument.pos, most);
-                return;
+                return StType::Unknown;
             }
             given[slot] = true;
             Argument(argument, params[slot], number);
@@ -212,9 +238,10 @@ struct CStChecker::Walk {
         for (int p = 0; p < least; ++p) {
             if (!given[p] && !params[p].bOptional) {
                 messages << MakeStMessage(CheckMessage::TooFewOperands, call.pos, least);
-                return;
+                return StType::Unknown;
             }
         }
+        return hasResult ? DataTypeClass(params.last().dwDataTypes) : StType::Unknown;
     }
 };
 

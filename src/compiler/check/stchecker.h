@@ -1,7 +1,8 @@
 #pragma once
 // Checks structured text against a model's instruction entries (the ST entries first, then the IL
 // ones), element kinds and ranges, and the symbols in force: every operand of every statement, the
-// destinations of assignments and outputs, and each call's name, argument count and argument kinds.
+// destinations of assignments and outputs, each call's name, argument count and argument kinds, and
+// where BOOL values and numbers meet (sttypes.h).
 //
 //   compiler::CStChecker checker(hub.GetHardwareDobrin(), hub.GetInstructionDobrin());
 //   checker.SetSymbols(hub.GetGVTList(), hub.GetAllVarData(), unitLocals);

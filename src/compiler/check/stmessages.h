@@ -27,6 +27,12 @@ enum class StError {
     OutputToInput,       // argument: "name => operand" for a parameter the function reads
     UnknownLabel,        // GOTO to a number that no LABEL of the unit carries
     DuplicateLabel,      // a second LABEL with the same number
+    MalformedTime,       // a time literal without a duration, with an unknown unit or units out of order
+    NumberExpected,      // a BOOL value in arithmetic, a FOR bound, a CASE selector or an index
+    ConditionNotBool,    // a number as the condition of IF, ELSIF, WHILE or UNTIL
+    MixedComparison,     // a BOOL value compared with a number
+    MixedLogic,          // AND, OR or XOR joining a BOOL value and a number
+    AssignMismatch,      // a BOOL value assigned to a number, or a number to a BOOL
 };
 
 // Where a message points: offset into the text, line and column.

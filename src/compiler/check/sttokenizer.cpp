@@ -1,5 +1,7 @@
 #include "compiler/check/sttokenizer.h"
 
+#include "compiler/check/sttime.h"
+
 #include <array>
 #include <cstring>
 
@@ -57,6 +59,11 @@ public:
                 tokens << Take(StTokenKind::Local, start, 1 + WordLength(m_at + 1));
             } else if (c.isDigit()) {
                 tokens << Take(StTokenKind::Number, start, NumberLength());
+            } else if (const qsizetype prefix = TimePrefixLength()) {
+                std::optional<StToken> time = TimeLiteral(start, prefix, error);
+                if (!time)
+                    return std::nullopt;
+                tokens << *time;
             } else if (c.isLetter() || c == u'_') {
                 tokens << Take(StTokenKind::Word, start, WordLength(m_at));
             } else if (PairAt()) {
@@ -124,6 +131,32 @@ private:
                 break;
         }
         return end - from;
+    }
+
+    // "T#" or "TIME#" in any case at the current place: the length of the prefix, else 0.
+    qsizetype TimePrefixLength() const
+    {
+        for (const char* prefix : {"T#", "TIME#"}) {
+            if (QStringView(m_text).mid(m_at).startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
+                return qsizetype(std::strlen(prefix));
+        }
+        return 0;
+    }
+
+    // A time literal as the decimal constant of its milliseconds, so that every later stage reads it
+    // as any other integer.
+    std::optional<StToken> TimeLiteral(const StPos& start, qsizetype prefix, StMessage& error)
+    {
+        const qsizetype length = prefix + WordLength(m_at + prefix);
+        const StTimeValue time = ParseStTime(QStringView(m_text).mid(m_at + prefix, length - prefix));
+        if (time.status != StTimeStatus::Ok) {
+            error = time.status == StTimeStatus::Malformed ? MakeStMessage(StError::MalformedTime, start)
+                                                           : MakeStMessage(CheckMessage::ConstantOutOfRange, start);
+            return std::nullopt;
+        }
+        StToken token = Take(StTokenKind::Number, start, length);
+        token.text = QString::number(time.milliseconds);
+        return token;
     }
 
     // Digits with an optional base ("16#1F"), fraction and exponent ("1.5E-3"); ".." ends it.

@@ -4,6 +4,7 @@
 //   D100 := (D0 + 16#1F) * 2;   // comment        words, signs, numbers in every base
 //   (* a comment over lines *)  'text'  "text"   strings run to their closing quote on one line
 //   #count  Motor.Speed  D100.5  K4Y0             local names, members, word bits, bit groups
+//   T#1h30m  TIME#1.5s                            time literals, read as their milliseconds ("5400000")
 
 #include "compiler/check/stmessages.h"
 
@@ -17,7 +18,7 @@ namespace compiler {
 enum class StTokenKind {
     Word,   // identifier, element or keyword ("IF", "D100", "P_Axis.Pos")
     Local,  // "#" name
-    Number, // begins with a digit ("100", "16#1F", "1.5E3")
+    Number, // begins with a digit ("100", "16#1F", "1.5E3"), or a time literal's milliseconds
     String, // with its quotes
     Sign,   // ":=", "=>", "<=", "..", "(", ";", ...
     End,

@@ -88,6 +88,21 @@ TEST_F(StCompileTest, CheckedUnitGoesIntoTheUserCodeAsItsTree)
     EXPECT_EQ(code.stPrograms[0].tree, tree);
 }
 
+TEST_F(StCompileTest, TimeLiteralIsCompiledAsItsMilliseconds)
+{
+    WriteMain("D0 := T#1.5s;");
+    ASSERT_TRUE(compiler::CompileUnits(files, CMP_PROJECT, hub).bSuccess);
+    const ucd::UserCode code = Code();
+    ASSERT_EQ(code.stPrograms.size(), 1u);
+    const ucd::Bytes tree = {
+        0x00, 0x01,                                     // one statement
+        0x01, 0x00, 0x00,                               // assignment on line 0
+        0x00, 0x03, 0x01, 'D', 0x00, 0x00, 0x00, 0x00,  // D0
+        0x00, 0x00, 0x00, 0x04, '1', '5', '0', '0',     // the constant 1500, as any integer constant
+    };
+    EXPECT_EQ(code.stPrograms[0].tree, tree);
+}
+
 TEST_F(StCompileTest, ErrorsGiveFileLineAndColumnAndWriteNoImage)
 {
     WriteMain("D0 := 1;\n  FROB(D0);\nD1 := D99999;");

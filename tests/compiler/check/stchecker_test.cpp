@@ -163,6 +163,21 @@ struct Refused {
     int column;
 };
 
+// The text is refused and its first message is the expected one; `alone`: and the only one.
+void ExpectRefused(CStChecker& checker, const Refused& c, bool alone)
+{
+    QList<StMessage> messages;
+    EXPECT_FALSE(checker.CheckProgram(QString::fromLatin1(c.text), messages)) << c.text;
+    ASSERT_FALSE(messages.isEmpty()) << c.text;
+    if (alone) {
+        EXPECT_EQ(messages.size(), 1) << c.text;
+    }
+    EXPECT_EQ(messages.first().code, c.code) << c.text;
+    EXPECT_EQ(messages.first().argument, c.argument) << c.text;
+    EXPECT_EQ(messages.first().pos.line, c.line) << c.text;
+    EXPECT_EQ(messages.first().pos.column, c.column) << c.text;
+}
+
 TEST_F(StCheckerTest, FaultsGiveCodeArgumentLineAndColumn)
 {
     const auto st = [](StError e) { return StMessageCode(e); };
@@ -208,15 +223,8 @@ TEST_F(StCheckerTest, FaultsGiveCodeArgumentLineAndColumn)
         {"FOR M0 := 0 TO 9 DO END_FOR;", il(CheckMessage::DataTypeRefused), 0, 0, 4},
     };
     CStChecker checker = MakeChecker();
-    for (const Refused& c : cases) {
-        QList<StMessage> messages;
-        EXPECT_FALSE(checker.CheckProgram(QString::fromLatin1(c.text), messages)) << c.text;
-        ASSERT_FALSE(messages.isEmpty()) << c.text;
-        EXPECT_EQ(messages.first().code, c.code) << c.text;
-        EXPECT_EQ(messages.first().argument, c.argument) << c.text;
-        EXPECT_EQ(messages.first().pos.line, c.line) << c.text;
-        EXPECT_EQ(messages.first().pos.column, c.column) << c.text;
-    }
+    for (const Refused& c : cases)
+        ExpectRefused(checker, c, false);
 }
 
 TEST_F(StCheckerTest, EveryFaultOfAParsedProgramIsReported)
@@ -268,13 +276,75 @@ TEST_F(StCheckerTest, ProgramUnitsAreCalledByName)
     EXPECT_EQ(messages.value(0).code, MessageCode(CheckMessage::ReadOnlyDestination));
 }
 
+// Each line alone: BOOL values and numbers where they fit, bitwise logic on words, time literals.
+TEST_F(StCheckerTest, TypesThatFitAreAccepted)
+{
+    const char* const lines[] = {
+        "D0 := D1 AND 16#FF OR NOT D2;",
+        "Y0 := NOT X0 OR M0 XOR (D0 > 5) & D1.3;",
+        "Y0 := 1; Y1 := 0; M0 := Start;", // 0 and 1 stand for FALSE and TRUE too
+        "D0 := -D1 * 2 MOD 7 + K4X0;",
+        "IF X0 = M0 AND D0 <> D1 THEN ; END_IF;",
+        "Speed := D0 / 2.5 + #cnt;",
+        "D3 := ADD(D1, K5) * 2;",
+        "FOR D0 := 1 TO D1 BY 2 DO END_FOR; CASE #cnt OF 1: ; END_CASE;",
+        "D0 := T#1h2m3s4ms; D2 := t#1.5S + TIME#2ms;",
+        "CASE D0 OF T#1s..T#2s: ; END_CASE;",
+        "MOV(D1 + 1, D2); TON(IN := X0 AND NOT X1, PT := T#5s, Q => Y0);",
+    };
+    CStChecker checker = MakeChecker();
+    for (const char* line : lines) {
+        QList<StMessage> messages;
+        EXPECT_TRUE(checker.CheckProgram(QString::fromLatin1(line), messages))
+            << line << ": " << messages.value(0).code.toStdString() << " column " << messages.value(0).pos.column;
+    }
+}
+
+TEST_F(StCheckerTest, TypeFaultsAndBadTimesGiveOneMessageWhereTheyAre)
+{
+    const auto st = [](StError e) { return StMessageCode(e); };
+    const Refused cases[] = {
+        {"D0 := X0 + 1;", st(StError::NumberExpected), 0, 0, 6},
+        {"D0 := 2 * M0;", st(StError::NumberExpected), 0, 0, 10},
+        {"D0 := -X0;", st(StError::NumberExpected), 0, 0, 7},
+        {"D0 := D1 ** (X0 AND X1);", st(StError::NumberExpected), 0, 0, 13},
+        {"Y0 := (X0 + 1) * 2 > D0 AND X1;", st(StError::NumberExpected), 0, 0, 7}, // and nothing after it
+        {"FOR D0 := X0 TO 9 DO END_FOR;", st(StError::NumberExpected), 0, 0, 10},
+        {"FOR D0 := 0 TO 9 BY M1 DO END_FOR;", st(StError::NumberExpected), 0, 0, 20},
+        {"CASE M0 OF 1: ; END_CASE;", st(StError::NumberExpected), 0, 0, 5},
+        {"IF D0 THEN ; END_IF;", st(StError::ConditionNotBool), 0, 0, 3},
+        {"WHILE D0 + 1 DO ; END_WHILE;", st(StError::ConditionNotBool), 0, 0, 6},
+        {"REPEAT ; UNTIL Speed END_REPEAT;", st(StError::ConditionNotBool), 0, 0, 15},
+        {"IF X0 THEN ;\nELSIF #cnt THEN ; END_IF;", st(StError::ConditionNotBool), 0, 1, 6},
+        {"IF X0 = D0 THEN ; END_IF;", st(StError::MixedComparison), 0, 0, 8},
+        {"Y0 := D0 < TRUE;", st(StError::MixedComparison), 0, 0, 11},
+        {"D0 := D1 AND M0;", st(StError::MixedLogic), 0, 0, 13},
+        {"Y0 := X0 OR D1 * 2;", st(StError::MixedLogic), 0, 0, 12},
+        {"Y0 := D0 > 1 AND D1;", st(StError::MixedLogic), 0, 0, 17},
+        {"D0 := X0;", st(StError::AssignMismatch), 0, 0, 6},
+        {"Y0 := D0 * 2;", st(StError::AssignMismatch), 0, 0, 6},
+        {"Y0 := T#5s;", st(StError::AssignMismatch), 0, 0, 6},
+        {"Speed := X0 AND M0;", st(StError::AssignMismatch), 0, 0, 9},
+        {"MOV(X0 AND X1, D2);", st(StError::AssignMismatch), 0, 0, 4},
+        {"D0 := T#;", st(StError::MalformedTime), 0, 0, 6},
+        {"D0 := T#5x;", st(StError::MalformedTime), 0, 0, 6},
+        {"D0 := TIME#5s5s;", st(StError::MalformedTime), 0, 0, 6},
+        {"D0 := D1 + t#1.5s2ms;", st(StError::MalformedTime), 0, 0, 11},
+        {"D0 := T#25d;", MessageCode(CheckMessage::ConstantOutOfRange), 0, 0, 6},
+        {"MOV(T#100s, D0);", MessageCode(CheckMessage::ConstantOutOfRange), 1, 0, 4}, // beyond a word
+    };
+    CStChecker checker = MakeChecker();
+    for (const Refused& c : cases)
+        ExpectRefused(checker, c, true);
+}
+
 TEST(StTextTest, EveryMessageCodeHasItsTexts)
 {
     for (const char* language : {"1033", "2052"}) {
         QFile file(QStringLiteral(LADRION_CONFIG_DIR "/lang/") + QLatin1String(language) + QStringLiteral(".lang"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
         const QString text = QString::fromUtf8(file.readAll());
-        for (int e = 0; e <= int(StError::DuplicateLabel); ++e)
+        for (int e = 0; e <= int(StError::AssignMismatch); ++e)
             EXPECT_TRUE(text.contains(u'\n' + StMessageCode(StError(e)) + u',')) << language << " " << e;
     }
 }
