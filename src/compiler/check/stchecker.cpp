@@ -116,7 +116,15 @@ struct CStChecker::Walk {
     StType Met(const QString& text, const CILLineChecker::OperandOutcome& out)
     {
         met << out;
-        return OperandType(text, out.dataType);
+        const ParsedOperand operand = ParseOperand(text);
+        // A symbol stands for the element it names.
+        const bool symbol = operand.form == OperandForm::Name && !out.pair.isEmpty();
+        const ParsedOperand element = symbol ? ParseOperand(out.pair) : operand;
+        // Letters with a value kind besides their bit (timers, counters) read as contact or value by
+        // use, as in the IL: either fits.
+        if (element.form == OperandForm::Element && operands.Model().FindKind(element.letters + u'V'))
+            return StType::Unknown;
+        return OperandType(operand, out.dataType);
     }
 
     // The type of what is written.

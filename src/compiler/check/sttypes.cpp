@@ -41,9 +41,8 @@ StType DataTypeClass(quint32 dataTypes)
     return StType::Unknown;
 }
 
-StType OperandType(const QString& text, quint32 dataTypes)
+StType OperandType(const ParsedOperand& operand, quint32 dataTypes)
 {
-    const ParsedOperand operand = ParseOperand(text);
     switch (operand.form) {
     case OperandForm::Integer:
         return operand.integer == 0 || operand.integer == 1 ? StType::Unknown : StType::Number;

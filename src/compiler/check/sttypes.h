@@ -1,7 +1,8 @@
 #pragma once
 // The types the structured-text check tells apart: BOOL values and numbers. Whatever it cannot tell
-// (strings, arrays, instances, calls of units, the constants 0 and 1 that users write for FALSE and
-// TRUE) is unknown and fits everywhere, so that only plain mistakes are refused:
+// (strings, arrays, instances, calls of units, timers and counters that stand for their contact or
+// their value by use, the constants 0 and 1 that users write for FALSE and TRUE) is unknown and fits
+// everywhere, so that only plain mistakes are refused:
 //
 //   D0 := X0 + 1;        a BOOL in arithmetic          IF D0 THEN ...     a number as a condition
 //   Y0 := D0 * 2;        a number assigned to a BOOL   IF X0 = D0 THEN    BOOL compared with a number
@@ -11,13 +12,15 @@
 
 namespace compiler {
 
+struct ParsedOperand;
+
 enum class StType { Unknown, Bool, Number };
 
 // The type that data-type bits stand for: BOOL alone, numbers alone, else unknown.
 StType DataTypeClass(quint32 dataTypes);
 
-// The type of an operand the operand check accepted, from its text and the data types it reported.
-StType OperandType(const QString& text, quint32 dataTypes);
+// The type of an operand the operand check accepted, from its form and the data types it reported.
+StType OperandType(const ParsedOperand& operand, quint32 dataTypes);
 
 // The type of an operator's result; a message on `messages` at the operand that does not fit.
 StType UnaryType(const StExpr& unary, StType operand, QList<StMessage>& messages);

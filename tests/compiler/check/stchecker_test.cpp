@@ -50,6 +50,7 @@ protected:
 
         s_symbols = new CGVTList;
         s_symbols->Add(std::make_unique<CGVTItem>(QStringLiteral("Start"), QStringLiteral("X0")));
+        s_symbols->Add(std::make_unique<CGVTItem>(QStringLiteral("Delay"), QStringLiteral("T0")));
         s_locals = new CLVTList;
         s_locals->Add(std::make_unique<CLVTItem>(QStringLiteral("cnt"), PARAM_IO_TEMP, ZQM_DATA_INT,
                                                  QStringLiteral("V0")));
@@ -291,6 +292,7 @@ TEST_F(StCheckerTest, TypesThatFitAreAccepted)
         "D0 := T#1h2m3s4ms; D2 := t#1.5S + TIME#2ms;",
         "CASE D0 OF T#1s..T#2s: ; END_CASE;",
         "MOV(D1 + 1, D2); TON(IN := X0 AND NOT X1, PT := T#5s, Q => Y0);",
+        "D0 := T0 + C1 * Delay; IF T0 AND NOT Delay THEN ; END_IF;", // a timer's value or its contact
     };
     CStChecker checker = MakeChecker();
     for (const char* line : lines) {
