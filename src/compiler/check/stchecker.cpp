@@ -44,6 +44,19 @@ struct CStChecker::Walk {
     QList<StMessage> messages;
     QList<CILLineChecker::OperandOutcome> met;
 
+    // The parsed program, walked; when the text does not parse, its syntax message stands among the
+    // messages.
+    std::optional<StBlock> Program(const QString& text)
+    {
+        StMessage error;
+        std::optional<StBlock> program = ParseSt(text, error);
+        if (program)
+            Block(*program);
+        else
+            messages << error;
+        return program;
+    }
+
     void Block(const StBlock& block)
     {
         for (const auto& statement : block)
@@ -98,25 +111,21 @@ struct CStChecker::Walk {
         QString text = expr.text;
         if (text.startsWith(u'\''))
             text = u'"' + text.mid(1, text.size() - 2) + u'"';
+        const ParsedOperand operand = ParseOperand(text);
+        const OperandForm form = operand.form;
         CILLineChecker::OperandOutcome out;
-        if (rule.IsWritten()) {
-            const OperandForm form = ParseOperand(text).form;
-            if (form == OperandForm::Integer || form == OperandForm::Real || form == OperandForm::String ||
-                form == OperandForm::BadConstant)
-                out.error = CheckMessage::ReadOnlyDestination;
-            else if (operands.CheckOperand(text, rule, out))
-                return Met(text, out);
-        } else if (operands.CheckOperand(text, rule, out)) {
-            return Met(text, out);
-        }
+        if (rule.IsWritten() && (form == OperandForm::Integer || form == OperandForm::Real ||
+                                 form == OperandForm::String || form == OperandForm::BadConstant))
+            out.error = CheckMessage::ReadOnlyDestination;
+        else if (operands.CheckOperand(text, rule, out))
+            return Met(operand, out);
         messages << MakeStMessage(out.error, expr.pos, argument);
         return StType::Unknown;
     }
 
-    StType Met(const QString& text, const CILLineChecker::OperandOutcome& out)
+    StType Met(const ParsedOperand& operand, const CILLineChecker::OperandOutcome& out)
     {
         met << out;
-        const ParsedOperand operand = ParseOperand(text);
         // A symbol stands for the element it names.
         const bool symbol = operand.form == OperandForm::Name && !out.pair.isEmpty();
         const ParsedOperand element = symbol ? ParseOperand(out.pair) : operand;
@@ -267,14 +276,8 @@ void CStChecker::SetUnitLookup(std::function<bool(const QString&)> lookup)
 
 std::optional<StBlock> CStChecker::CheckProgram(const QString& text, QList<StMessage>& messages)
 {
-    StMessage error;
-    std::optional<StBlock> program = ParseSt(text, error);
-    if (!program) {
-        messages << error;
-        return std::nullopt;
-    }
     Walk walk{m_operands, m_isUnit, {}, {}};
-    walk.Block(*program);
+    std::optional<StBlock> program = walk.Program(text);
     messages << walk.messages;
     if (!walk.messages.isEmpty())
         return std::nullopt;
@@ -284,13 +287,8 @@ std::optional<StBlock> CStChecker::CheckProgram(const QString& text, QList<StMes
 bool CStChecker::Check(const QString& text, tagCheckResult& result)
 {
     ResetCheckedFields(result);
-    StMessage error;
-    std::optional<StBlock> program = ParseSt(text, error);
     Walk walk{m_operands, m_isUnit, {}, {}};
-    if (program)
-        walk.Block(*program);
-    else
-        walk.messages << error;
+    const std::optional<StBlock> program = walk.Program(text);
     for (const StMessage& message : walk.messages) {
         result.lstMsgCodes << message.code;
         result.lstMsgArgs << message.argument;

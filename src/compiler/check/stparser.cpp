@@ -116,6 +116,16 @@ private:
         return block;
     }
 
+    // The optional ELSE branch of an IF or CASE and the word that closes it.
+    void ElseAndEnd(StStmt& statement, const char* endWord)
+    {
+        if (AcceptWord("ELSE")) {
+            statement.bHasElse = true;
+            statement.elseBody = Block(false);
+        }
+        Expect(endWord, statement.pos);
+    }
+
     // One level of nesting while it lives; false when the text nests too deeply.
     struct Depth {
         Parser& parser;
@@ -145,11 +155,7 @@ private:
                 branch.body = Block(false);
                 statement->branches.push_back(std::move(branch));
             } while (!m_failed && AcceptWord("ELSIF"));
-            if (AcceptWord("ELSE")) {
-                statement->bHasElse = true;
-                statement->elseBody = Block(false);
-            }
-            Expect("END_IF", statement->pos);
+            ElseAndEnd(*statement, "END_IF");
         } else if (AcceptWord("CASE")) {
             statement->kind = StStmtKind::Case;
             statement->value = Expression();
@@ -163,11 +169,7 @@ private:
                 branch.body = Block(true);
                 statement->branches.push_back(std::move(branch));
             }
-            if (AcceptWord("ELSE")) {
-                statement->bHasElse = true;
-                statement->elseBody = Block(false);
-            }
-            Expect("END_CASE", statement->pos);
+            ElseAndEnd(*statement, "END_CASE");
         } else if (AcceptWord("FOR")) {
             statement->kind = StStmtKind::For;
             statement->target = Postfix();
