@@ -121,7 +121,7 @@ private:
 
     void Call(const StExpr& call)
     {
-        const int code = models::InstructionCodeOf(call.text.toUpper().toStdString());
+        const int code = models::StInstructionCodeOf(call.text.toUpper().toStdString());
         m_w.U16(code < 0 ? 0xFFFF : std::uint16_t(code));
         Text(call.text);
         m_w.U8(Count<std::uint8_t>(call.arguments.size()));

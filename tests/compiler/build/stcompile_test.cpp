@@ -103,6 +103,28 @@ TEST_F(StCompileTest, TimeLiteralIsCompiledAsItsMilliseconds)
     EXPECT_EQ(code.stPrograms[0].tree, tree);
 }
 
+TEST_F(StCompileTest, CallOfAStructuredTextOnlyFunctionCarriesItsCode)
+{
+    model = dobrintest::OpenModel(QStringLiteral("MR935"));
+    ASSERT_TRUE(model.instruction);
+    hub.SetDobrin(model.hardware.get(), model.instruction.get(), nullptr);
+    WriteMain("R0 := INT_TO_REAL(D0);");
+    const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
+    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? "" : outcome.messages[0]->strCode.toStdString());
+    const ucd::UserCode code = Code();
+    ASSERT_EQ(code.stPrograms.size(), 1u);
+    const ucd::Bytes tree = {
+        0x00, 0x01,                                     // one statement
+        0x01, 0x00, 0x00,                               // assignment on line 0
+        0x00, 0x03, 0x01, 'R', 0x00, 0x00, 0x00, 0x00,  // R0
+        0x04, 0xF4, 0x1F,                               // a call, code 62495
+        0x00, 0x0B, 'I', 'N', 'T', '_', 'T', 'O', '_', 'R', 'E', 'A', 'L',
+        0x01, 0x00, 0x00, 0x00,                         // one positional argument
+        0x00, 0x03, 0x01, 'D', 0x00, 0x00, 0x00, 0x00,  // D0
+    };
+    EXPECT_EQ(code.stPrograms[0].tree, tree);
+}
+
 TEST_F(StCompileTest, ErrorsGiveFileLineAndColumnAndWriteNoImage)
 {
     WriteMain("D0 := 1;\n  FROB(D0);\nD1 := D99999;");
