@@ -9,6 +9,14 @@ CMAKE_ARGS ?=
 
 export QT_QPA_PLATFORM ?= offscreen
 
+# One compiler cache for every clone of the tree: paths are hashed relative to the checkout and the working
+# folder is left out of the hash (the build maps the checkout out of the debug information), so a clone in
+# another folder reuses what the last build of the same sources compiled. Room for the normal, sanitizer
+# and fuzz builds of the whole tree.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+export CCACHE_MAXSIZE ?= 20G
+
 .PHONY: deps build run test test-asan fuzz bench clean
 
 deps:
