@@ -10,6 +10,9 @@
 #include <QFile>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -55,8 +58,18 @@ bool MakeRaw(int fd) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     Sim::Options options;
-    if (!Sim::ParseOptions(app.arguments(), options))
+    switch (Sim::ParseOptions(app.arguments(), options)) {
+    case Sim::ParseResult::Help:
+        std::fputs(qPrintable(Sim::UsageText()), stdout);
+        return 0;
+    case Sim::ParseResult::Error:
         return 2;
+    case Sim::ParseResult::Run:
+        break;
+    }
+    // A PC that goes away while a reply is on its way ends its own link, never the simulator (a FIFO given
+    // as the serial device has no send flag of its own).
+    std::signal(SIGPIPE, SIG_IGN);
 
     Sim::Controller controller(options);
     std::mutex controllerMutex;
@@ -64,6 +77,15 @@ int main(int argc, char* argv[]) {
     Sim::Transcript transcript(options.transcript);
     std::vector<std::thread> links;
     Sim::ModbusSlave modbusSlave(controller, controllerMutex, transcript, options);
+    // Every link speaks to the one controller; each has its own exchange in progress.
+    const auto serve = [&](int fd, bool tcp) {
+        if (options.modbus) {
+            tcp ? modbusSlave.ServeTcp(fd) : modbusSlave.ServeRtu(fd);
+            return;
+        }
+        Sim::Session session(controller, controllerMutex, options.faults, faultMutex, transcript, options);
+        session.Serve(fd);
+    };
 
     int serialFd = -1;
     if (options.openPty) {
@@ -84,16 +106,8 @@ int main(int argc, char* argv[]) {
         }
         std::printf("SERIAL %s\n", qPrintable(options.serialPath));
     }
-    if (serialFd >= 0) {
-        links.emplace_back([&, serialFd] {
-            if (options.modbus) {
-                modbusSlave.ServeRtu(serialFd);
-                return;
-            }
-            Sim::Session session(controller, controllerMutex, options.faults, faultMutex, transcript, options);
-            session.Serve(serialFd);
-        });
-    }
+    if (serialFd >= 0)
+        links.emplace_back(serve, serialFd, false);
     if (options.tcp) {
         int port = 0;
         const int listener = Listen(options, port);
@@ -105,18 +119,17 @@ int main(int argc, char* argv[]) {
         links.emplace_back([&, listener] {
             for (;;) {
                 const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-                if (client < 0)
-                    continue;
-                const int one = 1;
-                setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-                if (options.modbus) {
-                    modbusSlave.ServeTcp(client);
-                    ::close(client);
+                if (client < 0) {
+                    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // until a link closes
                     continue;
                 }
-                Sim::Session session(controller, controllerMutex, options.faults, faultMutex, transcript, options);
-                session.Serve(client);
-                ::close(client);
+                const int one = 1;
+                setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                std::thread([&serve, client] {
+                    serve(client, true);
+                    ::close(client);
+                }).detach();
             }
         });
     }

@@ -27,6 +27,12 @@ void Put32(Bytes& out, std::uint32_t v) {
     out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
 }
 
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 Answer DataAnswer(Bytes data, bool longFrames = false) {
     return {Answer::Data, std::move(data), longFrames};
 }
@@ -141,19 +147,24 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
         return DataAnswer({std::uint8_t(answer), std::uint8_t(answer >> 8), std::uint8_t(answer >> 16),
                            std::uint8_t(answer >> 24)});
     }
-    case 78: case 80: case 81: case 82: case 86: case 110: case 129: case 131: case 132: case 135: case 136:
-    case 155:
+    case 135: m_bUploadForbidden = true; return kDone;
+    case 136: m_bUploadForbidden = false; return kDone;
+    case 78: case 80: case 81: case 82: case 86: case 110: case 129: case 131: case 132: case 155:
         return kDone;
     default:
         break;
     }
     if ((c >= 93 && c <= 98) || (c >= 166 && c <= 171) || c == 153 || c == 157) {
+        if (p.empty())
+            return kRefuse; // a download without data keeps the stored file
         m_files[FileSlot(c)] = p;
         if (FileSlot(c) == 0)
             m_program.Load(p);
         return kDone;
     }
     if ((c >= 99 && c <= 104) || (c >= 160 && c <= 165)) {
+        if (m_bUploadForbidden)
+            return kRefuse;
         const auto found = m_files.find(FileSlot(c));
         if (found == m_files.end() || found->second.empty())
             return kDone;
@@ -181,18 +192,24 @@ Answer Controller::ReadClock() const {
     return DataAnswer(out);
 }
 
+// Year, month, day, hour, minute, second and weekday. Every field must lie in the range the clock reply
+// carries: a field beyond it is refused, never carried into the next minute, day or month. The weekday
+// follows from the date; it is only checked.
 Answer Controller::SetClock(const Bytes& p) {
     if (p.size() != 14)
         return kRefuse;
-    std::tm t{};
-    t.tm_year = Be16(p, 0) - 1900;
-    t.tm_mon = Be16(p, 2) - 1;
-    t.tm_mday = Be16(p, 4);
-    t.tm_hour = Be16(p, 6);
-    t.tm_min = Be16(p, 8);
-    t.tm_sec = Be16(p, 10);
-    if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_mday > 31)
+    const int year = Be16(p, 0), month = Be16(p, 2), day = Be16(p, 4);
+    const int hour = Be16(p, 6), minute = Be16(p, 8), second = Be16(p, 10), weekday = Be16(p, 12);
+    if (year < 1900 || year > 3000 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+        hour > 23 || minute > 59 || second > 59 || weekday > 7)
         return kRefuse;
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
     m_clockOffset = std::chrono::seconds(timegm(&t) - std::time(nullptr));
     return kDone;
 }

@@ -10,8 +10,12 @@
 // - 141 clear the storage card, 142 card to controller, 143 controller to card, 144 card password: one
 //   data byte (a length and the password for 144), answered with an end frame.
 // - 139 keeps the tunnel data and 140 sends it back (an end frame when there is none).
+// - 135 forbids and 136 allows file uploads (99-104, 160-165): while forbidden they are refused. The
+//   information reply's flags word has no bit for it; its bits keep their meanings.
+// - A download (93-98, 166-171, 153, 157) without data is refused and the stored file stays.
 // - Replies of types 1 and 2 carry sequence 0xFF; numbered replies come in 240-byte frames, 1280 with a
 //   16-bit count for the long-data codes 158 and 160-165; frames of the PC with length byte 0xFF are long.
+//   A reply of sequence 0xFF longer than a short frame holds is refused unless its code has the long form.
 // - Over TCP the answers are raw frames, whichever header form the PC uses.
 
 #include "simelements.h"
@@ -88,6 +92,7 @@ private:
     std::uint32_t m_nextSample = 0;
     Bytes m_tunnel;
     Program m_program;
+    bool m_bUploadForbidden = false; // 135 sets it, 136 clears it: file uploads are refused meanwhile
 };
 
 } // namespace Sim

@@ -17,6 +17,8 @@ inline constexpr std::uint8_t kNak = 0x15;
 inline constexpr std::uint8_t kCan = 0x18;
 inline constexpr std::uint8_t kRefused = 0x34;
 inline constexpr std::uint8_t kNoSeq = 0xFF;
+// The most data a short frame holds: its length byte 0xFF marks a long frame.
+inline constexpr std::size_t kMaxShortData = 254;
 
 struct Frame {
     std::uint8_t command = 0;
@@ -25,7 +27,8 @@ struct Frame {
     bool crcOk = true;
 };
 
-// Frame bytes for the PC; longForm puts the 16-bit count in front of the payload.
+// Frame bytes for the PC; longForm puts the 16-bit count in front of the payload. A short frame holds at
+// most kMaxShortData bytes: the caller chooses the form or refuses, the length byte never wraps.
 Bytes EncodeFrame(std::uint8_t command, std::uint8_t sequence, const Bytes& payload = {}, bool longForm = false);
 
 // Collects the bytes the PC sends and cuts them into frames. Over TCP a frame may come behind a 6-byte

@@ -1,14 +1,14 @@
 #include "simmodbus.h"
 
+#include "simio.h"
+
 #include "baslet/core/crc16.h"
 
 #include <QFile>
 
-#include <cerrno>
-#include <map>
 #include <chrono>
 #include <fcntl.h>
-#include <poll.h>
+#include <map>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +22,7 @@ constexpr std::uint8_t kAreaX = 1, kAreaY = 2, kAreaM = 3, kAreaSM = 5, kAreaS =
 constexpr std::uint8_t kLastPacket = 254;
 constexpr std::size_t kUploadPiece = 240;
 constexpr std::size_t kMaxAdu = 260;
+constexpr std::size_t kMaxTcpLength = 254; // MBAP length: the unit byte and a PDU of at most 253 bytes
 constexpr int kSilenceMs = 15; // end of an RTU request
 
 constexpr std::uint8_t kExFunction = 1, kExAddress = 2, kExRefused = 3;
@@ -66,35 +67,6 @@ int CommandOfControl(std::uint8_t code) {
     return -1;
 }
 
-bool WaitReadable(int fd, int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, timeoutMs) > 0;
-}
-
-// Reads what is there now, appending; false when the link is gone.
-bool ReadSome(int fd, Bytes& into) {
-    std::uint8_t chunk[512];
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0)
-        return errno == EAGAIN || errno == EINTR;
-    if (got == 0)
-        return false;
-    into.insert(into.end(), chunk, chunk + got);
-    return true;
-}
-
-bool WriteAll(int fd, const Bytes& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && (errno == EAGAIN || errno == EINTR))
-            continue;
-        if (put <= 0)
-            return false;
-        done += std::size_t(put);
-    }
-    return true;
-}
-
 // Bytes that arrive until the line stays silent for silenceMs; false when the link is gone.
 bool ReadUntilSilence(int fd, Bytes& into, int firstMs, int silenceMs) {
     if (!WaitReadable(fd, firstMs))
@@ -127,6 +99,7 @@ ModbusSlave::Element ModbusSlave::RegisterElement(std::uint16_t address) {
 }
 
 void ModbusSlave::ServeRtu(int fd) {
+    Transfers transfers;
     for (;;) {
         Bytes adu;
         if (!ReadUntilSilence(fd, adu, 1000, kSilenceMs)) {
@@ -141,37 +114,40 @@ void ModbusSlave::ServeRtu(int fd) {
         m_transcript.Frame(true, pdu[0], adu[0], Bytes(pdu.begin() + 1, pdu.end()), IsSecret(pdu), crcOk);
         if (!crcOk || adu[0] != m_options.station)
             continue;
-        const Bytes reply = Handle(pdu);
+        const Bytes reply = Handle(pdu, transfers);
         m_transcript.Frame(false, reply[0], adu[0], Bytes(reply.begin() + 1, reply.end()), false);
         Bytes out{adu[0]};
         out.insert(out.end(), reply.begin(), reply.end());
         const std::uint16_t replyCrc = g_ModBusCRC16(out.data(), out.size());
         out.insert(out.end(), {std::uint8_t(replyCrc), std::uint8_t(replyCrc >> 8)});
-        if (!WriteAll(fd, out))
-            return;
+        WriteAll(fd, out); // a PC end gone from the line loses this reply only
     }
 }
 
 void ModbusSlave::ServeTcp(int fd) {
+    Transfers transfers;
     Bytes pending;
     for (;;) {
         // MBAP header: transaction (2), protocol (2), length (2); the length covers the unit byte and the PDU.
         while (pending.size() < 6 || pending.size() < 6 + std::size_t(Be16(pending, 4))) {
+            if (pending.size() >= 6 && Be16(pending, 4) > kMaxTcpLength)
+                return;
             if (!WaitReadable(fd, 1000))
                 continue;
             if (!ReadSome(fd, pending))
                 return;
         }
         const std::size_t length = Be16(pending, 4);
+        const Bytes header(pending.begin(), pending.begin() + 4); // transaction and protocol id
         const Bytes adu(pending.begin() + 6, pending.begin() + 6 + std::ptrdiff_t(length));
         pending.erase(pending.begin(), pending.begin() + 6 + std::ptrdiff_t(length));
         if (adu.size() < 2)
             continue;
         const Bytes pdu(adu.begin() + 1, adu.end());
         m_transcript.Frame(true, pdu[0], adu[0], Bytes(pdu.begin() + 1, pdu.end()), IsSecret(pdu));
-        const Bytes reply = Handle(pdu);
+        const Bytes reply = Handle(pdu, transfers);
         m_transcript.Frame(false, reply[0], adu[0], Bytes(reply.begin() + 1, reply.end()), false);
-        Bytes out{0, 0, 0, 0};
+        Bytes out = header;
         Put16(out, std::uint32_t(reply.size() + 1));
         out.push_back(adu[0]);
         out.insert(out.end(), reply.begin(), reply.end());
@@ -180,7 +156,7 @@ void ModbusSlave::ServeTcp(int fd) {
     }
 }
 
-Bytes ModbusSlave::Handle(const Bytes& pdu) {
+Bytes ModbusSlave::Handle(const Bytes& pdu, Transfers& transfers) {
     const std::uint8_t func = pdu[0];
     if (m_options.modbusException > 0 && func == 0x6A)
         return Exception(func, std::uint8_t(m_options.modbusException));
@@ -190,8 +166,8 @@ Bytes ModbusSlave::Handle(const Bytes& pdu) {
     case 16: return WriteRegisters(pdu);
     case 0x66: return WriteList(pdu, 1, true, true, 0);
     case 0x67: return WriteList(pdu, 1, false, true, 0);
-    case 0x68: return DownloadPacket(pdu);
-    case 0x69: return UploadPacket(pdu);
+    case 0x68: return DownloadPacket(pdu, transfers);
+    case 0x69: return UploadPacket(pdu, transfers);
     case 0x6A: return Control(pdu);
     default: return Exception(func, kExFunction);
     }
@@ -257,7 +233,7 @@ Bytes ModbusSlave::WriteList(const Bytes& pdu, std::size_t offset, bool coils, b
 }
 
 // Watch lists: [sub-code 6 or 7, packet, caller's byte, 0, count, addresses]; files: [file type, packet, bytes].
-Bytes ModbusSlave::DownloadPacket(const Bytes& pdu) {
+Bytes ModbusSlave::DownloadPacket(const Bytes& pdu, Transfers& transfers) {
     if (pdu.size() < 3)
         return Exception(pdu[0], kExRefused);
     const std::uint8_t sub = pdu[1];
@@ -265,7 +241,7 @@ Bytes ModbusSlave::DownloadPacket(const Bytes& pdu) {
     const bool watch = sub == 6 || sub == 7;
     if (!watch && (sub < 93 || sub > 98))
         return Exception(pdu[0], kExRefused);
-    Download& d = m_downloads[sub];
+    Download& d = transfers.downloads[sub];
     if (packet == 1 && d.lastPacket != 253)
         d.data.clear();
     d.lastPacket = packet;
@@ -276,17 +252,19 @@ Bytes ModbusSlave::DownloadPacket(const Bytes& pdu) {
     } else {
         d.data.insert(d.data.end(), pdu.begin() + 3, pdu.end());
     }
-    if (packet == kLastPacket) {
-        if (watch) {
-            auto& list = sub == 6 ? m_watchCoils : m_watchRegisters;
-            list.clear();
-            for (std::size_t i = 0; i + 1 < d.data.size(); i += 2)
-                list.push_back(Be16(d.data, i));
-        } else {
-            std::lock_guard lock(m_controllerMutex);
-            m_controller.Handle(sub, d.data);
-        }
-        m_downloads.erase(sub);
+    if (packet != kLastPacket)
+        return {pdu[0], sub, packet};
+    const Bytes data = std::move(d.data);
+    transfers.downloads.erase(sub);
+    if (watch) {
+        auto& list = sub == 6 ? m_watchCoils : m_watchRegisters;
+        list.clear();
+        for (std::size_t i = 0; i + 1 < data.size(); i += 2)
+            list.push_back(Be16(data, i));
+    } else {
+        std::lock_guard lock(m_controllerMutex);
+        if (m_controller.Handle(sub, data).kind == Answer::Refuse)
+            return Exception(pdu[0], kExRefused);
     }
     return {pdu[0], sub, packet};
 }
@@ -305,7 +283,7 @@ Bytes ModbusSlave::ValueList(const std::vector<std::uint16_t>& addresses, bool c
     return out;
 }
 
-Bytes ModbusSlave::UploadData(std::uint8_t sub, const Bytes& request) {
+std::optional<Bytes> ModbusSlave::UploadData(std::uint8_t sub, const Bytes& request) {
     switch (sub) {
     case 6: return ValueList(m_watchCoils, true);
     case 7: return ValueList(m_watchRegisters, false);
@@ -327,12 +305,14 @@ Bytes ModbusSlave::UploadData(std::uint8_t sub, const Bytes& request) {
     default: {
         std::lock_guard lock(m_controllerMutex);
         const Answer answer = m_controller.Handle(sub, {});
+        if (answer.kind == Answer::Refuse)
+            return std::nullopt;
         return answer.kind == Answer::Data ? answer.data : Bytes{};
     }
     }
 }
 
-Bytes ModbusSlave::UploadPacket(const Bytes& pdu) {
+Bytes ModbusSlave::UploadPacket(const Bytes& pdu, Transfers& transfers) {
     if (pdu.size() < 3)
         return Exception(pdu[0], kExRefused);
     const std::uint8_t sub = pdu[1];
@@ -340,9 +320,15 @@ Bytes ModbusSlave::UploadPacket(const Bytes& pdu) {
     const bool known = (sub >= 6 && sub <= 9) || sub == 70 || (sub >= 99 && sub <= 104);
     if (!known || (sub == 70 && pdu.size() != 7))
         return Exception(pdu[0], kExRefused);
-    Upload& u = m_uploads[sub];
-    if (packet == 1 && u.lastPacket != 253)
-        u = Upload{UploadData(sub, pdu), 0, 0};
+    Upload& u = transfers.uploads[sub];
+    if (packet == 1 && u.lastPacket != 253) {
+        auto data = UploadData(sub, pdu);
+        if (!data) {
+            transfers.uploads.erase(sub);
+            return Exception(pdu[0], kExRefused);
+        }
+        u = Upload{std::move(*data), 0, 0};
+    }
     u.lastPacket = packet;
     const std::size_t piece = std::min(kUploadPiece, u.data.size() - u.offset);
     const bool last = u.offset + piece >= u.data.size();
@@ -350,7 +336,7 @@ Bytes ModbusSlave::UploadPacket(const Bytes& pdu) {
     out.insert(out.end(), u.data.begin() + std::ptrdiff_t(u.offset), u.data.begin() + std::ptrdiff_t(u.offset + piece));
     u.offset += piece;
     if (last)
-        m_uploads.erase(sub);
+        transfers.uploads.erase(sub);
     return out;
 }
 

@@ -12,12 +12,16 @@
 // - A request the controller refuses (a wrong password, bad data) gets exception 3; an address outside the
 //   element map exception 2; an unknown function exception 1.
 // - A request from another station, or with a wrong CRC, is not answered.
+// - A Modbus TCP reply repeats the request's transaction id, protocol id and unit id; a header whose length
+//   cannot hold a request ends the connection, as the stream cannot be read on behind it.
+// - A refused file upload or download (0x69, 0x68) gets exception 3.
 
 #include "simcontroller.h"
 #include "simtranscript.h"
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace Sim {
@@ -26,12 +30,10 @@ class ModbusSlave {
 public:
     ModbusSlave(Controller& controller, std::mutex& controllerMutex, Transcript& transcript, const Options& options);
 
-    // Serves the link until it closes (TCP) or for ever (serial).
+    // Serves the link until it closes (TCP) or for ever (serial). Several TCP connections may be served at
+    // once: each has its own transfers in progress, the watch lists and forced sets are the controller's.
     void ServeRtu(int fd);
     void ServeTcp(int fd);
-
-    // The reply PDU (function code and data) to one request PDU.
-    Bytes Handle(const Bytes& pdu);
 
 private:
     struct Element {
@@ -49,6 +51,14 @@ private:
         Bytes data;
         std::uint8_t lastPacket = 0;
     };
+    // The multi-packet transfers of one link, by sub-code.
+    struct Transfers {
+        std::map<std::uint8_t, Download> downloads;
+        std::map<std::uint8_t, Upload> uploads;
+    };
+
+    // The reply PDU (function code and data) to one request PDU of a link.
+    Bytes Handle(const Bytes& pdu, Transfers& transfers);
 
     static Element CoilElement(std::uint16_t address);
     static Element RegisterElement(std::uint16_t address);
@@ -56,10 +66,11 @@ private:
     Bytes ReadRegisters(const Bytes& pdu);
     Bytes WriteRegisters(const Bytes& pdu);
     Bytes WriteList(const Bytes& pdu, std::size_t offset, bool coils, bool withValues, int forceMode);
-    Bytes DownloadPacket(const Bytes& pdu);
-    Bytes UploadPacket(const Bytes& pdu);
+    Bytes DownloadPacket(const Bytes& pdu, Transfers& transfers);
+    Bytes UploadPacket(const Bytes& pdu, Transfers& transfers);
     Bytes Control(const Bytes& pdu);
-    Bytes UploadData(std::uint8_t subCode, const Bytes& request);
+    // The whole answer of an upload; nullopt when the controller refuses it.
+    std::optional<Bytes> UploadData(std::uint8_t subCode, const Bytes& request);
     Bytes CommandAnswer(std::uint8_t command, const Bytes& payload, std::uint8_t echo);
     Bytes ValueList(const std::vector<std::uint16_t>& addresses, bool coils) const;
 
@@ -67,13 +78,11 @@ private:
     std::mutex& m_controllerMutex;
     Transcript& m_transcript;
     const Options& m_options;
-    std::mutex m_mutex; // the slave's own state below, shared by the TCP connections
+    std::mutex m_mutex; // the slave's own state below, shared by the links
     std::vector<std::uint16_t> m_watchCoils;
     std::vector<std::uint16_t> m_watchRegisters;
     std::set<std::uint16_t> m_forcedCoils;
     std::set<std::uint16_t> m_forcedRegisters;
-    std::map<std::uint8_t, Download> m_downloads;
-    std::map<std::uint8_t, Upload> m_uploads;
 };
 
 // The GPRS terminal behind the controller's serial port: the tunnel payload after its two leading bytes goes

@@ -3,93 +3,139 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <climits>
+
 namespace Sim {
 
-bool ParseOptions(const QStringList& args, Options& o) {
+namespace {
+
+// One option of the command line. A switch has no value; a number is taken in decimal or with 0x in hex
+// and must lie in [min, max], the range of the field it sets (a port, a station address, a code byte).
+struct Spec {
+    const char* name;
+    const char* value; // the value's name in the usage, nullptr for a switch
+    bool numeric;
+    long long min;
+    long long max;
+    const char* help;
+    void (*apply)(Options& o, const QString& text, int number);
+};
+
+constexpr long long kCount = INT_MAX;
+
+const Spec kSpecs[] = {
+    {"--tcp", "PORT", true, 0, 65535,
+     "serve the framed protocol (or Modbus TCP) on 127.0.0.1:PORT, 0 for a free port; every connection is "
+     "served at once, each with its own exchange, all on the one controller",
+     [](Options& o, const QString&, int n) { o.tcp = true; o.tcpPort = n; }},
+    {"--serial", "PATH", false, 0, 0, "serve the serial device PATH (a pty end)",
+     [](Options& o, const QString& t, int) { o.serialPath = t; }},
+    {"--pty", nullptr, false, 0, 0, "make a pty and serve it; its path is printed as \"PTY <path>\"",
+     [](Options& o, const QString&, int) { o.openPty = true; }},
+    {"--transcript", "FILE", false, 0, 0, "write every frame to FILE, one line each (passwords hidden)",
+     [](Options& o, const QString& t, int) { o.transcript = t; }},
+    {"--modem", nullptr, false, 0, 0, "answer AT commands on the serial link, as a modem does",
+     [](Options& o, const QString&, int) { o.modem = true; }},
+    {"--no-dial-tone", nullptr, false, 0, 0, "with --modem: answer a dial with NO DIALTONE",
+     [](Options& o, const QString&, int) { o.noDialTone = true; }},
+    {"--model", "CODE", true, 0, 0xFFFF, "the model code the controller reports (default 0x0203)",
+     [](Options& o, const QString&, int n) { o.model = std::uint16_t(n); }},
+    {"--program-check", "VALUE", true, 0, 0xFFFF, "the program check value before a program is downloaded",
+     [](Options& o, const QString&, int n) { o.programCheck = std::uint16_t(n); }},
+    {"--modbus", nullptr, false, 0, 0, "speak Modbus RTU (serial) and Modbus TCP in place of the framed protocol",
+     [](Options& o, const QString&, int) { o.modbus = true; }},
+    {"--station", "ADDRESS", true, 1, 247, "the Modbus station address (default 1)",
+     [](Options& o, const QString&, int n) { o.station = n; }},
+    {"--modbus-exception", "CODE", true, 1, 255, "answer every 0x6A request with this exception code",
+     [](Options& o, const QString&, int n) { o.modbusException = n; }},
+    {"--gprs-terminal", "PATH", false, 0, 0, "the device of the GPRS terminal that the tunnel commands reach",
+     [](Options& o, const QString& t, int) { o.gprsTerminal = t; }},
+    {"--fault-code", "CODE", true, 0, 255, "the faults below touch only the exchanges of this command",
+     [](Options& o, const QString&, int n) { o.faults.filterCode = n; }},
+    {"--drop-ack", "COUNT", true, 0, kCount, "leave COUNT frames of the PC unanswered",
+     [](Options& o, const QString&, int n) { o.faults.dropAcks = n; }},
+    {"--nak", "COUNT", true, 0, kCount, "answer COUNT frames of the PC with NAK",
+     [](Options& o, const QString&, int n) { o.faults.naks = n; }},
+    {"--corrupt-crc", "COUNT", true, 0, kCount, "send COUNT reply frames with a wrong CRC",
+     [](Options& o, const QString&, int n) { o.faults.corruptCrc = n; }},
+    {"--can", "COUNT", true, 0, kCount, "answer COUNT requests with CAN",
+     [](Options& o, const QString&, int n) { o.faults.cans = n; }},
+    {"--refuse", "CODE", true, 0, 255, "refuse every request of this command (may be given again)",
+     [](Options& o, const QString&, int n) { o.faults.refuse.insert(n); }},
+    {"--repeat-frame", "COUNT", true, 0, kCount, "send COUNT reply data frames a second time after their ACK",
+     [](Options& o, const QString&, int n) { o.faults.repeatFrames = n; }},
+    {"--split", "BYTES", true, 0, kCount, "write every frame in pieces of BYTES bytes",
+     [](Options& o, const QString&, int n) { o.faults.splitBytes = n; }},
+    {"--coalesce", nullptr, false, 0, 0, "send a request's ACK and the first reply frame in one write",
+     [](Options& o, const QString&, int) { o.faults.coalesce = true; }},
+    {"--delay", "MS", true, 0, kCount, "pause MS milliseconds before every reply frame",
+     [](Options& o, const QString&, int n) { o.faults.delayMs = n; }},
+    {"--leftover-ack", "COUNT", true, 0, kCount, "send COUNT stray ACK frames before the first reply frame",
+     [](Options& o, const QString&, int n) { o.faults.leftoverAcks = n; }},
+    {"--oversize", "COUNT", true, 0, kCount, "send COUNT replies announcing more than the PC's receive buffer",
+     [](Options& o, const QString&, int n) { o.faults.oversize = n; }},
+    {"--mute", nullptr, false, 0, 0, "never answer",
+     [](Options& o, const QString&, int) { o.faults.mute = true; }},
+};
+
+} // namespace
+
+QString UsageText() {
+    QString text = QStringLiteral("usage: simulator [--tcp PORT] [--serial PATH | --pty] [options]\n"
+                                  "The controller's side of the framed protocol and of Modbus; at least one of "
+                                  "--tcp, --serial and --pty.\n\n");
+    QTextStream out(&text);
+    for (const Spec& spec : kSpecs) {
+        QString head = QLatin1String(spec.name);
+        if (spec.value)
+            head += QLatin1Char(' ') + QLatin1String(spec.value);
+        if (spec.numeric)
+            head += QStringLiteral(" (%1..%2)").arg(spec.min).arg(spec.max);
+        out << "  " << head.leftJustified(30) << ' ' << spec.help << '\n';
+    }
+    out << "  " << QStringLiteral("--help").leftJustified(30) << " print this text\n";
+    return text;
+}
+
+ParseResult ParseOptions(const QStringList& args, Options& o) {
     QTextStream err(stderr);
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto next = [&](int& value) {
+        if (a == QLatin1String("--help"))
+            return ParseResult::Help;
+        const Spec* spec = nullptr;
+        for (const Spec& s : kSpecs)
+            if (a == QLatin1String(s.name))
+                spec = &s;
+        if (!spec) {
+            err << "simulator: unknown option " << a << " (see --help)\n";
+            return ParseResult::Error;
+        }
+        QString text;
+        long long number = 0;
+        if (spec->value) {
+            if (i + 1 >= args.size()) {
+                err << "simulator: " << a << " needs a value " << spec->value << '\n';
+                return ParseResult::Error;
+            }
+            text = args[++i];
+        }
+        if (spec->numeric) {
             bool ok = false;
-            value = i + 1 < args.size() ? args[++i].toInt(&ok, 0) : 0;
-            return ok;
-        };
-        auto nextText = [&](QString& value) {
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-            return true;
-        };
-        int v = 0;
-        bool ok = true;
-        if (a == "--tcp") {
-            o.tcp = true;
-            ok = next(o.tcpPort);
-        } else if (a == "--serial") {
-            ok = nextText(o.serialPath);
-        } else if (a == "--pty") {
-            o.openPty = true;
-        } else if (a == "--transcript") {
-            ok = nextText(o.transcript);
-        } else if (a == "--modem") {
-            o.modem = true;
-        } else if (a == "--no-dial-tone") {
-            o.noDialTone = true;
-        } else if (a == "--model") {
-            ok = next(v);
-            o.model = std::uint16_t(v);
-        } else if (a == "--program-check") {
-            ok = next(v);
-            o.programCheck = std::uint16_t(v);
-        } else if (a == "--modbus") {
-            o.modbus = true;
-        } else if (a == "--station") {
-            ok = next(o.station);
-        } else if (a == "--modbus-exception") {
-            ok = next(o.modbusException);
-        } else if (a == "--gprs-terminal") {
-            ok = nextText(o.gprsTerminal);
-        } else if (a == "--fault-code") {
-            ok = next(o.faults.filterCode);
-        } else if (a == "--drop-ack") {
-            ok = next(o.faults.dropAcks);
-        } else if (a == "--nak") {
-            ok = next(o.faults.naks);
-        } else if (a == "--corrupt-crc") {
-            ok = next(o.faults.corruptCrc);
-        } else if (a == "--can") {
-            ok = next(o.faults.cans);
-        } else if (a == "--refuse") {
-            ok = next(v);
-            o.faults.refuse.insert(v);
-        } else if (a == "--repeat-frame") {
-            ok = next(o.faults.repeatFrames);
-        } else if (a == "--split") {
-            ok = next(o.faults.splitBytes);
-        } else if (a == "--coalesce") {
-            o.faults.coalesce = true;
-        } else if (a == "--delay") {
-            ok = next(o.faults.delayMs);
-        } else if (a == "--leftover-ack") {
-            ok = next(o.faults.leftoverAcks);
-        } else if (a == "--oversize") {
-            ok = next(o.faults.oversize);
-        } else if (a == "--mute") {
-            o.faults.mute = true;
-        } else {
-            err << "unknown argument: " << a << '\n';
-            return false;
+            number = text.toLongLong(&ok, 0);
+            if (!ok || number < spec->min || number > spec->max) {
+                err << "simulator: " << a << ' ' << text << ": " << spec->value << " must be a number from "
+                    << spec->min << " to " << spec->max << '\n';
+                return ParseResult::Error;
+            }
         }
-        if (!ok) {
-            err << "bad value for " << a << '\n';
-            return false;
-        }
+        spec->apply(o, text, int(number));
     }
     if (!o.tcp && o.serialPath.isEmpty() && !o.openPty) {
-        err << "usage: simulator [--tcp PORT] [--serial PATH | --pty] [--transcript FILE] [faults]\n";
-        return false;
+        err << "simulator: nothing to serve: give --tcp, --serial or --pty (see --help)\n";
+        return ParseResult::Error;
     }
-    return true;
+    return ParseResult::Run;
 }
 
 } // namespace Sim

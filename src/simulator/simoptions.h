@@ -43,7 +43,12 @@ struct Options {
     Faults faults;
 };
 
-// Parses the command line; false with a message on stderr for a bad argument.
-bool ParseOptions(const QStringList& args, Options& options);
+enum class ParseResult { Run, Help, Error };
+
+// Parses the command line: Help for --help, Error with a message on stderr for an unknown option, a missing
+// value, a number outside its field's range or no link to serve.
+ParseResult ParseOptions(const QStringList& args, Options& options);
+// What --help prints: every option with its value and range.
+QString UsageText();
 
 } // namespace Sim

@@ -1,10 +1,10 @@
 #include "simsession.h"
 
-#include <cerrno>
+#include "simio.h"
+
+#include <algorithm>
 #include <chrono>
-#include <poll.h>
 #include <thread>
-#include <unistd.h>
 
 namespace Sim {
 
@@ -43,19 +43,16 @@ bool Session::TakeFault(int Faults::*counter) {
 }
 
 bool Session::Fill(int timeoutMs) {
-    pollfd p{m_fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, timeoutMs);
-    if (ready <= 0)
+    if (!WaitReadable(m_fd, timeoutMs))
         return false;
-    std::uint8_t chunk[4096];
-    const ssize_t got = ::read(m_fd, chunk, sizeof chunk);
-    if (got <= 0) {
-        if (got == 0 || (errno != EAGAIN && errno != EINTR))
-            m_closed = true;
+    Bytes bytes;
+    if (!ReadSome(m_fd, bytes)) {
+        m_closed = true;
         return false;
     }
+    if (bytes.empty())
+        return false;
     if (m_options.modem) {
-        const Bytes bytes(chunk, chunk + got);
         if (m_modemCommandMode) {
             ModemText(bytes);
             return true;
@@ -70,7 +67,7 @@ bool Session::Fill(int timeoutMs) {
             return true;
         }
     }
-    m_reader.Feed(chunk, std::size_t(got));
+    m_reader.Feed(bytes.data(), bytes.size());
     return true;
 }
 
@@ -124,21 +121,14 @@ bool Session::ReadFrame(Frame& frame, int timeoutMs) {
 }
 
 void Session::Write(const Bytes& bytes) {
-    const int piece = m_faults.splitBytes > 0 ? m_faults.splitBytes : int(bytes.size());
-    for (std::size_t done = 0; done < bytes.size();) {
-        const std::size_t size = std::min<std::size_t>(std::size_t(piece), bytes.size() - done);
-        const ssize_t put = ::write(m_fd, bytes.data() + done, size);
-        if (put <= 0) {
-            if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
-                Pause(1);
-                continue;
-            }
-            m_closed = true;
+    const std::size_t piece = m_faults.splitBytes > 0 ? std::size_t(m_faults.splitBytes) : bytes.size();
+    for (std::size_t done = 0; done < bytes.size(); done += piece) {
+        if (done > 0)
+            Pause(3);
+        if (!WriteAll(m_fd, bytes.data() + done, std::min(piece, bytes.size() - done))) {
+            m_closed = true; // the PC went away: this link ends, the controller goes on
             return;
         }
-        done += std::size_t(put);
-        if (done < bytes.size() && m_faults.splitBytes > 0)
-            Pause(3);
     }
 }
 
@@ -189,7 +179,11 @@ void Session::Exchange(const Frame& request) {
         std::lock_guard lock(m_controllerMutex);
         answer = m_controller.Handle(cmd, request.payload);
     }
-    if (answer.kind == Answer::Refuse) {
+    // A reply of sequence 0xFF is one frame: an answer too long for the short form goes in the long form
+    // where the command has one, else the request is refused like any the controller cannot serve.
+    const bool fits = numbered || answer.kind != Answer::Data || answer.longFrames ||
+                      answer.data.size() <= kMaxShortData;
+    if (answer.kind == Answer::Refuse || !fits) {
         SendFrame(kRefused, seq);
         return;
     }
@@ -251,7 +245,8 @@ void Session::SendAnswer(const Answer& answer, bool numbered, std::uint8_t comma
         return;
     if (!numbered) {
         if (answer.kind == Answer::Data)
-            SendReply(EncodeFrame(command, kNoSeq, answer.data), command, kNoSeq, answer.data, true);
+            SendReply(EncodeFrame(command, kNoSeq, answer.data, answer.longFrames), command, kNoSeq, answer.data,
+                      true);
         else
             SendReply(EncodeFrame(kEnd, kNoSeq), kEnd, kNoSeq, {}, true);
         return;

@@ -61,6 +61,10 @@ SimulatorProcess::~SimulatorProcess() {
     Stop();
 }
 
+bool SimulatorProcess::Running() const {
+    return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0;
+}
+
 void SimulatorProcess::Stop() {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);

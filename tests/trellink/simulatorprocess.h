@@ -15,6 +15,8 @@ public:
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
     bool Ready() const { return m_ready; }
+    // False once the program has ended (or never started).
+    bool Running() const;
     int Port() const { return m_port; }
     QString PtyPath() const { return m_ptyPath; }
     void Stop();

@@ -1,0 +1,76 @@
+// The simulator's command line: --help names every option, a bad value is refused with exit code 2.
+#include "simulatorprocess.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome Simulator(const QStringList& arguments) {
+    QProcess process;
+    process.start(SimulatorProcess::ProgramPath(), arguments);
+    Outcome run;
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+TEST(SimulatorOptions, HelpNamesEveryOption) {
+    const Outcome run = Simulator({QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option :
+         {"--tcp", "--serial", "--pty", "--transcript", "--modem", "--no-dial-tone", "--model", "--program-check",
+          "--modbus", "--station", "--modbus-exception", "--gprs-terminal", "--fault-code", "--drop-ack", "--nak",
+          "--corrupt-crc", "--can", "--refuse", "--repeat-frame", "--split", "--coalesce", "--delay", "--leftover-ack",
+          "--oversize", "--mute", "--help"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(option) + QLatin1Char(' '))) << option;
+}
+
+// Each bad command line is refused with exit code 2 and a message that names what is wrong.
+TEST(SimulatorOptions, BadValuesAreRefused) {
+    const struct {
+        QStringList arguments;
+        const char* named;
+    } cases[] = {
+        {{"--tcp", "70000"}, "--tcp 70000"},
+        {{"--tcp", "-1"}, "--tcp -1"},
+        {{"--tcp", "port"}, "--tcp port"},
+        {{"--tcp"}, "--tcp"},
+        {{"--tcp", "0", "--modbus", "--station", "300"}, "--station 300"},
+        {{"--tcp", "0", "--modbus", "--station", "0"}, "--station 0"},
+        {{"--tcp", "0", "--model", "0x10000"}, "--model 0x10000"},
+        {{"--tcp", "0", "--refuse", "256"}, "--refuse 256"},
+        {{"--tcp", "0", "--delay", "-5"}, "--delay -5"},
+        {{"--tcp", "0", "--bogus"}, "--bogus"},
+        {{"--transcript", "x.log"}, "--tcp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome run = Simulator(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.named))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST(SimulatorOptions, ValuesAtTheEndsOfTheirRangesAreTaken) {
+    SimulatorProcess sim({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--modbus"),
+                          QStringLiteral("--station"), QStringLiteral("247"), QStringLiteral("--model"),
+                          QStringLiteral("0xFFFF"), QStringLiteral("--refuse"), QStringLiteral("255")});
+    EXPECT_TRUE(sim.Ready());
+}
+
+} // namespace
