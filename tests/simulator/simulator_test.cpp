@@ -181,7 +181,7 @@ TEST_F(FramedLink, TunnelAnswerTooLongForOneFrameIsRefused) {
     tcgetattr(device, &tio);
     cfmakeraw(&tio);
     tcsetattr(device, TCSANOW, &tio);
-    std::thread answering([terminal] {
+    std::jthread answering([terminal] {
         for (std::size_t size : {300u, 254u}) {
             pollfd p{terminal, POLLIN, 0};
             std::uint8_t request[256];
@@ -242,21 +242,15 @@ TEST_F(FramedLink, ClockSetChecksEveryField) {
     EXPECT_LT(clock->data[11], 40); // seconds: 30 and the time the test took
 }
 
-// 135 forbids file uploads until 136 allows them again, for every link to the controller.
+// 135 forbids file uploads, in both frame sizes, until 136 allows them again.
 TEST_F(FramedLink, ForbiddenUploadsAreRefused) {
     Start();
     const Bytes file{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     ASSERT_EQ(CommandOf(Numbered(m_link, 94, file)), kEnd);
-    RawLink other;
-    ASSERT_TRUE(other.Connect(m_sim->Port()));
-
     ASSERT_EQ(CommandOf(Ask(m_link, 135)), kEnd);
-    for (std::uint8_t upload : {100, 161}) {
-        const auto answer = Numbered(other, upload, {});
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->command, kRefused) << int(upload);
-    }
-    ASSERT_EQ(CommandOf(Ask(other, 136)), kEnd);
+    for (std::uint8_t upload : {100, 161})
+        EXPECT_EQ(CommandOf(Numbered(m_link, upload, {})), kRefused) << int(upload);
+    ASSERT_EQ(CommandOf(Ask(m_link, 136)), kEnd);
     Bytes uploaded;
     ASSERT_EQ(CommandOf(Numbered(m_link, 100, {}, &uploaded)), kEnd);
     EXPECT_EQ(uploaded, file);

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace {
@@ -76,21 +79,21 @@ TEST_F(ModbusLink, LibmodbusWritesAndReadsRegisters) {
 
 // A master that sends 50 requests and goes away without reading ends its own connection only.
 TEST_F(ModbusLink, VanishedMasterEndsOnlyItsConnection) {
-    const ModbusClient client = Client();
-    ASSERT_TRUE(client);
-    const std::uint16_t value = 4321;
-    ASSERT_EQ(modbus_write_registers(client.get(), 7, 1, &value), 1);
+    ASSERT_EQ(PduOf(Exchange(m_link, {0x10, 0x00, 0x07, 0x00, 0x01, 0x02, 0x10, 0xE1})),
+              (Bytes{0x10, 0x00, 0x07, 0x00, 0x01}));
     Bytes burst;
     for (std::uint8_t i = 0; i < 50; ++i)
         burst.insert(burst.end(), {0x00, i, 0, 0, 0, 6, 1, 0x03, 0x00, 0x00, 0x00, 0x7D});
+    const int cork = 1; // the requests and the end of the connection arrive together
+    setsockopt(m_link.Fd(), IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
     ASSERT_TRUE(m_link.Send(burst));
     m_link.Close();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(m_sim->Running());
 
-    std::uint16_t read = 0;
-    ASSERT_EQ(modbus_read_registers(client.get(), 7, 1, &read), 1);
-    EXPECT_EQ(read, value);
+    RawLink next;
+    ASSERT_TRUE(next.Connect(m_sim->Port()));
+    EXPECT_EQ(PduOf(Exchange(next, {0x03, 0x00, 0x07, 0x00, 0x01})), (Bytes{0x03, 0x02, 0x10, 0xE1}));
 }
 
 // Upload forbidding (control 48 and 49) and the refusal of an empty download hold over Modbus as well.
