@@ -25,8 +25,7 @@ constexpr long long kCount = INT_MAX;
 
 const Spec kSpecs[] = {
     {"--tcp", "PORT", true, 0, 65535,
-     "serve the framed protocol (or Modbus TCP) on 127.0.0.1:PORT, 0 for a free port; every connection is "
-     "served at once, each with its own exchange, all on the one controller",
+     "serve 127.0.0.1:PORT, 0 for a free port, printed as \"TCP <port>\"",
      [](Options& o, const QString&, int n) { o.tcp = true; o.tcpPort = n; }},
     {"--serial", "PATH", false, 0, 0, "serve the serial device PATH (a pty end)",
      [](Options& o, const QString& t, int) { o.serialPath = t; }},
@@ -38,13 +37,13 @@ const Spec kSpecs[] = {
      [](Options& o, const QString&, int) { o.modem = true; }},
     {"--no-dial-tone", nullptr, false, 0, 0, "with --modem: answer a dial with NO DIALTONE",
      [](Options& o, const QString&, int) { o.noDialTone = true; }},
-    {"--model", "CODE", true, 0, 0xFFFF, "the model code the controller reports (default 0x0203)",
+    {"--model", "CODE", true, 0, 0xFFFF, "the model code the controller reports, 0x0203 by default",
      [](Options& o, const QString&, int n) { o.model = std::uint16_t(n); }},
     {"--program-check", "VALUE", true, 0, 0xFFFF, "the program check value before a program is downloaded",
      [](Options& o, const QString&, int n) { o.programCheck = std::uint16_t(n); }},
     {"--modbus", nullptr, false, 0, 0, "speak Modbus RTU (serial) and Modbus TCP in place of the framed protocol",
      [](Options& o, const QString&, int) { o.modbus = true; }},
-    {"--station", "ADDRESS", true, 1, 247, "the Modbus station address (default 1)",
+    {"--station", "ADDRESS", true, 1, 247, "the Modbus station address, 1 by default",
      [](Options& o, const QString&, int n) { o.station = n; }},
     {"--modbus-exception", "CODE", true, 1, 255, "answer every 0x6A request with this exception code",
      [](Options& o, const QString&, int n) { o.modbusException = n; }},
@@ -60,7 +59,7 @@ const Spec kSpecs[] = {
      [](Options& o, const QString&, int n) { o.faults.corruptCrc = n; }},
     {"--can", "COUNT", true, 0, kCount, "answer COUNT requests with CAN",
      [](Options& o, const QString&, int n) { o.faults.cans = n; }},
-    {"--refuse", "CODE", true, 0, 255, "refuse every request of this command (may be given again)",
+    {"--refuse", "CODE", true, 0, 255, "refuse every request of this command; may be given again",
      [](Options& o, const QString&, int n) { o.faults.refuse.insert(n); }},
     {"--repeat-frame", "COUNT", true, 0, kCount, "send COUNT reply data frames a second time after their ACK",
      [](Options& o, const QString&, int n) { o.faults.repeatFrames = n; }},
@@ -81,19 +80,24 @@ const Spec kSpecs[] = {
 } // namespace
 
 QString UsageText() {
-    QString text = QStringLiteral("usage: simulator [--tcp PORT] [--serial PATH | --pty] [options]\n"
-                                  "The controller's side of the framed protocol and of Modbus; at least one of "
-                                  "--tcp, --serial and --pty.\n\n");
+    QString text = QStringLiteral(
+        "usage: simulator [--tcp PORT] [--serial PATH | --pty] [options]\n"
+        "The controller's side of the framed protocol, or of Modbus, on at least one of --tcp, --serial, --pty.\n"
+        "TCP connections are served at once, each with its own exchange in progress, all on one controller.\n\n");
     QTextStream out(&text);
+    const auto line = [&](const QString& head, const QString& help) {
+        out << "  " << head.leftJustified(26) << ' ' << help << '\n';
+    };
     for (const Spec& spec : kSpecs) {
-        QString head = QLatin1String(spec.name);
-        if (spec.value)
-            head += QLatin1Char(' ') + QLatin1String(spec.value);
+        QString help = QLatin1String(spec.help);
         if (spec.numeric)
-            head += QStringLiteral(" (%1..%2)").arg(spec.min).arg(spec.max);
-        out << "  " << head.leftJustified(30) << ' ' << spec.help << '\n';
+            help += spec.max == kCount ? QStringLiteral("; 0 or more")
+                                       : QStringLiteral("; %1 to %2").arg(spec.min).arg(spec.max);
+        line(spec.value ? QLatin1String(spec.name) + QLatin1Char(' ') + QLatin1String(spec.value)
+                        : QLatin1String(spec.name),
+             help);
     }
-    out << "  " << QStringLiteral("--help").leftJustified(30) << " print this text\n";
+    line(QStringLiteral("--help"), QStringLiteral("print this text"));
     return text;
 }
 
