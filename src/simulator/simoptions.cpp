@@ -11,7 +11,7 @@ namespace {
 
 // One option of the command line. A switch has no value; a number is taken in decimal or with 0x in hex
 // and must lie in [min, max], the range of the field it sets (a port, a station address, a code byte).
-struct Spec {
+struct OptionDef {
     const char* name;
     const char* value; // the value's name in the usage, nullptr for a switch
     bool numeric;
@@ -23,7 +23,7 @@ struct Spec {
 
 constexpr long long kCount = INT_MAX;
 
-const Spec kSpecs[] = {
+const OptionDef kOptions[] = {
     {"--tcp", "PORT", true, 0, 65535,
      "serve 127.0.0.1:PORT, 0 for a free port, printed as \"TCP <port>\"",
      [](Options& o, const QString&, int n) { o.tcp = true; o.tcpPort = n; }},
@@ -88,13 +88,13 @@ QString UsageText() {
     const auto line = [&](const QString& head, const QString& help) {
         out << "  " << head.leftJustified(26) << ' ' << help << '\n';
     };
-    for (const Spec& spec : kSpecs) {
-        QString help = QLatin1String(spec.help);
-        if (spec.numeric)
-            help += spec.max == kCount ? QStringLiteral("; 0 or more")
-                                       : QStringLiteral("; %1 to %2").arg(spec.min).arg(spec.max);
-        line(spec.value ? QLatin1String(spec.name) + QLatin1Char(' ') + QLatin1String(spec.value)
-                        : QLatin1String(spec.name),
+    for (const OptionDef& option : kOptions) {
+        QString help = QLatin1String(option.help);
+        if (option.numeric)
+            help += option.max == kCount ? QStringLiteral("; 0 or more")
+                                       : QStringLiteral("; %1 to %2").arg(option.min).arg(option.max);
+        line(option.value ? QLatin1String(option.name) + QLatin1Char(' ') + QLatin1String(option.value)
+                        : QLatin1String(option.name),
              help);
     }
     line(QStringLiteral("--help"), QStringLiteral("print this text"));
@@ -107,33 +107,33 @@ ParseResult ParseOptions(const QStringList& args, Options& o) {
         const QString& a = args[i];
         if (a == QLatin1String("--help"))
             return ParseResult::Help;
-        const Spec* spec = nullptr;
-        for (const Spec& s : kSpecs)
+        const OptionDef* option = nullptr;
+        for (const OptionDef& s : kOptions)
             if (a == QLatin1String(s.name))
-                spec = &s;
-        if (!spec) {
+                option = &s;
+        if (!option) {
             err << "simulator: unknown option " << a << " (see --help)\n";
             return ParseResult::Error;
         }
         QString text;
         long long number = 0;
-        if (spec->value) {
+        if (option->value) {
             if (i + 1 >= args.size()) {
-                err << "simulator: " << a << " needs a value " << spec->value << '\n';
+                err << "simulator: " << a << " needs a value " << option->value << '\n';
                 return ParseResult::Error;
             }
             text = args[++i];
         }
-        if (spec->numeric) {
+        if (option->numeric) {
             bool ok = false;
             number = text.toLongLong(&ok, 0);
-            if (!ok || number < spec->min || number > spec->max) {
-                err << "simulator: " << a << ' ' << text << ": " << spec->value << " must be a number from "
-                    << spec->min << " to " << spec->max << '\n';
+            if (!ok || number < option->min || number > option->max) {
+                err << "simulator: " << a << ' ' << text << ": " << option->value << " must be a number from "
+                    << option->min << " to " << option->max << '\n';
                 return ParseResult::Error;
             }
         }
-        spec->apply(o, text, int(number));
+        option->apply(o, text, int(number));
     }
     if (!o.tcp && o.serialPath.isEmpty() && !o.openPty) {
         err << "simulator: nothing to serve: give --tcp, --serial or --pty (see --help)\n";
