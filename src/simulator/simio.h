@@ -12,6 +12,8 @@ bool WaitReadable(int fd, int timeoutMs);
 bool ReadSome(int fd, Bytes& into);
 // Writes every byte; false when the link is gone.
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count);
-inline bool WriteAll(int fd, const Bytes& bytes) { return WriteAll(fd, bytes.data(), bytes.size()); }
+inline bool WriteAll(int fd, const Bytes& bytes) {
+    return WriteAll(fd, bytes.data(), bytes.size());
+}
 
 } // namespace Sim

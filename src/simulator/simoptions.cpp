@@ -24,9 +24,11 @@ struct OptionDef {
 constexpr long long kCount = INT_MAX;
 
 const OptionDef kOptions[] = {
-    {"--tcp", "PORT", true, 0, 65535,
-     "serve 127.0.0.1:PORT, 0 for a free port, printed as \"TCP <port>\"",
-     [](Options& o, const QString&, int n) { o.tcp = true; o.tcpPort = n; }},
+    {"--tcp", "PORT", true, 0, 65535, "serve 127.0.0.1:PORT, 0 for a free port, printed as \"TCP <port>\"",
+     [](Options& o, const QString&, int n) {
+         o.tcp = true;
+         o.tcpPort = n;
+     }},
     {"--serial", "PATH", false, 0, 0, "serve the serial device PATH (a pty end)",
      [](Options& o, const QString& t, int) { o.serialPath = t; }},
     {"--pty", nullptr, false, 0, 0, "make a pty and serve it; its path is printed as \"PTY <path>\"",
@@ -41,7 +43,8 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int n) { o.model = std::uint16_t(n); }},
     {"--program-check", "VALUE", true, 0, 0xFFFF, "the program check value before a program is downloaded",
      [](Options& o, const QString&, int n) { o.programCheck = std::uint16_t(n); }},
-    {"--modbus", nullptr, false, 0, 0, "speak Modbus RTU (serial) and Modbus TCP in place of the framed protocol",
+    {"--modbus", nullptr, false, 0, 0,
+     "speak Modbus RTU (serial) and Modbus TCP in place of the framed protocol",
      [](Options& o, const QString&, int) { o.modbus = true; }},
     {"--station", "ADDRESS", true, 1, 247, "the Modbus station address, 1 by default",
      [](Options& o, const QString&, int n) { o.station = n; }},
@@ -71,7 +74,8 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int n) { o.faults.delayMs = n; }},
     {"--leftover-ack", "COUNT", true, 0, kCount, "send COUNT stray ACK frames before the first reply frame",
      [](Options& o, const QString&, int n) { o.faults.leftoverAcks = n; }},
-    {"--oversize", "COUNT", true, 0, kCount, "send COUNT replies announcing more than the PC's receive buffer",
+    {"--oversize", "COUNT", true, 0, kCount,
+     "send COUNT replies announcing more than the PC's receive buffer",
      [](Options& o, const QString&, int n) { o.faults.oversize = n; }},
     {"--mute", nullptr, false, 0, 0, "never answer",
      [](Options& o, const QString&, int) { o.faults.mute = true; }},
@@ -80,10 +84,11 @@ const OptionDef kOptions[] = {
 } // namespace
 
 QString UsageText() {
-    QString text = QStringLiteral(
-        "usage: simulator [--tcp PORT] [--serial PATH | --pty] [options]\n"
-        "The controller's side of the framed protocol, or of Modbus, on at least one of --tcp, --serial, --pty.\n"
-        "TCP connections are served at once, each with its own exchange in progress, all on one controller.\n\n");
+    QString text = QStringLiteral("usage: simulator [--tcp PORT] [--serial PATH | --pty] [options]\n"
+                                  "The controller's side of the framed protocol, or of Modbus, on at least "
+                                  "one of --tcp, --serial, --pty.\n"
+                                  "TCP connections are served at once, each with its own exchange in "
+                                  "progress, all on one controller.\n\n");
     QTextStream out(&text);
     const auto line = [&](const QString& head, const QString& help) {
         out << "  " << head.leftJustified(26) << ' ' << help << '\n';
@@ -92,9 +97,9 @@ QString UsageText() {
         QString help = QLatin1String(option.help);
         if (option.numeric)
             help += option.max == kCount ? QStringLiteral("; 0 or more")
-                                       : QStringLiteral("; %1 to %2").arg(option.min).arg(option.max);
+                                         : QStringLiteral("; %1 to %2").arg(option.min).arg(option.max);
         line(option.value ? QLatin1String(option.name) + QLatin1Char(' ') + QLatin1String(option.value)
-                        : QLatin1String(option.name),
+                          : QLatin1String(option.name),
              help);
     }
     line(QStringLiteral("--help"), QStringLiteral("print this text"));

@@ -29,7 +29,8 @@ public:
 
     bool Connect(int port);
     bool Send(const Bytes& bytes);
-    void SendFrame(std::uint8_t command, std::uint8_t sequence, const Bytes& data = {}, bool longForm = false) {
+    void SendFrame(std::uint8_t command, std::uint8_t sequence, const Bytes& data = {},
+                   bool longForm = false) {
         Send(FrameBytes(command, sequence, data, longForm));
     }
     // Exactly count bytes, or what arrived until timeoutMs passed without a byte.

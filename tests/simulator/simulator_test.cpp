@@ -34,7 +34,8 @@ std::optional<RawFrame> Ask(RawLink& link, std::uint8_t command, const Bytes& da
 // An exchange with numbered frames: the request (sequence 0) with its data in 240-byte frames and a closing
 // frame when pcData, then the reply frames, each acknowledged. Returns the frame that ended it (the end
 // frame, a refusal) and gathers the reply data.
-std::optional<RawFrame> Numbered(RawLink& link, std::uint8_t command, const Bytes& pcData, Bytes* reply = nullptr) {
+std::optional<RawFrame> Numbered(RawLink& link, std::uint8_t command, const Bytes& pcData,
+                                 Bytes* reply = nullptr) {
     link.SendFrame(command, 0x00);
     auto frame = link.ReadFrame();
     if (!frame || frame->command != kAck)
@@ -90,7 +91,8 @@ Bytes Clock(int year, int month, int day, int hour, int minute, int second, int 
 class FramedLink : public ::testing::Test {
 protected:
     void Start(const QStringList& extra = {}) {
-        m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--tcp"), QStringLiteral("0")} + extra);
+        m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--tcp"), QStringLiteral("0")} +
+                                                   extra);
         ASSERT_TRUE(m_sim->Ready());
         ASSERT_TRUE(m_link.Connect(m_sim->Port()));
     }
@@ -222,8 +224,8 @@ TEST_F(FramedLink, ClockSetChecksEveryField) {
     ASSERT_TRUE(taken);
     ASSERT_EQ(taken->command, kEnd);
     const Bytes refusedCases[] = {
-        Clock(1899, 5, 1, 10, 0, 0, 1), Clock(3001, 5, 1, 10, 0, 0, 1), Clock(2025, 0, 1, 10, 0, 0, 1),
-        Clock(2025, 13, 1, 10, 0, 0, 1), Clock(2025, 5, 0, 10, 0, 0, 1), Clock(2025, 5, 32, 10, 0, 0, 1),
+        Clock(1899, 5, 1, 10, 0, 0, 1),  Clock(3001, 5, 1, 10, 0, 0, 1),  Clock(2025, 0, 1, 10, 0, 0, 1),
+        Clock(2025, 13, 1, 10, 0, 0, 1), Clock(2025, 5, 0, 10, 0, 0, 1),  Clock(2025, 5, 32, 10, 0, 0, 1),
         Clock(2025, 2, 29, 10, 0, 0, 1), Clock(2025, 4, 31, 10, 0, 0, 1), Clock(2025, 5, 1, 24, 0, 0, 1),
         Clock(2025, 5, 1, 25, 0, 0, 1),  Clock(2025, 5, 1, 10, 60, 0, 1), Clock(2025, 5, 1, 10, 61, 0, 1),
         Clock(2025, 5, 1, 10, 0, 60, 1), Clock(2025, 5, 1, 10, 0, 0, 8),

@@ -24,7 +24,13 @@ using ModbusClient = std::unique_ptr<modbus_t, ModbusDeleter>;
 
 // A request PDU behind an MBAP header of the given transaction id and unit; the reply with its header.
 Bytes Exchange(RawLink& link, const Bytes& pdu, std::uint16_t transaction = 1, std::uint8_t unit = 1) {
-    Bytes adu{std::uint8_t(transaction >> 8), std::uint8_t(transaction), 0, 0, 0, std::uint8_t(pdu.size() + 1), unit};
+    Bytes adu{std::uint8_t(transaction >> 8),
+              std::uint8_t(transaction),
+              0,
+              0,
+              0,
+              std::uint8_t(pdu.size() + 1),
+              unit};
     adu.insert(adu.end(), pdu.begin(), pdu.end());
     link.Send(adu);
     Bytes reply = link.Receive(6);
@@ -63,7 +69,8 @@ TEST_F(ModbusLink, ReplyRepeatsTheRequestHeader) {
     const std::pair<std::uint16_t, std::uint8_t> headers[] = {{0xBEEF, 0x01}, {0x0001, 0xFF}, {0x8000, 0x11}};
     for (const auto& [transaction, unit] : headers) {
         const Bytes reply = Exchange(m_link, {0x03, 0x00, 0x00, 0x00, 0x01}, transaction, unit);
-        EXPECT_EQ(reply, (Bytes{std::uint8_t(transaction >> 8), std::uint8_t(transaction), 0, 0, 0, 5, unit, 0x03, 0x02, 0, 0}));
+        EXPECT_EQ(reply, (Bytes{std::uint8_t(transaction >> 8), std::uint8_t(transaction), 0, 0, 0, 5, unit,
+                                0x03, 0x02, 0, 0}));
     }
 }
 

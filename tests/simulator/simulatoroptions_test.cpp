@@ -31,11 +31,32 @@ Outcome Simulator(const QStringList& arguments) {
 TEST(SimulatorOptions, HelpNamesEveryOption) {
     const Outcome run = Simulator({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option :
-         {"--tcp", "--serial", "--pty", "--transcript", "--modem", "--no-dial-tone", "--model", "--program-check",
-          "--modbus", "--station", "--modbus-exception", "--gprs-terminal", "--fault-code", "--drop-ack", "--nak",
-          "--corrupt-crc", "--can", "--refuse", "--repeat-frame", "--split", "--coalesce", "--delay", "--leftover-ack",
-          "--oversize", "--mute", "--help"})
+    for (const char* option : {"--tcp",
+                               "--serial",
+                               "--pty",
+                               "--transcript",
+                               "--modem",
+                               "--no-dial-tone",
+                               "--model",
+                               "--program-check",
+                               "--modbus",
+                               "--station",
+                               "--modbus-exception",
+                               "--gprs-terminal",
+                               "--fault-code",
+                               "--drop-ack",
+                               "--nak",
+                               "--corrupt-crc",
+                               "--can",
+                               "--refuse",
+                               "--repeat-frame",
+                               "--split",
+                               "--coalesce",
+                               "--delay",
+                               "--leftover-ack",
+                               "--oversize",
+                               "--mute",
+                               "--help"})
         EXPECT_TRUE(run.out.contains(QLatin1String(option) + QLatin1Char(' '))) << option;
 }
 
