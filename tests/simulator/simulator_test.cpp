@@ -173,6 +173,21 @@ TEST_F(FramedLink, ElementReadTooLongForOneFrameIsRefused) {
     }
 }
 
+// A long-data code asked for one frame of sequence 0xFF answers in the long form, whatever the length.
+TEST_F(FramedLink, LongDataReplyOfOneFrameTakesTheLongForm) {
+    Start();
+    for (std::uint8_t words : {10, 200}) {
+        SCOPED_TRACE(int(words));
+        const Bytes request{0x00, words, 0x00, 0x09, 0x00, 0x00}; // words of D0 on
+        const auto answer = Ask(m_link, 158, request);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->command, 158);
+        EXPECT_EQ(answer->lengthByte, 0xFF);
+        EXPECT_EQ(answer->data.size(), request.size() + 2 * words);
+        EXPECT_TRUE(answer->crcOk);
+    }
+}
+
 // The GPRS terminal behind the controller answers 300 bytes, then 254: the tunnel read refuses the first
 // (its one reply frame cannot hold it) and answers the second whole.
 TEST_F(FramedLink, TunnelAnswerTooLongForOneFrameIsRefused) {
