@@ -4,13 +4,13 @@
 #include "linktestsupport.h"
 #include "mbslaveprocess.h"
 #include "simulatorprocess.h"
+#include "socatptypair.h"
 
 #include "platform/settings.h"
 #include "trellink/communicater.h"
 #include "trellink/modbusgprs.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -59,23 +59,7 @@ protected:
     }
     void TearDown() override {
         CCommunicater::Destroy();
-        if (m_socat.state() != QProcess::NotRunning) {
-            m_socat.kill();
-            m_socat.waitForFinished(5000);
-        }
         platform::Settings::SetStoreFolder(QString());
-    }
-    // A socat pty pair DIR/term <-> DIR/gprs.
-    bool StartPair() {
-        m_socat.start(QStringLiteral("socat"),
-                      {QStringLiteral("pty,raw,echo=0,link=%1").arg(m_dir.filePath(QStringLiteral("term"))),
-                       QStringLiteral("pty,raw,echo=0,link=%1").arg(m_dir.filePath(QStringLiteral("gprs")))});
-        for (int i = 0; i < 100; ++i) {
-            if (QFile::exists(m_dir.filePath(QStringLiteral("term"))) && QFile::exists(m_dir.filePath(QStringLiteral("gprs"))))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
     }
     QByteArray Transcript() {
         QThread::msleep(100);
@@ -85,16 +69,16 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_transcript;
-    QProcess m_socat;
     std::unique_ptr<SimulatorProcess> m_sim;
     CModbusGPRS m_gprs;
 };
 
 TEST_F(Gprs, RegistersOfTheTerminalThroughTheTunnel) {
-    ASSERT_TRUE(StartPair());
-    LibmodbusSlave terminal({QStringLiteral("rtu"), m_dir.filePath(QStringLiteral("term"))});
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    LibmodbusSlave terminal({QStringLiteral("rtu"), pair.First()});
     ASSERT_TRUE(terminal.Ready());
-    Start(m_dir.filePath(QStringLiteral("gprs")));
+    Start(pair.Second());
 
     CMbusFrame answer;
     ASSERT_EQ(m_gprs.SendGprsPack(MODBUS_CONTROL, MODBUS_KEEP_REPLY, ReadFrame(5000, 20), answer), MODBUS_OK);
