@@ -271,17 +271,19 @@ int CModbusProtocol::WaitDataComing(const CMbusFrame& request, int waitMs, Reply
     const std::int64_t deadline = start + std::int64_t(waitMs / interval + 1) * interval;
     int held = 0;
     int previous = 0;
+    const auto scan = [&] {
+        return tcp ? TcpReplyEnd(m_pTcp->LastTransaction(), bytes.data(), held)
+                   : RtuReplyEnd(request, bytes.data(), held);
+    };
     whole = false;
     for (std::int64_t poll = start + interval;;) {
         m_pCurrent->WaitForBytes(int(std::max<std::int64_t>(0, poll - LinkNowMs())));
         held += std::max(0, m_pCurrent->Read(bytes.data() + held, capacity - held));
-        const ModbusReplyEnd end = tcp ? TcpReplyEnd(m_pTcp->LastTransaction(), bytes.data(), held)
-                                       : RtuReplyEnd(request, bytes.data(), held);
-        if (end.kind == ModbusReplyEnd::Foreign) {
-            // A stale reply or another protocol's bytes: dropped, and the wait for this reply goes on.
+        ModbusReplyEnd end = scan();
+        // A stale reply or another protocol's bytes are dropped, and the wait for this reply goes on.
+        for (; end.kind == ModbusReplyEnd::Foreign; end = scan()) {
             std::memmove(bytes.data(), bytes.data() + end.length, size_t(held - end.length));
             held -= end.length;
-            continue;
         }
         if (end.kind == ModbusReplyEnd::Whole) {
             whole = true;
