@@ -10,13 +10,10 @@
 #include <QBuffer>
 #include <QThread>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -246,37 +243,23 @@ TEST_F(ModbusPeer, ModemRoutines) {
 class ModbusTcpPeer : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        ASSERT_EQ(listen(m_listener, 1), 0);
-        socklen_t len = sizeof addr;
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len);
         tagModbusSerialInfo info;
         info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
-        info.nTcpPort = ntohs(addr.sin_port);
+        info.nTcpPort = m_peer.Port();
         info.nTimeoutMs = 200; // longer than the peer's pause between segments
         m_protocol.SetInterface(INTERFACE_TCP);
         ASSERT_EQ(m_protocol.OpenSerial(info), 1);
-        m_peer = accept(m_listener, nullptr, nullptr);
-        ASSERT_GE(m_peer, 0);
+        m_peer.Accept();
+        ASSERT_GE(m_peer.Client(), 0);
     }
-    void TearDown() override {
-        m_protocol.CloseSerial();
-        if (m_peer >= 0)
-            close(m_peer);
-        close(m_listener);
-    }
+    void TearDown() override { m_protocol.CloseSerial(); }
     int Read(int count) {
         m_buffer.ClearReceivePack();
         m_protocol.AddFrame(ReadRequest(count));
         return m_protocol.SendProcess(MODBUS_CONTROL, MODBUS_KEEP_REPLY);
     }
 
-    int m_listener = -1;
-    int m_peer = -1;
+    LoopbackPeer m_peer;
     CModbusBuffer m_buffer;
     CModbusProtocol m_protocol{&m_buffer};
 };
@@ -291,7 +274,7 @@ Bytes TcpReply(const Bytes& request, const Bytes& pdu, int delta = 0, std::uint1
 
 TEST_F(ModbusTcpPeer, TransactionIdsCountUp) {
     std::vector<Bytes> requests;
-    ScriptedPeer peer(m_peer, [&](const Bytes& request) {
+    ScriptedPeer peer(m_peer.Client(), [&](const Bytes& request) {
         requests.push_back(request);
         return std::vector<Bytes>{TcpReply(request, RegistersPdu(1))};
     });
@@ -308,7 +291,7 @@ TEST_F(ModbusTcpPeer, TransactionIdsCountUp) {
 TEST_F(ModbusTcpPeer, RepliesByTheirHeader) {
     const Bytes pdu = RegistersPdu(20);
     std::function<std::vector<Bytes>(const Bytes&)> script;
-    ScriptedPeer peer(m_peer, [&](const Bytes& request) { return script(request); });
+    ScriptedPeer peer(m_peer.Client(), [&](const Bytes& request) { return script(request); });
     Bytes otherUnit = pdu;
     otherUnit[0] = 2;
     const struct {
