@@ -1,10 +1,12 @@
-// The Modbus master's costs, each against an anchor in the same run: 100-register reads from the libmodbus
-// TCP server against a libmodbus client; a 64 KiB download in 0x68 packets against the own protocol's 93;
-// reply detection on a pty at 9600 against 115200 baud.
+// The Modbus master's costs, each against an anchor in the same run: 100-register reads from a libmodbus
+// slave over TCP and over a pty pair at 115200 baud against the floor of an exchange (the pause before each
+// request, plus the line time on the serial line), and over TCP against a libmodbus client; a 64 KiB
+// download in 0x68 packets against the own protocol's 93; reply detection on a pty at 9600 against 115200 baud.
 #include "mbslaveprocess.h"
 #include "platform/serialpath.h"
 #include "platform/settings.h"
 #include "simulatorprocess.h"
+#include "socatptypair.h"
 #include "trellink/cppprotocol.h"
 #include "trellink/modbusprotocol.h"
 
@@ -15,11 +17,18 @@
 
 #include <arpa/inet.h>
 
+#include <chrono>
+
 namespace {
 
 constexpr int kRegisters = 100;
 constexpr int kFileSize = 64 * 1024;
 constexpr int kComPort = 15;
+constexpr int kRtuComPort = 16;
+constexpr int kRtuBaud = 115200;
+constexpr double kPauseMs = 10; // the master's pause before every request
+// Request (8 bytes) and reply (5 + 2 per register) at 11 bits a character (8E1).
+constexpr double kRtuLineMs = (8 + 5 + 2 * kRegisters) * 11 * 1000.0 / kRtuBaud;
 
 std::unique_ptr<CMbusFrame> ReadRequest() {
     auto frame = std::make_unique<CMbusFrame>();
@@ -39,6 +48,21 @@ tagModbusSerialInfo TcpSettings(int port) {
     return info;
 }
 
+// Reads of 100 registers; the time of one read is reported against the floor of an exchange.
+void ReadAgainstFloor(benchmark::State& state, CModbusProtocol& protocol, CModbusBuffer& buffer, double floorMs) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        protocol.AddFrame(ReadRequest());
+        if (protocol.SendProcess(MODBUS_CONTROL, MODBUS_KEEP_REPLY) != MODBUS_OK)
+            state.SkipWithError("read failed");
+        buffer.ClearReceivePack();
+    }
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["x_floor"] = elapsed.count() / double(state.iterations()) / floorMs;
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_MasterReads100Registers(benchmark::State& state) {
     LibmodbusSlave slave({QStringLiteral("tcp")});
     CModbusBuffer buffer;
@@ -48,13 +72,32 @@ void BM_MasterReads100Registers(benchmark::State& state) {
         state.SkipWithError("no libmodbus server");
         return;
     }
-    for (auto _ : state) {
-        protocol.AddFrame(ReadRequest());
-        if (protocol.SendProcess(MODBUS_CONTROL, MODBUS_KEEP_REPLY) != MODBUS_OK)
-            state.SkipWithError("read failed");
-        buffer.ClearReceivePack();
+    ReadAgainstFloor(state, protocol, buffer, kPauseMs);
+}
+
+void BM_MasterReads100RegistersRtu115200(benchmark::State& state) {
+    QTemporaryDir dir;
+    platform::Settings::SetStoreFolder(dir.path());
+    SocatPtyPair pair;
+    if (!pair.Ready()) {
+        state.SkipWithError("no socat pty pair");
+        platform::Settings::SetStoreFolder(QString());
+        return;
     }
-    state.SetItemsProcessed(state.iterations());
+    LibmodbusSlave slave({QStringLiteral("rtu"), pair.First(), QString::number(kRtuBaud)});
+    CModbusBuffer buffer;
+    CModbusProtocol protocol(&buffer);
+    tagModbusSerialInfo info;
+    info.nPort = kRtuComPort;
+    info.nBaudRate = kRtuBaud;
+    info.nTimeoutMs = 1000;
+    platform::SetSerialDevicePath(kRtuComPort, pair.Second());
+    if (!slave.Ready() || protocol.OpenSerial(info) != 1)
+        state.SkipWithError("no libmodbus slave");
+    else
+        ReadAgainstFloor(state, protocol, buffer, kPauseMs + kRtuLineMs);
+    protocol.CloseSerial();
+    platform::Settings::SetStoreFolder(QString());
 }
 
 void BM_LibmodbusClientReads100Registers(benchmark::State& state) {
@@ -148,6 +191,7 @@ void BM_ReplyDetectionOnPty(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MasterReads100Registers)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MasterReads100RegistersRtu115200)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibmodbusClientReads100Registers)->Iterations(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Download64KiBModbus)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Download64KiBOwnProtocol)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -54,6 +54,10 @@ public:
 
     // Model codes whose information reply has the older layout.
     static bool IsOlderInfoModel(int model);
+    // Bytes that an information reply always carries: members 1 to 18, or in the older layout up to its
+    // sixteen words. A shorter reply fails and leaves the record as it was.
+    static constexpr int kInfoBytes = 44;
+    static constexpr int kOlderInfoBytes = 52;
 
     // The data of every received frame in order, without the 16-bit count of long-data replies.
     QByteArray JoinedData() const;

@@ -65,9 +65,12 @@ int CBuffer::WriteZQMInfo(tagZQMInfo& info) const {
         return 0;
     const ReplyReader r(frame->data.data(), frame->DataLength());
     const int n = r.Length();
+    const bool older = IsOlderInfoModel(r.U16(0));
+    if (n < (older ? kOlderInfoBytes : kInfoBytes))
+        return 0;
     info.wModel = r.U16(0);
     info.wMember2 = r.U16(2);
-    if (IsOlderInfoModel(info.wModel)) {
+    if (older) {
         info.wMember30 = r.U16(4);
         for (int i = 0; i < 7; ++i)
             info.words39[size_t(i)] = r.U16(6 + 2 * i);

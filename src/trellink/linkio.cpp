@@ -1,6 +1,7 @@
 #include "trellink/linkio.h"
 
 #include "platform/serialpath.h"
+#include "trellink/linkclock.h"
 
 #include <QFile>
 
@@ -150,4 +151,14 @@ int ReadAvailable(int fd, std::uint8_t* to, int count, bool isSocket) {
     if (got < 0 && (errno == EAGAIN || errno == EINTR))
         return 0;
     return isSocket || got < 0 ? -1 : 0;
+}
+
+bool WaitReadable(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    const int rc = ::poll(&p, 1, ms > 0 ? ms : 0);
+    if (rc > 0 && (p.revents & POLLIN) && !(p.revents & (POLLERR | POLLHUP)))
+        return true;
+    if (rc != 0)
+        LinkPauseMs(ms);
+    return false;
 }

@@ -16,3 +16,6 @@ std::size_t WriteAll(int fd, const std::uint8_t* bytes, std::size_t count, bool 
 int QueuedBytes(int fd);
 // Reads what is there, up to count bytes, without waiting; the count read, -1 on an error or a close.
 int ReadAvailable(int fd, std::uint8_t* to, int count, bool isSocket);
+// Waits at most ms for bytes to read; true when there are some. A hang-up or an error lets the wait run out,
+// so that a caller waiting in a loop does not spin.
+bool WaitReadable(int fd, int ms);

@@ -28,7 +28,8 @@ constexpr Range kRegisterRanges[] = {
     {"R", 0, -1, 13000},
 };
 
-// Address ranges back to elements: from this address up to the next entry's, element = address - offset.
+// Address ranges back to elements: from this address up to the next entry's, element = address - offset; a
+// range without an area holds no element.
 struct Back {
     int from;
     const char* area;
@@ -37,9 +38,12 @@ struct Back {
 constexpr Back kCoilsBack[] = {{0, "Y", 0},       {1200, "X", 1200},   {2000, "M", 2000},   {4400, "SM", 4400},
                                {6000, "S", 6000}, {8000, "T", 8000},   {9200, "C", 9200},   {10000, "C", 9744},
                                {11000, "T", 10744}, {12000, "M", 9952}, {30000, "SM", 29744}, {31000, "S", 29976}};
-constexpr Back kRegistersBack[] = {{0, "D", 0},        {8000, "SD", 8000},  {8500, "Z", 8500},
-                                   {9000, "T", 9000},  {9500, "C", 9500},   {10000, "C", 9688},
-                                   {11000, "T", 10744}, {12000, "SD", 11744}, {13000, "R", 13000}};
+// No counter maps to the registers between C311 (9811) and C312 (10000): naming them C312 on would give the
+// registers of C312 on a second address.
+constexpr Back kRegistersBack[] = {{0, "D", 0},         {8000, "SD", 8000},    {8500, "Z", 8500},
+                                   {9000, "T", 9000},   {9500, "C", 9500},     {9812, nullptr, 0},
+                                   {10000, "C", 9688},  {11000, "T", 10744},   {12000, "SD", 11744},
+                                   {13000, "R", 13000}};
 
 // The 32-bit counters C200 to C255 keep their two words in the registers of C200 to C311.
 constexpr int kCounterRegFirst = 9700;
@@ -93,7 +97,7 @@ bool CModbusProtocol::ConvModbusAddrToElem(std::uint16_t addr, bool coil, QStrin
             if (addr >= b.from)
                 hit = &b;
         const int number = addr - hit->offset;
-        if (number > 9999)
+        if (!hit->area || number > 9999)
             return false;
         elem = MakeElem(QLatin1String(hit->area), number);
         return true;

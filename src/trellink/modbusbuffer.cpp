@@ -67,19 +67,20 @@ void CModbusBuffer::FillInfo(const std::vector<std::uint8_t>& record, tagZQMInfo
 }
 
 int CModbusBuffer::WriteZQMInfo(tagZQMInfo& info) const {
-    if (!FirstReply())
-        return 0;
     const std::vector<std::uint8_t> record = FirstRecord();
     if (CBuffer::IsOlderInfoModel(Word(record, 0)))
         return DecodeAsFramed(record, [&](const CBuffer& b) { return b.WriteZQMInfo(info); });
+    if (record.size() < size_t(CBuffer::kInfoBytes))
+        return 0;
     FillInfo(record, info, 31);
     return 1;
 }
 
 int CModbusBufferGPRS::WriteZQMInfo(tagZQMInfo& info) const {
-    if (!FirstReply())
+    const std::vector<std::uint8_t> record = FirstRecord();
+    if (record.size() < size_t(CBuffer::kInfoBytes))
         return 0;
-    FillInfo(FirstRecord(), info, 29);
+    FillInfo(record, info, 29);
     return 1;
 }
 

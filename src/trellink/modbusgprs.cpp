@@ -81,10 +81,6 @@ int CModbusGPRS::SendGprsPack(EnumModbusType /*kind*/, EnumNeedReturn /*keep*/, 
     const int got = std::min(PackModBusRd(reply.data()), kAnswerCapacity);
     if (got <= 3 || !CharToFrame(reply.data(), got, answer))
         return MODBUS_ERR_REPLY;
-    // A damaged answer is not taken for the terminal's registers.
-    if (CrcCheck(reply.data(), got - 2) != std::uint16_t(reply[size_t(got - 2)] | reply[size_t(got - 1)] << 8))
-        return MODBUS_ERR_CRC;
-    if (answer.nFunc == (request.nFunc | 0x80) && got > 4)
-        return MODBUS_ERR_EXCEPTION + reply[2];
-    return MODBUS_OK;
+    // A damaged answer, or one of another terminal or function, is not taken for the terminal's registers.
+    return CModbusProtocol::CheckRcvFrame(request, reply.data(), got);
 }

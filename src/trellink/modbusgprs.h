@@ -22,8 +22,8 @@ public:
     static std::uint16_t CrcCheck(const std::uint8_t* bytes, int length) { return CModbusProtocol::CrcCheck(bytes, length); }
 
     // Sends the request through the tunnel and parses the terminal's answer: 0 done, 34 no usable answer,
-    // 35 an answer with a wrong CRC, an exception reply as the master reports it, 38 a request that cannot be
-    // laid out.
+    // and as the master checks an RTU reply: 35 a wrong CRC, 2 another slave, 1 another function, an exception
+    // reply; 38 a request that cannot be laid out.
     int SendGprsPack(EnumModbusType kind, EnumNeedReturn keep, const CMbusFrame& request, CMbusFrame& answer);
     // The tunnel steps: the payload 00 01 + frame with command 139; the answer with command 140 (its length,
     // 0 when none came).

@@ -2,22 +2,19 @@
 
 #include "baslet/core/crc16.h"
 #include "baslet/core/sharedtypes.h"
+#include "trellink/linkclock.h"
+#include "trellink/modbusreplyend.h"
 #include "trellink/socketmodbusserial.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <chrono>
-#include <thread>
 
 namespace {
 
-constexpr int kMbapLength = 6;
 constexpr int kMaxReply = 256;
 constexpr int kRetryPauseMs = 10;
 constexpr int kLongReplyMs = 5000;
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Control sub-codes whose replies come only after the controller has done the work (run, stop, passwords).
 bool IsSlowControl(const CMbusFrame& request) {
@@ -266,21 +263,47 @@ int CModbusProtocol::SendFramePack(const CMbusFrame& frame) {
     return m_pCurrent->Write(bytes.data(), n) == n ? MODBUS_OK : MODBUS_ERR_WRITE;
 }
 
-int CModbusProtocol::WaitDataComing(int waitMs) {
+int CModbusProtocol::WaitDataComing(const CMbusFrame& request, int waitMs, ReplyBytes& bytes, bool& whole) {
+    const bool tcp = m_nInterface == 1;
+    const int capacity = tcp ? int(bytes.size()) : kMaxReply;
     const int interval = std::max(1, m_nInterval);
-    const int polls = waitMs / interval + 1;
+    const std::int64_t start = LinkNowMs();
+    const std::int64_t deadline = start + std::int64_t(waitMs / interval + 1) * interval;
+    int held = 0;
     int previous = 0;
-    for (int i = 0; i < polls; ++i) {
-        Pause(interval);
-        const int waiting = m_pCurrent->BytesAvailable(0);
-        if (waiting > 0 && waiting == previous)
-            return waiting;
-        previous = waiting;
+    const auto scan = [&] {
+        return tcp ? TcpReplyEnd(m_pTcp->LastTransaction(), bytes.data(), held)
+                   : RtuReplyEnd(request, bytes.data(), held);
+    };
+    whole = false;
+    for (std::int64_t poll = start + interval;;) {
+        m_pCurrent->WaitForBytes(int(std::max<std::int64_t>(0, poll - LinkNowMs())));
+        held += std::max(0, m_pCurrent->Read(bytes.data() + held, capacity - held));
+        ModbusReplyEnd end = scan();
+        // A stale reply or another protocol's bytes are dropped, and the wait for this reply goes on.
+        for (; end.kind == ModbusReplyEnd::Foreign; end = scan()) {
+            std::memmove(bytes.data(), bytes.data() + end.length, size_t(held - end.length));
+            held -= end.length;
+        }
+        if (end.kind == ModbusReplyEnd::Whole) {
+            whole = true;
+            return end.length; // bytes after the frame belong to no reply of this request
+        }
+        if (held == capacity)
+            return held;
+        if (LinkNowMs() < poll)
+            continue;
+        // A frame that does not tell its length is taken when two polls in a row find the same count.
+        if (end.kind == ModbusReplyEnd::Unknown && held > 0 && held == previous)
+            return held;
+        previous = held;
+        if (poll >= deadline)
+            return held;
+        poll += interval;
     }
-    return previous;
 }
 
-int CModbusProtocol::CheckRcvFrame(const CMbusFrame& request, const std::uint8_t* bytes, int length) const {
+int CModbusProtocol::CheckRcvFrame(const CMbusFrame& request, const std::uint8_t* bytes, int length) {
     const std::uint16_t crc = std::uint16_t(bytes[length - 2] | bytes[length - 1] << 8);
     if (CrcCheck(bytes, length - 2) != crc)
         return MODBUS_ERR_CRC;
@@ -288,21 +311,25 @@ int CModbusProtocol::CheckRcvFrame(const CMbusFrame& request, const std::uint8_t
         return MODBUS_ERR_SLAVE;
     if (bytes[1] == request.nFunc)
         return MODBUS_OK;
-    if (bytes[1] == (request.nFunc | 0x80))
-        return MODBUS_ERR_EXCEPTION + bytes[2];
+    if (bytes[1] == (request.nFunc | 0x80)) // a four-byte frame carries no exception code, only its CRC
+        return length > 4 ? MODBUS_ERR_EXCEPTION + bytes[2] : MODBUS_ERR_REPLY;
     return MODBUS_ERR_FUNCTION;
 }
 
 int CModbusProtocol::ReceiveRtnPack(const CMbusFrame& request, CMbusFrame& reply) {
     if (m_pCurrent->IsOpen() != 1)
         return MODBUS_ERR_PORT;
-    if (WaitDataComing(IsSlowControl(request) ? kLongReplyMs : m_nTimeoutMs) <= 0)
+    ReplyBytes bytes{};
+    bool whole = false;
+    int length = WaitDataComing(request, IsSlowControl(request) ? kLongReplyMs : m_nTimeoutMs, bytes, whole);
+    if (length <= 0)
         return MODBUS_ERR_TIMEOUT;
-    std::array<std::uint8_t, kMaxReply + 2> bytes{};
-    int length = m_pCurrent->Read(bytes.data(), kMaxReply);
     if (m_nInterface == 1) {
-        // The TCP reply loses its header and gains the CRC that an RTU reply would carry.
-        length = std::max(0, length - kMbapLength);
+        // Only a reply whose header was checked is read. It loses its header and gains the CRC that an RTU
+        // reply would carry.
+        if (!whole)
+            return MODBUS_ERR_REPLY;
+        length -= kMbapLength;
         std::memmove(bytes.data(), bytes.data() + kMbapLength, size_t(length));
         const std::uint16_t crc = CrcCheck(bytes.data(), length);
         bytes[size_t(length++)] = std::uint8_t(crc);
@@ -315,7 +342,7 @@ int CModbusProtocol::ReceiveRtnPack(const CMbusFrame& request, CMbusFrame& reply
 int CModbusProtocol::Exchange(const CMbusFrame& request, std::unique_ptr<CMbusFrame>& reply) {
     int result = MODBUS_ERR_TIMEOUT;
     for (int attempt = 0; attempt <= kRetries; ++attempt) {
-        Pause(kRetryPauseMs);
+        LinkPauseMs(kRetryPauseMs);
         ClearSerialBuf();
         reply = std::make_unique<CMbusFrame>();
         result = SendFramePack(request);

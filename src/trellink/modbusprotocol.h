@@ -4,11 +4,13 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class CModbusSerial;
+class CSocketModbusSerial;
 class CSoftAddrMap;
 struct tagModbusSerialInfo;
 
@@ -120,6 +122,8 @@ public:
     static int CharToFrame(const std::uint8_t* bytes, int length, CMbusFrame& frame);
     // The frame as sent: over RTU with its CRC (low byte first), over TCP without.
     int FrameToChar(const CMbusFrame& frame, std::uint8_t* bytes) const;
+    // A reply in RTU layout against its request: CRC (35), slave (2), then function (0, an exception, or 1).
+    static int CheckRcvFrame(const CMbusFrame& request, const std::uint8_t* bytes, int length);
 
     // Conversions.
     static bool ConvElemToModbusAddr(const QString& elem, bool coil, std::uint16_t& addr);
@@ -139,8 +143,10 @@ private:
     int Exchange(const CMbusFrame& request, std::unique_ptr<CMbusFrame>& reply);
     int SendFramePack(const CMbusFrame& frame);
     int ReceiveRtnPack(const CMbusFrame& request, CMbusFrame& reply);
-    int WaitDataComing(int waitMs);
-    int CheckRcvFrame(const CMbusFrame& request, const std::uint8_t* bytes, int length) const;
+    // Room for the longest reply: a Modbus TCP header and a PDU of 253 bytes after the unit id.
+    using ReplyBytes = std::array<std::uint8_t, 260>;
+    // Collects the reply until it is whole by its own length (whole set) or the wait ends; the bytes held.
+    int WaitDataComing(const CMbusFrame& request, int waitMs, ReplyBytes& bytes, bool& whole);
     int MultiPacketRead(std::uint8_t func, std::vector<std::uint8_t> tail, std::uint8_t subCode);
     template <typename List, typename PutValue>
     void PackList(const List& list, std::uint8_t func, std::uint8_t subCode, int perFrame, PutValue put);
@@ -156,6 +162,6 @@ private:
     int m_nInterval = 10;
     int m_nInterface = 0;
     std::unique_ptr<CModbusSerial> m_pRtu;
-    std::unique_ptr<CModbusSerial> m_pTcp;
+    std::unique_ptr<CSocketModbusSerial> m_pTcp;
     CModbusSerial* m_pCurrent = nullptr;
 };

@@ -74,6 +74,16 @@ int CModbusSerial::BytesAvailable(int /*polls*/) {
     return std::max(QueuedBytes(m_fd), 0);
 }
 
+int CModbusSerial::WaitForBytes(int ms) {
+    if (BytesAvailable() > 0)
+        return BytesAvailable();
+    if (m_bOpen)
+        WaitReadable(Descriptor(), ms);
+    else
+        LinkPauseMs(ms); // a port that closed (the slave went away) has nothing to wait on
+    return BytesAvailable();
+}
+
 int CModbusSerial::Read(std::uint8_t* buffer, int maximum) {
     const int queued = BytesAvailable();
     if (queued <= 0 || maximum <= 0)

@@ -24,6 +24,8 @@ public:
     virtual int ReadUntilSilence(std::uint8_t* buffer, int capacity);
     // The count sent; waits at most t1 * count + t2 ms for the bytes to go.
     virtual int Write(const std::uint8_t* bytes, int count);
+    // Waits at most ms for bytes to come (returns at once when some are waiting); the count waiting.
+    int WaitForBytes(int ms);
 
     void SetSettings(const tagModbusSerialInfo* settings);
     const tagModbusSerialInfo* GetSettings() const { return m_bHasSettings ? &m_settings : nullptr; }
@@ -35,6 +37,9 @@ public:
     int SilenceMs() const { return m_t2; }
 
 protected:
+    // The descriptor that bytes arrive on.
+    virtual int Descriptor() const { return m_fd; }
+
     bool m_bOpen = false;
     bool m_bHasSettings = false;
     tagModbusSerialInfo m_settings;

@@ -87,6 +87,34 @@ TEST(Decoders, InformationLongFormAndOlderModels) {
     EXPECT_EQ(oldInfo.words3[0], 0); // nothing else is set
 }
 
+// A reply shorter than the members it always carries (44 bytes, 52 in the older models' layout) fails and
+// leaves the record as it was.
+TEST(Decoders, InformationShorterThanItsLayout) {
+    Bytes older = Counting(52);
+    older[0] = 0;
+    older[1] = 25;
+    const struct {
+        Bytes reply;
+        int result;
+    } cases[] = {{Counting(3), 0},
+                 {Counting(43), 0},
+                 {Counting(44), 1},
+                 {Bytes(older.begin(), older.end() - 1), 0},
+                 {older, 1}};
+    for (const auto& c : cases) {
+        CBuffer buffer;
+        Receive(buffer, c.reply);
+        tagZQMInfo info;
+        info.wModel = 0xBEEF;
+        info.words3[0] = 0xBEEF;
+        EXPECT_EQ(buffer.WriteZQMInfo(info), c.result) << c.reply.size();
+        if (c.result == 0) {
+            EXPECT_EQ(info.wModel, 0xBEEF) << c.reply.size();
+            EXPECT_EQ(info.words3[0], 0xBEEF) << c.reply.size();
+        }
+    }
+}
+
 TEST(Decoders, ClockIsCheckedForRange) {
     const Bytes valid{0x07, 0xE8, 0, 12, 0, 31, 0, 23, 0, 59, 0, 59, 0, 6};
     CBuffer buffer;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,29 @@ private:
     QTemporaryDir m_settings;
     int m_master = -1;
     int m_slave = -1;
+};
+
+// A listener on a free loopback port, and the one connection it accepts.
+class LoopbackPeer {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    LoopbackPeer();
+    ~LoopbackPeer();
+    LoopbackPeer(const LoopbackPeer&) = delete;
+    LoopbackPeer& operator=(const LoopbackPeer&) = delete;
+    int Port() const { return m_port; }
+    void Accept();
+    int Client() const { return m_client; }
+    void Send(const Bytes& b);
+    // Up to count bytes, each within a second of the last.
+    Bytes Receive(size_t count);
+    void CloseClient();
+
+private:
+    int m_listener = -1;
+    int m_client = -1;
+    int m_port = 0;
 };
 
 // Records the numbered messages posted to it.

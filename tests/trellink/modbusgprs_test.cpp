@@ -4,13 +4,13 @@
 #include "linktestsupport.h"
 #include "mbslaveprocess.h"
 #include "simulatorprocess.h"
+#include "socatptypair.h"
 
 #include "platform/settings.h"
 #include "trellink/communicater.h"
 #include "trellink/modbusgprs.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -59,23 +59,7 @@ protected:
     }
     void TearDown() override {
         CCommunicater::Destroy();
-        if (m_socat.state() != QProcess::NotRunning) {
-            m_socat.kill();
-            m_socat.waitForFinished(5000);
-        }
         platform::Settings::SetStoreFolder(QString());
-    }
-    // A socat pty pair DIR/term <-> DIR/gprs.
-    bool StartPair() {
-        m_socat.start(QStringLiteral("socat"),
-                      {QStringLiteral("pty,raw,echo=0,link=%1").arg(m_dir.filePath(QStringLiteral("term"))),
-                       QStringLiteral("pty,raw,echo=0,link=%1").arg(m_dir.filePath(QStringLiteral("gprs")))});
-        for (int i = 0; i < 100; ++i) {
-            if (QFile::exists(m_dir.filePath(QStringLiteral("term"))) && QFile::exists(m_dir.filePath(QStringLiteral("gprs"))))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
     }
     QByteArray Transcript() {
         QThread::msleep(100);
@@ -85,16 +69,16 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_transcript;
-    QProcess m_socat;
     std::unique_ptr<SimulatorProcess> m_sim;
     CModbusGPRS m_gprs;
 };
 
 TEST_F(Gprs, RegistersOfTheTerminalThroughTheTunnel) {
-    ASSERT_TRUE(StartPair());
-    LibmodbusSlave terminal({QStringLiteral("rtu"), m_dir.filePath(QStringLiteral("term"))});
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    LibmodbusSlave terminal({QStringLiteral("rtu"), pair.First()});
     ASSERT_TRUE(terminal.Ready());
-    Start(m_dir.filePath(QStringLiteral("gprs")));
+    Start(pair.Second());
 
     CMbusFrame answer;
     ASSERT_EQ(m_gprs.SendGprsPack(MODBUS_CONTROL, MODBUS_KEEP_REPLY, ReadFrame(5000, 20), answer), MODBUS_OK);
@@ -177,7 +161,8 @@ TEST_F(Gprs, AnswersThatAreNotTaken) {
         {{0x01, 0x03, 0x02, 0x00, 0x07, 0xF9, 0x86}, MODBUS_OK},
         {{0x01, 0x03, 0x02, 0x00, 0x07, 0xF9, 0x87}, MODBUS_ERR_CRC}, // one bit off in the CRC
         {{0x01, 0x83, 0x02, 0xC0, 0xF1}, MODBUS_ERR_EXCEPTION + 2},
-        {{0x01, 0x06, 0x80, 0x22}, MODBUS_OK}, // four bytes parse
+        {{0x02, 0x03, 0x02, 0x00, 0x07, 0xBD, 0x86}, MODBUS_ERR_SLAVE},
+        {{0x01, 0x06, 0x80, 0x22}, MODBUS_ERR_FUNCTION}, // four bytes parse, as another function's answer
         {{0x01, 0x03, 0x02}, MODBUS_ERR_REPLY},
         {{}, MODBUS_ERR_REPLY}, // the terminal stays silent
     };

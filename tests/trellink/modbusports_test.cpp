@@ -97,7 +97,8 @@ TEST(ModbusTcp, HeaderAndBufferedReads) {
     EXPECT_EQ(port.Write(pdu.data(), 6), 6);
     Bytes sent(12);
     ASSERT_EQ(recv(peer, sent.data(), 12, MSG_WAITALL), 12);
-    EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 6), (Bytes{0, 0, 0, 0, 0, 6}));
+    EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 6), (Bytes{0, 1, 0, 0, 0, 6})); // the first transaction
+    EXPECT_EQ(port.LastTransaction(), 1);
     const Bytes reply{0, 0, 0, 0, 0, 5, 0x01, 0x03, 0x02, 0x00, 0x07};
     send(peer, reply.data(), reply.size(), 0);
     usleep(20000);

@@ -81,6 +81,9 @@ TEST(ModbusAddressMap, ElementsAndAddresses) {
     EXPECT_FALSE(CModbusProtocol::ConvElemToModbusAddr(QStringLiteral("M10240"), true, addr));
     QString elem;
     EXPECT_FALSE(CModbusProtocol::ConvModbusAddrToElem(23000, false, elem)); // R10000 needs five digits
+    // No counter maps to the registers between C311 (9811) and C312 (10000).
+    for (int addr : {9812, 9900, 9999})
+        EXPECT_FALSE(CModbusProtocol::ConvModbusAddrToElem(std::uint16_t(addr), false, elem)) << addr;
 }
 
 TEST(ModbusAddressMap, ThirtyTwoBitCounterAndDint) {
@@ -112,13 +115,15 @@ TEST(ModbusAddressMap, ThirtyTwoBitCounterAndDint) {
     EXPECT_EQ(byAddr, (std::map<int, int>{{100, 1}, {101, 4464}, {9810, 1}, {9811, 3}}));
     EXPECT_TRUE(bits.empty());
 
-    // Back from registers: the counter's words join into one DINT; a register past the counters stays a word.
+    // Back from registers: the counter's words join into one DINT; a register past the counters that no
+    // element maps to gives no entry.
     CSoftAddrMap created;
     protocol.UpdateMapFromWordList({{9810, 1}, {9811, 3}, {9812, 5}, {100, 0xFFFF}}, created, true);
     ASSERT_NE(created.Find(MakeSoftAddrKey(ZQM_DATA_DINT, QStringLiteral("C255"))), nullptr);
     EXPECT_EQ(created.Find(MakeSoftAddrKey(ZQM_DATA_DINT, QStringLiteral("C255")))->m_strValue, QStringLiteral("65539"));
     EXPECT_EQ(created.Find(MakeSoftAddrKey(ZQM_DATA_DINT, QStringLiteral("C256"))), nullptr);
-    ASSERT_NE(created.Find(MakeSoftAddrKey(ZQM_DATA_INT, QStringLiteral("C312"))), nullptr);
+    EXPECT_EQ(created.Find(MakeSoftAddrKey(ZQM_DATA_INT, QStringLiteral("C312"))), nullptr);
+    EXPECT_EQ(created.GetCount(), 2);
     EXPECT_EQ(created.Find(MakeSoftAddrKey(ZQM_DATA_INT, QStringLiteral("D100")))->m_strValue, QStringLiteral("65535"));
 
     protocol.UpdateMapFromWordList({{100, 0xFFFF}, {101, 0xFFFE}}, map, false);
@@ -215,6 +220,37 @@ TEST(ModbusDecoders, InformationRecord) {
     EXPECT_EQ(viaModbus.wMember30, 0x3A3B);
     EXPECT_EQ(viaModbus.wMember31, 0x3C3D);
     EXPECT_EQ(viaGprs.wMember30, 0xEEEE);
+}
+
+// Records shorter than the members they always carry fail in both twins and change nothing.
+TEST(ModbusDecoders, InformationRecordShorterThanItsLayout) {
+    const auto reply = [](size_t recordSize, std::uint16_t model) {
+        auto frame = std::make_unique<CMbusFrame>();
+        frame->nSlave = 1;
+        frame->nFunc = MB_FUNC_CONTROL;
+        frame->data.assign(recordSize + 1, 0x11);
+        frame->data[0] = MB_CTL_INFO;
+        frame->data[1] = std::uint8_t(model >> 8);
+        frame->data[2] = std::uint8_t(model);
+        return frame;
+    };
+    const struct {
+        size_t size;
+        std::uint16_t model;
+        int modbus, gprs;
+    } cases[] = {{2, 0x0203, 0, 0}, {43, 0x0203, 0, 0}, {44, 0x0203, 1, 1}, {51, 25, 0, 1}, {52, 25, 1, 1}};
+    for (const auto& c : cases) {
+        CModbusBuffer modbus;
+        CModbusBufferGPRS gprs;
+        modbus.AddPackToReceiveList(reply(c.size, c.model));
+        gprs.AddPackToReceiveList(reply(c.size, c.model));
+        tagZQMInfo viaModbus, viaGprs;
+        viaModbus.wModel = viaGprs.wModel = 0xBEEF;
+        EXPECT_EQ(modbus.WriteZQMInfo(viaModbus), c.modbus) << c.size;
+        EXPECT_EQ(gprs.WriteZQMInfo(viaGprs), c.gprs) << c.size;
+        EXPECT_EQ(viaModbus.wModel, c.modbus ? c.model : 0xBEEF) << c.size;
+        EXPECT_EQ(viaGprs.wModel, c.gprs ? c.model : 0xBEEF) << c.size;
+    }
 }
 
 TEST(ModbusConversions, ControlCodes) {

@@ -1,5 +1,5 @@
-// The Modbus master against a peer played by the test on a pty: replies no slave would give, and the modem
-// routines on the RTU port.
+// The Modbus master against a peer played by the test on a pty or a loopback socket: replies no slave would
+// give, replies in segments or with bytes after them, and the modem routines on the RTU port.
 #include "linktestsupport.h"
 #include "trellink/cppprotocol.h"
 #include "trellink/modbusprotocol.h"
@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QThread>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <poll.h>
@@ -21,10 +22,13 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 constexpr int kPort = 14;
 
-// Answers every request that arrives on the pty's master with what the script returns, and keeps what came.
-class PtyPeer {
+// Answers every request that arrives on a descriptor (a pty's master or an accepted socket) with the segments
+// the script returns, a pause between two segments, and keeps what came.
+class ScriptedPeer {
 public:
-    PtyPeer(TestPty& pty, std::function<Bytes(const Bytes&)> script) : m_fd(pty.Master()), m_script(std::move(script)) {
+    static constexpr int kSegmentPauseMs = 150; // longer than two polls of the master at 19200 baud
+
+    ScriptedPeer(int fd, std::function<std::vector<Bytes>(const Bytes&)> script) : m_fd(fd), m_script(std::move(script)) {
         m_thread = std::thread([this] {
             while (!m_stop) {
                 pollfd p{m_fd, POLLIN, 0};
@@ -39,13 +43,17 @@ public:
                     std::lock_guard lock(m_mutex);
                     m_received.insert(m_received.end(), request.begin(), request.end());
                 }
-                const Bytes answer = m_script(request);
-                if (!answer.empty())
-                    (void)!::write(m_fd, answer.data(), answer.size());
+                const std::vector<Bytes> segments = m_script(request);
+                for (size_t i = 0; i < segments.size(); ++i) {
+                    if (i > 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(kSegmentPauseMs));
+                    if (!segments[i].empty())
+                        (void)!::write(m_fd, segments[i].data(), segments[i].size());
+                }
             }
         });
     }
-    ~PtyPeer() {
+    ~ScriptedPeer() {
         m_stop = true;
         m_thread.join();
     }
@@ -56,7 +64,7 @@ public:
 
 private:
     int m_fd;
-    std::function<Bytes(const Bytes&)> m_script;
+    std::function<std::vector<Bytes>(const Bytes&)> m_script;
     std::mutex m_mutex;
     Bytes m_received;
     std::atomic<bool> m_stop{false};
@@ -65,11 +73,11 @@ private:
 
 class ModbusPeer : public ::testing::Test {
 protected:
-    void Open() {
+    void Open(int timeoutMs = 100) {
         ASSERT_TRUE(m_pty.Ready());
         tagModbusSerialInfo info;
         info.nPort = kPort;
-        info.nTimeoutMs = 100;
+        info.nTimeoutMs = timeoutMs;
         ASSERT_EQ(m_protocol.OpenSerial(info), 1);
     }
     void TearDown() override {
@@ -87,9 +95,9 @@ TEST_F(ModbusPeer, RepliesThatAreRefused) {
     Open();
     Bytes reply;
     std::atomic<int> requests{0};
-    PtyPeer peer(m_pty, [&](const Bytes&) {
+    ScriptedPeer peer(m_pty.Master(), [&](const Bytes&) {
         ++requests;
-        return reply;
+        return std::vector<Bytes>{reply};
     });
     const struct {
         const char* what;
@@ -134,19 +142,66 @@ Bytes WithCrc(Bytes frame) {
     return frame;
 }
 
+std::unique_ptr<CMbusFrame> ReadRequest(int count) {
+    auto frame = std::make_unique<CMbusFrame>();
+    frame->nSlave = 1;
+    frame->nFunc = MB_FUNC_READ_REGS;
+    frame->wQuantity = std::uint16_t(count);
+    frame->nDataLen = std::uint8_t(count);
+    frame->wFrameLen = 6;
+    return frame;
+}
+
+// The PDU of a reply to a read of count registers from 0 at unit 1 (each register holds its address).
+Bytes RegistersPdu(int count) {
+    Bytes pdu{0x01, 0x03, std::uint8_t(2 * count)};
+    for (int i = 0; i < count; ++i)
+        pdu.insert(pdu.end(), {0, std::uint8_t(i)});
+    return pdu;
+}
+
+Bytes Joined(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A reply is taken when it is whole by its own length: split inside the frame by a pause longer than two polls
+// it is still read whole, and bytes that follow it are not taken for it.
+TEST_F(ModbusPeer, ReplyEndsByItsOwnLength) {
+    Open(1000);
+    const Bytes whole = WithCrc(RegistersPdu(20));
+    std::vector<Bytes> answer;
+    ScriptedPeer peer(m_pty.Master(), [&](const Bytes&) { return answer; });
+    const struct {
+        const char* what;
+        std::vector<Bytes> segments;
+    } cases[] = {
+        {"split", {Bytes(whole.begin(), whole.begin() + 10), Bytes(whole.begin() + 10, whole.end())}},
+        {"stray bytes", {Joined(whole, {0x01, 0x03, 0x02})}},
+    };
+    for (const auto& c : cases) {
+        answer = c.segments;
+        m_protocol.AddFrame(ReadRequest(20));
+        ASSERT_EQ(m_protocol.SendProcess(MODBUS_CONTROL, MODBUS_KEEP_REPLY), MODBUS_OK) << c.what;
+        ASSERT_EQ(m_buffer.GetReceivePackSize(), 1) << c.what;
+        EXPECT_EQ((*m_buffer.FirstReceivePack())->data, Bytes(whole.begin() + 3, whole.end() - 2)) << c.what;
+        m_buffer.ClearReceivePack();
+    }
+}
+
 // An upload whose second packet arrives damaged once: the retry brings it, and the first packet stays.
 TEST_F(ModbusPeer, RetriedPacketKeepsTheTransfer) {
     Open();
     int damaged = 1;
-    PtyPeer peer(m_pty, [&](const Bytes& request) -> Bytes {
+    ScriptedPeer peer(m_pty.Master(), [&](const Bytes& request) -> std::vector<Bytes> {
         if (request.size() != 6 || request[1] != MB_FUNC_UPLOAD)
             return {};
         if (request[3] == 1)
-            return WithCrc({0x01, 0x69, 99, 1, 'a', 'b'});
+            return {WithCrc({0x01, 0x69, 99, 1, 'a', 'b'})};
         Bytes last = WithCrc({0x01, 0x69, 99, 254, 'c'});
         if (damaged-- > 0)
             last.back() ^= 0x01;
-        return last;
+        return {last};
     });
     ASSERT_EQ(m_protocol.UpLoadProcess(MODBUS_MULTI_PACKET, MB_FUNC_UPLOAD, 99), MODBUS_OK);
     QBuffer file;
@@ -161,12 +216,12 @@ TEST_F(ModbusPeer, ModemRoutines) {
     Open();
     CCPPProtocol::SetTimeoutScale(1);
     std::atomic<bool> answerDial{true};
-    PtyPeer modem(m_pty, [&](const Bytes& line) -> Bytes {
+    ScriptedPeer modem(m_pty.Master(), [&](const Bytes& line) -> std::vector<Bytes> {
         const std::string text(line.begin(), line.end());
-        if (text.rfind("ATDT", 0) == 0)
-            return answerDial ? Bytes{'C', 'O', 'N', 'N', 'E', 'C', 'T', '\r', '\n'} : Bytes{};
-        if (text.rfind("AT", 0) == 0)
-            return {'O', 'K', '\r', '\n'};
+        if (text.rfind("ATDT", 0) == 0 && answerDial)
+            return {{'C', 'O', 'N', 'N', 'E', 'C', 'T', '\r', '\n'}};
+        if (text.rfind("AT", 0) == 0 && text.rfind("ATDT", 0) != 0)
+            return {{'O', 'K', '\r', '\n'}};
         return {};
     });
     EXPECT_EQ(m_protocol.McDial(QStringLiteral("5551234"), 1), 0);
@@ -182,6 +237,113 @@ TEST_F(ModbusPeer, ModemRoutines) {
     QThread::msleep(50);
     EXPECT_TRUE(modem.Received().endsWith("ATDT5551234\r\n+++ATH\r\nATDT5551234\r\n+++ATH\r\n"))
         << modem.Received().constData();
+}
+
+// The master over Modbus TCP against a peer played by the test on loopback.
+class ModbusTcpPeer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tagModbusSerialInfo info;
+        info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
+        info.nTcpPort = m_peer.Port();
+        info.nTimeoutMs = 200; // longer than the peer's pause between segments
+        m_protocol.SetInterface(INTERFACE_TCP);
+        ASSERT_EQ(m_protocol.OpenSerial(info), 1);
+        m_peer.Accept();
+        ASSERT_GE(m_peer.Client(), 0);
+    }
+    void TearDown() override { m_protocol.CloseSerial(); }
+    int Read(int count) {
+        m_buffer.ClearReceivePack();
+        m_protocol.AddFrame(ReadRequest(count));
+        return m_protocol.SendProcess(MODBUS_CONTROL, MODBUS_KEEP_REPLY);
+    }
+
+    LoopbackPeer m_peer;
+    CModbusBuffer m_buffer;
+    CModbusProtocol m_protocol{&m_buffer};
+};
+
+// The reply to a request: its header echoes the request's transaction id (moved by delta) with the protocol id.
+Bytes TcpReply(const Bytes& request, const Bytes& pdu, int delta = 0, std::uint16_t protocol = 0) {
+    const int transaction = (request[0] << 8 | request[1]) + delta;
+    Bytes reply{std::uint8_t(transaction >> 8), std::uint8_t(transaction), std::uint8_t(protocol >> 8),
+                std::uint8_t(protocol), std::uint8_t(pdu.size() >> 8), std::uint8_t(pdu.size())};
+    return Joined(reply, pdu);
+}
+
+TEST_F(ModbusTcpPeer, TransactionIdsCountUp) {
+    std::vector<Bytes> requests;
+    ScriptedPeer peer(m_peer.Client(), [&](const Bytes& request) {
+        requests.push_back(request);
+        return std::vector<Bytes>{TcpReply(request, RegistersPdu(1))};
+    });
+    ASSERT_EQ(Read(1), MODBUS_OK);
+    ASSERT_EQ(Read(1), MODBUS_OK);
+    ASSERT_EQ(requests.size(), 2u);
+    const int first = requests[0][0] << 8 | requests[0][1];
+    EXPECT_EQ(requests[1][0] << 8 | requests[1][1], (first + 1) & 0xFFFF);
+    EXPECT_EQ(Bytes(requests[1].begin() + 2, requests[1].begin() + 7), (Bytes{0, 0, 0, 6, 1}));
+}
+
+// Only the reply to this request, whole by its header's length, is the answer; a stale reply or one of another
+// protocol is dropped and the wait goes on.
+TEST_F(ModbusTcpPeer, RepliesByTheirHeader) {
+    const Bytes pdu = RegistersPdu(20);
+    std::function<std::vector<Bytes>(const Bytes&)> script;
+    ScriptedPeer peer(m_peer.Client(), [&](const Bytes& request) { return script(request); });
+    Bytes otherUnit = pdu;
+    otherUnit[0] = 2;
+    const struct {
+        const char* what;
+        std::function<std::vector<Bytes>(const Bytes&)> answer;
+        int result;
+    } cases[] = {
+        {"whole", [&](const Bytes& r) { return std::vector<Bytes>{TcpReply(r, pdu)}; }, MODBUS_OK},
+        {"split in the header",
+         [&](const Bytes& r) {
+             const Bytes all = TcpReply(r, pdu);
+             return std::vector<Bytes>{Bytes(all.begin(), all.begin() + 4), Bytes(all.begin() + 4, all.end())};
+         },
+         MODBUS_OK},
+        {"split in the data",
+         [&](const Bytes& r) {
+             const Bytes all = TcpReply(r, pdu);
+             return std::vector<Bytes>{Bytes(all.begin(), all.begin() + 20), Bytes(all.begin() + 20, all.end())};
+         },
+         MODBUS_OK},
+        {"stray bytes", [&](const Bytes& r) { return std::vector<Bytes>{Joined(TcpReply(r, pdu), {0, 0, 0})}; },
+         MODBUS_OK},
+        {"stale, then the answer",
+         [&](const Bytes& r) { return std::vector<Bytes>{TcpReply(r, RegistersPdu(1), -1), TcpReply(r, pdu)}; },
+         MODBUS_OK},
+        {"another protocol, then the answer",
+         [&](const Bytes& r) { return std::vector<Bytes>{Joined(TcpReply(r, pdu, 0, 1), TcpReply(r, pdu))}; },
+         MODBUS_OK},
+        {"stale only", [&](const Bytes& r) { return std::vector<Bytes>{TcpReply(r, pdu, -1)}; }, MODBUS_ERR_TIMEOUT},
+        {"length beyond a frame",
+         [&](const Bytes& r) {
+             Bytes all = TcpReply(r, pdu);
+             all[4] = 1; // 256 + 43 bytes announced
+             return std::vector<Bytes>{all};
+         },
+         MODBUS_ERR_TIMEOUT},
+        {"length short of the data",
+         [&](const Bytes& r) {
+             Bytes all = TcpReply(r, pdu);
+             all[5] = 5;
+             return std::vector<Bytes>{all};
+         },
+         MODBUS_ERR_REPLY},
+        {"another unit", [&](const Bytes& r) { return std::vector<Bytes>{TcpReply(r, otherUnit)}; }, MODBUS_ERR_SLAVE},
+    };
+    for (const auto& c : cases) {
+        script = c.answer;
+        EXPECT_EQ(Read(20), c.result) << c.what;
+        if (c.result == MODBUS_OK && m_buffer.IsHasReceivePack()) {
+            EXPECT_EQ((*m_buffer.FirstReceivePack())->data, Bytes(pdu.begin() + 3, pdu.end())) << c.what;
+        }
+    }
 }
 
 } // namespace

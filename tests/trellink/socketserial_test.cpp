@@ -1,4 +1,5 @@
 // The TCP port of the own protocol against a plain loopback peer written in the test.
+#include "linktestsupport.h"
 #include "trellink/socketserial.h"
 
 #include <QElapsedTimer>
@@ -14,51 +15,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class LoopbackPeer {
-public:
-    LoopbackPeer() {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_listener, 1);
-        socklen_t len = sizeof addr;
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-    }
-    ~LoopbackPeer() {
-        if (m_client >= 0)
-            close(m_client);
-        close(m_listener);
-    }
-    int Port() const { return m_port; }
-    void Accept() { m_client = accept(m_listener, nullptr, nullptr); }
-    void Send(const Bytes& b) { ASSERT_EQ(send(m_client, b.data(), b.size(), 0), ssize_t(b.size())); }
-    Bytes Receive(size_t count) {
-        Bytes out(count);
-        size_t done = 0;
-        pollfd p{m_client, POLLIN, 0};
-        while (done < count && poll(&p, 1, 1000) > 0) {
-            const ssize_t got = recv(m_client, out.data() + done, count - done, 0);
-            if (got <= 0)
-                break;
-            done += size_t(got);
-        }
-        out.resize(done);
-        return out;
-    }
-    void CloseClient() {
-        close(m_client);
-        m_client = -1;
-    }
-
-private:
-    int m_listener = -1;
-    int m_client = -1;
-    int m_port = 0;
-};
 
 tagSerialInfo LoopbackSettings(int port, int raw = 0) {
     tagSerialInfo info;

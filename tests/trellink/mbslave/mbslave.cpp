@@ -1,6 +1,6 @@
 // An independent Modbus slave for the master's tests: libmodbus serving holding registers 0 to 5999, each
-// holding its own address. "mbslave rtu DEVICE" answers as station 1 at 19200 8E1 on a serial device;
-// "mbslave tcp" listens on a free loopback port. Prints "ready PORT" once it serves.
+// holding its own address. "mbslave rtu DEVICE [BAUD]" answers as station 1 at 19200 (or BAUD) 8E1 on a
+// serial device; "mbslave tcp" listens on a free loopback port. Prints "ready PORT" once it serves.
 #include <modbus/modbus.h>
 
 #include <arpa/inet.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -41,7 +42,7 @@ void Serve(modbus_t* ctx, modbus_mapping_t* mapping) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || (std::strcmp(argv[1], "rtu") == 0 && argc < 3)) {
-        std::fprintf(stderr, "usage: mbslave rtu DEVICE | mbslave tcp\n");
+        std::fprintf(stderr, "usage: mbslave rtu DEVICE [BAUD] | mbslave tcp\n");
         return 2;
     }
     std::unique_ptr<modbus_mapping_t, MappingFree> mapping(modbus_mapping_new(0, 0, kRegisters, 0));
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
         mapping->tab_registers[i] = uint16_t(i);
 
     if (std::strcmp(argv[1], "rtu") == 0) {
-        std::unique_ptr<modbus_t, ContextFree> ctx(modbus_new_rtu(argv[2], 19200, 'E', 8, 1));
+        const int baud = argc > 3 ? std::atoi(argv[3]) : 19200;
+        std::unique_ptr<modbus_t, ContextFree> ctx(modbus_new_rtu(argv[2], baud, 'E', 8, 1));
         if (!ctx || modbus_set_slave(ctx.get(), 1) != 0 || modbus_connect(ctx.get()) != 0) {
             std::fprintf(stderr, "mbslave: %s\n", modbus_strerror(errno));
             return 1;
