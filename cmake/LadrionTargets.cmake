@@ -1,16 +1,21 @@
-# ladrion_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [FIXTURES ...] [RESOURCE_LOCK ...])
-# One GoogleTest program; each test case becomes a CTest test. Qt runs headless.
+# ladrion_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...] [FIXTURES ...] [RESOURCE_LOCK ...]
+#                  [DATA folder])
+# One GoogleTest program; each test case becomes a CTest test. Qt runs headless. The test files it reads are
+# in DATA (default: data/ beside its CMakeLists.txt), named by LADRION_TEST_DATA.
 # Library tests carry the label "lib": the sanitizer build runs those.
 function(ladrion_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT;FIXTURES;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(T "" "DATA" "SOURCES;LIBS;LABELS;ENVIRONMENT;FIXTURES;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LADRION_BIN_DIR})
   add_dependencies(${name} config_folder)
+  if(NOT T_DATA)
+    set(T_DATA ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  endif()
   # The environment goes in through a launcher: gtest_discover_tests flattens PROPERTIES into one list,
   # so a list-valued ENVIRONMENT there would swallow the properties after it (LABELS among them).
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LADRION_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;${T_ENVIRONMENT}")
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LADRION_TEST_DATA=${T_DATA};${T_ENVIRONMENT}")
   set(props)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -13,9 +12,9 @@
 
 namespace {
 
-// Test files beside this source.
+// Test files in the folder the test launcher names.
 QString DataFile(const QString& name) {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/") + name);
+    return QDir(qEnvironmentVariable("LADRION_TEST_DATA")).filePath(name);
 }
 
 // The written text as sections of keys, each in sorted order.
