@@ -8,6 +8,19 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+// The model database describes one module, and fills its records.
+void Describe(SysBlockModel& model, const QString& name, quint16 id, int kind, int channels) {
+    FakeModule described;
+    described.strName = name;
+    described.wId = id;
+    described.nType = kind;
+    described.nCount = channels;
+    model.factory.specModal.modules.append(described);
+    model.factory.specModal.nLoadResult = 1;
+}
+} // namespace
+
 TEST(CSysBlockData, InitializeNeedsOwnerAndHardware) {
     CSysBlockData bare;
     EXPECT_EQ(bare.Initialize(1), 0);
@@ -113,13 +126,7 @@ TEST(CSysBlockData, ModbusTcpProjectFormHoldsSixteenRecordsImageOnlyUsedOnes) {
 
 TEST(CSysBlockData, ModuleListBySlotEmptyImageAndCodeEighteen) {
     SysBlockModel model({{"ModListSupport", 2}, {"MaxModalCount", 8}});
-    FakeModule described;
-    described.strName = QStringLiteral("M23");
-    described.wId = 23;
-    described.nType = 20;
-    described.nCount = 1;
-    model.factory.specModal.modules.append(described);
-    model.factory.specModal.nLoadResult = 1;
+    Describe(model, QStringLiteral("M23"), 23, 20, 1);
     CSysBlockData data(&model.hub);
     QTemporaryDir dir;
     ASSERT_EQ(data.SaveZQMFile(dir.filePath(QStringLiteral("a")), 0x0300), 1);
@@ -139,13 +146,7 @@ TEST(CSysBlockData, ModuleListBySlotEmptyImageAndCodeEighteen) {
 
 TEST(CSysBlockData, SpecialModulesPastTheListsAreRefusedAndTheSectionStaysWhole) {
     SysBlockModel model({{"ModListSupport", 1}});
-    FakeModule described;
-    described.strName = QStringLiteral("AD2");
-    described.wId = 7;
-    described.nType = 20;
-    described.nCount = 2;
-    model.factory.specModal.modules.append(described);
-    model.factory.specModal.nLoadResult = 1;
+    Describe(model, QStringLiteral("AD2"), 7, 20, 2);
     CSysBlockData data(&model.hub);
     CSpecModalsMap& map = data.GetSysBlockInfo()->SpedModals;
     const auto module = [](int kind) {
