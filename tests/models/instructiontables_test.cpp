@@ -216,10 +216,12 @@ TEST(InstructionTablesTest, VariantsKeepTheToolboxGroups)
                 EXPECT_EQ(variant[i].first, chinese[i].first);
                 for (const std::string& name : variant[i].second)
                     EXPECT_TRUE(std::ranges::count(chinese[i].second, name)) << name;
-                for (const std::string& name : chinese[i].second)
-                    if (!std::ranges::count(variant[i].second, name))
+                for (const std::string& name : chinese[i].second) {
+                    if (!std::ranges::count(variant[i].second, name)) {
                         EXPECT_FALSE(HasInstruction(m, Upper(name), lang) && !(m == PX6 && name == "MODRW"))
                             << kModels[m].library << "/" << lang << " drops " << name;
+                    }
+                }
             }
         }
     }
