@@ -14,6 +14,7 @@ namespace {
 
 QMutex g_pageLock;
 QByteArray g_legacyPage = QByteArrayLiteral("CP1252");
+bool g_legacyDoubleByte = false;
 
 // One iconv conversion descriptor for the length of a call; iconv_t is not shareable between threads.
 class Converter {
@@ -55,6 +56,19 @@ public:
         return out;
     }
 
+    // How the bytes alone convert: 1 a whole character, 0 the start of a longer one, -1 no character.
+    int Probe(const char* bytes, size_t length) {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = const_cast<char*>(bytes);
+        size_t inLeft = length;
+        char out[16];
+        char* outPtr = out;
+        size_t outLeft = sizeof out;
+        if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1))
+            return 1;
+        return errno == EINVAL ? 0 : -1;
+    }
+
 private:
     iconv_t m_cd;
 };
@@ -69,8 +83,10 @@ QByteArray LegacyCodePage() {
 bool SetLegacyCodePage(const QByteArray& iconvName) {
     if (!Converter("UTF-16LE", iconvName.constData()).IsValid())
         return false;
+    const bool doubleByte = IsDoubleBytePage(iconvName);
     QMutexLocker lock(&g_pageLock);
     g_legacyPage = iconvName;
+    g_legacyDoubleByte = doubleByte;
     return true;
 }
 
@@ -89,6 +105,31 @@ QByteArray LoadLegacyCodePageSetting() {
         SetLegacyCodePage(
             CodePageForLanguage(settings.ReadDword(QStringLiteral("Settings"), QStringLiteral("Language"))));
     return LegacyCodePage();
+}
+
+bool IsDoubleBytePage(const QByteArray& iconvName) {
+    Converter converter("UTF-16LE", iconvName.constData());
+    if (!converter.IsValid())
+        return false;
+    bool leadBytes = false;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        const char alone[1] = {char(lead)};
+        if (converter.Probe(alone, 1) != 0)
+            continue;
+        leadBytes = true;
+        // A lead byte that some second byte leaves still incomplete starts longer characters (UTF-8).
+        for (int second = 0x40; second <= 0xFE; ++second) {
+            const char pair[2] = {char(lead), char(second)};
+            if (converter.Probe(pair, 2) == 0)
+                return false;
+        }
+    }
+    return leadBytes;
+}
+
+bool IsLegacyDoubleByte() {
+    QMutexLocker lock(&g_pageLock);
+    return g_legacyDoubleByte;
 }
 
 QString FromCodePage(const QByteArray& bytes, const QByteArray& iconvName) {

@@ -18,6 +18,11 @@ QByteArray CodePageForLanguage(quint32 languageId);
 // present, else the page of the language choice (value "Language" there). Returns the page in use.
 QByteArray LoadLegacyCodePageSetting();
 
+// True when the page is double-byte: some byte above 0x80 is no character alone but, with the byte that
+// follows, one of two bytes, and no character takes more (GBK, Big5, Shift-JIS; not CP1252, not UTF-8).
+bool IsDoubleBytePage(const QByteArray& iconvName);
+bool IsLegacyDoubleByte();
+
 // Conversions through iconv. Bytes that are not valid in the page become U+FFFD; characters the page
 // cannot hold become '?'.
 QString FromCodePage(const QByteArray& bytes, const QByteArray& iconvName);

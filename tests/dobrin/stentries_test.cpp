@@ -179,7 +179,7 @@ TEST(StEntriesTest, FunctionAndToolboxGroupsOfTheTextModels)
         qsizetype functionGroups, toolboxGroups;
     } cases[] = {
         {"PX8", 2052, 32, 30}, {"PX8", 1033, 32, 30}, {"PX6", 2052, 25, 24},
-        {"PX9", 2052, 36, 35}, {"PX9", 1033, 35, 34}, {"PX9", 1049, 35, 34},
+        {"PX9", 2052, 36, 35}, {"PX9", 1033, 35, 35}, {"PX9", 1049, 35, 35},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.language));

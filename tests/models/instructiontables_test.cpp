@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <set>
 #include <string>
@@ -13,6 +15,12 @@
 namespace {
 
 using namespace modelgen;
+
+std::string Upper(std::string text)
+{
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return text;
+}
 
 TEST(InstructionCodesTest, OneCodePerNameAndNoneShared)
 {
@@ -134,37 +142,114 @@ TEST(InstructionTablesTest, AvailabilityByModel)
         EXPECT_EQ(HasInstruction(c.model, c.name, c.lang), c.has) << c.name << " " << kModels[c.model].library;
 }
 
-// Entries and groups of each section as the descriptions carry them (-1: the section is absent).
+// Entries and groups of each section as the descriptions carry them (-1: the section is absent), for every
+// model and language variant.
 TEST(InstructionTablesTest, SectionCountsPerModelAndLanguage)
 {
     std::string error;
     ASSERT_TRUE(LoadLanguageTexts(LADRION_LANG_DIR, error)) << error;
-    const char* const sections[] = {"INSTRUCTION", "CASTTYPE", "FUNCTYPE", "STINSTRUCTTYPE", "STINSTRUCTION"};
+    const char* const sections[] = {"INSTRUCTION", "CASTTYPE", "FUNCTYPE", "INSTRUCTTYPE", "STINSTRUCTTYPE",
+                                    "STINSTRUCTION"};
+    constexpr int kSections = int(std::size(sections));
     const struct {
         Model model;
         Language lang;
-        int counts[5];
+        int counts[kSections];
     } cases[] = {
-        {MR410, kLangChinese, {303, 45, -1, -1, -1}},    {PX6K, kLangChinese, {306, 48, -1, -1, -1}},
-        {PX8, kLangChinese, {399, 49, 32, -1, -1}},      {PX8, kLangEnglish, {399, 49, 32, -1, -1}},
-        {MR935, kLangChinese, {556, 52, -1, 15, 292}},   {MR918, kLangChinese, {556, 52, -1, 15, 292}},
-        {MR620, kLangChinese, {442, 49, -1, -1, -1}},    {PX8Q, kLangChinese, {436, 49, -1, -1, -1}},
-        {PX6T, kLangChinese, {301, 45, -1, -1, -1}},     {MR752, kLangChinese, {548, 52, -1, 14, 284}},
-        {MR740, kLangChinese, {548, 52, -1, 14, 284}},   {DT62_145, kLangChinese, {433, 49, -1, -1, -1}},
-        {PX6, kLangChinese, {302, 45, 25, -1, -1}},      {PX6, kLangRussian, {302, 45, 25, -1, -1}},
-        {PX9, kLangChinese, {465, 52, 36, -1, -1}},
-        // The English and Russian variants of PX9 lack the axis group blocks, W and WZ, and group 31.
-        {PX9, kLangEnglish, {454, 50, 35, -1, -1}},      {PX9, kLangRussian, {454, 50, 35, -1, -1}},
+        {MR410, kLangChinese, {303, 45, -1, 24, -1, -1}},   {PX6K, kLangChinese, {306, 48, -1, 24, -1, -1}},
+        {PX8, kLangChinese, {399, 49, 32, 30, -1, -1}},     {PX8, kLangEnglish, {399, 49, 32, 30, -1, -1}},
+        {PX8, kLangRussian, {399, 49, 32, 30, -1, -1}},     {MR935, kLangChinese, {556, 52, -1, 37, 15, 292}},
+        {MR934, kLangChinese, {556, 52, -1, 37, 15, 292}},  {MR933, kLangChinese, {556, 52, -1, 37, 15, 292}},
+        {MR918, kLangChinese, {556, 52, -1, 37, 15, 292}},  {MR620, kLangChinese, {442, 49, -1, 31, -1, -1}},
+        {PX8Q, kLangChinese, {436, 49, -1, 31, -1, -1}},    {PX6T, kLangChinese, {301, 45, -1, 23, -1, -1}},
+        {MR752, kLangChinese, {548, 52, -1, 36, 14, 284}},  {MR740, kLangChinese, {548, 52, -1, 36, 14, 284}},
+        {DT62_145, kLangChinese, {433, 49, -1, 30, -1, -1}}, {PX6, kLangChinese, {302, 45, 25, 24, -1, -1}},
+        {PX6, kLangEnglish, {302, 45, 25, 24, -1, -1}},     {PX6, kLangRussian, {302, 45, 25, 24, -1, -1}},
+        {PX9, kLangChinese, {465, 52, 36, 35, -1, -1}},
+        // The English and Russian variants of PX9 lack the axis group blocks, W and WZ, and function group 31;
+        // their tool box keeps the axis group without members.
+        {PX9, kLangEnglish, {454, 50, 35, 35, -1, -1}},     {PX9, kLangRussian, {454, 50, 35, 35, -1, -1}},
     };
+    std::set<std::pair<int, int>> covered;
     for (const auto& c : cases) {
+        covered.emplace(c.model, c.lang);
         const std::string xml = InstructionXml(c.model, c.lang);
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_buffer(xml.data(), xml.size()));
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < kSections; ++i) {
             const pugi::xml_node section = doc.document_element().child(sections[i]);
             const int count = section ? int(std::distance(section.begin(), section.end())) : -1;
             EXPECT_EQ(count, c.counts[i]) << kModels[c.model].library << "/" << c.lang << " " << sections[i];
         }
+    }
+    for (int m = 0; m < kModelCount; ++m)
+        for (Language lang : ModelLanguages(Model(m)))
+            EXPECT_TRUE(covered.count({m, lang})) << kModels[m].library << "/" << lang << " has no counts";
+}
+
+// The tool box of a language variant shows the groups of the Chinese variant in the same order; only members
+// the variant lacks are left out.
+TEST(InstructionTablesTest, VariantsKeepTheToolboxGroups)
+{
+    std::string error;
+    ASSERT_TRUE(LoadLanguageTexts(LADRION_LANG_DIR, error)) << error;
+    const auto groups = [](Model m, Language lang) {
+        const std::string xml = InstructionXml(m, lang);
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_buffer(xml.data(), xml.size()));
+        std::vector<std::pair<std::string, std::vector<std::string>>> out;
+        for (const pugi::xml_node g : doc.document_element().child("INSTRUCTTYPE").children("instruct")) {
+            std::vector<std::string> members;
+            for (const pugi::xml_node member : g.children())
+                if (std::string(member.name()) != "caption")
+                    members.emplace_back(member.name());
+            out.emplace_back(g.attribute("type").value(), members);
+        }
+        return out;
+    };
+    for (Model m : {PX8, PX6, PX9}) {
+        const auto chinese = groups(m, kLangChinese);
+        for (Language lang : {kLangEnglish, kLangRussian}) {
+            const auto variant = groups(m, lang);
+            ASSERT_EQ(variant.size(), chinese.size()) << kModels[m].library << "/" << lang;
+            for (size_t i = 0; i < variant.size(); ++i) {
+                EXPECT_EQ(variant[i].first, chinese[i].first);
+                for (const std::string& name : variant[i].second)
+                    EXPECT_TRUE(std::ranges::count(chinese[i].second, name)) << name;
+                for (const std::string& name : chinese[i].second) {
+                    if (!std::ranges::count(variant[i].second, name)) {
+                        EXPECT_FALSE(HasInstruction(m, Upper(name), lang) && !(m == PX6 && name == "MODRW"))
+                            << kModels[m].library << "/" << lang << " drops " << name;
+                    }
+                }
+            }
+        }
+    }
+    // PX9's axis group stays in the English variant without its blocks.
+    const auto english = groups(PX9, kLangEnglish);
+    const auto axis = std::ranges::find_if(english, [](const auto& g) { return g.first == "31"; });
+    ASSERT_NE(axis, english.end());
+    EXPECT_TRUE(axis->second.empty());
+}
+
+// The small keyed models show no data comparison group; the others that have its members do, and every
+// keyed tool box stays numbered 0, 2, 1, 3, ... without a gap.
+TEST(InstructionTablesTest, SmallKeyedModelsHaveNoDataComparisonGroup)
+{
+    std::string error;
+    ASSERT_TRUE(LoadLanguageTexts(LADRION_LANG_DIR, error)) << error;
+    for (Model m : {MR410, PX6K, PX6T, MR620, DT62_145, PX8Q, MR935}) {
+        const std::string xml = InstructionXml(m, kLangChinese);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(xml.data(), xml.size()));
+        bool shown = false;
+        int place = 0;
+        for (const pugi::xml_node g : doc.document_element().child("INSTRUCTTYPE").children("instruct")) {
+            shown = shown || g.child("ABSD");
+            EXPECT_EQ(g.attribute("type").as_int(), place == 1 ? 2 : place == 2 ? 1 : place) << kModels[m].library;
+            ++place;
+        }
+        EXPECT_EQ(shown, m != MR410 && m != PX6K && m != PX6T) << kModels[m].library;
     }
 }
 

@@ -33,4 +33,15 @@ TEST(CodePage, BadInputIsReplacedNotDropped) {
     EXPECT_EQ(platform::LegacyCodePage(), QByteArray("CP1252"));
 }
 
+TEST(CodePage, DoubleBytePagesAreTold) {
+    for (const char* page : {"GBK", "BIG5", "SHIFT_JIS", "CP949"})
+        EXPECT_TRUE(platform::IsDoubleBytePage(page)) << page;
+    for (const char* page : {"CP1252", "CP1251", "UTF-8", "NO-SUCH-PAGE"})
+        EXPECT_FALSE(platform::IsDoubleBytePage(page)) << page;
+    ASSERT_TRUE(platform::SetLegacyCodePage("GBK"));
+    EXPECT_TRUE(platform::IsLegacyDoubleByte());
+    ASSERT_TRUE(platform::SetLegacyCodePage("CP1252"));
+    EXPECT_FALSE(platform::IsLegacyDoubleByte());
+}
+
 } // namespace

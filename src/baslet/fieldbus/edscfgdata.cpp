@@ -92,6 +92,8 @@ void CEdsCfgData::Parse(CEdsByteReader& reader) {
     QByteArray text[3];
     int target = KEY;
     KeyMap* section = nullptr;
+    // Only a double-byte legacy page has characters whose second byte may look like a separator.
+    const bool doubleByte = platform::IsLegacyDoubleByte();
     const auto storePending = [&] {
         const QString key = Trimmed(text[KEY]);
         if (!key.isEmpty() && section)
@@ -137,7 +139,7 @@ void CEdsCfgData::Parse(CEdsByteReader& reader) {
                 continue;
             }
         }
-        if (byte > 0x80) {
+        if (doubleByte && byte > 0x80) {
             // The lead byte of a double-byte character takes its second byte along, which is then never a
             // separator.
             char second = 0;

@@ -42,6 +42,8 @@ CSpecModalsMap& CSpecModalsMap::operator=(const CSpecModalsMap& other) {
 }
 
 SpecModal* CSpecModalsMap::SetAt(quint16 position, std::unique_ptr<SpecModal> module) {
+    if (position >= kMaxPositions && module && module->nKind != 255)
+        return nullptr;
     SpecModal* raw = module.get();
     m_modules[position] = std::move(module);
     return raw;
@@ -60,13 +62,9 @@ std::vector<std::pair<quint16, SpecModal*>> CSpecModalsMap::SpecModules() const 
     return modules;
 }
 
-int CSpecModalsMap::GetSpecCount() const {
-    int count = 0;
-    for (const auto& entry : m_modules)
-        if (entry.second && entry.second->nKind != 255)
-            ++count;
-    return count;
-}
+// Both parts of the section count the same modules: a module whose kind changed after it was stored at a
+// position past the lists is written in neither.
+int CSpecModalsMap::GetSpecCount() const { return int(SpecModules().size()); }
 
 void CSpecModalsMap::Serialize(CArchive& ar) {
     SerializeAddrModal(ar);
@@ -75,10 +73,8 @@ void CSpecModalsMap::Serialize(CArchive& ar) {
 
 void CSpecModalsMap::SerializeAddrModal(CArchive& ar) {
     if (ar.IsStoring()) {
-        int count = 0;
-        for (const auto& [position, module] : m_modules)
-            if (module && module->nKind != 255)
-                count = std::max(count, position + 1);
+        const auto modules = SpecModules();
+        const int count = modules.empty() ? 0 : modules.back().first + 1;
         ar.WriteBE(wAddrTag);
         ar.WriteBE(quint16(count));
         for (int position = 0; position < count; ++position) {
@@ -98,6 +94,7 @@ void CSpecModalsMap::SerializeAddrModal(CArchive& ar) {
             const quint16 code = ar.ReadBE<quint16>();
             if (code == 0 || !dobrin)
                 continue;
+            // A module past the lists' positions is refused; its id is read all the same.
             if (auto module = CSysBlockData::DescribeModule(dobrin, code, 0, true))
                 SetAt(position, std::move(module));
         }

@@ -13,6 +13,7 @@ class CSysBlockData;
 
 class CSpecModalsMap {
 public:
+    // The buffer-memory lists hold the special modules of positions 0 to 31 only.
     static constexpr int kMaxPositions = 32;
 
     CSpecModalsMap() = default;
@@ -21,7 +22,8 @@ public:
 
     void SetParent(CSysBlockData* parent) { m_pParent = parent; }
     void DeleteAll() { m_modules.clear(); }
-    // Stores the module at the position, replacing one that was there.
+    // Stores the module at the position, replacing one that was there. A special module (kind other than
+    // 255) at a position the lists cannot hold is refused: null, and the map stays as it was.
     SpecModal* SetAt(quint16 position, std::unique_ptr<SpecModal> module);
     SpecModal* Lookup(quint16 position) const;
     void RemoveKey(quint16 position) { m_modules.erase(position); }

@@ -144,8 +144,11 @@ void CSysBlockData::SerializeModuleListMR(CArchive& ar) {
         const quint16 code = codes[i] == 18 ? 23 : codes[i];
         if (code == 0 || !dobrin.p)
             continue;
-        if (auto module = DescribeModule(dobrin.p, code, 0, true))
-            SerializeModuleMR(ar, *map.SetAt(i, std::move(module)));
+        // The body is read before the module is stored, so that a refused slot keeps the section aligned.
+        if (auto module = DescribeModule(dobrin.p, code, 0, true)) {
+            SerializeModuleMR(ar, *module);
+            map.SetAt(i, std::move(module));
+        }
     }
 }
 

@@ -25,12 +25,16 @@ constexpr quint32 kNotStorage = kKindConstant | kKindSubroutine | kFlagLabel;
 // The arguments of a CALL beyond the unit name: anything readable.
 const OperandRule kCallArgument{0xFFFFFFFFu & ~(kFlagLabel | kKindSubroutine), 0xFFFFFFFFu, 0xFFFFu, 0, false, {}};
 
-// Drawing kinds of the instruction entries as ladder element kinds; 0xFFFF for what the ladder does not
-// draw as an element (block and stack instructions, structure marks).
+// Drawing kinds of the instruction entries as the ladder element kinds the editors read from the record.
+// ANB (7) and ORB (8) give the horizontal and vertical line, the kinds the model database answers for them
+// when the ladder places them from the palette: a typed ANB draws the line that joins the blocks, a typed ORB
+// is refused as a line that cannot be typed. The stack and structure marks (MPS MRD MPP END FEND ..., drawing
+// kind 9999) are no ladder element: they keep 0xFFFF, the record's empty kind, which the editors refuse to
+// type; END and FEND are refused before that by their scope.
 quint16 LadderKind(int elemType)
 {
     switch (elemType) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 10: case 12: case 13:
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 12: case 13:
         return quint16(elemType);
     case 105:
     case 205:

@@ -38,6 +38,10 @@ const char* const kOutputMembers = "OUT SET RST PLP PLF";
 // Groups that only the text models show count on past the numbers of the large models.
 constexpr int kGroupOutput = 40, kGroupEncoder = 41;
 
+// The keyed small models end their catalogue without the data comparison group, though they execute
+// ABSD and DABSD: the group is built around the CMP and ZCP family, which they lack.
+constexpr ModelSet kSmallKeyed = Bit(MR410) | Bit(PX6K) | Bit(PX6T);
+
 struct Group {
     int type; // number in the large models (MR935 ...), or one of the text-model groups above
     int captionKey; // keyed models; 0 for the text-model groups
@@ -95,7 +99,7 @@ const std::vector<Group>& ToolboxGroups()
          "XMT RCV MODBUS MODRW CANSDORD CANSDOWR CANXMT CANRCV CANNMT XMTF RCVF MODRWF"},
         {20, 60628, {"数据校验", "data parity"}, "CCITT CRC16 LRC"},
         {21, 60629, {"定位", "locating"}, "ZRN PLSV DRVI DRVA DSZR STOPDV DVIT DPIT DRISV LIN CW CCW"},
-        {22, 60630, {"数据比较", "data comparison"}, "ABSD DABSD CMP LCMP RCMP ZCP DZCP RZCP"},
+        {22, 60630, {"数据比较", "data comparison"}, "ABSD DABSD CMP LCMP RCMP ZCP DZCP RZCP", kAll & ~kSmallKeyed},
         {23, 60631, {"字符串处理", "string processing"},
          "STRCLEAR STRADD STRDELET STRINSTR STRINSERT STRLEFT STRRIGHT STRLEN STRMIDW STRMIDR STRMOV STRCMP STR DSTR "
          "RSTR VAL DVAL RVAL"},
@@ -217,7 +221,9 @@ void WriteToolbox(XmlWriter& w, Model m, Language lang)
                 continue; // the text models list no "all instructions" group
             type = texts && g.type == 1 ? 18 : g.type;
         } else {
-            if (members.empty())
+            // Every language variant shows the groups of the Chinese one: a variant that lacks some
+            // instructions leaves out those members only, even all members of a group.
+            if (lang == kLangChinese ? members.empty() : ModelMembers(g, m, kLangChinese).empty())
                 continue;
             if (texts && next == 18)
                 ++next;

@@ -1,6 +1,7 @@
 // Device description files: the INI reading rules, number queries, section lookups and writing back.
 #include "baslet/fieldbus/edsbytereader.h"
 #include "baslet/fieldbus/edscfgdata.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 
 #include <QDir>
@@ -72,12 +73,39 @@ TEST_F(EdsFile, ParseRules) {
         {"[S]\nKey=1\n[S]\nOther=2\n", "Key", "<none>"},      // a repeated section starts afresh
         {"[ S ]\nKey=1\n", "Key", "1"},                       // section names are trimmed
         {"[S]\nKey=1;x\nKey=2\n", "Key", "2"},                // a later equal key replaces
-        {"[S]\nKey=\xB0;x\n", "Key", "\xC2\xB0;x"},           // a lead byte takes the next byte along
-        {"[S]\nKey=x\xB0", "Key", "<none>"},                  // ...and at the end stops reading
         {"[S]\n;Key=1\n", "Key", "<none>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Value(c.text, QString::fromLatin1(c.key)), QString::fromUtf8(c.expected)) << c.text;
+}
+
+// Only a double-byte legacy page makes a byte above 0x80 take the next byte along.
+TEST_F(EdsFile, DoubleByteRuleFollowsTheLegacyPage) {
+    struct Case {
+        const char* page;
+        const char* text;
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // a line ending in a CP1252 letter keeps its line end and the next key
+        {"CP1252", "[S]\nKey=Stra\xDF\nNext=1\n", "S", "Key", "Stra\xC3\x9F"},
+        {"CP1252", "[S]\nKey=Stra\xDF\nNext=1\n", "S", "Next", "1"},
+        {"CP1252", "[S]\nKey=x\xB0", "S", "Key", "x\xC2\xB0"},
+        // the second byte of a GBK character is never a separator...
+        {"GBK", "[S\xB0]]\nKey=1\n", "S\xE7\x99\xA9", "Key", "1"},
+        {"GBK", "[S]\nKey=\xD6\xD0;x\nNext=2\n", "S", "Key", "\xE4\xB8\xAD"},
+        {"GBK", "[S]\nKey=\xD6\xD0;x\nNext=2\n", "S", "Next", "2"},
+        // ...and a lead byte at the end stops reading
+        {"GBK", "[S]\nKey=x\xB0", "S", "Key", "<none>"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::SetLegacyCodePage(c.page));
+        EXPECT_EQ(Value(c.text, QString::fromLatin1(c.key), QString::fromUtf8(c.section)), QString::fromUtf8(c.expected))
+            << c.page << " " << c.text;
+    }
+    platform::SetLegacyCodePage("CP1252");
 }
 
 TEST_F(EdsFile, NumbersAndMissingKeys) {

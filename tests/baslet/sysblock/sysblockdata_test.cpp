@@ -8,6 +8,19 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+// The model database describes one module, and fills its records.
+void Describe(SysBlockModel& model, const QString& name, quint16 id, int kind, int channels) {
+    FakeModule described;
+    described.strName = name;
+    described.wId = id;
+    described.nType = kind;
+    described.nCount = channels;
+    model.factory.specModal.modules.append(described);
+    model.factory.specModal.nLoadResult = 1;
+}
+} // namespace
+
 TEST(CSysBlockData, InitializeNeedsOwnerAndHardware) {
     CSysBlockData bare;
     EXPECT_EQ(bare.Initialize(1), 0);
@@ -113,13 +126,7 @@ TEST(CSysBlockData, ModbusTcpProjectFormHoldsSixteenRecordsImageOnlyUsedOnes) {
 
 TEST(CSysBlockData, ModuleListBySlotEmptyImageAndCodeEighteen) {
     SysBlockModel model({{"ModListSupport", 2}, {"MaxModalCount", 8}});
-    FakeModule described;
-    described.strName = QStringLiteral("M23");
-    described.wId = 23;
-    described.nType = 20;
-    described.nCount = 1;
-    model.factory.specModal.modules.append(described);
-    model.factory.specModal.nLoadResult = 1;
+    Describe(model, QStringLiteral("M23"), 23, 20, 1);
     CSysBlockData data(&model.hub);
     QTemporaryDir dir;
     ASSERT_EQ(data.SaveZQMFile(dir.filePath(QStringLiteral("a")), 0x0300), 1);
@@ -135,6 +142,50 @@ TEST(CSysBlockData, ModuleListBySlotEmptyImageAndCodeEighteen) {
                  EXPECT_EQ(m->A[0], 5);
                  EXPECT_EQ(m->C[0], 6);
              });
+}
+
+TEST(CSysBlockData, SpecialModulesPastTheListsAreRefusedAndTheSectionStaysWhole) {
+    SysBlockModel model({{"ModListSupport", 1}});
+    Describe(model, QStringLiteral("AD2"), 7, 20, 2);
+    CSysBlockData data(&model.hub);
+    CSpecModalsMap& map = data.GetSysBlockInfo()->SpedModals;
+    const auto module = [](int kind) {
+        auto m = std::make_unique<SpecModal>(QStringLiteral("AD2"), 2);
+        m->wId = 7;
+        m->nKind = kind;
+        m->M[0] = BFMNode{100, 5, 1, 1};
+        return m;
+    };
+    ASSERT_NE(map.SetAt(31, module(20)), nullptr);
+    EXPECT_EQ(map.SetAt(32, module(20)), nullptr);
+    EXPECT_EQ(map.Lookup(32), nullptr);
+    EXPECT_NE(map.SetAt(40, module(255)), nullptr); // a plain module has no lists
+    // A plain module turned special after it was stored is written in neither part.
+    map.Lookup(40)->nKind = 20;
+
+    const QByteArray bytes = Written([&](CArchive& ar) {
+        data.SerializeSpedModals(ar);
+        ar.WriteBE(quint16(0xBEEF));
+    });
+    // Part A: positions 0 to 31; Part B: one module with one item in list 1.
+    EXPECT_EQ(bytes.left(4), Hex("000b0020"));
+    EXPECT_EQ(bytes.mid(4 + 62, 2), Hex("0007"));
+    EXPECT_EQ(bytes.mid(68), Hex("000c0012 a10000 b1000100640100 05 c10000 d10000 00 beef"));
+    CSysBlockData back(&model.hub);
+    ReadFrom(bytes, [&](CArchive& ar) {
+        back.SerializeSpedModals(ar);
+        EXPECT_EQ(ar.ReadBE<quint16>(), 0xBEEF);
+    });
+    EXPECT_NE(back.GetSysBlockInfo()->SpedModals.Lookup(31), nullptr);
+    EXPECT_EQ(back.GetSysBlockInfo()->SpedModals.Modules().size(), 1u);
+
+    // Read from elsewhere: a module at position 32 is refused, and the lists and what follows read as written.
+    QByteArray foreign = Hex("000b0021") + QByteArray(64, '\0') + Hex("0007 000c0004 a0b0c0d0 beef");
+    ReadFrom(foreign, [&](CArchive& ar) {
+        back.SerializeSpedModals(ar);
+        EXPECT_EQ(ar.ReadBE<quint16>(), 0xBEEF);
+    });
+    EXPECT_TRUE(back.GetSysBlockInfo()->SpedModals.IsEmpty());
 }
 
 TEST(CSysBlockData, CamFormsDefaultsAndShapeElevenRatio) {

@@ -98,8 +98,12 @@ TEST_F(ILLineCheckerTest, ValidLinesGiveTheirRecord)
         {"MR935", "OUT M10239", 6, 1, 3, "OUT", {"M10239"}, {1}, {0}, 0},
         {"MR935", "LDI T5", 1, 1, 3, "LDI", {"T5"}, {1}, {0}, 0},
         {"MR935", "SET D0.F", 5, 1, 3, "SET", {"D0.F"}, {1}, {0}, 1},
-        {"MR935", "ANB", 0xFFFF, 8, 3, "ANB", {}, none, none, 0},
+        // block joins give the lines the ladder draws for them; stack marks are no ladder element
+        {"MR935", "ANB", 7, 8, 3, "ANB", {}, none, none, 0},
+        {"MR410", "ORB", 8, 8, 3, "ORB", {}, none, none, 0},
         {"MR935", "MPS", 0xFFFF, 8, 3, "MPS", {}, none, none, 0},
+        {"MR935", "MRD", 0xFFFF, 8, 3, "MRD", {}, none, none, 0},
+        {"MR410", "MPP", 0xFFFF, 8, 3, "MPP", {}, none, none, 0},
         {"MR935", "EU", 2, 2817, 3, "EU", {}, none, none, 0},
         {"MR410", "EU", 2, 7, 3, "EU", {}, none, none, 0},
         {"MR935", "LDP M0", 12, 2817, 3, "LDP", {"M0"}, {1}, {0}, 0},
@@ -128,6 +132,7 @@ TEST_F(ILLineCheckerTest, ValidLinesGiveTheirRecord)
         {"MR935", "NEXT", 5, 8, 3, "NEXT", {}, none, none, 0},
         {"MR935", "STL S20", 4, 2, 0, "STL", {"S20"}, {1}, {0}, 0},
         {"MR935", "END", 0xFFFF, 8, 65535, "END", {}, none, none, 0},
+        {"MR410", "FEND", 0xFFFF, 8, 65535, "FEND", {}, none, none, 0},
         // calls
         {"MR935", "CALL Motor_Init", 5, 3, 5, "CALL", {"Motor_Init"}, {2}, {1}, 1},
         {"MR410", "CALL Sub1 D0 K5", 5, 3, 5, "CALL", {"Sub1", "D0", "K5"}, {2, 62, 0xFFFF}, {1, 0, 1}, 3},
