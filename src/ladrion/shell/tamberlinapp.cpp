@@ -52,9 +52,9 @@ CTamberlinApp::~CTamberlinApp() = default;
 int CTamberlinApp::Run(int& argc, char** argv) {
     m_pApplication = std::make_unique<QApplication>(argc, argv);
     platform::InstallWidgetDialogs();
+    CloseWindowsOnTerminationSignals();
     int result = 1;
     if (InitInstance(QCoreApplication::arguments().mid(1))) {
-        CloseOnTerminationSignals(m_pMainFrame.get());
         QApplication::exec();
         result = ExitInstance();
     }
@@ -63,13 +63,11 @@ int CTamberlinApp::Run(int& argc, char** argv) {
 }
 
 bool CTamberlinApp::InitInstance(const QStringList& arguments) {
-    if (!InitLanguageManager()) {
-        platform::ShowMessageBox(kNoLanguageMessage, platform::MB_OK | platform::MB_ICONERROR);
-        ReleaseAll();
-        return false;
-    }
-    ApplySelectedLanguage();
-    if (!g_language.LoadStringData(GetLanguageFilePath())) {
+    const bool languageFound = InitLanguageManager();
+    if (languageFound)
+        ApplySelectedLanguage();
+    if (!languageFound || !g_language.LoadStringData(GetLanguageFilePath())) {
+        AppLogOut(kNoLanguageMessage);
         platform::ShowMessageBox(kNoLanguageMessage, platform::MB_OK | platform::MB_ICONERROR);
         ReleaseAll();
         return false;

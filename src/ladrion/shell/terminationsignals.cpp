@@ -1,9 +1,7 @@
 #include "ladrion/shell/terminationsignals.h"
 
-#include <QCoreApplication>
-#include <QPointer>
+#include <QApplication>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -13,7 +11,7 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-// Only async-signal-safe work here: the UI thread reads the byte and closes the window.
+// Only async-signal-safe work here: the UI thread reads the byte and closes the windows.
 void OnSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
@@ -21,9 +19,7 @@ void OnSignal(int) {
 
 } // namespace
 
-void CloseOnTerminationSignals(QWidget* window) {
-    static QPointer<QWidget> target;
-    target = window;
+void CloseWindowsOnTerminationSignals() {
     if (g_signalPipe[0] >= 0)
         return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
@@ -32,8 +28,7 @@ void CloseOnTerminationSignals(QWidget* window) {
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[1], &byte, 1);
-        if (target)
-            target->close();
+        QApplication::closeAllWindows();
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
