@@ -23,6 +23,7 @@ void IdeFixture::SetUp() {
 void IdeFixture::TearDown() {
     if (m_running)
         StopIde();
+    DestroyLanguageManager();
     EXPECT_TRUE(m_dialogs->AllAnswered()) << "answers left over";
     SetUiLanguageFunction({});
     m_link.reset();
