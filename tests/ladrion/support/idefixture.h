@@ -30,6 +30,8 @@ protected:
     IdeTestFolder& Folder() { return *m_folder; }
     DialogRecorder& Dialogs() { return *m_dialogs; }
     RecordingCommLink& Link() { return *m_link; }
+    // The IDE talks to the real communication library.
+    void UseRealLink() { m_link.reset(); }
     // The settings as stored (the file the IDE's profile is written to).
     QString StoreFile() const;
 
