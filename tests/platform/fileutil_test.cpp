@@ -61,7 +61,8 @@ TEST(FileUtil, ProgramFolderCanBeSetAndReset) {
     ASSERT_TRUE(dir.isValid());
     platform::SetProgramFolder(dir.path() + QStringLiteral("/"));
     EXPECT_EQ(platform::ProgramFolder(), QDir::cleanPath(dir.path()));
-    EXPECT_EQ(platform::BesideProgram(QStringLiteral("Config\\lang")), QDir::cleanPath(dir.path()) + QStringLiteral("/Config/lang"));
+    EXPECT_EQ(platform::BesideProgram(QStringLiteral("Config\\lang")),
+              QDir::cleanPath(dir.path()) + QStringLiteral("/Config/lang"));
     platform::SetProgramFolder({});
     EXPECT_EQ(platform::ProgramFolder(), own);
 }

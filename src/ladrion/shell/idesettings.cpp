@@ -150,7 +150,8 @@ constexpr PoolColour kPoolColours[] = {
 
 // Transparent bitmaps: pool index and picture (force marks of states 1, 4, 2, 3; comment block folded and
 // unfolded).
-constexpr std::pair<int, int> kPoolBitmaps[] = {{18, 222}, {19, 306}, {20, 307}, {21, 308}, {28, 631}, {29, 632}};
+constexpr std::pair<int, int> kPoolBitmaps[] = {{18, 222}, {19, 306}, {20, 307},
+                                                {21, 308}, {28, 631}, {29, 632}};
 
 void FillDrawingPool(CGDIItems& pool) {
     // A colour setting that cannot be read leaves the previous entry's colour in use.
@@ -199,7 +200,8 @@ void ApplyStartupSettings(CGDIItems& pool, CLinkSettings& link, QObject* window)
     FillDrawingPool(pool);
 
     const unsigned long mode = ReadOr(settingkey::kConnMode, 0UL);
-    link.linkInterface = mode == INTERFACE_TCP || mode == INTERFACE_USB ? EnumInterfaceType(mode) : INTERFACE_COM;
+    link.linkInterface =
+        mode == INTERFACE_TCP || mode == INTERFACE_USB ? EnumInterfaceType(mode) : INTERFACE_COM;
     CommLink().SetInterface(link.linkInterface);
 
     const unsigned long ip = ReadOr(settingkey::kEthernetIp, kDefaultEthernetIp);

@@ -16,7 +16,7 @@ class QObject;
 
 // The link between PC and controller as the main frame holds it.
 struct CLinkSettings {
-    tagSerialInfo serial;        // own protocol
+    tagSerialInfo serial; // own protocol
     tagModbusSerialInfo modbus;
     EnumProtocalType protocol = PROTOCOL_CPP;
     EnumInterfaceType linkInterface = INTERFACE_COM;

@@ -191,7 +191,8 @@ void CLanguageManager::SaveSelected(int index) {
     const CLanguageEntry* entry = GetEntry(index);
     m_nSelected = index;
     platform::Settings settings;
-    settings.WriteDword(shell::kSettingsSubKey.toString(), shell::kLanguageValue.toString(), entry->m_wLangId);
+    settings.WriteDword(shell::kSettingsSubKey.toString(), shell::kLanguageValue.toString(),
+                        entry->m_wLangId);
     settings.Sync();
 }
 

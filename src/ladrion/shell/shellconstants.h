@@ -50,8 +50,9 @@ inline constexpr QStringView kCamOutputActions = u"NA|ON|OFF|INV";
 
 // Operand kind names of the ladder instruction wizard, indexed by the operand kind code (0: none).
 inline constexpr std::array<QStringView, 27> kOperandKindNames = {
-    u"",  u"KnX", u"KnY", u"KnM", u"KnS", u"KnLM", u"KnSM", u"D",    u"SD",     u"C", u"T",       u"V",  u"Z",  u"X",
-    u"Y", u"M",   u"S",   u"LM",  u"SM",  u"F",    u"H",    u"Dx.y", u"R",      u"STRING", u"W", u"POINTER", u"Var"};
+    u"",   u"KnX", u"KnY", u"KnM",  u"KnS", u"KnLM",   u"KnSM", u"D",       u"SD",
+    u"C",  u"T",   u"V",   u"Z",    u"X",   u"Y",      u"M",    u"S",       u"LM",
+    u"SM", u"F",   u"H",   u"Dx.y", u"R",   u"STRING", u"W",    u"POINTER", u"Var"};
 inline constexpr QStringView kModRwInstruction = u"MODRW";
 
 // Element kinds offered by the trace view's element selection, in this order.
@@ -71,8 +72,7 @@ inline constexpr std::array<QStringView, 21> kDriveObjectNames = {
 inline constexpr std::array<QStringView, 5> kStStatementTemplates = {
     u"IF expression1 THEN\r\n\t;\r\nELSIF expression2 THEN\r\n\t;\r\nELSE\r\n\t;\r\nEND_IF;",
     u"CASE expression OF\r\n\t1: ;\r\n\t2,3: ;\r\n\t4..9: ;\r\nELSE\r\n\t;\r\nEND_CASE;",
-    u"FOR index := 0 TO 9 BY 1 DO\r\n\t;\r\nEND_FOR;",
-    u"WHILE expression DO\r\n\t;\r\nEND_WHILE;",
+    u"FOR index := 0 TO 9 BY 1 DO\r\n\t;\r\nEND_FOR;", u"WHILE expression DO\r\n\t;\r\nEND_WHILE;",
     u"REPEAT\r\n\t;\r\nUNTIL expression\r\nEND_REPEAT;"};
 
 } // namespace shell

@@ -28,9 +28,9 @@ bool ApplySkinLook(int command) {
         break;
     case SKIN_WINDOWS_XP:
         // No desktop here offers those themes.
-        platform::ShowMessageBox(QStringLiteral(
-            "This skin can be viewed under Windows(r) XP themes only. Because your system doesn't support Windows "
-            "(r) XP theme, you'll see an Office XP look"));
+        platform::ShowMessageBox(QStringLiteral("This skin can be viewed under Windows(r) XP themes only. "
+                                                "Because your system doesn't support Windows "
+                                                "(r) XP theme, you'll see an Office XP look"));
         style = QStringLiteral("Windows");
         break;
     case SKIN_OFFICE_2003:

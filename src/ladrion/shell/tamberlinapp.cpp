@@ -32,12 +32,13 @@ const QString kNoLanguageMessage = QStringLiteral("Failed to load language confi
 
 ShellCommand ParseShellCommand(const QStringList& arguments) {
     // The shell's requests other than opening a file: print, print to, DDE, automation, registration.
-    static const QStringList switches = {u"p"_qs,         u"pt"_qs,       u"dde"_qs,        u"automation"_qs,
-                                         u"embedding"_qs, u"register"_qs, u"regserver"_qs,  u"unregister"_qs,
-                                         u"unregserver"_qs};
+    static const QStringList switches = {u"p"_qs,          u"pt"_qs,         u"dde"_qs,
+                                         u"automation"_qs, u"embedding"_qs,  u"register"_qs,
+                                         u"regserver"_qs,  u"unregister"_qs, u"unregserver"_qs};
     ShellCommand command;
     for (const QString& argument : arguments) {
-        if (argument.startsWith(u'-') || (argument.startsWith(u'/') && switches.contains(argument.mid(1), Qt::CaseInsensitive)))
+        if (argument.startsWith(u'-') ||
+            (argument.startsWith(u'/') && switches.contains(argument.mid(1), Qt::CaseInsensitive)))
             return {};
         if (command.fileToOpen.isEmpty())
             command.fileToOpen = argument;

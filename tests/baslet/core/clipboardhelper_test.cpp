@@ -18,5 +18,6 @@ TEST(ClipboardHelperTest, OpenOnTheApplicationThreadOnly) {
 TEST(ClipboardHelperTest, FormatNamesBecomeOneMimeTypeEach) {
     EXPECT_EQ(g_ClipboardMimeType(QStringLiteral("LD Clip Format")),
               QStringLiteral("application/x-ladrion-ld-clip-format"));
-    EXPECT_EQ(g_ClipboardMimeType(QStringLiteral("CF LR_VAR")), QStringLiteral("application/x-ladrion-cf-lr_var"));
+    EXPECT_EQ(g_ClipboardMimeType(QStringLiteral("CF LR_VAR")),
+              QStringLiteral("application/x-ladrion-cf-lr_var"));
 }

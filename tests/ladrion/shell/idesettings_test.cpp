@@ -47,11 +47,11 @@ TEST_F(IdeSettingsTest, EverySettingIsRegisteredInOrderWithItsType) {
         const char16_t* key;
         const char* type;
     } types[] = {
-        {u"nZoomScale", "long"},           {u"bShowSymbol", "int"},
-        {u"clrLDText", "unsigned long"},   {u"SFCSolidFocus", "unsigned long"},
-        {u"bShowRetJumpDlg", "bool"},      {u"CommunicaterConfig", "tagSerialInfo"},
-        {u"DefaultPLCModel", "CString"},   {u"EPMIP", "unsigned long"},
-        {u"FindDlgPos_X", "long"},         {u"AddLdWidth", "int"},
+        {u"nZoomScale", "long"},         {u"bShowSymbol", "int"},
+        {u"clrLDText", "unsigned long"}, {u"SFCSolidFocus", "unsigned long"},
+        {u"bShowRetJumpDlg", "bool"},    {u"CommunicaterConfig", "tagSerialInfo"},
+        {u"DefaultPLCModel", "CString"}, {u"EPMIP", "unsigned long"},
+        {u"FindDlgPos_X", "long"},       {u"AddLdWidth", "int"},
     };
     for (const auto& t : types)
         EXPECT_EQ(TypeOf(QString::fromUtf16(t.key)), QString::fromLatin1(t.type)) << t.type;
@@ -67,9 +67,9 @@ TEST_F(IdeSettingsTest, EverySettingIsRegisteredInOrderWithItsType) {
 }
 
 TEST_F(IdeSettingsTest, WrongTypesAreResetAndRightTypesKept) {
-    Store().SetValue(u"nZoomScale"_qs, 150);        // an int, not a long
-    Store().SetValue(u"nElemCommentLine"_qs, 4L);   // right type, any value
-    Store().SetValue(u"clrLDText"_qs, 0x123456);    // an int colour
+    Store().SetValue(u"nZoomScale"_qs, 150);      // an int, not a long
+    Store().SetValue(u"nElemCommentLine"_qs, 4L); // right type, any value
+    Store().SetValue(u"clrLDText"_qs, 0x123456);  // an int colour
     Store().SetValue(u"DefaultPLCModel"_qs, u"PX8"_qs);
     ASSERT_TRUE(StartIde());
     EXPECT_EQ(Read<long>(u"nZoomScale"_qs), 100L);
@@ -130,7 +130,7 @@ TEST_F(IdeSettingsTest, OutOfRangeLinkValuesStartOnSerialWithTheOwnProtocol) {
 }
 
 TEST_F(IdeSettingsTest, UnreadableLinkRecordsKeepTheLibraryDefaults) {
-    Store().SetValue(u"CommunicaterConfig"_qs, 7);            // another type
+    Store().SetValue(u"CommunicaterConfig"_qs, 7);             // another type
     Store().SetValue(u"CommunicaterConfigModbus"_qs, u"x"_qs); // another type
     Store().SetValue(u"PlcConnMode"_qs, 5);                    // an int, not an unsigned long
     ASSERT_TRUE(StartIde());
@@ -173,7 +173,9 @@ TEST_F(IdeSettingsTest, DrawingPoolAfterStart) {
     const struct {
         int index;
         QColor colour;
-    } brushes[] = {{33, QColor(0xFF, 0, 0)}, {34, QColor(0xFF, 0xC0, 0)}, {35, QColor(0xC0, 0, 0xC0)},
+    } brushes[] = {{33, QColor(0xFF, 0, 0)},
+                   {34, QColor(0xFF, 0xC0, 0)},
+                   {35, QColor(0xC0, 0, 0xC0)},
                    {36, QColor(0x90, 0xEE, 0x90)}};
     for (const auto& b : brushes) {
         ASSERT_NE(pool.GetBrush(b.index), nullptr) << b.index;
@@ -187,7 +189,7 @@ TEST_F(IdeSettingsTest, DrawingPoolAfterStart) {
 
 TEST_F(IdeSettingsTest, AnUnreadableColourKeepsThePreviousColour) {
     Store().SetValue(u"clrLDFocusRect"_qs, 0x0000FFul); // red
-    Store().SetValue(u"clrLDWatchElem"_qs, 5);           // another type: written back as its default
+    Store().SetValue(u"clrLDWatchElem"_qs, 5);          // another type: written back as its default
     ASSERT_TRUE(StartIde());
     EXPECT_EQ(theApp.GetMainFrame()->GetGDIItems().GetPen(0)->color(), QColor(0xFF, 0, 0));
     EXPECT_EQ(Read<unsigned long>(u"clrLDWatchElem"_qs), 0xFF8000ul);

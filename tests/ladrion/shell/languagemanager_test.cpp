@@ -23,11 +23,13 @@ protected:
         for (const QString& name : names) {
             QFile file(Folder().LanguageFolder() + u'/' + name);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("\xEF\xBB\xBF" "128,Ladrion\r\n");
+            file.write("\xEF\xBB\xBF"
+                       "128,Ladrion\r\n");
         }
     }
     void StoreLanguage(quint32 id) {
-        platform::Settings().WriteDword(shell::kSettingsSubKey.toString(), shell::kLanguageValue.toString(), id);
+        platform::Settings().WriteDword(shell::kSettingsSubKey.toString(), shell::kLanguageValue.toString(),
+                                        id);
     }
     QList<int> ListedIds() {
         DestroyLanguageManager();
@@ -39,7 +41,9 @@ protected:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
-    int SelectedId() { return GetLanguageManager()->GetEntry(GetLanguageManager()->GetSelected())->m_wLangId; }
+    int SelectedId() {
+        return GetLanguageManager()->GetEntry(GetLanguageManager()->GetSelected())->m_wLangId;
+    }
 };
 
 TEST_F(LanguageManagerTest, NonChineseLanguagesNeedTheBundle) {
@@ -75,8 +79,8 @@ TEST_F(LanguageManagerTest, WithoutAUsableChoiceTheUiLanguageElseTheFirst) {
         quint16 uiLanguage;
         int expected; // -1: the first entry
     } cases[] = {
-        {false, 0, 2052, 2052}, {true, 0, 2052, 2052}, {true, 1036, 2052, -1}, {false, 0, 1031, -1},
-        {false, 0, 0, -1},
+        {false, 0, 2052, 2052}, {true, 0, 2052, 2052}, {true, 1036, 2052, -1},
+        {false, 0, 1031, -1},   {false, 0, 0, -1},
     };
     for (const auto& c : cases) {
         MakeLanguages({u"1033.lang"_qs, u"2052.lang"_qs});
@@ -102,8 +106,9 @@ TEST_F(LanguageManagerTest, ChoiceIsStoredAtOnceAndAppliedAtTheNextStart) {
     CLanguageManager* manager = GetLanguageManager();
     const int chinese = manager->GetEntry(0)->m_wLangId == 2052 ? 0 : 1;
     manager->SaveSelected(chinese);
-    EXPECT_EQ(platform::Settings().ReadDword(shell::kSettingsSubKey.toString(), shell::kLanguageValue.toString()),
-              2052u);
+    EXPECT_EQ(
+        platform::Settings().ReadDword(shell::kSettingsSubKey.toString(), shell::kLanguageValue.toString()),
+        2052u);
     EXPECT_EQ(GetCurrentLangId(), 1033);
     EXPECT_EQ(GetLanguageFilePath(), englishFile);
 
@@ -157,10 +162,17 @@ TEST(LanguageNames, DisplayNamesAndUiLanguages) {
     const struct {
         const char16_t* locale;
         quint16 id;
-    } cases[] = {{u"en-US", 1033}, {u"en_GB", 2057}, {u"zh-Hans-CN", 2052}, {u"zh-Hant-TW", 1028},
-                 {u"de", 1031},    {u"en", 1033},    {u"xx", 0},            {u"C", 0}};
+    } cases[] = {{u"en-US", 1033},
+                 {u"en_GB", 2057},
+                 {u"zh-Hans-CN", 2052},
+                 {u"zh-Hant-TW", 1028},
+                 {u"de", 1031},
+                 {u"en", 1033},
+                 {u"xx", 0},
+                 {u"C", 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(LanguageIdOfLocale(QString::fromUtf16(c.locale)), c.id) << QString::fromUtf16(c.locale).toStdString();
+        EXPECT_EQ(LanguageIdOfLocale(QString::fromUtf16(c.locale)), c.id)
+            << QString::fromUtf16(c.locale).toStdString();
 }
 
 } // namespace

@@ -50,8 +50,9 @@ TEST_F(MainFrameTest, RecentFilesKeepTheNewestEight) {
     list.Save();
     CRecentFileList loaded(8);
     loaded.Load();
-    EXPECT_EQ(loaded.Files(), QStringList({u"/p/5.kprj"_qs, u"/p/9.kprj"_qs, u"/p/8.kprj"_qs, u"/p/7.kprj"_qs,
-                                           u"/p/6.kprj"_qs, u"/p/4.kprj"_qs, u"/p/3.kprj"_qs, u"/p/2.kprj"_qs}));
+    EXPECT_EQ(loaded.Files(),
+              QStringList({u"/p/5.kprj"_qs, u"/p/9.kprj"_qs, u"/p/8.kprj"_qs, u"/p/7.kprj"_qs,
+                           u"/p/6.kprj"_qs, u"/p/4.kprj"_qs, u"/p/3.kprj"_qs, u"/p/2.kprj"_qs}));
 }
 
 TEST(ShellGlobals, ClipboardFormatsAreTheSameMimeTypesInEveryProcess) {

@@ -28,7 +28,8 @@ TEST_F(StartupTest, ProgramStartsAndEndsOnSigtermWithEverySettingStored) {
     IdeProcess ide(Folder().ProgramFolder(), Folder().SubFolder(QStringLiteral("config")),
                    Folder().SubFolder(QStringLiteral("runtime")));
     ASSERT_TRUE(ide.Start());
-    ASSERT_TRUE(ide.WaitForLogLine(QStringLiteral("Main window shown: Ladrion"))) << ide.StandardError().toStdString();
+    ASSERT_TRUE(ide.WaitForLogLine(QStringLiteral("Main window shown: Ladrion")))
+        << ide.StandardError().toStdString();
     EXPECT_EQ(ide.Terminate(), 0);
 
     QSettings store(ide.StoreFile(), QSettings::IniFormat);
@@ -79,7 +80,8 @@ TEST_F(StartupTest, NoUsableLanguageEndsStartWithTheLiteralMessage) {
         EXPECT_FALSE(StartIde());
         EXPECT_EQ(theApp.GetMainFrame(), nullptr);
     }
-    EXPECT_EQ(Dialogs().Keys(), QStringList(2, QStringLiteral("Failed to load language configuration data!")));
+    EXPECT_EQ(Dialogs().Keys(),
+              QStringList(2, QStringLiteral("Failed to load language configuration data!")));
 }
 
 TEST_F(StartupTest, UnreadableLanguageFileEndsStart) {

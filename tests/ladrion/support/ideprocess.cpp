@@ -38,8 +38,8 @@ bool IdeProcess::WaitForLogLine(const QString& text, int timeoutMs) const {
         QFile log(m_programFolder + QStringLiteral("/Ladrion.log"));
         if (log.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = log.readAll();
-            const QString content = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
-                                                       bytes.size() / 2);
+            const QString content =
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
             for (const QString& line : content.split(u'\n')) {
                 if (line.contains(mark) && line.contains(text))
                     return true;

@@ -11,18 +11,22 @@ IdeTestFolder::IdeTestFolder(const IdeFolderOptions& options) {
     const QDir build(BuildFolder());
     QDir().mkpath(LanguageFolder());
     for (const QString& name : options.languageFiles)
-        m_ok &= QFile::copy(build.filePath(QStringLiteral("Config/lang/") + name), LanguageFolder() + u'/' + name);
+        m_ok &= QFile::copy(build.filePath(QStringLiteral("Config/lang/") + name),
+                            LanguageFolder() + u'/' + name);
     for (const QString& name : {QStringLiteral("FaultCode.data"), QStringLiteral("SystemVar.data")}) {
         if (QFileInfo::exists(build.filePath(QStringLiteral("Config/") + name)))
-            m_ok &= QFile::copy(build.filePath(QStringLiteral("Config/") + name), ConfigFolder() + u'/' + name);
+            m_ok &=
+                QFile::copy(build.filePath(QStringLiteral("Config/") + name), ConfigFolder() + u'/' + name);
     }
     if (options.configData)
-        m_ok &= QFile::copy(build.filePath(QStringLiteral("Config/Config.data")), ConfigFolder() + QStringLiteral("/Config.data"));
+        m_ok &= QFile::copy(build.filePath(QStringLiteral("Config/Config.data")),
+                            ConfigFolder() + QStringLiteral("/Config.data"));
     const QDir config(build.filePath(QStringLiteral("Config")));
     for (const QString& name : config.entryList({QStringLiteral("*.so")}, QDir::Files))
         m_ok &= QFile::link(config.filePath(name), ConfigFolder() + u'/' + name);
     if (options.languageBundle)
-        m_ok &= QFile::link(build.filePath(QStringLiteral("languages.rcc")), ProgramFolder() + QStringLiteral("/languages.rcc"));
+        m_ok &= QFile::link(build.filePath(QStringLiteral("languages.rcc")),
+                            ProgramFolder() + QStringLiteral("/languages.rcc"));
     if (options.program) {
         // A copy, not a link: the program takes its folder from its own path.
         m_ok &= QFile::copy(build.filePath(QStringLiteral("ladrion")), ProgramPath());
