@@ -28,8 +28,7 @@ build: deps
 
 run: QT_QPA_PLATFORM =
 run: build
-	@if [ -x $(BUILD)/bin/ladrion ]; then $(BUILD)/bin/ladrion; \
-	else echo "The IDE is not built yet: the libraries, tools and tests are in $(BUILD)/bin."; fi
+	$(BUILD)/bin/ladrion
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300

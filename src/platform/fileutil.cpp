@@ -2,14 +2,32 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
 
 namespace platform {
+namespace {
+
+QMutex g_programFolderLock;
+QString g_programFolder;
+
+} // namespace
 
 QString ProgramFolder() {
+    {
+        QMutexLocker lock(&g_programFolderLock);
+        if (!g_programFolder.isEmpty())
+            return g_programFolder;
+    }
     // /proc/self/exe answers before a QCoreApplication exists, and for every program alike.
     const QFileInfo exe(QStringLiteral("/proc/self/exe"));
     return QFileInfo(exe.canonicalFilePath()).absolutePath();
+}
+
+void SetProgramFolder(const QString& folder) {
+    QString normal = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QMutexLocker lock(&g_programFolderLock);
+    g_programFolder = normal;
 }
 
 QString BesideProgram(const QString& relative) {

@@ -7,8 +7,12 @@
 
 namespace platform {
 
-// The folder of the running executable, without a trailing separator.
+// The program's folder, without a trailing separator: the running executable's folder unless another was
+// set. Model libraries, plug-ins, the language bundle and Config/ are looked up there.
 QString ProgramFolder();
+// Makes folder the program's folder (tests run the IDE's code in a temp program folder); empty: the
+// executable's folder again.
+void SetProgramFolder(const QString& folder);
 // A path beside the program; backslashes in relative are taken as separators ("Config\\lang").
 QString BesideProgram(const QString& relative);
 

@@ -55,4 +55,16 @@ TEST(FileUtil, ProgramFolderHoldsTheProgram) {
               platform::ProgramFolder() + QStringLiteral("/Config/lang"));
 }
 
+TEST(FileUtil, ProgramFolderCanBeSetAndReset) {
+    const QString own = platform::ProgramFolder();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::SetProgramFolder(dir.path() + QStringLiteral("/"));
+    EXPECT_EQ(platform::ProgramFolder(), QDir::cleanPath(dir.path()));
+    EXPECT_EQ(platform::BesideProgram(QStringLiteral("Config\\lang")),
+              QDir::cleanPath(dir.path()) + QStringLiteral("/Config/lang"));
+    platform::SetProgramFolder({});
+    EXPECT_EQ(platform::ProgramFolder(), own);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // Variable sets on the clipboard.
 #include "baslet/elements/customvardata.h"
 
+#include "baslet/core/clipboardhelper.h"
+
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
@@ -16,14 +18,6 @@ const QString CCustomVarData::m_ClipFormatStruct = QStringLiteral("CF LR_STRUCT"
 const QString CCustomVarData::m_ClipFormatFbTable = QStringLiteral("CF LR_FBTB");
 const QString CCustomVarData::m_ClipFormatVarTable = QStringLiteral("CF LR_VARTB");
 
-namespace {
-
-QString MimeTypeOf(const QString& format) {
-    return QStringLiteral("application/x-ladrion-") + format.toLower().replace(u' ', u'-');
-}
-
-} // namespace
-
 bool CCustomVarData::CopyToClip(const QString& format) const {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || format.isEmpty())
         return false;
@@ -33,7 +27,7 @@ bool CCustomVarData::CopyToClip(const QString& format) const {
         const_cast<CCustomVarData*>(this)->Serialize(ar);
     }
     auto* mime = new QMimeData;
-    mime->setData(MimeTypeOf(format), buffer.Data());
+    mime->setData(g_ClipboardMimeType(format), buffer.Data());
     QGuiApplication::clipboard()->setMimeData(mime);
     return true;
 }
@@ -42,9 +36,9 @@ bool CCustomVarData::PasteFromClip(const QString& format) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || format.isEmpty())
         return false;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasFormat(MimeTypeOf(format)))
+    if (!mime || !mime->hasFormat(g_ClipboardMimeType(format)))
         return false;
-    CMemFile buffer(mime->data(MimeTypeOf(format)));
+    CMemFile buffer(mime->data(g_ClipboardMimeType(format)));
     CCustomVarData pasted;
     try {
         CArchive ar(&buffer, CArchive::load);

@@ -14,3 +14,10 @@ TEST(ClipboardHelperTest, OpenOnTheApplicationThreadOnly) {
     worker.join();
     EXPECT_EQ(fromWorker, 0);
 }
+
+TEST(ClipboardHelperTest, FormatNamesBecomeOneMimeTypeEach) {
+    EXPECT_EQ(g_ClipboardMimeType(QStringLiteral("LD Clip Format")),
+              QStringLiteral("application/x-ladrion-ld-clip-format"));
+    EXPECT_EQ(g_ClipboardMimeType(QStringLiteral("CF LR_VAR")),
+              QStringLiteral("application/x-ladrion-cf-lr_var"));
+}

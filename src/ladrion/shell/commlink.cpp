@@ -1,0 +1,32 @@
+#include "ladrion/shell/commlink.h"
+
+#include "trellink/communicater.h"
+
+namespace {
+
+class CTrellinkLink final : public ICommLink {
+public:
+    void SetInterface(EnumInterfaceType kind) override { CCommunicater::SetInterface(kind); }
+    void SetProtocal(EnumProtocalType kind) override { CCommunicater::SetProtocal(&kind); }
+    void SetCommunicatCPPCfg(const tagSerialInfo& settings, QObject* window) override {
+        CCommunicater::SetCommunicatCPPCfg(&settings, window);
+    }
+    void SetCommunicatModbusCfg(const tagModbusSerialInfo& settings, QObject* window) override {
+        CCommunicater::SetCommunicatModbusCfg(&settings, window);
+    }
+};
+
+CTrellinkLink g_trellinkLink;
+ICommLink* g_link = nullptr;
+
+} // namespace
+
+ICommLink& CommLink() {
+    return g_link ? *g_link : g_trellinkLink;
+}
+
+ICommLink* SetCommLink(ICommLink* link) {
+    ICommLink* previous = g_link;
+    g_link = link;
+    return previous;
+}

@@ -1,0 +1,3 @@
+#include "ladrion/shell/configtables.h"
+
+void LoadConfigTables() {}

@@ -1,0 +1,36 @@
+#include "ladrion/shell/simulatorchannel.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+QString SimulatorChannelName() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(folder).filePath(QStringLiteral("ladrion-simulator-%1").arg(getuid()));
+}
+
+bool IsPeerOfSameUser(const QLocalSocket& socket) {
+    ucred credentials{};
+    socklen_t length = sizeof(credentials);
+    const int descriptor = int(socket.socketDescriptor());
+    return descriptor >= 0 && getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+           credentials.uid == getuid();
+}
+
+bool SendSimulatorCloseRequest(int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(SimulatorChannelName());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    if (!IsPeerOfSameUser(socket)) {
+        socket.abort();
+        return false;
+    }
+    socket.write(kSimulatorCloseRequest);
+    const bool sent = socket.waitForBytesWritten(timeoutMs);
+    socket.disconnectFromServer();
+    return sent;
+}

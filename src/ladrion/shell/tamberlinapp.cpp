@@ -1,0 +1,152 @@
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "ladrion/shell/configtables.h"
+#include "ladrion/shell/languagemanager.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/shellconstants.h"
+#include "ladrion/shell/shellglobals.h"
+#include "ladrion/shell/simulatorchannel.h"
+#include "ladrion/shell/skin.h"
+#include "ladrion/shell/splashwnd.h"
+#include "ladrion/shell/terminationsignals.h"
+
+#include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/filehelpers.h"
+#include "baslet/core/resourcecenter.h"
+#include "platform/applog.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+#include "platform/widgets/widgetdialogs.h"
+
+#include <QApplication>
+#include <QPalette>
+
+CTamberlinApp theApp;
+
+namespace {
+
+// Shown before any language table exists, so it has no key.
+const QString kNoLanguageMessage = QStringLiteral("Failed to load language configuration data!");
+
+} // namespace
+
+ShellCommand ParseShellCommand(const QStringList& arguments) {
+    // The shell's requests other than opening a file: print, print to, DDE, automation, registration.
+    static const QStringList switches = {u"p"_qs,          u"pt"_qs,         u"dde"_qs,
+                                         u"automation"_qs, u"embedding"_qs,  u"register"_qs,
+                                         u"regserver"_qs,  u"unregister"_qs, u"unregserver"_qs};
+    ShellCommand command;
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(u'-') ||
+            (argument.startsWith(u'/') && switches.contains(argument.mid(1), Qt::CaseInsensitive)))
+            return {};
+        if (command.fileToOpen.isEmpty())
+            command.fileToOpen = argument;
+    }
+    return command;
+}
+
+CTamberlinApp::CTamberlinApp() : m_recentFiles(shell::kRecentFileCount) {}
+
+CTamberlinApp::~CTamberlinApp() = default;
+
+int CTamberlinApp::Run(int& argc, char** argv) {
+    m_pApplication = std::make_unique<QApplication>(argc, argv);
+    platform::InstallWidgetDialogs();
+    CloseWindowsOnTerminationSignals();
+    int result = 1;
+    if (InitInstance(QCoreApplication::arguments().mid(1))) {
+        QApplication::exec();
+        result = ExitInstance();
+    }
+    m_pApplication.reset();
+    return result;
+}
+
+bool CTamberlinApp::InitInstance(const QStringList& arguments) {
+    const bool languageFound = InitLanguageManager();
+    if (languageFound)
+        ApplySelectedLanguage();
+    if (!languageFound || !g_language.LoadStringData(GetLanguageFilePath())) {
+        AppLogOut(kNoLanguageMessage);
+        platform::ShowMessageBox(kNoLanguageMessage, platform::MB_OK | platform::MB_ICONERROR);
+        ReleaseAll();
+        return false;
+    }
+    platform::SetTextLookup([](const QString& key) { return g_language.GetString(key); });
+
+    // A missing table leaves every key empty.
+    m_configTable.LoadStringData(g_fGetConfigPath() + u"/Config.data"_qs);
+    g_crWindowText = QGuiApplication::palette().color(QPalette::WindowText);
+
+    CSplashWnd::EnableSplashScreen(true);
+    m_recentFiles.Load();
+    CResourceCenter::LoadFromReg();
+    LoadConfigTables();
+
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    if (!m_pMainFrame->Create()) {
+        CSplashWnd::HideSplashScreen();
+        ReleaseAll();
+        return false;
+    }
+    m_instances.Register();
+
+    const ShellCommand command = ParseShellCommand(arguments);
+    if (!command.fileToOpen.isEmpty())
+        OpenDocumentFile(command.fileToOpen);
+
+    if (m_nSkin != SKIN_NONE)
+        ApplySkin(m_nSkin);
+
+    m_pMainFrame->show();
+    CSplashWnd::HideSplashScreen();
+    AppLogOut(QStringLiteral("Main window shown: %1").arg(m_pMainFrame->windowTitle()));
+    return true;
+}
+
+int CTamberlinApp::ExitInstance() {
+    CResourceCenter::SaveToReg();
+    m_recentFiles.Save();
+    if (IsLanguageChanged())
+        platform::Settings().RemoveKey(shell::kWorkspaceSubKey.toString());
+    // Another IDE window of this user may still use the simulator.
+    const bool last = !m_instances.OthersRunning();
+    ReleaseAll();
+    if (last)
+        SendSimulatorCloseRequest();
+    AppLogOut(QStringLiteral("Settings written, IDE closed"));
+    return 0;
+}
+
+void CTamberlinApp::ReleaseAll() {
+    m_pMainFrame.reset();
+    ReleaseModelDobrins();
+    DestroyLanguageManager();
+    m_instances.Unregister();
+}
+
+void CTamberlinApp::ReleaseModelDobrins() {
+    if (m_pHardwareDobrin)
+        m_pHardwareDobrin->Release();
+    if (m_pInstructionDobrin)
+        m_pInstructionDobrin->Release();
+    m_pHardwareDobrin = nullptr;
+    m_pInstructionDobrin = nullptr;
+}
+
+bool CTamberlinApp::OpenDocumentFile(const QString&) {
+    // Projects open once the project life cycle is in place; until then the IDE starts without one.
+    return false;
+}
+
+void CTamberlinApp::OnBeforeLoadState() {
+    const int stored = platform::Settings().ReadLong(shell::kWorkspaceSubKey.toString(),
+                                                     shell::kSkinValue.toString(), SKIN_DEFAULT);
+    ApplySkin(stored);
+}
+
+void CTamberlinApp::ApplySkin(int command) {
+    m_nSkin = command;
+    ApplySkinLook(command);
+}

@@ -1,0 +1,62 @@
+#include "idefixture.h"
+
+#include "ladrion/shell/languagemanager.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/resourcecenter.h"
+#include "platform/applog.h"
+#include "platform/fileutil.h"
+#include "platform/settings.h"
+
+#include <QDir>
+
+void IdeFixture::SetUp() {
+    m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    UseFolder({});
+    m_dialogs = std::make_unique<DialogRecorder>();
+    m_link = std::make_unique<RecordingCommLink>();
+    SetUiLanguageFunction([this] { return m_uiLanguage; });
+    CResourceCenter::m_pSimpleDatas->Clear();
+}
+
+void IdeFixture::TearDown() {
+    if (m_running)
+        StopIde();
+    DestroyLanguageManager();
+    EXPECT_TRUE(m_dialogs->AllAnswered()) << "answers left over";
+    SetUiLanguageFunction({});
+    m_link.reset();
+    m_dialogs.reset();
+    CResourceCenter::m_pSimpleDatas->Clear();
+    platform::SetProgramFolder({});
+    platform::Settings::SetStoreFolder({});
+    platform::SetAppLogFolder({});
+    qputenv("XDG_RUNTIME_DIR", m_previousRuntime);
+    m_folder.reset();
+}
+
+void IdeFixture::UseFolder(const IdeFolderOptions& options) {
+    m_folder = std::make_unique<IdeTestFolder>(options);
+    ASSERT_TRUE(m_folder->IsValid());
+    platform::SetProgramFolder(m_folder->ProgramFolder());
+    platform::Settings::SetStoreFolder(m_folder->SubFolder(QStringLiteral("settings")));
+    platform::SetAppLogFolder(m_folder->SubFolder(QStringLiteral("log")));
+    qputenv("XDG_RUNTIME_DIR", m_folder->SubFolder(QStringLiteral("runtime")).toLocal8Bit());
+}
+
+bool IdeFixture::StartIde(const QStringList& arguments) {
+    m_running = theApp.InitInstance(arguments);
+    return m_running;
+}
+
+int IdeFixture::StopIde() {
+    m_running = false;
+    if (CMainFrame* frame = theApp.GetMainFrame())
+        frame->close();
+    return theApp.ExitInstance();
+}
+
+QString IdeFixture::StoreFile() const {
+    return QDir(m_folder->Root()).filePath(QStringLiteral("settings/Ladrion.ini"));
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A link to the communication library that records the calls the IDE makes, in order.
+
+#include "ladrion/shell/commlink.h"
+
+#include <QStringList>
+
+class RecordingCommLink final : public ICommLink {
+public:
+    RecordingCommLink() { m_previous = SetCommLink(this); }
+    ~RecordingCommLink() override { SetCommLink(m_previous); }
+
+    void SetInterface(EnumInterfaceType kind) override {
+        calls.append(QStringLiteral("SetInterface"));
+        linkInterface = kind;
+    }
+    void SetProtocal(EnumProtocalType kind) override {
+        calls.append(QStringLiteral("SetProtocal"));
+        protocol = kind;
+    }
+    void SetCommunicatCPPCfg(const tagSerialInfo& settings, QObject* window) override {
+        calls.append(QStringLiteral("SetCommunicatCPPCfg"));
+        serial = settings;
+        serialWindow = window;
+    }
+    void SetCommunicatModbusCfg(const tagModbusSerialInfo& settings, QObject*) override {
+        calls.append(QStringLiteral("SetCommunicatModbusCfg"));
+        modbus = settings;
+    }
+
+    QStringList calls;
+    EnumInterfaceType linkInterface = INTERFACE_COM;
+    EnumProtocalType protocol = PROTOCOL_CPP;
+    tagSerialInfo serial;
+    tagModbusSerialInfo modbus;
+    QObject* serialWindow = nullptr;
+
+private:
+    ICommLink* m_previous = nullptr;
+};
