@@ -13,7 +13,9 @@ CCustomThread::~CCustomThread() {
 }
 
 bool CCustomThread::Start(Worker worker, void* data) {
-    Wait();
+    // Inside a wait on this object the worker being waited for must stay.
+    if (!Wait())
+        return false;
     m_param.pData = data;
     m_param.nStop = 0;
     std::unique_ptr<QThread> thread(QThread::create([this, worker = std::move(worker)] {

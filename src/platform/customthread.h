@@ -36,7 +36,7 @@ public:
     virtual ~CCustomThread();
 
     // Stops and reaps the worker of an earlier start, then runs worker(data) on a new thread. False when
-    // the thread could not be created.
+    // the thread could not be created, or when called during a wait on this object.
     bool Start(Worker worker, void* data);
     // Asks the worker to stop and dispatches events until it has ended. True when no worker remains;
     // false at once when a wait on this object is already in progress (a handler run during the wait

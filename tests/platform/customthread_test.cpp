@@ -60,17 +60,20 @@ TEST_F(CustomThreadTest, EventsFlowWhileWaitingAndANestedWaitChangesNothing) {
 
     bool fired = false;
     bool nested = true;
+    bool restarted = true;
     bool startedDuringWait = false;
     QTimer::singleShot(0, [&] {
         fired = true;
         // A second Cancel while the first one waits.
         nested = thread.Wait();
+        restarted = thread.Start([](tagThreadParam&) {}, nullptr);
         startedDuringWait = thread.IsStarted();
         job.hold = false;
     });
     EXPECT_TRUE(thread.Wait());
     EXPECT_TRUE(fired);
     EXPECT_FALSE(nested);
+    EXPECT_FALSE(restarted);
     EXPECT_TRUE(startedDuringWait);
     EXPECT_FALSE(thread.IsStarted());
     EXPECT_EQ(job.events, (QStringList{"worker began", "worker ended"}));
