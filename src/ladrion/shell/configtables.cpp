@@ -124,8 +124,8 @@ private:
         var->SetRemark(Translated(fields[5]));
         if (var->CheckVarSize(&m_structs) == 0)
             return;
+        // Rebuilding the members lays them out too (sizes and offsets); the address then reaches them all.
         var->UpdateInitValue(&m_structs);
-        var->UpdateSizeAndOffsetNew();
         var->UpdateAddrNew(address);
         var->m_dwKind |= kVarKindSystem;
         m_vars.InsertVar(std::move(var));
