@@ -1,5 +1,7 @@
 #include "ladrion/shell/splashwnd.h"
 
+#include "widgettest.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -15,22 +17,6 @@
 #include <memory>
 
 namespace {
-
-// The application object: made before the first test and deleted after the last, so that it goes before
-// the program's static objects do.
-class AppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[24] = "ladrion_shell_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-
-::testing::Environment* const kAppEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 // Records the input events that reach it.
 class Recorder : public QWidget {
@@ -59,6 +45,7 @@ protected:
 class SplashWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        widgettest::EnsureApp();
         m_oldLoader = CSplashWnd::SetPictureLoader([this](int id) { return m_pictures.value(id); });
         CSplashWnd::EnableSplashScreen(true);
         auto* central = new QWidget;
