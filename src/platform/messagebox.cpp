@@ -94,28 +94,33 @@ PromptAnswer Prompt(const PromptRequest& request) {
 }
 
 std::optional<QString> PromptPassword(const QString& title, const QString& label, int maxLength) {
-    return TextOf(Prompt({PromptKind::Password, title, label, {}, {}, {}, maxLength}));
+    return TextOf(Prompt({PromptKind::Password, title, label, {}, {}, {}, maxLength, {}}));
 }
 
 std::optional<QString> PromptName(const QString& title, const QString& label, const QString& initial,
                                   int maxLength) {
-    return TextOf(Prompt({PromptKind::Name, title, label, initial, {}, {}, maxLength}));
+    return TextOf(Prompt({PromptKind::Name, title, label, initial, {}, {}, maxLength, {}}));
 }
 
 std::optional<QString> PromptOpenFile(const QString& title, const QString& initial, const QString& filter) {
-    return TextOf(Prompt({PromptKind::OpenFile, title, {}, initial, filter, {}, 0}));
+    return TextOf(Prompt({PromptKind::OpenFile, title, {}, initial, filter, {}, 0, {}}));
 }
 
 std::optional<QString> PromptSaveFile(const QString& title, const QString& initial, const QString& filter) {
-    return TextOf(Prompt({PromptKind::SaveFile, title, {}, initial, filter, {}, 0}));
+    return TextOf(PromptSaveFileWithFilter(title, initial, filter));
+}
+
+PromptAnswer PromptSaveFileWithFilter(const QString& title, const QString& initial, const QString& filter,
+                                      const QString& selectedFilter) {
+    return Prompt({PromptKind::SaveFile, title, {}, initial, filter, {}, 0, selectedFilter});
 }
 
 std::optional<QString> PromptFolder(const QString& title, const QString& initial) {
-    return TextOf(Prompt({PromptKind::Folder, title, {}, initial, {}, {}, 0}));
+    return TextOf(Prompt({PromptKind::Folder, title, {}, initial, {}, {}, 0, {}}));
 }
 
 std::optional<QColor> PromptColour(const QString& title, const QColor& initial) {
-    const PromptAnswer answer = Prompt({PromptKind::Colour, title, {}, {}, {}, initial, 0});
+    const PromptAnswer answer = Prompt({PromptKind::Colour, title, {}, {}, {}, initial, 0, {}});
     return answer.accepted ? std::optional<QColor>(answer.colour) : std::nullopt;
 }
 

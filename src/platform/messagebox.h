@@ -81,12 +81,14 @@ struct PromptRequest {
     QString initialText; // name, file or folder
     QString filter;      // file choosers: "CSV_UTF-8(*.csv);;All(*.*)"
     QColor initialColour;
-    int maxLength = 0; // password and name: 0 for no limit
+    int maxLength = 0;      // password and name: 0 for no limit
+    QString selectedFilter; // file choosers: the filter shown first, as written in filter; empty: the first
 };
 struct PromptAnswer {
     bool accepted = false;
     QString text; // password, name, file or folder
     QColor colour;
+    QString selectedFilter; // file choosers: the filter the person chose, as written in the request
 };
 using PromptHandler = std::function<PromptAnswer(const PromptRequest&)>;
 
@@ -98,6 +100,9 @@ std::optional<QString> PromptName(const QString& title, const QString& label, co
                                   int maxLength = 0);
 std::optional<QString> PromptOpenFile(const QString& title, const QString& initial, const QString& filter);
 std::optional<QString> PromptSaveFile(const QString& title, const QString& initial, const QString& filter);
+// Save As with the filter the person chose: the answer itself (accepted, text, selectedFilter).
+PromptAnswer PromptSaveFileWithFilter(const QString& title, const QString& initial, const QString& filter,
+                                      const QString& selectedFilter = {});
 std::optional<QString> PromptFolder(const QString& title, const QString& initial);
 std::optional<QColor> PromptColour(const QString& title, const QColor& initial);
 

@@ -1,5 +1,7 @@
 #include "platform/postedmessage.h"
 
+#include "testapp.h"
+
 #include <QCoreApplication>
 #include <QObject>
 
@@ -11,11 +13,7 @@
 namespace {
 
 QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return TestCoreApp();
 }
 
 std::atomic<int> g_freed{0};

@@ -50,6 +50,13 @@ bool CVarStructData::AddFbStruct(const CVarItem& structure) {
     return true;
 }
 
+bool CVarStructData::AddStructDef(std::unique_ptr<CVarItem> structure) {
+    if (IndexOf(structure->m_strName) >= 0)
+        return false;
+    m_structs.push_back(std::move(structure));
+    return true;
+}
+
 void CVarStructData::AddSysStruct(const CVarStructData& sysStructs) {
     for (const auto& s : sysStructs.m_structs)
         if (!s->m_bHidden && IndexOf(s->m_strName) < 0)

@@ -26,6 +26,9 @@ public:
     void DeleteFbStruct(quint32 kind);
     // Appends a copy of the definition (a function-block structure); false when the name is in use.
     bool AddFbStruct(const CVarItem& structure);
+    // Appends the definition as it stands (owned from now on); false, the definition dropped, when its name
+    // is in use.
+    bool AddStructDef(std::unique_ptr<CVarItem> structure);
     // Appends copies of the non-hidden structures of the system table whose names are free.
     void AddSysStruct(const CVarStructData& sysStructs);
     void UpdateAllStructSize();

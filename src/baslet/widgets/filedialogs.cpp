@@ -12,22 +12,39 @@
 
 namespace {
 
-QString FilterText(const FileFilterList& filters) {
-    QStringList parts;
-    for (const auto& [name, patterns] : filters) {
-        parts << QStringLiteral("%1 (%2)").arg(name,
-                                               QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' ')));
-    }
-    return parts.join(QStringLiteral(";;"));
+QStringList Patterns(const QString& text) {
+    return text.split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts);
 }
 
-// The prompt answers with a file only, so the chosen type is the first filter the file matches.
+// A filter's label: its name and patterns, or the name alone when it already ends with those patterns in
+// brackets (the language texts such as "CSV_UTF-8(*.csv)" do).
+QString FilterLabel(const QString& name, const QString& patterns) {
+    const QString trimmed = name.trimmed();
+    const qsizetype open = trimmed.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && trimmed.endsWith(QLatin1Char(')')) &&
+        Patterns(trimmed.mid(open + 1, trimmed.size() - open - 2)) == Patterns(patterns)) {
+        return name;
+    }
+    return QStringLiteral("%1 (%2)").arg(name, Patterns(patterns).join(QLatin1Char(' ')));
+}
+
+QStringList FilterLabels(const FileFilterList& filters) {
+    QStringList labels;
+    for (const auto& [name, patterns] : filters) {
+        labels << FilterLabel(name, patterns);
+    }
+    return labels;
+}
+
+QString FilterText(const FileFilterList& filters) {
+    return FilterLabels(filters).join(QStringLiteral(";;"));
+}
+
+// When the chooser does not tell which filter was chosen: the first filter the file matches, else 1.
 int MatchingFilter(const QString& path, const FileFilterList& filters) {
     const QString name = QFileInfo(path).fileName();
     for (int i = 0; i < filters.size(); ++i) {
-        const QStringList patterns =
-            filters[i].second.split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts);
-        for (const QString& pattern : patterns) {
+        for (const QString& pattern : Patterns(filters[i].second)) {
             const auto re = QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
             if (re.match(name).hasMatch()) {
                 return i + 1;
@@ -61,8 +78,11 @@ QString ChosenFile(const std::optional<QString>& chosen, const QString& defaultE
 
 int g_ExportFile(QWidget*, QString& path, const QString& question, const QString& initialName,
                  const QString& defaultExt, const FileFilterList& filters) {
+    const QStringList labels = FilterLabels(filters);
+    const platform::PromptAnswer answer =
+        platform::PromptSaveFileWithFilter(QString(), initialName, labels.join(QStringLiteral(";;")));
     const QString file =
-        ChosenFile(platform::PromptSaveFile(QString(), initialName, FilterText(filters)), defaultExt);
+        ChosenFile(answer.accepted ? std::optional<QString>(answer.text) : std::nullopt, defaultExt);
     if (file.isEmpty()) {
         return 0;
     }
@@ -72,7 +92,8 @@ int g_ExportFile(QWidget*, QString& path, const QString& question, const QString
         return 0;
     }
     path = file;
-    return MatchingFilter(file, filters);
+    const qsizetype chosen = answer.selectedFilter.isEmpty() ? -1 : labels.indexOf(answer.selectedFilter);
+    return chosen >= 0 ? int(chosen) + 1 : MatchingFilter(file, filters);
 }
 
 int g_ImportFile(QWidget*, QString& path, const QString& initialName, const QString& defaultExt,

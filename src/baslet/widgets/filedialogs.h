@@ -13,9 +13,11 @@ using FileFilterList = QList<QPair<QString, QString>>;
 // Longest path the choosers hand back (the original's 500-character buffer, its terminator included).
 inline constexpr int kMaxChosenPathLength = 499;
 
+// Filters are offered as "name (patterns)", or as the name alone when it ends with its patterns in brackets.
 // Save As: the chosen path in path (the default extension added to a name without one). When the file
-// exists, the question is asked with Yes and No. The 1-based index of the filter the chosen file matches
-// (1 when it matches none); 0 when cancelled, declined or the path is too long.
+// exists, the question is asked with Yes and No. The 1-based index of the filter the person chose (when the
+// chooser does not tell: the first filter the file matches, 1 when none); 0 when cancelled, declined or the
+// path is too long.
 int g_ExportFile(QWidget* owner, QString& path, const QString& question, const QString& initialName,
                  const QString& defaultExt, const FileFilterList& filters);
 // Open: 1 with the chosen path, 0 when cancelled or the path is too long.

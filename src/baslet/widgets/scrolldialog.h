@@ -67,7 +67,8 @@ public:
     // Size used by the next InitWinShow: a positive value as given; 0 or -1 the designed size; -1, or 0
     // while the other value is below its designed size, adds two scroll-bar widths. Both 0 keep the design.
     void SetInitSize(int width, int height);
-    // Applies the resizable flag and the initial size, centres the dialog, and shows it with its bar.
+    // Applies the resizable flag and the initial size, bounded by the screen's available area, centres the
+    // dialog within that area, and shows it with its bar.
     void InitWinShow();
     // Attaches the bottom button bar (the dialog takes it), kept at full width along the bottom edge.
     void SetBottomBar(QWidget* bar);

@@ -85,10 +85,12 @@ PromptAnswer AskText(const PromptRequest& request, QLineEdit::EchoMode echo) {
     return answer;
 }
 
-PromptAnswer Accepted(const QString& text) {
+PromptAnswer Accepted(const QString& text, const QString& selectedFilter = {}) {
     PromptAnswer answer;
     answer.accepted = !text.isEmpty();
     answer.text = text;
+    if (answer.accepted)
+        answer.selectedFilter = selectedFilter;
     return answer;
 }
 
@@ -99,14 +101,19 @@ PromptAnswer AskWithWidgets(const PromptRequest& request) {
         return AskText(request, QLineEdit::Password);
     case PromptKind::Name:
         return AskText(request, QLineEdit::Normal);
-    case PromptKind::OpenFile:
-        return Accepted(
-            QFileDialog::getOpenFileName(parent, request.title, request.initialText, request.filter));
-    case PromptKind::SaveFile:
+    case PromptKind::OpenFile: {
+        QString selected = request.selectedFilter;
+        const QString file =
+            QFileDialog::getOpenFileName(parent, request.title, request.initialText, request.filter, &selected);
+        return Accepted(file, selected);
+    }
+    case PromptKind::SaveFile: {
         // The callers ask about overwriting themselves, with their own texts.
-        return Accepted(QFileDialog::getSaveFileName(parent, request.title, request.initialText,
-                                                     request.filter, nullptr,
-                                                     QFileDialog::DontConfirmOverwrite));
+        QString selected = request.selectedFilter;
+        const QString file = QFileDialog::getSaveFileName(parent, request.title, request.initialText,
+                                                          request.filter, &selected, QFileDialog::DontConfirmOverwrite);
+        return Accepted(file, selected);
+    }
     case PromptKind::Folder:
         return Accepted(QFileDialog::getExistingDirectory(parent, request.title, request.initialText));
     case PromptKind::Colour: {

@@ -1,11 +1,16 @@
 #include "baslet/widgets/filedialogs.h"
 
 #include "platform/messagebox.h"
+#include "platform/widgets/widgetdialogs.h"
+#include "widgettest.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -15,7 +20,7 @@ protected:
     void SetUp() override {
         m_oldPrompt = platform::SetPromptHandler([this](const platform::PromptRequest& request) {
             m_requests.append(request);
-            return platform::PromptAnswer{m_bAccept, m_strAnswer, {}};
+            return platform::PromptAnswer{m_bAccept, m_strAnswer, {}, m_strFilter};
         });
         m_oldBox = platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
             m_questions.append(request.text);
@@ -41,10 +46,13 @@ protected:
     QStringList m_questions;
     bool m_bAccept = true;
     QString m_strAnswer;
+    QString m_strFilter; // the filter the chooser says was chosen
     int m_nAnswer = platform::IDYES;
 };
 
 const FileFilterList kFilters{{"CSV_UTF-8", "*.csv"}, {"Text", "*.txt;*.log"}};
+// The CSV exports offer two filters of one pattern, their names already showing it.
+const FileFilterList kCsvFilters{{"CSV_ANSI(*.csv)", "*.csv"}, {"CSV_UTF-8(*.csv)", "*.csv"}};
 
 } // namespace
 
@@ -100,4 +108,60 @@ TEST_F(FileDialogsTest, ImportAndOpenByExtension) {
     m_strAnswer = m_dir.filePath("missing.kprj");
     EXPECT_FALSE(g_fGetFileNameByExt(path, ".kprj", "Project", "", "Open"));
     EXPECT_EQ(path, "kept");
+}
+
+TEST_F(FileDialogsTest, ExportGivesTheFilterThePersonChose) {
+    QString path;
+    m_strAnswer = m_dir.filePath("table.csv");
+    m_strFilter = "CSV_UTF-8(*.csv)";
+    EXPECT_EQ(g_ExportFile(nullptr, path, "Replace?", "table", "csv", kCsvFilters), 2);
+    EXPECT_EQ(m_requests.back().filter, "CSV_ANSI(*.csv);;CSV_UTF-8(*.csv)");
+    m_strFilter = "CSV_ANSI(*.csv)";
+    EXPECT_EQ(g_ExportFile(nullptr, path, "Replace?", "table", "csv", kCsvFilters), 1);
+
+    // A chooser that does not tell: the first filter the file matches.
+    m_strFilter.clear();
+    m_strAnswer = m_dir.filePath("notes.log");
+    EXPECT_EQ(g_ExportFile(nullptr, path, "Replace?", "", "csv", kFilters), 2);
+    m_strFilter = "Unknown (*.log)";
+    EXPECT_EQ(g_ExportFile(nullptr, path, "Replace?", "", "csv", kFilters), 2);
+}
+
+TEST_F(FileDialogsTest, FilterLabelsShowThePatternsOnce) {
+    QString path;
+    m_bAccept = false;
+    const FileFilterList filters{{"CSV_ANSI(*.csv)", "*.csv"},
+                                 {"Logs ( *.txt *.log )", "*.txt;*.log"},
+                                 {"Text (UTF-8)", "*.txt"},
+                                 {"Other(*.dat)", "*.csv"}};
+    g_ExportFile(nullptr, path, "Replace?", "", "csv", filters);
+    EXPECT_EQ(m_requests.back().filter,
+              "CSV_ANSI(*.csv);;Logs ( *.txt *.log );;Text (UTF-8) (*.txt);;Other(*.dat) (*.csv)");
+}
+
+// The widget chooser, driven the way a person does: pick the UTF-8 filter, type a name, press Save.
+TEST(FileDialogsChooserTest, TheChooserTellsWhichOfTwoCsvFiltersWasChosen) {
+    widgettest::EnsureApp();
+    platform::InstallWidgetDialogs();
+    QTemporaryDir dir;
+    for (const int choice : {1, 0}) {
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            auto* types = chooser->findChild<QComboBox*>("fileTypeCombo");
+            ASSERT_NE(types, nullptr);
+            for (int i = 0; i < types->count(); ++i)
+                shown << types->itemText(i);
+            chooser->selectNameFilter(chooser->nameFilters().value(choice));
+            chooser->selectFile(dir.filePath("table"));
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        QString path;
+        EXPECT_EQ(g_ExportFile(nullptr, path, "Replace?", "", "csv", kCsvFilters), choice + 1);
+        EXPECT_EQ(path, dir.filePath("table.csv"));
+        EXPECT_EQ(shown, (QStringList{"CSV_ANSI(*.csv)", "CSV_UTF-8(*.csv)"}));
+    }
+    platform::SetPromptHandler({});
+    platform::SetMessageBoxHandler({});
 }

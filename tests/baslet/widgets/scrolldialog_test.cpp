@@ -174,6 +174,25 @@ TEST_F(ScrollDialogTest, OkExchangesDataAndRemovesTheBar) {
     EXPECT_EQ(other.DoModal(), CScrollDialog::IDCANCEL);
 }
 
+TEST_F(ScrollDialogTest, ADesignLargerThanTheScreenOpensWithinItAndScrolls) {
+    for (const bool resizable : {false, true}) {
+        CTestDialog dlg;
+        dlg.GetClient()->resize(3000, 2500);
+        dlg.m_bResizable = resizable;
+        auto* bar = new QPushButton("bar");
+        dlg.SetBottomBar(bar);
+        ASSERT_TRUE(dlg.OnInitDialog());
+        QApplication::processEvents();
+        const QRect screen = dlg.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(dlg.frameGeometry())) << resizable;
+        EXPECT_TRUE(screen.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+        auto* scroll = dlg.findChild<QScrollArea*>();
+        EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+        EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(dlg.m_rcClient, QRect(0, 0, 3000, 2500));
+    }
+}
+
 TEST_F(ScrollDialogTest, BarSpansTheBottomEdge) {
     CTestDialog dlg;
     auto* bar = new QPushButton("bar");

@@ -3,10 +3,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,47 @@ TEST_F(WidgetDialogsTest, PasswordPromptHidesAndLimitsTheText) {
 
     WhenModal([](QWidget* modal) { qobject_cast<QInputDialog*>(modal)->reject(); });
     EXPECT_FALSE(platform::PromptName(QStringLiteral("Name"), QStringLiteral("Enter")).has_value());
+}
+
+TEST_F(WidgetDialogsTest, FileChoosersAnswerTheFilterThePersonChose) {
+    QTemporaryDir dir;
+    const QString filters = QStringLiteral("CSV_ANSI(*.csv);;CSV_UTF-8(*.csv)");
+    QString preselected;
+    WhenModal([&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        preselected = chooser->selectedNameFilter();
+        chooser->selectNameFilter(QStringLiteral("CSV_ANSI(*.csv)"));
+        chooser->selectFile(dir.filePath(QStringLiteral("out.csv")));
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    platform::PromptAnswer answer = platform::PromptSaveFileWithFilter(
+        QStringLiteral("Export"), dir.path(), filters, QStringLiteral("CSV_UTF-8(*.csv)"));
+    EXPECT_EQ(preselected, QStringLiteral("CSV_UTF-8(*.csv)"));
+    EXPECT_TRUE(answer.accepted);
+    EXPECT_EQ(answer.text, dir.filePath(QStringLiteral("out.csv")));
+    EXPECT_EQ(answer.selectedFilter, QStringLiteral("CSV_ANSI(*.csv)"));
+
+    // Opening tells the filter too; cancelling gives none.
+    QFile(dir.filePath(QStringLiteral("in.csv"))).open(QIODevice::WriteOnly);
+    WhenModal([&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        chooser->selectNameFilter(QStringLiteral("CSV_UTF-8(*.csv)"));
+        chooser->selectFile(dir.filePath(QStringLiteral("in.csv")));
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    platform::PromptRequest open;
+    open.kind = platform::PromptKind::OpenFile;
+    open.initialText = dir.path();
+    open.filter = filters;
+    answer = platform::Prompt(open);
+    EXPECT_EQ(answer.text, dir.filePath(QStringLiteral("in.csv")));
+    EXPECT_EQ(answer.selectedFilter, QStringLiteral("CSV_UTF-8(*.csv)"));
+
+    WhenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    answer = platform::PromptSaveFileWithFilter({}, dir.path(), filters);
+    EXPECT_FALSE(answer.accepted);
+    EXPECT_TRUE(answer.selectedFilter.isEmpty());
 }
 
 } // namespace
