@@ -53,7 +53,9 @@ struct NamedElements {
 };
 
 NamedElements ElementsOf(const CSymbolNameParser& parser) {
-    NamedElements named{parser.GetRegName(), parser.GetRegOffset()};
+    NamedElements named;
+    named.reg = parser.GetRegName();
+    named.first = parser.GetRegOffset();
     switch (parser.GetSymType()) {
     case SYM_KN_Z:
         named.indexReg = QStringLiteral("Z");
