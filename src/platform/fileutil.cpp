@@ -65,6 +65,9 @@ QString Join(const QString& folder, const QString& name) {
 } // namespace
 
 QString FindFileNoCase(const QString& folder, const QString& name) {
+    // One entry of the folder itself: a separator, "." or ".." would reach outside it.
+    if (name.contains(u'/') || name.contains(u'\\') || name == u"." || name == u"..")
+        return {};
     const QString entry = MatchEntry(folder, name);
     return entry.isEmpty() ? QString() : Join(folder, entry);
 }

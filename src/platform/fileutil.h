@@ -17,7 +17,8 @@ void SetProgramFolder(const QString& folder);
 QString BesideProgram(const QString& relative);
 
 // The path of the entry of folder whose name equals name ignoring letter case (an exact match wins);
-// empty when there is none.
+// empty when there is none, and for a name that is no single entry of the folder (one holding a "/" or
+// "\\", or "." or "..").
 QString FindFileNoCase(const QString& folder, const QString& name);
 // The existing path whose components equal those of path ignoring letter case (backslashes taken as
 // separators); path with '/' separators when some component does not exist.

@@ -4,6 +4,9 @@
 #include <QMutex>
 #include <QSettings>
 
+#include <algorithm>
+#include <array>
+
 namespace platform {
 namespace {
 
@@ -25,7 +28,55 @@ QString Group(const QString& subKey) {
     return group;
 }
 
+// The store takes "/" and "\" in a key as separators, so a name holding one would come back as a
+// sub-key and its value would be lost to whoever lists the names. Such a name is stored with "/", "\"
+// and "%" escaped as %2F, %5C and %25 rather than refused: a name without those characters, as every
+// name stored before was, is stored and read exactly as it stands.
+constexpr std::array<std::pair<char16_t, QStringView>, 3> kEscapes = {
+    {{u'%', u"%25"}, {u'/', u"%2F"}, {u'\\', u"%5C"}}};
+
+QString Unescape(const QString& stored) {
+    if (!stored.contains(u'%'))
+        return stored;
+    QString name;
+    name.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const auto escape = std::find_if(kEscapes.begin(), kEscapes.end(), [&](const auto& e) {
+            return QStringView(stored).mid(i, 3).compare(e.second, Qt::CaseInsensitive) == 0;
+        });
+        if (escape == kEscapes.end()) {
+            name += stored[i];
+            continue;
+        }
+        name += QChar(escape->first);
+        i += 2;
+    }
+    return name;
+}
+
+QStringList Unescaped(const QStringList& stored) {
+    QStringList names;
+    names.reserve(stored.size());
+    for (const QString& name : stored)
+        names.append(Unescape(name));
+    return names;
+}
+
 } // namespace
+
+QString Settings::KeyName(const QString& name) {
+    QString stored;
+    stored.reserve(name.size());
+    for (QChar c : name) {
+        const auto escape = std::find_if(kEscapes.begin(), kEscapes.end(),
+                                         [c](const auto& e) { return e.first == c.unicode(); });
+        if (escape == kEscapes.end())
+            stored += c;
+        else
+            stored += escape->second;
+    }
+    return stored;
+}
 
 Settings::Settings(const QString& application) {
     const QString folder = StoreFolder();
@@ -45,7 +96,7 @@ void Settings::SetStoreFolder(const QString& folder) {
 
 QString Settings::KeyPath(const QString& subKey, const QString& name) {
     const QString group = Group(subKey);
-    return group.isEmpty() ? name : group + u'/' + name;
+    return group.isEmpty() ? KeyName(name) : group + u'/' + KeyName(name);
 }
 
 bool Settings::Contains(const QString& subKey, const QString& name) const {
@@ -112,16 +163,16 @@ void Settings::RemoveKey(const QString& subKey) {
 
 QStringList Settings::SubKeys(const QString& subKey) const {
     m_store->beginGroup(Group(subKey));
-    QStringList keys = m_store->childGroups();
+    const QStringList keys = m_store->childGroups();
     m_store->endGroup();
-    return keys;
+    return Unescaped(keys);
 }
 
 QStringList Settings::ValueNames(const QString& subKey) const {
     m_store->beginGroup(Group(subKey));
-    QStringList names = m_store->childKeys();
+    const QStringList names = m_store->childKeys();
     m_store->endGroup();
-    return names;
+    return Unescaped(names);
 }
 
 bool Settings::Sync() {

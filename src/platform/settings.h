@@ -3,6 +3,10 @@
 // names: the key Software\Orvanel\Ladrion\Resource\nZoomScale, value "Data", is
 // Settings().ReadLong("Resource\\nZoomScale", "Data", ...) or with "/" between the sub-keys.
 // 32-bit "long" and DWORD values stay 32-bit.
+//
+// A value name is one name: a "/" or "\" inside it is kept, not taken as a separator. A sub-key path
+// is split at both; a component that may hold one (a name that comes from data) goes in through KeyName.
+// SubKeys and ValueNames give the names as they were written.
 
 #include <QByteArray>
 #include <QString>
@@ -45,6 +49,9 @@ public:
     void RemoveKey(const QString& subKey);
     QStringList SubKeys(const QString& subKey) const;
     QStringList ValueNames(const QString& subKey) const;
+
+    // One name as a component of a sub-key path, its separators escaped.
+    static QString KeyName(const QString& name);
 
     // Writes pending changes to the store; false when the store cannot be written.
     bool Sync();

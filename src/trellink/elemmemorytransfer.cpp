@@ -80,7 +80,8 @@ Bytes CElemMemoryTransfer::DownloadBlock(const Block& b, const CElemMemoryData& 
             return out;
     }
     QByteArray data;
-    image.GetElemBytes(b.area, b.first, b.count, data);
+    if (!image.GetElemBytes(b.area, b.first, b.count, data))
+        return {}; // the image does not hold the whole block
     data.resize(DataBytes(b), '\0');
     out.insert(out.end(), data.begin(), data.end());
     return out;
@@ -128,7 +129,7 @@ EnumCommExecuteResult CElemMemoryTransfer::Download(CCPPProtocol* protocol, cons
     for (const Block& b : blocks) {
         payloads.push_back(DownloadBlock(b, image));
         if (payloads.back().empty())
-            return COMM_RESULT_FAILED; // a start address the protocol cannot carry: nothing is sent
+            return COMM_RESULT_FAILED; // an unencodable start or elements the image lacks: nothing is sent
     }
     for (size_t i = 0; i < payloads.size(); ++i) {
         const int result = protocol->SendCommand(command, payloads[i].data(), int(payloads[i].size()),

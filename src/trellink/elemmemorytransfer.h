@@ -28,7 +28,7 @@ public:
     // The blocks of the flagged areas in transfer order; the variable area runs over varWords words.
     static std::vector<Block> CutBlocks(const tagElemMemoryFlag& flag, int varWords);
     // Request payload of one block: count, start address and, for a download, the data from the image.
-    // Empty when the start address cannot be encoded.
+    // Empty when the start address cannot be encoded or, for a download, the image ends before the block.
     static std::vector<std::uint8_t> DownloadBlock(const Block& block, const CElemMemoryData& image);
     static std::vector<std::uint8_t> UploadRequest(const Block& block);
     // Stores an upload reply into the image; false for a short reply, one holding fewer elements than it

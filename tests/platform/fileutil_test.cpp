@@ -34,6 +34,19 @@ TEST(FileUtil, CaseInsensitiveLookup) {
               dir.path() + QStringLiteral("/CONFIG/none"));
 }
 
+TEST(FileUtil, LookupStaysInsideTheFolder) {
+    QTemporaryDir dir;
+    const QString inner = dir.filePath(QStringLiteral("inner"));
+    QDir(dir.path()).mkpath(QStringLiteral("inner/sub"));
+    Touch(dir.filePath(QStringLiteral("outside.txt")));
+    Touch(dir.filePath(QStringLiteral("inner/sub/deep.txt")));
+    for (const char* name : {"../outside.txt", "..\\OUTSIDE.TXT", "..", ".", "sub/deep.txt", "SUB\\deep.txt",
+                             "/etc/passwd", "./sub"})
+        EXPECT_EQ(platform::FindFileNoCase(inner, QString::fromLatin1(name)), QString()) << name;
+    EXPECT_EQ(platform::FindFileNoCase(inner, QStringLiteral("SUB")),
+              dir.filePath(QStringLiteral("inner/sub")));
+}
+
 TEST(FileUtil, AtomicSaveReplacesWholeOrNotAtAll) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("unit.ld"));

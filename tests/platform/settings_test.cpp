@@ -48,6 +48,34 @@ TEST_F(SettingsTest, TypedValuesUnderRegistryStyleKeys) {
               (QStringList{QStringLiteral("Data"), QStringLiteral("Length")}));
 }
 
+TEST_F(SettingsTest, NamesHoldingSeparatorsReadBack) {
+    const QStringList names = {QStringLiteral("a/b"), QStringLiteral("C:\\x\\y"), QStringLiteral("100%"),
+                               QStringLiteral("%2F")};
+    {
+        Settings settings;
+        for (const QString& name : names)
+            settings.WriteString(QStringLiteral("Recent"), name, name);
+        settings.WriteLong(QStringLiteral("Resource/") + Settings::KeyName(QStringLiteral("x/y")),
+                           QStringLiteral("Data"), 5);
+        ASSERT_TRUE(settings.Sync());
+    }
+    const Settings settings;
+    QStringList listed = settings.ValueNames(QStringLiteral("Recent"));
+    listed.sort();
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(settings.SubKeys(QStringLiteral("Recent")).isEmpty());
+    for (const QString& name : names)
+        EXPECT_EQ(settings.ReadString(QStringLiteral("Recent"), name), name);
+    EXPECT_EQ(settings.SubKeys(QStringLiteral("Resource")), QStringList{QStringLiteral("x/y")});
+    EXPECT_EQ(settings.ReadLong(QStringLiteral("Resource\\") + Settings::KeyName(QStringLiteral("x/y")),
+                                QStringLiteral("Data")),
+              5);
+    // A name without those characters is stored as it stands.
+    EXPECT_EQ(Settings::KeyName(QStringLiteral("nZoomScale")), QStringLiteral("nZoomScale"));
+}
+
 TEST_F(SettingsTest, RemoveAndProfiles) {
     Settings settings;
     settings.WriteLong(QStringLiteral("Resource\\a"), QStringLiteral("Data"), 1);

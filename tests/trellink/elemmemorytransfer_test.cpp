@@ -51,6 +51,9 @@ TEST(ElemMemoryBlocks, DownloadLayouts) {
     EXPECT_EQ(Bytes(var.begin(), var.begin() + 8), (Bytes{0x08, 0x00, 0x63, 0x14, 0x0E, 0x00, 0x80, 0x00}));
     // A start the protocol cannot carry fails the block instead of leaving it out.
     EXPECT_TRUE(CElemMemoryTransfer::DownloadBlock({0, 70000, 10}, image).empty());
+    // A block the image ends inside is not sent with made-up zeros.
+    EXPECT_TRUE(CElemMemoryTransfer::DownloadBlock({0, 150, 51}, image).empty());
+    EXPECT_EQ(CElemMemoryTransfer::DownloadBlock({0, 150, 50}, image).size(), 6u + 100);
 }
 
 TEST(ElemMemoryBlocks, UploadRequests) {

@@ -4,6 +4,7 @@
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/customvardata.h"
+#include "baslet/elements/elemaddress.h"
 #include "baslet/elements/varstructdata.h"
 #include "baslet/fieldbus/linkedstation.h"
 #include "baslet/sysblock/sysblockdata.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +33,10 @@ CDataManageCenter::CDataManageCenter()
       m_pVarCompileData(std::make_unique<CCustomVarData>()), m_pCrossRef(std::make_unique<CCrossRefData>()),
       m_pSysBlock(std::make_unique<CSysBlockData>(this)), m_pLinkedData(std::make_unique<CLinkedData>()) {}
 
-CDataManageCenter::~CDataManageCenter() = default;
+CDataManageCenter::~CDataManageCenter() {
+    if (m_pHardware && g_GetElemModel() == m_pHardware)
+        g_SetElemModel(nullptr);
+}
 
 tagSysBlockInfo* CDataManageCenter::GetSysBlockInfoPtr() {
     return m_pSysBlock->GetSysBlockInfo();
@@ -89,7 +95,7 @@ bool CDataManageCenter::SaveAreaNeedsReset(int previous, int current) {
 
 void CDataManageCenter::SetHardwareFile(const QString& file, IHardwareDobrin* hardware, int previousSaveAreaMode) {
     m_strHardwareFile = file;
-    m_pHardware = hardware;
+    SetHardware(hardware);
     m_modCharacter = tagModCharacter();
     if (hardware)
         hardware->GetModCharacter(m_modCharacter);
@@ -98,9 +104,15 @@ void CDataManageCenter::SetHardwareFile(const QString& file, IHardwareDobrin* ha
 
 void CDataManageCenter::SetDobrin(IHardwareDobrin* hardware, IInstructionDobrin* instruction,
                                   ICommLinkedDobrin* commLink) {
-    m_pHardware = hardware;
+    SetHardware(hardware);
     m_pInstruction = instruction;
     m_pCommLinked = commLink;
+}
+
+void CDataManageCenter::SetHardware(IHardwareDobrin* hardware) {
+    m_pHardware = hardware;
+    // The element helpers answer for the project's model.
+    g_SetElemModel(hardware);
 }
 
 quint16 CDataManageCenter::IsCamModelSupportNew() const {
@@ -132,29 +144,44 @@ QString CDataManageCenter::GetVarOrElemComment(const QString& name, int flag) co
 
 tagTreeFolder* CDataManageCenter::AddFolder(quint32 parent, const QString& name) {
     const quint32 upper = parent & 0xFFFF0000u;
-    for (quint32 low = 1; low <= 0xFFFF; ++low) {
-        if (GetFolder(upper | low))
-            continue;
-        auto folder = std::make_unique<tagTreeFolder>();
-        folder->dwParentId = parent;
-        folder->dwFolderId = upper | low;
-        folder->strName = name.isEmpty() ? GetNextFolderName(parent) : name;
-        m_folders.push_back(std::move(folder));
-        return m_folders.back().get();
+    // The used ids of the range, in order and each once: the k-th (from 0) is upper + k + 1 until the
+    // first gap, so the free id is found by halving, and a full range is known from the count alone.
+    const auto first = std::lower_bound(m_folderIds.begin(), m_folderIds.end(), upper | 1);
+    const auto last = std::upper_bound(first, m_folderIds.end(), upper | 0xFFFF);
+    if (last - first == 0xFFFF)
+        return nullptr;
+    std::ptrdiff_t low = 0;
+    for (std::ptrdiff_t high = last - first; low < high;) {
+        const std::ptrdiff_t mid = (low + high) / 2;
+        if (first[mid] == (upper | quint32(mid + 1)))
+            low = mid + 1;
+        else
+            high = mid;
     }
-    return nullptr;
+    auto folder = std::make_unique<tagTreeFolder>();
+    folder->dwParentId = parent;
+    folder->dwFolderId = upper | quint32(low + 1);
+    folder->strName = name.isEmpty() ? GetNextFolderName(parent) : name;
+    m_folderIds.insert(first + low, folder->dwFolderId);
+    m_folders.push_back(std::move(folder));
+    return m_folders.back().get();
 }
 
 bool CDataManageCenter::DeleteFolder(quint32 id) {
-    for (auto it = m_folders.begin(); it != m_folders.end(); ++it)
-        if ((*it)->dwFolderId == id) {
-            m_folders.erase(it);
-            return true;
-        }
-    return false;
+    const auto it = std::find_if(m_folders.begin(), m_folders.end(),
+                                 [id](const auto& folder) { return folder->dwFolderId == id; });
+    if (it == m_folders.end())
+        return false;
+    m_folders.erase(it);
+    // A damaged project may list an id twice; the id stays used while a folder has it.
+    if (!GetFolder(id))
+        m_folderIds.erase(std::lower_bound(m_folderIds.begin(), m_folderIds.end(), id));
+    return true;
 }
 
 tagTreeFolder* CDataManageCenter::GetFolder(quint32 id) {
+    if (!std::binary_search(m_folderIds.begin(), m_folderIds.end(), id))
+        return nullptr;
     for (const auto& folder : m_folders)
         if (folder->dwFolderId == id)
             return folder.get();
@@ -189,8 +216,13 @@ QList<tagTreeFolder> CDataManageCenter::GetFolderList() const {
 
 void CDataManageCenter::SetFolderList(const QList<tagTreeFolder>& folders) {
     m_folders.clear();
-    for (const tagTreeFolder& folder : folders)
+    m_folderIds.clear();
+    for (const tagTreeFolder& folder : folders) {
         m_folders.push_back(std::make_unique<tagTreeFolder>(folder));
+        m_folderIds.push_back(folder.dwFolderId);
+    }
+    std::sort(m_folderIds.begin(), m_folderIds.end());
+    m_folderIds.erase(std::unique(m_folderIds.begin(), m_folderIds.end()), m_folderIds.end());
 }
 
 int CDataManageCenter::LoadAll(const QString& gvtPath, const QString& crossRefPath, const QString& sysBlockPath,

@@ -49,6 +49,8 @@ public:
     // Whether a change of save-area mode from previous to current resets the save areas.
     static bool SaveAreaNeedsReset(int previous, int current);
     const QString& GetHardwareFile() const { return m_strHardwareFile; }
+    // The hardware interface given here or to SetHardwareFile becomes the model of the element address
+    // helpers (g_IsElemAddress, CanForceOrWrite) until another hub is given one or this hub goes.
     void SetDobrin(IHardwareDobrin* hardware, IInstructionDobrin* instruction, ICommLinkedDobrin* commLink);
     IHardwareDobrin* GetHardwareDobrin() const { return m_pHardware; }
     IInstructionDobrin* GetInstructionDobrin() const { return m_pInstruction; }
@@ -169,6 +171,7 @@ public:
 
 private:
     QString DataFile(const QString& name) const;
+    void SetHardware(IHardwareDobrin* hardware);
 
     QString m_strProjectPath;
     QString m_strHardwareFile;
@@ -192,6 +195,7 @@ private:
     std::unique_ptr<CLinkedData> m_pLinkedData;
     CPOUTable m_POUTable;
     CLVTList* m_pCurrentLVT = nullptr;
-    std::vector<std::unique_ptr<tagTreeFolder>> m_folders;
+    std::vector<std::unique_ptr<tagTreeFolder>> m_folders; // in list order
+    std::vector<quint32> m_folderIds;                      // the ids m_folders uses, sorted, each once
     bool m_bModified = false;
 };

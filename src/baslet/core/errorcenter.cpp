@@ -2,6 +2,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "platform/applog.h"
 #include "platform/messagebox.h"
 #include "platform/postedmessage.h"
 
@@ -46,6 +47,37 @@ int CErrorCenter::AddMessage(std::unique_ptr<tagErrorMessage> record) {
     const std::shared_ptr<tagErrorMessage> stored = list.last();
     self->Notify(ERROR_OPERATE_ADDED, stored.get());
     return 1;
+}
+
+namespace {
+
+QString ArgumentText(const platform::FormatArg& arg) {
+    switch (arg.GetKind()) {
+    case platform::FormatArg::Kind::Integer:
+        return QString::number(arg.Integer());
+    case platform::FormatArg::Kind::Floating:
+        return QString::number(arg.Floating());
+    default:
+        return arg.Text();
+    }
+}
+
+} // namespace
+
+int CErrorCenter::AddMessageArgs(std::unique_ptr<tagErrorMessage> record,
+                                 std::initializer_list<platform::FormatArg> args) {
+    if (!record)
+        return 0;
+    if (GetMessageText(record.get())) {
+        record->strMessage = platform::FormatTextArgs(record->strMessage, args);
+        return AddMessage(std::move(record));
+    }
+    AppLogOut(QStringLiteral("No text for message code %1").arg(record->strCode));
+    QStringList texts;
+    for (const platform::FormatArg& arg : args)
+        texts.append(ArgumentText(arg));
+    record->strMessage = record->strCode + u": "_qs + texts.join(u", "_qs);
+    return AddMessage(std::move(record));
 }
 
 bool CErrorCenter::GetMessageText(tagErrorMessage* record) {

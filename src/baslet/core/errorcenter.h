@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 
 class QObject;
@@ -83,14 +84,14 @@ public:
     // under its page and the output window told. 0 for a null record.
     static int AddMessage(std::unique_ptr<tagErrorMessage> record);
     // Formats the description of the record's code with the arguments into its text, then files it as
-    // above. 0, and the record freed, when the code has no description.
+    // above. A code without a description still files: its text is the code and the arguments
+    // ("W2101: 80, 72"), so that no warning is lost to a missing text.
     template <typename First, typename... Rest>
     static int AddMessage(std::unique_ptr<tagErrorMessage> record, const First& first, const Rest&... rest) {
-        if (!record || !GetMessageText(record.get()))
-            return 0;
-        record->strMessage = platform::FormatText(record->strMessage, first, rest...);
-        return AddMessage(std::move(record));
+        return AddMessageArgs(std::move(record), {platform::FormatArg(first), platform::FormatArg(rest)...});
     }
+    static int AddMessageArgs(std::unique_ptr<tagErrorMessage> record,
+                              std::initializer_list<platform::FormatArg> args);
 
     // Fills the record's text from its code: the error description interface first, then the language
     // table. FALSE when neither knows the code (the text is then left alone).

@@ -21,7 +21,7 @@ QStringList CSimpleDatas::Keys() const {
 
 void CSimpleDatas::LoadFromSettings(platform::Settings& settings) {
     for (const QString& key : settings.SubKeys(kResourceKey)) {
-        const QString subKey = kResourceKey + u'/' + key;
+        const QString subKey = kResourceKey + u'/' + platform::Settings::KeyName(key);
         const QByteArray data = settings.ReadBinary(subKey, u"Data"_qs);
         const qint32 length = settings.ReadLong(subKey, u"Length"_qs, -1);
         const QString type = settings.ReadString(subKey, u"Info"_qs);
@@ -33,7 +33,7 @@ void CSimpleDatas::LoadFromSettings(platform::Settings& settings) {
 
 bool CSimpleDatas::SaveToSettings(platform::Settings& settings) const {
     for (auto it = m_mapDatas.constBegin(); it != m_mapDatas.constEnd(); ++it) {
-        const QString subKey = kResourceKey + u'/' + it.key();
+        const QString subKey = kResourceKey + u'/' + platform::Settings::KeyName(it.key());
         settings.WriteBinary(subKey, u"Data"_qs, it->data);
         settings.WriteLong(subKey, u"Length"_qs, qint32(it->data.size()));
         settings.WriteString(subKey, u"Info"_qs, it->type);

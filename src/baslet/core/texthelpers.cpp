@@ -229,5 +229,6 @@ int g_fIsValidSBRName(const QString& name) {
     if (std::any_of(ZQM::kStReservedWords.begin(), ZQM::kStReservedWords.end(),
                     [&](QStringView word) { return word.compare(name, Qt::CaseInsensitive) == 0; }))
         return 0;
-    return g_IsElemAddress(name, 0) ? 0 : 1;
+    // Whatever the model: a name that reads as an element in any model would change meaning with it.
+    return g_IsElemAddressForm(name, 0) ? 0 : 1;
 }

@@ -103,8 +103,9 @@ quint16 CCustomVarData::GetOperandData(tagOperand& op, const CCustomVarData* set
         item = second->FindVarByName(first);
         source = kOperandSourceLocal;
     }
+    // No such variable: "D100.5" reads like a variable D100 with a member 5 but names the bit of a word.
     if (!item)
-        return (options.bElements && steps.isEmpty()) ? ResolveElement(op, text) : quint16(OPERAND_NONE);
+        return options.bElements ? ResolveElement(op, text) : quint16(OPERAND_NONE);
     if (!steps.isEmpty() && !options.bMembers)
         return OPERAND_NO_MEMBER;
 

@@ -1,7 +1,11 @@
 #include "baslet/elements/elemaddress.h"
 
+#include "baslet/core/dobrininterfaces.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/symbolnameparser.h"
+
+#include <atomic>
+#include <limits>
 
 namespace {
 
@@ -30,6 +34,64 @@ bool IsLocalRegister(const QString& reg) {
 
 QString NumberText(qint64 value, int base) {
     return QString::number(value, base).toUpper();
+}
+
+// The model of the element helpers; read from any thread.
+std::atomic<IHardwareDobrin*> g_elemModel = nullptr;
+
+QString ElemName(const QString& reg, int number) {
+    return reg + NumberText(number, CSymbolNameParser::IsXYRegister(reg) ? 8 : 10);
+}
+
+// What an element text names: one element or the bits of a group, and the register of its index.
+struct NamedElements {
+    QString reg;
+    int first = 0;
+    int count = 1;
+    QString indexReg;
+    int index = -1; // -1 also for an index number too large to read
+};
+
+NamedElements ElementsOf(const CSymbolNameParser& parser) {
+    NamedElements named;
+    named.reg = parser.GetRegName();
+    named.first = parser.GetRegOffset();
+    switch (parser.GetSymType()) {
+    case SYM_KN_Z:
+        named.indexReg = QStringLiteral("Z");
+        [[fallthrough]];
+    case SYM_KN:
+        named.count = 4 * parser.GetKnText().toInt();
+        break;
+    case SYM_ELEM_Z:
+        named.indexReg = QStringLiteral("Z");
+        break;
+    case SYM_ELEM_D:
+        named.indexReg = QStringLiteral("D");
+        break;
+    default:
+        break;
+    }
+    bool ok = false;
+    const int index = parser.GetIndexText().toInt(&ok);
+    if (!named.indexReg.isEmpty() && ok)
+        named.index = index;
+    return named;
+}
+
+bool InModelRanges(IHardwareDobrin& model, const NamedElements& named) {
+    const qint64 last = qint64(named.first) + named.count - 1;
+    if (last > std::numeric_limits<int>::max() || !model.CheckSpecRegister(named.reg, named.first) ||
+        !model.CheckSpecRegister(named.reg, int(last)))
+        return false;
+    return named.indexReg.isEmpty() || model.CheckSpecRegister(named.indexReg, named.index);
+}
+
+bool HasReadOnly(IHardwareDobrin& model, const NamedElements& named) {
+    for (int i = 0; i < named.count; ++i)
+        if (model.IsReadOnlyElement(ElemName(named.reg, named.first + i)))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -93,7 +155,15 @@ bool g_fChangeAddrBase(QString& text, int fromBase, int toBase) {
     return g_fChangeAddrBase(CSymbolNameParser(text, fromBase == 10), text, fromBase, toBase);
 }
 
-int g_IsElemAddress(const QString& text, int decimalXY) {
+void g_SetElemModel(IHardwareDobrin* hardware) {
+    g_elemModel = hardware;
+}
+
+IHardwareDobrin* g_GetElemModel() {
+    return g_elemModel;
+}
+
+int g_IsElemAddressForm(const QString& text, int decimalXY) {
     const CSymbolNameParser parser(text, decimalXY);
     if (!parser.IsElement() || parser.GetRegOffset() < 0)
         return 0;
@@ -115,11 +185,25 @@ int g_IsElemAddress(const QString& text, int decimalXY) {
     return parser.GetSymType();
 }
 
+int g_IsElemAddress(const QString& text, int decimalXY) {
+    const int symType = g_IsElemAddressForm(text, decimalXY);
+    IHardwareDobrin* model = g_elemModel;
+    if (symType == 0 || model == nullptr)
+        return symType;
+    return InModelRanges(*model, ElementsOf(CSymbolNameParser(text, decimalXY))) ? symType : 0;
+}
+
 bool CanForceOrWrite(const CSymbolNameParser& parser, int force) {
     if (!parser.IsElement() || IsLocalRegister(parser.GetRegName()) || parser.GetRegOffset() < 0)
         return false;
     // The controller forces whole elements only; bit groups, indexed forms and word bits are written.
-    return force ? parser.GetSymType() == SYM_ELEM : true;
+    if (force && parser.GetSymType() != SYM_ELEM)
+        return false;
+    IHardwareDobrin* model = g_elemModel;
+    if (model == nullptr)
+        return true;
+    const NamedElements named = ElementsOf(parser);
+    return InModelRanges(*model, named) && !HasReadOnly(*model, named);
 }
 
 bool CanForceOrWrite(const QString& name, int force) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class CSymbolNameParser;
+class IHardwareDobrin;
 
 // Results of g_GetElemAddress.
 enum EnumElemAddressResult : int {
@@ -27,11 +28,21 @@ int g_RegisterAddrLetterCheck(const QString& letters, const QString& digits);
 bool g_fChangeAddrBase(QString& text, int fromBase, int toBase);
 bool g_fChangeAddrBase(const CSymbolNameParser& parser, QString& text, int fromBase, int toBase);
 
-// The parser class (non-zero) when the text is an element address whose register and numbers are valid
-// (X and Y octal unless decimalXY), else 0.
+// The model whose element ranges and read-only elements the helpers below follow (borrowed; null for
+// none). The data hub sets it when it is given a model and clears it when it goes.
+void g_SetElemModel(IHardwareDobrin* hardware);
+IHardwareDobrin* g_GetElemModel();
+
+// The parser class (non-zero) when the text has the form of an element address whose register and numbers
+// are valid (X and Y octal unless decimalXY), whatever the model; else 0.
+int g_IsElemAddressForm(const QString& text, int decimalXY);
+// The same, and with a model every element the text names lies in the model's ranges: a bit group all its
+// bits, an indexed element its base and its index register.
 int g_IsElemAddress(const QString& text, int decimalXY);
 
-// TRUE when the element (X and Y numbered decimal) may be forced (force 1) or written (force 0) online.
+// TRUE when the element (X and Y numbered decimal) may be forced (force 1) or written (force 0) online:
+// a register of the controller's address space, forced only as a whole element; with a model also inside
+// its ranges and none of its elements read-only.
 bool CanForceOrWrite(const QString& name, int force);
 bool CanForceOrWrite(const CSymbolNameParser& parser, int force);
 

@@ -68,15 +68,15 @@ void CElemMemoryData::InitVarSize(int words) {
 }
 
 int CElemMemoryData::GetElemBytes(int area, int first, int count, QByteArray& bytes) const {
+    bytes.clear();
     const QList<quint16>* words = Area(area);
-    if (words == nullptr || first < 0 || count < 0) {
+    if (words == nullptr || first < 0 || count < 0 || qint64(first) + count > words->size()) {
         return 0;
     }
-    auto value = [&](qint64 index) -> quint16 { return index < words->size() ? words->at(index) : 0; };
     if (area == AREA_M) {
         bytes = QByteArray((count + 7) / 8, '\0');
         for (int i = 0; i < count; ++i) {
-            if (value(qint64(first) + i) != 0) {
+            if (words->at(first + i) != 0) {
                 bytes[i / 8] = char(quint8(bytes[i / 8]) | (1u << (i % 8)));
             }
         }
@@ -84,7 +84,7 @@ int CElemMemoryData::GetElemBytes(int area, int first, int count, QByteArray& by
     }
     bytes = QByteArray(qsizetype(count) * 2, '\0');
     for (int i = 0; i < count; ++i) {
-        const quint16 word = value(qint64(first) + i);
+        const quint16 word = words->at(first + i);
         bytes[2 * i] = char(word >> 8);
         bytes[2 * i + 1] = char(word & 0xFF);
     }

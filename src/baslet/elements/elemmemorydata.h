@@ -31,8 +31,9 @@ class CElemMemoryData : public CBaseData {
     int SaveElemMemory(const QString& path) { return SaveFile(path); }
 
     // Copies count elements from first: words two bytes each, high byte first; M bits eight to a byte,
-    // the first element in the lowest bit. Elements beyond the area read as 0. 0 for an unknown area or
-    // a negative first or count.
+    // the first element in the lowest bit. 0, with bytes emptied, for an unknown area, a negative first
+    // or count, or a request that runs past the end of the area: the image holds no values there, and
+    // zeros made up for them would overwrite the controller's data.
     int GetElemBytes(int area, int first, int count, QByteArray& bytes) const;
     // Stores elements in the same layout; elements beyond the area are left out. 0 (nothing stored) for
     // an unknown area, a negative first or count, or too few bytes.

@@ -275,23 +275,34 @@ QString CVarItem::GetInitValStr() const {
 }
 
 bool CVarItem::SetInitVal(const QString& text) {
-    return ParseValue(text, nullptr, true);
+    if (!IsArray())
+        return ParseValue(m_nDataType, text, nullptr, true);
+    // An array's value is the initial value of every element; empty and "..." (what an array's value
+    // reads as) keep the elements' own values.
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == u"...")
+        return true;
+    if (!ParseValue(m_nElemType, text, nullptr, true))
+        return false;
+    for (auto& element : m_members)
+        element->SetInitVal(text);
+    return true;
 }
 
 bool CVarItem::SetNewVal(const QString& text) {
     QString normalized;
-    if (!ParseValue(text, &normalized, false))
+    if (!ParseValue(m_nDataType, text, &normalized, false))
         return false;
     m_strNewValue = normalized;
     return true;
 }
 
-// Parses a value for the item's type; stores it as the initial value or returns its normal text.
-// An empty text is the type's default.
-bool CVarItem::ParseValue(const QString& text, QString* normalized, bool store) {
+// Parses a value for a type of the item (its own, or its elements' for an array); stores it as the initial
+// value or returns its normal text. An empty text is the type's default.
+bool CVarItem::ParseValue(int type, const QString& text, QString* normalized, bool store) {
     const QString t = text.trimmed();
     qint64 integer = 0;
-    switch (m_nDataType) {
+    switch (type) {
     case VAR_TYPE_BOOL:
     case VAR_TYPE_BOOLINT: {
         const QString upper = t.toUpper();
@@ -305,7 +316,7 @@ bool CVarItem::ParseValue(const QString& text, QString* normalized, bool store) 
     }
     case VAR_TYPE_INT:
     case VAR_TYPE_DINT: {
-        const bool isInt = m_nDataType == VAR_TYPE_INT;
+        const bool isInt = type == VAR_TYPE_INT;
         const qint64 lo = isInt ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
         const qint64 hi = isInt ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
         if (!t.isEmpty() && !ParseInteger(t, lo, hi, integer))

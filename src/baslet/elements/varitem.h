@@ -179,7 +179,7 @@ public:
     QString m_strSource;
 
 private:
-    bool ParseValue(const QString& text, QString* normalized, bool store);
+    bool ParseValue(int type, const QString& text, QString* normalized, bool store);
     bool UpdateInitValueDepth(const CVarStructData* structs, int depth);
     int CheckVarSizeDepth(const CVarStructData* structs, int depth) const;
     int DefinitionLayout(const CVarStructData* structs, int depth, std::vector<int>* offsets) const;

@@ -126,6 +126,10 @@ bool CVarItem::UpdateInitValueDepth(const CVarStructData* structs, int depth) {
             element->m_nElemType = m_nElemType;
             element->m_strTypeName = m_strTypeName;
             element->m_bReadOnly = m_bReadOnly;
+            // New elements start from the array's value.
+            element->m_nInitVal = m_nInitVal;
+            element->m_dInitVal = m_dInitVal;
+            element->m_strInitVal = m_strInitVal;
             built.push_back(std::move(element));
         }
     } else {

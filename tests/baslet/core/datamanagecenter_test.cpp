@@ -123,6 +123,24 @@ TEST(CDataManageCenter, FullFolderRangeGivesNull) {
     hub.SetFolderList(folders);
     EXPECT_EQ(hub.AddFolder(0x40000, QStringLiteral("x")), nullptr);
     EXPECT_NE(hub.AddFolder(0x50000, QStringLiteral("x")), nullptr);
+    ASSERT_TRUE(hub.DeleteFolder(0x4ABCD));
+    EXPECT_EQ(hub.AddFolder(0x40000, QStringLiteral("x"))->dwFolderId, 0x4ABCDu);
+}
+
+TEST(CDataManageCenter, FolderIdsFollowTheList) {
+    CDataManageCenter hub;
+    // A damaged project names 0x20001 twice: the id stays taken until both are gone.
+    hub.SetFolderList({{0x20000, 0x20001, "a"}, {0x20000, 0x20001, "b"}, {0x20000, 0x20003, "c"}});
+    EXPECT_EQ(hub.AddFolder(0x20000, QString())->dwFolderId, 0x20002u);
+    ASSERT_TRUE(hub.DeleteFolder(0x20001));
+    EXPECT_EQ(hub.GetFolder(0x20001)->strName, "b");
+    EXPECT_EQ(hub.AddFolder(0x20000, QString())->dwFolderId, 0x20004u);
+    ASSERT_TRUE(hub.DeleteFolder(0x20001));
+    EXPECT_FALSE(hub.DeleteFolder(0x20001));
+    EXPECT_EQ(hub.AddFolder(0x20000, QString())->dwFolderId, 0x20001u);
+    hub.SetFolderList({});
+    EXPECT_EQ(hub.GetFolder(0x20003), nullptr);
+    EXPECT_EQ(hub.AddFolder(0x20000, QString())->dwFolderId, 0x20001u);
 }
 
 TEST(CDataManageCenter, CommentsComeFromGlobalsThenSystemElements) {

@@ -148,14 +148,17 @@ TEST_F(ErrorCenterTest, FormattedMessagesFromDescriptionSources) {
 
     EXPECT_EQ(CErrorCenter::AddMessage(Record(u"E1112"_qs, ERROR_PAGE_COMPILE), u"D9000"_qs, 7999), 1);
     EXPECT_EQ(CErrorCenter::AddMessage(Record(u"W2003"_qs, ERROR_PAGE_GENERAL), 3), 1);
-    EXPECT_EQ(CErrorCenter::AddMessage(Record(u"E9999"_qs, ERROR_PAGE_COMPILE), 1), 0); // unknown code
+    // A code that no table describes still files, as its code and arguments.
+    EXPECT_EQ(CErrorCenter::AddMessage(Record(u"W9999"_qs, ERROR_PAGE_COMPILE), 80, u"M1"_qs, 2.5), 1);
 
     tagErrorMessage copy;
     ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(0, ERROR_PAGE_COMPILE, copy));
     EXPECT_EQ(copy.strMessage, u"Operand D9000 out of range 7999"_qs);
     ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(0, ERROR_PAGE_GENERAL, copy));
     EXPECT_EQ(copy.strMessage, u"No reply from the controller (3)"_qs);
-    EXPECT_EQ(CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE), 1);
+    ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(1, ERROR_PAGE_COMPILE, copy));
+    EXPECT_EQ(copy.strCode, u"W9999"_qs);
+    EXPECT_EQ(copy.strMessage, u"W9999: 80, M1, 2.5"_qs);
 
     tagErrorMessage bare;
     bare.strCode = u"E9999"_qs;

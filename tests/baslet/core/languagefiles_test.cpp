@@ -2,6 +2,9 @@
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/filehelpers.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,32 @@ TEST(LanguageFiles, EveryKeyInBothLanguages) {
         EXPECT_FALSE(table.GetString(CErrorCenter::GetCommMsg(result)).isEmpty()) << result;
     for (const char16_t* key : {u"Font", u"FontSize", u"210349", u"210995"})
         EXPECT_FALSE(table.GetString(QString::fromUtf16(key)).isEmpty());
+}
+
+// Every message code the data library raises ("W2101" in its code, comments left out) has a text in each
+// shipped language file, so that no warning shows only as its code.
+TEST(LanguageFiles, EveryMessageCodeOfTheLibraryHasItsText) {
+    static const QRegularExpression code(u"\"([EW]\\d{4})\""_qs);
+    QSet<QString> raised;
+    QDirIterator files(QStringLiteral(LADRION_BASLET_SOURCE_DIR), {u"*.cpp"_qs, u"*.h"_qs}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const QString source = line.left(line.indexOf(u"//"_qs));
+            for (const QRegularExpressionMatch& m : code.globalMatch(source))
+                raised.insert(m.captured(1));
+        }
+    }
+    // The communication results and the slave-cut warning at least.
+    ASSERT_TRUE(raised.contains(u"W2001"_qs) && raised.contains(u"W2101"_qs));
+    for (const QString& language : {u"1033"_qs, u"2052"_qs}) {
+        CCsvDataManager table;
+        ASSERT_EQ(table.LoadStringData(g_fGetConfigPath() + u"/lang/"_qs + language + u".lang"_qs), 1);
+        for (const QString& c : raised)
+            EXPECT_FALSE(table.GetString(c).isEmpty()) << c.toStdString() << " in " << language.toStdString();
+    }
 }
 
 TEST(LanguageFiles, EditorStyleTable) {

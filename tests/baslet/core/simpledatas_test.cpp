@@ -84,6 +84,9 @@ TEST(SimpleDatas, PersistsThroughSettings) {
         store.SetValue<unsigned long>(u"GenPackgeFlag"_qs, 0xFFFFFFFFUL);
         store.SetValue<QString>(u"RecentProjPath"_qs, u"/home/u/p"_qs);
         store.SetValue<tagModbusSerialInfo>(u"CommunicaterConfigModbus"_qs, tagModbusSerialInfo{});
+        // Keys holding the store's separators or its escape character read back as they were.
+        for (const QString& key : {u"Recent/Last"_qs, u"Port\\COM1"_qs, u"50%2F"_qs})
+            store.SetValue<int>(key, int(key.size()));
         platform::Settings settings;
         EXPECT_TRUE(store.SaveToSettings(settings));
         // A damaged entry (length does not match) is skipped when loading.
@@ -106,6 +109,13 @@ TEST(SimpleDatas, PersistsThroughSettings) {
     EXPECT_TRUE(store.GetSettingValue(u"CommunicaterConfigModbus"_qs, modbus));
     EXPECT_EQ(modbus, tagModbusSerialInfo{});
     EXPECT_FALSE(store.Contains(u"Broken"_qs));
+    for (const QString& key : {u"Recent/Last"_qs, u"Port\\COM1"_qs, u"50%2F"_qs}) {
+        int value = 0;
+        EXPECT_TRUE(store.GetSettingValue(key, value)) << key.toStdString();
+        EXPECT_EQ(value, key.size());
+    }
+    EXPECT_FALSE(store.Contains(u"Recent"_qs));
+    EXPECT_FALSE(store.Contains(u"50/"_qs));
     EXPECT_EQ(settings.ReadString(u"Resource/GenPackgeFlag"_qs, u"Info"_qs), u"unsigned long"_qs);
     EXPECT_EQ(settings.ReadLong(u"Resource/GenPackgeFlag"_qs, u"Length"_qs), 4);
 

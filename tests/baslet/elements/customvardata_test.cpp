@@ -92,6 +92,22 @@ TEST_F(CustomVarDataTest, ResolvesVariablesMembersElementsAndAddresses) {
     EXPECT_EQ(op.m_dwAddr, 0x04000640u);
     EXPECT_EQ(op.m_wType, 0x2104);
     ASSERT_EQ(CCustomVarData::GetOperandData(op, &vars, nullptr, 1, 0, 1, 0, 0), OPERAND_RESOLVED);
+    // The bit of a word is an element too, though its text reads like a member path.
+    struct Bit {
+        const char* text;
+        const char* name;
+        quint32 address;
+    } bits[] = {
+        {"D100.5", "D100.5", 0x04000645}, {"r3.15", "R3.15", 0x0500003F}, {" W0.0", "W0.0", 0x06000000}};
+    for (const Bit& b : bits) {
+        ASSERT_EQ(Resolve(b.text, op, {.bElements = 1}), OPERAND_RESOLVED) << b.text;
+        EXPECT_EQ(op.m_strName, b.name);
+        EXPECT_EQ(op.m_dwAddr, b.address) << b.text;
+        EXPECT_EQ(op.m_dwDataType, quint32(ZQM_DATA_BOOL)) << b.text;
+        EXPECT_EQ(op.m_wType, 0x2104) << b.text;
+    }
+    EXPECT_EQ(Resolve("D100.16", op, {.bElements = 1}), OPERAND_NONE);
+    EXPECT_EQ(Resolve("D100.5", op), OPERAND_NONE); // without elements it is left to the caller
     ASSERT_EQ(Resolve("pos", op, {.bWhole = 1}), OPERAND_RESOLVED);
     EXPECT_EQ(op.m_dwDataType, quint32(ZQM_DATA_STRUCT));
 }

@@ -1,6 +1,11 @@
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/texthelpers.h"
 #include "baslet/elements/elemaddress.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/symbolnameparser.h"
+
+#include "modeldescriptionbuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +100,51 @@ TEST(ElemAddress, ForceOnlyWholeElementsWriteAnyElement) {
     EXPECT_FALSE(CanForceOrWrite("LM0", 0));
     EXPECT_FALSE(CanForceOrWrite("K10", 0));
     EXPECT_FALSE(CanForceOrWrite("Motor", 0));
+}
+
+// The model of the data hub: ranges of the small model (no R, no W, T0-T255, Z0-Z15), SD0 and SM3
+// read-only.
+TEST(ElemAddress, ModelRangesAndReadOnlyElementsCount) {
+    IHardwareDobrin* hardware =
+        ModelDescriptionBuilder().AddReadOnly("SD0").AddReadOnly("SM3").AddReadOnly("X17").CreateHardware();
+    ASSERT_NE(hardware, nullptr);
+    {
+        CDataManageCenter hub;
+        hub.SetDobrin(hardware, nullptr, nullptr);
+        struct Case {
+            const char* text;
+            int kind; // g_IsElemAddress
+            bool write, force;
+        } cases[] = {
+            {"D7999", 2, true, true},     {"D8000", 0, false, false},   {"D99999", 0, false, false},
+            {"R0", 0, false, false},      {"W3", 0, false, false},      {"T5", 2, true, true},
+            {"T256", 0, false, false},    {"SD0", 2, false, false},     {"SD1", 2, true, true},
+            {"D100.5", 40, true, false},  {"D8000.1", 0, false, false}, {"K4M7984", 14, true, false},
+            {"K4M7985", 0, false, false}, {"K4SM0", 14, false, false},  {"K1SM4", 14, true, false},
+            {"D0Z15", 16, true, false},   {"D0Z16", 0, false, false},   {"K2M0Z99999999999", 0, false, false},
+            {"D0D7999", 43, true, false}, {"D0D8000", 0, false, false}, {"X377", 2, true, true},
+            {"X400", 0, false, false},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(g_IsElemAddress(c.text, 0), c.kind) << c.text;
+            // CanForceOrWrite numbers X and Y decimally.
+            QString name = c.text;
+            ASSERT_TRUE(g_fChangeAddrBase(name, 8, 10)) << c.text;
+            EXPECT_EQ(CanForceOrWrite(name, 0), c.write) << c.text;
+            EXPECT_EQ(CanForceOrWrite(name, 1), c.force) << c.text;
+        }
+        // X17 is read-only: X15 in decimal numbering.
+        EXPECT_FALSE(CanForceOrWrite("X15", 0));
+        EXPECT_FALSE(CanForceOrWrite("K1X14", 0));
+        // A name that reads as an element stays no variable name, whatever the model.
+        EXPECT_EQ(g_IsElemAddressForm("D99999", 0), 2);
+        EXPECT_EQ(g_fIsValidSBRName("D99999"), 0);
+    }
+    // Without a model every number of the address forms counts.
+    EXPECT_EQ(g_GetElemModel(), nullptr);
+    EXPECT_EQ(g_IsElemAddress("D99999", 0), 2);
+    EXPECT_TRUE(CanForceOrWrite("SD0", 1));
+    hardware->Release();
 }
 
 TEST(ElemAddress, ConstantValues) {

@@ -49,8 +49,8 @@ TEST(CElemMemoryDataTest, BytePackingBothWays) {
     // Words high byte first, in every word area and the variable area.
     for (int area : {0, 2, 3, 4}) {
         ASSERT_EQ(image.SetElemBytes(area, 1, 2, QByteArray::fromHex("abcd0102")), 1) << area;
-        ASSERT_EQ(image.GetElemBytes(area, 0, 3, bytes), 1);
-        EXPECT_EQ(bytes.toHex(), area == 4 ? "0000abcd0000" : "0000abcd0102") << area; // var area has 2 words
+        ASSERT_EQ(image.GetElemBytes(area, 0, area == 4 ? 2 : 3, bytes), 1); // var area has 2 words
+        EXPECT_EQ(bytes.toHex(), area == 4 ? "0000abcd" : "0000abcd0102") << area;
     }
 }
 
@@ -59,15 +59,25 @@ TEST(CElemMemoryDataTest, OutsideTheAreaAndBadArguments) {
     image.InitData(4, 2, 0, 0, 1);
     ASSERT_EQ(image.SetElemBytes(0, 0, 2, QByteArray::fromHex("00010002")), 1);
     QByteArray bytes;
-    ASSERT_EQ(image.GetElemBytes(0, 1, 3, bytes), 1); // D1, then two beyond the area
-    EXPECT_EQ(bytes.toHex(), "000200000000");
-    ASSERT_EQ(image.GetElemBytes(1, 2, 10, bytes), 1);
-    EXPECT_EQ(bytes.toHex(), "0000");
-    ASSERT_EQ(image.GetElemBytes(2, 1000, 1, bytes), 1);
-    EXPECT_EQ(bytes.toHex(), "0000");
+    ASSERT_EQ(image.GetElemBytes(0, 1, 1, bytes), 1); // up to the last element
+    EXPECT_EQ(bytes.toHex(), "0002");
+    ASSERT_EQ(image.GetElemBytes(1, 4, 0, bytes), 1);
+    EXPECT_TRUE(bytes.isEmpty());
 
-    EXPECT_EQ(image.GetElemBytes(7, 0, 1, bytes), 0);
-    EXPECT_EQ(image.GetElemBytes(0, -1, 1, bytes), 0);
+    // A request that runs past the end of its area is refused whole, the output emptied; a count no
+    // area can hold is refused without allocating for it.
+    struct Refused {
+        int area, first, count;
+    } refused[] = {
+        {0, 1, 3},          {1, 2, 10},         {2, 1000, 1}, {4, 0, 1},  {0, 0, 0x7FFFFFFF},
+        {1, 0, 0x7FFFFFFF}, {3, 0x7FFFFFFF, 1}, {7, 0, 1},    {0, -1, 1}, {0, 0, -1},
+    };
+    for (const Refused& r : refused) {
+        bytes = "kept";
+        EXPECT_EQ(image.GetElemBytes(r.area, r.first, r.count, bytes), 0)
+            << r.area << " " << r.first << " " << r.count;
+        EXPECT_TRUE(bytes.isEmpty()) << r.area << " " << r.first << " " << r.count;
+    }
     // Too few bytes store nothing; elements beyond the area are left out.
     EXPECT_EQ(image.SetElemBytes(0, 0, 2, QByteArray::fromHex("ffff")), 0);
     EXPECT_EQ(image.SetElemBytes(0, 1, 4, QByteArray::fromHex("0005ffffffffffff")), 1);

@@ -154,6 +154,43 @@ TEST_F(VarItemTest, CreateMemberByStrRefusals) {
     EXPECT_EQ(point->CreateMemberByStr({"1", "o", "Outer", ""}, 0, &structs), nullptr);
 }
 
+TEST_F(VarItemTest, ArrayInitialValueAppliesToEveryElement) {
+    CVarItem* point = structs.FindStructByName("Point");
+    struct Case {
+        QStringList row;
+        const char* element; // the value every element shows
+    } cases[] = {
+        {{"1", "m", "INT[10]", "5", "c"}, "5"},
+        {{"1", "m", "BOOL[3]", "on", ""}, "ON"},
+        {{"1", "m", "REAL[2]", "1.5", ""}, "1.500000"},
+        {{"1", "m", "DINT[2]", "...", ""}, "0"}, // what an exported array's value reads as
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.join(',').toStdString());
+        std::unique_ptr<CVarItem> member = point->CreateMemberByStr(c.row, VAR_ROW_STRUCT_MEMBER, &structs);
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->GetInitValStr(), "...");
+        ASSERT_TRUE(member->UpdateInitValue(&structs));
+        ASSERT_GT(member->GetMemberCount(), 1);
+        for (int i = 0; i < member->GetMemberCount(); ++i)
+            EXPECT_EQ(member->GetMember(i)->GetInitValStr(), c.element) << i;
+    }
+    // A variable of a structure with such a member carries the value into its own elements.
+    CVarItem* mixed = structs.FindStructByName("Mixed");
+    mixed->InsertMember(-1, mixed->CreateMemberByStr({"1", "arr", "INT[4]", "-7", ""}, 0, &structs));
+    structs.UpdateAllStructSize();
+    std::unique_ptr<CVarItem> var = Var("v", "Mixed");
+    EXPECT_EQ(var->FindSub("v.arr[3]")->GetInitValStr(), "-7");
+
+    // A new value of a built array reaches its elements; one an element cannot take is refused.
+    std::unique_ptr<CVarItem> arr = Var("a", "INT[3]");
+    ASSERT_TRUE(arr->SetInitVal("9"));
+    EXPECT_EQ(arr->FindSub("a[2]")->GetInitValStr(), "9");
+    EXPECT_FALSE(arr->SetInitVal("70000"));
+    EXPECT_EQ(point->CreateMemberByStr({"1", "m", "INT[10]", "70000", ""}, 0, &structs), nullptr);
+    EXPECT_EQ(point->CreateMemberByStr({"1", "m", "Mixed[2]", "5", ""}, 0, &structs), nullptr);
+}
+
 TEST_F(VarItemTest, StructureSizesAndOffsets) {
     int bits = 0;
     EXPECT_EQ(structs.FindStructByName("Point")->CheckVarSize(&structs, &bits), 1);
