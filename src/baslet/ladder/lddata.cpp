@@ -72,21 +72,18 @@ std::vector<CLDElementPtr> CLDData::GetElems() const {
 
 void CLDData::SetElemAt(uint32_t key, const CLDElementPtr& elem) {
     m_mapElem.SetAt(key, elem);
-    m_index[key] = elem;
 }
 
 CLDElementPtr CLDData::LookupKey(uint32_t key) const {
-    const auto it = m_index.find(key);
-    return it == m_index.end() ? CLDElementPtr() : it->second;
+    const CLDElementPtr* elem = m_mapElem.Find(key);
+    return elem ? *elem : CLDElementPtr();
 }
 
 void CLDData::RemoveAllElems() {
     m_mapElem.RemoveAll();
-    m_index.clear();
 }
 
 bool CLDData::RemoveElemKey(uint32_t key) {
-    m_index.erase(key);
     return m_mapElem.RemoveKey(key);
 }
 

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <list>
-#include <unordered_map>
 #include <set>
 #include <vector>
 
@@ -191,6 +190,18 @@ private:
     CLDElementPtr ElemAt(int row, int col) const;
     void Refile(const CLDElementPtr& elem, uint32_t oldKey);
     CLDElementPtr FileNewElem(CLDElement::EnumElemType kind, int32_t row, int32_t col, uint16_t width);
+    // Rows opened by InsertLine: row, count, display state of the elements it files, with a comment.
+    struct tagRowInsert {
+        int nRow;
+        int nCount;
+        uint8_t byState;
+        int bComment;
+    };
+    // Several InsertLine calls at once, each row counted after the rows opened before it.
+    void InsertLines(const std::vector<tagRowInsert>& inserts);
+    std::vector<CLDElementPtr> RowsFrom(int row) const;
+    size_t CountFromRow(int row) const;
+    void OpenRows(const tagRowInsert& insert);
     CLDConnectorPtr FindConnAt(const tagCoordinate& at) const;
     int ChainEnd(int row, int col) const;
     CLDElementPtr FirstUnvisited(const CLDElemList& list) const;
@@ -198,10 +209,10 @@ private:
                    bool towardsRight);
 
     void RemoveAllElems();
+    // The key is the element's own cell's (row and column of its record, and its stored key).
+    static bool IsOwnKey(uint32_t key, const CLDElement& elem);
 
     CLDElemMap m_mapElem;
-    // Cell look-ups go through this index: the framework map keeps 17 buckets for its order's sake.
-    std::unordered_map<uint32_t, CLDElementPtr> m_index;
     std::list<CLDConnectorPtr> m_lstConn;
     int32_t m_nNextConnID = 1;
     uint32_t m_nEndRow = 255;
