@@ -31,10 +31,7 @@ void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList
     if (elems != nullptr)
         elems->clear();
     tokens.clear();
-    for (int col = nMinCol; col <= nMaxCol; ++col) {
-        const CLDElementPtr elem = ElemAt(row, col);
-        if (!elem)
-            continue;
+    VisitRow(row, [&](const CLDElementPtr& elem) {
         if (elems != nullptr)
             elems->push_back(elem);
         if (elem->IsOutput()) {
@@ -45,23 +42,23 @@ void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList
             } else {
                 tokens.append(QStringLiteral("O"));
             }
-            return;
+            return false;
         }
         switch (elem->m_eType) {
         case CLDElement::HLine:
             tokens.append(QStringLiteral("H"));
-            break;
+            return true;
         case CLDElement::VLine:
             tokens.append(QStringLiteral("V"));
-            break;
+            return true;
         case CLDElement::BlockComm:
             tokens.append(kCommentToken);
-            return;
+            return false;
         default:
             tokens.append(elem->GetWholeInstruction());
-            break;
+            return true;
         }
-    }
+    });
 }
 
 void CLDData::GetAllName(QStringList& names) const {

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <bit>
 #include <cstdint>
 #include <list>
+#include <unordered_map>
 #include <set>
 #include <vector>
 
@@ -187,6 +189,8 @@ private:
     void RefileBoth(const CLDElementPtr& first, uint32_t firstOldKey, const CLDElementPtr& second,
                     uint32_t secondOldKey);
     bool HasVLinkAt(int row, int col) const;
+    // An element of the row above sends a vertical link into the row.
+    bool HasVLinkInto(int row) const;
     CLDElementPtr ElemAt(int row, int col) const;
     void Refile(const CLDElementPtr& elem, uint32_t oldKey);
     CLDElementPtr FileNewElem(CLDElement::EnumElemType kind, int32_t row, int32_t col, uint16_t width);
@@ -209,10 +213,28 @@ private:
                    bool towardsRight);
 
     void RemoveAllElems();
+    void IndexCell(uint32_t key, bool filled);
+    bool RowHasElems(int row) const;
+    // Calls visit(elem) for the elements of a row from the left while it returns true; rows outside
+    // the grid hold none.
+    template <class Visit> void VisitRow(int row, Visit visit) const {
+        if (row < nMinRow || static_cast<uint32_t>(row) > m_nEndRow)
+            return;
+        const auto found = m_rowCols.find(row);
+        if (found == m_rowCols.end())
+            return;
+        for (uint64_t cols = found->second; cols != 0; cols &= cols - 1) {
+            if (!visit(LookupKey(KeyOf(row, std::countr_zero(cols)))))
+                return;
+        }
+    }
     // The key is the element's own cell's (row and column of its record, and its stored key).
     static bool IsOwnKey(uint32_t key, const CLDElement& elem);
 
     CLDElemMap m_mapElem;
+    // The columns (0 to 63) of each row that hold an element, so that rows are read without asking
+    // every cell.
+    std::unordered_map<int32_t, uint64_t> m_rowCols;
     std::list<CLDConnectorPtr> m_lstConn;
     int32_t m_nNextConnID = 1;
     uint32_t m_nEndRow = 255;

@@ -59,7 +59,10 @@ void CLDData::Serialize(CArchive& ar) {
         rows.append(ar.Read<uint16_t>());
 
     BranchElemConn();
+    RemoveAllElems();
     m_mapElem = std::move(elems);
+    for (const auto& [key, elem] : m_mapElem)
+        IndexCell(key, true);
     InitMotherLines();
     m_nRowMark = rowMark;
     m_nEndRow = endRow;

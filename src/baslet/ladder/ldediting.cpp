@@ -144,14 +144,10 @@ std::vector<CLDElementPtr> CLDData::RowsFrom(int row) const {
     // one upwards, each from the left up to its output or comment.
     std::vector<CLDElementPtr> elems;
     for (int r = static_cast<int>(m_nEndRow); r >= row; --r) {
-        for (int col = nMinCol; col <= nMaxCol; ++col) {
-            const CLDElementPtr elem = ElemAt(r, col);
-            if (!elem)
-                continue;
+        VisitRow(r, [&elems](const CLDElementPtr& elem) {
             elems.push_back(elem);
-            if (elem->IsOutput() || elem->m_eType == CLDElement::BlockComm)
-                break;
-        }
+            return !elem->IsOutput() && elem->m_eType != CLDElement::BlockComm;
+        });
     }
     return elems;
 }
@@ -185,16 +181,13 @@ void CLDData::RemoveEmptyLines() {
     for (int row = nMinRow; row < maxRow; ++row) {
         bool empty = true;
         int covered = 0;
-        for (int col = nMinCol; col <= nMaxCol; ++col) {
-            if (const CLDElementPtr elem = ElemAt(row, col)) {
-                empty = false;
-                if (elem->m_bHasParam)
-                    covered = std::max(covered, elem->m_nRowSpan - 1);
-            } else if (row > nMinRow && HasVLinkAt(row - 1, col)) {
-                empty = false;
-            }
-        }
-        if (empty)
+        VisitRow(row, [&](const CLDElementPtr& elem) {
+            empty = false;
+            if (elem->m_bHasParam)
+                covered = std::max(covered, elem->m_nRowSpan - 1);
+            return true;
+        });
+        if (empty && !HasVLinkInto(row))
             emptyRows.push_back(row);
         row += covered; // rows under a parameter box are not empty
     }
