@@ -1,5 +1,5 @@
 // The ladder and SFC models at scale: each benchmark times the same work on a small and a large model
-// in one run and reports both times and their ratio ("ratio"). A cost per edit that does not grow with
+// in one run, in processor time of the thread, and reports both times and their ratio ("ratio"). A cost per edit that does not grow with
 // the model keeps the edit ratio near 1; linear work keeps the ratio near the size ratio.
 //   ElemEdit        one element put and removed, 10,000 rows against 100 (goal <= 2)
 //   Build, Load     a diagram of 10,000 rows against 1,000 (goal <= 12)
@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -58,12 +57,24 @@ QByteArray Save(CBaseData& doc) {
     return file.Detach();
 }
 
-template <typename Doc> void Load(const QByteArray& bytes) {
+template <typename Doc> std::unique_ptr<Doc> Load(const QByteArray& bytes) {
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
-    Doc doc;
-    doc.Serialize(ar);
-    benchmark::DoNotOptimize(doc.IsEmpty());
+    auto doc = std::make_unique<Doc>();
+    doc->Serialize(ar);
+    return doc;
+}
+
+// Processor seconds of the best of three models made by make; each is dropped outside the timing.
+template <typename Make> double BestOfThreeMade(Make make) {
+    double best = 1e9;
+    for (int pass = 0; pass < 3; ++pass) {
+        const double start = benchratio::ThreadSeconds();
+        auto made = make();
+        best = std::min(best, benchratio::ThreadSeconds() - start);
+        benchmark::DoNotOptimize(made.get());
+    }
+    return best;
 }
 
 void Report(benchmark::State& state, double small, double large) {
@@ -74,7 +85,7 @@ void Report(benchmark::State& state, double small, double large) {
 
 // Seconds per call of fn over repeats calls, best of three.
 template <typename Fn> double PerCall(int repeats, Fn fn) {
-    return benchratio::BestOfThree([&] {
+    return benchratio::BestOfThreeCpu([&] {
                for (int i = 0; i < repeats; ++i)
                    fn();
            }) /
@@ -98,11 +109,8 @@ void BM_ElemEdit(benchmark::State& state) {
 BENCHMARK(BM_ElemEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Build(benchmark::State& state) {
-    for (auto _ : state) {
-        const double small = benchratio::BestOfThree([] { Diagram(1000); });
-        const double large = benchratio::BestOfThree([] { Diagram(10000); });
-        Report(state, small, large);
-    }
+    for (auto _ : state)
+        Report(state, BestOfThreeMade([] { return Diagram(1000); }), BestOfThreeMade([] { return Diagram(10000); }));
 }
 BENCHMARK(BM_Build)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -110,14 +118,14 @@ void BM_Load(benchmark::State& state) {
     const QByteArray small = Save(*Diagram(1000));
     const QByteArray large = Save(*Diagram(10000));
     for (auto _ : state) {
-        Report(state, benchratio::BestOfThree([&] { Load<CLDData>(small); }),
-               benchratio::BestOfThree([&] { Load<CLDData>(large); }));
+        Report(state, BestOfThreeMade([&] { return Load<CLDData>(small); }),
+               BestOfThreeMade([&] { return Load<CLDData>(large); }));
     }
 }
 BENCHMARK(BM_Load)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double InsertLineSeconds(CLDData& data) {
-    return benchratio::BestOfThree([&] {
+    return benchratio::BestOfThreeCpu([&] {
         data.InsertLine(0, 1, 0, 0);
         data.RemoveEmptyLines();
     });
@@ -135,8 +143,8 @@ void BM_GenConnList(benchmark::State& state) {
     auto small = Diagram(2000);
     auto large = Diagram(4000);
     for (auto _ : state) {
-        Report(state, benchratio::BestOfThree([&] { small->GenConnList(); }),
-               benchratio::BestOfThree([&] { large->GenConnList(); }));
+        Report(state, benchratio::BestOfThreeCpu([&] { small->GenConnList(); }),
+               benchratio::BestOfThreeCpu([&] { large->GenConnList(); }));
     }
     small->BranchElemConn();
     large->BranchElemConn();
@@ -169,9 +177,9 @@ void BM_UpdateCompare(benchmark::State& state) {
             CLDData mine, theirs;
             FillCompareRungs(mine, false);
             FillCompareRungs(theirs, true);
-            const auto start = std::chrono::steady_clock::now();
+            const double start = benchratio::ThreadSeconds();
             benchmark::DoNotOptimize(mine.UpdateCompareData(&theirs));
-            align = std::min(align, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            align = std::min(align, benchratio::ThreadSeconds() - start);
         }
         CLDData mine, theirs;
         FillCompareRungs(mine, false);
@@ -179,7 +187,7 @@ void BM_UpdateCompare(benchmark::State& state) {
         QStringList mineLines, theirLines;
         mine.GetAllName(mineLines);
         theirs.GetAllName(theirLines);
-        const double diff = benchratio::BestOfThree([&] {
+        const double diff = benchratio::BestOfThreeCpu([&] {
             CMyersDiff myers;
             benchmark::DoNotOptimize(myers.SetStringArr(theirLines, mineLines));
         });
@@ -199,18 +207,15 @@ void FillChart(CSFCData& chart, int elements) {
     }
 }
 
+std::unique_ptr<CSFCData> Chart(int elements) {
+    auto chart = std::make_unique<CSFCData>();
+    FillChart(*chart, elements);
+    return chart;
+}
+
 void BM_ChartBuild(benchmark::State& state) {
-    for (auto _ : state) {
-        const double small = benchratio::BestOfThree([] {
-            CSFCData chart;
-            FillChart(chart, 200);
-        });
-        const double large = benchratio::BestOfThree([] {
-            CSFCData chart;
-            FillChart(chart, 2000);
-        });
-        Report(state, small, large);
-    }
+    for (auto _ : state)
+        Report(state, BestOfThreeMade([] { return Chart(200); }), BestOfThreeMade([] { return Chart(2000); }));
 }
 BENCHMARK(BM_ChartBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -166,11 +166,15 @@ int CLDData::MarkRow(CLDData& other, int row) {
     other.GetRowElem(row, &theirElems, theirs, flag);
     if (mine.isEmpty() && theirs.isEmpty())
         return 1;
-    CMyersDiff diff;
-    if (!diff.SetStringArr(theirs, mine))
-        return 0;
     QByteArray result;
-    diff.GetCmpResult(result);
+    if (mine == theirs) {
+        result.fill(CMyersDiff::DIFF_BOTH, mine.size()); // most rows: every token in both, no search
+    } else {
+        CMyersDiff diff;
+        if (!diff.SetStringArr(theirs, mine))
+            return 0;
+        diff.GetCmpResult(result);
+    }
 
     size_t ti = 0, oi = 0;
     std::vector<CLDElementPtr> unmatched; // the other diagram's elements since the last common token
