@@ -14,6 +14,7 @@
 #include "baslet/sfc/sfcdata.h"
 #include "baslet/sfc/sfcelemmap.h"
 #include "platform/archive.h"
+#include "modelbench.h"
 #include "ratiotiming.h"
 
 #include <benchmark/benchmark.h>
@@ -22,14 +23,10 @@
 
 namespace {
 
-constexpr int kRowElems = 10;
+using modelbench::Put;
+using modelbench::Save;
 
-CLDElementPtr Put(CLDData& data, CLDElement::EnumElemType kind, int row, int col, const QString& text) {
-    CLDElementPtr elem = CLDData::CreateCorrespondElem(kind);
-    elem->m_strText = text;
-    data.PlaceElem(elem, row, col);
-    return elem;
-}
+constexpr int kRowElems = 10;
 
 // Rungs of nine contacts and a coil; every third contact links down into the next rung.
 void FillRows(CLDData& data, int rows) {
@@ -47,14 +44,6 @@ std::unique_ptr<CLDData> Diagram(int rows) {
     auto data = std::make_unique<CLDData>();
     FillRows(*data, rows);
     return data;
-}
-
-QByteArray Save(CBaseData& doc) {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.Detach();
 }
 
 template <typename Doc> std::unique_ptr<Doc> Load(const QByteArray& bytes) {
