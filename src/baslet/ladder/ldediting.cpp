@@ -125,8 +125,8 @@ void CLDData::InsertLines(const std::vector<tagRowInsert>& requested) {
         RemoveElemKey(elem->GetKey());
     std::vector<std::vector<CLDElementPtr>> byLastInsert(inserts.size());
     for (const CLDElementPtr& elem : moving) {
-        const auto last = std::upper_bound(firstMoved.begin(), firstMoved.end(), int64_t(elem->m_nRow)) - firstMoved.begin() - 1;
-        byLastInsert[static_cast<size_t>(last)].push_back(elem);
+        const auto after = std::upper_bound(firstMoved.begin(), firstMoved.end(), int64_t(elem->m_nRow));
+        byLastInsert[static_cast<size_t>(after - firstMoved.begin() - 1)].push_back(elem);
     }
     int shift = 0;
     for (size_t j = 0; j < inserts.size(); ++j) {
