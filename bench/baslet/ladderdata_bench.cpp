@@ -2,6 +2,7 @@
 // against copying as many bytes, and a look-up of every cell against a std::unordered_map.
 
 #include "baslet/ladder/lddata.h"
+#include "modelbench.h"
 #include "platform/archive.h"
 
 #include <benchmark/benchmark.h>
@@ -23,13 +24,7 @@ void Fill(CLDData& data) {
     }
 }
 
-QByteArray Save(CLDData& data) {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    data.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
+using modelbench::Save;
 
 void BM_SaveLoadFullDiagram(benchmark::State& state) {
     CLDData data;

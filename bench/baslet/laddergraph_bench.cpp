@@ -3,17 +3,13 @@
 
 #include "baslet/core/myersdiff.h"
 #include "baslet/ladder/lddata.h"
+#include "modelbench.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-CLDElementPtr Put(CLDData& data, CLDElement::EnumElemType kind, int row, int col, const QString& text) {
-    CLDElementPtr elem = CLDData::CreateCorrespondElem(kind);
-    elem->m_strText = text;
-    data.PlaceElem(elem, row, col);
-    return elem;
-}
+using modelbench::Put;
 
 // Dense rows: contacts over the row, every other one linked down to the next row, a coil at the end.
 void FillDense(CLDData& data, int rows) {

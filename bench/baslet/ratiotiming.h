@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace benchratio {
 
@@ -15,6 +16,25 @@ template <typename Fn> double BestOfThree(Fn fn) {
         const auto start = std::chrono::steady_clock::now();
         fn();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// Processor seconds of this thread: a ratio measured on a busy machine is not moved by the time the
+// thread waits for a processor.
+inline double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Processor seconds of the best of three calls.
+template <typename Fn> double BestOfThreeCpu(Fn fn) {
+    double best = 1e9;
+    for (int pass = 0; pass < 3; ++pass) {
+        const double start = ThreadSeconds();
+        fn();
+        best = std::min(best, ThreadSeconds() - start);
     }
     return best;
 }

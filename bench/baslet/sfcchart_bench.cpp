@@ -6,6 +6,7 @@
 #include "baslet/sfc/sfcdata.h"
 #include "baslet/sfc/sfcelemkinds.h"
 #include "baslet/sfc/sfcelemmap.h"
+#include "modelbench.h"
 #include "platform/archive.h"
 
 #include <benchmark/benchmark.h>
@@ -95,13 +96,7 @@ void FillLadder(CLDData& data) {
     }
 }
 
-template <typename Doc> QByteArray Save(Doc& doc) {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
+using modelbench::Save;
 
 template <typename Doc> void SaveLoad(benchmark::State& state, Doc& doc) {
     for (auto _ : state) {

@@ -5,18 +5,26 @@
 // under a key that is already present keeps the key's place. Buckets: 17 unless InitHashTable says
 // otherwise.
 //
+// The buckets keep only that order: a key finds its entry through an index of its own, so that finding,
+// adding and removing cost the same however long the chains grow (a diagram of 100,000 elements in 17
+// buckets). Computing the order only when it is walked would cost a sort on every walk, and the maps
+// are walked often.
+//
 // Bucket of an integral key (any integer or enumeration, taken as a signed 32-bit value k):
 //   q = k / 127773, r = k % 127773 (truncating), h = 16807 r - 2836 q, plus 2147483647 when negative;
 //   bucket = h mod bucket count.
 // Bucket of a QString key (UTF-16 units u): h = 0, then h = h * 33 + u for each unit, modulo 2^32;
 //   bucket = h mod bucket count.
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -52,6 +60,19 @@ public:
 
     explicit CMap(unsigned hashTableSize = kDefaultHashTableSize)
         : m_tableSize(hashTableSize ? hashTableSize : 1) {}
+    // The index points into the buckets: a copy indexes its own.
+    CMap(const CMap& other) : m_tableSize(other.m_tableSize), m_count(other.m_count), m_buckets(other.m_buckets) {
+        RebuildIndex();
+    }
+    CMap& operator=(const CMap& other) {
+        if (this != &other) {
+            CMap copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    CMap(CMap&&) noexcept = default;
+    CMap& operator=(CMap&&) noexcept = default;
 
     // Sets the bucket count. A map that already holds entries is rebuilt; entries that share a bucket
     // afterwards keep their relative order.
@@ -70,6 +91,7 @@ public:
                 BucketOf(entry->key).push_front(Entry{entry->key, std::move(entry->value)});
         }
         m_count = count;
+        RebuildIndex();
     }
     unsigned GetHashTableSize() const { return m_tableSize; }
 
@@ -97,27 +119,27 @@ public:
             return entry->value;
         if (m_buckets.empty())
             m_buckets.resize(m_tableSize);
+        std::list<Entry>& bucket = BucketOf(key);
+        bucket.emplace_front(Entry{key, Value{}});
+        m_index.emplace(key, bucket.begin());
         ++m_count;
-        return BucketOf(key).emplace_front(Entry{key, Value{}}).value;
+        return bucket.front().value;
     }
     void SetAt(const Key& key, Value value) { (*this)[key] = std::move(value); }
 
     bool RemoveKey(const Key& key) {
-        if (m_buckets.empty())
+        const auto found = m_index.find(key);
+        if (found == m_index.end())
             return false;
-        std::list<Entry>& bucket = BucketOf(key);
-        for (auto it = bucket.begin(); it != bucket.end(); ++it) {
-            if (it->key == key) {
-                bucket.erase(it);
-                if (--m_count == 0)
-                    m_buckets.clear();
-                return true;
-            }
-        }
-        return false;
+        BucketOf(key).erase(found->second);
+        m_index.erase(found);
+        if (--m_count == 0)
+            m_buckets.clear();
+        return true;
     }
     void RemoveAll() {
         m_buckets.clear();
+        m_index.clear();
         m_count = 0;
     }
 
@@ -185,18 +207,32 @@ public:
     }
 
 private:
+    using Node = typename std::list<Entry>::iterator;
+    struct IndexHash {
+        size_t operator()(const Key& key) const {
+            if constexpr (std::is_same_v<Key, QString>)
+                return qHash(key);
+            else
+                return std::hash<Key>()(key);
+        }
+    };
+
     std::list<Entry>& BucketOf(const Key& key) { return m_buckets[platform::HashKey(key) % m_tableSize]; }
     Entry* FindEntry(const Key& key) {
-        if (m_buckets.empty())
-            return nullptr;
-        for (Entry& entry : BucketOf(key)) {
-            if (entry.key == key)
-                return &entry;
+        const auto found = m_index.find(key);
+        return found == m_index.end() ? nullptr : &*found->second;
+    }
+    void RebuildIndex() {
+        m_index.clear();
+        m_index.reserve(static_cast<size_t>(m_count));
+        for (std::list<Entry>& bucket : m_buckets) {
+            for (auto node = bucket.begin(); node != bucket.end(); ++node)
+                m_index.emplace(node->key, node);
         }
-        return nullptr;
     }
 
     unsigned m_tableSize;
     qsizetype m_count = 0;
     std::vector<std::list<Entry>> m_buckets; // empty while the map is empty, like the framework's
+    std::unordered_map<Key, Node, IndexHash> m_index;
 };

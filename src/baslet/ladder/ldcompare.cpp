@@ -31,10 +31,7 @@ void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList
     if (elems != nullptr)
         elems->clear();
     tokens.clear();
-    for (int col = nMinCol; col <= nMaxCol; ++col) {
-        const CLDElementPtr elem = ElemAt(row, col);
-        if (!elem)
-            continue;
+    VisitRow(row, [&](const CLDElementPtr& elem) {
         if (elems != nullptr)
             elems->push_back(elem);
         if (elem->IsOutput()) {
@@ -45,23 +42,23 @@ void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList
             } else {
                 tokens.append(QStringLiteral("O"));
             }
-            return;
+            return false;
         }
         switch (elem->m_eType) {
         case CLDElement::HLine:
             tokens.append(QStringLiteral("H"));
-            break;
+            return true;
         case CLDElement::VLine:
             tokens.append(QStringLiteral("V"));
-            break;
+            return true;
         case CLDElement::BlockComm:
             tokens.append(kCommentToken);
-            return;
+            return false;
         default:
             tokens.append(elem->GetWholeInstruction());
-            break;
+            return true;
         }
-    }
+    });
 }
 
 void CLDData::GetAllName(QStringList& names) const {
@@ -96,40 +93,48 @@ int CLDData::UpdateCompareData(CLDData* other) {
     QByteArray result;
     diff.GetCmpResult(result);
 
+    // The rows to open in each diagram, gathered first and opened at once: each opening would move
+    // every row below it again.
+    std::vector<tagRowInsert> mineInserts, theirInserts;
     int t = 0, o = 0;   // rows in this and the other diagram, inserted rows included
     int ti = 0, oi = 0; // lines of the two name lists
     int pending = 0;    // rows this diagram is ahead of the other (negative: behind)
+    bool fits = true;
     const auto settle = [&] {
         if (pending > 0) {
-            other->InsertLine(o, pending, kStateBlankRow, 0);
+            theirInserts.push_back({o, pending, kStateBlankRow, 0});
             o += pending;
         } else if (pending < 0) {
-            InsertLine(t, -pending, kStateBlankRow, 0);
+            mineInserts.push_back({t, -pending, kStateBlankRow, 0});
             t += -pending;
         }
         pending = 0;
     };
     for (const char code : result) {
         if (code == CMyersDiff::DIFF_SECOND_ONLY) {
-            if (ti >= mine.size())
-                return -1;
+            if (ti >= mine.size()) {
+                fits = false;
+                break;
+            }
             if (mine[ti++] != kCommentToken) {
                 ++t;
                 ++pending;
                 continue;
             }
             settle();
-            other->InsertLine(o, 1, kStateCommentForOther, 1);
+            theirInserts.push_back({o, 1, kStateCommentForOther, 1});
         } else if (code == CMyersDiff::DIFF_FIRST_ONLY) {
-            if (oi >= theirs.size())
-                return -1;
+            if (oi >= theirs.size()) {
+                fits = false;
+                break;
+            }
             if (theirs[oi++] != kCommentToken) {
                 ++o;
                 --pending;
                 continue;
             }
             settle();
-            InsertLine(t, 1, kStateCommentForThis, 1);
+            mineInserts.push_back({t, 1, kStateCommentForThis, 1});
         } else {
             ++ti;
             ++oi;
@@ -138,6 +143,11 @@ int CLDData::UpdateCompareData(CLDData* other) {
         ++t;
         ++o;
     }
+
+    InsertLines(mineInserts);
+    other->InsertLines(theirInserts);
+    if (!fits)
+        return -1;
 
     const int rows = std::max(t, o);
     for (int row = 0; row <= rows; ++row) {
@@ -156,11 +166,15 @@ int CLDData::MarkRow(CLDData& other, int row) {
     other.GetRowElem(row, &theirElems, theirs, flag);
     if (mine.isEmpty() && theirs.isEmpty())
         return 1;
-    CMyersDiff diff;
-    if (!diff.SetStringArr(theirs, mine))
-        return 0;
     QByteArray result;
-    diff.GetCmpResult(result);
+    if (mine == theirs) {
+        result.fill(CMyersDiff::DIFF_BOTH, mine.size()); // most rows: every token in both, no search
+    } else {
+        CMyersDiff diff;
+        if (!diff.SetStringArr(theirs, mine))
+            return 0;
+        diff.GetCmpResult(result);
+    }
 
     size_t ti = 0, oi = 0;
     std::vector<CLDElementPtr> unmatched; // the other diagram's elements since the last common token

@@ -72,22 +72,43 @@ std::vector<CLDElementPtr> CLDData::GetElems() const {
 
 void CLDData::SetElemAt(uint32_t key, const CLDElementPtr& elem) {
     m_mapElem.SetAt(key, elem);
-    m_index[key] = elem;
+    IndexCell(key, true);
 }
 
 CLDElementPtr CLDData::LookupKey(uint32_t key) const {
-    const auto it = m_index.find(key);
-    return it == m_index.end() ? CLDElementPtr() : it->second;
+    const CLDElementPtr* elem = m_mapElem.Find(key);
+    return elem ? *elem : CLDElementPtr();
 }
 
 void CLDData::RemoveAllElems() {
     m_mapElem.RemoveAll();
-    m_index.clear();
+    m_rowCols.clear();
 }
 
 bool CLDData::RemoveElemKey(uint32_t key) {
-    m_index.erase(key);
-    return m_mapElem.RemoveKey(key);
+    if (!m_mapElem.RemoveKey(key))
+        return false;
+    IndexCell(key, false);
+    return true;
+}
+
+void CLDData::IndexCell(uint32_t key, bool filled) {
+    const uint32_t col = key % CLDElement::m_nMapFactor;
+    if (col > static_cast<uint32_t>(nMaxCol))
+        return; // no cell of the grid
+    const auto row = static_cast<int32_t>(key / CLDElement::m_nMapFactor);
+    const uint64_t bit = uint64_t(1) << col;
+    if (filled) {
+        m_rowCols[row] |= bit;
+        return;
+    }
+    const auto found = m_rowCols.find(row);
+    if (found != m_rowCols.end() && (found->second &= ~bit) == 0)
+        m_rowCols.erase(found);
+}
+
+bool CLDData::RowHasElems(int row) const {
+    return row >= nMinRow && static_cast<uint32_t>(row) <= m_nEndRow && m_rowCols.contains(row);
 }
 
 void CLDData::DeleteContents() {
@@ -182,22 +203,23 @@ bool CLDData::HasVLinkAt(int row, int col) const {
     return elem && elem->HasVLink();
 }
 
+bool CLDData::HasVLinkInto(int row) const {
+    bool linked = false;
+    VisitRow(row - 1, [&linked](const CLDElementPtr& elem) {
+        linked = elem->HasVLink();
+        return !linked;
+    });
+    return linked;
+}
+
 int CLDData::IsEmptyRow(int row) const {
-    for (int col = nMinCol; col <= nMaxCol; ++col) {
-        if (ElemAt(row, col) || (row > nMinRow && HasVLinkAt(row - 1, col)))
-            return 0;
-    }
-    return 1;
+    return RowHasElems(row) || HasVLinkInto(row) ? 0 : 1;
 }
 
 int CLDData::GetNextRow(int row) const {
-    for (int64_t r = static_cast<int64_t>(row) + 1; r <= static_cast<int64_t>(m_nEndRow); ++r) {
-        if (r < nMinRow)
-            continue;
-        for (int col = nMinCol; col <= nMaxCol; ++col) {
-            if (ElemAt(static_cast<int>(r), col))
-                return static_cast<int>(r);
-        }
+    for (int64_t r = std::max<int64_t>(static_cast<int64_t>(row) + 1, nMinRow); r <= static_cast<int64_t>(m_nEndRow); ++r) {
+        if (RowHasElems(static_cast<int>(r)))
+            return static_cast<int>(r);
     }
     return -1;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <bit>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
@@ -188,9 +189,23 @@ private:
     void RefileBoth(const CLDElementPtr& first, uint32_t firstOldKey, const CLDElementPtr& second,
                     uint32_t secondOldKey);
     bool HasVLinkAt(int row, int col) const;
+    // An element of the row above sends a vertical link into the row.
+    bool HasVLinkInto(int row) const;
     CLDElementPtr ElemAt(int row, int col) const;
     void Refile(const CLDElementPtr& elem, uint32_t oldKey);
     CLDElementPtr FileNewElem(CLDElement::EnumElemType kind, int32_t row, int32_t col, uint16_t width);
+    // Rows opened by InsertLine: row, count, display state of the elements it files, with a comment.
+    struct tagRowInsert {
+        int nRow;
+        int nCount;
+        uint8_t byState;
+        int bComment;
+    };
+    // Several InsertLine calls at once, each row counted after the rows opened before it.
+    void InsertLines(const std::vector<tagRowInsert>& inserts);
+    std::vector<CLDElementPtr> RowsFrom(int row) const;
+    size_t CountFromRow(int row) const;
+    void OpenRows(const tagRowInsert& insert);
     CLDConnectorPtr FindConnAt(const tagCoordinate& at) const;
     int ChainEnd(int row, int col) const;
     CLDElementPtr FirstUnvisited(const CLDElemList& list) const;
@@ -198,10 +213,28 @@ private:
                    bool towardsRight);
 
     void RemoveAllElems();
+    void IndexCell(uint32_t key, bool filled);
+    bool RowHasElems(int row) const;
+    // Calls visit(elem) for the elements of a row from the left while it returns true; rows outside
+    // the grid hold none.
+    template <class Visit> void VisitRow(int row, Visit visit) const {
+        if (row < nMinRow || static_cast<uint32_t>(row) > m_nEndRow)
+            return;
+        const auto found = m_rowCols.find(row);
+        if (found == m_rowCols.end())
+            return;
+        for (uint64_t cols = found->second; cols != 0; cols &= cols - 1) {
+            if (!visit(LookupKey(KeyOf(row, std::countr_zero(cols)))))
+                return;
+        }
+    }
+    // The key is the element's own cell's (row and column of its record, and its stored key).
+    static bool IsOwnKey(uint32_t key, const CLDElement& elem);
 
     CLDElemMap m_mapElem;
-    // Cell look-ups go through this index: the framework map keeps 17 buckets for its order's sake.
-    std::unordered_map<uint32_t, CLDElementPtr> m_index;
+    // The columns (0 to 63) of each row that hold an element, so that rows are read without asking
+    // every cell.
+    std::unordered_map<int32_t, uint64_t> m_rowCols;
     std::list<CLDConnectorPtr> m_lstConn;
     int32_t m_nNextConnID = 1;
     uint32_t m_nEndRow = 255;

@@ -29,10 +29,10 @@ void CLDData::Serialize(CArchive& ar) {
         return;
     }
 
-    BranchElemConn();
-    ClearNetworks();
-    RemoveAllElems();
-    InitMotherLines();
+    // Read whole before anything is replaced, so that a damaged body leaves the diagram as it was. Each
+    // element is filed under its own cell's key, once: a key of another cell would make two cells
+    // answer for one element.
+    CLDElemMap elems;
     const quint32 count = ar.ReadCount();
     for (quint32 i = 0; i < count; ++i) {
         const auto key = ar.Read<uint32_t>();
@@ -41,19 +41,44 @@ void CLDData::Serialize(CArchive& ar) {
         if (!elem)
             throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
         elem->Serialize(ar);
-        SetElemAt(key, elem);
+        if (!IsOwnKey(key, *elem) || elems.Contains(key))
+            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        elems.SetAt(key, elem);
     }
     SerializeConns(ar);
-    ar >> m_nRowMark >> m_nEndRow >> m_nNextConnID >> m_bShowSymbol;
+    int32_t rowMark = 0;
+    uint32_t endRow = 0;
+    int32_t nextConnID = 0;
+    int32_t showSymbol = 0;
+    ar >> rowMark >> endRow >> nextConnID >> showSymbol;
     const auto networks = ar.Read<int32_t>();
     if (networks < 0)
         throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    QList<uint16_t> rows;
     for (int32_t i = 0; i < networks; ++i)
-        m_arrNetworks.append(ar.Read<uint16_t>());
+        rows.append(ar.Read<uint16_t>());
+
+    BranchElemConn();
+    RemoveAllElems();
+    m_mapElem = std::move(elems);
+    for (const auto& [key, elem] : m_mapElem)
+        IndexCell(key, true);
+    InitMotherLines();
+    m_nRowMark = rowMark;
+    m_nEndRow = endRow;
+    m_nNextConnID = nextConnID;
+    m_bShowSymbol = showSymbol;
+    m_arrNetworks = rows;
     // Room below the lowest element when the stored last row is too small for the content.
     const auto maxRow = static_cast<uint32_t>(GetMaxElemRow());
     if (maxRow + nGrowBy > m_nEndRow)
         m_nEndRow = maxRow + 2 * nGrowBy;
+}
+
+bool CLDData::IsOwnKey(uint32_t key, const CLDElement& elem) {
+    return elem.m_nRow >= nMinRow && elem.m_nCol >= nMinCol &&
+           static_cast<uint32_t>(elem.m_nCol) < CLDElement::m_nMapFactor &&
+           KeyOf(elem.m_nRow, elem.m_nCol) == key && elem.GetKey() == key;
 }
 
 void CLDData::SerializeConns(CArchive& ar) {

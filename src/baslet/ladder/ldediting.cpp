@@ -83,32 +83,96 @@ int CLDData::RemoveElem(const tagCoordinate& at) {
 }
 
 void CLDData::InsertLine(int row, int count, uint8_t state, int comment) {
-    if (count <= 0 || row < nMinRow)
-        return;
-    for (int r = static_cast<int>(m_nEndRow); r >= row; --r) {
-        for (int col = nMinCol; col <= nMaxCol; ++col) {
-            const CLDElementPtr elem = ElemAt(r, col);
-            if (!elem)
-                continue;
-            const uint32_t oldKey = elem->GetKey();
-            elem->MoveDown(count);
-            Refile(elem, oldKey);
-            if (elem->IsOutput() || elem->m_eType == CLDElement::BlockComm)
-                break;
-        }
+    InsertLines({tagRowInsert{row, count, state, comment}});
+}
+
+void CLDData::InsertLines(const std::vector<tagRowInsert>& requested) {
+    std::vector<tagRowInsert> inserts;
+    for (const tagRowInsert& insert : requested) {
+        if (insert.nCount > 0 && insert.nRow >= nMinRow)
+            inserts.push_back(insert);
     }
+    if (inserts.empty())
+        return;
+    // Each insertion lies below the rows the one before it opened; then the rows it moves are those of
+    // the diagram as it stands from its row less the rows opened above it, and each element moves once.
+    bool ascending = true;
+    std::vector<int64_t> firstMoved;
+    int64_t opened = 0;
+    for (const tagRowInsert& insert : inserts) {
+        if (!firstMoved.empty() && insert.nRow < firstMoved.back() + opened)
+            ascending = false;
+        firstMoved.push_back(insert.nRow - opened);
+        opened += insert.nCount;
+    }
+    const std::vector<CLDElementPtr> moving = RowsFrom(inserts.front().nRow);
+    if (!ascending || CountFromRow(inserts.front().nRow) != moving.size()) {
+        // Insertions out of order, or cells the row scan passes over (right of an output, beyond the
+        // last usable row): one insertion after the other.
+        for (const tagRowInsert& insert : inserts) {
+            for (const CLDElementPtr& elem : RowsFrom(insert.nRow)) {
+                const uint32_t oldKey = elem->GetKey();
+                elem->MoveDown(insert.nCount);
+                Refile(elem, oldKey);
+            }
+            OpenRows(insert);
+        }
+        return;
+    }
+    // Each element is filed once, at its place after the last insertion above it, in the order in which
+    // one insertion after the other would have filed it last (the map's order follows the filing).
+    for (const CLDElementPtr& elem : moving)
+        RemoveElemKey(elem->GetKey());
+    std::vector<std::vector<CLDElementPtr>> byLastInsert(inserts.size());
+    for (const CLDElementPtr& elem : moving) {
+        const auto after = std::upper_bound(firstMoved.begin(), firstMoved.end(), int64_t(elem->m_nRow));
+        byLastInsert[static_cast<size_t>(after - firstMoved.begin() - 1)].push_back(elem);
+    }
+    int shift = 0;
+    for (size_t j = 0; j < inserts.size(); ++j) {
+        shift += inserts[j].nCount;
+        for (const CLDElementPtr& elem : byLastInsert[j]) {
+            elem->MoveDown(shift);
+            SetElemAt(elem->GetKey(), elem);
+        }
+        OpenRows(inserts[j]);
+    }
+}
+
+std::vector<CLDElementPtr> CLDData::RowsFrom(int row) const {
+    // The elements an insertion at the row moves, in the order it moves them: rows from the last usable
+    // one upwards, each from the left up to its output or comment.
+    std::vector<CLDElementPtr> elems;
+    for (int r = static_cast<int>(m_nEndRow); r >= row; --r) {
+        VisitRow(r, [&elems](const CLDElementPtr& elem) {
+            elems.push_back(elem);
+            return !elem->IsOutput() && elem->m_eType != CLDElement::BlockComm;
+        });
+    }
+    return elems;
+}
+
+size_t CLDData::CountFromRow(int row) const {
+    size_t count = 0;
+    for (const auto& [key, elem] : m_mapElem)
+        count += elem->m_nRow >= row ? 1 : 0;
+    return count;
+}
+
+void CLDData::OpenRows(const tagRowInsert& insert) {
+    const int row = insert.nRow;
     if (row > nMinRow) {
         // Links that cross the opened rows stay unbroken.
         for (int col = nMinCol; col <= nMaxCol; ++col) {
             if (!HasVLinkAt(row - 1, col))
                 continue;
-            for (int r = row; r < row + count; ++r)
-                FileNewElem(CLDElement::VLine, r, col, 1)->m_byState = state;
+            for (int r = row; r < row + insert.nCount; ++r)
+                FileNewElem(CLDElement::VLine, r, col, 1)->m_byState = insert.byState;
         }
     }
-    if (comment)
-        FileNewElem(CLDElement::BlockComm, row, nMinCol, nMaxCol + 1)->m_byState = state;
-    m_nEndRow += static_cast<uint32_t>(count);
+    if (insert.bComment)
+        FileNewElem(CLDElement::BlockComm, row, nMinCol, nMaxCol + 1)->m_byState = insert.byState;
+    m_nEndRow += static_cast<uint32_t>(insert.nCount);
 }
 
 void CLDData::RemoveEmptyLines() {
@@ -117,16 +181,13 @@ void CLDData::RemoveEmptyLines() {
     for (int row = nMinRow; row < maxRow; ++row) {
         bool empty = true;
         int covered = 0;
-        for (int col = nMinCol; col <= nMaxCol; ++col) {
-            if (const CLDElementPtr elem = ElemAt(row, col)) {
-                empty = false;
-                if (elem->m_bHasParam)
-                    covered = std::max(covered, elem->m_nRowSpan - 1);
-            } else if (row > nMinRow && HasVLinkAt(row - 1, col)) {
-                empty = false;
-            }
-        }
-        if (empty)
+        VisitRow(row, [&](const CLDElementPtr& elem) {
+            empty = false;
+            if (elem->m_bHasParam)
+                covered = std::max(covered, elem->m_nRowSpan - 1);
+            return true;
+        });
+        if (empty && !HasVLinkInto(row))
             emptyRows.push_back(row);
         row += covered; // rows under a parameter box are not empty
     }

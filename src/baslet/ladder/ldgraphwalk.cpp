@@ -174,7 +174,11 @@ void CLDData::UpdateElementList(CLDElemList& list) {
     if (list.size() < 2)
         return;
     std::erase_if(list, [](const CLDElementPtr& e) { return e->IsLine(); });
-    list.sort([](const CLDElementPtr& a, const CLDElementPtr& b) { return a->GetKey() < b->GetKey(); });
+    // The walk appends row by row, so most lists are in order already: a list sort would still cost a
+    // logarithm per element.
+    const auto byKey = [](const CLDElementPtr& a, const CLDElementPtr& b) { return a->GetKey() < b->GetKey(); };
+    if (!std::is_sorted(list.begin(), list.end(), byKey))
+        list.sort(byKey);
 }
 
 void CLDData::SetAllCommsConn() {

@@ -38,12 +38,20 @@ bool IsUnpolledElement(const QString& name) {
            name.startsWith(QStringLiteral("LM"), Qt::CaseInsensitive);
 }
 
-// Takes the polled value of the key when it is valid and differs; true when the entry changed.
-bool TakeValue(tagSoftAddr& entry, const CSoftAddrMap& map, const QString& key) {
+// Takes the polled value of the key when it is valid and differs from what the entry shows; true when
+// the entry changed. A bit of a word (bit 0 to 15) shows as ON or OFF, so that only its bit counts.
+bool TakeValue(tagSoftAddr& entry, const CSoftAddrMap& map, const QString& key, int bit = -1) {
     const tagSoftAddr* polled = map.Find(key);
-    if (!polled || !polled->m_bUpdated || polled->m_strValue == entry.m_strValue)
+    if (!polled || !polled->m_bUpdated)
         return false;
-    entry.m_strValue = polled->m_strValue;
+    QString value = polled->m_strValue;
+    if (bit >= 0 && bit < 16) {
+        const uint32_t word = static_cast<uint32_t>(value.toLongLong()) & 0xFFFF;
+        value = (word >> bit) & 1 ? QStringLiteral("ON") : QStringLiteral("OFF");
+    }
+    if (value == entry.m_strValue)
+        return false;
+    entry.m_strValue = value;
     return true;
 }
 
@@ -141,7 +149,7 @@ int CLDAddrList::GetFromBuffer(const CSoftAddrMap* map, const CForceTable* force
         tagSoftAddr copy(*entry);
         g_fChangeAddrBase(copy.m_strName, 8, 10);
         const bool wordBit = IsWordBit(*entry);
-        const int bit = wordBit ? BitOfWord(copy.m_strName) : 0;
+        const int bit = wordBit ? BitOfWord(copy.m_strName) : -1;
         if (wordBit) {
             copy.m_strName = WordOfBit(copy.m_strName);
             copy.m_nDataType = ZQM_DATA_INT;
@@ -154,13 +162,8 @@ int CLDAddrList::GetFromBuffer(const CSoftAddrMap* map, const CForceTable* force
                 rebuildMark = 1;
             }
         }
-        if (!map || !TakeValue(*entry, *map, copy.GetKey()))
-            continue;
-        rebuildMark = 1;
-        if (wordBit && bit >= 0 && bit < 16) {
-            const uint32_t word = static_cast<uint32_t>(entry->m_strValue.toLongLong()) & 0xFFFF;
-            entry->m_strValue = (word >> bit) & 1 ? QStringLiteral("ON") : QStringLiteral("OFF");
-        }
+        if (map && TakeValue(*entry, *map, copy.GetKey(), bit))
+            rebuildMark = 1;
     }
     return 1;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <unordered_set>
 
 CSFCElemMap::CSFCElemMap()
     : m_pMap(std::make_unique<HashMap>()), m_pAddrMap(std::make_unique<CSFCAddrMultiMap>()),
@@ -81,10 +82,26 @@ long CSFCElemMap::AddOneElem(const CSFCElemPtr& elem) {
     return 0;
 }
 
+bool CSFCElemMap::OnGrid(const tagCoordinate& at) {
+    return at.nRow >= 0 && at.nCol >= 0 && CanBeUsed(at);
+}
+
+bool CSFCElemMap::IsOwnKey(uint32_t key, const CSFCElemBase& elem) {
+    // Rows below the grid are let through, as a paste may have left them; a column outside it would
+    // alias another cell's key.
+    const tagCoordinate at = elem.GetCoordinate();
+    return at.nRow >= 0 && at.nCol >= 0 && at.nCol < CSFCElemBase::GetMaxCols() &&
+           elem.GetItemKey(CSFCElemBase::m_lMaxCols) == key;
+}
+
 long CSFCElemMap::PutRightKey() {
-    // Checked before anything moves, so that a refused re-keying loses no element.
+    // Checked before anything moves, so that a refused re-keying loses no element: every element on a
+    // cell of the grid, no two on one cell.
+    std::unordered_set<uint32_t> cells;
+    cells.reserve(static_cast<size_t>(m_pMap->GetCount()));
     for (const auto& entry : *m_pMap) {
-        if (entry.value && entry.value->GetCol() >= CSFCElemBase::GetMaxCols())
+        if (entry.value && (!OnGrid(entry.value->GetCoordinate()) ||
+                            !cells.insert(entry.value->GetItemKey(CSFCElemBase::m_lMaxCols)).second))
             return -1;
     }
     CSFCElemMap scratch;
@@ -236,13 +253,16 @@ void CSFCElemMap::Serialize(CArchive& ar) {
         }
         return;
     }
-    // Read whole before anything is stored, so that a damaged body leaves the map as it was.
+    // Read whole before anything is stored, so that a damaged body leaves the map as it was. Each
+    // element is filed under its own cell's key, once.
     const quint32 count = ar.ReadCount();
     HashMap read(m_pMap->GetHashTableSize());
     for (quint32 i = 0; i < count; ++i) {
         const auto key = ar.Read<uint32_t>();
         CSFCElemPtr elem;
         SerializeElements(ar, &elem, 1);
+        if (!IsOwnKey(key, *elem) || read.Contains(key))
+            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         read.SetAt(key, elem);
     }
     *m_pMap = std::move(read);

@@ -43,8 +43,8 @@ public:
     // -1 outside the grid, 1 on an occupied cell, 0 when stored.
     long AddOneElem(const CSFCElemPtr& elem);
     static bool CanBeUsed(const tagCoordinate& at);
-    // Re-keys every element by its coordinate. -1 and nothing changed when an element's column lies
-    // outside the grid.
+    // Re-keys every element by its coordinate. -1 and nothing changed when an element lies outside the
+    // grid or two elements lie on one cell.
     long PutRightKey();
     static CSFCElemMap* SFCMapCpy(CSFCElemMap* destination, const CSFCElemMap* source);
     void BuildAddrRelation();
@@ -72,6 +72,10 @@ public:
     virtual void Serialize(CArchive& ar);
 
 private:
+    // A cell of the grid: no negative row or column, CanBeUsed.
+    static bool OnGrid(const tagCoordinate& at);
+    // The key is the element's own cell's, with a column inside the grid.
+    static bool IsOwnKey(uint32_t key, const CSFCElemBase& elem);
     void AddSideInfo(uint32_t key, const CSFCElemPtr& elem);
     void ResetRegion(long value);
     template <class Visit> void ForEachCellIn(const QRect& rect, Visit visit) const;

@@ -126,13 +126,13 @@ void CSFCElement::ClearCompileConnect() {
     auto trees = std::move(m_pTreeList);
 }
 
+// The ends of the two lists, as the names say: no compiler here relies on another answer, and the lists
+// are never stored.
 CSFCElemPtr CSFCElement::FirstHead() { return FrontOf(*GetHeadList()); }
 
-// Called by nobody in the system; the first entry of the list the name says.
-CSFCElemPtr CSFCElement::FirstTail() { return FrontOf(*GetTailList()); }
+CSFCElemPtr CSFCElement::LastHead() { return BackOf(*GetHeadList()); }
 
-// Kept as the compiler component expects it: the first entry of the tail list.
-CSFCElemPtr CSFCElement::LastHead() { return FrontOf(*GetTailList()); }
+CSFCElemPtr CSFCElement::FirstTail() { return FrontOf(*GetTailList()); }
 
 CSFCElemPtr CSFCElement::LastTail() { return BackOf(*GetTailList()); }
 

@@ -115,6 +115,42 @@ TEST(LDDataFileTest, DamagedBodiesFailToLoad) {
     }
 }
 
+TEST(LDDataFileTest, EntriesOffTheirOwnCellAreRefusedAndLoseNothing) {
+    // Entry key, then the record's row, column and key: (1, 1) filed as key 101 loads.
+    const QByteArray tail = Hex(kConnSection) + Hex("00000000 FF000000 01000000 00000000 00000000");
+    const QByteArray good = ContactEntry("65000000", "01000000", "01000000");
+    CLDData sound;
+    LoadBody(sound, Hex("0100") + good + tail);
+    EXPECT_TRUE(At(sound, 1, 1));
+
+    struct Bad {
+        const char* why;
+        QByteArray entries;
+    };
+    QByteArray otherKey = good;
+    otherKey.replace(0, 4, Hex("00000000")); // filed under (0, 0)
+    const Bad cases[] = {
+        {"entry key differs from the cell", Hex("0100") + otherKey},
+        {"record key differs from the cell", Hex("0100") + ContactEntry("00000000", "01000000", "01000000")},
+        {"column beyond the key factor", Hex("0100") + ContactEntry("C8000000", "01000000", "64000000")},
+        {"negative row", Hex("0100") + ContactEntry("9CFFFFFF", "FFFFFFFF", "00000000")},
+        {"two entries for one cell", Hex("0200") + good + good},
+    };
+    for (const Bad& bad : cases) {
+        CLDData data;
+        Put(data, K::Coil, 4, 0, QStringLiteral("Y9"));
+        try {
+            LoadBody(data, bad.entries + tail);
+            ADD_FAILURE() << bad.why << ": loaded";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex) << bad.why;
+        }
+        EXPECT_EQ(data.GetElemMap().GetCount(), 1) << bad.why;
+        ASSERT_TRUE(At(data, 4, 0)) << bad.why;
+        EXPECT_EQ(At(data, 4, 0)->m_strText, QStringLiteral("Y9"));
+    }
+}
+
 TEST(LDDataFileTest, DocumentFileRoundTripAndDamagedFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MAIN.ld"));

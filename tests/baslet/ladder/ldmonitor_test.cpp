@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,15 @@ TEST(LdMonitor, BitOfAWordPollsTheWordAndShowsTheBit) {
     Poll(map, Key(kInt, "D100"), "31");
     list.GetFromBuffer(&map, nullptr, mark);
     EXPECT_EQ(list.GetAddrList()[0]->m_strValue, QStringLiteral("OFF"));
+
+    // Only a change of the bit rebuilds the shapes, not a poll of the same word or a change of another bit.
+    for (const auto& [word, changed] : {std::pair{"31", 0u}, {"30", 0u}, {"-1", 1u}, {"65535", 0u}}) {
+        mark = 0;
+        Poll(map, Key(kInt, "D100"), word);
+        list.GetFromBuffer(&map, nullptr, mark);
+        EXPECT_EQ(mark, changed) << word;
+    }
+    EXPECT_EQ(list.GetAddrList()[0]->m_strValue, QStringLiteral("ON"));
 }
 
 TEST(LdMonitor, OctalInputsAreLookedUpByTheirDecimalName) {

@@ -92,6 +92,48 @@ TEST(SFCDocument, UnknownKindAndEarlyEndFailTheLoad) {
     EXPECT_THROW(Load(read, bytes.left(bytes.size() - 5)), CArchiveException);
 }
 
+TEST(SFCDocument, EntriesOffTheirOwnCellAreRefusedAndLoseNothing) {
+    CSFCData empty;
+    const qsizetype bodyAt = Store(empty).size() - 10;
+    CSFCData chart;
+    Put(chart, CSFCElemBase::SFC_STEP, 2, 3, "S20");
+    const QByteArray bytes = Store(chart);
+    const QByteArray entry = bytes.mid(bodyAt + 2, bytes.size() - 8 - bodyAt - 2);
+    const QByteArray trailer = bytes.right(8);
+    const auto body = [&](const char* count, const QByteArray& entries) {
+        return bytes.left(bodyAt) + QByteArray::fromHex(count) + entries + trailer;
+    };
+    QByteArray otherKey = entry;
+    otherKey.replace(0, 4, QByteArray::fromHex("cc000000")); // (2, 4)
+
+    // A step at (1, 100) filed under 200, the key of (2, 0).
+    CSFCData aliased;
+    const tagCoordinate at(1, 100);
+    const QString s21 = QStringLiteral("S21");
+    aliased.GetSFCMap()->SetAt(200, CSFCElemBase::CreateElem(CSFCElemBase::SFC_STEP, &at, &s21));
+
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"key of another cell", body("0100", otherKey)},
+        {"two entries for one cell", body("0200", entry + entry)},
+        {"column beyond the grid", Store(aliased)},
+    };
+    for (const auto& [why, file] : cases) {
+        CSFCData read;
+        Put(read, CSFCElemBase::SFC_INIT_STEP, 0, 0, "S0");
+        try {
+            Load(read, file);
+            ADD_FAILURE() << why << ": loaded";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex) << why;
+        }
+        EXPECT_EQ(read.GetSFCMap()->GetCount(), 1) << why;
+        EXPECT_TRUE(read.GetSFCMap()->IsExist(QStringLiteral("S0"))) << why;
+    }
+    CSFCData sound;
+    Load(sound, body("0100", entry));
+    EXPECT_TRUE(sound.GetElemByCoor(tagCoordinate(2, 3)));
+}
+
 TEST(SFCDocument, ShowSymbolFlagComesFromTheFile) {
     CSFCData chart;
     chart.SetShowSymbol(1);
@@ -159,10 +201,22 @@ TEST(SFCChart, PutRightKeyIsAllOrNothing) {
     EXPECT_EQ(map.GetCount(), 3);
     EXPECT_EQ(chart.GetElemByCoor(tagCoordinate(0, 0)), a);
 
-    b->SetCoordinate(5, 5);
+    // Two elements on one cell, a row outside the grid or a negative column: refused, nothing lost.
+    for (const tagCoordinate& bAt : {tagCoordinate(5, 5), tagCoordinate(700, 0), tagCoordinate(-1, 0),
+                                     tagCoordinate(3, -1)}) {
+        b->SetCoordinate(bAt);
+        EXPECT_EQ(map.PutRightKey(), -1);
+        EXPECT_EQ(map.GetCount(), 3);
+        EXPECT_EQ(chart.GetElemByCoor(tagCoordinate(1, 0)), b);
+    }
+
+    b->SetCoordinate(6, 5);
     EXPECT_EQ(map.PutRightKey(), 0);
-    EXPECT_EQ(map.GetCount(), 2);
-    EXPECT_TRUE(chart.GetElemByCoor(tagCoordinate(5, 5)));
+    EXPECT_EQ(map.GetCount(), 3);
+    EXPECT_EQ(chart.GetElemByCoor(tagCoordinate(5, 5)), a);
+    EXPECT_EQ(chart.GetElemByCoor(tagCoordinate(6, 5)), b);
+    EXPECT_FALSE(chart.GetElemByCoor(tagCoordinate(0, 0)));
+    EXPECT_TRUE(map.IsExist(QStringLiteral("S21")));
 }
 
 TEST(SFCChart, ElementsInAreaAndNeighbours) {

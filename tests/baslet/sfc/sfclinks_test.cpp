@@ -61,6 +61,27 @@ TEST(SFCCompileLinks, VisitedTailQueries) {
     tran->ClearCompileConnect();
 }
 
+TEST(SFCCompileLinks, FirstAndLastOfEachList) {
+    CSFCElementPtr tran = Make(CSFCElemBase::SFC_TRAN, 1, 0);
+    EXPECT_FALSE(tran->FirstHead());
+    EXPECT_FALSE(tran->LastHead());
+    EXPECT_FALSE(tran->FirstTail());
+    EXPECT_FALSE(tran->LastTail());
+    CSFCElementPtr up1 = Make(CSFCElemBase::SFC_STEP, 0, 0, "S20");
+    CSFCElementPtr up2 = Make(CSFCElemBase::SFC_STEP, 0, 1, "S21");
+    CSFCElementPtr down1 = Make(CSFCElemBase::SFC_STEP, 2, 0, "S22");
+    CSFCElementPtr down2 = Make(CSFCElemBase::SFC_STEP, 2, 1, "S23");
+    for (const CSFCElementPtr& head : {up1, up2})
+        tran->AddHead(head);
+    for (const CSFCElementPtr& tail : {down1, down2})
+        tran->AddTail(tail);
+    EXPECT_EQ(tran->FirstHead(), up1);
+    EXPECT_EQ(tran->LastHead(), up2);
+    EXPECT_EQ(tran->FirstTail(), down1);
+    EXPECT_EQ(tran->LastTail(), down2);
+    tran->ClearCompileConnect();
+}
+
 TEST(SFCCollections, OrderedMapAndIdentitySet) {
     CSFCElemPtr a = Make(CSFCElemBase::SFC_STEP, 2, 5, "S20");
     CSFCElemPtr b = Make(CSFCElemBase::SFC_STEP, 0, 2, "S21");

@@ -1,0 +1,242 @@
+// The ladder and SFC models at scale: each benchmark times the same work on a small and a large model
+// in one run, in processor time of the thread, and reports both times and their ratio ("ratio"). A cost per edit that does not grow with
+// the model keeps the edit ratio near 1; linear work keeps the ratio near the size ratio.
+//   ElemEdit        one element put and removed, 10,000 rows against 100 (goal <= 2)
+//   Build, Load     a diagram of 10,000 rows against 1,000 (goal <= 12)
+//   InsertLine      a row opened at row 0 and the empty rows removed, 10,000 rows against 1,000 (<= 12)
+//   GenConnList     the connector graph on 2N rows against N (<= 2.3)
+//   UpdateCompare   the alignment of two 1,000-row diagrams, 10% of the rows changed, against the line
+//                   difference of their row lines alone (<= 20)
+//   ChartBuild, ChartEdit   an SFC chart of 2,000 elements against 200 (<= 12, <= 2)
+
+#include "baslet/core/myersdiff.h"
+#include "baslet/ladder/lddata.h"
+#include "baslet/sfc/sfcdata.h"
+#include "baslet/sfc/sfcelemmap.h"
+#include "platform/archive.h"
+#include "modelbench.h"
+#include "ratiotiming.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using modelbench::Put;
+using modelbench::Save;
+
+constexpr int kRowElems = 10;
+
+// Rungs of nine contacts and a coil; every third contact links down into the next rung.
+void FillRows(CLDData& data, int rows) {
+    data.IncreaseMaxElemRow(static_cast<uint32_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < kRowElems - 1; ++col) {
+            CLDElementPtr contact = Put(data, CLDElement::ContactOn, row, col, QStringLiteral("X%1").arg(col));
+            contact->m_bVLine = (row + 1 < rows && col % 3 == 1) ? 1 : 0;
+        }
+        Put(data, CLDElement::Coil, row, kRowElems - 1, QStringLiteral("Y%1").arg(row));
+    }
+}
+
+std::unique_ptr<CLDData> Diagram(int rows) {
+    auto data = std::make_unique<CLDData>();
+    FillRows(*data, rows);
+    return data;
+}
+
+template <typename Doc> std::unique_ptr<Doc> Load(const QByteArray& bytes) {
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    auto doc = std::make_unique<Doc>();
+    doc->Serialize(ar);
+    return doc;
+}
+
+// Processor seconds of the best of three models made by make; each is dropped outside the timing.
+template <typename Make> double BestOfThreeMade(Make make) {
+    double best = 1e9;
+    for (int pass = 0; pass < 3; ++pass) {
+        const double start = benchratio::ThreadSeconds();
+        auto made = make();
+        best = std::min(best, benchratio::ThreadSeconds() - start);
+        benchmark::DoNotOptimize(made.get());
+    }
+    return best;
+}
+
+void Report(benchmark::State& state, double small, double large) {
+    state.counters["small_us"] = small * 1e6;
+    state.counters["large_us"] = large * 1e6;
+    state.counters["ratio"] = large / small;
+}
+
+// Seconds per call of fn over repeats calls, best of three.
+template <typename Fn> double PerCall(int repeats, Fn fn) {
+    return benchratio::BestOfThreeCpu([&] {
+               for (int i = 0; i < repeats; ++i)
+                   fn();
+           }) /
+           repeats;
+}
+
+double EditSeconds(CLDData& data) {
+    const int row = static_cast<int>(data.GetEndRow() / 2);
+    return PerCall(2000, [&] {
+        Put(data, CLDElement::ContactOff, row, 30, QStringLiteral("M0"));
+        data.RemoveElem(tagCoordinate(row, 30));
+    });
+}
+
+void BM_ElemEdit(benchmark::State& state) {
+    auto small = Diagram(100);
+    auto large = Diagram(10000);
+    for (auto _ : state)
+        Report(state, EditSeconds(*small), EditSeconds(*large));
+}
+BENCHMARK(BM_ElemEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Build(benchmark::State& state) {
+    for (auto _ : state)
+        Report(state, BestOfThreeMade([] { return Diagram(1000); }), BestOfThreeMade([] { return Diagram(10000); }));
+}
+BENCHMARK(BM_Build)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Load(benchmark::State& state) {
+    const QByteArray small = Save(*Diagram(1000));
+    const QByteArray large = Save(*Diagram(10000));
+    for (auto _ : state) {
+        Report(state, BestOfThreeMade([&] { return Load<CLDData>(small); }),
+               BestOfThreeMade([&] { return Load<CLDData>(large); }));
+    }
+}
+BENCHMARK(BM_Load)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double InsertLineSeconds(CLDData& data) {
+    return benchratio::BestOfThreeCpu([&] {
+        data.InsertLine(0, 1, 0, 0);
+        data.RemoveEmptyLines();
+    });
+}
+
+void BM_InsertLine(benchmark::State& state) {
+    auto small = Diagram(1000);
+    auto large = Diagram(10000);
+    for (auto _ : state)
+        Report(state, InsertLineSeconds(*small), InsertLineSeconds(*large));
+}
+BENCHMARK(BM_InsertLine)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GenConnList(benchmark::State& state) {
+    auto small = Diagram(2000);
+    auto large = Diagram(4000);
+    for (auto _ : state) {
+        Report(state, benchratio::BestOfThreeCpu([&] { small->GenConnList(); }),
+               benchratio::BestOfThreeCpu([&] { large->GenConnList(); }));
+    }
+    small->BranchElemConn();
+    large->BranchElemConn();
+}
+BENCHMARK(BM_GenConnList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kCompareRows = 1000;
+
+// One of every ten rungs differs: an operand changed, a rung only in this version, or a rung only in
+// the other one, in turn.
+void FillCompareRungs(CLDData& data, bool other) {
+    data.IncreaseMaxElemRow(kCompareRows + 10);
+    int row = 0;
+    for (int i = 0; i < kCompareRows; ++i) {
+        const int change = i % 10 == 5 ? (i / 10) % 3 : -1;
+        if ((change == 1 && other) || (change == 2 && !other))
+            continue;
+        const bool renamed = change == 0 && other;
+        Put(data, CLDElement::ContactOn, row, 0, QStringLiteral("X%1").arg(renamed ? i + 1 : i));
+        Put(data, CLDElement::ContactOff, row, 1, QStringLiteral("M%1").arg(i));
+        Put(data, CLDElement::Coil, row, 2, QStringLiteral("Y%1").arg(i));
+        ++row;
+    }
+}
+
+void BM_UpdateCompare(benchmark::State& state) {
+    for (auto _ : state) {
+        double align = 1e9;
+        for (int pass = 0; pass < 3; ++pass) {
+            CLDData mine, theirs;
+            FillCompareRungs(mine, false);
+            FillCompareRungs(theirs, true);
+            const double start = benchratio::ThreadSeconds();
+            benchmark::DoNotOptimize(mine.UpdateCompareData(&theirs));
+            align = std::min(align, benchratio::ThreadSeconds() - start);
+        }
+        CLDData mine, theirs;
+        FillCompareRungs(mine, false);
+        FillCompareRungs(theirs, true);
+        QStringList mineLines, theirLines;
+        mine.GetAllName(mineLines);
+        theirs.GetAllName(theirLines);
+        const double diff = benchratio::BestOfThreeCpu([&] {
+            CMyersDiff myers;
+            benchmark::DoNotOptimize(myers.SetStringArr(theirLines, mineLines));
+        });
+        Report(state, diff, align);
+    }
+}
+BENCHMARK(BM_UpdateCompare)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Steps with a transition below each, twenty to a row of the grid.
+void FillChart(CSFCData& chart, int elements) {
+    for (int i = 0; i < elements / 2; ++i) {
+        const tagCoordinate stepAt((i / 20) * 2, i % 20);
+        const tagCoordinate tranAt(stepAt.nRow + 1, stepAt.nCol);
+        const QString address = QStringLiteral("S%1").arg(20 + i % 900);
+        chart.GetSFCMap()->AddOneElem(CSFCElemBase::CreateElem(CSFCElemBase::SFC_STEP, &stepAt, &address));
+        chart.GetSFCMap()->AddOneElem(CSFCElemBase::CreateElem(CSFCElemBase::SFC_TRAN, &tranAt));
+    }
+}
+
+std::unique_ptr<CSFCData> Chart(int elements) {
+    auto chart = std::make_unique<CSFCData>();
+    FillChart(*chart, elements);
+    return chart;
+}
+
+void BM_ChartBuild(benchmark::State& state) {
+    for (auto _ : state)
+        Report(state, BestOfThreeMade([] { return Chart(200); }), BestOfThreeMade([] { return Chart(2000); }));
+}
+BENCHMARK(BM_ChartBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double ChartEditSeconds(CSFCElemMap& map) {
+    const tagCoordinate at(1, 60);
+    const uint32_t key = CSFCElemBase::GetItemKeyByCoordinate(at, CSFCElemBase::m_lMaxCols);
+    return PerCall(2000, [&] {
+        map.SetAt(key, CSFCElemBase::CreateElem(CSFCElemBase::SFC_LINE, &at));
+        map.RemoveKey(key);
+    });
+}
+
+void BM_ChartEdit(benchmark::State& state) {
+    CSFCData small, large;
+    FillChart(small, 200);
+    FillChart(large, 2000);
+    for (auto _ : state)
+        Report(state, ChartEditSeconds(*small.GetSFCMap()), ChartEditSeconds(*large.GetSFCMap()));
+}
+BENCHMARK(BM_ChartEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A bare element map keeps the default buckets: the same edit on 2,000 elements against 200.
+void BM_BareChartMapEdit(benchmark::State& state) {
+    CSFCData small, large;
+    FillChart(small, 200);
+    FillChart(large, 2000);
+    CSFCElemMap smallMap, largeMap;
+    CSFCElemMap::SFCMapCpy(&smallMap, small.GetSFCMap());
+    CSFCElemMap::SFCMapCpy(&largeMap, large.GetSFCMap());
+    for (auto _ : state)
+        Report(state, ChartEditSeconds(smallMap), ChartEditSeconds(largeMap));
+}
+BENCHMARK(BM_BareChartMapEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
