@@ -232,6 +232,22 @@ TEST(CLVTList, CompareAlignsByNameWithPlaceholders) {
     EXPECT_EQ(right.GetAt(3)->GetValueName(), QStringLiteral("e"));
 }
 
+TEST(CLVTList, CompareOfTablesTooDifferentToAlignMarksEveryRow) {
+    CLVTList left, right;
+    for (int i = 0; i < 2100; ++i) {
+        left.Add(std::make_unique<CLVTItem>(QStringLiteral("a%1").arg(i), PARAM_IO_TEMP, 0));
+        right.Add(std::make_unique<CLVTItem>(QStringLiteral("b%1").arg(i), PARAM_IO_TEMP, 0));
+    }
+    right.Add(std::make_unique<CLVTItem>(QStringLiteral("extra"), PARAM_IO_TEMP, 0));
+    left.UpdateCompareData(right);
+    ASSERT_EQ(left.GetSize(), 2101);
+    ASSERT_EQ(right.GetSize(), 2101);
+    EXPECT_EQ(left.GetAt(0)->GetCompareMark(), CLVTItem::MARK_CHANGED);
+    EXPECT_EQ(left.GetAt(2099)->GetValueName(), QStringLiteral("a2099"));
+    EXPECT_EQ(right.GetAt(2100)->GetValueName(), QStringLiteral("extra"));
+    EXPECT_EQ(left.GetAt(2100)->GetCompareMark(), CLVTItem::MARK_PLACEHOLDER | CLVTItem::MARK_RIGHT_ONLY);
+}
+
 TEST(CLVTList, SerializeRoundTripAndTruncation) {
     CLVTList list = Table({{"a", PARAM_IO_IN}});
     list.GetAt(0)->SetAddress(QStringLiteral("LM0"));
