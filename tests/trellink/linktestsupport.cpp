@@ -3,6 +3,9 @@
 #include "platform/serialpath.h"
 #include "platform/settings.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <memory>
 #include <pty.h>
 #include <termios.h>
@@ -66,4 +69,15 @@ void TestPty::CloseMaster() {
     if (m_master >= 0)
         close(m_master);
     m_master = -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
