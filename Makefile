@@ -29,7 +29,7 @@ build: deps
 run: QT_QPA_PLATFORM =
 run: build
 	@if [ -x $(BUILD)/bin/ladrion ]; then $(BUILD)/bin/ladrion; \
-	else echo "The IDE is not built yet: the libraries, tools and tests are in $(BUILD)/bin."; fi
+	else echo "The IDE is not built yet: the libraries, the model descriptions, the compiler, the simulator and the tests are in $(BUILD)/bin."; fi
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
@@ -40,7 +40,7 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L lib --timeout 600
 
-# Every fuzz target for a bounded time.
+# Every fuzz target for a bounded time, from its seed corpus (new finds go to the build folder).
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLADRION_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -48,7 +48,7 @@ fuzz: deps
 	  [ -x "$$f" ] || continue; n=$$(basename $$f); echo "fuzzing $$n for $(FUZZ_SECONDS)s"; \
 	  mkdir -p $(FUZZ_BUILD)/fuzz-corpus-$$n; \
 	  if ! "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -artifact_prefix=$(FUZZ_BUILD)/ \
-	       $(FUZZ_BUILD)/fuzz-corpus-$$n > $(FUZZ_BUILD)/fuzz-$$n.log 2>&1; then \
+	       $(FUZZ_BUILD)/fuzz-corpus-$$n tests/fuzz/corpus/$$n > $(FUZZ_BUILD)/fuzz-$$n.log 2>&1; then \
 	    tail -n 40 $(FUZZ_BUILD)/fuzz-$$n.log; exit 1; fi; \
 	  tail -n 3 $(FUZZ_BUILD)/fuzz-$$n.log; \
 	done
