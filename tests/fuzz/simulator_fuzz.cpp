@@ -14,6 +14,18 @@
 
 namespace {
 
+const Sim::Options& TheOptions() {
+    static const Sim::Options options;
+    return options;
+}
+
+// One controller serves every input, as one serves every PC that connects: a fresh one per input costs
+// far more than the input (its element areas), and what an earlier input left is what a PC may leave.
+Sim::Controller& TheController() {
+    static Sim::Controller controller(TheOptions());
+    return controller;
+}
+
 void CheckFrameRoundTrip(const Sim::Frame& frame) {
     const bool longForm = frame.payload.size() >= 0xFF;
     const Bytes bytes = Sim::EncodeFrame(frame.command, frame.sequence, frame.payload, longForm);
@@ -27,8 +39,7 @@ void CheckFrameRoundTrip(const Sim::Frame& frame) {
 
 // The stream comes in pieces, as a link delivers it.
 void Frames(fuzz::Input& in) {
-    Sim::Options options;
-    Sim::Controller controller(options);
+    Sim::Controller& controller = TheController();
     Sim::FrameReader reader;
     while (!in.Empty()) {
         const std::vector<std::uint8_t> piece = in.Piece();
@@ -43,11 +54,10 @@ void Frames(fuzz::Input& in) {
 }
 
 void ModbusRequests(fuzz::Input& in) {
-    Sim::Options options;
-    Sim::Controller controller(options);
+    Sim::Controller& controller = TheController();
     std::mutex mutex;
     Sim::Transcript transcript{QString()};
-    Sim::ModbusSlave slave(controller, mutex, transcript, options);
+    Sim::ModbusSlave slave(controller, mutex, transcript, TheOptions());
     while (!in.Empty()) {
         const Bytes pdu = in.Piece();
         if (!pdu.empty()) // both links hand over a function code at least
@@ -56,7 +66,8 @@ void ModbusRequests(fuzz::Input& in) {
 }
 
 void Descriptors(fuzz::Input& in) {
-    Sim::ElementMemory memory;
+    Sim::Controller& controller = TheController();
+    Sim::ElementMemory& memory = controller.Memory();
     const Bytes list = in.Rest();
     std::size_t offset = 0;
     while (const std::optional<Sim::Descriptor> d = Sim::ElementMemory::ReadDescriptor(list, offset)) {

@@ -13,11 +13,47 @@
 #include "baslet/sfc/sfcdata.h"
 #include "fuzzinput.h"
 
+#include <map>
+
 namespace {
 
 template <class Table>
 void Body(const QByteArray& bytes) {
     fuzz::RoundTrip<Table>(bytes, [](Table& table, CArchive& ar) { table.Serialize(ar); });
+}
+
+// Each element by its key, as written: a ladder unit writes its elements in the order of its hash map,
+// which a reading reverses within a bucket (the file's order, kept on purpose), so what must survive
+// is every element under its key, not the byte order.
+std::map<uint32_t, QByteArray> ElementsOf(const CLDData& ladder) {
+    std::map<uint32_t, QByteArray> elements;
+    for (const CLDElementPtr& elem : ladder.GetElems())
+        elements[elem->GetKey()] = fuzz::Written([&](CArchive& ar) { elem->Serialize(ar); });
+    return elements;
+}
+
+void Ladder(const QByteArray& bytes) {
+    CLDData first;
+    QByteArray written;
+    try {
+        CMemFile memory(bytes);
+        CArchive ar(&memory, CArchive::load);
+        first.Serialize(ar);
+        written = fuzz::Written([&](CArchive& out) { first.Serialize(out); });
+    } catch (const CException&) {
+        return;
+    }
+    CLDData again;
+    try {
+        CMemFile memory(written);
+        CArchive ar(&memory, CArchive::load);
+        again.Serialize(ar);
+    } catch (const CException&) {
+        __builtin_trap(); // what was written does not read
+    }
+    if (ElementsOf(again) != ElementsOf(first) ||
+        fuzz::Written([&](CArchive& out) { again.Serialize(out); }).size() != written.size())
+        __builtin_trap();
 }
 
 } // namespace
@@ -49,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::RoundTrip<CLinkedData>(bytes, [](CLinkedData& stations, CArchive& ar) { stations.SerializetoZQM(ar); });
         break;
     case 7:
-        Body<CLDData>(bytes);
+        Ladder(bytes);
         break;
     default:
         Body<CSFCData>(bytes);
