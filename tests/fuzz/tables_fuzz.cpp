@@ -13,6 +13,7 @@
 #include "baslet/sfc/sfcdata.h"
 #include "fuzzinput.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -22,18 +23,34 @@ void Body(const QByteArray& bytes) {
     fuzz::RoundTrip<Table>(bytes, [](Table& table, CArchive& ar) { table.Serialize(ar); });
 }
 
-// Each element by its key, as written: a ladder unit writes its elements in the order of its hash map,
-// which a reading reverses within a bucket (the file's order, kept on purpose), so what must survive
-// is every element under its key, not the byte order.
-std::map<uint32_t, QByteArray> ElementsOf(const CLDData& ladder) {
-    std::map<uint32_t, QByteArray> elements;
+// Each element by its key, as written: a ladder or SFC unit writes its elements in the order of its
+// hash map, which a reading reverses within a bucket (the file's order, kept on purpose; a step's own
+// ladder does the same inside the step), so what must survive is every element under its key with the
+// same bytes in whatever order.
+using Elements = std::map<uint32_t, QByteArray>;
+
+QByteArray Sorted(QByteArray bytes) {
+    std::sort(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+Elements ElementsOf(CLDData& ladder) {
+    Elements elements;
     for (const CLDElementPtr& elem : ladder.GetElems())
-        elements[elem->GetKey()] = fuzz::Written([&](CArchive& ar) { elem->Serialize(ar); });
+        elements[elem->GetKey()] = Sorted(fuzz::Written([&](CArchive& ar) { elem->Serialize(ar); }));
     return elements;
 }
 
-void Ladder(const QByteArray& bytes) {
-    CLDData first;
+Elements ElementsOf(const CSFCData& chart) {
+    Elements elements;
+    for (const auto& entry : *chart.GetSFCMap())
+        elements[entry.key] = Sorted(fuzz::Written([&](CArchive& ar) { entry.value->Serialize(ar); }));
+    return elements;
+}
+
+template <class Unit>
+void ByElement(const QByteArray& bytes) {
+    Unit first;
     QByteArray written;
     try {
         CMemFile memory(bytes);
@@ -43,7 +60,7 @@ void Ladder(const QByteArray& bytes) {
     } catch (const CException&) {
         return;
     }
-    CLDData again;
+    Unit again;
     try {
         CMemFile memory(written);
         CArchive ar(&memory, CArchive::load);
@@ -85,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::RoundTrip<CLinkedData>(bytes, [](CLinkedData& stations, CArchive& ar) { stations.SerializetoZQM(ar); });
         break;
     case 7:
-        Ladder(bytes);
+        ByElement<CLDData>(bytes);
         break;
     default:
-        Body<CSFCData>(bytes);
+        ByElement<CSFCData>(bytes);
         break;
     }
     return 0;
