@@ -41,6 +41,10 @@ void CLDData::Serialize(CArchive& ar) {
         if (!elem)
             throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
         elem->Serialize(ar);
+        // Each element is filed under its own key and saved under it: a record under another key is
+        // damage, and taking it could lose an element (two saved under one key) at the next save.
+        if (elem->GetKey() != key)
+            throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         SetElemAt(key, elem);
     }
     SerializeConns(ar);

@@ -115,6 +115,23 @@ TEST(LDDataFileTest, DamagedBodiesFailToLoad) {
     }
 }
 
+TEST(LDDataFileTest, RecordUnderAnotherKeyThanItsElementFailsToLoad) {
+    CLDData data;
+    Put(data, K::ContactOn, 1, 2, QStringLiteral("X0"));
+    QByteArray body = Body(data);
+    const QByteArray key = body.mid(2, 4);
+    body.replace(2, 4, Hex("07000000"));
+    CLDData read;
+    try {
+        LoadBody(read, body);
+        FAIL() << "an element was read under another key";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
+    body.replace(2, 4, key);
+    EXPECT_NO_THROW(LoadBody(read, body));
+}
+
 TEST(LDDataFileTest, DocumentFileRoundTripAndDamagedFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MAIN.ld"));
