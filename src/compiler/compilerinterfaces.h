@@ -45,10 +45,10 @@ protected:
 
 class ICompilerCreater {
 public:
-    // Message 1124 to window when done: wParam 1 (options 0, 1) or 2 (option 2), lParam 0 on success.
+    // WM_COMPILE_DONE to window when done: wParam 1 (options 0, 1) or 2 (option 2), lParam 0 on success.
     ICompileExecuter* CreateCompiler(QList<tagFileProp>* files, QObject* window, EnumCmpOption option,
                                      CDataManageCenter* hub);
-    // files holds one record; message 1125 to window, wParam 0 on success.
+    // files holds one record; WM_CONVERT_DONE to window, wParam 0 on success.
     ICompileExecuter* CreateConverter(QList<tagFileProp>* files, QObject* window, EnumConvertType type,
                                       CDataManageCenter* hub);
     // Checker of IL lines and ST statements against the hub's current model and symbols.

@@ -4,6 +4,7 @@
 #include "baslet/core/projectrecords.h"
 #include "baslet/core/sharedtypes.h"
 #include "baslet/elements/oscilloelem.h"
+#include "platform/messagenumbers.h"
 
 #include <QString>
 #include <QVector>
@@ -86,17 +87,6 @@ enum EnumProtocalType : int { PROTOCOL_CPP = 0, PROTOCOL_MODBUS = 1 };
 // Own protocol: 0 COM port, 1 TCP, 2 USB. Modbus: 0 RTU over a COM port, 1 Modbus TCP.
 enum EnumInterfaceType : int { INTERFACE_COM = 0, INTERFACE_TCP = 1, INTERFACE_USB = 2 };
 enum EnumZQMState : int { ZQM_STATE_STOP = 0, ZQM_STATE_RUN = 1 };
-
-// Window messages of the library (posted with two parameters).
-enum EnumCommMessage : int {
-    WM_COMM_TRANSFER_DONE = 1130,
-    WM_COMM_PROGRESS = 1133,
-    WM_COMM_WATCH_DONE = 1226,
-    WM_COMM_COMMAND_DONE = 1227,
-    WM_COMM_STATE = 1228,
-    WM_COMM_MODEM_DONE = 1231,
-    WM_COMM_SCOPE_DONE = 1444,
-};
 
 // Controller name record (reply of command 111 and of the network search).
 struct tagPlcName {

@@ -1,5 +1,6 @@
-// The device description reader on arbitrary bytes: every query and the text written back must work
-// on whatever was read.
+// The device description readers on arbitrary bytes: every query and the text written back must work
+// on whatever was read, and the second scan (a key's text, a PDO's COB-ID) must read the same file.
+#include "baslet/core/edshelpers.h"
 #include "baslet/fieldbus/edscfgdata.h"
 
 #include <QFile>
@@ -30,5 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     eds.GetGroupMap(QStringLiteral("mandatoryobjects"), map);
     eds.GetDeviceInfoMap(map);
     eds.SaveToStr(&text);
+
+    g_GetEdsText(QStringLiteral("DeviceInfo"), QStringLiteral("ProductName"), path);
+    for (const std::uint16_t index : {0x1400, 0x1401, 0x1800, 0x1803, 0x2000})
+        g_GetPdoId(std::uint8_t(size), index, path);
     return 0;
 }

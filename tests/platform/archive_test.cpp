@@ -1,6 +1,7 @@
 #include "platform/applog.h"
 #include "platform/archive.h"
 #include "platform/codepage.h"
+#include "testbytes.h"
 
 #include <QTemporaryDir>
 
@@ -9,13 +10,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(char(v));
-    return bytes;
-}
 
 QByteArray Store(const std::function<void(CArchive&)>& write) {
     CMemFile file;

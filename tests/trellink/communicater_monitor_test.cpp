@@ -56,11 +56,12 @@ public:
 };
 
 bool WaitForResults(ResultReceiver& receiver, size_t count) {
-    for (int i = 0; i < 1000 && receiver.m_results.size() < count; ++i) {
-        QCoreApplication::sendPostedEvents(&receiver);
-        QThread::msleep(5);
-    }
-    return receiver.m_results.size() >= count;
+    return WaitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(&receiver);
+            return receiver.m_results.size() >= count;
+        },
+        5000);
 }
 
 TEST_P(FacadeElems, WriteForceAndUnforceInModeZero) {

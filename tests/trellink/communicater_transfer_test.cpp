@@ -157,8 +157,8 @@ TEST_P(FacadeTransfer, FailedPartClearsTheQueue) {
     caller.join();
     EXPECT_EQ(waiter, COMM_RESULT_NOT_QUEUED);
     ASSERT_TRUE(WaitFor(window, WM_COMM_TRANSFER_DONE, 2));
-    QThread::msleep(300);
-    window.Drain();
+    // A third transfer, wrongly sent after the failure, would report within this time.
+    EXPECT_FALSE(WaitUntil([&] { window.Drain(); return window.Of(WM_COMM_TRANSFER_DONE).size() > 2; }, 300));
     EXPECT_EQ(window.Of(WM_COMM_TRANSFER_DONE),
               (Messages{{COMM_RESULT_DONE, CMD_DOWNLOAD_UCD}, {COMM_RESULT_FAILED, CMD_DOWNLOAD_UCD + 1}}));
     EXPECT_FALSE(RequestsSent().contains(CMD_DOWNLOAD_UCD + 2));

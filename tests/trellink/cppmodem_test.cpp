@@ -1,5 +1,6 @@
 // The modem routines against the simulator's AT responder on a pty, with the modem lines faked because a pty
 // has none.
+#include "linktestsupport.h"
 #include "platform/serialpath.h"
 #include "platform/settings.h"
 #include "simulatorprocess.h"
@@ -55,8 +56,8 @@ protected:
         CCPPProtocol::SetTimeoutScale(100);
         platform::Settings::SetStoreFolder(QString());
     }
+    // The simulator logs what it reads on its own time: a test waits for the line it looks for.
     QByteArray TranscriptText() {
-        QThread::msleep(100);
         QFile file(m_transcript);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -72,7 +73,7 @@ protected:
 TEST_F(Modem, DialConnectsOnTheModemsAnswer) {
     Start();
     EXPECT_EQ(m_protocol.ModemDial(QStringLiteral("5551234"), 1), 0);
-    EXPECT_TRUE(TranscriptText().contains("rx text ATD5551234"));
+    EXPECT_TRUE(WaitUntil([&] { return TranscriptText().contains("rx text ATD5551234"); }));
 }
 
 TEST_F(Modem, DialWithoutDialTone) {
@@ -111,7 +112,7 @@ TEST_F(Modem, HangUpByEscapeWhenDtrIsIgnored) {
     ASSERT_EQ(m_protocol.ModemDial(QStringLiteral("5551234"), 1), 0);
     lines->calls = 0;
     EXPECT_EQ(m_protocol.ModemHangUp(2), 0);
-    EXPECT_TRUE(TranscriptText().contains("ATH0"));
+    EXPECT_TRUE(WaitUntil([&] { return TranscriptText().contains("ATH0"); }));
 }
 
 TEST_F(Modem, ClosedPort) {

@@ -44,11 +44,8 @@ protected:
             all.insert(all.end(), f->Payload(), f->Payload() + f->PayloadLength());
         return all;
     }
-    // The simulator logs a frame as it reads it: give it a moment to log the last one.
-    QList<TranscriptLine> Lines() const {
-        QThread::msleep(100);
-        return ReadTranscript(m_transcript);
-    }
+    // The simulator logs a frame as it reads it, on its own time: a test waits for the line it looks for.
+    QList<TranscriptLine> Lines() const { return ReadTranscript(m_transcript); }
     int CountFromPc(int command) const {
         int n = 0;
         for (const auto& l : Lines())
@@ -117,7 +114,7 @@ TEST_F(ProtocolOverTcp, RefusalAndCancel) {
 TEST_F(ProtocolOverTcp, ThreeNaksEndWithoutCancel) {
     Start({QStringLiteral("--nak"), QStringLiteral("3")});
     EXPECT_EQ(m_protocol.SendCommand(CMD_RUN, nullptr, 0, CPP::REQUEST_CONTROL), CPP::kErrThreeNaks);
-    EXPECT_EQ(CountFromPc(CMD_RUN), 3);
+    EXPECT_TRUE(WaitUntil([&] { return CountFromPc(CMD_RUN) == 3; })) << CountFromPc(CMD_RUN);
     EXPECT_EQ(CountFromPc(CPP::kCmdCan), 0);
 }
 
@@ -125,7 +122,7 @@ TEST_F(ProtocolOverTcp, BadReplyCrcIsRejectedAndResent) {
     Start({QStringLiteral("--corrupt-crc"), QStringLiteral("1")});
     ASSERT_EQ(m_protocol.SendCommand(CMD_READ_STATE, nullptr, 0, CPP::REQUEST_DATA), CPP::kOk);
     EXPECT_EQ(Joined(), std::vector<std::uint8_t>{0});
-    EXPECT_EQ(CountFromPc(CPP::kCmdNak), 1);
+    EXPECT_TRUE(WaitUntil([&] { return CountFromPc(CPP::kCmdNak) == 1; })) << CountFromPc(CPP::kCmdNak);
 }
 
 TEST_F(ProtocolOverTcp, RepeatedReplyFrameIsIgnoredWithoutNak) {
@@ -164,6 +161,7 @@ TEST_F(ProtocolOverTcp, TranscriptShowsThePacing) {
     const auto data = Pattern(500);
     ASSERT_EQ(m_protocol.SendCommand(CMD_READ_STATE, nullptr, 0, CPP::REQUEST_DATA), CPP::kOk);
     ASSERT_EQ(m_protocol.SendCommand(CMD_DOWNLOAD_UCD, data.data(), 500, CPP::REQUEST_TRANSFER), CPP::kOk);
+    ASSERT_TRUE(WaitUntil([&] { return CountFromPc(CPP::kCmdEnd) > 0; }));
     const auto lines = Lines();
     ASSERT_GT(lines.size(), 8);
     for (int i = 1; i < lines.size(); ++i) {
@@ -201,6 +199,7 @@ TEST_F(ProtocolOverTcp, NoReplyEndsWithCancelInFourAndAHalfSeconds) {
     EXPECT_EQ(m_protocol.SendCommand(CMD_RUN, nullptr, 0, CPP::REQUEST_CONTROL), CPP::kErrTimeout);
     EXPECT_GE(timer.elapsed(), 4500);
     EXPECT_LT(timer.elapsed(), 4800);
+    EXPECT_TRUE(WaitUntil([&] { return CountFromPc(CPP::kCmdCan) > 0; }));
     const auto lines = Lines();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.back().command, CPP::kCmdCan);

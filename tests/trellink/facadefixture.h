@@ -11,7 +11,6 @@
 #include "platform/settings.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -21,13 +20,12 @@ enum class Link { Tcp, Pty };
 
 // Waits until the recorder holds count messages of the number (posted from the worker).
 inline bool WaitFor(MessageRecorder& recorder, quint32 message, size_t count) {
-    for (int i = 0; i < 3000; ++i) {
-        recorder.Drain();
-        if (recorder.Of(message).size() >= count)
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
+    return WaitUntil(
+        [&] {
+            recorder.Drain();
+            return recorder.Of(message).size() >= count;
+        },
+        30000);
 }
 
 class FacadeTest : public ::testing::TestWithParam<Link> {

@@ -3,6 +3,9 @@
 #include "platform/serialpath.h"
 #include "platform/settings.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -113,4 +116,15 @@ LoopbackPeer::Bytes LoopbackPeer::Receive(size_t count) {
 void LoopbackPeer::CloseClient() {
     close(m_client);
     m_client = -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }

@@ -9,10 +9,15 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 void EnsureApplication();
+
+// Polls until done() holds, for at most timeoutMs; whether it held. What a peer does on its own time (a
+// line it logs, bytes reaching a port) is waited for this way, never with a fixed pause.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 
 // A pty made by the test, raw on both ends, whose slave is the device of COM comPort (settings kept in a
 // folder of the test): the port under test opens the slave, the test talks on the master.

@@ -62,7 +62,6 @@ protected:
         platform::Settings::SetStoreFolder(QString());
     }
     QByteArray Transcript() {
-        QThread::msleep(100);
         QFile file(m_transcript);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -83,7 +82,8 @@ TEST_F(Gprs, RegistersOfTheTerminalThroughTheTunnel) {
     CMbusFrame answer;
     ASSERT_EQ(m_gprs.SendGprsPack(MODBUS_CONTROL, MODBUS_KEEP_REPLY, ReadFrame(5000, 20), answer), MODBUS_OK);
     // Command 139 carries 00 01 and the RTU frame with its CRC.
-    EXPECT_TRUE(Transcript().contains(" rx 8B FF 0001010313880014C16B")) << Transcript().constData();
+    EXPECT_TRUE(WaitUntil([&] { return Transcript().contains(" rx 8B FF 0001010313880014C16B"); }))
+        << Transcript().constData();
     ASSERT_EQ(answer.data.size(), 40u);
     EXPECT_EQ(answer.data[0], 0x13); // register 5000 holds 5000
     EXPECT_EQ(answer.data[1], 0x88);

@@ -1,5 +1,6 @@
 // The Modbus master's own functions 0x66 to 0x6A and their reply decoders against the controller
 // simulator's Modbus slave, over RTU on a pty and over Modbus TCP.
+#include "linktestsupport.h"
 #include "simulatorprocess.h"
 
 #include "baslet/elements/monitelembuffer.h"
@@ -60,7 +61,6 @@ protected:
     }
     // Requests of one function in the transcript.
     int RequestsOf(const char* func) {
-        QThread::msleep(100);
         QFile file(m_transcript);
         if (!file.open(QIODevice::ReadOnly))
             return -1;
@@ -247,7 +247,7 @@ TEST_P(MakerFunctions, ExceptionEndsAfterFourAttempts) {
     Start({QStringLiteral("--modbus-exception"), QStringLiteral("2")});
     EXPECT_EQ(Control(MB_CTL_RUN_STATE), MODBUS_ERR_EXCEPTION + 2);
     EXPECT_FALSE(m_buffer.IsHasReceivePack());
-    EXPECT_EQ(RequestsOf("6A"), 4);
+    EXPECT_TRUE(WaitUntil([&] { return RequestsOf("6A") == 4; })) << RequestsOf("6A");
 }
 
 INSTANTIATE_TEST_SUITE_P(RtuAndTcp, MakerFunctions, ::testing::Values(0, 1),

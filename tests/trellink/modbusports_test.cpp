@@ -69,8 +69,7 @@ TEST_F(ModbusRtuOnPty, WriteAndReadWhatIsWaiting) {
     EXPECT_EQ(sent, request);
     const Bytes reply{0x01, 0x03, 0x02, 0x00, 0x2A};
     ASSERT_EQ(write(m_pty.Master(), reply.data(), reply.size()), 5);
-    usleep(20000);
-    EXPECT_EQ(m_port.BytesAvailable(), 5);
+    EXPECT_TRUE(WaitUntil([&] { return m_port.BytesAvailable() == 5; })) << m_port.BytesAvailable();
     Bytes got(3);
     EXPECT_EQ(m_port.Read(got.data(), 3), 3); // never more than asked
     EXPECT_EQ(got, Bytes(reply.begin(), reply.begin() + 3));
@@ -101,8 +100,7 @@ TEST(ModbusTcp, HeaderAndBufferedReads) {
     EXPECT_EQ(port.LastTransaction(), 1);
     const Bytes reply{0, 0, 0, 0, 0, 5, 0x01, 0x03, 0x02, 0x00, 0x07};
     send(peer, reply.data(), reply.size(), 0);
-    usleep(20000);
-    EXPECT_EQ(port.BytesAvailable(), 11);
+    EXPECT_TRUE(WaitUntil([&] { return port.BytesAvailable() == 11; })) << port.BytesAvailable();
     Bytes got(20);
     EXPECT_EQ(port.Read(got.data(), 6), 6);
     EXPECT_EQ(port.Read(got.data(), 20), 5);

@@ -228,14 +228,13 @@ TEST_F(ModbusPeer, ModemRoutines) {
     EXPECT_EQ(m_protocol.McAtCmdSend(QStringLiteral("ATZ"), 1), 0);
     // A number that would carry a command of its own is not dialled.
     EXPECT_EQ(m_protocol.McDial(QStringLiteral("1;ATH"), 1), -2);
-    QThread::msleep(50);
-    EXPECT_EQ(modem.Received(), QByteArray("ATDT5551234\r\nATZ\r\n"));
+    EXPECT_TRUE(WaitUntil([&] { return modem.Received() == QByteArray("ATDT5551234\r\nATZ\r\n"); }))
+        << modem.Received().constData();
 
     // Two attempts without an answer: each call is left with "+++ATH" before the next, and after the last.
     answerDial = false;
     EXPECT_EQ(m_protocol.McDial(QStringLiteral("5551234"), 2), -2);
-    QThread::msleep(50);
-    EXPECT_TRUE(modem.Received().endsWith("ATDT5551234\r\n+++ATH\r\nATDT5551234\r\n+++ATH\r\n"))
+    EXPECT_TRUE(WaitUntil([&] { return modem.Received().endsWith("ATDT5551234\r\n+++ATH\r\nATDT5551234\r\n+++ATH\r\n"); }))
         << modem.Received().constData();
 }
 

@@ -45,8 +45,7 @@ TEST_F(SerialPortOnPty, ReadsExactlyOneFrame) {
     const Bytes second = ShortFrame(120, 0);
     both.insert(both.end(), second.begin(), second.end());
     Send(both);
-    usleep(20000);
-    EXPECT_EQ(m_serial.FrameBytesPending(0), 17); // no wait: the queued count
+    EXPECT_TRUE(WaitUntil([&] { return m_serial.FrameBytesPending(0) == 17; })); // no wait: the queued count
     EXPECT_EQ(m_serial.ReceiveFrame(200, 3000), 10);
     EXPECT_EQ(m_serial.ReceiveFrame(200, 3000), 7);
     EXPECT_EQ(m_serial.ReceiveFrame(50, 3000), 0);

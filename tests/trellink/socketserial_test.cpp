@@ -85,7 +85,9 @@ TEST(SocketSerial, ConnectIsBoundedBy500Ms) {
         fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
         connect(fillers.back(), reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     }
-    usleep(50000);
+    // The first filler takes the listener's one backlog place; the others stay half open.
+    pollfd first{fillers.front(), POLLOUT, 0};
+    ASSERT_EQ(poll(&first, 1, 3000), 1);
     CSocketSerial port;
     tagSerialInfo info = LoopbackSettings(ntohs(addr.sin_port));
     QElapsedTimer timer;

@@ -1,8 +1,10 @@
 #pragma once
 // The message store: compile, check, communication and find messages in four pages, shown by the output
-// pane, which the store tells of every change (message 1324).
+// pane, which the store tells of every change: WM_ERROR_CENTER, wParam an EnumErrorOperate, lParam the
+// stored record (valid during the call) or null.
 
 #include "platform/formatter.h"
+#include "platform/messagenumbers.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,10 +16,6 @@
 
 class QObject;
 class IErrorDobrin;
-
-// The message the store sends to its output window: wParam an EnumErrorOperate, lParam the stored record
-// (valid during the call) or null.
-inline constexpr unsigned kErrorCenterMessage = 1324;
 
 enum EnumErrorDisplayPage : int {
     ERROR_PAGE_GENERAL = 1, // general and communication

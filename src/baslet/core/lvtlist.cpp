@@ -1,8 +1,8 @@
 #include "baslet/core/lvtlist.h"
 
+#include "baslet/core/comparealign.h"
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
-#include "baslet/core/myersdiff.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/varitem.h"
@@ -474,42 +474,10 @@ void CLVTList::UpdateCompareData(CLVTList& other) {
         m_pVarData->UpdateCompareData(*other.m_pVarData);
         return;
     }
-    QStringList left, right;
-    for (const auto& item : m_items)
-        left.append(item->GetValueName().toUpper());
-    for (const auto& item : other.m_items)
-        right.append(item->GetValueName().toUpper());
-    CMyersDiff diff;
-    if (!diff.SetStringArr(right, left))
-        return; // nothing to align, or too different: both tables stay as they are
-
-    // Rebuild both tables in aligned order; a variable only on one side faces a placeholder.
-    std::vector<std::unique_ptr<CLVTItem>> newLeft, newRight;
-    auto placeholder = [](quint8 mark) {
-        auto item = std::make_unique<CLVTItem>();
-        item->SetCompareMark(CLVTItem::MARK_PLACEHOLDER | mark);
-        return item;
-    };
-    for (const auto& [r, l] : diff.GetAlignedPairs()) {
-        if (l >= 0 && r >= 0) {
-            const quint8 mark = m_items[size_t(l)]->IsSameAs(*other.m_items[size_t(r)]) ? CLVTItem::MARK_EQUAL
-                                                                                          : CLVTItem::MARK_CHANGED;
-            m_items[size_t(l)]->SetCompareMark(mark);
-            other.m_items[size_t(r)]->SetCompareMark(mark);
-            newLeft.push_back(std::move(m_items[size_t(l)]));
-            newRight.push_back(std::move(other.m_items[size_t(r)]));
-        } else if (l >= 0) {
-            m_items[size_t(l)]->SetCompareMark(CLVTItem::MARK_LEFT_ONLY);
-            newLeft.push_back(std::move(m_items[size_t(l)]));
-            newRight.push_back(placeholder(CLVTItem::MARK_LEFT_ONLY));
-        } else {
-            other.m_items[size_t(r)]->SetCompareMark(CLVTItem::MARK_RIGHT_ONLY);
-            newRight.push_back(std::move(other.m_items[size_t(r)]));
-            newLeft.push_back(placeholder(CLVTItem::MARK_RIGHT_ONLY));
-        }
-    }
-    m_items = std::move(newLeft);
-    other.m_items = std::move(newRight);
+    AlignForCompare(
+        m_items, other.m_items, [](const CLVTItem& item) { return item.GetValueName(); },
+        [](const CLVTItem& a, const CLVTItem& b) { return a.IsSameAs(b); },
+        [](CLVTItem& item, quint8 mark) { item.SetCompareMark(mark); });
     RefreshMap();
     other.RefreshMap();
 }

@@ -1,7 +1,7 @@
 #include "baslet/elements/customvardata.h"
 
+#include "baslet/core/comparealign.h"
 #include "baslet/core/lvtlist.h"
-#include "baslet/core/myersdiff.h"
 #include "baslet/elements/symbolnameparser.h"
 #include "baslet/elements/varstructdata.h"
 
@@ -262,71 +262,25 @@ void CCustomVarData::SetLvtDataByStruct(const CVarItem& structure) {
     m_strCache.clear();
 }
 
+namespace {
+// One rule for the whole-set comparison and the row marks: a set reported changed shows the changed row.
+bool SameVar(const CVarItem& a, const CVarItem& b) {
+    return a.CompareStructData(b) && a.m_nIoType == b.m_nIoType && a.m_bRetain == b.m_bRetain &&
+           a.m_bAttribute == b.m_bAttribute;
+}
+} // namespace
+
 int CCustomVarData::CompareData(const CCustomVarData& other) const {
     if (GetCount() != other.GetCount())
         return 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        const CVarItem& a = *m_vars[i];
-        const CVarItem& b = *other.m_vars[i];
-        if (!a.CompareStructData(b) || a.m_nIoType != b.m_nIoType || a.m_bRetain != b.m_bRetain ||
-            a.m_bAttribute != b.m_bAttribute)
+    for (int i = 0; i < GetCount(); ++i)
+        if (!SameVar(*m_vars[i], *other.m_vars[i]))
             return 0;
-    }
     return 1;
 }
 
 void CCustomVarData::UpdateCompareData(CCustomVarData& other) {
-    QStringList left, right;
-    for (const auto& var : m_vars)
-        left.append(var->m_strName.toUpper());
-    for (const auto& var : other.m_vars)
-        right.append(var->m_strName.toUpper());
-    CMyersDiff diff;
-    QByteArray codes;
-    if (diff.SetStringArr(right, left))
-        diff.GetCmpResult(codes);
-    else // too different to align (or both empty): one stretch, so that no variable is lost
-        codes = QByteArray(right.size(), CMyersDiff::DIFF_FIRST_ONLY) + QByteArray(left.size(), CMyersDiff::DIFF_SECOND_ONLY);
-    std::vector<std::unique_ptr<CVarItem>> newLeft, newRight;
-    size_t l = 0, r = 0;
-    auto placeholder = [](quint8 mark) {
-        auto item = std::make_unique<CVarItem>();
-        item->m_cCompareMark = CLVTItem::MARK_PLACEHOLDER | mark;
-        return item;
-    };
-    auto pair = [&](bool same) {
-        const quint8 mark = same ? CLVTItem::MARK_EQUAL : CLVTItem::MARK_CHANGED;
-        m_vars[l]->m_cCompareMark = other.m_vars[r]->m_cCompareMark = mark;
-        newLeft.push_back(std::move(m_vars[l++]));
-        newRight.push_back(std::move(other.m_vars[r++]));
-    };
-    // A stretch of k names only there and m only here pairs min(k, m) of them as changed and gives the
-    // rest a placeholder on the other side.
-    for (qsizetype i = 0; i < codes.size();) {
-        if (codes[i] == CMyersDiff::DIFF_BOTH) {
-            pair(m_vars[l]->CompareStructData(*other.m_vars[r]) && m_vars[l]->m_nIoType == other.m_vars[r]->m_nIoType);
-            ++i;
-            continue;
-        }
-        qsizetype j = i;
-        int rightOnly = 0, leftOnly = 0;
-        for (; j < codes.size() && codes[j] != CMyersDiff::DIFF_BOTH; ++j)
-            (codes[j] == CMyersDiff::DIFF_FIRST_ONLY ? rightOnly : leftOnly)++;
-        for (int k = 0; k < std::max(rightOnly, leftOnly); ++k) {
-            if (k < std::min(rightOnly, leftOnly)) {
-                pair(false);
-            } else if (k < leftOnly) {
-                m_vars[l]->m_cCompareMark = CLVTItem::MARK_LEFT_ONLY;
-                newLeft.push_back(std::move(m_vars[l++]));
-                newRight.push_back(placeholder(CLVTItem::MARK_LEFT_ONLY));
-            } else {
-                other.m_vars[r]->m_cCompareMark = CLVTItem::MARK_RIGHT_ONLY;
-                newRight.push_back(std::move(other.m_vars[r++]));
-                newLeft.push_back(placeholder(CLVTItem::MARK_RIGHT_ONLY));
-            }
-        }
-        i = j;
-    }
-    m_vars = std::move(newLeft);
-    other.m_vars = std::move(newRight);
+    AlignForCompare(
+        m_vars, other.m_vars, [](const CVarItem& var) { return var.m_strName; }, SameVar,
+        [](CVarItem& var, quint8 mark) { var.m_cCompareMark = mark; });
 }

@@ -3,6 +3,7 @@
 #include "baslet/elements/gvtlist.h"
 #include "baslet/sfc/sfcelemkinds.h"
 #include "platform/archive.h"
+#include "platform/exceptions.h"
 
 IMPLEMENT_RUNTIME_CLASS(CSFCElemBase, CObject, 1)
 
@@ -99,7 +100,14 @@ void CSFCElemBase::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << m_nReserved << m_coordinate.nCol << m_coordinate.nRow << m_nType << m_strComment;
     } else {
+        // The element was made for the kind its record names; a body that names another kind would be
+        // written back under that kind and then not read again.
+        const int kind = m_nType;
         ar >> m_nReserved >> m_coordinate.nCol >> m_coordinate.nRow >> m_nType >> m_strComment;
+        if (m_nType != kind) {
+            m_nType = kind;
+            throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
+        }
     }
 }
 

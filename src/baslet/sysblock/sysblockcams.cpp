@@ -6,31 +6,41 @@
 using namespace sysblockio;
 
 namespace {
-// 64-bit values travel as 32-bit floats.
-template <void (*Xfer)(CArchive&, float&)> void Real(CArchive& ar, double& value) {
-    float f = float(value);
-    Xfer(ar, f);
-    if (ar.IsLoading())
-        value = f;
-}
-void BEf(CArchive& ar, float& v) { BE(ar, v); }
-void LEf(CArchive& ar, float& v) { LE(ar, v); }
-constexpr auto RealBE = Real<BEf>;
-constexpr auto RealLE = Real<LEf>;
+// One transfer of the cam records in the byte order of their form: the fixed four- and eight-record
+// forms are big-endian, the list form little-endian; the records are written down once for both.
+class CamIo {
+public:
+    CamIo(CArchive& ar, bool bigEndian) : m_ar(ar), m_bBigEndian(bigEndian) {}
+    bool Loading() const { return m_ar.IsLoading(); }
 
-// A list whose count is transferred first: resized on reading.
-template <typename T> void CountBE(CArchive& ar, std::vector<T>& list) {
-    quint16 count = quint16(list.size());
-    BE(ar, count);
-    if (ar.IsLoading())
-        list.assign(count, T{});
-}
-template <typename T> void CountLE(CArchive& ar, std::vector<T>& list) {
-    quint16 count = quint16(list.size());
-    LE(ar, count);
-    if (ar.IsLoading())
-        list.assign(count, T{});
-}
+    template <platform::ArchiveScalar T> void operator()(T& value) {
+        m_bBigEndian ? BE(m_ar, value) : LE(m_ar, value);
+    }
+    template <platform::ArchiveScalar T> void Pad(T value = 0) {
+        m_bBigEndian ? PadBE(m_ar, value) : PadLE(m_ar, value);
+    }
+    // 64-bit values travel as 32-bit floats.
+    void Real(double& value) {
+        float f = float(value);
+        (*this)(f);
+        if (Loading())
+            value = f;
+    }
+    // A list whose count is transferred first: resized on reading.
+    template <typename T> void Count(std::vector<T>& list) {
+        quint16 count = quint16(list.size());
+        (*this)(count);
+        if (Loading())
+            list.assign(count, T{});
+    }
+
+private:
+    CArchive& m_ar;
+    bool m_bBigEndian;
+};
+
+// How a form carries the ratio of a cam line.
+enum class Ratio { None, Always, Shape11 };
 
 int TypeBase(const CCamSetting& cam) {
     switch (cam.wType) {
@@ -41,44 +51,79 @@ int TypeBase(const CCamSetting& cam) {
     }
 }
 
-// The orders and the fifth pair of the fixed form: 16-bit, a 16-bit 0, 32-bit each.
-void OrdersBE(CArchive& ar, std::array<tagCamOrder, 4>& orders, tagCamOrder& fifth) {
+// The orders and the fifth pair: 16-bit count, then what the form puts between (first) or a 16-bit 0,
+// then the 32-bit length.
+template <typename Between>
+void Orders(CamIo& io, std::array<tagCamOrder, 4>& orders, tagCamOrder& fifth, Between first) {
     for (int i = 0; i < 5; ++i) {
         tagCamOrder& o = i < 4 ? orders[size_t(i)] : fifth;
-        BE(ar, o.wCount);
-        PadBE<quint16>(ar);
-        BE(ar, o.dwLength);
+        io(o.wCount);
+        if (i == 0)
+            first();
+        else
+            io.Pad<quint16>();
+        io(o.dwLength);
     }
 }
 
-void MandrillPointsBE(CArchive& ar, tagMandrillSetting& m) {
+void FlyCutTail(CamIo& io, tagCamFlyCut& f) {
+    io(f.w1);
+    io(f.w3000);
+    io(f.dw100);
+    io(f.w0);
+    io.Pad<quint16>();
+    for (quint32& v : f.dw)
+        io(v);
+}
+
+void FollowCutTail(CamIo& io, tagCamFollowCut& f) {
+    for (quint32& v : f.dwA)
+        io(v);
+    io(f.wValue);
+    io.Pad<quint16>();
+    for (quint32& v : f.dwB)
+        io(v);
+}
+
+// The points after their count and head: position, then the four P values the form keeps.
+void MandrillPoints(CamIo& io, tagMandrillSetting& m, const std::array<size_t, 4>& kept) {
     for (tagMandrill& p : m.points) {
-        RealBE(ar, p.dPosition);
-        for (int i = 0; i < 4; ++i)
-            BE(ar, p.P[size_t(i)]);
+        io.Real(p.dPosition);
+        for (size_t i : kept)
+            io(p.P[i]);
     }
 }
 
-void GeneralBE(CArchive& ar, tagCamGeneral& g, bool fourRecord) {
-    RealBE(ar, g.dMasterLength);
-    RealBE(ar, g.dSlaveLower);
-    RealBE(ar, g.dSlaveUpper);
-    CountBE(ar, g.lines);
-    if (fourRecord)
-        PadBE<quint16>(ar);
+// padded: a 16-bit 0 after the line count and after each line's shape.
+void General(CamIo& io, tagCamGeneral& g, bool padded, Ratio ratio) {
+    io.Real(g.dMasterLength);
+    io.Real(g.dSlaveLower);
+    io.Real(g.dSlaveUpper);
+    io.Count(g.lines);
+    if (padded)
+        io.Pad<quint16>();
     for (tagCamLine& line : g.lines) {
-        RealBE(ar, line.dMaster);
-        RealBE(ar, line.dSlave);
-        RealBE(ar, line.dSlope);
-        if (fourRecord)
-            RealBE(ar, line.dRatio);
+        io.Real(line.dMaster);
+        io.Real(line.dSlave);
+        io.Real(line.dSlope);
+        if (ratio == Ratio::Always) {
+            io.Real(line.dRatio);
+        } else if (ratio == Ratio::Shape11) {
+            double value = line.byShape == 11 ? line.dRatio : 0.0;
+            io.Real(value);
+            if (io.Loading())
+                line.dRatio = value;
+        }
         quint16 shape = line.byShape;
-        BE(ar, shape);
+        io(shape);
         line.byShape = quint8(shape);
-        if (fourRecord)
-            PadBE<quint16>(ar);
+        if (padded)
+            io.Pad<quint16>();
     }
 }
+
+constexpr std::array<size_t, 4> kFixedPoints{0, 1, 2, 3};
+constexpr std::array<size_t, 4> kListPoints{0, 1, 2, 4};
 } // namespace
 
 void CSysBlockData::SerializeCamSetting(CArchive& ar) {
@@ -93,6 +138,7 @@ void CSysBlockData::SerializeCamSetting(CArchive& ar) {
 }
 
 void CSysBlockData::SerializeFourCams(CArchive& ar) {
+    CamIo io(ar, true);
     PadBE<quint16>(ar, m_info.CamSetting[0].wId);
     for (CCamSetting& cam : m_info.CamSetting) {
         PadBE<quint16>(ar, quint16(TypeBase(cam) + 16 * int(cam.mandrill.points.size()) + 8));
@@ -101,48 +147,37 @@ void CSysBlockData::SerializeFourCams(CArchive& ar) {
         for (int h : {0, 1, 2, 3, 9, 10, 11, 12, 13, 8, 4, 5, 6, 7, 14, 15, 16, 17, 18, 19, 20})
             BE(ar, cam.H[size_t(h)]);
         BE(ar, cam.wType);
+        const auto pad = [&io] { io.Pad<quint16>(); };
         if (cam.wType == 0) {
-            GeneralBE(ar, cam.general, true);
+            General(io, cam.general, true, Ratio::Always);
         } else if (cam.wType == 1) {
-            tagCamFlyCut& f = cam.flyCut;
-            OrdersBE(ar, f.orders, f.fifth);
-            BE(ar, f.w1);
-            BE(ar, f.w3000);
-            BE(ar, f.dw100);
-            BE(ar, f.w0);
-            PadBE<quint16>(ar);
-            for (quint32& v : f.dw)
-                BE(ar, v);
+            Orders(io, cam.flyCut.orders, cam.flyCut.fifth, pad);
+            FlyCutTail(io, cam.flyCut);
         } else if (cam.wType == 2) {
-            tagCamFollowCut& f = cam.followCut;
-            OrdersBE(ar, f.orders, f.fifth);
-            for (quint32& v : f.dwA)
-                BE(ar, v);
-            BE(ar, f.wValue);
-            PadBE<quint16>(ar);
-            for (quint32& v : f.dwB)
-                BE(ar, v);
+            Orders(io, cam.followCut.orders, cam.followCut.fifth, pad);
+            FollowCutTail(io, cam.followCut);
         }
-        CountBE(ar, cam.mandrill.points);
-        BE(ar, cam.mandrill.w[1]);
-        BE(ar, cam.mandrill.w[2]);
-        PadBE<quint16>(ar);
-        MandrillPointsBE(ar, cam.mandrill);
+        io.Count(cam.mandrill.points);
+        io(cam.mandrill.w[1]);
+        io(cam.mandrill.w[2]);
+        io.Pad<quint16>();
+        MandrillPoints(io, cam.mandrill, kFixedPoints);
     }
 }
 
 void CSysBlockData::SerializeEightCams(CArchive& ar) {
+    CamIo io(ar, true);
     PadBE<quint16>(ar, m_info.CamSetting5[0].wId);
     PadBE<quint16>(ar, m_pOwner->GetCamCout());
     const size_t count = std::min<size_t>(m_pOwner->GetCamCout(), m_info.CamSetting5.size());
     for (size_t i = 0; i < count; ++i) {
         CCamSetting5& cam = m_info.CamSetting5[i];
-        GeneralBE(ar, cam.general, false);
-        CountBE(ar, cam.mandrill.points);
-        BE(ar, cam.mandrill.w[1]);
-        BE(ar, cam.mandrill.w[2]);
-        PadBE<quint16>(ar, cam.mandrill.w[2]);
-        MandrillPointsBE(ar, cam.mandrill);
+        General(io, cam.general, false, Ratio::None);
+        io.Count(cam.mandrill.points);
+        io(cam.mandrill.w[1]);
+        io(cam.mandrill.w[2]);
+        io.Pad<quint16>(cam.mandrill.w[2]);
+        MandrillPoints(io, cam.mandrill, kFixedPoints);
     }
 }
 
@@ -164,81 +199,37 @@ quint16 CSysBlockData::GetPX9CamSettingSize() const {
 
 void CSysBlockData::SerializePX9CamSetting(CArchive& ar) {
     std::vector<CCamSetting>& list = m_info.CamList;
+    CamIo io(ar, false);
     PadBE<quint16>(ar, 21);
-    PadLE<quint16>(ar, GetPX9CamSettingSize());
-    CountLE(ar, list);
-    PadLE<quint16>(ar);
+    io.Pad<quint16>(GetPX9CamSettingSize());
+    io.Count(list);
+    io.Pad<quint16>();
     for (CCamSetting& cam : list) {
-        LE(ar, cam.wType);
-        auto orders = [&ar](std::array<tagCamOrder, 4>& o, tagCamOrder& fifth, auto middle) {
-            LE(ar, o[0].wCount);
-            middle();
-            LE(ar, o[0].dwLength);
-            for (int i = 1; i < 5; ++i) {
-                tagCamOrder& x = i < 4 ? o[size_t(i)] : fifth;
-                LE(ar, x.wCount);
-                PadLE<quint16>(ar);
-                LE(ar, x.dwLength);
-            }
-        };
+        io(cam.wType);
         if (cam.wType == 0) {
-            tagCamGeneral& g = cam.general;
-            PadLE<quint16>(ar);
-            RealLE(ar, g.dMasterLength);
-            RealLE(ar, g.dSlaveLower);
-            RealLE(ar, g.dSlaveUpper);
-            CountLE(ar, g.lines);
-            PadLE<quint16>(ar);
-            for (tagCamLine& line : g.lines) {
-                RealLE(ar, line.dMaster);
-                RealLE(ar, line.dSlave);
-                RealLE(ar, line.dSlope);
-                double ratio = line.byShape == 11 ? line.dRatio : 0.0;
-                RealLE(ar, ratio);
-                quint16 shape = line.byShape;
-                LE(ar, shape);
-                line.byShape = quint8(shape);
-                if (ar.IsLoading())
-                    line.dRatio = ratio;
-                PadLE<quint16>(ar);
-            }
+            io.Pad<quint16>();
+            General(io, cam.general, true, Ratio::Shape11);
         } else if (cam.wType == 1) {
             tagCamFlyCut& f = cam.flyCut;
-            orders(f.orders, f.fifth, [&] {
-                LE(ar, f.wLast);
-                PadLE<quint16>(ar);
-                LE(ar, f.dwLast);
+            Orders(io, f.orders, f.fifth, [&] {
+                io(f.wLast);
+                io.Pad<quint16>();
+                io(f.dwLast);
             });
-            LE(ar, f.w1);
-            LE(ar, f.w3000);
-            LE(ar, f.dw100);
-            LE(ar, f.w0);
-            PadLE<quint16>(ar);
-            for (quint32& v : f.dw)
-                LE(ar, v);
+            FlyCutTail(io, f);
         } else if (cam.wType == 2) {
-            tagCamFollowCut& f = cam.followCut;
-            orders(f.orders, f.fifth, [&] {
-                PadLE<quint16>(ar);
-                PadLE<quint16>(ar);
+            Orders(io, cam.followCut.orders, cam.followCut.fifth, [&] {
+                io.Pad<quint16>();
+                io.Pad<quint16>();
             });
-            for (quint32& v : f.dwA)
-                LE(ar, v);
-            LE(ar, f.wValue);
-            PadLE<quint16>(ar);
-            for (quint32& v : f.dwB)
-                LE(ar, v);
+            FollowCutTail(io, cam.followCut);
         } else {
             return; // an unknown type ends the section
         }
-        CountLE(ar, cam.mandrill.points);
-        PadLE<quint16>(ar);
-        PadLE<quint16>(ar);
-        LE(ar, cam.mandrill.w[0]);
-        for (tagMandrill& p : cam.mandrill.points) {
-            RealLE(ar, p.dPosition);
-            for (int i : {0, 1, 2, 4})
-                LE(ar, p.P[size_t(i)]);
-        }
+        io.Count(cam.mandrill.points);
+        io.Pad<quint16>();
+        io.Pad<quint16>();
+        io(cam.mandrill.w[0]);
+        MandrillPoints(io, cam.mandrill, kListPoints);
     }
 }

@@ -1,9 +1,10 @@
-// The compile executer: the work runs on a pool thread; its messages are filed and 1124 posted on the
+// The compile executer: the work runs on a pool thread; its messages are filed and WM_COMPILE_DONE posted on the
 // application's thread (where the windows live) once it is done, so both arrive after Run has returned.
 #include "baslet/core/errorcenter.h"
 #include "compiler/build/projectcompiler.h"
 #include "compiler/build/uploadrebuild.h"
 #include "compiler/compilerinterfaces.h"
+#include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,6 @@
 namespace compiler {
 
 namespace {
-
-constexpr quint32 kCompileFinished = 1124;
 
 class CompileExecuter final : public ICompileExecuter {
 public:
@@ -42,7 +41,7 @@ public:
     void Release() override { delete this; }
 
 private:
-    // On the application's thread: the messages, then 1124 to the window when it still exists.
+    // On the application's thread: the messages, then WM_COMPILE_DONE to the window when it still exists.
     static void Deliver(const QPointer<QObject>& window, EnumCmpOption option,
                         const std::shared_ptr<CompileOutcome>& outcome) {
         QObject* context = QCoreApplication::instance();
@@ -54,7 +53,7 @@ private:
                 for (auto& record : outcome->messages)
                     CErrorCenter::AddMessage(std::move(record));
                 if (window)
-                    platform::PostMessage(window.data(), kCompileFinished, option == CMP_PROJECT ? 2 : 1,
+                    platform::PostMessage(window.data(), WM_COMPILE_DONE, option == CMP_PROJECT ? 2 : 1,
                                           outcome->bSuccess ? 0 : 1);
             },
             Qt::QueuedConnection);

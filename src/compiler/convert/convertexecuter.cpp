@@ -10,6 +10,7 @@
 #include "compiler/convert/sfcconverter.h"
 #include "compiler/convert/sfcmessages.h"
 #include "compiler/convert/unitconverter.h"
+#include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
 
 #include <QDir>
@@ -22,8 +23,6 @@
 namespace compiler {
 
 namespace {
-
-constexpr quint32 kConvertFinished = 1125;
 
 class ConvertExecuter final : public ICompileExecuter {
 public:
@@ -47,7 +46,7 @@ public:
             CErrorCenter::AddMessage(ChartIssueRecord({issue, m_nChartKey}, path, ERROR_PAGE_CONVERT));
         }
         if (m_window)
-            platform::PostMessage(m_window.data(), kConvertFinished, done ? 0 : 1, 0);
+            platform::PostMessage(m_window.data(), WM_CONVERT_DONE, done ? 0 : 1, 0);
         return done ? 1 : 0;
     }
 

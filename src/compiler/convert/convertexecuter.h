@@ -1,6 +1,6 @@
 #pragma once
 // The converter executer: turns the one unit of its file list into the target language, writes it
-// beside the old file with the new extension and posts 1125 to the window (wParam 0 on success).
+// beside the old file with the new extension and posts WM_CONVERT_DONE to the window (wParam 0 on success).
 // Whatever cannot be converted is reported on the conversion page; nothing is written then.
 // ICompilerCreater::CreateConverter makes it.
 

@@ -23,7 +23,7 @@ public:
     QList<Notice> notices;
 
     bool event(QEvent* e) override {
-        if (auto* m = platform::CPostedMessage::From(e); m && m->Message() == kErrorCenterMessage) {
+        if (auto* m = platform::CPostedMessage::From(e); m && m->Message() == WM_ERROR_CENTER) {
             auto* record = reinterpret_cast<tagErrorMessage*>(m->LParam());
             notices.append({int(m->WParam()), record != nullptr, record ? record->strMessage : QString()});
             return true;

@@ -1,5 +1,6 @@
 #include "baslet/core/lvtlist.h"
 
+#include "baslet/core/comparealign.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/elements/varstructdata.h"
@@ -230,6 +231,29 @@ TEST(CLVTList, CompareAlignsByNameWithPlaceholders) {
     EXPECT_EQ(marks(right), QStringLiteral("0 82 1 1 3"));
     EXPECT_EQ(left.GetAt(3)->GetValueName(), QStringLiteral("d"));
     EXPECT_EQ(right.GetAt(3)->GetValueName(), QStringLiteral("e"));
+}
+
+// Tables too different for the diff to align (more edits than it takes) become one changed stretch.
+TEST(CLVTList, CompareOfTablesTooDifferentToAlignKeepsEveryRow) {
+    struct Row {
+        QString name;
+        quint8 mark = 0xFF;
+    };
+    std::vector<std::unique_ptr<Row>> left, right;
+    for (int i = 0; i < 2100; ++i) {
+        left.push_back(std::make_unique<Row>(Row{QStringLiteral("a%1").arg(i)}));
+        right.push_back(std::make_unique<Row>(Row{QStringLiteral("b%1").arg(i)}));
+    }
+    right.push_back(std::make_unique<Row>(Row{QStringLiteral("extra")}));
+    AlignForCompare(
+        left, right, [](const Row& row) { return row.name; }, [](const Row&, const Row&) { return false; },
+        [](Row& row, quint8 mark) { row.mark = mark; });
+    ASSERT_EQ(left.size(), 2101u);
+    ASSERT_EQ(right.size(), 2101u);
+    EXPECT_EQ(left[0]->mark, CLVTItem::MARK_CHANGED);
+    EXPECT_EQ(left[2099]->name, QStringLiteral("a2099"));
+    EXPECT_EQ(right[2100]->name, QStringLiteral("extra"));
+    EXPECT_EQ(left[2100]->mark, CLVTItem::MARK_PLACEHOLDER | CLVTItem::MARK_RIGHT_ONLY);
 }
 
 TEST(CLVTList, SerializeRoundTripAndTruncation) {

@@ -1,15 +1,9 @@
 #include "baslet/core/nethelpers.h"
+#include "testbytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(char(v));
-    return bytes;
-}
 
 // An ARP reply from mac for 192.168.1.10, written out by hand.
 QByteArray Reply(int lastMacByte, std::initializer_list<int> senderIp = {192, 168, 1, 10}) {

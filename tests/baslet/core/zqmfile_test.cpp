@@ -1,5 +1,6 @@
 #include "baslet/core/zqmfile.h"
 #include "platform/file.h"
+#include "testbytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,13 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(char(v));
-    return bytes;
-}
 
 QByteArray WriteContainer(EnumZQMFileType kind, std::uint16_t version, const QByteArray& body) {
     CMemFile file;

@@ -299,6 +299,18 @@ TEST_F(CustomVarDataTest, CompareAlignsByName) {
     EXPECT_EQ(other.GetAt(1)->m_cCompareMark, CLVTItem::MARK_PLACEHOLDER | CLVTItem::MARK_LEFT_ONLY);
 }
 
+TEST_F(CustomVarDataTest, CompareMarksTheRowThatMadeTheSetsDiffer) {
+    CCustomVarData other;
+    for (int i = 0; i < vars.GetCount(); ++i)
+        other.InsertVar(vars.GetAt(i)->Copy(1));
+    ASSERT_EQ(vars.CompareData(other), 1);
+    other.GetAt(2)->m_bRetain = !other.GetAt(2)->m_bRetain;
+    EXPECT_EQ(vars.CompareData(other), 0);
+    vars.UpdateCompareData(other);
+    EXPECT_EQ(vars.GetAt(2)->m_cCompareMark, CLVTItem::MARK_CHANGED);
+    EXPECT_EQ(vars.GetAt(1)->m_cCompareMark, CLVTItem::MARK_EQUAL);
+}
+
 TEST_F(CustomVarDataTest, Clipboard) {
     int argc = 1;
     char name[] = "test";

@@ -134,6 +134,24 @@ TEST(SFCDocument, EntriesOffTheirOwnCellAreRefusedAndLoseNothing) {
     EXPECT_TRUE(sound.GetElemByCoor(tagCoordinate(2, 3)));
 }
 
+// A record whose body names another kind than its head would be saved under that kind and never read
+// again: the load refuses it and the chart keeps what it held.
+TEST(SFCDocument, BodyOfAnotherKindFailsTheLoad) {
+    CSFCData chart;
+    Put(chart, CSFCElemBase::SFC_JUMP, 0, 0, "S20");
+    QByteArray bytes = Store(chart);
+    CSFCData empty;
+    const qsizetype kindAt = Store(empty).size() - 10 + 2 + 4;
+    ASSERT_EQ(bytes[kindAt], char(CSFCElemBase::SFC_JUMP));
+    const qsizetype bodyKindAt = kindAt + 4 + 4 + 4 + 4; // after the head's kind: reserved, column, row
+    ASSERT_EQ(bytes[bodyKindAt], char(CSFCElemBase::SFC_JUMP));
+    bytes[bodyKindAt] = char(CSFCElemBase::SFC_RESET);
+    CSFCData read;
+    Put(read, CSFCElemBase::SFC_STEP, 3, 1, "S21");
+    EXPECT_THROW(Load(read, bytes), CArchiveException);
+    EXPECT_TRUE(read.GetSFCMap()->IsExist(QStringLiteral("S21")));
+}
+
 TEST(SFCDocument, ShowSymbolFlagComesFromTheFile) {
     CSFCData chart;
     chart.SetShowSymbol(1);

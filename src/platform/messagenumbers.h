@@ -1,0 +1,16 @@
+#pragma once
+// The number of every window message the libraries post (platform::PostMessage) or send, in one place:
+// senders and receivers use these names. Parameters as the senders document them.
+
+enum EnumPostedMessage : int {
+    WM_COMPILE_DONE = 1124,       // compile executer done: wParam 1 (unit, data block) or 2 (project)
+    WM_CONVERT_DONE = 1125,       // unit converter done: wParam 0 on success
+    WM_COMM_TRANSFER_DONE = 1130, // communication library, below
+    WM_COMM_PROGRESS = 1133,
+    WM_COMM_WATCH_DONE = 1226,
+    WM_COMM_COMMAND_DONE = 1227,
+    WM_COMM_STATE = 1228,
+    WM_COMM_MODEM_DONE = 1231,
+    WM_ERROR_CENTER = 1324, // message store to its output window
+    WM_COMM_SCOPE_DONE = 1444,
+};
