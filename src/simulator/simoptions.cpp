@@ -52,6 +52,15 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int n) { o.modbusException = n; }},
     {"--gprs-terminal", "PATH", false, 0, 0, "the device of the GPRS terminal that the tunnel commands reach",
      [](Options& o, const QString& t, int) { o.gprsTerminal = t; }},
+    {"--scan-period", "MS", true, 0, 10000, "scan the running program every MS milliseconds, 10 by default; 0 "
+     "scans without pause",
+     [](Options& o, const QString&, int n) { o.scanPeriodMs = n; }},
+    {"--step-clock", nullptr, false, 0, 0,
+     "advance the controller clock by one scan period per scan, whatever the real time taken: timers "
+     "run as fast as the scans",
+     [](Options& o, const QString&, int) { o.stepClock = true; }},
+    {"--watchdog", "MS", true, 1, 10000, "end a scan that runs longer with a watchdog error, 200 by default",
+     [](Options& o, const QString&, int n) { o.watchdogMs = n; }},
     {"--fault-code", "CODE", true, 0, 255, "the faults below touch only the exchanges of this command",
      [](Options& o, const QString&, int n) { o.faults.filterCode = n; }},
     {"--drop-ack", "COUNT", true, 0, kCount, "leave COUNT frames of the PC unanswered",

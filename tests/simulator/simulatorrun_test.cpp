@@ -1,0 +1,192 @@
+// Programs compiled from their units, downloaded through the communication facade to the controller
+// simulator on loopback TCP and run there; every check reads, writes or forces elements the way the IDE does.
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/errorcenter.h"
+#include "baslet/core/ildata.h"
+#include "baslet/core/ucodecrypt.h"
+#include "baslet/fieldbus/linkedstation.h"
+#include "baslet/elements/softaddrmap.h"
+#include "compiler/compilerinterfaces.h"
+#include "compiler/fileprop.h"
+#include "dobrin/dobrintestenv.h"
+#include "platform/postedmessage.h"
+#include "platform/settings.h"
+#include "trellink/communicater.h"
+#include "trellink/simulatorprocess.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CompileDone : public QObject {
+public:
+    CompileDone() { platform::RegisterMessageReceiver(this); }
+    bool event(QEvent* e) override {
+        if (auto* m = platform::CPostedMessage::From(e)) {
+            result = m->LParam();
+            done = true;
+            return true;
+        }
+        return QObject::event(e);
+    }
+    bool done = false;
+    qintptr result = -1;
+};
+
+struct Value {
+    const char* element;
+    int type;
+};
+
+class SimulatorRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "simulatorrun_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv); // lives for the whole test program
+        platform::Settings::SetStoreFolder(m_dir.path());
+        m_model = dobrintest::OpenModel(QStringLiteral("MR410"));
+        ASSERT_TRUE(m_model.instruction);
+        m_hub.SetProjectPath(m_dir.path());
+        m_hub.SetDobrin(m_model.hardware.get(), m_model.instruction.get(), nullptr);
+        m_hub.GetLinkedData()->ReleaseAll();
+        CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_COMPILE);
+        for (const char* folder : {"POUS", "Down"})
+            ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(folder)));
+    }
+    void TearDown() override {
+        CCommunicater::Destroy();
+        platform::Settings::SetStoreFolder(QString());
+    }
+
+    // Compiles an instruction-list main program, starts the simulator, downloads the program and runs it.
+    void Run(const char* il, const QStringList& options = {}) {
+        CILData main;
+        main.SetText(QString::fromLatin1(il));
+        const QString path = m_dir.filePath(QStringLiteral("POUS/MAIN.IL"));
+        ASSERT_TRUE(main.SaveFile(path));
+        QList<tagFileProp> files{FileProp(1, FILE_TYPE_IL, FILE_CATEGORY_MAIN, path)};
+        CompileDone done;
+        ICompileExecuter* executer = ICompilerCreater().CreateCompiler(&files, &done, CMP_PROJECT, &m_hub);
+        executer->Run();
+        executer->Release();
+        const QDeadlineTimer deadline(30000);
+        while (!done.done && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(done.result, 0) << CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE);
+        const QString image = m_dir.filePath(QStringLiteral("Down/PLCAPP.UCD"));
+        ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(m_dir.filePath(QStringLiteral("Release/PLCAPP.UCD")), image));
+
+        m_sim = std::make_unique<SimulatorProcess>(
+            QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--step-clock")} + options);
+        ASSERT_TRUE(m_sim->Ready());
+        tagSerialInfo link;
+        link.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
+        link.nTcpPort = m_sim->Port();
+        CCommunicater::SetInterface(INTERFACE_TCP);
+        CCommunicater::SetCommunicatCPPCfg(&link, nullptr);
+        ASSERT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+        ASSERT_EQ(CCommunicater::Download(image, CMD_DOWNLOAD_UCD, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+        Command(CMD_RUN);
+    }
+
+    void Command(EnumCommunicaterCmd code) {
+        ASSERT_EQ(CCommunicater::SingleCommand(code, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    }
+
+    static std::unique_ptr<CSoftAddrMap> MapOf(std::initializer_list<std::pair<Value, const char*>> entries) {
+        auto map = std::make_unique<CSoftAddrMap>();
+        for (const auto& [value, text] : entries) {
+            auto* e = new tagSoftAddr(QString::fromLatin1(value.element), 0, QString(), value.type, 0);
+            e->m_strValue = QString::fromLatin1(text);
+            map->SetAt(e->GetKey(), e);
+        }
+        return map;
+    }
+    void Write(std::initializer_list<std::pair<Value, const char*>> values) {
+        ASSERT_EQ(CCommunicater::WriteElemValue(MapOf(values).release(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+                  COMM_RESULT_DONE);
+    }
+    void Force(std::initializer_list<std::pair<Value, const char*>> values) {
+        ASSERT_EQ(CCommunicater::Force(MapOf(values).release(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+                  COMM_RESULT_DONE);
+    }
+    QString Read(Value value) {
+        const auto map = MapOf({{value, ""}});
+        if (CCommunicater::ReadElemValue(map.get(), nullptr, EXECUTE_SYNC, LEVEL_URGENT) != COMM_RESULT_DONE)
+            return QStringLiteral("<failed>");
+        const tagSoftAddr* e = map->Find(MakeSoftAddrKey(value.type, QString::fromLatin1(value.element)));
+        return e ? e->m_strValue : QStringLiteral("<none>");
+    }
+    // Waits (a few seconds at most) until the element shows the value.
+    bool Becomes(Value value, const QString& expected) {
+        for (int i = 0; i < 300; ++i) {
+            if (Read(value) == expected)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+    bool Running() {
+        int state = -1;
+        return CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_URGENT) == COMM_RESULT_DONE && state == 1;
+    }
+    QVector<tagErrorInfo> Errors() {
+        QVector<tagErrorInfo> records;
+        CCommunicater::GetPlcErrorInfo(CMD_READ_ERRORS, &records, EXECUTE_SYNC, LEVEL_URGENT);
+        return records;
+    }
+
+    QTemporaryDir m_dir;
+    dobrintest::ModelInterfaces m_model;
+    CDataManageCenter m_hub;
+    std::unique_ptr<SimulatorProcess> m_sim;
+};
+
+constexpr Value X0{"X0", ZQM_DATA_BOOL};
+constexpr Value X1{"X1", ZQM_DATA_BOOL};
+constexpr Value Y0{"Y0", ZQM_DATA_BOOL};
+const QString kOn = QStringLiteral("ON");
+const QString kOff = QStringLiteral("OFF");
+
+} // namespace
+
+TEST_F(SimulatorRun, OutputFollowsInputForceAndStop) {
+    Run("LD X0\nOUT Y0\nEND");
+    Write({{X0, "ON"}});
+    EXPECT_TRUE(Becomes(Y0, kOn));
+    Write({{X0, "OFF"}});
+    EXPECT_TRUE(Becomes(Y0, kOff));
+    Force({{X0, "ON"}});
+    EXPECT_TRUE(Becomes(Y0, kOn));
+    Write({{X0, "OFF"}}); // the forced value holds against writes and the program
+    QThread::msleep(50);
+    EXPECT_EQ(Read(Y0), kOn);
+    Command(CMD_STOP);
+    EXPECT_EQ(Read(Y0), kOff);
+    EXPECT_FALSE(Running());
+}
+
+TEST_F(SimulatorRun, SelfHoldingRung) {
+    Run("LD X0\nOR Y0\nANI X1\nOUT Y0\nEND");
+    Write({{X0, "ON"}});
+    ASSERT_TRUE(Becomes(Y0, kOn));
+    Write({{X0, "OFF"}});
+    QThread::msleep(50);
+    EXPECT_EQ(Read(Y0), kOn);
+    Write({{X1, "ON"}});
+    EXPECT_TRUE(Becomes(Y0, kOff));
+    Write({{X1, "OFF"}});
+    QThread::msleep(50);
+    EXPECT_EQ(Read(Y0), kOff);
+}
