@@ -197,7 +197,7 @@ bool Engine::Executes(int code) {
 
 void Engine::Load(const ucd::UserCode& code) {
     std::vector<Operation> ops;
-    std::map<std::uint32_t, std::uint32_t> labels; // pointer number -> operation
+    std::map<std::string, std::uint32_t> labels;   // label as written ("P0", "L1") -> operation
     std::map<std::string, std::uint32_t> units;    // unit name -> first operation
     std::uint32_t edges = 0;
     for (const ucd::CodeUnit& unit : code.units) {
@@ -215,8 +215,8 @@ void Engine::Load(const ucd::UserCode& code) {
                 op.ops[i] = DecodeOperand(step.operands[i], [](const std::string&) { return 0u; });
             if (op.code >= 2 && NeedsEdge(op.code - 2))
                 op.target = edges++;
-            if ((op.code == LBL + 2 || op.code == SBR + 2) && op.count == 1 && op.ops[0].kind == Ref::Pointer)
-                labels[op.ops[0].number] = std::uint32_t(ops.size());
+            if ((op.code == LBL + 2 || op.code == SBR + 2) && op.count == 1)
+                labels[Upper(ucd::OperandText(step.operands[0]))] = std::uint32_t(ops.size());
             ops.push_back(op);
         }
         Operation end;
@@ -224,7 +224,7 @@ void Engine::Load(const ucd::UserCode& code) {
         end.step = unit.firstStep + unit.stepCount;
         ops.push_back(end);
     }
-    // Jumps and calls reach a pointer's label or, for a call, a unit by its name.
+    // Jumps and calls reach a label or, for a call, a unit by its name.
     for (std::size_t i = 0; i < ops.size(); ++i) {
         Operation& op = ops[i];
         if (op.code != CJ + 2 && op.code != CALL + 2)
@@ -232,14 +232,11 @@ void Engine::Load(const ucd::UserCode& code) {
         op.target = kNoTarget;
         if (op.count < 1)
             continue;
-        if (op.ops[0].kind == Ref::Pointer) {
-            if (const auto it = labels.find(op.ops[0].number); it != labels.end())
-                op.target = it->second;
-        } else if (op.code == CALL + 2 && op.ops[0].kind == Ref::Name) {
-            const std::string name = Upper(code.steps[op.step].operands[0].text);
-            if (const auto it = units.find(name); it != units.end())
-                op.target = it->second;
-        }
+        const std::string name = Upper(ucd::OperandText(code.steps[op.step].operands[0]));
+        if (const auto it = labels.find(name); it != labels.end())
+            op.target = it->second;
+        else if (const auto unit = units.find(name); op.code == CALL + 2 && unit != units.end())
+            op.target = unit->second;
     }
     m_ops = std::move(ops);
     m_edges.assign(edges, 0);
@@ -381,7 +378,9 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                     std::uint32_t& gathered = m_timerUs[n];
                     gathered += s.ElapsedUs();
                     std::int32_t value = std::int16_t(wordsT[n]);
-                    while (gathered >= kind.periodUs && value < 32767) {
+                    if (value >= preset) // a timer stops at its preset
+                        gathered = 0;
+                    while (gathered >= kind.periodUs && value < preset) {
                         gathered -= kind.periodUs;
                         ++value;
                     }

@@ -83,7 +83,13 @@ protected:
         const QDeadlineTimer deadline(30000);
         while (!done.done && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_EQ(done.result, 0) << CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE);
+        QString messages;
+        for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE); ++i) {
+            tagErrorMessage record;
+            if (CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_COMPILE, record))
+                messages += QStringLiteral("line %1: %2\n").arg(record.nLine).arg(record.strMessage);
+        }
+        ASSERT_EQ(done.result, 0) << messages.toStdString();
         const QString image = m_dir.filePath(QStringLiteral("Down/PLCAPP.UCD"));
         ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(m_dir.filePath(QStringLiteral("Release/PLCAPP.UCD")), image));
 
@@ -162,7 +168,7 @@ const QString kOff = QStringLiteral("OFF");
 } // namespace
 
 TEST_F(SimulatorRun, OutputFollowsInputForceAndStop) {
-    Run("LD X0\nOUT Y0\nEND");
+    ASSERT_NO_FATAL_FAILURE(Run("LD X0\nOUT Y0\nEND"));
     Write({{X0, "ON"}});
     EXPECT_TRUE(Becomes(Y0, kOn));
     Write({{X0, "OFF"}});
@@ -178,7 +184,7 @@ TEST_F(SimulatorRun, OutputFollowsInputForceAndStop) {
 }
 
 TEST_F(SimulatorRun, SelfHoldingRung) {
-    Run("LD X0\nOR Y0\nANI X1\nOUT Y0\nEND");
+    ASSERT_NO_FATAL_FAILURE(Run("LD X0\nOR Y0\nANI X1\nOUT Y0\nEND"));
     Write({{X0, "ON"}});
     ASSERT_TRUE(Becomes(Y0, kOn));
     Write({{X0, "OFF"}});
@@ -189,4 +195,102 @@ TEST_F(SimulatorRun, SelfHoldingRung) {
     Write({{X1, "OFF"}});
     QThread::msleep(50);
     EXPECT_EQ(Read(Y0), kOff);
+}
+
+namespace {
+constexpr Value T0{"T0", ZQM_DATA_WORD};
+constexpr Value T250{"T250", ZQM_DATA_WORD};
+constexpr Value X2{"X2", ZQM_DATA_BOOL};
+} // namespace
+
+// Ten counts of 100 ms: one second of controller time, which the stepped clock gives in a few real ms.
+TEST_F(SimulatorRun, TimersCountToPresetResetAndKeepRetentiveValues) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD X0\nTON T0 K10\nLD T0\nOUT Y0\nLD X1\nRST T0\nRST T250\nLD X2\nTON T250 K30000\nEND"));
+    EXPECT_EQ(Read(T0), QStringLiteral("0"));
+    Write({{X0, "ON"}});
+    ASSERT_TRUE(Becomes(Y0, kOn));
+    EXPECT_EQ(Read(T0), QStringLiteral("10"));
+    Write({{X1, "ON"}});
+    EXPECT_TRUE(Becomes(T0, QStringLiteral("0")));
+    Write({{X0, "OFF"}, {X1, "OFF"}});
+
+    Write({{X2, "ON"}});
+    QThread::msleep(100);
+    Write({{X2, "OFF"}});
+    const QString kept = Read(T250);
+    EXPECT_GT(kept.toInt(), 0);
+    Command(CMD_STOP);
+    Command(CMD_RUN);
+    QThread::msleep(50);
+    EXPECT_EQ(Read(T250), kept);
+    Write({{X1, "ON"}});
+    EXPECT_TRUE(Becomes(T250, QStringLiteral("0")));
+}
+
+TEST_F(SimulatorRun, CountersCountEdgesAndDownWithTheirDirectionBit) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD X0\nCTU C0 K3\nLD X1\nCTU C200 K5\nEND"));
+    const Value c0{"C0", ZQM_DATA_WORD}, c0Bit{"C0", ZQM_DATA_BOOL}, c200{"C200", ZQM_DATA_DINT};
+    for (int i = 0; i < 5; ++i) {
+        Write({{X0, "ON"}});
+        QThread::msleep(20);
+        Write({{X0, "OFF"}});
+        QThread::msleep(20);
+        if (i == 1) {
+            EXPECT_EQ(Read(c0), QStringLiteral("2"));
+        }
+    }
+    EXPECT_EQ(Read(c0), QStringLiteral("3"));
+    EXPECT_EQ(Read(c0Bit), kOn);
+
+    Write({{{"SM200", ZQM_DATA_BOOL}, "ON"}});
+    for (int i = 0; i < 2; ++i) {
+        Write({{X1, "ON"}});
+        QThread::msleep(20);
+        Write({{X1, "OFF"}});
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(Read(c200), QStringLiteral("-2"));
+}
+
+TEST_F(SimulatorRun, DataAndArithmeticAndDivisionByZero) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K7 D0\nMOV K2 Z0\nADD D0 K5 D10Z0\nDMOV K100000 D20\nFLT K15 D30\nFLT K5 D32\nRDIV D30 D32 D34\n"
+        "LD X0\nDIV D0 K0 D40\nEND"));
+    EXPECT_TRUE(Becomes({"D12", ZQM_DATA_WORD}, QStringLiteral("12")));
+    EXPECT_EQ(Read({"D0", ZQM_DATA_WORD}), QStringLiteral("7"));
+    EXPECT_EQ(Read({"D20", ZQM_DATA_DINT}), QStringLiteral("100000"));
+    EXPECT_EQ(Read({"D34", ZQM_DATA_REAL}).toDouble(), 3.0);
+    EXPECT_TRUE(Running());
+
+    Write({{X0, "ON"}});
+    for (int i = 0; i < 100 && Running(); ++i)
+        QThread::msleep(10);
+    EXPECT_FALSE(Running());
+    const QVector<tagErrorInfo> records = Errors();
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.back().wCode, 6503);
+    EXPECT_EQ(records.back().dwValue, 9u);
+    EXPECT_EQ(Read({"SM67", ZQM_DATA_BOOL}), kOn);
+}
+
+TEST_F(SimulatorRun, UnsupportedInstructionStopsAtItsStep) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K9 D0\nSQT D0 D2\nEND"));
+    for (int i = 0; i < 100 && Running(); ++i)
+        QThread::msleep(10);
+    EXPECT_FALSE(Running());
+    const QVector<tagErrorInfo> records = Errors();
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.back().wCode, 6501);
+    EXPECT_EQ(records.back().dwValue, 2u);
+}
+
+TEST_F(SimulatorRun, EndlessJumpEndsByTheWatchdogAndTheControllerAnswers) {
+    ASSERT_NO_FATAL_FAILURE(Run("LBL P0\nLD SM0\nCJ P0\nEND", {QStringLiteral("--watchdog"), QStringLiteral("50")}));
+    for (int i = 0; i < 200 && Running(); ++i)
+        QThread::msleep(10);
+    EXPECT_FALSE(Running());
+    const QVector<tagErrorInfo> records = Errors();
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.back().wCode, 6505);
+    Write({{X0, "ON"}});
+    EXPECT_EQ(Read(X0), kOn);
 }
