@@ -294,3 +294,25 @@ TEST_F(SimulatorRun, EndlessJumpEndsByTheWatchdogAndTheControllerAnswers) {
     Write({{X0, "ON"}});
     EXPECT_EQ(Read(X0), kOn);
 }
+
+// A chart in the step form its compilation gives: each step's actions under its STL, its transition
+// setting the next step, which hands the chart over.
+TEST_F(SimulatorRun, StepChartWalksItsStepsAsTransitionsBecomeTrue) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM2\nSET S0\nSTL S0\nLD X0\nSET S20\nSTL S20\nOUT Y0\nLD X1\nSET S21\n"
+                                "STL S21\nOUT Y1\nLD X2\nSET S0\nRET\nEND"));
+    const Value s0{"S0", ZQM_DATA_BOOL}, s20{"S20", ZQM_DATA_BOOL}, s21{"S21", ZQM_DATA_BOOL}, y1{"Y1", ZQM_DATA_BOOL};
+    EXPECT_TRUE(Becomes(s0, kOn));
+    EXPECT_EQ(Read(Y0), kOff);
+    Write({{X0, "ON"}});
+    EXPECT_TRUE(Becomes(Y0, kOn));
+    EXPECT_EQ(Read(s0), kOff);
+    EXPECT_EQ(Read(s20), kOn);
+    Write({{X1, "ON"}});
+    EXPECT_TRUE(Becomes(y1, kOn));
+    EXPECT_EQ(Read(Y0), kOff);
+    EXPECT_EQ(Read(s20), kOff);
+    Write({{X0, "OFF"}, {X1, "OFF"}, {X2, "ON"}});
+    EXPECT_TRUE(Becomes(s0, kOn));
+    EXPECT_EQ(Read(s21), kOff);
+    EXPECT_EQ(Read(y1), kOff);
+}
