@@ -1,6 +1,7 @@
 #include "simengine.h"
 
 #include "models/codes/instructioncodes.h"
+#include "simscanner.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,14 +18,11 @@ namespace {
 // Codes of our own, below the shared table's first code.
 constexpr std::uint16_t kUnitEnd = 0;
 constexpr std::uint16_t kUnsupported = 1;
+constexpr std::uint16_t kStRun = 2 + 1000; // a structured-text unit; above every table operation
 constexpr std::uint32_t kNoTarget = UINT32_MAX;
 
 int Code(const char* name) {
     return models::InstructionCodeOf(name);
-}
-
-bool IsBitArea(std::uint8_t area) {
-    return area == AREA_X || area == AREA_Y || area == AREA_M || area == AREA_LM || area == AREA_SM || area == AREA_S;
 }
 
 std::string Upper(std::string s) {
@@ -43,6 +41,7 @@ enum Op : int {
     CMP_FIRST, // the comparison contacts follow: LD, AND, OR by width by relation
     OP_COUNT = CMP_FIRST + 54
 };
+static_assert(OP_COUNT + 2 < kStRun);
 constexpr const char* kNames[] = {
     "LD", "LDI", "AND", "ANI", "OR", "ORI", "OUT", "SET", "RST", "INV", "ANB", "ORB", "MPS", "MRD", "MPP", "NOP",
     "LBL", "SBR", "EU", "ED", "LDP", "LDF", "ANDP", "ANDF", "ORP", "ORF", "PLP", "PLS", "PLF", "STL", "RET", "MC",
@@ -80,115 +79,6 @@ bool NeedsEdge(int op) {
 
 } // namespace
 
-// One scan's working state over the element memory.
-class Scanner {
-public:
-    Scanner(ElementMemory& memory, std::uint32_t elapsedUs) : m_mem(memory), m_elapsedUs(elapsedUs) {}
-
-    OperationError fault = OPERROR_NONE;
-
-    // The element number an operand reaches (its index added), or fault when it leaves the area.
-    std::uint32_t Reach(const Ref& r, std::uint32_t offset = 0, std::uint32_t span = 1) {
-        std::int64_t n = std::int64_t(r.number) + offset;
-        if (r.indexArea)
-            n += std::int16_t(m_mem.Words(r.indexArea)[r.indexNumber < kAreaElements ? r.indexNumber : 0]);
-        if (n < 0 || n + span > kAreaElements || r.indexNumber >= kAreaElements) {
-            fault = OPERROR_OPERAND;
-            return 0;
-        }
-        return std::uint32_t(n);
-    }
-
-    bool Bit(const Ref& r, std::uint32_t offset = 0) {
-        if (r.kind == Ref::Element)
-            return m_mem.Bits(r.area)[Reach(r, offset)] != 0;
-        if (r.kind == Ref::WordBit)
-            return (m_mem.Words(r.area)[Reach(r)] >> ((r.detail + offset) & 15)) & 1;
-        fault = OPERROR_OPERAND;
-        return false;
-    }
-    void SetBit(const Ref& r, bool on, std::uint32_t offset = 0) {
-        if (r.kind == Ref::Element) {
-            m_mem.Bits(r.area)[Reach(r, offset)] = on;
-        } else if (r.kind == Ref::WordBit) {
-            std::uint16_t& w = m_mem.Words(r.area)[Reach(r)];
-            const std::uint16_t mask = std::uint16_t(1u << ((r.detail + offset) & 15));
-            w = on ? w | mask : w & ~mask;
-        } else {
-            fault = OPERROR_OPERAND;
-        }
-    }
-
-    // Values of width 16 or 32 bits.
-    std::uint32_t Value(const Ref& r, int bits, std::uint32_t offset = 0) {
-        switch (r.kind) {
-        case Ref::Constant: return std::uint32_t(r.constant);
-        case Ref::Real: return std::uint32_t(std::int32_t(r.real));
-        case Ref::Group: {
-            const std::uint32_t n = Reach(r, offset, std::uint32_t(r.detail) * 4);
-            std::uint32_t v = 0;
-            for (int i = r.detail * 4 - 1; i >= 0; --i)
-                v = v << 1 | (m_mem.Bits(r.area)[n + std::uint32_t(i)] & 1);
-            return Signed(v, r.detail * 4);
-        }
-        case Ref::Element: {
-            if (IsBitArea(r.area))
-                break;
-            const std::uint32_t n = Reach(r, offset, bits == 32 && !WideCounter(r) ? 2 : 1);
-            std::uint32_t v = m_mem.Words(r.area)[n];
-            if (bits == 32)
-                v |= std::uint32_t(WideCounter(r) ? m_mem.CounterHighWords()[n] : m_mem.Words(r.area)[n + 1]) << 16;
-            return v;
-        }
-        default: break;
-        }
-        fault = OPERROR_OPERAND;
-        return 0;
-    }
-    std::int32_t Int(const Ref& r, int bits) {
-        const std::uint32_t v = Value(r, bits);
-        return bits == 16 && r.kind != Ref::Constant ? std::int16_t(v) : std::int32_t(v);
-    }
-    void SetValue(const Ref& r, int bits, std::uint32_t v, std::uint32_t offset = 0) {
-        if (r.kind == Ref::Group) {
-            const std::uint32_t n = Reach(r, offset, std::uint32_t(r.detail) * 4);
-            for (int i = 0; i < r.detail * 4 && !fault; ++i)
-                m_mem.Bits(r.area)[n + std::uint32_t(i)] = (v >> i) & 1;
-            return;
-        }
-        if (r.kind != Ref::Element || IsBitArea(r.area)) {
-            fault = OPERROR_OPERAND;
-            return;
-        }
-        const std::uint32_t n = Reach(r, offset, bits == 32 && !WideCounter(r) ? 2 : 1);
-        if (fault)
-            return;
-        m_mem.Words(r.area)[n] = std::uint16_t(v);
-        if (bits == 32)
-            (WideCounter(r) ? m_mem.CounterHighWords()[n] : m_mem.Words(r.area)[n + 1]) = std::uint16_t(v >> 16);
-    }
-    float Real(const Ref& r) {
-        if (r.kind == Ref::Real)
-            return r.real;
-        if (r.kind == Ref::Constant)
-            return float(r.constant);
-        return std::bit_cast<float>(Value(r, 32));
-    }
-    void SetReal(const Ref& r, float v) { SetValue(r, 32, std::bit_cast<std::uint32_t>(v)); }
-
-    ElementMemory& Memory() { return m_mem; }
-    std::uint32_t ElapsedUs() const { return m_elapsedUs; }
-
-private:
-    static std::uint32_t Signed(std::uint32_t v, int bits) {
-        return bits >= 32 || !(v >> (bits - 1) & 1) ? v : v | ~((1u << bits) - 1);
-    }
-    static bool WideCounter(const Ref& r) { return r.area == AREA_C && IsWideCounter(r.number) && !r.indexArea; }
-
-    ElementMemory& m_mem;
-    std::uint32_t m_elapsedUs;
-};
-
 Engine::Engine() : m_timerUs(kAreaElements, 0), m_counterInput(kAreaElements, 0) {}
 
 bool Engine::Executes(int code) {
@@ -200,8 +90,22 @@ void Engine::Load(const ucd::UserCode& code) {
     std::map<std::string, std::uint32_t> labels;   // label as written ("P0", "L1") -> operation
     std::map<std::string, std::uint32_t> units;    // unit name -> first operation
     std::uint32_t edges = 0;
+    std::vector<StProgram> st;
     for (const ucd::CodeUnit& unit : code.units) {
         units[Upper(unit.name)] = std::uint32_t(ops.size());
+        for (const ucd::StProgram& program : code.stPrograms) {
+            if (program.unitName != unit.name)
+                continue;
+            Operation op;
+            op.step = unit.firstStep;
+            op.code = kUnsupported;
+            if (StProgram decoded; decoded.Decode(program.tree)) {
+                op.code = kStRun;
+                op.target = std::uint32_t(st.size());
+                st.push_back(std::move(decoded));
+            }
+            ops.push_back(op);
+        }
         for (std::uint32_t s = unit.firstStep; s < unit.firstStep + unit.stepCount; ++s) {
             const ucd::Step& step = code.steps[s];
             Operation op;
@@ -239,6 +143,7 @@ void Engine::Load(const ucd::UserCode& code) {
             op.target = unit->second;
     }
     m_ops = std::move(ops);
+    m_st = std::move(st);
     m_edges.assign(edges, 0);
     m_mainStart = 0;
     Restart();
@@ -331,6 +236,11 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
         }
         if (op.code == kUnsupported)
             return fail(OPERROR_UNSUPPORTED, op);
+        if (op.code == kStRun) {
+            if (const ScanFault fault = m_st[op.target].Run(s, deadline); fault.code != OPERROR_NONE)
+                return fault;
+            continue;
+        }
         const int code = op.code - 2;
         switch (code) {
         case LD: load(s.Bit(a[0])); break;
@@ -440,7 +350,7 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                     if (IsWideCounter(n))
                         highC[n] = 0;
                 }
-            } else if (a[0].kind == Ref::Element && !IsBitArea(a[0].area)) {
+            } else if (a[0].kind == Ref::Element && !ElementMemory::IsBitArea(a[0].area)) {
                 s.SetValue(a[0], 16, 0);
             } else {
                 s.SetBit(a[0], false);

@@ -5,6 +5,7 @@
 #include "compiler/build/ucdformat.h"
 #include "simelements.h"
 #include "simoperand.h"
+#include "simst.h"
 
 #include <array>
 #include <chrono>
@@ -19,11 +20,6 @@ struct Operation {
     std::uint32_t step = 0;  // the step number in the user code, for error records
     std::uint32_t target = 0; // jump and call target, or the slot of the operation's edge memory
     std::array<Ref, 4> ops{};
-};
-
-struct ScanFault {
-    OperationError code = OPERROR_NONE;
-    std::uint32_t step = 0;
 };
 
 class Engine {
@@ -46,6 +42,7 @@ public:
 private:
     struct Frame;
     std::vector<Operation> m_ops;
+    std::vector<StProgram> m_st; // structured-text units, run by their unit's operation
     std::vector<std::uint8_t> m_edges;        // one per operation with an edge
     std::vector<std::uint32_t> m_timerUs;     // time gathered toward each timer's next count
     std::vector<std::uint8_t> m_counterInput; // each counter's input in the previous scan

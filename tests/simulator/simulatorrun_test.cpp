@@ -69,13 +69,14 @@ protected:
         platform::Settings::SetStoreFolder(QString());
     }
 
-    // Compiles an instruction-list main program, starts the simulator, downloads the program and runs it.
-    void Run(const char* il, const QStringList& options = {}) {
+    // Compiles a main program (instruction list, or structured text when st), starts the simulator,
+    // downloads the program and runs it.
+    void Run(const char* text, const QStringList& options = {}, bool st = false) {
         CILData main;
-        main.SetText(QString::fromLatin1(il));
-        const QString path = m_dir.filePath(QStringLiteral("POUS/MAIN.IL"));
+        main.SetText(QString::fromLatin1(text));
+        const QString path = m_dir.filePath(st ? QStringLiteral("POUS/MAIN.ST") : QStringLiteral("POUS/MAIN.IL"));
         ASSERT_TRUE(main.SaveFile(path));
-        QList<tagFileProp> files{FileProp(1, FILE_TYPE_IL, FILE_CATEGORY_MAIN, path)};
+        QList<tagFileProp> files{FileProp(1, st ? FILE_TYPE_ST : FILE_TYPE_IL, FILE_CATEGORY_MAIN, path)};
         CompileDone done;
         ICompileExecuter* executer = ICompilerCreater().CreateCompiler(&files, &done, CMP_PROJECT, &m_hub);
         executer->Run();
@@ -315,4 +316,20 @@ TEST_F(SimulatorRun, StepChartWalksItsStepsAsTransitionsBecomeTrue) {
     EXPECT_TRUE(Becomes(s0, kOn));
     EXPECT_EQ(Read(s21), kOff);
     EXPECT_EQ(Read(y1), kOff);
+}
+
+TEST_F(SimulatorRun, StructuredTextLoopSumsAndBranches) {
+    ASSERT_NO_FATAL_FAILURE(Run("D100 := 0;\nFOR Z0 := 0 TO 9 DO\n  D100 := D100 + D0Z0;\nEND_FOR;\n"
+                                "IF D100 > 40 THEN Y0 := TRUE; ELSE Y0 := FALSE; END_IF;\n",
+                                {}, true));
+    Write({{{"D0", ZQM_DATA_WORD}, "1"}, {{"D1", ZQM_DATA_WORD}, "2"}, {{"D2", ZQM_DATA_WORD}, "3"},
+           {{"D3", ZQM_DATA_WORD}, "4"}, {{"D4", ZQM_DATA_WORD}, "5"}, {{"D5", ZQM_DATA_WORD}, "6"},
+           {{"D6", ZQM_DATA_WORD}, "7"}, {{"D7", ZQM_DATA_WORD}, "8"}, {{"D8", ZQM_DATA_WORD}, "9"},
+           {{"D9", ZQM_DATA_WORD}, "10"}});
+    EXPECT_TRUE(Becomes({"D100", ZQM_DATA_WORD}, QStringLiteral("55")));
+    EXPECT_TRUE(Becomes(Y0, kOn));
+    Write({{{"D9", ZQM_DATA_WORD}, "-20"}});
+    EXPECT_TRUE(Becomes({"D100", ZQM_DATA_WORD}, QStringLiteral("25")));
+    EXPECT_TRUE(Becomes(Y0, kOff));
+    EXPECT_TRUE(Running());
 }
