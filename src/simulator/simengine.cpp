@@ -81,10 +81,6 @@ bool NeedsEdge(int op) {
 
 Engine::Engine() : m_timerUs(kAreaElements, 0), m_counterInput(kAreaElements, 0) {}
 
-bool Engine::Executes(int code) {
-    return Codes().byCode.contains(code);
-}
-
 void Engine::Load(const ucd::UserCode& code) {
     std::vector<Operation> ops;
     std::map<std::string, std::uint32_t> labels;   // label as written ("P0", "L1") -> operation

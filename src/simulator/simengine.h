@@ -36,9 +36,6 @@ public:
     // still running at the deadline ends with a watchdog fault.
     ScanFault Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chrono::steady_clock::time_point deadline);
 
-    // Whether the shared table code is one a scan executes.
-    static bool Executes(int code);
-
 private:
     struct Frame;
     std::vector<Operation> m_ops;

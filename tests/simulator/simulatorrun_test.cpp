@@ -255,9 +255,10 @@ TEST_F(SimulatorRun, CountersCountEdgesAndDownWithTheirDirectionBit) {
 
 TEST_F(SimulatorRun, DataAndArithmeticAndDivisionByZero) {
     ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K7 D0\nMOV K2 Z0\nADD D0 K5 D10Z0\nDMOV K100000 D20\nFLT K15 D30\nFLT K5 D32\nRDIV D30 D32 D34\n"
-        "LD X0\nDIV D0 K0 D40\nEND"));
+        "LD X0\nDIV D0 K0 D40\nLD SM2\nINC D50\nEND"));
     EXPECT_TRUE(Becomes({"D12", ZQM_DATA_WORD}, QStringLiteral("12")));
     EXPECT_EQ(Read({"D0", ZQM_DATA_WORD}), QStringLiteral("7"));
+    EXPECT_EQ(Read({"D50", ZQM_DATA_WORD}), QStringLiteral("1")); // the first-scan bit, once
     EXPECT_EQ(Read({"D20", ZQM_DATA_DINT}), QStringLiteral("100000"));
     EXPECT_EQ(Read({"D34", ZQM_DATA_REAL}).toDouble(), 3.0);
     EXPECT_TRUE(Running());
@@ -273,15 +274,29 @@ TEST_F(SimulatorRun, DataAndArithmeticAndDivisionByZero) {
     EXPECT_EQ(Read({"SM67", ZQM_DATA_BOOL}), kOn);
 }
 
-TEST_F(SimulatorRun, UnsupportedInstructionStopsAtItsStep) {
-    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K9 D0\nSQT D0 D2\nEND"));
-    for (int i = 0; i < 100 && Running(); ++i)
-        QThread::msleep(10);
-    EXPECT_FALSE(Running());
-    const QVector<tagErrorInfo> records = Errors();
-    ASSERT_FALSE(records.isEmpty());
-    EXPECT_EQ(records.back().wCode, 6501);
-    EXPECT_EQ(records.back().dwValue, 2u);
+// Each operation error stops the controller with a record naming its code and step.
+TEST_F(SimulatorRun, OperationErrorsStopAtTheirStep) {
+    const struct {
+        const char* program;
+        int code;
+        unsigned step;
+    } cases[] = {
+        {"LD SM0\nMOV K9 D0\nSQT D0 D2\nEND", 6501, 2},                       // not run by the simulator
+        {"LD SM0\nMOV K-5 Z0\nMOV K1 D0Z0\nEND", 6502, 2},                    // index leaves the area
+        {"FOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nEND", 6504, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ASSERT_NO_FATAL_FAILURE(Run(c.program));
+        for (int i = 0; i < 100 && Running(); ++i)
+            QThread::msleep(10);
+        EXPECT_FALSE(Running());
+        const QVector<tagErrorInfo> records = Errors();
+        ASSERT_FALSE(records.isEmpty());
+        EXPECT_EQ(records.back().wCode, c.code);
+        EXPECT_EQ(records.back().dwValue, c.step);
+        CCommunicater::Destroy();
+    }
 }
 
 TEST_F(SimulatorRun, EndlessJumpEndsByTheWatchdogAndTheControllerAnswers) {
