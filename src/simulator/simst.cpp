@@ -34,46 +34,22 @@ std::uint32_t StProgram::ReadBlock(ucd::Reader& r, int depth) {
         st.line = r.U16();
         switch (st.kind) {
         case ASSIGN: st.a = ReadExpr(r, depth + 1); st.b = ReadExpr(r, depth + 1); break;
-        case CALL: {
-            Expr call;
-            call.kind = ECALL;
-            st.a = std::uint32_t(m_exprs.size());
-            m_exprs.push_back(call);
-            r.U16();
-            r.Text();
-            for (std::uint8_t args = r.U8(); r.Ok() && args > 0; --args) {
-                r.U8();
-                r.Text();
-                ReadExpr(r, depth + 1);
-            }
-            break;
-        }
-        case IF: {
-            const std::uint8_t branches = r.U8();
+        case CALL: SkipCall(r, depth + 1); break;
+        case IF: case CASE: {
+            if (st.kind == CASE)
+                st.a = ReadExpr(r, depth + 1);
+            const std::uint32_t branches = st.kind == IF ? r.U8() : r.U16();
             std::vector<Branch> read;
-            for (std::uint8_t i = 0; r.Ok() && i < branches; ++i) {
+            for (std::uint32_t i = 0; r.Ok() && i < branches; ++i) {
                 Branch b;
-                b.condition = ReadExpr(r, depth + 1);
-                b.block = ReadBlock(r, depth + 1);
-                read.push_back(b);
-            }
-            st.first = std::uint32_t(m_branches.size());
-            st.count = branches;
-            m_branches.insert(m_branches.end(), read.begin(), read.end());
-            if (r.U8())
-                st.elseBlock = ReadBlock(r, depth + 1);
-            break;
-        }
-        case CASE: {
-            st.a = ReadExpr(r, depth + 1);
-            const std::uint16_t branches = r.U16();
-            std::vector<Branch> read;
-            for (std::uint16_t i = 0; r.Ok() && i < branches; ++i) {
-                Branch b;
-                b.condition = std::uint32_t(m_labels.size());
-                for (std::uint8_t labels = r.U8(); r.Ok() && labels > 0; --labels, ++b.labels) {
-                    const auto low = std::int32_t(r.U32());
-                    m_labels.push_back({low, std::int32_t(r.U32())});
+                if (st.kind == IF) {
+                    b.condition = ReadExpr(r, depth + 1);
+                } else {
+                    b.condition = std::uint32_t(m_labels.size());
+                    for (std::uint8_t labels = r.U8(); r.Ok() && labels > 0; --labels, ++b.labels) {
+                        const auto low = std::int32_t(r.U32());
+                        m_labels.push_back({low, std::int32_t(r.U32())});
+                    }
                 }
                 b.block = ReadBlock(r, depth + 1);
                 read.push_back(b);
@@ -107,6 +83,17 @@ std::uint32_t StProgram::ReadBlock(ucd::Reader& r, int depth) {
     m_blocks.push_back({std::uint32_t(m_order.size()), std::uint32_t(statements.size())});
     m_order.insert(m_order.end(), statements.begin(), statements.end());
     return std::uint32_t(m_blocks.size() - 1);
+}
+
+// Calls are not run yet: their code, name and arguments are read past.
+void StProgram::SkipCall(ucd::Reader& r, int depth) {
+    r.U16();
+    r.Text();
+    for (std::uint8_t args = r.U8(); r.Ok() && args > 0; --args) {
+        r.U8();
+        r.Text();
+        ReadExpr(r, depth);
+    }
 }
 
 std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
@@ -149,15 +136,7 @@ std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
     case CONSTANT: e.value = r.U8() ? 1 : 0; break;
     case UNARY: e.op = r.U8(); e.a = ReadExpr(r, depth + 1); break;
     case BINARY: e.op = r.U8(); e.a = ReadExpr(r, depth + 1); e.b = ReadExpr(r, depth + 1); break;
-    case ECALL:
-        r.U16();
-        r.Text();
-        for (std::uint8_t args = r.U8(); r.Ok() && args > 0; --args) {
-            r.U8();
-            r.Text();
-            ReadExpr(r, depth + 1);
-        }
-        break;
+    case ECALL: SkipCall(r, depth + 1); break;
     case INDEXED: e.a = ReadExpr(r, depth + 1); e.b = ReadExpr(r, depth + 1); break;
     default: r.Fail(); break;
     }

@@ -43,6 +43,7 @@ private:
 
     std::uint32_t ReadBlock(ucd::Reader& r, int depth);
     std::uint32_t ReadExpr(ucd::Reader& r, int depth);
+    void SkipCall(ucd::Reader& r, int depth);
     Flow RunBlock(std::uint32_t block);
     Flow RunStmt(const Stmt& st);
     double Eval(std::uint32_t e);

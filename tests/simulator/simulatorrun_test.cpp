@@ -6,16 +6,14 @@
 #include "baslet/core/ucodecrypt.h"
 #include "baslet/fieldbus/linkedstation.h"
 #include "baslet/elements/softaddrmap.h"
-#include "compiler/compilerinterfaces.h"
+#include "compiler/compilerun.h"
 #include "compiler/fileprop.h"
 #include "dobrin/dobrintestenv.h"
-#include "platform/postedmessage.h"
 #include "platform/settings.h"
 #include "trellink/communicater.h"
 #include "trellink/simulatorprocess.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,21 +23,6 @@
 #include <memory>
 
 namespace {
-
-class CompileDone : public QObject {
-public:
-    CompileDone() { platform::RegisterMessageReceiver(this); }
-    bool event(QEvent* e) override {
-        if (auto* m = platform::CPostedMessage::From(e)) {
-            result = m->LParam();
-            done = true;
-            return true;
-        }
-        return QObject::event(e);
-    }
-    bool done = false;
-    qintptr result = -1;
-};
 
 struct Value {
     const char* element;
@@ -77,20 +60,14 @@ protected:
         const QString path = m_dir.filePath(st ? QStringLiteral("POUS/MAIN.ST") : QStringLiteral("POUS/MAIN.IL"));
         ASSERT_TRUE(main.SaveFile(path));
         QList<tagFileProp> files{FileProp(1, st ? FILE_TYPE_ST : FILE_TYPE_IL, FILE_CATEGORY_MAIN, path)};
-        CompileDone done;
-        ICompileExecuter* executer = ICompilerCreater().CreateCompiler(&files, &done, CMP_PROJECT, &m_hub);
-        executer->Run();
-        executer->Release();
-        const QDeadlineTimer deadline(30000);
-        while (!done.done && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const qintptr result = CompileAndWait(files, CMP_PROJECT, m_hub);
         QString messages;
         for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE); ++i) {
             tagErrorMessage record;
             if (CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_COMPILE, record))
                 messages += QStringLiteral("line %1: %2\n").arg(record.nLine).arg(record.strMessage);
         }
-        ASSERT_EQ(done.result, 0) << messages.toStdString();
+        ASSERT_EQ(result, 0) << messages.toStdString();
         const QString image = m_dir.filePath(QStringLiteral("Down/PLCAPP.UCD"));
         ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(m_dir.filePath(QStringLiteral("Release/PLCAPP.UCD")), image));
 
