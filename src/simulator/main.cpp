@@ -133,6 +133,23 @@ int main(int argc, char* argv[]) {
             }
         });
     }
+    // The scan cycle runs on its own thread, under the controller's lock like every link.
+    links.emplace_back([&] {
+        const auto period = std::chrono::milliseconds(options.scanPeriodMs);
+        auto last = std::chrono::steady_clock::now();
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            const auto real = std::chrono::duration_cast<std::chrono::microseconds>(now - last);
+            last = now;
+            const auto elapsed = options.stepClock ? std::chrono::microseconds(period) : real;
+            {
+                std::lock_guard lock(controllerMutex);
+                controller.Scan(std::uint32_t(std::min<long long>(elapsed.count(), UINT32_MAX)));
+            }
+            // A stepped clock needs no real pause: the links only need a moment to take the lock.
+            std::this_thread::sleep_until(options.stepClock ? now + std::chrono::microseconds(200) : now + period);
+        }
+    });
     std::printf("READY\n");
     std::fflush(stdout);
     for (auto& link : links)

@@ -2,6 +2,7 @@
 
 #include "simmodbus.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace Sim {
@@ -52,6 +53,17 @@ Controller::Controller(const Options& options) : m_options(options) {
         m_name.insert(m_name.end(), {std::uint8_t(c), std::uint8_t(c >> 8)});
     }
     m_name.resize(48, 0);
+    // The records a new controller carries: one dated, one with an elapsed time of 1 h 2 min 3 s.
+    Bytes dated;
+    Put16(dated, 0x0102);
+    Put32(dated, 0x00010203);
+    dated.insert(dated.end(), {24, 5, 17, 10, 20, 30});
+    Bytes elapsed;
+    Put16(elapsed, 0x0201);
+    Put32(elapsed, 7);
+    elapsed.insert(elapsed.end(), {0x80, 0});
+    Put32(elapsed, 3723000);
+    m_errorRecords = {dated, elapsed};
 }
 
 bool Controller::PcSendsData(std::uint8_t c) {
@@ -86,11 +98,14 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     case 72: return SetWatchList(p);
     case 73: return ReadWatch();
     case 76: return ReadForceTable();
-    case 77: m_forced.clear(); return kDone;
+    case 77:
+        m_forced.clear();
+        m_forcedValues.clear();
+        return kDone;
     case 79: return kDone;
     case 83: m_passwords.fill(Bytes(8, 0)); return kDone;
-    case 84: m_bRun = true; return kDone;
-    case 85: m_bRun = false; return kDone;
+    case 84: SetRun(true); return kDone;
+    case 85: SetRun(false); return kDone;
     case 87: return SetPassword(0, p);
     case 88: return CheckPassword(0, p);
     case 89: return SetPassword(1, p);
@@ -136,7 +151,7 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
         m_bScopeRunning = p[0] != 0;
         return kDone;
     case 149: case 150: return ReadErrors();
-    case 151: m_bErrorsCleared = true; return {Answer::Silent, {}, false};
+    case 151: m_errorRecords.clear(); return {Answer::Silent, {}, false};
     case 152: {
         if (p.size() != 4)
             return kRefuse;
@@ -158,8 +173,8 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
         if (p.empty())
             return kRefuse; // a download without data keeps the stored file
         m_files[FileSlot(c)] = p;
-        if (FileSlot(c) == 0)
-            m_program.Load(p);
+        if (FileSlot(c) == 0 && m_program.Load(p))
+            m_engine.Load(m_program.Code());
         return kDone;
     }
     if ((c >= 99 && c <= 104) || (c >= 160 && c <= 165)) {
@@ -307,10 +322,15 @@ Answer Controller::ElementList(const Bytes& p, std::size_t offset, bool withValu
         const auto d = ElementMemory::ReadDescriptor(p, offset);
         if (!d || (withValues && !m_memory.WriteValue(*d, p, offset)))
             return kRefuse;
-        if (force)
+        if (force) {
             m_forced[d->raw] = *d;
-        if (unforce)
+            if (d->mode <= 5 && d->type != 9 && d->type != 10)
+                m_forcedValues[d->raw] = m_memory.ReadValue(*d);
+        }
+        if (unforce) {
             m_forced.erase(d->raw);
+            m_forcedValues.erase(d->raw);
+        }
     }
     return offset == p.size() ? kDone : kRefuse;
 }
@@ -365,18 +385,10 @@ Answer Controller::ValuesOf(const std::vector<Descriptor>& list) const {
     return DataAnswer(out);
 }
 
-// Two records: one dated, one with an elapsed time of 1 h 2 min 3 s.
 Answer Controller::ReadErrors() const {
-    if (m_bErrorsCleared)
-        return DataAnswer({0});
-    Bytes out{2};
-    Put16(out, 0x0102);
-    Put32(out, 0x00010203);
-    out.insert(out.end(), {24, 5, 17, 10, 20, 30});
-    Put16(out, 0x0201);
-    Put32(out, 7);
-    out.insert(out.end(), {0x80, 0});
-    Put32(out, 3723000);
+    Bytes out{std::uint8_t(m_errorRecords.size())};
+    for (const Bytes& record : m_errorRecords)
+        out.insert(out.end(), record.begin(), record.end());
     return DataAnswer(out);
 }
 
@@ -431,6 +443,81 @@ Answer Controller::ReadScope() {
         }
     }
     return DataAnswer(out);
+}
+
+void Controller::SetRun(bool run) {
+    if (run && !m_bRun) {
+        m_engine.Restart();
+        m_bFirstScan = true;
+        m_memory.SetBit(AREA_SM, kSmOperationError, false);
+    }
+    if (!run) {
+        // A stopped controller turns its outputs off and keeps its data.
+        for (std::uint32_t n = 0; n < kAreaElements; ++n)
+            m_memory.Bits(AREA_Y)[n] = 0;
+        ApplyForced();
+    }
+    m_bRun = run;
+    m_memory.SetBit(AREA_SM, kSmRunOn, run);
+    m_memory.SetBit(AREA_SM, kSmRunOff, !run);
+}
+
+void Controller::ApplyForced() {
+    for (const auto& [raw, value] : m_forcedValues) {
+        std::size_t offset = 0;
+        m_memory.WriteValue(m_forced[raw], value, offset);
+    }
+}
+
+void Controller::RecordOperationError(const ScanFault& fault) {
+    m_memory.SetBit(AREA_SM, kSmOperationError, true);
+    m_memory.SetWord(AREA_SD, kSdErrorCode, fault.code);
+    m_memory.SetWord(AREA_SD, kSdErrorStep, std::uint16_t(fault.step));
+    m_memory.SetWord(AREA_SD, kSdErrorStep + 1, std::uint16_t(fault.step >> 16));
+    const std::time_t now = std::time(nullptr) + m_clockOffset.count();
+    std::tm t{};
+    gmtime_r(&now, &t);
+    Bytes record;
+    Put16(record, fault.code);
+    Put32(record, fault.step);
+    for (int v : {t.tm_year % 100, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec})
+        record.push_back(std::uint8_t(v));
+    if (m_errorRecords.size() == 255)
+        m_errorRecords.erase(m_errorRecords.begin());
+    m_errorRecords.push_back(std::move(record));
+    SetRun(false);
+}
+
+void Controller::Scan(std::uint32_t elapsedUs) {
+    if (!m_bRun)
+        return;
+    m_clockUs += elapsedUs;
+    const auto started = std::chrono::steady_clock::now();
+    const auto clock = [&](std::uint32_t bit, std::uint64_t periodUs) {
+        m_memory.SetBit(AREA_SM, bit, m_clockUs % periodUs >= periodUs / 2);
+    };
+    clock(kSmClock10ms, 10000);
+    clock(kSmClock100ms, 100000);
+    clock(kSmClock1s, 1000000);
+    clock(kSmClock1min, 60000000);
+    m_memory.SetBit(AREA_SM, kSmFirstScan, m_bFirstScan);
+    m_memory.SetBit(AREA_SM, kSmFirstScanOff, !m_bFirstScan);
+    ApplyForced();
+    const bool first = m_bFirstScan;
+    const ScanFault fault =
+        m_engine.Scan(m_memory, first ? 0 : elapsedUs, started + std::chrono::milliseconds(m_options.watchdogMs));
+    m_bFirstScan = false;
+    if (fault.code != OPERROR_NONE) {
+        RecordOperationError(fault);
+        return;
+    }
+    ApplyForced();
+    const auto tenths = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count() / 100;
+    const std::uint16_t last = std::uint16_t(std::min<long long>(tenths, 0xFFFF));
+    const std::uint16_t min = m_memory.Word(AREA_SD, kSdScanMin);
+    m_memory.SetWord(AREA_SD, kSdScanLast, last);
+    m_memory.SetWord(AREA_SD, kSdScanMin, first || last < min ? last : min);
+    m_memory.SetWord(AREA_SD, kSdScanMax, std::max(last, m_memory.Word(AREA_SD, kSdScanMax)));
 }
 
 } // namespace Sim

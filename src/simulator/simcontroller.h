@@ -19,6 +19,7 @@
 // - Over TCP the answers are raw frames, whichever header form the PC uses.
 
 #include "simelements.h"
+#include "simengine.h"
 #include "simoptions.h"
 #include "simprogram.h"
 
@@ -55,6 +56,10 @@ public:
 
     ElementMemory& Memory() { return m_memory; }
 
+    // One turn of the scan cycle while running: inputs (forced elements) in, the program, outputs out.
+    // elapsedUs is the controller time since the previous turn. Call it under the controller's lock.
+    void Scan(std::uint32_t elapsedUs);
+
 private:
     Answer ReadInformation() const;
     Answer ReadClock() const;
@@ -73,6 +78,9 @@ private:
     Answer SetScope(const Bytes& p);
     Answer ReadScope();
     Answer ValuesOf(const std::vector<Descriptor>& list) const;
+    void SetRun(bool run);
+    void ApplyForced();
+    void RecordOperationError(const ScanFault& fault);
     static int FileSlot(std::uint8_t command);
 
     Options m_options;
@@ -85,13 +93,17 @@ private:
     std::uint16_t m_baud = 0;
     std::vector<Descriptor> m_watch;
     std::map<Bytes, Descriptor> m_forced;
-    bool m_bErrorsCleared = false;
+    std::map<Bytes, Bytes> m_forcedValues; // a forced element's value, in the form of a write list
+    std::vector<Bytes> m_errorRecords;
     std::vector<ScopeChannel> m_scope;
     std::uint16_t m_scopePeriod = 0;
     bool m_bScopeRunning = false;
     std::uint32_t m_nextSample = 0;
     Bytes m_tunnel;
     Program m_program;
+    Engine m_engine;
+    bool m_bFirstScan = false;
+    std::uint64_t m_clockUs = 0; // controller time, advanced by every turn of the scan cycle
     bool m_bUploadForbidden = false; // 135 sets it, 136 clears it: file uploads are refused meanwhile
 };
 

@@ -1,5 +1,7 @@
 #include "simelements.h"
 
+#include "simlayout.h"
+
 namespace Sim {
 
 namespace {
@@ -53,6 +55,7 @@ ElementMemory::ElementMemory() {
         area.assign(kAreaSize, 0);
     for (auto& area : m_bits)
         area.assign(kAreaSize, 0);
+    m_counterHigh.assign(kLastWideCounter + 1, 0);
 }
 
 std::optional<Descriptor> ElementMemory::ReadDescriptor(const Bytes& data, std::size_t& offset) {
@@ -119,11 +122,19 @@ void ElementMemory::SetBit(int area, int number, bool on) {
         m_bits[size_t(area)][size_t(number)] = on ? 1 : 0;
 }
 
+// A 32-bit counter is one element: its high half is its own, not the next counter's value.
 std::uint32_t ElementMemory::DWord(int area, int number) const {
+    if (area == AREA_C && number >= 0 && IsWideCounter(std::uint32_t(number)))
+        return std::uint32_t(Word(area, number)) | std::uint32_t(m_counterHigh[size_t(number)]) << 16;
     return std::uint32_t(Word(area, number)) | std::uint32_t(Word(area, number + 1)) << 16;
 }
 
 void ElementMemory::SetDWord(int area, int number, std::uint32_t value) {
+    if (area == AREA_C && number >= 0 && IsWideCounter(std::uint32_t(number))) {
+        SetWord(area, number, std::uint16_t(value));
+        m_counterHigh[size_t(number)] = std::uint16_t(value >> 16);
+        return;
+    }
     SetWord(area, number, std::uint16_t(value));
     SetWord(area, number + 1, std::uint16_t(value >> 16));
 }

@@ -41,6 +41,11 @@ public:
     bool Bit(int area, int number) const;
     void SetBit(int area, int number, bool on);
     std::vector<std::uint16_t>& VarArea() { return m_varArea; }
+    // The raw areas the scan runs on: kAreaElements entries each, bounds checked by the caller.
+    std::uint8_t* Bits(int area) { return m_bits[size_t(area)].data(); }
+    std::uint16_t* Words(int area) { return m_words[size_t(area)].data(); }
+    // The high halves of the 32-bit counters' values, by counter number.
+    std::uint16_t* CounterHighWords() { return m_counterHigh.data(); }
 
     static bool IsBitArea(int area) { return area >= 1 && area <= 6; }
 
@@ -51,6 +56,7 @@ private:
     std::array<std::vector<std::uint16_t>, 19> m_words;
     std::array<std::vector<std::uint8_t>, 19> m_bits;
     std::vector<std::uint16_t> m_varArea;
+    std::vector<std::uint16_t> m_counterHigh;
     std::map<Bytes, Bytes> m_variables; // descriptor without its first byte -> stored value bytes
 };
 

@@ -40,6 +40,9 @@ struct Options {
     int station = 1;            // Modbus station address
     int modbusException = 0;    // answer every 0x6A request with this exception code
     QString gprsTerminal;       // device of the GPRS terminal that the tunnel commands reach
+    int scanPeriodMs = 10;      // the scan cycle's period while running
+    bool stepClock = false;     // the controller clock advances by one period per scan, not by real time
+    int watchdogMs = 200;       // a scan running longer ends with a watchdog error
     Faults faults;
 };
 

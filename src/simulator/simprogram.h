@@ -14,6 +14,7 @@ public:
     // What the PC compares with its compiled program: the container's check value.
     std::uint16_t CheckValue() const { return m_wCheck; }
     std::size_t StepCount() const { return m_code.steps.size(); }
+    const ucd::UserCode& Code() const { return m_code; }
 
 private:
     ucd::UserCode m_code;

@@ -56,8 +56,13 @@ TEST(SimulatorOptions, HelpNamesEveryOption) {
                                "--leftover-ack",
                                "--oversize",
                                "--mute",
+                               "--scan-period",
+                               "--step-clock",
+                               "--watchdog",
                                "--help"})
         EXPECT_TRUE(run.out.contains(QLatin1String(option) + QLatin1Char(' '))) << option;
+    for (const char* code : {"6501", "6502", "6503", "6504", "6505", "6506", "6507"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(code))) << code;
 }
 
 // Each bad command line is refused with exit code 2 and a message that names what is wrong.
@@ -76,6 +81,8 @@ TEST(SimulatorOptions, BadValuesAreRefused) {
         {{"--tcp", "0", "--refuse", "256"}, "--refuse 256"},
         {{"--tcp", "0", "--delay", "-5"}, "--delay -5"},
         {{"--tcp", "0", "--bogus"}, "--bogus"},
+        {{"--tcp", "0", "--scan-period", "10001"}, "--scan-period 10001"},
+        {{"--tcp", "0", "--watchdog", "0"}, "--watchdog 0"},
         {{"--transcript", "x.log"}, "--tcp"},
     };
     for (const auto& c : cases) {

@@ -11,15 +11,14 @@
 #include "compiler/build/projectimages.h"
 #include "compiler/build/ucdformat.h"
 #include "compiler/compilerinterfaces.h"
+#include "compiler/compilerun.h"
 #include "compiler/fileprop.h"
 #include "dobrin/dobrintestenv.h"
-#include "platform/postedmessage.h"
 #include "platform/settings.h"
 #include "trellink/communicater.h"
 #include "trellink/simulatorprocess.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,22 +31,6 @@ QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Takes the compile's completion message (and the progress of an upload).
-class Receiver : public QObject {
-public:
-    Receiver() { platform::RegisterMessageReceiver(this); }
-    bool event(QEvent* e) override {
-        if (auto* m = platform::CPostedMessage::From(e)) {
-            result = m->LParam();
-            done = true;
-            return true;
-        }
-        return QObject::event(e);
-    }
-    bool done = false;
-    qintptr result = -1;
-};
 
 // The six parts of a program download, each with its command; the upload command is 6 above.
 const struct {
@@ -106,16 +89,7 @@ protected:
         return files.last();
     }
 
-    qintptr Compile(EnumCmpOption option) {
-        Receiver receiver;
-        ICompileExecuter* executer = ICompilerCreater().CreateCompiler(&files, &receiver, option, &hub);
-        executer->Run();
-        executer->Release();
-        const QDeadlineTimer deadline(30000);
-        while (!receiver.done && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return receiver.result;
-    }
+    qintptr Compile(EnumCmpOption option) { return CompileAndWait(files, option, hub); }
 
     QTemporaryDir dir;
     dobrintest::ModelInterfaces model;
@@ -166,7 +140,7 @@ TEST_F(RoundTrip, DownloadUploadRebuildGivesTheProjectBack) {
     ASSERT_EQ(CCommunicater::ProgramValidate(&check, CMD_PROGRAM_CHECK, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     EXPECT_EQ(check.wCheck, compiled);
 
-    Receiver progress; // an upload needs a window for its progress
+    PostedResult progress; // an upload needs a window for its progress
     for (const auto& part : kParts) {
         const QString up = Path("UpLoad/") + QLatin1String(part.name);
         ASSERT_EQ(CCommunicater::Upload(up, EnumCommunicaterCmd(part.command + 6), &progress, EXECUTE_SYNC, LEVEL_URGENT),

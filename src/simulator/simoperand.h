@@ -1,0 +1,58 @@
+#pragma once
+// Operands of the downloaded program, decoded once into a form a scan reads and writes without parsing.
+
+#include "compiler/build/ucdformat.h"
+#include "simlayout.h"
+
+#include <cstdint>
+
+namespace Sim {
+
+struct Ref {
+    enum Kind : std::uint8_t { None, Constant, Real, Element, WordBit, Group, Pointer, Name };
+    Kind kind = None;
+    std::uint8_t area = 0;
+    std::uint8_t detail = 0;    // WordBit: the bit; Group: the digit count (K1-K8)
+    std::uint8_t indexArea = 0; // Z or V when indexed, else 0
+    std::uint32_t number = 0;   // element number, pointer number
+    std::uint32_t indexNumber = 0;
+    std::int32_t constant = 0;
+    float real = 0;
+    std::uint32_t text = 0;     // Name: index into the program's names
+};
+
+// The area code of element letters ("D", "SM"), 0 when there is none.
+std::uint8_t AreaOfLetters(std::string_view letters);
+
+// Decodes an operand; a form no instruction takes comes back as None. Names (units, labels in
+// structured text) are handed to nameIndex, which returns their number.
+template <typename NameIndex>
+Ref DecodeOperand(const ucd::Operand& op, NameIndex&& nameIndex);
+
+Ref DecodeOperandText(std::string_view text);
+
+template <typename NameIndex>
+Ref DecodeOperand(const ucd::Operand& op, NameIndex&& nameIndex) {
+    Ref r;
+    switch (op.form) {
+    case ucd::FORM_DECIMAL:
+    case ucd::FORM_HEX:
+        r.kind = Ref::Constant;
+        r.constant = std::int32_t(op.value);
+        return r;
+    case ucd::FORM_ELEMENT:
+        r.area = AreaOfLetters(op.text);
+        r.kind = r.area ? Ref::Element : Ref::None;
+        r.number = op.value;
+        return r;
+    default:
+        r = DecodeOperandText(op.text);
+        if (r.kind == Ref::None && !op.text.empty()) {
+            r.kind = Ref::Name;
+            r.text = nameIndex(op.text);
+        }
+        return r;
+    }
+}
+
+} // namespace Sim

@@ -1,0 +1,327 @@
+// Programs compiled from their units, downloaded through the communication facade to the controller
+// simulator on loopback TCP and run there; every check reads, writes or forces elements the way the IDE does.
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/errorcenter.h"
+#include "baslet/core/ildata.h"
+#include "baslet/core/ucodecrypt.h"
+#include "baslet/fieldbus/linkedstation.h"
+#include "baslet/elements/softaddrmap.h"
+#include "compiler/compilerun.h"
+#include "compiler/fileprop.h"
+#include "dobrin/dobrintestenv.h"
+#include "platform/settings.h"
+#include "trellink/communicater.h"
+#include "trellink/simulatorprocess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Value {
+    const char* element;
+    int type;
+};
+
+class SimulatorRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "simulatorrun_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv); // lives for the whole test program
+        platform::Settings::SetStoreFolder(m_dir.path());
+        m_model = dobrintest::OpenModel(QStringLiteral("MR410"));
+        ASSERT_TRUE(m_model.instruction);
+        m_hub.SetProjectPath(m_dir.path());
+        m_hub.SetDobrin(m_model.hardware.get(), m_model.instruction.get(), nullptr);
+        m_hub.GetLinkedData()->ReleaseAll();
+        CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_COMPILE);
+        for (const char* folder : {"POUS", "Down"})
+            ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(folder)));
+    }
+    void TearDown() override {
+        CCommunicater::Destroy();
+        platform::Settings::SetStoreFolder(QString());
+    }
+
+    // Compiles a main program (instruction list, or structured text when st), starts the simulator,
+    // downloads the program and runs it.
+    void Run(const char* text, const QStringList& options = {}, bool st = false) {
+        CILData main;
+        main.SetText(QString::fromLatin1(text));
+        const QString path = m_dir.filePath(st ? QStringLiteral("POUS/MAIN.ST") : QStringLiteral("POUS/MAIN.IL"));
+        ASSERT_TRUE(main.SaveFile(path));
+        QList<tagFileProp> files{FileProp(1, st ? FILE_TYPE_ST : FILE_TYPE_IL, FILE_CATEGORY_MAIN, path)};
+        const qintptr result = CompileAndWait(files, CMP_PROJECT, m_hub);
+        QString messages;
+        for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE); ++i) {
+            tagErrorMessage record;
+            if (CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_COMPILE, record))
+                messages += QStringLiteral("line %1: %2\n").arg(record.nLine).arg(record.strMessage);
+        }
+        ASSERT_EQ(result, 0) << messages.toStdString();
+        const QString image = m_dir.filePath(QStringLiteral("Down/PLCAPP.UCD"));
+        ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(m_dir.filePath(QStringLiteral("Release/PLCAPP.UCD")), image));
+
+        m_sim = std::make_unique<SimulatorProcess>(
+            QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--step-clock")} + options);
+        ASSERT_TRUE(m_sim->Ready());
+        tagSerialInfo link;
+        link.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
+        link.nTcpPort = m_sim->Port();
+        CCommunicater::SetInterface(INTERFACE_TCP);
+        CCommunicater::SetCommunicatCPPCfg(&link, nullptr);
+        ASSERT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+        ASSERT_EQ(CCommunicater::Download(image, CMD_DOWNLOAD_UCD, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+        Command(CMD_RUN);
+    }
+
+    void Command(EnumCommunicaterCmd code) {
+        ASSERT_EQ(CCommunicater::SingleCommand(code, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    }
+
+    static std::unique_ptr<CSoftAddrMap> MapOf(std::initializer_list<std::pair<Value, const char*>> entries) {
+        auto map = std::make_unique<CSoftAddrMap>();
+        for (const auto& [value, text] : entries) {
+            auto* e = new tagSoftAddr(QString::fromLatin1(value.element), 0, QString(), value.type, 0);
+            e->m_strValue = QString::fromLatin1(text);
+            map->SetAt(e->GetKey(), e);
+        }
+        return map;
+    }
+    void Write(std::initializer_list<std::pair<Value, const char*>> values) {
+        ASSERT_EQ(CCommunicater::WriteElemValue(MapOf(values).release(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+                  COMM_RESULT_DONE);
+    }
+    void Force(std::initializer_list<std::pair<Value, const char*>> values) {
+        ASSERT_EQ(CCommunicater::Force(MapOf(values).release(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+                  COMM_RESULT_DONE);
+    }
+    QString Read(Value value) {
+        const auto map = MapOf({{value, ""}});
+        if (CCommunicater::ReadElemValue(map.get(), nullptr, EXECUTE_SYNC, LEVEL_URGENT) != COMM_RESULT_DONE)
+            return QStringLiteral("<failed>");
+        const tagSoftAddr* e = map->Find(MakeSoftAddrKey(value.type, QString::fromLatin1(value.element)));
+        return e ? e->m_strValue : QStringLiteral("<none>");
+    }
+    // Waits (a few seconds at most) until the element shows the value.
+    bool Becomes(Value value, const QString& expected) {
+        for (int i = 0; i < 300; ++i) {
+            if (Read(value) == expected)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+    bool Running() {
+        int state = -1;
+        return CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_URGENT) == COMM_RESULT_DONE && state == 1;
+    }
+    QVector<tagErrorInfo> Errors() {
+        QVector<tagErrorInfo> records;
+        CCommunicater::GetPlcErrorInfo(CMD_READ_ERRORS, &records, EXECUTE_SYNC, LEVEL_URGENT);
+        return records;
+    }
+
+    QTemporaryDir m_dir;
+    dobrintest::ModelInterfaces m_model;
+    CDataManageCenter m_hub;
+    std::unique_ptr<SimulatorProcess> m_sim;
+};
+
+constexpr Value X0{"X0", ZQM_DATA_BOOL};
+constexpr Value X1{"X1", ZQM_DATA_BOOL};
+constexpr Value Y0{"Y0", ZQM_DATA_BOOL};
+const QString kOn = QStringLiteral("ON");
+const QString kOff = QStringLiteral("OFF");
+
+} // namespace
+
+TEST_F(SimulatorRun, OutputFollowsInputForceAndStop) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD X0\nOUT Y0\nEND"));
+    Write({{X0, "ON"}});
+    EXPECT_TRUE(Becomes(Y0, kOn));
+    Write({{X0, "OFF"}});
+    EXPECT_TRUE(Becomes(Y0, kOff));
+    Force({{X0, "ON"}});
+    EXPECT_TRUE(Becomes(Y0, kOn));
+    Write({{X0, "OFF"}}); // the forced value holds against writes and the program
+    QThread::msleep(50);
+    EXPECT_EQ(Read(Y0), kOn);
+    Command(CMD_STOP);
+    EXPECT_EQ(Read(Y0), kOff);
+    EXPECT_FALSE(Running());
+}
+
+TEST_F(SimulatorRun, SelfHoldingRung) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD X0\nOR Y0\nANI X1\nOUT Y0\nEND"));
+    Write({{X0, "ON"}});
+    ASSERT_TRUE(Becomes(Y0, kOn));
+    Write({{X0, "OFF"}});
+    QThread::msleep(50);
+    EXPECT_EQ(Read(Y0), kOn);
+    Write({{X1, "ON"}});
+    EXPECT_TRUE(Becomes(Y0, kOff));
+    Write({{X1, "OFF"}});
+    QThread::msleep(50);
+    EXPECT_EQ(Read(Y0), kOff);
+}
+
+namespace {
+constexpr Value T0{"T0", ZQM_DATA_WORD};
+constexpr Value T250{"T250", ZQM_DATA_WORD};
+constexpr Value X2{"X2", ZQM_DATA_BOOL};
+} // namespace
+
+// Ten counts of 100 ms: one second of controller time, which the stepped clock gives in a few real ms.
+TEST_F(SimulatorRun, TimersCountToPresetResetAndKeepRetentiveValues) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD X0\nTON T0 K10\nLD T0\nOUT Y0\nLD X1\nRST T0\nRST T250\nLD X2\nTON T250 K30000\nEND"));
+    EXPECT_EQ(Read(T0), QStringLiteral("0"));
+    Write({{X0, "ON"}});
+    ASSERT_TRUE(Becomes(Y0, kOn));
+    EXPECT_EQ(Read(T0), QStringLiteral("10"));
+    Write({{X1, "ON"}});
+    EXPECT_TRUE(Becomes(T0, QStringLiteral("0")));
+    Write({{X0, "OFF"}, {X1, "OFF"}});
+
+    Write({{X2, "ON"}});
+    QThread::msleep(100);
+    Write({{X2, "OFF"}});
+    const QString kept = Read(T250);
+    EXPECT_GT(kept.toInt(), 0);
+    Command(CMD_STOP);
+    Command(CMD_RUN);
+    QThread::msleep(50);
+    EXPECT_EQ(Read(T250), kept);
+    Write({{X1, "ON"}});
+    EXPECT_TRUE(Becomes(T250, QStringLiteral("0")));
+}
+
+TEST_F(SimulatorRun, CountersCountEdgesAndDownWithTheirDirectionBit) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD X0\nCTU C0 K3\nLD X1\nCTU C200 K5\nEND"));
+    const Value c0{"C0", ZQM_DATA_WORD}, c0Bit{"C0", ZQM_DATA_BOOL}, c200{"C200", ZQM_DATA_DINT};
+    for (int i = 0; i < 5; ++i) {
+        Write({{X0, "ON"}});
+        QThread::msleep(20);
+        Write({{X0, "OFF"}});
+        QThread::msleep(20);
+        if (i == 1) {
+            EXPECT_EQ(Read(c0), QStringLiteral("2"));
+        }
+    }
+    EXPECT_EQ(Read(c0), QStringLiteral("3"));
+    EXPECT_EQ(Read(c0Bit), kOn);
+
+    Write({{{"SM200", ZQM_DATA_BOOL}, "ON"}});
+    for (int i = 0; i < 2; ++i) {
+        Write({{X1, "ON"}});
+        QThread::msleep(20);
+        Write({{X1, "OFF"}});
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(Read(c200), QStringLiteral("-2"));
+}
+
+TEST_F(SimulatorRun, DataAndArithmeticAndDivisionByZero) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K7 D0\nMOV K2 Z0\nADD D0 K5 D10Z0\nDMOV K100000 D20\nFLT K15 D30\nFLT K5 D32\nRDIV D30 D32 D34\n"
+        "LD X0\nDIV D0 K0 D40\nLD SM2\nINC D50\nEND"));
+    EXPECT_TRUE(Becomes({"D12", ZQM_DATA_WORD}, QStringLiteral("12")));
+    EXPECT_EQ(Read({"D0", ZQM_DATA_WORD}), QStringLiteral("7"));
+    EXPECT_EQ(Read({"D50", ZQM_DATA_WORD}), QStringLiteral("1")); // the first-scan bit, once
+    EXPECT_EQ(Read({"D20", ZQM_DATA_DINT}), QStringLiteral("100000"));
+    EXPECT_EQ(Read({"D34", ZQM_DATA_REAL}).toDouble(), 3.0);
+    EXPECT_TRUE(Running());
+
+    Write({{X0, "ON"}});
+    for (int i = 0; i < 100 && Running(); ++i)
+        QThread::msleep(10);
+    EXPECT_FALSE(Running());
+    const QVector<tagErrorInfo> records = Errors();
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.back().wCode, 6503);
+    EXPECT_EQ(records.back().dwValue, 9u);
+    EXPECT_EQ(Read({"SM67", ZQM_DATA_BOOL}), kOn);
+}
+
+// Each operation error stops the controller with a record naming its code and step.
+TEST_F(SimulatorRun, OperationErrorsStopAtTheirStep) {
+    const struct {
+        const char* program;
+        int code;
+        unsigned step;
+    } cases[] = {
+        {"LD SM0\nMOV K9 D0\nSQT D0 D2\nEND", 6501, 2},                       // not run by the simulator
+        {"LD SM0\nMOV K-5 Z0\nMOV K1 D0Z0\nEND", 6502, 2},                    // index leaves the area
+        {"FOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nEND", 6504, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ASSERT_NO_FATAL_FAILURE(Run(c.program));
+        for (int i = 0; i < 100 && Running(); ++i)
+            QThread::msleep(10);
+        EXPECT_FALSE(Running());
+        const QVector<tagErrorInfo> records = Errors();
+        ASSERT_FALSE(records.isEmpty());
+        EXPECT_EQ(records.back().wCode, c.code);
+        EXPECT_EQ(records.back().dwValue, c.step);
+        CCommunicater::Destroy();
+    }
+}
+
+TEST_F(SimulatorRun, EndlessJumpEndsByTheWatchdogAndTheControllerAnswers) {
+    ASSERT_NO_FATAL_FAILURE(Run("LBL P0\nLD SM0\nCJ P0\nEND", {QStringLiteral("--watchdog"), QStringLiteral("50")}));
+    for (int i = 0; i < 200 && Running(); ++i)
+        QThread::msleep(10);
+    EXPECT_FALSE(Running());
+    const QVector<tagErrorInfo> records = Errors();
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.back().wCode, 6505);
+    Write({{X0, "ON"}});
+    EXPECT_EQ(Read(X0), kOn);
+}
+
+// A chart in the step form its compilation gives: each step's actions under its STL, its transition
+// setting the next step, which hands the chart over.
+TEST_F(SimulatorRun, StepChartWalksItsStepsAsTransitionsBecomeTrue) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM2\nSET S0\nSTL S0\nLD X0\nSET S20\nSTL S20\nOUT Y0\nLD X1\nSET S21\n"
+                                "STL S21\nOUT Y1\nLD X2\nSET S0\nRET\nEND"));
+    const Value s0{"S0", ZQM_DATA_BOOL}, s20{"S20", ZQM_DATA_BOOL}, s21{"S21", ZQM_DATA_BOOL}, y1{"Y1", ZQM_DATA_BOOL};
+    EXPECT_TRUE(Becomes(s0, kOn));
+    EXPECT_EQ(Read(Y0), kOff);
+    Write({{X0, "ON"}});
+    EXPECT_TRUE(Becomes(Y0, kOn));
+    EXPECT_EQ(Read(s0), kOff);
+    EXPECT_EQ(Read(s20), kOn);
+    Write({{X1, "ON"}});
+    EXPECT_TRUE(Becomes(y1, kOn));
+    EXPECT_EQ(Read(Y0), kOff);
+    EXPECT_EQ(Read(s20), kOff);
+    Write({{X0, "OFF"}, {X1, "OFF"}, {X2, "ON"}});
+    EXPECT_TRUE(Becomes(s0, kOn));
+    EXPECT_EQ(Read(s21), kOff);
+    EXPECT_EQ(Read(y1), kOff);
+}
+
+TEST_F(SimulatorRun, StructuredTextLoopSumsAndBranches) {
+    ASSERT_NO_FATAL_FAILURE(Run("D100 := 0;\nFOR Z0 := 0 TO 9 DO\n  D100 := D100 + D0Z0;\nEND_FOR;\n"
+                                "IF D100 > 40 THEN Y0 := TRUE; ELSE Y0 := FALSE; END_IF;\n",
+                                {}, true));
+    Write({{{"D0", ZQM_DATA_WORD}, "1"}, {{"D1", ZQM_DATA_WORD}, "2"}, {{"D2", ZQM_DATA_WORD}, "3"},
+           {{"D3", ZQM_DATA_WORD}, "4"}, {{"D4", ZQM_DATA_WORD}, "5"}, {{"D5", ZQM_DATA_WORD}, "6"},
+           {{"D6", ZQM_DATA_WORD}, "7"}, {{"D7", ZQM_DATA_WORD}, "8"}, {{"D8", ZQM_DATA_WORD}, "9"},
+           {{"D9", ZQM_DATA_WORD}, "10"}});
+    EXPECT_TRUE(Becomes({"D100", ZQM_DATA_WORD}, QStringLiteral("55")));
+    EXPECT_TRUE(Becomes(Y0, kOn));
+    Write({{{"D9", ZQM_DATA_WORD}, "-20"}});
+    EXPECT_TRUE(Becomes({"D100", ZQM_DATA_WORD}, QStringLiteral("25")));
+    EXPECT_TRUE(Becomes(Y0, kOff));
+    EXPECT_TRUE(Running());
+}
