@@ -7,10 +7,15 @@
 #include "baslet/core/modelrecords.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QMap>
 
 #include <algorithm>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,7 +75,7 @@ QString NowText() { return QDateTime::currentDateTime().toString(QStringLiteral(
 
 } // namespace
 
-CProjCenter::~CProjCenter() = default;
+CProjCenter::~CProjCenter() { UnlockProjectFile(); }
 
 bool CProjCenter::IsModified() const {
     return m_bModified || (m_pHub && m_pHub->IsModified()) || (m_documentsModified && m_documentsModified());
@@ -438,4 +443,30 @@ void CProjCenter::LoadProjectData() {
                     GetFilePathByType(FILE_TYPE_SYSBLOCK), GetFilePathByType(FILE_TYPE_LINKED));
 }
 
-void CProjCenter::Close() { m_files.clear(); }
+void CProjCenter::Close() {
+    m_files.clear();
+    UnlockProjectFile();
+}
+
+bool CProjCenter::LockProjectFile() {
+    if (m_strProjectFilePath.isEmpty())
+        return false;
+    UnlockProjectFile();
+    const int fd = ::open(QFile::encodeName(m_strProjectFilePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lockFd = fd;
+    return true;
+}
+
+bool CProjCenter::UnlockProjectFile() {
+    if (m_lockFd < 0)
+        return true;
+    const int fd = m_lockFd;
+    m_lockFd = -1;
+    return ::close(fd) == 0;
+}

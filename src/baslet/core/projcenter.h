@@ -93,7 +93,14 @@ public:
 
     bool CreateDefaultFiles(bool withRoutines);
     void LoadProjectData();
+    // Empties the file table and releases the lock on the project file.
     void Close();
+
+    // Holds an exclusive advisory lock on the project file (honoured by every IDE process); false when the
+    // path is empty, the file is missing or another process holds it.
+    bool LockProjectFile();
+    // Releases the lock; false only when closing fails.
+    bool UnlockProjectFile();
 
 private:
     tagFileProp* Find(std::uint32_t fileId);
@@ -117,4 +124,5 @@ private:
     bool m_bModified = false;
     QString m_strHardwareFile;
     QString m_strPassword;
+    int m_lockFd = -1;
 };

@@ -288,4 +288,27 @@ TEST(CProjCenter, DeletingAnEntryDeletesItsDataFileButNotOneAnotherEntryShares) 
     EXPECT_TRUE(centre.GetFileList().isEmpty());
 }
 
+TEST(CProjCenter, TheProjectFileLockKeepsASecondCentreOutUntilClose) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("P.kprj"));
+    CProjCenter first;
+    CProjCenter second;
+    EXPECT_FALSE(first.LockProjectFile()); // no path
+    first.SetProjectFilePath(path);
+    second.SetProjectFilePath(path);
+    EXPECT_FALSE(first.LockProjectFile()); // no file
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(first.LockProjectFile());
+    EXPECT_TRUE(first.LockProjectFile()); // taken again by its holder
+    EXPECT_FALSE(second.LockProjectFile());
+    first.Close();
+    EXPECT_TRUE(second.LockProjectFile());
+    EXPECT_TRUE(second.UnlockProjectFile());
+    EXPECT_TRUE(second.UnlockProjectFile());
+}
+
 } // namespace
