@@ -1,0 +1,128 @@
+#pragma once
+// The open project as the IDE sees it: project file path, model, file table, ids, numbers and default names.
+
+#include "baslet/core/projectrecords.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CDataManageCenter;
+
+class CProjCenter {
+public:
+    // Numbering ranges of subroutine numbers: the final low range and the provisional high range.
+    enum { SUB_RANGE_LOW = 0, SUB_RANGE_HIGH = 1 };
+    // Modes of AddFile.
+    enum { ADD_PLAIN = 0, ADD_CHECK_LIMITS = 1, ADD_UNMARKED = 2 };
+
+    CProjCenter() = default;
+    virtual ~CProjCenter();
+    CProjCenter(const CProjCenter&) = delete;
+    CProjCenter& operator=(const CProjCenter&) = delete;
+
+    // The data hub is the application's; the centre never owns it.
+    void SetDataManageCenter(CDataManageCenter* hub) { m_pHub = hub; }
+    CDataManageCenter* GetDataManageCenter() const { return m_pHub; }
+    // Asked by IsModified whether any open document holds unsaved changes (the main frame answers).
+    void SetDocumentsModifiedQuery(std::function<bool()> query) { m_documentsModified = std::move(query); }
+
+    void SetModified(bool modified) { m_bModified = modified; }
+    bool IsModified() const;
+
+    const QString& GetProjectFilePath() const { return m_strProjectFilePath; }
+    void SetProjectFilePath(const QString& path);
+    // The folder of the project file; empty when the path has no folder part.
+    QString GetProjectFolder() const;
+
+    int GetDefaultEditor() const { return m_nDefaultEditor; }
+    void SetProjectInfo(const QString& model, const QString& description, const QString& hardwareFile,
+                        int defaultEditor);
+    const QString& GetModel() const { return m_strModel; }
+    const QString& GetDescription() const { return m_strDescription; }
+    const QString& GetHardwareFile() const { return m_strHardwareFile; }
+    const QString& GetCPUVersion() const { return m_strCPUVersion; }
+    void SetCPUVersion(const QString& version) { m_strCPUVersion = version; }
+    int GetCapability() const { return m_nCapability; }
+    void SetCapability(int capability) { m_nCapability = capability; }
+    const QString& GetCamCaption() const { return m_strCamCaption; }
+    void SetCamCaption(const QString& caption) { m_strCamCaption = caption; }
+    const QString& GetPassword() const { return m_strPassword; }
+    void SetPassword(const QString& password);
+
+    const QList<tagFileProp>& GetFileList() const { return m_files; }
+    int GetMaxFileId() const { return m_nMaxFileId; }
+    int GetMaxSubId() const { return m_nMaxSubId; }
+    int GetMaxIntId() const { return m_nMaxIntId; }
+
+    bool GetFileProp(std::uint32_t fileId, tagFileProp& record) const;
+    void SetFileProp(std::uint32_t fileId, const tagFileProp& record, bool markModified);
+    bool FindFileByName(const QString& name, tagFileProp& record) const;
+    bool FindFileByLabel(const QString& label) const;
+    // 0 the name is free, 2 the first entry holding it (ignoring case) is the main program, 1 another entry.
+    int CheckFileName(const QString& name) const;
+    void CollectFileNames(QStringList& names) const;
+    void CollectFilePaths(QStringList& paths) const;
+    QString GetFilePathByType(std::uint32_t type) const;
+
+    QString GetFileDataPath(const tagFileProp& entry) const;
+    QString UpdateFileDataPath(tagFileProp& entry);
+    QString GetFileDataPathById(std::uint32_t fileId);
+    QString RefreshFilePath(std::uint32_t fileId);
+    QString RenameFile(std::uint32_t fileId, const QString& name);
+    void SetFileFolder(std::uint32_t fileId, std::uint32_t folderId);
+    // Turns the bare file name stored in the project file into a full path.
+    void ResolveFilePath(tagFileProp& entry) const;
+
+    bool AddFile(tagFileProp& record, int mode);
+    std::uint32_t CreateFileProp(std::uint32_t type, std::uint32_t category, int range, const QString& name,
+                                 std::uint32_t folderId);
+    void DeleteFile(std::uint32_t fileId);
+    void RemoveLibraryFiles();
+    const tagFileProp* FindMatchingFile(const tagFileProp& other) const;
+
+    // Entries of the category without the library mark, and the model's limit for it (0 when unknown).
+    void CountProgramUnits(int& count, int& limit, std::uint32_t category) const;
+    int AllocSubId(int range) const;
+    std::uint32_t UpdateMaxFileId();
+    QString MakeUniqueProgramName(const QString& prefix) const;
+    QString MakeUniqueMonitorName(const QString& prefix) const;
+    QString MakeUniqueFileName(const QString& prefix, std::uint32_t type) const;
+
+    bool CreateDefaultFiles(bool withRoutines);
+    void LoadProjectData();
+    // Empties the file table and releases the lock on the project file.
+    void Close();
+
+    // Holds an exclusive advisory lock on the project file (honoured by every IDE process); false when the
+    // path is empty, the file is missing or another process holds it.
+    bool LockProjectFile();
+    // Releases the lock; false only when closing fails.
+    bool UnlockProjectFile();
+
+private:
+    tagFileProp* Find(std::uint32_t fileId);
+    const tagFileProp* Find(std::uint32_t fileId) const;
+    QString DefaultTableName(std::uint32_t type, const QString& given) const;
+    int SubroutineLimit() const;
+
+    CDataManageCenter* m_pHub = nullptr;
+    std::function<bool()> m_documentsModified;
+    int m_nDefaultEditor = 0;
+    QString m_strDescription;
+    QString m_strModel;
+    QString m_strCPUVersion;
+    int m_nCapability = 0;
+    QString m_strCamCaption;
+    QList<tagFileProp> m_files;
+    int m_nMaxFileId = 1;
+    int m_nMaxSubId = 0;
+    int m_nMaxIntId = 0;
+    QString m_strProjectFilePath;
+    bool m_bModified = false;
+    QString m_strHardwareFile;
+    QString m_strPassword;
+    int m_lockFd = -1;
+};
