@@ -1,8 +1,10 @@
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "ladrion/shell/aboutdlg.h"
 #include "ladrion/shell/configtables.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/menus.h"
 #include "ladrion/shell/shellconstants.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/simulatorchannel.h"
@@ -12,6 +14,7 @@
 
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/filehelpers.h"
+#include "baslet/core/keyword.h"
 #include "baslet/core/resourcecenter.h"
 #include "platform/applog.h"
 #include "platform/messagebox.h"
@@ -44,6 +47,10 @@ ShellCommand ParseShellCommand(const QStringList& arguments) {
             command.fileToOpen = argument;
     }
     return command;
+}
+
+bool IsRecentFileCommandEnabled(const CRecentFileList* list, const CMainFrame* frame) {
+    return list && list->GetSize() > 0 && !(frame && frame->IsOnline(true));
 }
 
 CTamberlinApp::CTamberlinApp() : m_recentFiles(shell::kRecentFileCount) {}
@@ -121,18 +128,13 @@ int CTamberlinApp::ExitInstance() {
 
 void CTamberlinApp::ReleaseAll() {
     m_pMainFrame.reset();
+    GetContextMenuManager().Clear();
+    ReleaseILVerifier();
+    ReleaseDBVerifier();
+    ReleaseCommLinkedDobrin();
     ReleaseModelDobrins();
     DestroyLanguageManager();
     m_instances.Unregister();
-}
-
-void CTamberlinApp::ReleaseModelDobrins() {
-    if (m_pHardwareDobrin)
-        m_pHardwareDobrin->Release();
-    if (m_pInstructionDobrin)
-        m_pInstructionDobrin->Release();
-    m_pHardwareDobrin = nullptr;
-    m_pInstructionDobrin = nullptr;
 }
 
 bool CTamberlinApp::OpenDocumentFile(const QString&) {
@@ -141,6 +143,7 @@ bool CTamberlinApp::OpenDocumentFile(const QString&) {
 }
 
 void CTamberlinApp::OnBeforeLoadState() {
+    RegisterEditorContextMenus();
     const int stored = platform::Settings().ReadLong(shell::kWorkspaceSubKey.toString(),
                                                      shell::kSkinValue.toString(), SKIN_DEFAULT);
     ApplySkin(stored);
@@ -149,4 +152,9 @@ void CTamberlinApp::OnBeforeLoadState() {
 void CTamberlinApp::ApplySkin(int command) {
     m_nSkin = command;
     ApplySkinLook(command);
+}
+
+void CTamberlinApp::OnAppAbout() {
+    CAboutDlg about(m_pMainFrame.get());
+    about.DoModal();
 }

@@ -12,17 +12,27 @@
 
 #include <memory>
 
+class CBaseData;
 class CDataManageCenter;
+class CElemMemoryData;
+class CKeyWord;
 class CMainFrame;
+class ICommLinkedDobrin;
+class ICompileExecuter;
 class CProjCenter;
 class IHardwareDobrin;
 class IInstructionDobrin;
 class QApplication;
+class QWidget;
 
 // What the command line asks for: only a file to open is honoured.
 struct ShellCommand {
     QString fileToOpen; // empty: nothing
 };
+// Update of the recent-file commands: off without a recent-file list, and while an operation, online
+// editing or monitoring runs.
+bool IsRecentFileCommandEnabled(const CRecentFileList* list, const CMainFrame* frame);
+
 // Reads the arguments (without the program's name). A print, new-document, DDE or registration request,
 // or any other switch, opens nothing.
 ShellCommand ParseShellCommand(const QStringList& arguments);
@@ -50,6 +60,9 @@ public:
     void ApplySkin(int command);
     int GetSkin() const { return m_nSkin; }
 
+    // The framework's about command (57664): the about box, modal.
+    void OnAppAbout();
+
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     CCsvDataManager& GetConfigTable() { return m_configTable; }
     CRecentFileList& GetRecentFiles() { return m_recentFiles; }
@@ -57,6 +70,42 @@ public:
     CProjCenter* GetProjCenter() const { return m_pProjCenter; }
     CDataManageCenter* GetDataCenter() const { return m_pDataCenter; }
     bool IsProjectOpen() const { return m_pProjCenter != nullptr; }
+
+    // The project life cycle hands in the data hub it made and keeps owning it; null ends it.
+    void SetDataCenter(CDataManageCenter* hub) { m_pDataCenter = hub; }
+
+    // The open project's model (appservices.cpp).
+    IHardwareDobrin* GetHardwareDobrin() const { return m_pHardwareDobrin; }
+    IInstructionDobrin* GetInstructionDobrin() const { return m_pInstructionDobrin; }
+    ICommLinkedDobrin* GetCommLinkedDobrin() const { return m_pCommLinkedDobrin; }
+    // Creates the interfaces of the model description Config/<model>.so; false keeps the previous ones.
+    bool CreateModelDobrins(const QString& model);
+    // Releases the model interfaces and the keyword table.
+    void ReleaseModelDobrins();
+    void ReleaseCommLinkedDobrin();
+    // The IL checker the variable services made for the current model, kept here.
+    ICompileExecuter* HeldILVerifier() const { return m_pILVerifier; }
+    void SetILVerifier(ICompileExecuter* verifier) { m_pILVerifier = verifier; }
+    void ReleaseILVerifier();
+    void ReleaseDBVerifier();
+    // The data block checker for the model's D and R ranges, made on first use; null without a data hub.
+    ICompileExecuter* GetDBVerifier();
+    // The IL keywords, loaded once; null when they cannot be read (an empty table from then on).
+    CKeyWord* GetKeyWord();
+
+    // A new data object of a project data kind (the caller owns it); null for a kind without one.
+    std::unique_ptr<CBaseData> GetProjectData(int kind);
+    // Sizes the element memory image by the model's ranges of the registers the hub's memory type holds.
+    void InitElemMemoryData(CElemMemoryData& data, int clear);
+
+    // The settings sheets of the project (projectdialogs.cpp); read-only while an operation, online
+    // editing or monitoring runs. Nothing opens without the hub's system block settings.
+    bool OpenSystemBlockDialog(int startPage);
+    bool OpenCamSettingDialog();
+    // True when the user confirmed the motion master settings.
+    bool OpenMotionMasterDialog();
+    // Gives a sub-dialog the help topic of the dialog it belongs to.
+    static void SetDialogHelpID(QWidget* dialog, int resource);
 
     void SetVarsChanged() { m_bVarsChanged = 1; }
     void SetFbListChanged() { m_bFbListChanged = 1; }
@@ -67,7 +116,6 @@ public:
 private:
     // Releases what start-up made, for a failed start and at the end.
     void ReleaseAll();
-    void ReleaseModelDobrins();
 
     std::unique_ptr<QApplication> m_pApplication; // only when Run made it
     std::unique_ptr<CMainFrame> m_pMainFrame;
@@ -76,6 +124,10 @@ private:
     CDataManageCenter* m_pDataCenter = nullptr;
     IHardwareDobrin* m_pHardwareDobrin = nullptr;
     IInstructionDobrin* m_pInstructionDobrin = nullptr;
+    ICommLinkedDobrin* m_pCommLinkedDobrin = nullptr;
+    ICompileExecuter* m_pILVerifier = nullptr;
+    ICompileExecuter* m_pDBVerifier = nullptr;
+    std::unique_ptr<CKeyWord> m_pKeyWord;
     int m_bOpeningMainProgram = 0;
     CCsvDataManager m_configTable; // "Config.data"
     int m_bVarsChanged = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // A temp program folder as installed: Config/ with the built language files, Config.data, FaultCode.data,
-// SystemVar.data and links to the built model libraries; optionally the language bundle, and a copy of
-// the program with links to its libraries for tests that start the real binary.
+// SystemVar.data, links to the built model libraries and the XML settings; optionally the language
+// bundle, and a copy of the program with links to its libraries for tests that start the real binary.
 
 #include <QString>
 #include <QStringList>

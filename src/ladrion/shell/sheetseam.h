@@ -1,0 +1,25 @@
+#pragma once
+// The settings sheets that belong to other subsystems (system block, cam, motion master) open through one
+// opener those subsystems install; without it a request shows nothing and answers Cancel.
+
+#include <QString>
+
+#include <functional>
+
+struct tagSysBlockInfo;
+
+enum class SettingsSheet { SystemBlock, CamSetting, MotionMaster };
+
+struct SheetRequest {
+    SettingsSheet sheet = SettingsSheet::SystemBlock;
+    QString titleKey; // language key of the caption; empty: the sheet's own
+    int startPage = 0;
+    bool readOnly = false;
+    tagSysBlockInfo* settings = nullptr;
+};
+
+// Shows the sheet modally and answers platform::IDOK or platform::IDCANCEL.
+using SheetOpener = std::function<int(const SheetRequest&)>;
+// Installs the opener (an empty one removes it); the previous one.
+SheetOpener SetSheetOpener(SheetOpener opener);
+int OpenSettingsSheet(const SheetRequest& request);
