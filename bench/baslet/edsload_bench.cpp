@@ -17,11 +17,12 @@ const QString& DeviceFile() {
         QByteArray text = "[FileInfo]\r\nFileName=device.eds\r\n[DeviceInfo]\r\nProductName=Bench device\r\n";
         int lines = 4;
         for (int object = 0x2000; lines < kLines; ++object) {
-            text += QStringLiteral("[%1]\r\nParameterName=Parameter %1 ; comment\r\nObjectType=0x7\r\n"
-                                   "DataType=0x0007\r\nAccessType=rw\r\nDefaultValue=0x%2\r\nPDOMapping=1\r\n")
-                        .arg(object, 4, 16)
-                        .arg(object * 3, 8, 16, QLatin1Char('0'))
-                        .toLatin1();
+            text +=
+                QStringLiteral("[%1]\r\nParameterName=Parameter %1 ; comment\r\nObjectType=0x7\r\n"
+                               "DataType=0x0007\r\nAccessType=rw\r\nDefaultValue=0x%2\r\nPDOMapping=1\r\n")
+                    .arg(object, 4, 16)
+                    .arg(object * 3, 8, 16, QLatin1Char('0'))
+                    .toLatin1();
             lines += 7;
         }
         QFile out(file);

@@ -17,7 +17,8 @@ constexpr int kCols = 64;
 void Fill(CLDData& data) {
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
-            CLDElementPtr elem = CLDData::CreateCorrespondElem(col == kCols - 1 ? CLDElement::Coil : CLDElement::ContactOn);
+            CLDElementPtr elem =
+                CLDData::CreateCorrespondElem(col == kCols - 1 ? CLDElement::Coil : CLDElement::ContactOn);
             elem->m_strText = QStringLiteral("X%1").arg(col);
             data.PlaceElem(elem, row, col);
         }

@@ -16,7 +16,8 @@ void FillDense(CLDData& data, int rows) {
     data.IncreaseMaxElemRow(static_cast<uint32_t>(rows));
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < 40; ++col) {
-            CLDElementPtr contact = Put(data, CLDElement::ContactOn, row, col, QStringLiteral("X%1").arg(col));
+            CLDElementPtr contact =
+                Put(data, CLDElement::ContactOn, row, col, QStringLiteral("X%1").arg(col));
             contact->m_bVLine = (row + 1 < rows && col % 2 == 1) ? 1 : 0;
         }
         Put(data, CLDElement::Coil, row, 40, QStringLiteral("Y%1").arg(row));
@@ -41,7 +42,8 @@ void FillRungs(CLDData& data, int variant) {
     for (int i = 0; i < kCompareRows; ++i) {
         if (variant == 1 && i % 50 == 7)
             continue;
-        Put(data, CLDElement::ContactOn, row, 0, QStringLiteral("X%1").arg(variant == 1 && i % 37 == 0 ? i + 1 : i));
+        Put(data, CLDElement::ContactOn, row, 0,
+            QStringLiteral("X%1").arg(variant == 1 && i % 37 == 0 ? i + 1 : i));
         Put(data, CLDElement::ContactOff, row, 1, QStringLiteral("M%1").arg(i));
         Put(data, CLDElement::Coil, row, 2, QStringLiteral("Y%1").arg(i));
         ++row;

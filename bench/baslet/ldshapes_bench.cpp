@@ -59,7 +59,8 @@ struct Diagram {
         for (int i = 0; i < kElements; ++i) {
             const int row = i / kCols;
             const int col = i % kCols;
-            const auto kind = col == kCols - 1 ? CLDElement::Coil : (i % 3 == 0 ? CLDElement::Inst : CLDElement::ContactOn);
+            const auto kind =
+                col == kCols - 1 ? CLDElement::Coil : (i % 3 == 0 ? CLDElement::Inst : CLDElement::ContactOn);
             CLDElementPtr elem = CLDData::CreateCorrespondElem(kind);
             elem->m_strText = kind == CLDElement::Inst ? QStringLiteral("MOV D%1 D%2").arg(i).arg(i + 1)
                                                        : QStringLiteral("M%1").arg(i);

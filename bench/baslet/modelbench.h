@@ -11,7 +11,8 @@
 
 namespace modelbench {
 
-inline CLDElementPtr Put(CLDData& data, CLDElement::EnumElemType kind, int row, int col, const QString& text) {
+inline CLDElementPtr Put(CLDData& data, CLDElement::EnumElemType kind, int row, int col,
+                         const QString& text) {
     CLDElementPtr elem = CLDData::CreateCorrespondElem(kind);
     elem->m_strText = text;
     data.PlaceElem(elem, row, col);

@@ -1,6 +1,7 @@
 // The ladder and SFC models at scale: each benchmark times the same work on a small and a large model
-// in one run, in processor time of the thread, and reports both times and their ratio ("ratio"). A cost per edit that does not grow with
-// the model keeps the edit ratio near 1; linear work keeps the ratio near the size ratio.
+// in one run, in processor time of the thread, and reports both times and their ratio ("ratio"). A cost per
+// edit that does not grow with the model keeps the edit ratio near 1; linear work keeps the ratio near the
+// size ratio.
 //   ElemEdit        one element put and removed, 10,000 rows against 100 (goal <= 2)
 //   Build, Load     a diagram of 10,000 rows against 1,000 (goal <= 12)
 //   InsertLine      a row opened at row 0 and the empty rows removed, 10,000 rows against 1,000 (<= 12)
@@ -13,8 +14,8 @@
 #include "baslet/ladder/lddata.h"
 #include "baslet/sfc/sfcdata.h"
 #include "baslet/sfc/sfcelemmap.h"
-#include "platform/archive.h"
 #include "modelbench.h"
+#include "platform/archive.h"
 #include "ratiotiming.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,8 @@ void FillRows(CLDData& data, int rows) {
     data.IncreaseMaxElemRow(static_cast<uint32_t>(rows));
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < kRowElems - 1; ++col) {
-            CLDElementPtr contact = Put(data, CLDElement::ContactOn, row, col, QStringLiteral("X%1").arg(col));
+            CLDElementPtr contact =
+                Put(data, CLDElement::ContactOn, row, col, QStringLiteral("X%1").arg(col));
             contact->m_bVLine = (row + 1 < rows && col % 3 == 1) ? 1 : 0;
         }
         Put(data, CLDElement::Coil, row, kRowElems - 1, QStringLiteral("Y%1").arg(row));
@@ -99,7 +101,8 @@ BENCHMARK(BM_ElemEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Build(benchmark::State& state) {
     for (auto _ : state)
-        Report(state, BestOfThreeMade([] { return Diagram(1000); }), BestOfThreeMade([] { return Diagram(10000); }));
+        Report(state, BestOfThreeMade([] { return Diagram(1000); }),
+               BestOfThreeMade([] { return Diagram(10000); }));
 }
 BENCHMARK(BM_Build)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -204,7 +207,8 @@ std::unique_ptr<CSFCData> Chart(int elements) {
 
 void BM_ChartBuild(benchmark::State& state) {
     for (auto _ : state)
-        Report(state, BestOfThreeMade([] { return Chart(200); }), BestOfThreeMade([] { return Chart(2000); }));
+        Report(state, BestOfThreeMade([] { return Chart(200); }),
+               BestOfThreeMade([] { return Chart(2000); }));
 }
 BENCHMARK(BM_ChartBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -90,7 +90,8 @@ void FillChart(CSFCData& chart) {
 
 void FillLadder(CLDData& data) {
     for (int i = 0; i < kElements; ++i) {
-        CLDElementPtr elem = CLDData::CreateCorrespondElem(i % 10 == 9 ? CLDElement::Coil : CLDElement::ContactOn);
+        CLDElementPtr elem =
+            CLDData::CreateCorrespondElem(i % 10 == 9 ? CLDElement::Coil : CLDElement::ContactOn);
         elem->m_strText = QStringLiteral("X%1").arg(i % 10);
         data.PlaceElem(elem, i / 10, i % 10);
     }

@@ -8,8 +8,8 @@
 namespace {
 
 QStringList MixedOperands(int count) {
-    const QStringList shapes = {"D%1", "X%1", "K4M%1", "D%1Z2", "K2M%1Z1", "D%1.5", "D%1D5", "K%1",
-                                "16#%1", "Motor%1", "SM%1", "1.%1"};
+    const QStringList shapes = {"D%1",   "X%1", "K4M%1", "D%1Z2",   "K2M%1Z1", "D%1.5",
+                                "D%1D5", "K%1", "16#%1", "Motor%1", "SM%1",    "1.%1"};
     QStringList operands;
     operands.reserve(count);
     for (int i = 0; i < count; ++i)

@@ -33,10 +33,14 @@ struct FullSystemBlock {
     FullSystemBlock() {
         factory.hardware.character = tagModCharacter();
         factory.hardware.characterValues.clear();
-        for (const auto& [name, value] : {std::pair{"Com0SupportCPPP", 1}, {"EthernetSurport", 4},
-                                          {"ModListSupport", 2}, {"MaxModalCount", kModules},
-                                          {"CamNumSupport", kCams}, {"CamModelSuppert", 2},
-                                          {"FilterMode", 2}, {"SaveGroupNum", 3}})
+        for (const auto& [name, value] : {std::pair{"Com0SupportCPPP", 1},
+                                          {"EthernetSurport", 4},
+                                          {"ModListSupport", 2},
+                                          {"MaxModalCount", kModules},
+                                          {"CamNumSupport", kCams},
+                                          {"CamModelSuppert", 2},
+                                          {"FilterMode", 2},
+                                          {"SaveGroupNum", 3}})
             factory.hardware.SetCharacter(QString::fromLatin1(name), quint32(value));
         FakeModule module;
         module.strName = QStringLiteral("M23");
@@ -67,7 +71,8 @@ struct FullSystemBlock {
             CCamSetting setting;
             setting.general.lines.clear();
             for (int point = 0; point < kCamPoints; ++point)
-                setting.general.lines.push_back(tagCamLine{point * 10.0, point * 0.5, 0.1, 0.0, quint8(point % 3)});
+                setting.general.lines.push_back(
+                    tagCamLine{point * 10.0, point * 0.5, 0.1, 0.0, quint8(point % 3)});
             info.CamList.push_back(setting);
         }
     }

@@ -54,7 +54,8 @@ void BM_CompileProject(benchmark::State& state) {
     for (auto _ : state) {
         const compiler::CompileOutcome outcome = compiler::CompileUnits(p.files, CMP_PROJECT, p.hub);
         if (!outcome.bSuccess) {
-            const std::string first = outcome.messages.empty() ? std::string() : outcome.messages.front()->strMessage.toStdString();
+            const std::string first =
+                outcome.messages.empty() ? std::string() : outcome.messages.front()->strMessage.toStdString();
             state.SkipWithError(("the compile failed: " + first).c_str());
             break;
         }

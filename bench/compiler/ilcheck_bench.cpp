@@ -14,14 +14,13 @@ namespace {
 constexpr int kLines = 100000;
 
 // A program text of every instruction family, element kinds and constant forms mixed.
-const QStringList& ProgramLines()
-{
+const QStringList& ProgramLines() {
     static const QStringList lines = [] {
         const char* const pattern[] = {
-            "LD X%1",        "ANI M%2 // interlock", "OUT Y%1",          "LD= D%2 K100",
-            "MOV K4X0 D%2",  "DMOV D%2 R%3",        "ADD D%2 H10 D%3",  "RADD D%2 1.5 D%3",
-            "TON T%4 K50",   "CTU C%4 D%2",         "CJ P%4",           "CALL Sub_%4",
-            "ANB",           "MOV D%2Z1 D%3",       "SET D%2.F",        "BMOV D%2 D%3 K10",
+            "LD X%1",       "ANI M%2 // interlock", "OUT Y%1",         "LD= D%2 K100",
+            "MOV K4X0 D%2", "DMOV D%2 R%3",         "ADD D%2 H10 D%3", "RADD D%2 1.5 D%3",
+            "TON T%4 K50",  "CTU C%4 D%2",          "CJ P%4",          "CALL Sub_%4",
+            "ANB",          "MOV D%2Z1 D%3",        "SET D%2.F",       "BMOV D%2 D%3 K10",
         };
         QStringList out;
         out.reserve(kLines);
@@ -38,8 +37,7 @@ const QStringList& ProgramLines()
     return lines;
 }
 
-void BM_CheckLines(benchmark::State& state)
-{
+void BM_CheckLines(benchmark::State& state) {
     dobrintest::ModelInterfaces model = dobrintest::OpenModel(QStringLiteral("MR935"));
     if (!model.instruction) {
         state.SkipWithError("model MR935 not found");
@@ -60,8 +58,7 @@ void BM_CheckLines(benchmark::State& state)
 }
 BENCHMARK(BM_CheckLines)->Unit(benchmark::kMillisecond);
 
-void BM_TokeniseLines(benchmark::State& state)
-{
+void BM_TokeniseLines(benchmark::State& state) {
     const QStringList& lines = ProgramLines();
     for (auto _ : state) {
         qsizetype words = 0;

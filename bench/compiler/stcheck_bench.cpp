@@ -11,8 +11,7 @@ namespace {
 
 constexpr int kBlocks = 2000; // ten statements each
 
-const QString& ProgramText()
-{
+const QString& ProgramText() {
     static const QString text = [] {
         QString out;
         for (int i = 0; i < kBlocks; ++i) {
@@ -32,8 +31,7 @@ const QString& ProgramText()
     return text;
 }
 
-void BM_CheckStProgram(benchmark::State& state)
-{
+void BM_CheckStProgram(benchmark::State& state) {
     dobrintest::ModelInterfaces model = dobrintest::OpenModel(QStringLiteral("MR935"));
     if (!model.instruction) {
         state.SkipWithError("model MR935 not found");
@@ -51,8 +49,7 @@ void BM_CheckStProgram(benchmark::State& state)
 }
 BENCHMARK(BM_CheckStProgram)->Unit(benchmark::kMillisecond);
 
-void BM_TokeniseStProgram(benchmark::State& state)
-{
+void BM_TokeniseStProgram(benchmark::State& state) {
     for (auto _ : state) {
         compiler::StMessage error;
         auto tokens = compiler::TokenizeSt(ProgramText(), error);

@@ -9,8 +9,7 @@ struct BenchLibrary {
     using IdentifierFn = const char16_t* (*)(int*);
 
     explicit BenchLibrary(const char* model)
-        : lib(QStringLiteral(LADRION_CONFIG_DIR "/%1.so").arg(QLatin1String(model)))
-    {
+        : lib(QStringLiteral(LADRION_CONFIG_DIR "/%1.so").arg(QLatin1String(model))) {
         lib.load();
         hardware = reinterpret_cast<TextFn>(lib.resolve("ReadHardwareInfo"));
         instruction = reinterpret_cast<TextFn>(lib.resolve("ReadIstructionInfo"));

@@ -12,14 +12,12 @@
 
 namespace {
 
-QString HardwareText()
-{
+QString HardwareText() {
     BenchLibrary lib("MR935");
     return lib.Ok() ? QString::fromUtf16(lib.hardware()) : QString();
 }
 
-int TokenPass(const QString& text)
-{
+int TokenPass(const QString& text) {
     QXmlStreamReader reader(text);
     int tokens = 0;
     while (!reader.atEnd()) {
@@ -29,16 +27,14 @@ int TokenPass(const QString& text)
     return tokens;
 }
 
-void BM_HardwareParse(benchmark::State& state)
-{
+void BM_HardwareParse(benchmark::State& state) {
     const QString text = HardwareText();
     for (auto _ : state)
         benchmark::DoNotOptimize(dobrin::CHardwareDescription::Parse(text));
 }
 BENCHMARK(BM_HardwareParse)->Iterations(1000);
 
-void BM_HardwareTokenPass(benchmark::State& state)
-{
+void BM_HardwareTokenPass(benchmark::State& state) {
     const QString text = HardwareText();
     for (auto _ : state)
         benchmark::DoNotOptimize(TokenPass(text));
@@ -46,8 +42,7 @@ void BM_HardwareTokenPass(benchmark::State& state)
 BENCHMARK(BM_HardwareTokenPass)->Iterations(1000);
 
 // Both in one run; the counter "ratio" is parse time over token-pass time.
-void BM_HardwareParseRatio(benchmark::State& state)
-{
+void BM_HardwareParseRatio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const QString text = HardwareText();
     Clock::duration parse{}, tokens{};
@@ -64,4 +59,3 @@ void BM_HardwareParseRatio(benchmark::State& state)
 BENCHMARK(BM_HardwareParseRatio)->Iterations(1000);
 
 } // namespace
-

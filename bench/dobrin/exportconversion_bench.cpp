@@ -13,19 +13,21 @@ namespace {
 
 enum Export { kHardware, kInstruction, kModules, kIdentifier };
 
-const char16_t* Call(BenchLibrary& lib, int which)
-{
+const char16_t* Call(BenchLibrary& lib, int which) {
     int number = 0;
     switch (which) {
-    case kHardware: return lib.hardware();
-    case kInstruction: return lib.instruction();
-    case kModules: return lib.modules();
-    default: return lib.identifier(&number);
+    case kHardware:
+        return lib.hardware();
+    case kInstruction:
+        return lib.instruction();
+    case kModules:
+        return lib.modules();
+    default:
+        return lib.identifier(&number);
     }
 }
 
-void BM_ExportConversion(benchmark::State& state)
-{
+void BM_ExportConversion(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     BenchLibrary lib("MR935");
     if (!lib.Ok()) {

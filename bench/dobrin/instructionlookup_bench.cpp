@@ -15,14 +15,12 @@
 
 namespace {
 
-QString InstructionText()
-{
+QString InstructionText() {
     BenchLibrary lib("MR935");
     return lib.Ok() ? QString::fromUtf16(lib.instruction()) : QString();
 }
 
-void BM_InstructionParse(benchmark::State& state)
-{
+void BM_InstructionParse(benchmark::State& state) {
     const QString text = InstructionText();
     for (auto _ : state)
         benchmark::DoNotOptimize(dobrin::CInstructionDescription::Parse(text)); // parse and index
@@ -30,8 +28,7 @@ void BM_InstructionParse(benchmark::State& state)
 }
 BENCHMARK(BM_InstructionParse);
 
-void BM_InstructionTokenPass(benchmark::State& state)
-{
+void BM_InstructionTokenPass(benchmark::State& state) {
     const QString text = InstructionText();
     for (auto _ : state) {
         QXmlStreamReader reader(text);
@@ -49,8 +46,7 @@ BENCHMARK(BM_InstructionTokenPass);
 constexpr int kLookups = 1000000;
 const char* const kNames[] = {"MOV", "LD", "ADD", "TON", "LDD10", "CALL", "ORR12", "DMOV"};
 
-void BM_OperandLookups(benchmark::State& state)
-{
+void BM_OperandLookups(benchmark::State& state) {
     auto* ins = new dobrin::CInstructionDobrin(dobrin::CInstructionDescription::Parse(InstructionText()));
     QStringList paths;
     for (const char* name : kNames)
@@ -58,13 +54,13 @@ void BM_OperandLookups(benchmark::State& state)
     QList<quint32> types, directions;
     for (auto _ : state)
         for (int i = 0; i < kLookups; ++i)
-            benchmark::DoNotOptimize(ins->GetOperandTypes(paths[i % paths.size()], types, directions, nullptr));
+            benchmark::DoNotOptimize(
+                ins->GetOperandTypes(paths[i % paths.size()], types, directions, nullptr));
     ins->Release();
 }
 BENCHMARK(BM_OperandLookups)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_HashLookups(benchmark::State& state)
-{
+void BM_HashLookups(benchmark::State& state) {
     QHash<QString, int> hash;
     QStringList names;
     int n = 0;

@@ -38,7 +38,11 @@ struct Fixture {
             const QString type = v % 3 == 0   ? QStringLiteral("INT")
                                  : v % 3 == 1 ? QStringLiteral("DINT[4]")
                                               : QStringLiteral("_sBench%1").arg(v % kStructs);
-            text += QStringLiteral("VAR,SYS,_v%1,%2,0x%3,c\r\n").arg(v).arg(type).arg(0xF000000 + v * 0x200, 0, 16).toUtf8();
+            text += QStringLiteral("VAR,SYS,_v%1,%2,0x%3,c\r\n")
+                        .arg(v)
+                        .arg(type)
+                        .arg(0xF000000 + v * 0x200, 0, 16)
+                        .toUtf8();
         }
         QFile file(dir.filePath("SystemVar.data"));
         file.open(QIODevice::WriteOnly);
@@ -56,8 +60,8 @@ void BM_LoadSystemVarsAgainstParse(benchmark::State& state) {
         QList<tagCsvData> rows;
         benchmark::DoNotOptimize(CCsvDataManager::LoadData(rows, path));
     });
-    const double perLoad =
-        benchratio::SecondsPerIteration(state, [&] { benchmark::DoNotOptimize(f.tables.LoadSystemVars(f.hub)); });
+    const double perLoad = benchratio::SecondsPerIteration(
+        state, [&] { benchmark::DoNotOptimize(f.tables.LoadSystemVars(f.hub)); });
     state.counters["load_vs_parse"] = perLoad / parse;
     state.counters["variables"] = f.hub.GetSysVarData()->GetCount();
 }

@@ -20,16 +20,26 @@ ucd::Operand K(std::int32_t value) {
 ucd::UserCode MixedProgram() {
     const auto code = [](const char* name) { return std::uint16_t(models::InstructionCodeOf(name)); };
     const std::vector<ucd::Step> pattern = {
-        {code("LD"), {Element("X", 0)}},          {code("AND"), {Element("M", 1)}},
-        {code("OR"), {Element("M", 2)}},          {code("ANI"), {Element("X", 1)}},
-        {code("OUT"), {Element("Y", 0)}},         {code("LD"), {Element("SM", 0)}},
-        {code("MOV"), {K(5), Element("D", 0)}},   {code("ADD"), {Element("D", 0), K(1), Element("D", 1)}},
-        {code("LDI"), {Element("X", 2)}},         {code("SET"), {Element("M", 3)}},
-        {code("LD"), {Element("M", 3)}},          {code("RST"), {Element("M", 4)}},
-        {code("LD"), {Element("SM", 0)}},         {code("INC"), {Element("D", 2)}},
-        {code("MPS"), {}},                        {code("AND"), {Element("X", 3)}},
-        {code("OUT"), {Element("Y", 1)}},         {code("MPP"), {}},
-        {code("OUT"), {Element("Y", 2)}},         {code("NOP"), {}},
+        {code("LD"), {Element("X", 0)}},
+        {code("AND"), {Element("M", 1)}},
+        {code("OR"), {Element("M", 2)}},
+        {code("ANI"), {Element("X", 1)}},
+        {code("OUT"), {Element("Y", 0)}},
+        {code("LD"), {Element("SM", 0)}},
+        {code("MOV"), {K(5), Element("D", 0)}},
+        {code("ADD"), {Element("D", 0), K(1), Element("D", 1)}},
+        {code("LDI"), {Element("X", 2)}},
+        {code("SET"), {Element("M", 3)}},
+        {code("LD"), {Element("M", 3)}},
+        {code("RST"), {Element("M", 4)}},
+        {code("LD"), {Element("SM", 0)}},
+        {code("INC"), {Element("D", 2)}},
+        {code("MPS"), {}},
+        {code("AND"), {Element("X", 3)}},
+        {code("OUT"), {Element("Y", 1)}},
+        {code("MPP"), {}},
+        {code("OUT"), {Element("Y", 2)}},
+        {code("NOP"), {}},
     };
     ucd::UserCode program;
     for (int i = 0; i + 1 < kSteps; ++i)
@@ -59,21 +69,51 @@ void BareSwitchOverTheCodes(benchmark::State& state) {
         unsigned seen = 0;
         for (const std::uint16_t c : codes) {
             switch (c) {
-            case 16: seen += 1; break;
-            case 32: seen += 2; break;
-            case 48: seen += 3; break;
-            case 64: seen += 4; break;
-            case 80: seen += 5; break;
-            case 112: seen += 6; break;
-            case 128: seen += 7; break;
-            case 144: seen += 8; break;
-            case 61443: seen += 9; break;
-            case 61445: seen += 10; break;
-            case 61446: seen += 11; break;
-            case 61485: seen += 12; break;
-            case 61563: seen += 13; break;
-            case 61568: seen += 14; break;
-            default: seen += 15; break;
+            case 16:
+                seen += 1;
+                break;
+            case 32:
+                seen += 2;
+                break;
+            case 48:
+                seen += 3;
+                break;
+            case 64:
+                seen += 4;
+                break;
+            case 80:
+                seen += 5;
+                break;
+            case 112:
+                seen += 6;
+                break;
+            case 128:
+                seen += 7;
+                break;
+            case 144:
+                seen += 8;
+                break;
+            case 61443:
+                seen += 9;
+                break;
+            case 61445:
+                seen += 10;
+                break;
+            case 61446:
+                seen += 11;
+                break;
+            case 61485:
+                seen += 12;
+                break;
+            case 61563:
+                seen += 13;
+                break;
+            case 61568:
+                seen += 14;
+                break;
+            default:
+                seen += 15;
+                break;
             }
             benchmark::DoNotOptimize(seen);
         }

@@ -56,7 +56,8 @@ struct WatchList {
             e->m_strName = QStringLiteral("D%1").arg(i);
             e->m_nDataType = ZQM_DATA_INT;
             map.SetAt(e->GetKey(), e);
-            reply.insert(reply.end(), {0x03, 0x09, std::uint8_t(i >> 8), std::uint8_t(i), 0x00, std::uint8_t(i)});
+            reply.insert(reply.end(),
+                         {0x03, 0x09, std::uint8_t(i >> 8), std::uint8_t(i), 0x00, std::uint8_t(i)});
         }
     }
 };

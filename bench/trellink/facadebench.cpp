@@ -45,7 +45,8 @@ void BM_MonitorRoundTrip255(benchmark::State& state) {
     Link& link = Link::Get();
     for (auto _ : state) {
         CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, &link.buffer, nullptr, EXECUTE_SYNC, LEVEL_URGENT);
-        if (CCommunicater::ReadWatchElemValue(&link.buffer, nullptr, EXECUTE_SYNC, LEVEL_URGENT) != COMM_RESULT_DONE)
+        if (CCommunicater::ReadWatchElemValue(&link.buffer, nullptr, EXECUTE_SYNC, LEVEL_URGENT) !=
+            COMM_RESULT_DONE)
             state.SkipWithError("watch read failed");
     }
 }
@@ -61,7 +62,8 @@ BENCHMARK(BM_StateRequest)->Unit(benchmark::kMillisecond);
 
 class NoOp : public CCommandBase {
 public:
-    NoOp(EnumCommandLevel level, Polling polling = Polling::None) : CCommandBase(EXECUTE_ASYNC, level), m_polling(polling) {}
+    NoOp(EnumCommandLevel level, Polling polling = Polling::None)
+        : CCommandBase(EXECUTE_ASYNC, level), m_polling(polling) {}
     Polling PollingKind() const override { return m_polling; }
     EnumCommExecuteResult ExecuteCPP() override { return COMM_RESULT_DONE; }
 
@@ -81,7 +83,8 @@ void BM_TaskPool100k(benchmark::State& state) {
     for (auto _ : state) {
         CTaskPool pool;
         for (int i = 0; i < kCommands; ++i)
-            pool.AddTask(std::make_unique<NoOp>(level, i % 10 ? NoOp::Polling::None : NoOp::Polling::WatchRead));
+            pool.AddTask(
+                std::make_unique<NoOp>(level, i % 10 ? NoOp::Polling::None : NoOp::Polling::WatchRead));
         while (!pool.IsEmpty())
             pool.RunNext(PROTOCOL_CPP, protocols);
     }

@@ -17,7 +17,8 @@ constexpr int kComPort = 9;
 void Download(benchmark::State& state, bool overPty, std::uint8_t command) {
     QTemporaryDir dir;
     platform::Settings::SetStoreFolder(dir.path());
-    SimulatorProcess sim(overPty ? QStringList{QStringLiteral("--pty")} : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")});
+    SimulatorProcess sim(overPty ? QStringList{QStringLiteral("--pty")}
+                                 : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")});
     if (!sim.Ready()) {
         state.SkipWithError("simulator did not start");
         return;

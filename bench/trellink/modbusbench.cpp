@@ -1,7 +1,8 @@
 // The Modbus master's costs, each against an anchor in the same run: 100-register reads from a libmodbus
 // slave over TCP and over a pty pair at 115200 baud against the floor of an exchange (the pause before each
 // request, plus the line time on the serial line), and over TCP against a libmodbus client; a 64 KiB
-// download in 0x68 packets against the own protocol's 93; reply detection on a pty at 9600 against 115200 baud.
+// download in 0x68 packets against the own protocol's 93; reply detection on a pty at 9600 against 115200
+// baud.
 #include "mbslaveprocess.h"
 #include "platform/serialpath.h"
 #include "platform/settings.h"
@@ -49,7 +50,8 @@ tagModbusSerialInfo TcpSettings(int port) {
 }
 
 // Reads of 100 registers; the time of one read is reported against the floor of an exchange.
-void ReadAgainstFloor(benchmark::State& state, CModbusProtocol& protocol, CModbusBuffer& buffer, double floorMs) {
+void ReadAgainstFloor(benchmark::State& state, CModbusProtocol& protocol, CModbusBuffer& buffer,
+                      double floorMs) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         protocol.AddFrame(ReadRequest());
@@ -192,9 +194,17 @@ void BM_ReplyDetectionOnPty(benchmark::State& state) {
 
 BENCHMARK(BM_MasterReads100Registers)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MasterReads100RegistersRtu115200)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LibmodbusClientReads100Registers)->Iterations(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibmodbusClientReads100Registers)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Download64KiBModbus)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Download64KiBOwnProtocol)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReplyDetectionOnPty)->Arg(9600)->Arg(115200)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplyDetectionOnPty)
+    ->Arg(9600)
+    ->Arg(115200)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -3,12 +3,10 @@
 #include "compiler/check/verifiers.h"
 #include "compiler/compilerinterfaces.h"
 
-ICompileExecuter* ICompilerCreater::CreateILVerifier(QObject*, CDataManageCenter* hub)
-{
+ICompileExecuter* ICompilerCreater::CreateILVerifier(QObject*, CDataManageCenter* hub) {
     return new compiler::CILVerifier(hub);
 }
 
-ICompileExecuter* ICompilerCreater::CreateDBVerifier(QObject*, int lastD, int lastR)
-{
+ICompileExecuter* ICompilerCreater::CreateDBVerifier(QObject*, int lastD, int lastR) {
     return new compiler::CDBVerifier(lastD, lastR);
 }

@@ -21,10 +21,10 @@ QHash<QString, std::shared_ptr<const void>> g_cache;
 // library or its text is missing or the text does not parse (not cached, so a later call retries).
 template <typename T>
 std::shared_ptr<const T> Cached(const QString& libraryPath, DescriptionKind kind, int language,
-                                const std::function<std::shared_ptr<const T>(const QString&)>& parse)
-{
+                                const std::function<std::shared_ptr<const T>(const QString&)>& parse) {
     const QString path = QFileInfo(libraryPath).absoluteFilePath();
-    const QString key = path + QLatin1Char('|') + QString::number(int(kind)) + QLatin1Char('|') + QString::number(language);
+    const QString key =
+        path + QLatin1Char('|') + QString::number(int(kind)) + QLatin1Char('|') + QString::number(language);
     {
         QMutexLocker lock(&g_lock);
         if (auto hit = g_cache.value(key))
@@ -44,25 +44,25 @@ std::shared_ptr<const T> Cached(const QString& libraryPath, DescriptionKind kind
 
 } // namespace
 
-std::shared_ptr<const CHardwareDescription> CDescriptionStore::Hardware(const QString& libraryPath, int language)
-{
-    return Cached<CHardwareDescription>(libraryPath, DescriptionKind::Hardware, language, [](const QString& text) {
-        return text.isEmpty() ? nullptr : CHardwareDescription::Parse(text);
-    });
+std::shared_ptr<const CHardwareDescription> CDescriptionStore::Hardware(const QString& libraryPath,
+                                                                        int language) {
+    return Cached<CHardwareDescription>(
+        libraryPath, DescriptionKind::Hardware, language,
+        [](const QString& text) { return text.isEmpty() ? nullptr : CHardwareDescription::Parse(text); });
 }
 
-std::shared_ptr<const CInstructionDescription> CDescriptionStore::Instruction(const QString& libraryPath, int language)
-{
-    return Cached<CInstructionDescription>(libraryPath, DescriptionKind::Instruction, language,
-                                           [](const QString& text) { return CInstructionDescription::Parse(text); });
+std::shared_ptr<const CInstructionDescription> CDescriptionStore::Instruction(const QString& libraryPath,
+                                                                              int language) {
+    return Cached<CInstructionDescription>(
+        libraryPath, DescriptionKind::Instruction, language,
+        [](const QString& text) { return CInstructionDescription::Parse(text); });
 }
 
-std::shared_ptr<const CSpecModuleDescription> CDescriptionStore::SpecModules(const QString& libraryPath, int language)
-{
-    return Cached<CSpecModuleDescription>(libraryPath, DescriptionKind::SpecModules, language,
-                                          [](const QString& text) {
-                                              return text.isEmpty() ? nullptr : CSpecModuleDescription::Parse(text);
-                                          });
+std::shared_ptr<const CSpecModuleDescription> CDescriptionStore::SpecModules(const QString& libraryPath,
+                                                                             int language) {
+    return Cached<CSpecModuleDescription>(
+        libraryPath, DescriptionKind::SpecModules, language,
+        [](const QString& text) { return text.isEmpty() ? nullptr : CSpecModuleDescription::Parse(text); });
 }
 
 } // namespace dobrin

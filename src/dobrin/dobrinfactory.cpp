@@ -4,12 +4,12 @@
 #include "dobrin/errordobrin.h"
 #include "dobrin/esidobrin.h"
 #include "dobrin/ethercatdobrin.h"
+#include "dobrin/extmoduledobrin.h"
 #include "dobrin/ferrowdobrin.h"
 #include "dobrin/hardwaredobrin.h"
 #include "dobrin/instructiondobrin.h"
 #include "dobrin/modellibrary.h"
 #include "dobrin/projectdobrin.h"
-#include "dobrin/extmoduledobrin.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -25,8 +25,7 @@ namespace {
 std::atomic<int> g_language{0}; // 0: follow the setting
 
 // "MR935;\r\nSeries_MR900;" -> fields without their ";" terminators.
-QStringList IdentifierFields(const QString& text)
-{
+QStringList IdentifierFields(const QString& text) {
     QStringList fields;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         QString field = line.trimmed();
@@ -38,8 +37,7 @@ QStringList IdentifierFields(const QString& text)
     return fields;
 }
 
-bool FillModel(tagZqmLib& lib)
-{
+bool FillModel(tagZqmLib& lib) {
     const std::shared_ptr<CModelLibrary> model = CModelLibrary::Open(lib.strLibPath);
     if (!model)
         return false;
@@ -58,26 +56,22 @@ bool FillModel(tagZqmLib& lib)
 
 } // namespace
 
-CDobrinFactory& CDobrinFactory::Instance()
-{
+CDobrinFactory& CDobrinFactory::Instance() {
     static CDobrinFactory factory;
     return factory;
 }
 
-void CDobrinFactory::SetLanguage(int language)
-{
+void CDobrinFactory::SetLanguage(int language) {
     g_language = language;
 }
 
-int CDobrinFactory::Language()
-{
+int CDobrinFactory::Language() {
     if (const int language = g_language)
         return language;
     return int(platform::Settings().ReadDword(QStringLiteral("Settings"), QStringLiteral("Language"), 2052));
 }
 
-int CDobrinFactory::SupportedQuery(const QString& configPath, QList<tagZqmLib>& libs)
-{
+int CDobrinFactory::SupportedQuery(const QString& configPath, QList<tagZqmLib>& libs) {
     libs.clear();
     const QFileInfoList files =
         QDir(configPath).entryInfoList({QStringLiteral("*.so")}, QDir::Files | QDir::Readable, QDir::Name);
@@ -90,8 +84,7 @@ int CDobrinFactory::SupportedQuery(const QString& configPath, QList<tagZqmLib>& 
     return 1;
 }
 
-int CDobrinFactory::GetModuleInfo(tagZqmLib& lib)
-{
+int CDobrinFactory::GetModuleInfo(tagZqmLib& lib) {
     tagZqmLib filled = lib;
     if (!FillModel(filled))
         return 0;
@@ -101,14 +94,12 @@ int CDobrinFactory::GetModuleInfo(tagZqmLib& lib)
     return 1;
 }
 
-int CDobrinFactory::SupportXml()
-{
+int CDobrinFactory::SupportXml() {
     return 1;
 }
 
 int CDobrinFactory::CreateZQMDobrin(const QString& libraryPath, IHardwareDobrin** hardware,
-                                    IInstructionDobrin** instruction)
-{
+                                    IInstructionDobrin** instruction) {
     if (!hardware || !instruction)
         return 0;
     const int language = Language();
@@ -121,46 +112,38 @@ int CDobrinFactory::CreateZQMDobrin(const QString& libraryPath, IHardwareDobrin*
     return 1;
 }
 
-ISpecModalDobrin* CDobrinFactory::CreateSpecModalDobrin(const QString& libraryPath)
-{
+ISpecModalDobrin* CDobrinFactory::CreateSpecModalDobrin(const QString& libraryPath) {
     auto desc = CDescriptionStore::SpecModules(libraryPath, Language());
     return desc ? new CSpecModalDobrin(std::move(desc)) : nullptr;
 }
 
-IProjectDobrin* CDobrinFactory::CreateProjectDobrin(const QString& text, int nFlag)
-{
+IProjectDobrin* CDobrinFactory::CreateProjectDobrin(const QString& text, int nFlag) {
     return CProjectDobrin::Create(text, nFlag);
 }
 
-IEsiDobrin* CDobrinFactory::CreateEsiDobrin(const QString& path)
-{
+IEsiDobrin* CDobrinFactory::CreateEsiDobrin(const QString& path) {
     return CEsiDobrin::Open(path);
 }
 
-IEthercatDobrin* CDobrinFactory::CreateEthercatDobrin(const QString& path)
-{
+IEthercatDobrin* CDobrinFactory::CreateEthercatDobrin(const QString& path) {
     return CEthercatDobrin::Open(path);
 }
 
-IErrorDobrin* CDobrinFactory::CreateErrorDobrin(const QString& path)
-{
+IErrorDobrin* CDobrinFactory::CreateErrorDobrin(const QString& path) {
     return CErrorDobrin::Open(path);
 }
 
-IFerrowDobrin* CDobrinFactory::CreateFerrowDobrin(const QString& table)
-{
+IFerrowDobrin* CDobrinFactory::CreateFerrowDobrin(const QString& table) {
     return CFerrowDobrin::Create(table);
 }
 
-IHardwareDobrin* CDobrinFactory::CreateHardwareFromText(const QString& text)
-{
+IHardwareDobrin* CDobrinFactory::CreateHardwareFromText(const QString& text) {
     auto desc = CHardwareDescription::Parse(text);
     return desc ? new CHardwareDobrin(std::move(desc)) : nullptr;
 }
 
 } // namespace dobrin
 
-extern "C" __attribute__((visibility("default"))) IDobrinFactory* DobrinFactoryInstance()
-{
+extern "C" __attribute__((visibility("default"))) IDobrinFactory* DobrinFactoryInstance() {
     return &dobrin::CDobrinFactory::Instance();
 }

@@ -6,8 +6,7 @@ namespace dobrin {
 
 // The model database: finds the model libraries of the Config folder and makes the query
 // interfaces from their descriptions.
-class CDobrinFactory final : public IDobrinFactory
-{
+class CDobrinFactory final : public IDobrinFactory {
 public:
     static CDobrinFactory& Instance();
 

@@ -11,23 +11,20 @@ namespace {
 // Far beyond any message table; a larger file is not one.
 constexpr qint64 kMaxTableBytes = 16 * 1024 * 1024;
 
-QString CodeKey(const QString& code)
-{
+QString CodeKey(const QString& code) {
     return code.trimmed().toUpper();
 }
 
 } // namespace
 
-CErrorDobrin* CErrorDobrin::Open(const QString& path)
-{
+CErrorDobrin* CErrorDobrin::Open(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTableBytes)
         return nullptr;
     return FromText(QString::fromUtf8(file.readAll()));
 }
 
-CErrorDobrin* CErrorDobrin::FromText(const QString& text)
-{
+CErrorDobrin* CErrorDobrin::FromText(const QString& text) {
     pugi::xml_document doc;
     if (!ParseXml(text, doc) || NodeName(doc.document_element()) != QLatin1String("ErrorDescription"))
         return nullptr;
@@ -40,13 +37,11 @@ CErrorDobrin* CErrorDobrin::FromText(const QString& text)
     return reader;
 }
 
-void CErrorDobrin::Release()
-{
+void CErrorDobrin::Release() {
     delete this;
 }
 
-int CErrorDobrin::GetErrorDescription(const QString& code, QString& text)
-{
+int CErrorDobrin::GetErrorDescription(const QString& code, QString& text) {
     const auto it = m_texts.constFind(CodeKey(code));
     if (it == m_texts.cend())
         return 0;

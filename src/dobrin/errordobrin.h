@@ -11,8 +11,7 @@ namespace dobrin {
 //     <Error code="E1112">%s may only be used in the main program.</Error>
 //   </ErrorDescription>
 // Codes are matched without case and surrounding blanks; a code listed twice keeps its first text.
-class CErrorDobrin final : public IErrorDobrin
-{
+class CErrorDobrin final : public IErrorDobrin {
 public:
     // Null when the file cannot be read or is no error description table.
     static CErrorDobrin* Open(const QString& path);

@@ -11,30 +11,25 @@ namespace {
 
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
-QString Text(const pugi::xml_node& node, const char* child)
-{
+QString Text(const pugi::xml_node& node, const char* child) {
     return NodeText(node.child(child)).trimmed();
 }
 
-quint64 Number(const pugi::xml_node& node, const char* child, quint64 fallback = 0)
-{
+quint64 Number(const pugi::xml_node& node, const char* child, quint64 fallback = 0) {
     return EsiNumber(Text(node, child)).value_or(fallback);
 }
 
-quint64 AttributeNumber(const pugi::xml_node& node, const char* attribute, quint64 fallback = 0)
-{
+quint64 AttributeNumber(const pugi::xml_node& node, const char* attribute, quint64 fallback = 0) {
     return EsiNumber(QString::fromUtf8(node.attribute(attribute).value())).value_or(fallback);
 }
 
-bool Flag(const pugi::xml_node& node, const char* attribute)
-{
+bool Flag(const pugi::xml_node& node, const char* attribute) {
     const QString text = QString::fromUtf8(node.attribute(attribute).value()).trimmed();
     return text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 // The English name where the description has several languages, else the first.
-QString Name(const pugi::xml_node& node)
-{
+QString Name(const pugi::xml_node& node) {
     for (pugi::xml_node name : node.children("Name"))
         if (QString::fromUtf8(name.attribute("LcId").value()) == QLatin1String("1033"))
             return NodeText(name).trimmed();
@@ -42,22 +37,21 @@ QString Name(const pugi::xml_node& node)
 }
 
 // Bit 0 mappable into a receive PDO, bit 1 into a transmit PDO.
-quint32 PdoMapping(const pugi::xml_node& flags)
-{
+quint32 PdoMapping(const pugi::xml_node& flags) {
     const QString text = Text(flags, "PdoMapping").toUpper();
     return (text.contains(QLatin1Char('R')) ? 1u : 0u) | (text.contains(QLatin1Char('T')) ? 2u : 0u);
 }
 
-void ReadFlags(tagEtherCATItem& item, const pugi::xml_node& flags)
-{
+void ReadFlags(tagEtherCATItem& item, const pugi::xml_node& flags) {
     item.strAccess = Text(flags, "Access");
-    item.dwAccess = item.strAccess.compare(QLatin1String("ro"), Qt::CaseInsensitive) == 0 || item.strAccess.isEmpty() ? 1 : 0;
+    item.dwAccess =
+        item.strAccess.compare(QLatin1String("ro"), Qt::CaseInsensitive) == 0 || item.strAccess.isEmpty() ? 1
+                                                                                                          : 0;
     item.dwPdoMapping = PdoMapping(flags);
 }
 
 // Default data is written as hexadecimal bytes, low byte first.
-quint32 DefaultValue(const QString& data)
-{
+quint32 DefaultValue(const QString& data) {
     const QByteArray bytes = QByteArray::fromHex(data.toLatin1());
     quint32 value = 0;
     for (qsizetype i = 0; i < std::min<qsizetype>(bytes.size(), 4); ++i)
@@ -65,8 +59,7 @@ quint32 DefaultValue(const QString& data)
     return value;
 }
 
-pugi::xml_node DataType(const pugi::xml_node& dictionary, const QString& name)
-{
+pugi::xml_node DataType(const pugi::xml_node& dictionary, const QString& name) {
     for (pugi::xml_node type : dictionary.child("DataTypes").children("DataType"))
         if (Text(type, "Name") == name)
             return type;
@@ -74,8 +67,7 @@ pugi::xml_node DataType(const pugi::xml_node& dictionary, const QString& name)
 }
 
 // Sub-items of an object from its data type: listed ones by SubIdx, arrays spread over their elements.
-QList<tagEtherCATItem> SubItems(const pugi::xml_node& dictionary, const pugi::xml_node& type, quint32 index)
-{
+QList<tagEtherCATItem> SubItems(const pugi::xml_node& dictionary, const pugi::xml_node& type, quint32 index) {
     QList<tagEtherCATItem> items;
     for (pugi::xml_node sub : type.children("SubItem")) {
         tagEtherCATItem item;
@@ -109,8 +101,7 @@ QList<tagEtherCATItem> SubItems(const pugi::xml_node& dictionary, const pugi::xm
 
 } // namespace
 
-std::optional<quint64> EsiNumber(const QString& text)
-{
+std::optional<quint64> EsiNumber(const QString& text) {
     const QString t = text.trimmed();
     bool ok = false;
     quint64 value = 0;
@@ -121,21 +112,20 @@ std::optional<quint64> EsiNumber(const QString& text)
     return ok ? std::optional<quint64>(value) : std::nullopt;
 }
 
-std::unique_ptr<CEsiDescription> CEsiDescription::Load(const QString& path)
-{
+std::unique_ptr<CEsiDescription> CEsiDescription::Load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return nullptr;
     return Parse(file.readAll(), QFileInfo(path).fileName());
 }
 
-std::unique_ptr<CEsiDescription> CEsiDescription::Parse(const QByteArray& bytes, const QString& fileName)
-{
+std::unique_ptr<CEsiDescription> CEsiDescription::Parse(const QByteArray& bytes, const QString& fileName) {
     std::unique_ptr<CEsiDescription> esi(new CEsiDescription);
     // Many description files declare Latin-1; the others are UTF-8 or carry a byte-order mark.
     const bool latin1 = bytes.left(200).toLower().contains("iso-8859-1");
-    const pugi::xml_parse_result result = esi->m_doc.load_buffer(
-        bytes.constData(), size_t(bytes.size()), pugi::parse_default, latin1 ? pugi::encoding_latin1 : pugi::encoding_auto);
+    const pugi::xml_parse_result result =
+        esi->m_doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default,
+                               latin1 ? pugi::encoding_latin1 : pugi::encoding_auto);
     const pugi::xml_node root = esi->m_doc.document_element();
     if (!result || NodeName(root) != QLatin1String("EtherCATInfo"))
         return nullptr;
@@ -151,8 +141,7 @@ std::unique_ptr<CEsiDescription> CEsiDescription::Parse(const QByteArray& bytes,
     return esi;
 }
 
-tagEtherCATSlaveInfo CEsiDescription::Identity(const pugi::xml_node& device) const
-{
+tagEtherCATSlaveInfo CEsiDescription::Identity(const pugi::xml_node& device) const {
     tagEtherCATSlaveInfo info;
     const pugi::xml_node type = device.child("Type");
     info.dwVendorId = m_vendorId;
@@ -164,7 +153,8 @@ tagEtherCATSlaveInfo CEsiDescription::Identity(const pugi::xml_node& device) con
     info.strText3 = NodeText(type).trimmed();
     info.wDevFlags = quint16(Number(device.child("Profile"), "ProfileNo"));
     info.strText4 = m_fileName;
-    for (pugi::xml_node group : m_doc.document_element().child("Descriptions").child("Groups").children("Group"))
+    for (pugi::xml_node group :
+         m_doc.document_element().child("Descriptions").child("Groups").children("Group"))
         if (Text(group, "Type") == info.strText2) {
             info.strGroup = Name(group);
             break;
@@ -173,8 +163,7 @@ tagEtherCATSlaveInfo CEsiDescription::Identity(const pugi::xml_node& device) con
     return info;
 }
 
-pugi::xml_node CEsiDescription::FindDevice(const tagEtherCATSlaveInfo& identity) const
-{
+pugi::xml_node CEsiDescription::FindDevice(const tagEtherCATSlaveInfo& identity) const {
     if (identity.dwVendorId != m_vendorId)
         return {};
     for (const pugi::xml_node& device : m_devices) {
@@ -187,8 +176,7 @@ pugi::xml_node CEsiDescription::FindDevice(const tagEtherCATSlaveInfo& identity)
     return {};
 }
 
-QList<tagGroupPDO> CEsiDescription::Pdos(const pugi::xml_node& owner, const char* kind) const
-{
+QList<tagGroupPDO> CEsiDescription::Pdos(const pugi::xml_node& owner, const char* kind) const {
     QList<tagGroupPDO> groups;
     for (pugi::xml_node pdo : owner.children(kind)) {
         tagGroupPDO group;
@@ -215,8 +203,7 @@ QList<tagGroupPDO> CEsiDescription::Pdos(const pugi::xml_node& owner, const char
     return groups;
 }
 
-EtherCATObjectMap CEsiDescription::Objects(const pugi::xml_node& owner) const
-{
+EtherCATObjectMap CEsiDescription::Objects(const pugi::xml_node& owner) const {
     EtherCATObjectMap objects;
     for (pugi::xml_node profile : owner.children("Profile")) {
         const pugi::xml_node dictionary = profile.child("Dictionary");
@@ -237,8 +224,7 @@ EtherCATObjectMap CEsiDescription::Objects(const pugi::xml_node& owner) const
     return objects;
 }
 
-QList<tagStartParam> CEsiDescription::InitCommands(const pugi::xml_node& owner) const
-{
+QList<tagStartParam> CEsiDescription::InitCommands(const pugi::xml_node& owner) const {
     QList<tagStartParam> params;
     for (pugi::xml_node cmd : owner.child("Mailbox").child("CoE").children("InitCmd")) {
         const QByteArray data = QByteArray::fromHex(Text(cmd, "Data").toLatin1());
@@ -254,16 +240,14 @@ QList<tagStartParam> CEsiDescription::InitCommands(const pugi::xml_node& owner) 
     return params;
 }
 
-QStringList CEsiDescription::OpModes(const pugi::xml_node& device) const
-{
+QStringList CEsiDescription::OpModes(const pugi::xml_node& device) const {
     QStringList modes;
     for (pugi::xml_node mode : device.child("Dc").children("OpMode"))
         modes << Text(mode, "Name");
     return modes;
 }
 
-QList<quint32> CEsiDescription::SlotDefaults(const pugi::xml_node& device) const
-{
+QList<quint32> CEsiDescription::SlotDefaults(const pugi::xml_node& device) const {
     QList<quint32> slotList;
     for (pugi::xml_node slot : device.child("Slots").children("Slot")) {
         quint32 ident = 0;
@@ -275,8 +259,7 @@ QList<quint32> CEsiDescription::SlotDefaults(const pugi::xml_node& device) const
     return slotList;
 }
 
-tagEtherCATModules CEsiDescription::ModuleList(const pugi::xml_node& device) const
-{
+tagEtherCATModules CEsiDescription::ModuleList(const pugi::xml_node& device) const {
     tagEtherCATModules list;
     const pugi::xml_node slotList = device.child("Slots");
     if (!slotList)
@@ -302,14 +285,15 @@ tagEtherCATModules CEsiDescription::ModuleList(const pugi::xml_node& device) con
     return list;
 }
 
-void CEsiDescription::FillDescribed(tagXmlDescribed& record, const pugi::xml_node& owner) const
-{
+void CEsiDescription::FillDescribed(tagXmlDescribed& record, const pugi::xml_node& owner) const {
     record.strName = Name(owner);
     record.strType = NodeText(owner.child("Type")).trimmed();
-    for (const auto& [kind, list] : {std::pair{"RxPdo", &record.arrRxEntries}, std::pair{"TxPdo", &record.arrTxEntries}})
+    for (const auto& [kind, list] :
+         {std::pair{"RxPdo", &record.arrRxEntries}, std::pair{"TxPdo", &record.arrTxEntries}})
         for (const tagGroupPDO& group : Pdos(owner, kind))
             for (const tagStartParam& e : group.lstEntry)
-                list->append(new tagXmlEntry{group.wIndex, e.wIndex, e.bySub, e.wBitSize, e.strComment, e.strText});
+                list->append(
+                    new tagXmlEntry{group.wIndex, e.wIndex, e.bySub, e.wBitSize, e.strComment, e.strText});
     for (pugi::xml_node cmd : owner.child("Mailbox").child("CoE").children("InitCmd")) {
         auto* command = new tagXmlCoeInitCmd;
         for (pugi::xml_node transition : cmd.children("Transition"))
@@ -323,8 +307,7 @@ void CEsiDescription::FillDescribed(tagXmlDescribed& record, const pugi::xml_nod
     }
 }
 
-std::unique_ptr<tagXmlDevice> CEsiDescription::XmlDevice(const pugi::xml_node& device) const
-{
+std::unique_ptr<tagXmlDevice> CEsiDescription::XmlDevice(const pugi::xml_node& device) const {
     auto record = std::make_unique<tagXmlDevice>();
     const tagEtherCATSlaveInfo identity = Identity(device);
     FillDescribed(*record, device);
@@ -335,8 +318,7 @@ std::unique_ptr<tagXmlDevice> CEsiDescription::XmlDevice(const pugi::xml_node& d
     return record;
 }
 
-std::unique_ptr<tagXmlModule> CEsiDescription::XmlModule(const pugi::xml_node& module) const
-{
+std::unique_ptr<tagXmlModule> CEsiDescription::XmlModule(const pugi::xml_node& module) const {
     auto record = std::make_unique<tagXmlModule>();
     FillDescribed(*record, module);
     record->dwIdent = quint32(AttributeNumber(module.child("Type"), "ModuleIdent"));

@@ -2,8 +2,8 @@
 // One ESI device description file, parsed once and turned into the EtherCAT records on request.
 // The XML reader resolves no external entity and reads no DTD.
 
-#include "baslet/fieldbus/ethercatdevice.h"
 #include "baslet/fieldbus/esirecords.h"
+#include "baslet/fieldbus/ethercatdevice.h"
 
 #include <pugixml.hpp>
 
@@ -12,8 +12,7 @@
 
 namespace dobrin {
 
-class CEsiDescription
-{
+class CEsiDescription {
 public:
     // Null when the file cannot be read or is no EtherCATInfo document.
     static std::unique_ptr<CEsiDescription> Load(const QString& path);

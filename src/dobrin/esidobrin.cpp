@@ -6,13 +6,11 @@ namespace dobrin {
 
 namespace {
 
-tagEthObjBase ObjBase(const tagEtherCATItem& item)
-{
+tagEthObjBase ObjBase(const tagEtherCATItem& item) {
     return {item.strName, item.strText, quint8(item.dwBitSize), item.dwAccess, item.dwDefault};
 }
 
-void AddMappable(QList<tagPdoObject>& rx, QList<tagPdoObject>& tx, const tagEtherCATItem& item)
-{
+void AddMappable(QList<tagPdoObject>& rx, QList<tagPdoObject>& tx, const tagEtherCATItem& item) {
     const tagPdoObject object{item.dwIndex, item.dwSub, quint8(item.dwBitSize), item.strName, item.strText};
     if (item.dwPdoMapping & 1)
         rx.append(object);
@@ -22,19 +20,16 @@ void AddMappable(QList<tagPdoObject>& rx, QList<tagPdoObject>& tx, const tagEthe
 
 } // namespace
 
-CEsiDobrin* CEsiDobrin::Open(const QString& path)
-{
+CEsiDobrin* CEsiDobrin::Open(const QString& path) {
     auto esi = CEsiDescription::Load(path);
     return esi ? new CEsiDobrin(std::move(esi)) : nullptr;
 }
 
-void CEsiDobrin::Release()
-{
+void CEsiDobrin::Release() {
     delete this;
 }
 
-int CEsiDobrin::GetStringValue(const QString& path, QString& text)
-{
+int CEsiDobrin::GetStringValue(const QString& path, QString& text) {
     const pugi::xml_node node = FirstAtPath(m_esi->Document(), path);
     if (!node)
         return 0;
@@ -42,27 +37,29 @@ int CEsiDobrin::GetStringValue(const QString& path, QString& text)
     return 1;
 }
 
-int CEsiDobrin::GetDevices(QList<tagXmlDevice*>& devices)
-{
+int CEsiDobrin::GetDevices(QList<tagXmlDevice*>& devices) {
     for (const pugi::xml_node& device : m_esi->Devices())
         devices.append(m_esi->XmlDevice(device).release());
     return 1;
 }
 
-int CEsiDobrin::GetModules(QList<tagXmlModule*>& modules)
-{
+int CEsiDobrin::GetModules(QList<tagXmlModule*>& modules) {
     for (const pugi::xml_node& module : m_esi->Modules())
         modules.append(m_esi->XmlModule(module).release());
     return 1;
 }
 
-int CEsiDobrin::GetObjectDictionary(QMap<quint32, tagEthObject>& objects)
-{
+int CEsiDobrin::GetObjectDictionary(QMap<quint32, tagEthObject>& objects) {
     if (m_esi->Devices().empty())
         return 0;
     for (const tagEtherCATObject& o : m_esi->Objects(m_esi->Devices().front())) {
-        tagEthObject object{o.head.dwIndex, o.head.strName,   o.head.strText, quint8(o.head.dwBitSize),
-                            o.head.dwAccess, o.head.dwDefault, {}};
+        tagEthObject object{o.head.dwIndex,
+                            o.head.strName,
+                            o.head.strText,
+                            quint8(o.head.dwBitSize),
+                            o.head.dwAccess,
+                            o.head.dwDefault,
+                            {}};
         for (const tagEtherCATItem& sub : o.lstSubItems)
             object.lstSubs.append(ObjBase(sub));
         objects.insert(object.dwIndex, object);
@@ -70,8 +67,7 @@ int CEsiDobrin::GetObjectDictionary(QMap<quint32, tagEthObject>& objects)
     return 1;
 }
 
-int CEsiDobrin::GetPdoObjects(QList<tagPdoObject>& rxObjects, QList<tagPdoObject>& txObjects)
-{
+int CEsiDobrin::GetPdoObjects(QList<tagPdoObject>& rxObjects, QList<tagPdoObject>& txObjects) {
     if (m_esi->Devices().empty())
         return 0;
     for (const tagEtherCATObject& o : m_esi->Objects(m_esi->Devices().front())) {

@@ -7,8 +7,7 @@ namespace dobrin {
 
 // Queries of one ESI file for the device catalogue and the motion pages: paths, devices and modules,
 // and the object dictionary and mappable objects of its first device.
-class CEsiDobrin final : public IEsiDobrin
-{
+class CEsiDobrin final : public IEsiDobrin {
 public:
     // Null when the file cannot be read as an ESI description.
     static CEsiDobrin* Open(const QString& path);

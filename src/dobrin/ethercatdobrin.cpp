@@ -4,26 +4,22 @@
 
 namespace dobrin {
 
-CEthercatDobrin* CEthercatDobrin::Open(const QString& path)
-{
+CEthercatDobrin* CEthercatDobrin::Open(const QString& path) {
     auto esi = CEsiDescription::Load(path);
     return esi ? new CEthercatDobrin(std::move(esi)) : nullptr;
 }
 
-void CEthercatDobrin::Release()
-{
+void CEthercatDobrin::Release() {
     delete this;
 }
 
-int CEthercatDobrin::GetDeviceList(QList<tagEtherCATSlaveInfo>& devices)
-{
+int CEthercatDobrin::GetDeviceList(QList<tagEtherCATSlaveInfo>& devices) {
     for (const pugi::xml_node& device : m_esi->Devices())
         devices.append(m_esi->Identity(device));
     return 1;
 }
 
-void CEthercatDobrin::TakeIdentity(tagEtherCATSlaveInfo& target, const pugi::xml_node& device) const
-{
+void CEthercatDobrin::TakeIdentity(tagEtherCATSlaveInfo& target, const pugi::xml_node& device) const {
     const qint32 present = target.nPresent;
     const qint32 axis = target.bAxisCapable;
     target = m_esi->Identity(device);
@@ -31,8 +27,7 @@ void CEthercatDobrin::TakeIdentity(tagEtherCATSlaveInfo& target, const pugi::xml
     target.bAxisCapable = axis;
 }
 
-int CEthercatDobrin::ReadSlave(tagEtherCATSlave& slave)
-{
+int CEthercatDobrin::ReadSlave(tagEtherCATSlave& slave) {
     const pugi::xml_node device = m_esi->FindDevice(slave);
     if (!device)
         return 0;
@@ -52,8 +47,7 @@ int CEthercatDobrin::ReadSlave(tagEtherCATSlave& slave)
     return 1;
 }
 
-int CEthercatDobrin::ReadDescription(tagEtherCATCfg& description)
-{
+int CEthercatDobrin::ReadDescription(tagEtherCATCfg& description) {
     const pugi::xml_node device = m_esi->FindDevice(description);
     if (!device)
         return 0;
@@ -65,8 +59,7 @@ int CEthercatDobrin::ReadDescription(tagEtherCATCfg& description)
     return 1;
 }
 
-int CEthercatDobrin::RefreshSlave(tagEtherCATSlave& slave)
-{
+int CEthercatDobrin::RefreshSlave(tagEtherCATSlave& slave) {
     const pugi::xml_node device = m_esi->FindDevice(slave);
     if (!device)
         return 0;

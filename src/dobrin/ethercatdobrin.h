@@ -7,8 +7,7 @@ namespace dobrin {
 
 // Reader of one ESI file for the EtherCAT configuration: the catalogue of its devices, and a
 // configured slave or a device description filled from the device its identity names.
-class CEthercatDobrin final : public IEthercatDobrin
-{
+class CEthercatDobrin final : public IEthercatDobrin {
 public:
     // Null when the file cannot be read as an ESI description.
     static CEthercatDobrin* Open(const QString& path);

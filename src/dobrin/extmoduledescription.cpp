@@ -6,8 +6,7 @@ namespace dobrin {
 
 namespace {
 
-QList<ModuleMode> Modes(const pugi::xml_node& list)
-{
+QList<ModuleMode> Modes(const pugi::xml_node& list) {
     QList<ModuleMode> modes;
     for (pugi::xml_node item : list.children("item")) {
         const auto id = ToNumber(QString::fromUtf8(item.attribute("id").value()));
@@ -16,18 +15,15 @@ QList<ModuleMode> Modes(const pugi::xml_node& list)
     return modes;
 }
 
-bool IsRef(const pugi::xml_node& node)
-{
+bool IsRef(const pugi::xml_node& node) {
     return node.child("ID") && node.child("WRAttr");
 }
 
-BfmRef Ref(const pugi::xml_node& node)
-{
+BfmRef Ref(const pugi::xml_node& node) {
     return {int(ChildNumber(node, "ID").value_or(65535)), int(ChildNumber(node, "WRAttr").value_or(0))};
 }
 
-CModuleDesc Module(const pugi::xml_node& node, bool bLeft)
-{
+CModuleDesc Module(const pugi::xml_node& node, bool bLeft) {
     CModuleDesc module;
     module.strName = NodeName(node);
     module.bLeft = bLeft;
@@ -64,36 +60,31 @@ CModuleDesc Module(const pugi::xml_node& node, bool bLeft)
 
 } // namespace
 
-int CModuleDesc::Count() const
-{
+int CModuleDesc::Count() const {
     auto it = values.constFind(QStringLiteral("INOUTNUM"));
     return it != values.constEnd() ? int(*it) : int(channels.size());
 }
 
-const CModuleDesc* CSpecModuleDescription::FindById(quint16 wId, bool bLeft) const
-{
+const CModuleDesc* CSpecModuleDescription::FindById(quint16 wId, bool bLeft) const {
     for (const CModuleDesc& module : modules)
         if (module.wId == wId && module.bLeft == bLeft)
             return &module;
     return nullptr;
 }
 
-const CModuleDesc* CSpecModuleDescription::FindByName(const QString& name, bool bLeft) const
-{
+const CModuleDesc* CSpecModuleDescription::FindByName(const QString& name, bool bLeft) const {
     for (const CModuleDesc& module : modules)
         if (module.strName == name && module.bLeft == bLeft)
             return &module;
     return nullptr;
 }
 
-const CModuleDesc* CSpecModuleDescription::FindByName(const QString& name) const
-{
+const CModuleDesc* CSpecModuleDescription::FindByName(const QString& name) const {
     const CModuleDesc* module = FindByName(name, false);
     return module ? module : FindByName(name, true);
 }
 
-std::shared_ptr<const CSpecModuleDescription> CSpecModuleDescription::Parse(const QString& text)
-{
+std::shared_ptr<const CSpecModuleDescription> CSpecModuleDescription::Parse(const QString& text) {
     pugi::xml_document doc;
     if (!ParseXml(text, doc))
         return nullptr;
@@ -103,7 +94,8 @@ std::shared_ptr<const CSpecModuleDescription> CSpecModuleDescription::Parse(cons
     auto desc = std::make_shared<CSpecModuleDescription>();
     for (auto [section, left] : {std::pair{"ModuleDefine", false}, std::pair{"LeftModuleDefine", true}})
         for (pugi::xml_node node : root.child(section).children())
-            if (node.type() == pugi::node_element) // comments, even whole commented-out modules, carry nothing
+            if (node.type() ==
+                pugi::node_element) // comments, even whole commented-out modules, carry nothing
                 desc->modules.append(Module(node, left));
     return desc;
 }

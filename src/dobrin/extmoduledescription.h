@@ -33,9 +33,9 @@ struct CModuleDesc {
     bool bLeft = false;
     quint16 wId = 0;
     int nType = 255;
-    int nPicture = -1;               // -1 when the description gives none
-    QMap<QString, qint64> values;    // every other numeric child by name (LowPoint, INOUTNUM, ...)
-    QMap<QString, BfmRef> refs;      // module registers (BFMErrorState, ...)
+    int nPicture = -1;            // -1 when the description gives none
+    QMap<QString, qint64> values; // every other numeric child by name (LowPoint, INOUTNUM, ...)
+    QMap<QString, BfmRef> refs;   // module registers (BFMErrorState, ...)
     QList<ModuleMode> inModes, outModes;
     QList<ModuleChannel> channels;
 

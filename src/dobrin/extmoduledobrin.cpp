@@ -7,8 +7,7 @@ namespace dobrin {
 
 namespace {
 
-void SplitModes(const QList<ModuleMode>& modes, QList<quint16>& ids, QStringList& keys)
-{
+void SplitModes(const QList<ModuleMode>& modes, QList<quint16>& ids, QStringList& keys) {
     ids.clear();
     keys.clear();
     for (const ModuleMode& mode : modes) {
@@ -19,15 +18,14 @@ void SplitModes(const QList<ModuleMode>& modes, QList<quint16>& ids, QStringList
 
 } // namespace
 
-CSpecModalDobrin::CSpecModalDobrin(std::shared_ptr<const CSpecModuleDescription> desc) : m_desc(std::move(desc)) {}
+CSpecModalDobrin::CSpecModalDobrin(std::shared_ptr<const CSpecModuleDescription> desc)
+    : m_desc(std::move(desc)) {}
 
-void CSpecModalDobrin::Release()
-{
+void CSpecModalDobrin::Release() {
     delete this;
 }
 
-int CSpecModalDobrin::GetModuleNames(QStringList& names, int bLeft)
-{
+int CSpecModalDobrin::GetModuleNames(QStringList& names, int bLeft) {
     names.clear();
     for (const CModuleDesc& module : m_desc->modules)
         if (module.bLeft == (bLeft != 0))
@@ -35,9 +33,8 @@ int CSpecModalDobrin::GetModuleNames(QStringList& names, int bLeft)
     return 1;
 }
 
-int CSpecModalDobrin::FindModuleByName(const QString& name, int& nType, quint16& wId, int& nPicture, int& nCount,
-                                       int bLeft)
-{
+int CSpecModalDobrin::FindModuleByName(const QString& name, int& nType, quint16& wId, int& nPicture,
+                                       int& nCount, int bLeft) {
     const CModuleDesc* module = m_desc->FindByName(name, bLeft != 0);
     if (!module)
         return 0;
@@ -48,8 +45,8 @@ int CSpecModalDobrin::FindModuleByName(const QString& name, int& nType, quint16&
     return 1;
 }
 
-int CSpecModalDobrin::FindModule(quint16 wId, QString& nameKey, int& nType, int& nPicture, int& nCount, int bLeft)
-{
+int CSpecModalDobrin::FindModule(quint16 wId, QString& nameKey, int& nType, int& nPicture, int& nCount,
+                                 int bLeft) {
     const CModuleDesc* module = m_desc->FindById(wId, bLeft != 0);
     if (!module)
         return 0;
@@ -60,8 +57,7 @@ int CSpecModalDobrin::FindModule(quint16 wId, QString& nameKey, int& nType, int&
     return 1;
 }
 
-int CSpecModalDobrin::LoadSpecModal(SpecModal* module, int bLeft)
-{
+int CSpecModalDobrin::LoadSpecModal(SpecModal* module, int bLeft) {
     if (!module)
         return 0;
     // The name is the module's key; callers that only know the identifier leave it empty.
@@ -75,9 +71,9 @@ int CSpecModalDobrin::LoadSpecModal(SpecModal* module, int bLeft)
     return 1;
 }
 
-int CSpecModalDobrin::GetChannelModes(const QString& name, int& nClosedIn, int& nClosedOut, QList<quint16>& inModes,
-                                      QStringList& inKeys, QList<quint16>& outModes, QStringList& outKeys)
-{
+int CSpecModalDobrin::GetChannelModes(const QString& name, int& nClosedIn, int& nClosedOut,
+                                      QList<quint16>& inModes, QStringList& inKeys, QList<quint16>& outModes,
+                                      QStringList& outKeys) {
     const CModuleDesc* module = m_desc->FindByName(name);
     if (!module)
         return 0;
@@ -88,8 +84,7 @@ int CSpecModalDobrin::GetChannelModes(const QString& name, int& nClosedIn, int& 
     return 1;
 }
 
-int CSpecModalDobrin::GetChannelDefaults(const QString& name, int& nLow, int& nHigh, int& nAverage)
-{
+int CSpecModalDobrin::GetChannelDefaults(const QString& name, int& nLow, int& nHigh, int& nAverage) {
     const CModuleDesc* module = m_desc->FindByName(name);
     if (!module)
         return 0;

@@ -8,8 +8,7 @@
 namespace dobrin {
 
 // Special module queries over one parsed description.
-class CSpecModalDobrin final : public ISpecModalDobrin
-{
+class CSpecModalDobrin final : public ISpecModalDobrin {
 public:
     explicit CSpecModalDobrin(std::shared_ptr<const CSpecModuleDescription> desc);
 

@@ -12,13 +12,12 @@ constexpr const char* kModuleSlots[7] = {"BFMTransSpeed", "BFMIdentify", "BFMVer
                                          "BFMOverflow",   "BFMConfirm1", "BFMConfirm2"};
 // Channel slots: mode in, mode out, averaging count, average and current value, the two standard
 // (X) and two measured (Y) calibration values, two unused slots, the NTC constant.
-constexpr const char* kChannelSlots[12] = {"BFMModeIn", "BFMModeOut", "BFMAvgCount", "BFMAvgValue",
-                                           "BFMCurValue", "BFMX0",   "BFMX1",       "BFMY0",
-                                           "BFMY1",       nullptr,   nullptr,       "BFMNTC"};
+constexpr const char* kChannelSlots[12] = {"BFMModeIn",   "BFMModeOut", "BFMAvgCount", "BFMAvgValue",
+                                           "BFMCurValue", "BFMX0",      "BFMX1",       "BFMY0",
+                                           "BFMY1",       nullptr,      nullptr,       "BFMNTC"};
 
 // A register the description lacks is no register (0xFFFF); nothing is configured yet.
-BFMNode Node(const QMap<QString, BfmRef>& refs, const char* name)
-{
+BFMNode Node(const QMap<QString, BfmRef>& refs, const char* name) {
     BFMNode node;
     if (!name)
         return node;
@@ -32,8 +31,7 @@ BFMNode Node(const QMap<QString, BfmRef>& refs, const char* name)
 
 } // namespace
 
-void FillModuleRecord(const CModuleDesc& desc, SpecModal& module)
-{
+void FillModuleRecord(const CModuleDesc& desc, SpecModal& module) {
     module.wId = desc.wId;
     module.nKind = desc.nType;
     module.nPrivate1 = desc.nPicture;

@@ -9,8 +9,7 @@ namespace {
 const QString kPrefix = QStringLiteral("PRE_");
 
 // Module names of a group without the "PRE_" prefix, in table order.
-QStringList ModuleNames(const pugi::xml_node& group)
-{
+QStringList ModuleNames(const pugi::xml_node& group) {
     QStringList names;
     for (pugi::xml_node module : group.children()) {
         const QString name = NodeName(module);
@@ -20,38 +19,34 @@ QStringList ModuleNames(const pugi::xml_node& group)
     return names;
 }
 
-int Value(const pugi::xml_node& module, const char* child)
-{
+int Value(const pugi::xml_node& module, const char* child) {
     return int(ChildNumber(module, child).value_or(0));
 }
 
 } // namespace
 
-CFerrowDobrin* CFerrowDobrin::Create(const QString& table)
-{
+CFerrowDobrin* CFerrowDobrin::Create(const QString& table) {
     auto* reader = new CFerrowDobrin;
-    if (!ParseXml(table, reader->m_doc) || NodeName(reader->m_doc.document_element()) != QLatin1String("Modules")) {
+    if (!ParseXml(table, reader->m_doc) ||
+        NodeName(reader->m_doc.document_element()) != QLatin1String("Modules")) {
         delete reader;
         return nullptr;
     }
     return reader;
 }
 
-void CFerrowDobrin::Release()
-{
+void CFerrowDobrin::Release() {
     delete this;
 }
 
-pugi::xml_node CFerrowDobrin::Group(const QString& series, const char* group) const
-{
+pugi::xml_node CFerrowDobrin::Group(const QString& series, const char* group) const {
     const QByteArray name = series.toUtf8();
     if (name.isEmpty())
         return {};
     return m_doc.document_element().child(name.constData()).child(group);
 }
 
-int CFerrowDobrin::GetSeriesList(QStringList& series)
-{
+int CFerrowDobrin::GetSeriesList(QStringList& series) {
     series.clear();
     for (pugi::xml_node node : m_doc.document_element().children())
         if (node.type() == pugi::node_element)
@@ -59,8 +54,7 @@ int CFerrowDobrin::GetSeriesList(QStringList& series)
     return 1;
 }
 
-int CFerrowDobrin::GetMainModuleList(const QString& series, QStringList& modules)
-{
+int CFerrowDobrin::GetMainModuleList(const QString& series, QStringList& modules) {
     const pugi::xml_node group = Group(series, "MainModule");
     if (!group)
         return 0;
@@ -68,8 +62,7 @@ int CFerrowDobrin::GetMainModuleList(const QString& series, QStringList& modules
     return 1;
 }
 
-int CFerrowDobrin::GetExtendModuleList(const QString& series, QStringList& modules)
-{
+int CFerrowDobrin::GetExtendModuleList(const QString& series, QStringList& modules) {
     const pugi::xml_node group = Group(series, "ExtendModule");
     if (!group)
         return 0;
@@ -83,9 +76,8 @@ int CFerrowDobrin::GetExtendModuleList(const QString& series, QStringList& modul
     return 1;
 }
 
-int CFerrowDobrin::GetAmpValue(int nMode, const QString& series, const QString& module, int& nValue1, int& nValue2,
-                               int& nValue3, int& nValue4)
-{
+int CFerrowDobrin::GetAmpValue(int nMode, const QString& series, const QString& module, int& nValue1,
+                               int& nValue2, int& nValue3, int& nValue4) {
     const pugi::xml_node group = Group(series, nMode == 1 ? "MainModule" : "ExtendModule");
     const QByteArray name = (kPrefix + module).toUtf8();
     const pugi::xml_node entry = group.child(name.constData());

@@ -8,8 +8,7 @@ namespace dobrin {
 
 // Reader of the power budget tool's power table (root Modules; per series MainModule and
 // ExtendModule groups of "PRE_"-prefixed modules with GND_5V, GND_24V and Power).
-class CFerrowDobrin final : public IFerrowDobrin
-{
+class CFerrowDobrin final : public IFerrowDobrin {
 public:
     // Null when the text is not a power table.
     static CFerrowDobrin* Create(const QString& table);

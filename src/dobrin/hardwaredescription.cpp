@@ -7,8 +7,7 @@ namespace dobrin {
 namespace {
 
 // Children whose text is a number, by name; others are left out.
-QMap<QString, quint32> NumberChildren(const pugi::xml_node& parent)
-{
+QMap<QString, quint32> NumberChildren(const pugi::xml_node& parent) {
     QMap<QString, quint32> values;
     for (pugi::xml_node child : parent.children()) {
         if (child.type() != pugi::node_element)
@@ -20,8 +19,7 @@ QMap<QString, quint32> NumberChildren(const pugi::xml_node& parent)
 }
 
 // Children named prefix + code ("State_1", "Type_14") with a text value.
-QMap<int, QString> CodedChildren(const pugi::xml_node& parent, const QString& prefix)
-{
+QMap<int, QString> CodedChildren(const pugi::xml_node& parent, const QString& prefix) {
     QMap<int, QString> values;
     for (pugi::xml_node child : parent.children()) {
         const QString name = NodeName(child);
@@ -35,8 +33,7 @@ QMap<int, QString> CodedChildren(const pugi::xml_node& parent, const QString& pr
 
 } // namespace
 
-std::shared_ptr<const CHardwareDescription> CHardwareDescription::Parse(const QString& text)
-{
+std::shared_ptr<const CHardwareDescription> CHardwareDescription::Parse(const QString& text) {
     pugi::xml_document doc;
     if (!ParseXml(text, doc))
         return nullptr;
@@ -87,7 +84,8 @@ std::shared_ptr<const CHardwareDescription> CHardwareDescription::Parse(const QS
         if (!name.startsWith(QLatin1String("ID_")))
             continue;
         if (auto code = ToNumber(name.mid(3)))
-            desc->runErrors.insert(int(*code), {NodeText(error.child("level")), NodeText(error.child("desc"))});
+            desc->runErrors.insert(int(*code),
+                                   {NodeText(error.child("level")), NodeText(error.child("desc"))});
     }
     desc->runStates = CodedChildren(info.child("RunState"), QStringLiteral("State_"));
     desc->batteryStates = CodedChildren(info.child("BatteryState"), QStringLiteral("State_"));

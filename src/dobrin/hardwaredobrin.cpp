@@ -7,8 +7,7 @@ namespace dobrin {
 
 namespace {
 
-int Lookup(const QMap<int, QString>& map, int nCode, QString& out)
-{
+int Lookup(const QMap<int, QString>& map, int nCode, QString& out) {
     auto it = map.constFind(nCode);
     if (it == map.constEnd())
         return 0;
@@ -17,8 +16,7 @@ int Lookup(const QMap<int, QString>& map, int nCode, QString& out)
 }
 
 // Octal kinds answer a base-8 query in written form: Y377 is the last Y, reported as 377.
-int WrittenForm(int nNumber, int nOwnBase, int nBase)
-{
+int WrittenForm(int nNumber, int nOwnBase, int nBase) {
     if (nBase != 8 || nOwnBase != 8)
         return nNumber;
     return QString::number(nNumber, 8).toInt();
@@ -26,13 +24,15 @@ int WrittenForm(int nNumber, int nOwnBase, int nBase)
 
 template <typename Record, size_t N>
 void FillByName(Record& record, const QMap<QString, quint32>& values,
-                const std::array<std::pair<const char*, std::uint32_t Record::*>, N>& fields)
-{
+                const std::array<std::pair<const char*, std::uint32_t Record::*>, N>& fields) {
     for (const auto& [name, member] : fields)
         record.*member = values.value(QLatin1String(name), 0);
 }
 
-#define FIELD(Record, name) std::pair<const char*, std::uint32_t Record::*>{#name, &Record::name}
+#define FIELD(Record, name)                                                                                  \
+    std::pair<const char*, std::uint32_t Record::*> {                                                        \
+#name, &Record::name                                                                                 \
+    }
 const std::array kCapabilityFields = {
     FIELD(tagZqmCapability, UcdCapability), FIELD(tagZqmCapability, SbkCapability),
     FIELD(tagZqmCapability, DbkCapability), FIELD(tagZqmCapability, DbkWordCount),
@@ -53,15 +53,14 @@ const std::array kLimitFields = {
 
 } // namespace
 
-CHardwareDobrin::CHardwareDobrin(std::shared_ptr<const CHardwareDescription> desc) : m_desc(std::move(desc)) {}
+CHardwareDobrin::CHardwareDobrin(std::shared_ptr<const CHardwareDescription> desc)
+    : m_desc(std::move(desc)) {}
 
-void CHardwareDobrin::Release()
-{
+void CHardwareDobrin::Release() {
     delete this;
 }
 
-int CHardwareDobrin::GetRunErrorText(int nCode, QString& text, QString* detail)
-{
+int CHardwareDobrin::GetRunErrorText(int nCode, QString& text, QString* detail) {
     auto it = m_desc->runErrors.constFind(nCode);
     if (it == m_desc->runErrors.constEnd())
         return 0;
@@ -71,21 +70,27 @@ int CHardwareDobrin::GetRunErrorText(int nCode, QString& text, QString* detail)
     return 1;
 }
 
-int CHardwareDobrin::GetExpModTypeKey(int nType, QString& key) { return Lookup(m_desc->expModTypes, nType, key); }
-int CHardwareDobrin::GetCommModTypeKey(int nType, QString& key) { return Lookup(m_desc->commModTypes, nType, key); }
-int CHardwareDobrin::GetBatteryStateKey(int nCode, QString& key) { return Lookup(m_desc->batteryStates, nCode, key); }
-int CHardwareDobrin::GetRunStateKey(int nCode, QString& key) { return Lookup(m_desc->runStates, nCode, key); }
+int CHardwareDobrin::GetExpModTypeKey(int nType, QString& key) {
+    return Lookup(m_desc->expModTypes, nType, key);
+}
+int CHardwareDobrin::GetCommModTypeKey(int nType, QString& key) {
+    return Lookup(m_desc->commModTypes, nType, key);
+}
+int CHardwareDobrin::GetBatteryStateKey(int nCode, QString& key) {
+    return Lookup(m_desc->batteryStates, nCode, key);
+}
+int CHardwareDobrin::GetRunStateKey(int nCode, QString& key) {
+    return Lookup(m_desc->runStates, nCode, key);
+}
 
-int CHardwareDobrin::GetZqmCapability(tagZqmCapability& capability)
-{
+int CHardwareDobrin::GetZqmCapability(tagZqmCapability& capability) {
     if (m_desc->capability.isEmpty())
         return 0;
     FillByName(capability, m_desc->capability, kCapabilityFields);
     return 1;
 }
 
-int CHardwareDobrin::GetIntTable(QMap<int, QString>& table)
-{
+int CHardwareDobrin::GetIntTable(QMap<int, QString>& table) {
     // Only the events the model can use are offered.
     table.clear();
     for (auto it = m_desc->interrupts.cbegin(); it != m_desc->interrupts.cend(); ++it)
@@ -94,8 +99,7 @@ int CHardwareDobrin::GetIntTable(QMap<int, QString>& table)
     return 1;
 }
 
-int CHardwareDobrin::GetIntPriority(QByteArray& priorities)
-{
+int CHardwareDobrin::GetIntPriority(QByteArray& priorities) {
     priorities.clear();
     if (m_desc->interrupts.isEmpty())
         return 1;
@@ -106,8 +110,8 @@ int CHardwareDobrin::GetIntPriority(QByteArray& priorities)
     return 1;
 }
 
-int CHardwareDobrin::GetSoftElementRange(const QString& letters, int nBase, int& nFirst, int& nLast, int& nOwnBase)
-{
+int CHardwareDobrin::GetSoftElementRange(const QString& letters, int nBase, int& nFirst, int& nLast,
+                                         int& nOwnBase) {
     auto it = m_desc->ranges.constFind(letters.trimmed().toUpper());
     if (it == m_desc->ranges.constEnd())
         return 0;
@@ -117,16 +121,14 @@ int CHardwareDobrin::GetSoftElementRange(const QString& letters, int nBase, int&
     return 1;
 }
 
-int CHardwareDobrin::GetModCharacter(tagModCharacter& character)
-{
+int CHardwareDobrin::GetModCharacter(tagModCharacter& character) {
     character = tagModCharacter{};
     for (auto it = m_desc->character.cbegin(); it != m_desc->character.cend(); ++it)
         SetModCharacterField(character, it.key(), it.value());
     return 1;
 }
 
-int CHardwareDobrin::GetModCharacterValue(const QString& name, quint32& value)
-{
+int CHardwareDobrin::GetModCharacterValue(const QString& name, quint32& value) {
     auto it = m_desc->character.constFind(name);
     if (it == m_desc->character.constEnd())
         return 0;
@@ -134,22 +136,19 @@ int CHardwareDobrin::GetModCharacterValue(const QString& name, quint32& value)
     return 1;
 }
 
-int CHardwareDobrin::GetProgLimit(tagProgLimit& limit)
-{
+int CHardwareDobrin::GetProgLimit(tagProgLimit& limit) {
     if (m_desc->progLimit.isEmpty())
         return 0;
     FillByName(limit, m_desc->progLimit, kLimitFields);
     return 1;
 }
 
-int CHardwareDobrin::CheckSpecRegister(const QString& letters, int nNumber)
-{
+int CHardwareDobrin::CheckSpecRegister(const QString& letters, int nNumber) {
     auto it = m_desc->ranges.constFind(letters.trimmed().toUpper());
     return it != m_desc->ranges.constEnd() && nNumber >= it->nFirst && nNumber <= it->nLast;
 }
 
-int CHardwareDobrin::GetElemInfo(const QString& name, qint64& lower, qint64& upper)
-{
+int CHardwareDobrin::GetElemInfo(const QString& name, qint64& lower, qint64& upper) {
     auto it = m_desc->valueLimits.constFind(name.trimmed().toUpper());
     if (it == m_desc->valueLimits.constEnd())
         return 0;
@@ -158,29 +157,25 @@ int CHardwareDobrin::GetElemInfo(const QString& name, qint64& lower, qint64& upp
     return 1;
 }
 
-int CHardwareDobrin::IsReadOnlyElement(const QString& name)
-{
+int CHardwareDobrin::IsReadOnlyElement(const QString& name) {
     return m_desc->readOnly.contains(name.trimmed().toUpper());
 }
 
-int CHardwareDobrin::GetCPUVersion(QString& version)
-{
+int CHardwareDobrin::GetCPUVersion(QString& version) {
     if (m_desc->strCPUVersion.isEmpty())
         return 0;
     version = m_desc->strCPUVersion;
     return 1;
 }
 
-int CHardwareDobrin::GetModuleName(QString& name)
-{
+int CHardwareDobrin::GetModuleName(QString& name) {
     if (m_desc->strModuleName.isEmpty())
         return 0;
     name = m_desc->strModuleName;
     return 1;
 }
 
-int CHardwareDobrin::GetDefMainModule(QString& name)
-{
+int CHardwareDobrin::GetDefMainModule(QString& name) {
     if (m_desc->strDefMainModule.isEmpty())
         return 0;
     name = m_desc->strDefMainModule;

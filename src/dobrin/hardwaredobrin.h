@@ -8,8 +8,7 @@
 namespace dobrin {
 
 // Hardware queries over one parsed description (shared with every interface of the same model).
-class CHardwareDobrin final : public IHardwareDobrin
-{
+class CHardwareDobrin final : public IHardwareDobrin {
 public:
     explicit CHardwareDobrin(std::shared_ptr<const CHardwareDescription> desc);
 
@@ -22,7 +21,8 @@ public:
     int GetZqmCapability(tagZqmCapability& capability) override;
     int GetIntTable(QMap<int, QString>& table) override;
     int GetIntPriority(QByteArray& priorities) override;
-    int GetSoftElementRange(const QString& letters, int nBase, int& nFirst, int& nLast, int& nOwnBase) override;
+    int GetSoftElementRange(const QString& letters, int nBase, int& nFirst, int& nLast,
+                            int& nOwnBase) override;
     int GetModCharacter(tagModCharacter& character) override;
     int GetModCharacterValue(const QString& name, quint32& value) override;
     int GetProgLimit(tagProgLimit& limit) override;

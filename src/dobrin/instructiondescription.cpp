@@ -16,8 +16,7 @@ const QString kOperandStepText = QString::fromStdU16String(std::u16string(kOpera
 
 // FNV-1a over the UTF-16 units: names are a few characters, so a cheap inline hash beats a
 // general one.
-quint32 NameHash(QStringView name)
-{
+quint32 NameHash(QStringView name) {
     quint32 hash = 2166136261u;
     const char16_t* text = name.utf16();
     for (qsizetype i = 0; i < name.size(); ++i)
@@ -26,8 +25,7 @@ quint32 NameHash(QStringView name)
 }
 
 // Names are short: a plain loop is cheaper than a library call.
-bool Same(QStringView a, QStringView b)
-{
+bool Same(QStringView a, QStringView b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i)
@@ -36,14 +34,13 @@ bool Same(QStringView a, QStringView b)
     return true;
 }
 
-bool StartsWith(QStringView text, std::u16string_view prefix)
-{
-    return size_t(text.size()) >= prefix.size() && std::memcmp(text.utf16(), prefix.data(), prefix.size() * 2) == 0;
+bool StartsWith(QStringView text, std::u16string_view prefix) {
+    return size_t(text.size()) >= prefix.size() &&
+           std::memcmp(text.utf16(), prefix.data(), prefix.size() * 2) == 0;
 }
 
 // The operand step is 16 bytes: two word compares.
-bool EndsWithOperandStep(QStringView text)
-{
+bool EndsWithOperandStep(QStringView text) {
     static_assert(kOperandStep.size() * 2 == 2 * sizeof(quint64));
     if (size_t(text.size()) < kOperandStep.size())
         return false;
@@ -53,13 +50,11 @@ bool EndsWithOperandStep(QStringView text)
     return tail[0] == step[0] && tail[1] == step[1];
 }
 
-quint32 Number(const pugi::xml_node& node, const char* child)
-{
+quint32 Number(const pugi::xml_node& node, const char* child) {
     return quint32(ChildNumber(node, child).value_or(0));
 }
 
-InstructionOperandValues Operand(const pugi::xml_node& op)
-{
+InstructionOperandValues Operand(const pugi::xml_node& op) {
     InstructionOperandValues values;
     values.dataType = Number(op, "data_type");
     values.direction = Number(op, "io_type");
@@ -75,8 +70,7 @@ InstructionOperandValues Operand(const pugi::xml_node& op)
 
 } // namespace
 
-std::shared_ptr<const CInstructionDescription> CInstructionDescription::Parse(const QString& text)
-{
+std::shared_ptr<const CInstructionDescription> CInstructionDescription::Parse(const QString& text) {
     std::shared_ptr<CInstructionDescription> desc(new CInstructionDescription);
     if (!text.isEmpty() && !ParseXml(text, desc->m_doc))
         return nullptr;
@@ -86,8 +80,7 @@ std::shared_ptr<const CInstructionDescription> CInstructionDescription::Parse(co
     return desc;
 }
 
-void CInstructionDescription::Index()
-{
+void CInstructionDescription::Index() {
     const QString root = QStringLiteral("//") + NodeName(Root()) + QLatin1Char('/');
     for (int s = 0; s < 2; ++s) {
         m_sectionPaths[s] = (root + QLatin1String(kSections[s]) + QLatin1Char('/')).toStdU16String();
@@ -117,8 +110,7 @@ void CInstructionDescription::Index()
     }
 }
 
-const InstructionEntryIndex* CInstructionDescription::FindName(int section, QStringView name) const
-{
+const InstructionEntryIndex* CInstructionDescription::FindName(int section, QStringView name) const {
     const std::vector<Slot>& table = m_slots[section];
     const size_t mask = table.size() - 1;
     const quint32 hash = NameHash(name);
@@ -129,8 +121,7 @@ const InstructionEntryIndex* CInstructionDescription::FindName(int section, QStr
     }
 }
 
-const InstructionEntryIndex* CInstructionDescription::Find(const QString& nameOrPath, int nMode) const
-{
+const InstructionEntryIndex* CInstructionDescription::Find(const QString& nameOrPath, int nMode) const {
     // The editors' own forms, ".../INSTRUCTION/MOV/operand", ".../INSTRUCTION/MOV" and "MOV", are
     // found without a copy: the name is cut out of the text as it stands.
     QStringView view(nameOrPath);

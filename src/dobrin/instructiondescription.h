@@ -9,18 +9,18 @@
 #include <pugixml.hpp>
 
 #include <deque>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dobrin {
 
 struct InstructionOperandValues {
-    quint32 dataType = 0;   // data_type
-    quint32 direction = 0;  // io_type
-    quint32 optional = 0;   // data_default: 0 for a required operand
-    quint32 inputType = 0;  // input_type: operand kinds
-    quint32 indexType = 0;  // input_type_Z: kinds that may carry an index
+    quint32 dataType = 0;  // data_type
+    quint32 direction = 0; // io_type
+    quint32 optional = 0;  // data_default: 0 for a required operand
+    quint32 inputType = 0; // input_type: operand kinds
+    quint32 indexType = 0; // input_type_Z: kinds that may carry an index
     int nValueMax = 0, nValueMin = 0;
     QString strDescription, strName;
 };
@@ -31,8 +31,7 @@ struct InstructionEntryIndex {
     std::vector<InstructionOperandValues> operands;
 };
 
-class CInstructionDescription
-{
+class CInstructionDescription {
 public:
     // An empty text gives an empty description (root only); null when the text does not parse.
     static std::shared_ptr<const CInstructionDescription> Parse(const QString& text);
@@ -52,7 +51,8 @@ private:
 
     pugi::xml_document m_doc;
     std::deque<InstructionEntryIndex> m_entries;
-    std::u16string m_sectionPaths[2]; // "//INSTRUCTION_DESC/INSTRUCTION/", "//INSTRUCTION_DESC/STINSTRUCTION/"
+    std::u16string
+        m_sectionPaths[2]; // "//INSTRUCTION_DESC/INSTRUCTION/", "//INSTRUCTION_DESC/STINSTRUCTION/"
     // Per section an open-addressed table of the entries by name (power-of-two size, linear probing):
     // a name cut out of a path is found without making a string of it.
     struct Slot {

@@ -8,14 +8,12 @@ namespace {
 
 constexpr quint32 kMonitorTypes = 1 | 2 | 4 | 8 | 16 | 32;
 
-quint32 Number(const pugi::xml_node& node, const char* child)
-{
+quint32 Number(const pugi::xml_node& node, const char* child) {
     return quint32(ChildNumber(node, child).value_or(0));
 }
 
 // Members of a group: element names, or the text of a "node" member (the keyed SFC palette).
-QString MemberName(const pugi::xml_node& member)
-{
+QString MemberName(const pugi::xml_node& member) {
     const QString name = NodeName(member);
     return name == QLatin1String("node") ? NodeText(member) : name;
 }
@@ -23,8 +21,8 @@ QString MemberName(const pugi::xml_node& member)
 // One value of every operand into a caller's list, reusing the list's storage: the editors ask on
 // every key stroke.
 template <typename T, typename V>
-void FillList(QList<T>& list, const std::vector<InstructionOperandValues>& operands, V InstructionOperandValues::*field)
-{
+void FillList(QList<T>& list, const std::vector<InstructionOperandValues>& operands,
+              V InstructionOperandValues::*field) {
     if (list.size() != qsizetype(operands.size()))
         list.resize(qsizetype(operands.size()));
     T* out = list.data();
@@ -34,17 +32,14 @@ void FillList(QList<T>& list, const std::vector<InstructionOperandValues>& opera
 
 } // namespace
 
-CInstructionDobrin::CInstructionDobrin(std::shared_ptr<const CInstructionDescription> desc) : m_desc(std::move(desc))
-{
-}
+CInstructionDobrin::CInstructionDobrin(std::shared_ptr<const CInstructionDescription> desc)
+    : m_desc(std::move(desc)) {}
 
-void CInstructionDobrin::Release()
-{
+void CInstructionDobrin::Release() {
     delete this;
 }
 
-int CInstructionDobrin::GetAllILOperand(QStringList& names)
-{
+int CInstructionDobrin::GetAllILOperand(QStringList& names) {
     const pugi::xml_node section = Root().child("INSTRUCTION");
     if (!section)
         return 0;
@@ -55,9 +50,8 @@ int CInstructionDobrin::GetAllILOperand(QStringList& names)
     return 1;
 }
 
-int CInstructionDobrin::GetOperandTypes(const QString& path, QList<quint32>& dataTypes, QList<quint32>& directions,
-                                        QList<quint32>* optional)
-{
+int CInstructionDobrin::GetOperandTypes(const QString& path, QList<quint32>& dataTypes,
+                                        QList<quint32>& directions, QList<quint32>* optional) {
     // An instruction without operands gives empty lists.
     const InstructionEntryIndex* entry = Entry(path);
     if (!entry)
@@ -69,8 +63,8 @@ int CInstructionDobrin::GetOperandTypes(const QString& path, QList<quint32>& dat
     return 1;
 }
 
-int CInstructionDobrin::GetOperandInputTypes(const QString& path, QList<quint32>& masks, QList<quint32>& indexMasks)
-{
+int CInstructionDobrin::GetOperandInputTypes(const QString& path, QList<quint32>& masks,
+                                             QList<quint32>& indexMasks) {
     const InstructionEntryIndex* entry = Entry(path);
     if (!entry)
         return 0;
@@ -79,8 +73,7 @@ int CInstructionDobrin::GetOperandInputTypes(const QString& path, QList<quint32>
     return 1;
 }
 
-int CInstructionDobrin::GetOperandTexts(const QString& path, QStringList& descriptions, QStringList& names)
-{
+int CInstructionDobrin::GetOperandTexts(const QString& path, QStringList& descriptions, QStringList& names) {
     const InstructionEntryIndex* entry = Entry(path);
     if (!entry)
         return 0;
@@ -89,8 +82,7 @@ int CInstructionDobrin::GetOperandTexts(const QString& path, QStringList& descri
     return 1;
 }
 
-int CInstructionDobrin::GetOperandCount(const QString& path, int& nMin, int& nMax)
-{
+int CInstructionDobrin::GetOperandCount(const QString& path, int& nMin, int& nMax) {
     const InstructionEntryIndex* entry = Entry(path);
     if (!entry)
         return 0;
@@ -101,8 +93,8 @@ int CInstructionDobrin::GetOperandCount(const QString& path, int& nMin, int& nMa
     return 1;
 }
 
-int CInstructionDobrin::GetOperandKnRange(const QString& mnemonic, int nOperand, int& nMax, int& nMin, quint32& flags)
-{
+int CInstructionDobrin::GetOperandKnRange(const QString& mnemonic, int nOperand, int& nMax, int& nMin,
+                                          quint32& flags) {
     const InstructionEntryIndex* entry = Entry(mnemonic);
     if (!entry || nOperand < 0 || size_t(nOperand) >= entry->operands.size())
         return 0;
@@ -113,8 +105,7 @@ int CInstructionDobrin::GetOperandKnRange(const QString& mnemonic, int nOperand,
     return 1;
 }
 
-int CInstructionDobrin::GetInstructTypes(const QString& path, QStringList& types, QStringList& captions)
-{
+int CInstructionDobrin::GetInstructTypes(const QString& path, QStringList& types, QStringList& captions) {
     const std::vector<pugi::xml_node> groups = SelectPath(m_desc->Document(), path);
     if (groups.empty())
         return 0;
@@ -127,17 +118,15 @@ int CInstructionDobrin::GetInstructTypes(const QString& path, QStringList& types
     return 1;
 }
 
-pugi::xml_node CInstructionDobrin::Group(const QString& path, const QString& type) const
-{
+pugi::xml_node CInstructionDobrin::Group(const QString& path, const QString& type) const {
     for (const pugi::xml_node& group : SelectPath(m_desc->Document(), path))
         if (QString::fromUtf8(group.attribute("type").value()) == type.trimmed())
             return group;
     return {};
 }
 
-int CInstructionDobrin::GetInstructions(const QString& path, const QString& type, QStringList& names, int bImages,
-                                        QList<int>& images, int)
-{
+int CInstructionDobrin::GetInstructions(const QString& path, const QString& type, QStringList& names,
+                                        int bImages, QList<int>& images, int) {
     const pugi::xml_node group = Group(path, type);
     if (!group)
         return 0;
@@ -154,8 +143,7 @@ int CInstructionDobrin::GetInstructions(const QString& path, const QString& type
     return 1;
 }
 
-int CInstructionDobrin::GetGroupCaption(const QString& path, int nType, QString& caption)
-{
+int CInstructionDobrin::GetGroupCaption(const QString& path, int nType, QString& caption) {
     const pugi::xml_node group = Group(path, QString::number(nType));
     if (!group)
         return 0;
@@ -163,8 +151,7 @@ int CInstructionDobrin::GetGroupCaption(const QString& path, int nType, QString&
     return 1;
 }
 
-int CInstructionDobrin::GetInstructionInfo(const QString& nameOrPath, tagInstructionInfo& info)
-{
+int CInstructionDobrin::GetInstructionInfo(const QString& nameOrPath, tagInstructionInfo& info) {
     const InstructionEntryIndex* found = Entry(nameOrPath);
     if (!found)
         return 0;
@@ -179,14 +166,14 @@ int CInstructionDobrin::GetInstructionInfo(const QString& nameOrPath, tagInstruc
     return 1;
 }
 
-int CInstructionDobrin::GetDescription(const QString& mnemonic, QString& text, int nMode)
-{
+int CInstructionDobrin::GetDescription(const QString& mnemonic, QString& text, int nMode) {
     // The description of a mnemonic is its member text in the tool box (or ST) groups.
     const char* section = nMode == 1 ? "STINSTRUCTTYPE" : "INSTRUCTTYPE";
     const QString wanted = mnemonic.trimmed();
     for (pugi::xml_node group : Root().child(section).children("instruct")) {
         for (pugi::xml_node member : group.children()) {
-            if (member.type() == pugi::node_element && NodeName(member).compare(wanted, Qt::CaseInsensitive) == 0) {
+            if (member.type() == pugi::node_element &&
+                NodeName(member).compare(wanted, Qt::CaseInsensitive) == 0) {
                 text = NodeText(member);
                 return 1;
             }
@@ -195,8 +182,7 @@ int CInstructionDobrin::GetDescription(const QString& mnemonic, QString& text, i
     return 0;
 }
 
-int CInstructionDobrin::GetElemType(const QString& mnemonic, int& nKind, int nMode)
-{
+int CInstructionDobrin::GetElemType(const QString& mnemonic, int& nKind, int nMode) {
     const InstructionEntryIndex* entry = m_desc->Find(mnemonic, nMode);
     if (!entry || !entry->node.child("elem_type"))
         return 0;
@@ -204,8 +190,7 @@ int CInstructionDobrin::GetElemType(const QString& mnemonic, int& nKind, int nMo
     return 1;
 }
 
-quint32 CInstructionDobrin::GetRegisterTypeMask(const QString& letters)
-{
+quint32 CInstructionDobrin::GetRegisterTypeMask(const QString& letters) {
     const QByteArray name = letters.trimmed().toUpper().toUtf8();
     if (name.isEmpty())
         return 0;
@@ -216,14 +201,12 @@ quint32 CInstructionDobrin::GetRegisterTypeMask(const QString& letters)
     return mask & kMonitorTypes;
 }
 
-int CInstructionDobrin::IsExtendIndex()
-{
+int CInstructionDobrin::IsExtendIndex() {
     // The models with ST groups (the large series) index D registers beyond 255.
     return Root().child("STINSTRUCTTYPE") ? 1 : 0;
 }
 
-int CInstructionDobrin::GetCastTypes(QList<tagCastType>& kinds)
-{
+int CInstructionDobrin::GetCastTypes(QList<tagCastType>& kinds) {
     const pugi::xml_node table = Root().child("CASTTYPE");
     if (!table)
         return 0;
@@ -250,8 +233,7 @@ int CInstructionDobrin::GetCastTypes(QList<tagCastType>& kinds)
     return 1;
 }
 
-int CInstructionDobrin::GetKindNamesByType(quint32 mask, QStringList& names)
-{
+int CInstructionDobrin::GetKindNamesByType(quint32 mask, QStringList& names) {
     QList<tagCastType> kinds;
     if (!GetCastTypes(kinds))
         return 0;

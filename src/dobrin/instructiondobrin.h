@@ -9,8 +9,7 @@ namespace dobrin {
 
 // Instruction queries over one parsed instruction description (root INSTRUCTION_DESC), answered
 // by element paths.
-class CInstructionDobrin final : public IInstructionDobrin
-{
+class CInstructionDobrin final : public IInstructionDobrin {
 public:
     explicit CInstructionDobrin(std::shared_ptr<const CInstructionDescription> desc);
 
@@ -21,7 +20,8 @@ public:
     int GetOperandInputTypes(const QString& path, QList<quint32>& masks, QList<quint32>& indexMasks) override;
     int GetOperandTexts(const QString& path, QStringList& descriptions, QStringList& names) override;
     int GetOperandCount(const QString& path, int& nMin, int& nMax) override;
-    int GetOperandKnRange(const QString& mnemonic, int nOperand, int& nMax, int& nMin, quint32& flags) override;
+    int GetOperandKnRange(const QString& mnemonic, int nOperand, int& nMax, int& nMin,
+                          quint32& flags) override;
     int GetInstructTypes(const QString& path, QStringList& types, QStringList& captions) override;
     int GetInstructions(const QString& path, const QString& type, QStringList& names, int bImages,
                         QList<int>& images, int nSelector) override;

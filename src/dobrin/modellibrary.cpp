@@ -14,15 +14,13 @@ QMutex g_registryLock;
 // Libraries stay loaded for the life of the process once opened.
 QHash<QString, std::shared_ptr<CModelLibrary>> g_registry;
 
-QString Copy(const char16_t* text)
-{
+QString Copy(const char16_t* text) {
     return text ? QString::fromUtf16(text) : QString();
 }
 
 } // namespace
 
-std::shared_ptr<CModelLibrary> CModelLibrary::Open(const QString& path)
-{
+std::shared_ptr<CModelLibrary> CModelLibrary::Open(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QMutexLocker registryLock(&g_registryLock);
     if (auto existing = g_registry.value(absolute))
@@ -47,29 +45,32 @@ std::shared_ptr<CModelLibrary> CModelLibrary::Open(const QString& path)
     return lib;
 }
 
-CModelLibrary::~CModelLibrary()
-{
+CModelLibrary::~CModelLibrary() {
     if (m_handle)
         dlclose(m_handle);
 }
 
-ModelIdentity CModelLibrary::Identity()
-{
+ModelIdentity CModelLibrary::Identity() {
     QMutexLocker lock(&m_lock);
     ModelIdentity identity;
     identity.strText = Copy(m_identifier(&identity.nNumber));
     return identity;
 }
 
-std::optional<QString> CModelLibrary::Description(DescriptionKind kind, int language)
-{
+std::optional<QString> CModelLibrary::Description(DescriptionKind kind, int language) {
     QMutexLocker lock(&m_lock);
     m_language(language);
     const char16_t* text = nullptr;
     switch (kind) {
-    case DescriptionKind::Hardware: text = m_hardware(); break;
-    case DescriptionKind::Instruction: text = m_instruction(); break;
-    case DescriptionKind::SpecModules: text = m_modules(); break;
+    case DescriptionKind::Hardware:
+        text = m_hardware();
+        break;
+    case DescriptionKind::Instruction:
+        text = m_instruction();
+        break;
+    case DescriptionKind::SpecModules:
+        text = m_modules();
+        break;
     }
     // The library reuses its buffer on the next call: copy now.
     if (!text)

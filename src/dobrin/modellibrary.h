@@ -17,8 +17,7 @@ struct ModelIdentity {
     QString strText; // the identifier text; empty when the library has none
 };
 
-class CModelLibrary
-{
+class CModelLibrary {
 public:
     // The library at path (made absolute), or null when it cannot be loaded or lacks the exports.
     static std::shared_ptr<CModelLibrary> Open(const QString& path);

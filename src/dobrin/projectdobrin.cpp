@@ -11,33 +11,29 @@ namespace dobrin {
 
 namespace {
 
-QByteArray Utf8(const QString& text)
-{
+QByteArray Utf8(const QString& text) {
     return text.toUtf8();
 }
 
-bool IsName(const QString& name)
-{
+bool IsName(const QString& name) {
     if (name.isEmpty() || !(name[0].isLetter() || name[0] == QLatin1Char('_')))
         return false;
     for (QChar c : name)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') ||
+              c == QLatin1Char('.')))
             return false;
     return true;
 }
 
-void AddText(pugi::xml_node parent, const char* name, const QString& text)
-{
+void AddText(pugi::xml_node parent, const char* name, const QString& text) {
     parent.append_child(name).text().set(Utf8(text).constData());
 }
 
-void AddNumber(pugi::xml_node parent, const char* name, long long value)
-{
+void AddNumber(pugi::xml_node parent, const char* name, long long value) {
     AddText(parent, name, QString::number(value));
 }
 
-void AddNotes(pugi::xml_node parent, const char* name, const QList<tagFileNote>& notes)
-{
+void AddNotes(pugi::xml_node parent, const char* name, const QList<tagFileNote>& notes) {
     pugi::xml_node list = parent.append_child(name);
     for (const tagFileNote& note : notes) {
         pugi::xml_node n = list.append_child("Note");
@@ -47,9 +43,7 @@ void AddNotes(pugi::xml_node parent, const char* name, const QList<tagFileNote>&
 }
 
 // Reads a numeric child into out; an absent child leaves out; false for a child that is no number.
-template <typename T>
-bool ReadNumber(const pugi::xml_node& node, const char* name, T& out)
-{
+template <typename T> bool ReadNumber(const pugi::xml_node& node, const char* name, T& out) {
     const pugi::xml_node child = node.child(name);
     if (!child)
         return true;
@@ -60,8 +54,7 @@ bool ReadNumber(const pugi::xml_node& node, const char* name, T& out)
     return true;
 }
 
-bool ReadNotes(const pugi::xml_node& node, const char* name, QList<tagFileNote>& notes)
-{
+bool ReadNotes(const pugi::xml_node& node, const char* name, QList<tagFileNote>& notes) {
     for (pugi::xml_node n : node.child(name).children("Note")) {
         const auto row = ToNumber(QString::fromUtf8(n.attribute("row").value()));
         if (!row)
@@ -71,16 +64,14 @@ bool ReadNotes(const pugi::xml_node& node, const char* name, QList<tagFileNote>&
     return true;
 }
 
-QString BareFileName(const QString& path)
-{
+QString BareFileName(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
 }
 
 } // namespace
 
-CProjectDobrin* CProjectDobrin::Create(const QString& text, int nFlag)
-{
+CProjectDobrin* CProjectDobrin::Create(const QString& text, int nFlag) {
     auto* project = new CProjectDobrin;
     bool ok;
     if (nFlag == 1) {
@@ -102,30 +93,27 @@ CProjectDobrin* CProjectDobrin::Create(const QString& text, int nFlag)
     return project;
 }
 
-void CProjectDobrin::Release()
-{
+void CProjectDobrin::Release() {
     delete this;
 }
 
-pugi::xml_node CProjectDobrin::Parent(const QString& parentPath)
-{
+pugi::xml_node CProjectDobrin::Parent(const QString& parentPath) {
     return FirstAtPath(m_doc, parentPath);
 }
 
-int CProjectDobrin::AddProcessingInstruction(const QString& target, const QString& data)
-{
+int CProjectDobrin::AddProcessingInstruction(const QString& target, const QString& data) {
     if (!IsName(target))
         return 0;
     // Processing instructions stand before the root.
-    pugi::xml_node pi = m_doc.document_element() ? m_doc.insert_child_before(pugi::node_pi, m_doc.document_element())
-                                                 : m_doc.append_child(pugi::node_pi);
+    pugi::xml_node pi = m_doc.document_element()
+                            ? m_doc.insert_child_before(pugi::node_pi, m_doc.document_element())
+                            : m_doc.append_child(pugi::node_pi);
     pi.set_name(Utf8(target).constData());
     pi.set_value(Utf8(data).constData());
     return 1;
 }
 
-int CProjectDobrin::SetStringValue(const QString& name, const QString& text, const QString& parentPath)
-{
+int CProjectDobrin::SetStringValue(const QString& name, const QString& text, const QString& parentPath) {
     if (!IsName(name))
         return 0;
     pugi::xml_node parent;
@@ -142,13 +130,11 @@ int CProjectDobrin::SetStringValue(const QString& name, const QString& text, con
     return 1;
 }
 
-int CProjectDobrin::SetIntValue(const QString& name, int nValue, const QString& parentPath)
-{
+int CProjectDobrin::SetIntValue(const QString& name, int nValue, const QString& parentPath) {
     return SetStringValue(name, QString::number(nValue), parentPath);
 }
 
-int CProjectDobrin::SetAttribute(const QString& elementPath, const QString& attribute, const QString& text)
-{
+int CProjectDobrin::SetAttribute(const QString& elementPath, const QString& attribute, const QString& text) {
     pugi::xml_node element = Parent(elementPath);
     if (!element || !IsName(attribute))
         return 0;
@@ -160,8 +146,7 @@ int CProjectDobrin::SetAttribute(const QString& elementPath, const QString& attr
     return 1;
 }
 
-int CProjectDobrin::SetFileList(const QList<tagFileProp>& files, const QString& parentPath)
-{
+int CProjectDobrin::SetFileList(const QList<tagFileProp>& files, const QString& parentPath) {
     pugi::xml_node parent = Parent(parentPath);
     if (!parent)
         return 0;
@@ -187,8 +172,7 @@ int CProjectDobrin::SetFileList(const QList<tagFileProp>& files, const QString& 
     return 1;
 }
 
-int CProjectDobrin::SetFolderData(const QList<tagTreeFolder>& folders, const QString& parentPath)
-{
+int CProjectDobrin::SetFolderData(const QList<tagTreeFolder>& folders, const QString& parentPath) {
     pugi::xml_node parent = Parent(parentPath);
     if (!parent)
         return 0;
@@ -201,16 +185,14 @@ int CProjectDobrin::SetFolderData(const QList<tagTreeFolder>& folders, const QSt
     return 1;
 }
 
-int CProjectDobrin::GetXmlText(QString& text)
-{
+int CProjectDobrin::GetXmlText(QString& text) {
     std::ostringstream out;
     m_doc.save(out, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     text = QString::fromStdString(out.str());
     return 1;
 }
 
-int CProjectDobrin::GetStringValue(const QString& path, QString& text)
-{
+int CProjectDobrin::GetStringValue(const QString& path, QString& text) {
     const pugi::xml_node node = FirstAtPath(m_doc, path);
     if (!node)
         return 0;
@@ -218,8 +200,7 @@ int CProjectDobrin::GetStringValue(const QString& path, QString& text)
     return 1;
 }
 
-int CProjectDobrin::GetIntValue(const QString& path, int& nValue)
-{
+int CProjectDobrin::GetIntValue(const QString& path, int& nValue) {
     const pugi::xml_node node = FirstAtPath(m_doc, path);
     const auto value = node ? ToNumber(NodeText(node)) : std::nullopt;
     if (!value)
@@ -228,8 +209,7 @@ int CProjectDobrin::GetIntValue(const QString& path, int& nValue)
     return 1;
 }
 
-int CProjectDobrin::GetAttribute(const QString& elementPath, const QString& attribute, QString& text)
-{
+int CProjectDobrin::GetAttribute(const QString& elementPath, const QString& attribute, QString& text) {
     // An element without the attribute answers an empty text: projects without a password carry no id.
     const pugi::xml_node element = FirstAtPath(m_doc, elementPath);
     if (!element)
@@ -238,15 +218,15 @@ int CProjectDobrin::GetAttribute(const QString& elementPath, const QString& attr
     return 1;
 }
 
-int CProjectDobrin::GetFileList(QList<tagFileProp>& files, const QString& path)
-{
+int CProjectDobrin::GetFileList(QList<tagFileProp>& files, const QString& path) {
     QList<tagFileProp> read;
     for (const pugi::xml_node& node : SelectPath(m_doc, path)) {
         tagFileProp f;
         int removed = 0;
         const bool ok = ReadNumber(node, "FileId", f.dwFileId) && ReadNumber(node, "Type", f.dwType) &&
                         ReadNumber(node, "Category", f.dwCategory) && ReadNumber(node, "Number", f.nNumber) &&
-                        ReadNumber(node, "Protect", f.dwProtect) && ReadNumber(node, "Library", f.dwLibrary) &&
+                        ReadNumber(node, "Protect", f.dwProtect) &&
+                        ReadNumber(node, "Library", f.dwLibrary) &&
                         ReadNumber(node, "FolderId", f.dwFolderId) && ReadNumber(node, "Removed", removed) &&
                         ReadNotes(node, "SavedNotes", f.lstSavedNotes) &&
                         ReadNotes(node, "CurrentNotes", f.lstCurrentNotes);
@@ -265,12 +245,12 @@ int CProjectDobrin::GetFileList(QList<tagFileProp>& files, const QString& path)
     return 1;
 }
 
-int CProjectDobrin::GetFolderData(QList<tagTreeFolder>& folders, const QString& path)
-{
+int CProjectDobrin::GetFolderData(QList<tagTreeFolder>& folders, const QString& path) {
     QList<tagTreeFolder> read;
     for (const pugi::xml_node& node : SelectPath(m_doc, path)) {
         tagTreeFolder folder;
-        if (!ReadNumber(node, "ParentId", folder.dwParentId) || !ReadNumber(node, "FolderId", folder.dwFolderId))
+        if (!ReadNumber(node, "ParentId", folder.dwParentId) ||
+            !ReadNumber(node, "FolderId", folder.dwFolderId))
             return 0;
         folder.strName = NodeText(node.child("Name"));
         read.append(folder);

@@ -12,8 +12,7 @@ namespace dobrin {
 // bare file name), Name, Author, CreateTime, ModifyTime, Description, Number, Protect, Library,
 // FolderId, Removed, SavedNotes and CurrentNotes (each a list of <Note row="n">text</Note>).
 // A folder is one <Folder> element with ParentId, FolderId and Name.
-class CProjectDobrin final : public IProjectDobrin
-{
+class CProjectDobrin final : public IProjectDobrin {
 public:
     // nFlag 0: text is the XML text (empty: an empty document); 1: text is a file path.
     // Null when the text or file is not well-formed XML.

@@ -7,16 +7,14 @@
 
 namespace dobrin {
 
-bool ParseXml(const QString& text, pugi::xml_document& doc)
-{
+bool ParseXml(const QString& text, pugi::xml_document& doc) {
     const QByteArray utf8 = text.toUtf8();
     const pugi::xml_parse_result result =
         doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
     return bool(result) && doc.document_element();
 }
 
-std::vector<pugi::xml_node> SelectPath(const pugi::xml_document& doc, const QString& path)
-{
+std::vector<pugi::xml_node> SelectPath(const pugi::xml_document& doc, const QString& path) {
     const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     std::vector<pugi::xml_node> current;
     if (steps.isEmpty())
@@ -36,24 +34,20 @@ std::vector<pugi::xml_node> SelectPath(const pugi::xml_document& doc, const QStr
     return current;
 }
 
-pugi::xml_node FirstAtPath(const pugi::xml_document& doc, const QString& path)
-{
+pugi::xml_node FirstAtPath(const pugi::xml_document& doc, const QString& path) {
     const std::vector<pugi::xml_node> nodes = SelectPath(doc, path);
     return nodes.empty() ? pugi::xml_node() : nodes.front();
 }
 
-QString NodeName(const pugi::xml_node& node)
-{
+QString NodeName(const pugi::xml_node& node) {
     return QString::fromUtf8(node.name());
 }
 
-QString NodeText(const pugi::xml_node& node)
-{
+QString NodeText(const pugi::xml_node& node) {
     return QString::fromUtf8(node.child_value());
 }
 
-std::optional<long long> ToNumber(const QString& text)
-{
+std::optional<long long> ToNumber(const QString& text) {
     bool ok = false;
     const long long value = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<long long>(value) : std::nullopt;
@@ -61,13 +55,14 @@ std::optional<long long> ToNumber(const QString& text)
 
 // The same rule as ToNumber, read straight from the parsed text: descriptions hold thousands of
 // numbers, and a string made for each one doubles the time of reading them.
-std::optional<long long> ChildNumber(const pugi::xml_node& node, const char* child)
-{
+std::optional<long long> ChildNumber(const pugi::xml_node& node, const char* child) {
     const pugi::xml_node c = node.child(child);
     if (!c)
         return std::nullopt;
     std::string_view text(c.child_value());
-    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; };
+    const auto blank = [](char ch) {
+        return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
+    };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && blank(text.back()))

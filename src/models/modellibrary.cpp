@@ -23,8 +23,7 @@ std::size_t g_heldLength = 0;
 // walk of the threads at exit.
 thread_local int t_language __attribute__((tls_model("initial-exec"))) = 2052;
 
-const ModelResource* FindVariant(int id, int language)
-{
+const ModelResource* FindVariant(int id, int language) {
     for (int i = 0; i < kModelResourceCount; ++i)
         if (kModelResources[i].id == id && kModelResources[i].language == language)
             return &kModelResources[i];
@@ -32,16 +31,14 @@ const ModelResource* FindVariant(int id, int language)
 }
 
 // Exact language, then English, then Chinese (PRC).
-const ModelResource* FindResource(int id)
-{
+const ModelResource* FindResource(int id) {
     for (int language : {t_language, 1033, 2052})
         if (const ModelResource* res = FindVariant(id, language))
             return res;
     return nullptr;
 }
 
-void AllocateHeldText()
-{
+void AllocateHeldText() {
     if (g_held)
         return;
     unsigned largest = 0;
@@ -51,8 +48,7 @@ void AllocateHeldText()
     g_held[0] = u'\0';
 }
 
-const char16_t* Serve(int id)
-{
+const char16_t* Serve(int id) {
     const ModelResource* res = FindResource(id);
     if (!res)
         return nullptr; // the held text keeps what it held
@@ -67,7 +63,8 @@ const char16_t* Serve(int id)
             g_heldLength = units;
             // The text ends at its first NUL character, if it holds one.
             if (std::memchr(text, 0, size))
-                g_heldLength = std::size_t(std::find(g_held.get(), g_held.get() + units, u'\0') - g_held.get());
+                g_heldLength =
+                    std::size_t(std::find(g_held.get(), g_held.get() + units, u'\0') - g_held.get());
         }
     }
     g_held[g_heldLength] = u'\0';
@@ -76,30 +73,25 @@ const char16_t* Serve(int id)
 
 } // namespace
 
-MODEL_EXPORT const char16_t* GetModuleIdentifier(int* id)
-{
+MODEL_EXPORT const char16_t* GetModuleIdentifier(int* id) {
     if (id)
         *id = kModelNumber;
     return Serve(kResModuleIdentifier);
 }
 
-MODEL_EXPORT const char16_t* ReadHardwareInfo()
-{
+MODEL_EXPORT const char16_t* ReadHardwareInfo() {
     return Serve(kResHardwareConfig);
 }
 
-MODEL_EXPORT const char16_t* ReadIstructionInfo()
-{
+MODEL_EXPORT const char16_t* ReadIstructionInfo() {
     return Serve(kResInstructionDescrib);
 }
 
-MODEL_EXPORT const char16_t* ReadSpecModalInfo()
-{
+MODEL_EXPORT const char16_t* ReadSpecModalInfo() {
     return Serve(kResSpecModules);
 }
 
 // Selects the description language of the calling thread (a Windows language id).
-MODEL_EXPORT void SetDescriptionLanguage(int language)
-{
+MODEL_EXPORT void SetDescriptionLanguage(int language) {
     t_language = language;
 }

@@ -7,8 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-std::size_t DecodeUtf8(const unsigned char* data, std::size_t size, char16_t* out)
-{
+std::size_t DecodeUtf8(const unsigned char* data, std::size_t size, char16_t* out) {
     char16_t* dst = out;
     const unsigned char* p = data;
     const unsigned char* const end = data + size;

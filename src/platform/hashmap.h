@@ -61,7 +61,8 @@ public:
     explicit CMap(unsigned hashTableSize = kDefaultHashTableSize)
         : m_tableSize(hashTableSize ? hashTableSize : 1) {}
     // The index points into the buckets: a copy indexes its own.
-    CMap(const CMap& other) : m_tableSize(other.m_tableSize), m_count(other.m_count), m_buckets(other.m_buckets) {
+    CMap(const CMap& other)
+        : m_tableSize(other.m_tableSize), m_count(other.m_count), m_buckets(other.m_buckets) {
         RebuildIndex();
     }
     CMap& operator=(const CMap& other) {

@@ -147,7 +147,8 @@ int main(int argc, char* argv[]) {
                 controller.Scan(std::uint32_t(std::min<long long>(elapsed.count(), UINT32_MAX)));
             }
             // A stepped clock needs no real pause: the links only need a moment to take the lock.
-            std::this_thread::sleep_until(options.stepClock ? now + std::chrono::microseconds(200) : now + period);
+            std::this_thread::sleep_until(options.stepClock ? now + std::chrono::microseconds(200)
+                                                            : now + period);
         }
     });
     std::printf("READY\n");

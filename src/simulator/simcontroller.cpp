@@ -17,7 +17,8 @@ std::uint16_t Be16(const Bytes& p, std::size_t at) {
 }
 
 std::uint32_t Be32(const Bytes& p, std::size_t at) {
-    return std::uint32_t(p[at]) << 24 | std::uint32_t(p[at + 1]) << 16 | std::uint32_t(p[at + 2]) << 8 | p[at + 3];
+    return std::uint32_t(p[at]) << 24 | std::uint32_t(p[at + 1]) << 16 | std::uint32_t(p[at + 2]) << 8 |
+           p[at + 3];
 }
 
 void Put16(Bytes& out, std::uint32_t v) {
@@ -25,7 +26,8 @@ void Put16(Bytes& out, std::uint32_t v) {
 }
 
 void Put32(Bytes& out, std::uint32_t v) {
-    out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+    out.insert(out.end(),
+               {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
 }
 
 int DaysInMonth(int year, int month) {
@@ -93,42 +95,79 @@ int Controller::FileSlot(std::uint8_t c) {
 
 Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     switch (c) {
-    case 70: case 158: return ReadWords(c, p);
-    case 71: case 159: return WriteMemoryBlock(p);
-    case 72: return SetWatchList(p);
-    case 73: return ReadWatch();
-    case 76: return ReadForceTable();
+    case 70:
+    case 158:
+        return ReadWords(c, p);
+    case 71:
+    case 159:
+        return WriteMemoryBlock(p);
+    case 72:
+        return SetWatchList(p);
+    case 73:
+        return ReadWatch();
+    case 76:
+        return ReadForceTable();
     case 77:
         m_forced.clear();
         m_forcedValues.clear();
         return kDone;
-    case 79: return kDone;
-    case 83: m_passwords.fill(Bytes(8, 0)); return kDone;
-    case 84: SetRun(true); return kDone;
-    case 85: SetRun(false); return kDone;
-    case 87: return SetPassword(0, p);
-    case 88: return CheckPassword(0, p);
-    case 89: return SetPassword(1, p);
-    case 90: return CheckPassword(1, p);
-    case 91: return SetPassword(2, p);
-    case 92: return CheckPassword(2, p);
-    case 154: return SetPassword(3, p);
-    case 156: return CheckPassword(3, p);
-    case 105: m_name = p; m_name.resize(48, 0); return kDone;
-    case 106: return ReadClock();
-    case 107: return SetClock(p);
-    case 111: return ReadName();
-    case 116: return ReadInformation();
+    case 79:
+        return kDone;
+    case 83:
+        m_passwords.fill(Bytes(8, 0));
+        return kDone;
+    case 84:
+        SetRun(true);
+        return kDone;
+    case 85:
+        SetRun(false);
+        return kDone;
+    case 87:
+        return SetPassword(0, p);
+    case 88:
+        return CheckPassword(0, p);
+    case 89:
+        return SetPassword(1, p);
+    case 90:
+        return CheckPassword(1, p);
+    case 91:
+        return SetPassword(2, p);
+    case 92:
+        return CheckPassword(2, p);
+    case 154:
+        return SetPassword(3, p);
+    case 156:
+        return CheckPassword(3, p);
+    case 105:
+        m_name = p;
+        m_name.resize(48, 0);
+        return kDone;
+    case 106:
+        return ReadClock();
+    case 107:
+        return SetClock(p);
+    case 111:
+        return ReadName();
+    case 116:
+        return ReadInformation();
     case 117: {
         // A downloaded program that reads as user code answers with its own check value.
         const std::uint16_t check = m_program.Loaded() ? m_program.CheckValue() : m_options.programCheck;
         return DataAnswer({0x00, 0x01, std::uint8_t(check >> 8), std::uint8_t(check)});
     }
-    case 120: return DataAnswer({std::uint8_t(m_bRun ? 1 : 0)});
-    case 121: case 125: return ElementList(p, 0, true, true, false);
-    case 122: case 126: return ElementList(p, 0, false, false, true);
-    case 123: return ReadElements(p);
-    case 124: case 128: return ElementList(p, 0, true, false, false);
+    case 120:
+        return DataAnswer({std::uint8_t(m_bRun ? 1 : 0)});
+    case 121:
+    case 125:
+        return ElementList(p, 0, true, true, false);
+    case 122:
+    case 126:
+        return ElementList(p, 0, false, false, true);
+    case 123:
+        return ReadElements(p);
+    case 124:
+    case 128:
+        return ElementList(p, 0, true, false, false);
     case 130:
         if (p.size() != 2)
             return kRefuse;
@@ -140,18 +179,31 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
             Put16(mdi, std::uint32_t(i));
         return DataAnswer(mdi);
     }
-    case 139: m_tunnel = m_options.gprsTerminal.isEmpty() ? p : ForwardToTerminal(m_options.gprsTerminal, p); return kDone;
-    case 140: return m_tunnel.empty() ? kDone : DataAnswer(m_tunnel);
-    case 141: case 142: case 143: case 144: return p.empty() ? kRefuse : kDone;
-    case 146: return SetScope(p);
-    case 147: return ReadScope();
+    case 139:
+        m_tunnel = m_options.gprsTerminal.isEmpty() ? p : ForwardToTerminal(m_options.gprsTerminal, p);
+        return kDone;
+    case 140:
+        return m_tunnel.empty() ? kDone : DataAnswer(m_tunnel);
+    case 141:
+    case 142:
+    case 143:
+    case 144:
+        return p.empty() ? kRefuse : kDone;
+    case 146:
+        return SetScope(p);
+    case 147:
+        return ReadScope();
     case 148:
         if (p.size() != 1)
             return kRefuse;
         m_bScopeRunning = p[0] != 0;
         return kDone;
-    case 149: case 150: return ReadErrors();
-    case 151: m_errorRecords.clear(); return {Answer::Silent, {}, false};
+    case 149:
+    case 150:
+        return ReadErrors();
+    case 151:
+        m_errorRecords.clear();
+        return {Answer::Silent, {}, false};
     case 152: {
         if (p.size() != 4)
             return kRefuse;
@@ -162,9 +214,22 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
         return DataAnswer({std::uint8_t(answer), std::uint8_t(answer >> 8), std::uint8_t(answer >> 16),
                            std::uint8_t(answer >> 24)});
     }
-    case 135: m_bUploadForbidden = true; return kDone;
-    case 136: m_bUploadForbidden = false; return kDone;
-    case 78: case 80: case 81: case 82: case 86: case 110: case 129: case 131: case 132: case 155:
+    case 135:
+        m_bUploadForbidden = true;
+        return kDone;
+    case 136:
+        m_bUploadForbidden = false;
+        return kDone;
+    case 78:
+    case 80:
+    case 81:
+    case 82:
+    case 86:
+    case 110:
+    case 129:
+    case 131:
+    case 132:
+    case 155:
         return kDone;
     default:
         break;
@@ -314,7 +379,8 @@ Answer Controller::WriteMemoryBlock(const Bytes& p) {
     return kDone;
 }
 
-Answer Controller::ElementList(const Bytes& p, std::size_t offset, bool withValues, bool force, bool unforce) {
+Answer Controller::ElementList(const Bytes& p, std::size_t offset, bool withValues, bool force,
+                               bool unforce) {
     if (offset >= p.size())
         return kRefuse;
     const int count = p[offset++];
@@ -432,12 +498,20 @@ Answer Controller::ReadScope() {
             const int area = ch.element.area;
             const int n = ch.element.number;
             switch (ch.type) {
-            case 1: out.push_back(ch.encodedAddress ? std::uint8_t(m_nextSample & 1) : m_memory.Bit(area, n)); break;
-            case 7: out.push_back(std::uint8_t(m_memory.Word(area, n))); break;
-            case 2: case 3: Put16(out, ch.encodedAddress ? m_nextSample : m_memory.Word(area, n)); break;
+            case 1:
+                out.push_back(ch.encodedAddress ? std::uint8_t(m_nextSample & 1) : m_memory.Bit(area, n));
+                break;
+            case 7:
+                out.push_back(std::uint8_t(m_memory.Word(area, n)));
+                break;
+            case 2:
+            case 3:
+                Put16(out, ch.encodedAddress ? m_nextSample : m_memory.Word(area, n));
+                break;
             default:
-                Put32(out, ch.encodedAddress ? m_nextSample
-                                             : std::uint32_t(m_memory.Word(area, n + 1)) << 16 | m_memory.Word(area, n));
+                Put32(out, ch.encodedAddress
+                               ? m_nextSample
+                               : std::uint32_t(m_memory.Word(area, n + 1)) << 16 | m_memory.Word(area, n));
                 break;
             }
         }
@@ -504,15 +578,18 @@ void Controller::Scan(std::uint32_t elapsedUs) {
     m_memory.SetBit(AREA_SM, kSmFirstScanOff, !m_bFirstScan);
     ApplyForced();
     const bool first = m_bFirstScan;
-    const ScanFault fault =
-        m_engine.Scan(m_memory, first ? 0 : elapsedUs, started + std::chrono::milliseconds(m_options.watchdogMs));
+    const ScanFault fault = m_engine.Scan(m_memory, first ? 0 : elapsedUs,
+                                          started + std::chrono::milliseconds(m_options.watchdogMs));
     m_bFirstScan = false;
     if (fault.code != OPERROR_NONE) {
         RecordOperationError(fault);
         return;
     }
     ApplyForced();
-    const auto tenths = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count() / 100;
+    const auto tenths =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count() /
+        100;
     const std::uint16_t last = std::uint16_t(std::min<long long>(tenths, 0xFFFF));
     const std::uint16_t min = m_memory.Word(AREA_SD, kSdScanMin);
     m_memory.SetWord(AREA_SD, kSdScanLast, last);

@@ -103,7 +103,7 @@ private:
     Program m_program;
     Engine m_engine;
     bool m_bFirstScan = false;
-    std::uint64_t m_clockUs = 0; // controller time, advanced by every turn of the scan cycle
+    std::uint64_t m_clockUs = 0;     // controller time, advanced by every turn of the scan cycle
     bool m_bUploadForbidden = false; // 135 sets it, 136 clears it: file uploads are refused meanwhile
 };
 

@@ -10,23 +10,41 @@ constexpr int kAreaSize = 65536 + 2;
 
 int DescriptorLength(int mode, int type) {
     switch (mode) {
-    case 0: return 4;
-    case 1: case 2: case 3: case 4: case 5: return 6;
-    case 6: return type == 10 ? 8 : 6;
-    case 7: return 16;
-    case 8: return 8;
-    case 9: return 18;
-    case 10: return 26;
-    case 11: return 28;
-    default: return 0;
+    case 0:
+        return 4;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return 6;
+    case 6:
+        return type == 10 ? 8 : 6;
+    case 7:
+        return 16;
+    case 8:
+        return 8;
+    case 9:
+        return 18;
+    case 10:
+        return 26;
+    case 11:
+        return 28;
+    default:
+        return 0;
     }
 }
 
 int ValueSize(int type) {
     switch (type) {
-    case 1: case 7: return 1;
-    case 2: case 3: return 2;
-    default: return 4;
+    case 1:
+    case 7:
+        return 1;
+    case 2:
+    case 3:
+        return 2;
+    default:
+        return 4;
     }
 }
 
@@ -161,15 +179,19 @@ Bytes ElementMemory::ReadValue(const Descriptor& d) const {
         if (d.mode == 4)
             return {std::uint8_t((Word(area, n) >> (d.extraA & 15)) & 1)};
         return {std::uint8_t(Bit(area, n) ? 1 : 0)};
-    case 7: return {std::uint8_t(Word(area, n))};
-    case 2: case 3: return BigEndian(Word(area, n), 2);
+    case 7:
+        return {std::uint8_t(Word(area, n))};
+    case 2:
+    case 3:
+        return BigEndian(Word(area, n), 2);
     case 9: {
         Bytes out{5, 0};
         const Bytes value = BigEndian(DWord(area, n), 4);
         out.insert(out.end(), value.begin(), value.end());
         return out;
     }
-    default: return BigEndian(DWord(area, n), 4);
+    default:
+        return BigEndian(DWord(area, n), 4);
     }
 }
 
@@ -200,9 +222,16 @@ bool ElementMemory::WriteValue(const Descriptor& d, const Bytes& data, std::size
             SetBit(d.area, d.number, value != 0);
         }
         break;
-    case 2: case 3: case 7: SetWord(d.area, d.number, std::uint16_t(value)); break;
-    case 10: break;
-    default: SetDWord(d.area, d.number, value); break;
+    case 2:
+    case 3:
+    case 7:
+        SetWord(d.area, d.number, std::uint16_t(value));
+        break;
+    case 10:
+        break;
+    default:
+        SetDWord(d.area, d.number, value);
+        break;
     }
     return true;
 }

@@ -33,23 +33,116 @@ std::string Upper(std::string s) {
 
 // The codes a scan executes, by name; the switch below takes them from here.
 enum Op : int {
-    LD, LDI, AND, ANI, OR, ORI, OUT, SET, RST, INV, ANB, ORB, MPS, MRD, MPP, NOP, LBL, SBR, EU, ED, LDP, LDF, ANDP,
-    ANDF, ORP, ORF, PLP, PLS, PLF, STL, RET, MC, MCR, CJ, FOR, NEXT, CALL, SRET, FEND, END, EI, DI, WDT, MOV, RMOV,
-    DMOV, BMOV, FMOV, SWAP, XCH, DXCH, ZRST, ADD, SUB, MUL, DIV, INC, DEC, NEG, DADD, DSUB, DMUL, DDIV, DINC, DDEC,
-    DNEG, RADD, RSUB, RMUL, RDIV, RNEG, WAND, WOR, WXOR, DWAND, DWOR, DWXOR, CMP, ZCP, DZCP, ROL, ROR, DROL, DROR,
-    SFTL, SFTR, BCD, DBCD, BIN, DBIN, FLT, DFLT, INT, DINT, TON, TONR, CTU,
+    LD,
+    LDI,
+    AND,
+    ANI,
+    OR,
+    ORI,
+    OUT,
+    SET,
+    RST,
+    INV,
+    ANB,
+    ORB,
+    MPS,
+    MRD,
+    MPP,
+    NOP,
+    LBL,
+    SBR,
+    EU,
+    ED,
+    LDP,
+    LDF,
+    ANDP,
+    ANDF,
+    ORP,
+    ORF,
+    PLP,
+    PLS,
+    PLF,
+    STL,
+    RET,
+    MC,
+    MCR,
+    CJ,
+    FOR,
+    NEXT,
+    CALL,
+    SRET,
+    FEND,
+    END,
+    EI,
+    DI,
+    WDT,
+    MOV,
+    RMOV,
+    DMOV,
+    BMOV,
+    FMOV,
+    SWAP,
+    XCH,
+    DXCH,
+    ZRST,
+    ADD,
+    SUB,
+    MUL,
+    DIV,
+    INC,
+    DEC,
+    NEG,
+    DADD,
+    DSUB,
+    DMUL,
+    DDIV,
+    DINC,
+    DDEC,
+    DNEG,
+    RADD,
+    RSUB,
+    RMUL,
+    RDIV,
+    RNEG,
+    WAND,
+    WOR,
+    WXOR,
+    DWAND,
+    DWOR,
+    DWXOR,
+    CMP,
+    ZCP,
+    DZCP,
+    ROL,
+    ROR,
+    DROL,
+    DROR,
+    SFTL,
+    SFTR,
+    BCD,
+    DBCD,
+    BIN,
+    DBIN,
+    FLT,
+    DFLT,
+    INT,
+    DINT,
+    TON,
+    TONR,
+    CTU,
     CMP_FIRST, // the comparison contacts follow: LD, AND, OR by width by relation
     OP_COUNT = CMP_FIRST + 54
 };
 static_assert(OP_COUNT + 2 < kStRun);
 constexpr const char* kNames[] = {
-    "LD", "LDI", "AND", "ANI", "OR", "ORI", "OUT", "SET", "RST", "INV", "ANB", "ORB", "MPS", "MRD", "MPP", "NOP",
-    "LBL", "SBR", "EU", "ED", "LDP", "LDF", "ANDP", "ANDF", "ORP", "ORF", "PLP", "PLS", "PLF", "STL", "RET", "MC",
-    "MCR", "CJ", "FOR", "NEXT", "CALL", "SRET", "FEND", "END", "EI", "DI", "WDT", "MOV", "RMOV", "DMOV", "BMOV",
-    "FMOV", "SWAP", "XCH", "DXCH", "ZRST", "ADD", "SUB", "MUL", "DIV", "INC", "DEC", "NEG", "DADD", "DSUB", "DMUL",
-    "DDIV", "DINC", "DDEC", "DNEG", "RADD", "RSUB", "RMUL", "RDIV", "RNEG", "WAND", "WOR", "WXOR", "DWAND", "DWOR",
-    "DWXOR", "CMP", "ZCP", "DZCP", "ROL", "ROR", "DROL", "DROR", "SFTL", "SFTR", "BCD", "DBCD", "BIN", "DBIN", "FLT",
-    "DFLT", "INT", "DINT", "TON", "TONR", "CTU"};
+    "LD",   "LDI",  "AND",  "ANI",  "OR",   "ORI",  "OUT",  "SET",  "RST",  "INV",   "ANB",  "ORB",   "MPS",
+    "MRD",  "MPP",  "NOP",  "LBL",  "SBR",  "EU",   "ED",   "LDP",  "LDF",  "ANDP",  "ANDF", "ORP",   "ORF",
+    "PLP",  "PLS",  "PLF",  "STL",  "RET",  "MC",   "MCR",  "CJ",   "FOR",  "NEXT",  "CALL", "SRET",  "FEND",
+    "END",  "EI",   "DI",   "WDT",  "MOV",  "RMOV", "DMOV", "BMOV", "FMOV", "SWAP",  "XCH",  "DXCH",  "ZRST",
+    "ADD",  "SUB",  "MUL",  "DIV",  "INC",  "DEC",  "NEG",  "DADD", "DSUB", "DMUL",  "DDIV", "DINC",  "DDEC",
+    "DNEG", "RADD", "RSUB", "RMUL", "RDIV", "RNEG", "WAND", "WOR",  "WXOR", "DWAND", "DWOR", "DWXOR", "CMP",
+    "ZCP",  "DZCP", "ROL",  "ROR",  "DROL", "DROR", "SFTL", "SFTR", "BCD",  "DBCD",  "BIN",  "DBIN",  "FLT",
+    "DFLT", "INT",  "DINT", "TON",  "TONR", "CTU"};
 static_assert(std::size(kNames) == CMP_FIRST);
 // Comparison contacts: the relation digits of their names, "0" equal, "1" less, "2" greater.
 constexpr const char* kRelations[] = {"0", "2", "1", "12", "10", "20"};
@@ -73,8 +166,8 @@ const CodeMap& Codes() {
 }
 
 bool NeedsEdge(int op) {
-    return op == EU || op == ED || op == LDP || op == LDF || op == ANDP || op == ANDF || op == ORP || op == ORF ||
-           op == PLP || op == PLS || op == PLF;
+    return op == EU || op == ED || op == LDP || op == LDF || op == ANDP || op == ANDF || op == ORP ||
+           op == ORF || op == PLP || op == PLS || op == PLF;
 }
 
 } // namespace
@@ -83,8 +176,8 @@ Engine::Engine() : m_timerUs(kAreaElements, 0), m_counterInput(kAreaElements, 0)
 
 void Engine::Load(const ucd::UserCode& code) {
     std::vector<Operation> ops;
-    std::map<std::string, std::uint32_t> labels;   // label as written ("P0", "L1") -> operation
-    std::map<std::string, std::uint32_t> units;    // unit name -> first operation
+    std::map<std::string, std::uint32_t> labels; // label as written ("P0", "L1") -> operation
+    std::map<std::string, std::uint32_t> units;  // unit name -> first operation
     std::uint32_t edges = 0;
     std::vector<StProgram> st;
     for (const ucd::CodeUnit& unit : code.units) {
@@ -108,8 +201,9 @@ void Engine::Load(const ucd::UserCode& code) {
             op.step = s;
             const int tableCode = step.code < 0xF000 ? step.code & 0xFFF0 : step.code;
             const auto found = Codes().byCode.find(tableCode);
-            op.code = found == Codes().byCode.end() || step.operands.size() > op.ops.size() ? kUnsupported
-                                                                                            : std::uint16_t(found->second + 2);
+            op.code = found == Codes().byCode.end() || step.operands.size() > op.ops.size()
+                          ? kUnsupported
+                          : std::uint16_t(found->second + 2);
             op.count = std::uint8_t(std::min(step.operands.size(), op.ops.size()));
             for (std::size_t i = 0; i < op.count; ++i)
                 op.ops[i] = DecodeOperand(step.operands[i], [](const std::string&) { return 0u; });
@@ -153,7 +247,8 @@ void Engine::Restart() {
             m_timerUs[n] = 0;
 }
 
-ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chrono::steady_clock::time_point deadline) {
+ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs,
+                       std::chrono::steady_clock::time_point deadline) {
     if (m_ops.empty())
         return {};
     Scanner s(memory, elapsedUs);
@@ -210,12 +305,18 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
     };
     const auto compare = [&](int relation, auto a, auto b) {
         switch (relation) {
-        case 0: return a == b;
-        case 1: return a > b;
-        case 2: return a < b;
-        case 3: return a != b;
-        case 4: return a <= b;
-        default: return a >= b;
+        case 0:
+            return a == b;
+        case 1:
+            return a > b;
+        case 2:
+            return a < b;
+        case 3:
+            return a != b;
+        case 4:
+            return a <= b;
+        default:
+            return a >= b;
         }
     };
 
@@ -239,13 +340,30 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
         }
         const int code = op.code - 2;
         switch (code) {
-        case LD: load(s.Bit(a[0])); break;
-        case LDI: load(!s.Bit(a[0])); break;
-        case AND: acc = acc && s.Bit(a[0]); break;
-        case ANI: acc = acc && !s.Bit(a[0]); break;
-        case OR: acc = acc || s.Bit(a[0]); break;
-        case ORI: acc = acc || !s.Bit(a[0]); break;
-        case LDP: case LDF: case ANDP: case ANDF: case ORP: case ORF: {
+        case LD:
+            load(s.Bit(a[0]));
+            break;
+        case LDI:
+            load(!s.Bit(a[0]));
+            break;
+        case AND:
+            acc = acc && s.Bit(a[0]);
+            break;
+        case ANI:
+            acc = acc && !s.Bit(a[0]);
+            break;
+        case OR:
+            acc = acc || s.Bit(a[0]);
+            break;
+        case ORI:
+            acc = acc || !s.Bit(a[0]);
+            break;
+        case LDP:
+        case LDF:
+        case ANDP:
+        case ANDF:
+        case ORP:
+        case ORF: {
             const auto [before, now] = edge(op, s.Bit(a[0]));
             const bool rising = code == LDP || code == ANDP || code == ORP;
             const bool hit = rising ? now && !before : before && !now;
@@ -257,25 +375,36 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 acc = acc || hit;
             break;
         }
-        case EU: case ED: {
+        case EU:
+        case ED: {
             const auto [before, now] = edge(op, acc);
             acc = code == EU ? now && !before : before && !now;
             break;
         }
-        case INV: acc = !acc; break;
-        case ANB: acc = blocks[--blockTop & 31] && acc; break;
-        case ORB: acc = blocks[--blockTop & 31] || acc; break;
+        case INV:
+            acc = !acc;
+            break;
+        case ANB:
+            acc = blocks[--blockTop & 31] && acc;
+            break;
+        case ORB:
+            acc = blocks[--blockTop & 31] || acc;
+            break;
         case MPS:
             if (mpsTop == kLogicStackLimit)
                 return fail(OPERROR_LOGIC_STACK, op);
             mps[size_t(mpsTop++)] = acc;
             break;
-        case MRD: case MPP:
+        case MRD:
+        case MPP:
             if (mpsTop == 0)
                 return fail(OPERROR_LOGIC_STACK, op);
             acc = code == MRD ? mps[size_t(mpsTop - 1)] : mps[size_t(--mpsTop)];
             break;
-        case OUT: case TON: case TONR: case CTU:
+        case OUT:
+        case TON:
+        case TONR:
+        case CTU:
             if (op.count == 2 && a[0].kind == Ref::Element && a[0].area == AREA_T) {
                 const std::uint32_t n = s.Reach(a[0]);
                 const std::int32_t preset = s.Int(a[1], 16);
@@ -326,7 +455,8 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
             break;
         case SET:
             if (acc) {
-                if (stlStep != kNoTarget && a[0].kind == Ref::Element && a[0].area == AREA_S && s.Reach(a[0]) != stlStep)
+                if (stlStep != kNoTarget && a[0].kind == Ref::Element && a[0].area == AREA_S &&
+                    s.Reach(a[0]) != stlStep)
                     bitsS[stlStep] = 0; // a step hands over to the step it sets
                 s.SetBit(a[0], true);
             }
@@ -352,7 +482,9 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 s.SetBit(a[0], false);
             }
             break;
-        case PLP: case PLS: case PLF: {
+        case PLP:
+        case PLS:
+        case PLF: {
             const auto [before, now] = edge(op, acc);
             s.SetBit(a[0], code == PLF ? before && !now : now && !before);
             break;
@@ -385,8 +517,15 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
             mcBus = mcSaved[level];
             break;
         }
-        case NOP: case LBL: case SBR: case EI: case DI: case WDT: break;
-        case CJ: case CALL:
+        case NOP:
+        case LBL:
+        case SBR:
+        case EI:
+        case DI:
+        case WDT:
+            break;
+        case CJ:
+        case CALL:
             if (!acc)
                 break;
             if (op.target == kNoTarget)
@@ -416,17 +555,25 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
             else
                 --loopTop;
             break;
-        case FEND: case END:
+        case FEND:
+        case END:
             if (callTop == 0)
                 return {};
             pc = calls[size_t(--callTop)];
             break;
-        case MOV: if (acc) s.SetValue(a[1], 16, s.Value(a[0], 16)); break;
-        case DMOV: case RMOV:
+        case MOV:
             if (acc)
-                s.SetValue(a[1], 32, a[0].kind == Ref::Real ? std::bit_cast<std::uint32_t>(a[0].real) : s.Value(a[0], 32));
+                s.SetValue(a[1], 16, s.Value(a[0], 16));
             break;
-        case BMOV: case FMOV:
+        case DMOV:
+        case RMOV:
+            if (acc)
+                s.SetValue(a[1], 32,
+                           a[0].kind == Ref::Real ? std::bit_cast<std::uint32_t>(a[0].real)
+                                                  : s.Value(a[0], 32));
+            break;
+        case BMOV:
+        case FMOV:
             if (acc) {
                 const std::int32_t count = s.Int(a[2], 16);
                 const bool up = code == FMOV || a[0].area != a[1].area || s.Reach(a[0]) >= s.Reach(a[1]);
@@ -442,7 +589,8 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 s.SetValue(a[0], 16, (v & 0xFF) << 8 | (v >> 8 & 0xFF));
             }
             break;
-        case XCH: case DXCH:
+        case XCH:
+        case DXCH:
             if (acc) {
                 const int bits = code == XCH ? 16 : 32;
                 const std::uint32_t first = s.Value(a[0], bits);
@@ -465,10 +613,17 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 }
             }
             break;
-        case ADD: arith16(op, [](std::int32_t x, std::int32_t y) { return x + y; }); break;
-        case SUB: arith16(op, [](std::int32_t x, std::int32_t y) { return x - y; }); break;
-        case MUL: arith32(op, [&](std::int32_t, std::int32_t) { return s.Int(a[0], 16) * s.Int(a[1], 16); }); break;
-        case DIV: case DDIV:
+        case ADD:
+            arith16(op, [](std::int32_t x, std::int32_t y) { return x + y; });
+            break;
+        case SUB:
+            arith16(op, [](std::int32_t x, std::int32_t y) { return x - y; });
+            break;
+        case MUL:
+            arith32(op, [&](std::int32_t, std::int32_t) { return s.Int(a[0], 16) * s.Int(a[1], 16); });
+            break;
+        case DIV:
+        case DDIV:
             if (acc) {
                 const int bits = code == DIV ? 16 : 32;
                 const std::int64_t x = s.Int(a[0], bits), y = s.Int(a[1], bits);
@@ -478,16 +633,31 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 s.SetValue(a[2], bits, std::uint32_t(x % y), std::uint32_t(bits / 16));
             }
             break;
-        case INC: case DEC: case NEG: case DINC: case DDEC: case DNEG:
+        case INC:
+        case DEC:
+        case NEG:
+        case DINC:
+        case DDEC:
+        case DNEG:
             if (acc) {
                 const int bits = code == INC || code == DEC || code == NEG ? 16 : 32;
                 const std::int32_t v = s.Int(a[0], bits);
-                const std::int32_t r = code == INC || code == DINC ? v + 1 : code == DEC || code == DDEC ? v - 1 : -v;
+                const std::int32_t r = code == INC || code == DINC   ? v + 1
+                                       : code == DEC || code == DDEC ? v - 1
+                                                                     : -v;
                 s.SetValue(a[0], bits, std::uint32_t(r));
             }
             break;
-        case DADD: arith32(op, [](std::int32_t x, std::int32_t y) { return std::int32_t(std::uint32_t(x) + std::uint32_t(y)); }); break;
-        case DSUB: arith32(op, [](std::int32_t x, std::int32_t y) { return std::int32_t(std::uint32_t(x) - std::uint32_t(y)); }); break;
+        case DADD:
+            arith32(op, [](std::int32_t x, std::int32_t y) {
+                return std::int32_t(std::uint32_t(x) + std::uint32_t(y));
+            });
+            break;
+        case DSUB:
+            arith32(op, [](std::int32_t x, std::int32_t y) {
+                return std::int32_t(std::uint32_t(x) - std::uint32_t(y));
+            });
+            break;
         case DMUL:
             if (acc) {
                 const std::int64_t r = std::int64_t(s.Int(a[0], 32)) * s.Int(a[1], 32);
@@ -495,9 +665,15 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 s.SetValue(a[2], 32, std::uint32_t(std::uint64_t(r) >> 32), 2);
             }
             break;
-        case RADD: arithReal(op, [](float x, float y) { return x + y; }); break;
-        case RSUB: arithReal(op, [](float x, float y) { return x - y; }); break;
-        case RMUL: arithReal(op, [](float x, float y) { return x * y; }); break;
+        case RADD:
+            arithReal(op, [](float x, float y) { return x + y; });
+            break;
+        case RSUB:
+            arithReal(op, [](float x, float y) { return x - y; });
+            break;
+        case RMUL:
+            arithReal(op, [](float x, float y) { return x * y; });
+            break;
         case RDIV:
             if (acc) {
                 const float y = s.Real(a[1]);
@@ -506,13 +682,28 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 s.SetReal(a[2], s.Real(a[0]) / y);
             }
             break;
-        case RNEG: if (acc) s.SetReal(a[0], -s.Real(a[0])); break;
-        case WAND: arith16(op, [](std::int32_t x, std::int32_t y) { return x & y; }); break;
-        case WOR: arith16(op, [](std::int32_t x, std::int32_t y) { return x | y; }); break;
-        case WXOR: arith16(op, [](std::int32_t x, std::int32_t y) { return x ^ y; }); break;
-        case DWAND: arith32(op, [](std::int32_t x, std::int32_t y) { return x & y; }); break;
-        case DWOR: arith32(op, [](std::int32_t x, std::int32_t y) { return x | y; }); break;
-        case DWXOR: arith32(op, [](std::int32_t x, std::int32_t y) { return x ^ y; }); break;
+        case RNEG:
+            if (acc)
+                s.SetReal(a[0], -s.Real(a[0]));
+            break;
+        case WAND:
+            arith16(op, [](std::int32_t x, std::int32_t y) { return x & y; });
+            break;
+        case WOR:
+            arith16(op, [](std::int32_t x, std::int32_t y) { return x | y; });
+            break;
+        case WXOR:
+            arith16(op, [](std::int32_t x, std::int32_t y) { return x ^ y; });
+            break;
+        case DWAND:
+            arith32(op, [](std::int32_t x, std::int32_t y) { return x & y; });
+            break;
+        case DWOR:
+            arith32(op, [](std::int32_t x, std::int32_t y) { return x | y; });
+            break;
+        case DWXOR:
+            arith32(op, [](std::int32_t x, std::int32_t y) { return x ^ y; });
+            break;
         case CMP:
             if (acc) {
                 const std::int32_t x = s.Int(a[0], 16), y = s.Int(a[1], 16);
@@ -521,7 +712,8 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 s.SetBit(a[2], x < y, 2);
             }
             break;
-        case ZCP: case DZCP:
+        case ZCP:
+        case DZCP:
             if (acc) {
                 const int bits = code == ZCP ? 16 : 32;
                 const std::int32_t low = s.Int(a[0], bits), high = s.Int(a[1], bits), v = s.Int(a[2], bits);
@@ -530,18 +722,24 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 s.SetBit(a[3], v > high, 2);
             }
             break;
-        case ROL: case ROR: case DROL: case DROR:
+        case ROL:
+        case ROR:
+        case DROL:
+        case DROR:
             if (acc) {
                 const int bits = code == ROL || code == ROR ? 16 : 32;
                 const std::uint32_t shift = std::uint32_t(s.Int(a[1], 16)) % std::uint32_t(bits);
                 const std::uint32_t v = s.Value(a[0], bits);
                 const std::uint32_t mask = bits == 16 ? 0xFFFFu : 0xFFFFFFFFu;
-                const std::uint32_t left = code == ROL || code == DROL ? shift : (std::uint32_t(bits) - shift) % std::uint32_t(bits);
-                const std::uint32_t r = left ? ((v << left) | ((v & mask) >> (std::uint32_t(bits) - left))) & mask : v;
+                const std::uint32_t left =
+                    code == ROL || code == DROL ? shift : (std::uint32_t(bits) - shift) % std::uint32_t(bits);
+                const std::uint32_t r =
+                    left ? ((v << left) | ((v & mask) >> (std::uint32_t(bits) - left))) & mask : v;
                 s.SetValue(a[0], bits, r);
             }
             break;
-        case SFTL: case SFTR:
+        case SFTL:
+        case SFTR:
             if (acc) {
                 const std::int32_t length = s.Int(a[2], 16), shift = s.Int(a[3], 16);
                 if (length < 1 || shift < 1 || shift > length)
@@ -560,7 +758,8 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 }
             }
             break;
-        case BCD: case DBCD:
+        case BCD:
+        case DBCD:
             if (acc) {
                 const int bits = code == BCD ? 16 : 32;
                 std::uint32_t v = s.Value(a[0], bits) & (bits == 16 ? 0xFFFFu : 0xFFFFFFFFu);
@@ -572,7 +771,8 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 s.SetValue(a[1], bits, r);
             }
             break;
-        case BIN: case DBIN:
+        case BIN:
+        case DBIN:
             if (acc) {
                 const int bits = code == BIN ? 16 : 32;
                 const std::uint32_t v = s.Value(a[0], bits);
@@ -586,10 +786,13 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 s.SetValue(a[1], bits, r);
             }
             break;
-        case FLT: case DFLT:
-            if (acc) s.SetReal(a[1], float(s.Int(a[0], code == FLT ? 16 : 32)));
+        case FLT:
+        case DFLT:
+            if (acc)
+                s.SetReal(a[1], float(s.Int(a[0], code == FLT ? 16 : 32)));
             break;
-        case INT: case DINT:
+        case INT:
+        case DINT:
             if (acc) {
                 const float v = s.Real(a[0]);
                 const float limit = code == INT ? 32767.0f : 2147483520.0f;

@@ -58,9 +58,11 @@ std::optional<Frame> FrameReader::Next() {
         frame.command = m_bytes[2];
         frame.sequence = m_bytes[3];
         const std::uint16_t crc = std::uint16_t(m_bytes[4 + dataLength] << 8 | m_bytes[5 + dataLength]);
-        frame.crcOk = m_bytes[6 + dataLength] == 0xF5 && g_XModemCRC16(m_bytes.data() + 1, 3 + dataLength) == crc;
+        frame.crcOk =
+            m_bytes[6 + dataLength] == 0xF5 && g_XModemCRC16(m_bytes.data() + 1, 3 + dataLength) == crc;
         const std::size_t skip = longForm ? 2 : 0;
-        frame.payload.assign(m_bytes.begin() + 4 + std::ptrdiff_t(skip), m_bytes.begin() + 4 + std::ptrdiff_t(dataLength));
+        frame.payload.assign(m_bytes.begin() + 4 + std::ptrdiff_t(skip),
+                             m_bytes.begin() + 4 + std::ptrdiff_t(dataLength));
         m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(total));
         return frame;
     }

@@ -29,7 +29,8 @@ struct Frame {
 
 // Frame bytes for the PC; longForm puts the 16-bit count in front of the payload. A short frame holds at
 // most kMaxShortData bytes: the caller chooses the form or refuses, the length byte never wraps.
-Bytes EncodeFrame(std::uint8_t command, std::uint8_t sequence, const Bytes& payload = {}, bool longForm = false);
+Bytes EncodeFrame(std::uint8_t command, std::uint8_t sequence, const Bytes& payload = {},
+                  bool longForm = false);
 
 // Collects the bytes the PC sends and cuts them into frames. Over TCP a frame may come behind a 6-byte
 // header (four zero bytes and the frame length); both forms are taken.

@@ -8,16 +8,28 @@ namespace Sim {
 
 // Area codes of the framed protocol's element descriptors.
 enum Area : std::uint8_t {
-    AREA_X = 1, AREA_Y = 2, AREA_M = 3, AREA_LM = 4, AREA_SM = 5, AREA_S = 6, AREA_T = 7, AREA_C = 8,
-    AREA_D = 9, AREA_V = 10, AREA_Z = 11, AREA_SD = 12, AREA_R = 15, AREA_W = 16,
+    AREA_X = 1,
+    AREA_Y = 2,
+    AREA_M = 3,
+    AREA_LM = 4,
+    AREA_SM = 5,
+    AREA_S = 6,
+    AREA_T = 7,
+    AREA_C = 8,
+    AREA_D = 9,
+    AREA_V = 10,
+    AREA_Z = 11,
+    AREA_SD = 12,
+    AREA_R = 15,
+    AREA_W = 16,
 };
 constexpr int kAreaCount = 19;
 constexpr std::uint32_t kAreaElements = 65536;
 
 // Special bits (SM) and registers (SD).
-constexpr std::uint32_t kSmRunOn = 0;      // on while running
-constexpr std::uint32_t kSmRunOff = 1;     // off while running
-constexpr std::uint32_t kSmFirstScan = 2;  // on during the first scan after RUN
+constexpr std::uint32_t kSmRunOn = 0;     // on while running
+constexpr std::uint32_t kSmRunOff = 1;    // off while running
+constexpr std::uint32_t kSmFirstScan = 2; // on during the first scan after RUN
 constexpr std::uint32_t kSmFirstScanOff = 3;
 constexpr std::uint32_t kSmClock10ms = 11; // clocks of these periods, half on, half off
 constexpr std::uint32_t kSmClock100ms = 12;
@@ -62,13 +74,13 @@ constexpr int kDefaultScanPeriodMs = 10;
 // Operation errors: the code in the error record and in SD67.
 enum OperationError : std::uint16_t {
     OPERROR_NONE = 0,
-    OPERROR_UNSUPPORTED = 6501,   // an instruction the simulator does not run
-    OPERROR_OPERAND = 6502,       // an operand outside its area, or of a form the instruction cannot take
+    OPERROR_UNSUPPORTED = 6501, // an instruction the simulator does not run
+    OPERROR_OPERAND = 6502,     // an operand outside its area, or of a form the instruction cannot take
     OPERROR_DIVIDE_BY_ZERO = 6503,
-    OPERROR_FOR_NESTING = 6504,   // FOR nested past the limit, or NEXT without FOR
-    OPERROR_WATCHDOG = 6505,      // a scan longer than the watchdog time
-    OPERROR_CALL = 6506,          // a jump or call to no label, calls nested past the limit, SRET outside a call
-    OPERROR_LOGIC_STACK = 6507,   // MPS nested past the limit, MRD/MPP/ANB/ORB with nothing to take
+    OPERROR_FOR_NESTING = 6504, // FOR nested past the limit, or NEXT without FOR
+    OPERROR_WATCHDOG = 6505,    // a scan longer than the watchdog time
+    OPERROR_CALL = 6506, // a jump or call to no label, calls nested past the limit, SRET outside a call
+    OPERROR_LOGIC_STACK = 6507, // MPS nested past the limit, MRD/MPP/ANB/ORB with nothing to take
 };
 
 } // namespace Sim

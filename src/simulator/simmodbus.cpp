@@ -23,44 +23,50 @@ constexpr std::uint8_t kLastPacket = 254;
 constexpr std::size_t kUploadPiece = 240;
 constexpr std::size_t kMaxAdu = 260;
 constexpr std::size_t kMaxTcpLength = 254; // MBAP length: the unit byte and a PDU of at most 253 bytes
-constexpr int kSilenceMs = 15; // end of an RTU request
+constexpr int kSilenceMs = 15;             // end of an RTU request
 
 constexpr std::uint8_t kExFunction = 1, kExAddress = 2, kExRefused = 3;
 
-// Address ranges from the controller's side: from this address up to the next entry's, element = address - offset.
+// Address ranges from the controller's side: from this address up to the next entry's, element = address -
+// offset.
 struct Range {
     int from;
     std::uint8_t area;
     int offset;
 };
-constexpr Range kCoils[] = {{0, kAreaY, 0},          {1200, kAreaX, 1200},     {2000, kAreaM, 2000},
-                            {4400, kAreaSM, 4400},   {6000, kAreaS, 6000},     {8000, kAreaT, 8000},
-                            {9200, kAreaC, 9200},    {10000, kAreaC, 9744},    {11000, kAreaT, 10744},
-                            {12000, kAreaM, 9952},   {30000, kAreaSM, 29744},  {31000, kAreaS, 29976}};
-constexpr Range kRegisters[] = {{0, kAreaD, 0},        {8000, kAreaSD, 8000},   {8500, kAreaZ, 8500},
-                                {9000, kAreaT, 9000},  {9500, kAreaC, 9500},    {10000, kAreaC, 9688},
+constexpr Range kCoils[] = {{0, kAreaY, 0},        {1200, kAreaX, 1200},    {2000, kAreaM, 2000},
+                            {4400, kAreaSM, 4400}, {6000, kAreaS, 6000},    {8000, kAreaT, 8000},
+                            {9200, kAreaC, 9200},  {10000, kAreaC, 9744},   {11000, kAreaT, 10744},
+                            {12000, kAreaM, 9952}, {30000, kAreaSM, 29744}, {31000, kAreaS, 29976}};
+constexpr Range kRegisters[] = {{0, kAreaD, 0},         {8000, kAreaSD, 8000},   {8500, kAreaZ, 8500},
+                                {9000, kAreaT, 9000},   {9500, kAreaC, 9500},    {10000, kAreaC, 9688},
                                 {11000, kAreaT, 10744}, {12000, kAreaSD, 11744}, {13000, kAreaR, 13000}};
 
-template <std::size_t N>
-const Range& RangeOf(const Range (&ranges)[N], std::uint16_t address) {
+template <std::size_t N> const Range& RangeOf(const Range (&ranges)[N], std::uint16_t address) {
     std::size_t i = 0;
     while (i + 1 < N && address >= ranges[i + 1].from)
         ++i;
     return ranges[i];
 }
 
-std::uint16_t Be16(const Bytes& p, std::size_t at) { return std::uint16_t(p[at] << 8 | p[at + 1]); }
+std::uint16_t Be16(const Bytes& p, std::size_t at) {
+    return std::uint16_t(p[at] << 8 | p[at + 1]);
+}
 
-void Put16(Bytes& out, std::uint32_t v) { out.insert(out.end(), {std::uint8_t(v >> 8), std::uint8_t(v)}); }
+void Put16(Bytes& out, std::uint32_t v) {
+    out.insert(out.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
+}
 
-Bytes Exception(std::uint8_t func, std::uint8_t code) { return {std::uint8_t(func | 0x80), code}; }
+Bytes Exception(std::uint8_t func, std::uint8_t code) {
+    return {std::uint8_t(func | 0x80), code};
+}
 
 // Control codes of 0x6A that stand for a command of the framed protocol without data.
 int CommandOfControl(std::uint8_t code) {
-    static constexpr std::pair<int, int> kCodes[] = {{9, 77},    {32, 78},   {19, 80},   {20, 81},  {21, 82},
-                                                     {22, 83},   {3, 84},    {4, 85},    {24, 86},  {110, 110},
-                                                     {23, 117},  {18, 129},  {131, 131}, {25, 132}, {48, 135},
-                                                     {49, 136},  {64, 138},  {1, 106},   {16, 116}, {17, 120}};
+    static constexpr std::pair<int, int> kCodes[] = {{9, 77},   {32, 78},  {19, 80},   {20, 81},  {21, 82},
+                                                     {22, 83},  {3, 84},   {4, 85},    {24, 86},  {110, 110},
+                                                     {23, 117}, {18, 129}, {131, 131}, {25, 132}, {48, 135},
+                                                     {49, 136}, {64, 138}, {1, 106},   {16, 116}, {17, 120}};
     for (const auto& [ctl, command] : kCodes)
         if (ctl == code)
             return command;
@@ -86,7 +92,8 @@ bool IsSecret(const Bytes& pdu) {
 
 ModbusSlave::ModbusSlave(Controller& controller, std::mutex& controllerMutex, Transcript& transcript,
                          const Options& options)
-    : m_controller(controller), m_controllerMutex(controllerMutex), m_transcript(transcript), m_options(options) {}
+    : m_controller(controller), m_controllerMutex(controllerMutex), m_transcript(transcript),
+      m_options(options) {}
 
 ModbusSlave::Element ModbusSlave::CoilElement(std::uint16_t address) {
     const Range& r = RangeOf(kCoils, address);
@@ -128,7 +135,8 @@ void ModbusSlave::ServeTcp(int fd) {
     Transfers transfers;
     Bytes pending;
     for (;;) {
-        // MBAP header: transaction (2), protocol (2), length (2); the length covers the unit byte and the PDU.
+        // MBAP header: transaction (2), protocol (2), length (2); the length covers the unit byte and the
+        // PDU.
         while (pending.size() < 6 || pending.size() < 6 + std::size_t(Be16(pending, 4))) {
             if (pending.size() >= 6 && Be16(pending, 4) > kMaxTcpLength)
                 return;
@@ -162,14 +170,22 @@ Bytes ModbusSlave::Handle(const Bytes& pdu, Transfers& transfers) {
         return Exception(func, std::uint8_t(m_options.modbusException));
     std::lock_guard lock(m_mutex);
     switch (func) {
-    case 3: return ReadRegisters(pdu);
-    case 16: return WriteRegisters(pdu);
-    case 0x66: return WriteList(pdu, 1, true, true, 0);
-    case 0x67: return WriteList(pdu, 1, false, true, 0);
-    case 0x68: return DownloadPacket(pdu, transfers);
-    case 0x69: return UploadPacket(pdu, transfers);
-    case 0x6A: return Control(pdu);
-    default: return Exception(func, kExFunction);
+    case 3:
+        return ReadRegisters(pdu);
+    case 16:
+        return WriteRegisters(pdu);
+    case 0x66:
+        return WriteList(pdu, 1, true, true, 0);
+    case 0x67:
+        return WriteList(pdu, 1, false, true, 0);
+    case 0x68:
+        return DownloadPacket(pdu, transfers);
+    case 0x69:
+        return UploadPacket(pdu, transfers);
+    case 0x6A:
+        return Control(pdu);
+    default:
+        return Exception(func, kExFunction);
     }
 }
 
@@ -205,7 +221,8 @@ Bytes ModbusSlave::WriteRegisters(const Bytes& pdu) {
 }
 
 // forceMode: 0 write, 1 force (write and keep), -1 unforce.
-Bytes ModbusSlave::WriteList(const Bytes& pdu, std::size_t offset, bool coils, bool withValues, int forceMode) {
+Bytes ModbusSlave::WriteList(const Bytes& pdu, std::size_t offset, bool coils, bool withValues,
+                             int forceMode) {
     if (pdu.size() <= offset)
         return Exception(pdu[0], kExRefused);
     const std::size_t count = pdu[offset];
@@ -232,7 +249,8 @@ Bytes ModbusSlave::WriteList(const Bytes& pdu, std::size_t offset, bool coils, b
     return Bytes(pdu.begin(), pdu.begin() + std::ptrdiff_t(offset) + 1);
 }
 
-// Watch lists: [sub-code 6 or 7, packet, caller's byte, 0, count, addresses]; files: [file type, packet, bytes].
+// Watch lists: [sub-code 6 or 7, packet, caller's byte, 0, count, addresses]; files: [file type, packet,
+// bytes].
 Bytes ModbusSlave::DownloadPacket(const Bytes& pdu, Transfers& transfers) {
     if (pdu.size() < 3)
         return Exception(pdu[0], kExRefused);
@@ -285,10 +303,14 @@ Bytes ModbusSlave::ValueList(const std::vector<std::uint16_t>& addresses, bool c
 
 std::optional<Bytes> ModbusSlave::UploadData(std::uint8_t sub, const Bytes& request) {
     switch (sub) {
-    case 6: return ValueList(m_watchCoils, true);
-    case 7: return ValueList(m_watchRegisters, false);
-    case 8: return ValueList({m_forcedCoils.begin(), m_forcedCoils.end()}, true);
-    case 9: return ValueList({m_forcedRegisters.begin(), m_forcedRegisters.end()}, false);
+    case 6:
+        return ValueList(m_watchCoils, true);
+    case 7:
+        return ValueList(m_watchRegisters, false);
+    case 8:
+        return ValueList({m_forcedCoils.begin(), m_forcedCoils.end()}, true);
+    case 9:
+        return ValueList({m_forcedRegisters.begin(), m_forcedRegisters.end()}, false);
     case 70: {
         if (request.size() != 7)
             return {};
@@ -333,7 +355,8 @@ Bytes ModbusSlave::UploadPacket(const Bytes& pdu, Transfers& transfers) {
     const std::size_t piece = std::min(kUploadPiece, u.data.size() - u.offset);
     const bool last = u.offset + piece >= u.data.size();
     Bytes out{pdu[0], sub, last ? kLastPacket : packet};
-    out.insert(out.end(), u.data.begin() + std::ptrdiff_t(u.offset), u.data.begin() + std::ptrdiff_t(u.offset + piece));
+    out.insert(out.end(), u.data.begin() + std::ptrdiff_t(u.offset),
+               u.data.begin() + std::ptrdiff_t(u.offset + piece));
     u.offset += piece;
     if (last)
         transfers.uploads.erase(sub);
@@ -359,16 +382,26 @@ Bytes ModbusSlave::Control(const Bytes& pdu) {
         return Exception(pdu[0], kExRefused);
     const std::uint8_t code = pdu[1];
     switch (code) {
-    case 2: return CommandAnswer(107, Bytes(pdu.begin() + 2, pdu.end()), code);
-    case 5: return WriteList(pdu, 2, true, true, 1);
-    case 6: return WriteList(pdu, 2, false, true, 1);
-    case 7: return WriteList(pdu, 2, true, false, -1);
-    case 8: return WriteList(pdu, 2, false, false, -1);
+    case 2:
+        return CommandAnswer(107, Bytes(pdu.begin() + 2, pdu.end()), code);
+    case 5:
+        return WriteList(pdu, 2, true, true, 1);
+    case 6:
+        return WriteList(pdu, 2, false, true, 1);
+    case 7:
+        return WriteList(pdu, 2, true, false, -1);
+    case 8:
+        return WriteList(pdu, 2, false, false, -1);
     case 9:
         m_forcedCoils.clear();
         m_forcedRegisters.clear();
         return {pdu[0], code};
-    case 87: case 88: case 89: case 90: case 91: case 92:
+    case 87:
+    case 88:
+    case 89:
+    case 90:
+    case 91:
+    case 92:
         return CommandAnswer(code, Bytes(pdu.begin() + 2, pdu.end()), code);
     default:
         break;

@@ -28,7 +28,8 @@ namespace Sim {
 
 class ModbusSlave {
 public:
-    ModbusSlave(Controller& controller, std::mutex& controllerMutex, Transcript& transcript, const Options& options);
+    ModbusSlave(Controller& controller, std::mutex& controllerMutex, Transcript& transcript,
+                const Options& options);
 
     // Serves the link until it closes (TCP) or for ever (serial). Several TCP connections may be served at
     // once: each has its own transfers in progress, the watch lists and forced sets are the controller's.

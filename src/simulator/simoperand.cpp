@@ -14,9 +14,10 @@ struct Letters {
     Area area;
 };
 // Longer names first, so that "SM" is not read as "S".
-constexpr Letters kLetters[] = {{"LM", AREA_LM}, {"SM", AREA_SM}, {"SD", AREA_SD}, {"X", AREA_X}, {"Y", AREA_Y},
-                                {"M", AREA_M},   {"S", AREA_S},   {"T", AREA_T},   {"C", AREA_C},   {"D", AREA_D},
-                                {"V", AREA_V},   {"Z", AREA_Z},   {"R", AREA_R},   {"W", AREA_W}};
+constexpr Letters kLetters[] = {{"LM", AREA_LM}, {"SM", AREA_SM}, {"SD", AREA_SD}, {"X", AREA_X},
+                                {"Y", AREA_Y},   {"M", AREA_M},   {"S", AREA_S},   {"T", AREA_T},
+                                {"C", AREA_C},   {"D", AREA_D},   {"V", AREA_V},   {"Z", AREA_Z},
+                                {"R", AREA_R},   {"W", AREA_W}};
 
 std::string Upper(std::string_view text) {
     std::string s(text);
@@ -77,7 +78,8 @@ Ref DecodeOperandText(std::string_view text) {
         r.number = std::uint32_t(value);
         return r;
     }
-    if (!s.empty() && (s[0] == 'E' || s[0] == '-' || s[0] == '.' || std::isdigit(static_cast<unsigned char>(s[0])))) {
+    if (!s.empty() &&
+        (s[0] == 'E' || s[0] == '-' || s[0] == '.' || std::isdigit(static_cast<unsigned char>(s[0])))) {
         const char* begin = s.c_str() + (s[0] == 'E' ? 1 : 0);
         char* end = nullptr;
         const float real = std::strtof(begin, &end);

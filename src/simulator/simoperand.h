@@ -18,7 +18,7 @@ struct Ref {
     std::uint32_t indexNumber = 0;
     std::int32_t constant = 0;
     float real = 0;
-    std::uint32_t text = 0;     // Name: index into the program's names
+    std::uint32_t text = 0; // Name: index into the program's names
 };
 
 // The area code of element letters ("D", "SM"), 0 when there is none.
@@ -26,13 +26,11 @@ std::uint8_t AreaOfLetters(std::string_view letters);
 
 // Decodes an operand; a form no instruction takes comes back as None. Names (units, labels in
 // structured text) are handed to nameIndex, which returns their number.
-template <typename NameIndex>
-Ref DecodeOperand(const ucd::Operand& op, NameIndex&& nameIndex);
+template <typename NameIndex> Ref DecodeOperand(const ucd::Operand& op, NameIndex&& nameIndex);
 
 Ref DecodeOperandText(std::string_view text);
 
-template <typename NameIndex>
-Ref DecodeOperand(const ucd::Operand& op, NameIndex&& nameIndex) {
+template <typename NameIndex> Ref DecodeOperand(const ucd::Operand& op, NameIndex&& nameIndex) {
     Ref r;
     switch (op.form) {
     case ucd::FORM_DECIMAL:

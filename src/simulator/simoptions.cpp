@@ -54,7 +54,8 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int n) { o.modbusException = n; }},
     {"--gprs-terminal", "PATH", false, 0, 0, "the device of the GPRS terminal that the tunnel commands reach",
      [](Options& o, const QString& t, int) { o.gprsTerminal = t; }},
-    {"--scan-period", "MS", true, 0, 10000, "scan the running program every MS milliseconds, 10 by default; 0 "
+    {"--scan-period", "MS", true, 0, 10000,
+     "scan the running program every MS milliseconds, 10 by default; 0 "
      "scans without pause",
      [](Options& o, const QString&, int n) { o.scanPeriodMs = n; }},
     {"--step-clock", nullptr, false, 0, 0,
@@ -116,20 +117,28 @@ QString UsageText() {
     line(QStringLiteral("--help"), QStringLiteral("print this text"));
     out << "\nIn RUN the downloaded program is scanned cyclically; forced elements keep their values; STOP "
            "turns Y off and keeps the data.\n"
-           "Runs: LD LDI AND ANI OR ORI ANB ORB MPS MRD MPP INV OUT SET RST LDP LDF ANDP ANDF ORP ORF EU ED PLS "
-           "PLP PLF MC MCR NOP LBL END FEND STL RET TON TONR CTU (T and C by OUT, TON, CTU) MOV DMOV RMOV BMOV "
-           "FMOV ZRST XCH DXCH SWAP ADD SUB MUL DIV INC DEC NEG and their D forms, RADD RSUB RMUL RDIV RNEG WAND "
-           "WOR WXOR DWAND DWOR DWXOR CMP ZCP DZCP LD= LD> LD< LD<> LD<= LD>= with their AND, OR, D and R forms, "
+           "Runs: LD LDI AND ANI OR ORI ANB ORB MPS MRD MPP INV OUT SET RST LDP LDF ANDP ANDF ORP ORF EU ED "
+           "PLS "
+           "PLP PLF MC MCR NOP LBL END FEND STL RET TON TONR CTU (T and C by OUT, TON, CTU) MOV DMOV RMOV "
+           "BMOV "
+           "FMOV ZRST XCH DXCH SWAP ADD SUB MUL DIV INC DEC NEG and their D forms, RADD RSUB RMUL RDIV RNEG "
+           "WAND "
+           "WOR WXOR DWAND DWOR DWXOR CMP ZCP DZCP LD= LD> LD< LD<> LD<= LD>= with their AND, OR, D and R "
+           "forms, "
            "ROL ROR DROL DROR SFTL SFTR BCD DBCD BIN DBIN FLT DFLT INT DINT CJ CALL SRET FOR NEXT; "
            "operands with Z/V index, K1-K8 groups, word bits (D100.5) and K, H and real constants; "
-           "structured-text units: assignments, IF, CASE, FOR, WHILE, REPEAT, EXIT, CONTINUE, RETURN, LABEL and "
+           "structured-text units: assignments, IF, CASE, FOR, WHILE, REPEAT, EXIT, CONTINUE, RETURN, LABEL "
+           "and "
            "the tree's operators on 16-bit words, bits and local names.\n"
            "Not yet: calls and GOTO in structured text (error 6501 at their line), every other instruction, "
            "interrupts (EI, DI and WDT do nothing).\n"
            "Timers: T0-T199 100 ms, T200-T245 10 ms, T246-T249 1 ms retentive, T250-T255 100 ms retentive, "
-           "from T256 100 ms. Counters: C0-C199 16-bit up, C200-C255 32-bit, counting down while SM<n> is on.\n"
-           "Special elements: SM0 on and SM1 off in RUN, SM2 on and SM3 off in the first scan, SM11-SM14 clocks "
-           "of 10 ms, 100 ms, 1 s, 1 min; SD10-SD12 scan time last, minimum, maximum in 0.1 ms; SM67 operation "
+           "from T256 100 ms. Counters: C0-C199 16-bit up, C200-C255 32-bit, counting down while SM<n> is "
+           "on.\n"
+           "Special elements: SM0 on and SM1 off in RUN, SM2 on and SM3 off in the first scan, SM11-SM14 "
+           "clocks "
+           "of 10 ms, 100 ms, 1 s, 1 min; SD10-SD12 scan time last, minimum, maximum in 0.1 ms; SM67 "
+           "operation "
            "error, SD67 its code, SD68-SD69 its step.\n"
            "Operation errors (recorded with the step, then STOP):\n";
     static const std::pair<int, const char*> kErrors[] = {

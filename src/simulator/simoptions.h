@@ -10,19 +10,19 @@ namespace Sim {
 // Faults the simulator injects, each counted down as it is used; a code filter limits them to the
 // requests (and the exchanges) of one command.
 struct Faults {
-    int filterCode = -1;         // -1: every command
-    int dropAcks = 0;            // frames of the PC left unanswered
-    int naks = 0;                // frames of the PC answered with NAK
-    int corruptCrc = 0;          // reply frames sent with a wrong CRC
-    int cans = 0;                // requests answered with CAN
-    std::set<int> refuse;        // codes refused with 0x34
-    int repeatFrames = 0;        // reply data frames sent a second time after their ACK
-    int splitBytes = 0;          // write every frame in pieces of this many bytes
-    bool coalesce = false;       // the request's ACK and the first reply frame in one write
-    int delayMs = 0;             // pause before every reply frame
-    int leftoverAcks = 0;        // stray ACK frames sent in front of the first reply frame
-    int oversize = 0;            // replies announcing more than the PC's receive buffer
-    bool mute = false;           // never answer
+    int filterCode = -1;   // -1: every command
+    int dropAcks = 0;      // frames of the PC left unanswered
+    int naks = 0;          // frames of the PC answered with NAK
+    int corruptCrc = 0;    // reply frames sent with a wrong CRC
+    int cans = 0;          // requests answered with CAN
+    std::set<int> refuse;  // codes refused with 0x34
+    int repeatFrames = 0;  // reply data frames sent a second time after their ACK
+    int splitBytes = 0;    // write every frame in pieces of this many bytes
+    bool coalesce = false; // the request's ACK and the first reply frame in one write
+    int delayMs = 0;       // pause before every reply frame
+    int leftoverAcks = 0;  // stray ACK frames sent in front of the first reply frame
+    int oversize = 0;      // replies announcing more than the PC's receive buffer
+    bool mute = false;     // never answer
 };
 
 struct Options {
@@ -36,13 +36,13 @@ struct Options {
     bool noDialTone = false; // the modem answers a dial with NO DIALTONE
     std::uint16_t model = 0x0203;
     std::uint16_t programCheck = 0x5A3C;
-    bool modbus = false;        // serve Modbus RTU / Modbus TCP in place of the framed protocol
-    int station = 1;            // Modbus station address
-    int modbusException = 0;    // answer every 0x6A request with this exception code
-    QString gprsTerminal;       // device of the GPRS terminal that the tunnel commands reach
-    int scanPeriodMs = 10;      // the scan cycle's period while running
-    bool stepClock = false;     // the controller clock advances by one period per scan, not by real time
-    int watchdogMs = 200;       // a scan running longer ends with a watchdog error
+    bool modbus = false;     // serve Modbus RTU / Modbus TCP in place of the framed protocol
+    int station = 1;         // Modbus station address
+    int modbusException = 0; // answer every 0x6A request with this exception code
+    QString gprsTerminal;    // device of the GPRS terminal that the tunnel commands reach
+    int scanPeriodMs = 10;   // the scan cycle's period while running
+    bool stepClock = false;  // the controller clock advances by one period per scan, not by real time
+    int watchdogMs = 200;    // a scan running longer ends with a watchdog error
     Faults faults;
 };
 

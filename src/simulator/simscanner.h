@@ -56,8 +56,10 @@ public:
     // Values of width 16 or 32 bits.
     std::uint32_t Value(const Ref& r, int bits, std::uint32_t offset = 0) {
         switch (r.kind) {
-        case Ref::Constant: return std::uint32_t(r.constant);
-        case Ref::Real: return std::uint32_t(std::int32_t(r.real));
+        case Ref::Constant:
+            return std::uint32_t(r.constant);
+        case Ref::Real:
+            return std::uint32_t(std::int32_t(r.real));
         case Ref::Group: {
             const std::uint32_t n = Reach(r, offset, std::uint32_t(r.detail) * 4);
             std::uint32_t v = 0;
@@ -71,10 +73,12 @@ public:
             const std::uint32_t n = Reach(r, offset, bits == 32 && !WideCounter(r) ? 2 : 1);
             std::uint32_t v = m_mem.Words(r.area)[n];
             if (bits == 32)
-                v |= std::uint32_t(WideCounter(r) ? m_mem.CounterHighWords()[n] : m_mem.Words(r.area)[n + 1]) << 16;
+                v |= std::uint32_t(WideCounter(r) ? m_mem.CounterHighWords()[n] : m_mem.Words(r.area)[n + 1])
+                     << 16;
             return v;
         }
-        default: break;
+        default:
+            break;
         }
         fault = OPERROR_OPERAND;
         return 0;
@@ -99,7 +103,8 @@ public:
             return;
         m_mem.Words(r.area)[n] = std::uint16_t(v);
         if (bits == 32)
-            (WideCounter(r) ? m_mem.CounterHighWords()[n] : m_mem.Words(r.area)[n + 1]) = std::uint16_t(v >> 16);
+            (WideCounter(r) ? m_mem.CounterHighWords()[n] : m_mem.Words(r.area)[n + 1]) =
+                std::uint16_t(v >> 16);
     }
     float Real(const Ref& r) {
         if (r.kind == Ref::Real)
@@ -117,7 +122,9 @@ private:
     static std::uint32_t Signed(std::uint32_t v, int bits) {
         return bits >= 32 || !(v >> (bits - 1) & 1) ? v : v | ~((1u << bits) - 1);
     }
-    static bool WideCounter(const Ref& r) { return r.area == AREA_C && IsWideCounter(r.number) && !r.indexArea; }
+    static bool WideCounter(const Ref& r) {
+        return r.area == AREA_C && IsWideCounter(r.number) && !r.indexArea;
+    }
 
     ElementMemory& m_mem;
     std::uint32_t m_elapsedUs;

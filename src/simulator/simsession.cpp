@@ -27,8 +27,8 @@ bool Precedes(std::uint8_t seq, std::uint8_t expected) {
 
 Session::Session(Controller& controller, std::mutex& controllerMutex, Faults& faults, std::mutex& faultMutex,
                  Transcript& transcript, const Options& options)
-    : m_controller(controller), m_controllerMutex(controllerMutex), m_faults(faults), m_faultMutex(faultMutex),
-      m_transcript(transcript), m_options(options) {}
+    : m_controller(controller), m_controllerMutex(controllerMutex), m_faults(faults),
+      m_faultMutex(faultMutex), m_transcript(transcript), m_options(options) {}
 
 bool Session::Applies() const {
     return m_faults.filterCode < 0 || m_faults.filterCode == m_code;
@@ -113,7 +113,8 @@ bool Session::ReadFrame(Frame& frame, int timeoutMs) {
                 return true;
             }
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (m_closed || left.count() <= 0)
             return false;
         Fill(int(left.count()));
@@ -181,8 +182,8 @@ void Session::Exchange(const Frame& request) {
     }
     // A reply of sequence 0xFF is one frame: an answer too long for the short form goes in the long form
     // where the command has one, else the request is refused like any the controller cannot serve.
-    const bool fits = numbered || answer.kind != Answer::Data || answer.longFrames ||
-                      answer.data.size() <= kMaxShortData;
+    const bool fits =
+        numbered || answer.kind != Answer::Data || answer.longFrames || answer.data.size() <= kMaxShortData;
     if (answer.kind == Answer::Refuse || !fits) {
         SendFrame(kRefused, seq);
         return;
@@ -245,8 +246,8 @@ void Session::SendAnswer(const Answer& answer, bool numbered, std::uint8_t comma
         return;
     if (!numbered) {
         if (answer.kind == Answer::Data)
-            SendReply(EncodeFrame(command, kNoSeq, answer.data, answer.longFrames), command, kNoSeq, answer.data,
-                      true);
+            SendReply(EncodeFrame(command, kNoSeq, answer.data, answer.longFrames), command, kNoSeq,
+                      answer.data, true);
         else
             SendReply(EncodeFrame(kEnd, kNoSeq), kEnd, kNoSeq, {}, true);
         return;
@@ -277,8 +278,8 @@ void Session::SendAnswer(const Answer& answer, bool numbered, std::uint8_t comma
 }
 
 // Sends one reply frame and waits for its ACK; a NAK or silence resends it, up to three times.
-bool Session::SendReply(const Bytes& frameBytes, std::uint8_t command, std::uint8_t sequence, const Bytes& payload,
-                        bool firstReply) {
+bool Session::SendReply(const Bytes& frameBytes, std::uint8_t command, std::uint8_t sequence,
+                        const Bytes& payload, bool firstReply) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         Pause(m_faults.delayMs);
         Bytes out = frameBytes;
@@ -295,7 +296,8 @@ bool Session::SendReply(const Bytes& frameBytes, std::uint8_t command, std::uint
             out.insert(out.begin(), m_heldAck.begin(), m_heldAck.end());
             m_heldAck.clear();
         }
-        m_transcript.Frame(false, command, sequence, payload, false, out[out.size() - 2] == frameBytes[frameBytes.size() - 2]);
+        m_transcript.Frame(false, command, sequence, payload, false,
+                           out[out.size() - 2] == frameBytes[frameBytes.size() - 2]);
         Write(out);
         Frame answer;
         if (!ReadFrame(answer, kAckWaitMs))

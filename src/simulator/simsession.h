@@ -20,7 +20,8 @@ private:
     bool ReadFrame(Frame& frame, int timeoutMs);
     bool Fill(int timeoutMs);
     void Write(const Bytes& bytes);
-    void SendFrame(std::uint8_t command, std::uint8_t sequence, const Bytes& payload = {}, bool longForm = false);
+    void SendFrame(std::uint8_t command, std::uint8_t sequence, const Bytes& payload = {},
+                   bool longForm = false);
     void Exchange(const Frame& request);
     bool ReceiveData(Bytes& data);
     void SendAnswer(const Answer& answer, bool numbered, std::uint8_t command);
@@ -40,8 +41,8 @@ private:
     int m_fd = -1;
     bool m_closed = false;
     FrameReader m_reader;
-    std::uint8_t m_code = 0;     // command of the exchange in progress
-    Bytes m_heldAck;             // the request's ACK, held to go out with the first reply frame
+    std::uint8_t m_code = 0; // command of the exchange in progress
+    Bytes m_heldAck;         // the request's ACK, held to go out with the first reply frame
     bool m_modemCommandMode = false;
     Bytes m_modemLine;
     std::optional<Frame> m_pending; // a new request that arrived while a reply waited for its ACK

@@ -8,7 +8,20 @@ namespace {
 
 constexpr int kDepthLimit = 64;
 
-enum StmtKind : std::uint8_t { ASSIGN = 1, CALL, IF, CASE, FOR, WHILE, REPEAT, EXIT, RETURN, CONTINUE, GOTO, LABEL };
+enum StmtKind : std::uint8_t {
+    ASSIGN = 1,
+    CALL,
+    IF,
+    CASE,
+    FOR,
+    WHILE,
+    REPEAT,
+    EXIT,
+    RETURN,
+    CONTINUE,
+    GOTO,
+    LABEL
+};
 enum ExprKind : std::uint8_t { OPERAND, CONSTANT, UNARY, BINARY, ECALL, INDEXED, LOCAL };
 
 } // namespace
@@ -33,9 +46,15 @@ std::uint32_t StProgram::ReadBlock(ucd::Reader& r, int depth) {
         st.kind = r.U8();
         st.line = r.U16();
         switch (st.kind) {
-        case ASSIGN: st.a = ReadExpr(r, depth + 1); st.b = ReadExpr(r, depth + 1); break;
-        case CALL: SkipCall(r, depth + 1); break;
-        case IF: case CASE: {
+        case ASSIGN:
+            st.a = ReadExpr(r, depth + 1);
+            st.b = ReadExpr(r, depth + 1);
+            break;
+        case CALL:
+            SkipCall(r, depth + 1);
+            break;
+        case IF:
+        case CASE: {
             if (st.kind == CASE)
                 st.a = ReadExpr(r, depth + 1);
             const std::uint32_t branches = st.kind == IF ? r.U8() : r.U16();
@@ -71,11 +90,25 @@ std::uint32_t StProgram::ReadBlock(ucd::Reader& r, int depth) {
             st.elseBlock = ReadBlock(r, depth + 1); // the loop's body
             break;
         }
-        case WHILE: st.a = ReadExpr(r, depth + 1); st.elseBlock = ReadBlock(r, depth + 1); break;
-        case REPEAT: st.elseBlock = ReadBlock(r, depth + 1); st.a = ReadExpr(r, depth + 1); break;
-        case GOTO: case LABEL: st.a = r.U32(); break;
-        case EXIT: case RETURN: case CONTINUE: break;
-        default: r.Fail(); break;
+        case WHILE:
+            st.a = ReadExpr(r, depth + 1);
+            st.elseBlock = ReadBlock(r, depth + 1);
+            break;
+        case REPEAT:
+            st.elseBlock = ReadBlock(r, depth + 1);
+            st.a = ReadExpr(r, depth + 1);
+            break;
+        case GOTO:
+        case LABEL:
+            st.a = r.U32();
+            break;
+        case EXIT:
+        case RETURN:
+        case CONTINUE:
+            break;
+        default:
+            r.Fail();
+            break;
         }
         statements.push_back(std::uint32_t(m_stmts.size()));
         m_stmts.push_back(st);
@@ -133,12 +166,28 @@ std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
         }
         break;
     }
-    case CONSTANT: e.value = r.U8() ? 1 : 0; break;
-    case UNARY: e.op = r.U8(); e.a = ReadExpr(r, depth + 1); break;
-    case BINARY: e.op = r.U8(); e.a = ReadExpr(r, depth + 1); e.b = ReadExpr(r, depth + 1); break;
-    case ECALL: SkipCall(r, depth + 1); break;
-    case INDEXED: e.a = ReadExpr(r, depth + 1); e.b = ReadExpr(r, depth + 1); break;
-    default: r.Fail(); break;
+    case CONSTANT:
+        e.value = r.U8() ? 1 : 0;
+        break;
+    case UNARY:
+        e.op = r.U8();
+        e.a = ReadExpr(r, depth + 1);
+        break;
+    case BINARY:
+        e.op = r.U8();
+        e.a = ReadExpr(r, depth + 1);
+        e.b = ReadExpr(r, depth + 1);
+        break;
+    case ECALL:
+        SkipCall(r, depth + 1);
+        break;
+    case INDEXED:
+        e.a = ReadExpr(r, depth + 1);
+        e.b = ReadExpr(r, depth + 1);
+        break;
+    default:
+        r.Fail();
+        break;
     }
     m_exprs.push_back(e);
     return std::uint32_t(m_exprs.size() - 1);
@@ -175,7 +224,9 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
         return Flow::Fault;
     Flow flow = Flow::Next;
     switch (st.kind) {
-    case ASSIGN: Store(st.a, Eval(st.b)); break;
+    case ASSIGN:
+        Store(st.a, Eval(st.b));
+        break;
     case IF:
         for (std::uint32_t i = 0; i < st.count; ++i) {
             const Branch& b = m_branches[st.first + i];
@@ -190,7 +241,8 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
         for (std::uint32_t i = 0; i < st.count; ++i) {
             const Branch& b = m_branches[st.first + i];
             for (std::uint32_t l = 0; l < b.labels; ++l)
-                if (selector >= m_labels[b.condition + l].first && selector <= m_labels[b.condition + l].second)
+                if (selector >= m_labels[b.condition + l].first &&
+                    selector <= m_labels[b.condition + l].second)
                     return RunBlock(b.block);
         }
         if (st.elseBlock != UINT32_MAX)
@@ -210,7 +262,8 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
         }
         return flow == Flow::Exit || flow == Flow::Continue ? Flow::Next : flow;
     }
-    case WHILE: case REPEAT:
+    case WHILE:
+    case REPEAT:
         for (;;) {
             if (st.kind == WHILE && Eval(st.a) == 0)
                 break;
@@ -221,10 +274,14 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
                 break;
         }
         return flow == Flow::Exit || flow == Flow::Continue ? Flow::Next : flow;
-    case EXIT: return Flow::Exit;
-    case CONTINUE: return Flow::Continue;
-    case RETURN: return Flow::Return;
-    case LABEL: break;
+    case EXIT:
+        return Flow::Exit;
+    case CONTINUE:
+        return Flow::Continue;
+    case RETURN:
+        return Flow::Return;
+    case LABEL:
+        break;
     default: // calls and GOTO are not run yet
         m_fault = {OPERROR_UNSUPPORTED, st.line};
         break;
@@ -237,9 +294,12 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
 double StProgram::Eval(std::uint32_t index) {
     const Expr& e = m_exprs[index];
     switch (e.kind) {
-    case CONSTANT: return e.value;
-    case LOCAL: return m_locals[e.a];
-    case OPERAND: case INDEXED: {
+    case CONSTANT:
+        return e.value;
+    case LOCAL:
+        return m_locals[e.a];
+    case OPERAND:
+    case INDEXED: {
         Ref ref = e.kind == OPERAND ? e.ref : m_exprs[e.a].ref;
         if (e.kind == INDEXED)
             ref.number += std::uint32_t(std::int32_t(Eval(e.b)));
@@ -257,19 +317,32 @@ double StProgram::Eval(std::uint32_t index) {
         const double x = Eval(e.a), y = Eval(e.b);
         const auto ix = std::int64_t(x), iy = std::int64_t(y);
         switch (e.op) {
-        case 1: return double(ix | iy);
-        case 2: return double(ix ^ iy);
-        case 3: return double(ix & iy);
-        case 4: return x == y;
-        case 5: return x != y;
-        case 6: return x < y;
-        case 7: return x > y;
-        case 8: return x <= y;
-        case 9: return x >= y;
-        case 10: return x + y;
-        case 11: return x - y;
-        case 12: return x * y;
-        case 13: case 14:
+        case 1:
+            return double(ix | iy);
+        case 2:
+            return double(ix ^ iy);
+        case 3:
+            return double(ix & iy);
+        case 4:
+            return x == y;
+        case 5:
+            return x != y;
+        case 6:
+            return x < y;
+        case 7:
+            return x > y;
+        case 8:
+            return x <= y;
+        case 9:
+            return x >= y;
+        case 10:
+            return x + y;
+        case 11:
+            return x - y;
+        case 12:
+            return x * y;
+        case 13:
+        case 14:
             if (y == 0) {
                 m_fault = {OPERROR_DIVIDE_BY_ZERO, m_line};
                 return 0;
@@ -277,7 +350,8 @@ double StProgram::Eval(std::uint32_t index) {
             if (e.op == 14)
                 return double(ix % iy);
             return x == double(ix) && y == double(iy) ? double(ix / iy) : x / y;
-        default: return std::pow(x, y);
+        default:
+            return std::pow(x, y);
         }
     }
     default:

@@ -36,7 +36,16 @@ ReplyReader Reader(const QByteArray& bytes) {
 
 bool CBuffer::IsOlderInfoModel(int model) {
     switch (model) {
-    case 20: case 25: case 30: case 35: case 36: case 37: case 38: case 160: case 163: case 164:
+    case 20:
+    case 25:
+    case 30:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 160:
+    case 163:
+    case 164:
         return true;
     default:
         return false;
@@ -208,7 +217,7 @@ int CBuffer::ReadOscilloData(tagOscilloData& out) const {
     int perSample = 0;
     for (int c = 0; c < out.nChannels; ++c) {
         const int type = out.channelTypes[c];
-        sizes << (type == ZQM_DATA_BOOL || type == ZQM_DATA_BYTE ? 1
+        sizes << (type == ZQM_DATA_BOOL || type == ZQM_DATA_BYTE  ? 1
                   : type == ZQM_DATA_WORD || type == ZQM_DATA_INT ? 2
                                                                   : 4);
         perSample += sizes.back();

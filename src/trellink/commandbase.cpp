@@ -60,9 +60,10 @@ int CCommandBase::Wait() {
     return m_nResult;
 }
 
-EnumCommExecuteResult CCommandBase::SendCPP(std::uint8_t code, const std::vector<std::uint8_t>& data, int type,
-                                            EnumCommExecuteResult refused) {
-    const int result = m_pCPP->SendCommand(code, data.empty() ? nullptr : data.data(), int(data.size()), type);
+EnumCommExecuteResult CCommandBase::SendCPP(std::uint8_t code, const std::vector<std::uint8_t>& data,
+                                            int type, EnumCommExecuteResult refused) {
+    const int result =
+        m_pCPP->SendCommand(code, data.empty() ? nullptr : data.data(), int(data.size()), type);
     return result == CPP::kErrRefused ? refused : CppResultToCommResult(result);
 }
 
@@ -80,7 +81,8 @@ EnumCommExecuteResult ModbusResultToCommResult(int result, EnumCommExecuteResult
 }
 
 EnumCommExecuteResult CCommandBase::SendModbus(int kind, int keep, EnumCommExecuteResult other) {
-    return ModbusResultToCommResult(m_pModbus->SendProcess(EnumModbusType(kind), EnumNeedReturn(keep)), other);
+    return ModbusResultToCommResult(m_pModbus->SendProcess(EnumModbusType(kind), EnumNeedReturn(keep)),
+                                    other);
 }
 
 EnumCommExecuteResult CCommandBase::ModbusDecoded(int decodeResult) {

@@ -75,7 +75,8 @@ protected:
     // One own-protocol exchange as a command result; a refusal by the controller gives refused.
     EnumCommExecuteResult SendCPP(std::uint8_t code, const std::vector<std::uint8_t>& data, int type,
                                   EnumCommExecuteResult refused = COMM_RESULT_FAILED);
-    // After a decoded exchange: decode (1 when it fitted) gives 1 or 2; the receive list is emptied either way.
+    // After a decoded exchange: decode (1 when it fitted) gives 1 or 2; the receive list is emptied either
+    // way.
     EnumCommExecuteResult Decoded(int decodeResult);
     // One Modbus exchange of the frames packed into the send list (kind, keep: EnumModbusType,
     // EnumNeedReturn); failures other than port and time-out give other.

@@ -15,9 +15,15 @@
 
 namespace {
 // Control exchanges whose reply carries a record.
-int DecodeModbus(const CModbusBuffer& b, tagZQMInfo& r) { return b.WriteZQMInfo(r); }
-int DecodeModbus(const CModbusBuffer& b, tagMDIInfo& r) { return b.WriteMDIInfo(r); }
-int DecodeModbus(const CModbusBuffer& b, tagProgramCheck& r) { return b.WriteProgCheck(r); }
+int DecodeModbus(const CModbusBuffer& b, tagZQMInfo& r) {
+    return b.WriteZQMInfo(r);
+}
+int DecodeModbus(const CModbusBuffer& b, tagMDIInfo& r) {
+    return b.WriteMDIInfo(r);
+}
+int DecodeModbus(const CModbusBuffer& b, tagProgramCheck& r) {
+    return b.WriteProgCheck(r);
+}
 int DecodeModbus(const CModbusBuffer& b, tagZQMTime& r) {
     const int ok = b.WriteZQMTime(r);
     if (ok != 1)
@@ -25,10 +31,18 @@ int DecodeModbus(const CModbusBuffer& b, tagZQMTime& r) {
     return ok;
 }
 
-int ControlCodeOf(const tagZQMInfo&, std::uint8_t) { return MB_CTL_INFO; }
-int ControlCodeOf(const tagMDIInfo&, std::uint8_t) { return MB_CTL_MDI_INFO; }
-int ControlCodeOf(const tagZQMTime&, std::uint8_t) { return MB_CTL_CLOCK_READ; }
-int ControlCodeOf(const tagProgramCheck&, std::uint8_t code) { return CModbusProtocol::GetCTLCodeFromCmdCode(code); }
+int ControlCodeOf(const tagZQMInfo&, std::uint8_t) {
+    return MB_CTL_INFO;
+}
+int ControlCodeOf(const tagMDIInfo&, std::uint8_t) {
+    return MB_CTL_MDI_INFO;
+}
+int ControlCodeOf(const tagZQMTime&, std::uint8_t) {
+    return MB_CTL_CLOCK_READ;
+}
+int ControlCodeOf(const tagProgramCheck&, std::uint8_t code) {
+    return CModbusProtocol::GetCTLCodeFromCmdCode(code);
+}
 
 void PackControl(CModbusProtocol& modbus, int control) {
     modbus.CLearSendList();
@@ -45,12 +59,15 @@ EnumCommExecuteResult CSingleDictateCommand::ExecuteModbus() {
 }
 
 EnumCommExecuteResult CCheckBufferCommand::ExecuteModbus() {
-    auto among = [this](std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), m_nCode) != codes.end(); };
+    auto among = [this](std::initializer_list<int> codes) {
+        return std::find(codes.begin(), codes.end(), m_nCode) != codes.end();
+    };
     if (m_eModbus == ModbusForm::None || (m_eModbus == ModbusForm::PasswordCheck && !among({88, 90, 92})) ||
         (m_eModbus == ModbusForm::PasswordSetting && !among({87, 89, 91})))
         return COMM_RESULT_FAILED;
     // Checks and buffers read any failure but port and time-out as a refusal, as the controller answers one.
-    if (GetModbusProtocol()->PackData(MODBUS_CONTROL, m_data.data(), int(m_data.size()), MB_FUNC_CONTROL, m_nCode) != MODBUS_OK)
+    if (GetModbusProtocol()->PackData(MODBUS_CONTROL, m_data.data(), int(m_data.size()), MB_FUNC_CONTROL,
+                                      m_nCode) != MODBUS_OK)
         return m_eRefused;
     return SendModbus(MODBUS_CONTROL, MODBUS_DROP_REPLY, m_eRefused);
 }
@@ -92,7 +109,8 @@ template EnumCommExecuteResult CRecordReadCommand<tagProgramCheck>::ExecuteModbu
 
 EnumCommExecuteResult CSetZQMClockCommand::ExecuteModbus() {
     const std::vector<std::uint8_t> data = Encode(*m_pTime);
-    GetModbusProtocol()->PackData(MODBUS_CONTROL, data.data(), int(data.size()), MB_FUNC_CONTROL, MB_CTL_CLOCK_SET);
+    GetModbusProtocol()->PackData(MODBUS_CONTROL, data.data(), int(data.size()), MB_FUNC_CONTROL,
+                                  MB_CTL_CLOCK_SET);
     return SendModbus(MODBUS_CONTROL, MODBUS_DROP_REPLY);
 }
 
@@ -170,8 +188,8 @@ EnumCommExecuteResult CReadSeriesWordElemCommand::ExecuteModbus() {
     if (!m_pWords)
         return COMM_RESULT_FAILED;
     GetModbusBuffer()->ClearReceivePack();
-    const int result = GetModbusProtocol()->UpLoadSerialsWordProcess(MODBUS_MULTI_PACKET, MB_FUNC_UPLOAD,
-                                                                     MB_UP_WORD_SERIES, m_strElement, m_nCount);
+    const int result = GetModbusProtocol()->UpLoadSerialsWordProcess(
+        MODBUS_MULTI_PACKET, MB_FUNC_UPLOAD, MB_UP_WORD_SERIES, m_strElement, m_nCount);
     if (result != MODBUS_OK) {
         GetModbusBuffer()->ClearReceivePack();
         return ModbusResultToCommResult(result);
@@ -185,8 +203,8 @@ EnumCommExecuteResult CDownloadCommand::ExecuteModbus() {
     if (!CDownloadCommand::ReadWhole(m_strPath, data))
         return COMM_RESULT_FAILED;
     CModbusProtocol& modbus = *GetModbusProtocol();
-    if (modbus.PackData(MODBUS_MULTI_PACKET, reinterpret_cast<const std::uint8_t*>(data.constData()), int(data.size()),
-                        MB_FUNC_DOWNLOAD, m_nCode) != MODBUS_OK)
+    if (modbus.PackData(MODBUS_MULTI_PACKET, reinterpret_cast<const std::uint8_t*>(data.constData()),
+                        int(data.size()), MB_FUNC_DOWNLOAD, m_nCode) != MODBUS_OK)
         return COMM_RESULT_FAILED;
     return SendModbus(MODBUS_MULTI_PACKET, MODBUS_DROP_REPLY);
 }
@@ -196,11 +214,13 @@ EnumCommExecuteResult CUploadCommand::ExecuteModbus() {
     if (fileType < 0)
         return COMM_RESULT_FAILED;
     GetModbusBuffer()->ClearReceivePack();
-    const int result = GetModbusProtocol()->UpLoadProcess(MODBUS_MULTI_PACKET, MB_FUNC_UPLOAD, std::uint8_t(fileType));
+    const int result =
+        GetModbusProtocol()->UpLoadProcess(MODBUS_MULTI_PACKET, MB_FUNC_UPLOAD, std::uint8_t(fileType));
     if (result != MODBUS_OK) {
         GetModbusBuffer()->ClearReceivePack();
         return ModbusResultToCommResult(result);
     }
     QFile file(m_strPath);
-    return ModbusDecoded(file.open(QIODevice::WriteOnly | QIODevice::Truncate) ? GetModbusBuffer()->WriteDataFile(file) : 0);
+    return ModbusDecoded(
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) ? GetModbusBuffer()->WriteDataFile(file) : 0);
 }

@@ -4,7 +4,9 @@
 
 CCommThread::CCommThread() = default;
 
-CCommThread::~CCommThread() { Stop(); }
+CCommThread::~CCommThread() {
+    Stop();
+}
 
 int CCommThread::Resume() {
     std::lock_guard lock(m_threadMutex);

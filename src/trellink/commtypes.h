@@ -16,8 +16,8 @@ class CSoftAddrMap;
 
 // Command byte of the controller's frame; also the key from which the Modbus master derives its function.
 enum EnumCommunicaterCmd : std::uint8_t {
-    CMD_READ_WORDS = 70,          // word series; element memory read blocks
-    CMD_WRITE_MEMORY = 71,        // element memory write blocks
+    CMD_READ_WORDS = 70,   // word series; element memory read blocks
+    CMD_WRITE_MEMORY = 71, // element memory write blocks
     CMD_WRITE_WATCH = 72,
     CMD_READ_WATCH = 73,
     CMD_READ_FORCE_TABLE = 76,
@@ -157,7 +157,7 @@ struct tagOscilloSetting {
     std::uint8_t bStart = 0;
     std::uint16_t wPeriod = 0;         // requested period
     std::uint16_t wAcceptedPeriod = 0; // filled from the controller's reply
-    QVector<tagOscilloElem> channels; // name, bit (axis parameter) and data type of each channel
+    QVector<tagOscilloElem> channels;  // name, bit (axis parameter) and data type of each channel
 };
 
 struct tagOscilloSample {

@@ -24,7 +24,8 @@ template <typename T> std::unique_ptr<T> WithWindow(std::unique_ptr<T> command, 
 }
 } // namespace
 
-CCommunicater::CCommunicater() : m_pThread(std::make_unique<CCommThread>()), m_pPool(std::make_unique<CTaskPool>()) {}
+CCommunicater::CCommunicater()
+    : m_pThread(std::make_unique<CCommThread>()), m_pPool(std::make_unique<CTaskPool>()) {}
 
 CCommunicater::~CCommunicater() {
     m_pThread.reset(); // stops the worker before the queue goes
@@ -81,7 +82,9 @@ void CCommunicater::SetProtocal(const EnumProtocalType* kind) {
         Instance()->m_pThread->SetProtocolKind(*kind);
 }
 
-EnumProtocalType CCommunicater::GetProtocal() { return Instance()->m_pThread->GetProtocolKind(); }
+EnumProtocalType CCommunicater::GetProtocal() {
+    return Instance()->m_pThread->GetProtocolKind();
+}
 
 void CCommunicater::SetInterface(EnumInterfaceType kind) {
     CCPPProtocol* cpp = Instance()->m_pThread->GetCPPProtocol();
@@ -90,7 +93,9 @@ void CCommunicater::SetInterface(EnumInterfaceType kind) {
     Instance()->m_pThread->GetModbusProtocol()->SetInterface(kind);
 }
 
-EnumInterfaceType CCommunicater::GetInterface() { return Instance()->m_pThread->GetCPPProtocol()->GetPortType(); }
+EnumInterfaceType CCommunicater::GetInterface() {
+    return Instance()->m_pThread->GetCPPProtocol()->GetPortType();
+}
 
 void CCommunicater::SetCommunicatCPPCfg(const tagSerialInfo* settings, QObject* window) {
     (void)window;
@@ -138,7 +143,9 @@ int CCommunicater::ClearWatchCommand() {
     return 1;
 }
 
-void CCommunicater::ClearTaskPool() { Instance()->m_pPool->ClearTaskPool(); }
+void CCommunicater::ClearTaskPool() {
+    Instance()->m_pPool->ClearTaskPool();
+}
 
 int CCommunicater::GetUSBCount(QList<unsigned>* deviceNumbers) {
     Instance();
@@ -151,9 +158,13 @@ int CCommunicater::CheckUSBDev(int unused) {
     return CUSBDevice::Instance().Reopen() == 1 ? 1 : 0;
 }
 
-int CCommunicater::GetGprsBuffLen() { return Instance()->m_nGprsLength; }
+int CCommunicater::GetGprsBuffLen() {
+    return Instance()->m_nGprsLength;
+}
 
-void CCommunicater::ReSetGprsBuffLen() { Instance()->m_nGprsLength = 0; }
+void CCommunicater::ReSetGprsBuffLen() {
+    Instance()->m_nGprsLength = 0;
+}
 
 void CCommunicater::ReadPlcNameByBuffer(const std::uint8_t* data, int length, tagPlcName* record) {
     if (!record)
@@ -199,8 +210,8 @@ int CCommunicater::Transfer(const QString& path, EnumCommunicaterCmd code, const
     return RunCommThread(WithWindow(std::move(command), window), COMM_RESULT_NOT_QUEUED);
 }
 
-int CCommunicater::Download(const QString& path, EnumCommunicaterCmd code, QObject* window, EnumExecuteMode mode,
-                            EnumCommandLevel level) {
+int CCommunicater::Download(const QString& path, EnumCommunicaterCmd code, QObject* window,
+                            EnumExecuteMode mode, EnumCommandLevel level) {
     // A file that cannot be read fails before any traffic.
     QByteArray probe;
     if (!CDownloadCommand::ReadPayload(path, code, probe))
@@ -208,30 +219,33 @@ int CCommunicater::Download(const QString& path, EnumCommunicaterCmd code, QObje
     return Transfer<CDownloadCommand>(path, code, nullptr, window, mode, level);
 }
 
-int CCommunicater::Upload(const QString& path, EnumCommunicaterCmd code, QObject* window, EnumExecuteMode mode,
-                          EnumCommandLevel level) {
+int CCommunicater::Upload(const QString& path, EnumCommunicaterCmd code, QObject* window,
+                          EnumExecuteMode mode, EnumCommandLevel level) {
     if (path.isEmpty() || !window)
         return COMM_RESULT_NOT_QUEUED;
     return Transfer<CUploadCommand>(path, code, nullptr, window, mode, level);
 }
 
-int CCommunicater::DownloadElemMemory(const tagElemMemoryFlag* flag, EnumCommunicaterCmd code, QObject* window,
-                                      EnumExecuteMode mode, EnumCommandLevel level) {
-    return flag ? Transfer<CDownloadCommand>(flag->strFilePath, code, flag, window, mode, level) : COMM_RESULT_NOT_QUEUED;
+int CCommunicater::DownloadElemMemory(const tagElemMemoryFlag* flag, EnumCommunicaterCmd code,
+                                      QObject* window, EnumExecuteMode mode, EnumCommandLevel level) {
+    return flag ? Transfer<CDownloadCommand>(flag->strFilePath, code, flag, window, mode, level)
+                : COMM_RESULT_NOT_QUEUED;
 }
 
 int CCommunicater::UploadElemMemory(const tagElemMemoryFlag* flag, EnumCommunicaterCmd code, QObject* window,
                                     EnumExecuteMode mode, EnumCommandLevel level) {
-    return flag ? Transfer<CUploadCommand>(flag->strFilePath, code, flag, window, mode, level) : COMM_RESULT_NOT_QUEUED;
+    return flag ? Transfer<CUploadCommand>(flag->strFilePath, code, flag, window, mode, level)
+                : COMM_RESULT_NOT_QUEUED;
 }
 
 int CCommunicater::ReadWatchElemValue(CMonitElemBuffer* buffer, QObject* window, EnumExecuteMode mode,
                                       EnumCommandLevel level) {
-    return RunCommThread(WithWindow(std::make_unique<CReadWatchElemValueCommand>(mode, level, buffer), window), 0);
+    return RunCommThread(
+        WithWindow(std::make_unique<CReadWatchElemValueCommand>(mode, level, buffer), window), 0);
 }
 
-int CCommunicater::WriteWatchElem(std::uint8_t passed, EnumProgType kind, CMonitElemBuffer* buffer, QObject* window,
-                                  EnumExecuteMode mode, EnumCommandLevel level) {
+int CCommunicater::WriteWatchElem(std::uint8_t passed, EnumProgType kind, CMonitElemBuffer* buffer,
+                                  QObject* window, EnumExecuteMode mode, EnumCommandLevel level) {
     return RunCommThread(
         WithWindow(std::make_unique<CWriteWatchElemCommand>(mode, level, passed, kind, buffer), window),
         COMM_RESULT_NOT_QUEUED);
@@ -247,16 +261,16 @@ int ElemList(CElemListCommand::Kind kind, CSoftAddrMap* values, QObject* window,
 }
 } // namespace
 
-int CCommunicater::WriteElemValue(CSoftAddrMap* values, QObject* window, CSoftAddrMap* other, EnumExecuteMode mode,
-                                  EnumCommandLevel level) {
+int CCommunicater::WriteElemValue(CSoftAddrMap* values, QObject* window, CSoftAddrMap* other,
+                                  EnumExecuteMode mode, EnumCommandLevel level) {
     return ElemList(CElemListCommand::Kind::Write, values, window, other, mode, level, &RunCommThread);
 }
 
 int CCommunicater::OscilloWriteElem(CSoftAddrMap* values) {
     if (!Instance()->m_pThread)
         return COMM_RESULT_FAILED;
-    return RunCommThread(std::make_unique<CElemListCommand>(EXECUTE_SYNC, LEVEL_URGENT, CElemListCommand::Kind::Write,
-                                                            values, nullptr),
+    return RunCommThread(std::make_unique<CElemListCommand>(EXECUTE_SYNC, LEVEL_URGENT,
+                                                            CElemListCommand::Kind::Write, values, nullptr),
                          COMM_RESULT_FAILED);
 }
 
@@ -270,19 +284,23 @@ int CCommunicater::Unforce(CSoftAddrMap* values, QObject* window, CSoftAddrMap* 
     return ElemList(CElemListCommand::Kind::Unforce, values, window, other, mode, level, &RunCommThread);
 }
 
-int CCommunicater::ReadElemValue(CSoftAddrMap* map, QObject* window, EnumExecuteMode mode, EnumCommandLevel level) {
+int CCommunicater::ReadElemValue(CSoftAddrMap* map, QObject* window, EnumExecuteMode mode,
+                                 EnumCommandLevel level) {
     return RunCommThread(WithWindow(std::make_unique<CReadElemValueCommand>(mode, level, map, false), window),
                          COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::ReadFouceElemTable(CSoftAddrMap* map, EnumExecuteMode mode, EnumCommandLevel level) {
-    return RunCommThread(std::make_unique<CReadForceTableCommand>(mode, level, map, true), COMM_RESULT_NOT_QUEUED);
+    return RunCommThread(std::make_unique<CReadForceTableCommand>(mode, level, map, true),
+                         COMM_RESULT_NOT_QUEUED);
 }
 
-int CCommunicater::ReadSeriesWordElem(std::uint32_t address, const QString& element, const std::uint16_t& count,
-                                      QVector<std::uint16_t>* words, EnumExecuteMode mode, EnumCommandLevel level) {
-    return RunCommThread(std::make_unique<CReadSeriesWordElemCommand>(mode, level, address, element, count, words),
-                         COMM_RESULT_NOT_QUEUED);
+int CCommunicater::ReadSeriesWordElem(std::uint32_t address, const QString& element,
+                                      const std::uint16_t& count, QVector<std::uint16_t>* words,
+                                      EnumExecuteMode mode, EnumCommandLevel level) {
+    return RunCommThread(
+        std::make_unique<CReadSeriesWordElemCommand>(mode, level, address, element, count, words),
+        COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::GetZQMState(int* state, QObject* window, EnumExecuteMode mode, EnumCommandLevel level) {
@@ -293,14 +311,15 @@ int CCommunicater::TestBauteRate(std::uint8_t* unused, int extraTime, QByteArray
                                  EnumExecuteMode mode, EnumCommandLevel level) {
     (void)unused;
     (void)window;
-    return RunCommThread(std::make_unique<CTestBauteRateCommand>(mode, level, extraTime, reply), COMM_RESULT_NOT_QUEUED);
+    return RunCommThread(std::make_unique<CTestBauteRateCommand>(mode, level, extraTime, reply),
+                         COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::GetZQMInfo(tagZQMInfo* info, EnumExecuteMode mode, EnumCommandLevel level) {
     if (!info)
         return COMM_RESULT_NOT_QUEUED;
-    const int result =
-        RunCommThread(std::make_unique<CGetZQMInfoCommand>(mode, level, info, CMD_READ_INFO), COMM_RESULT_NOT_QUEUED);
+    const int result = RunCommThread(std::make_unique<CGetZQMInfoCommand>(mode, level, info, CMD_READ_INFO),
+                                     COMM_RESULT_NOT_QUEUED);
     if (mode == EXECUTE_SYNC && result == COMM_RESULT_DONE && (info->wCapability & kZQMInfoHasName) &&
         info->dwNameReadAllowed != 0)
         ReadPlcName(&info->name);
@@ -320,7 +339,8 @@ int CCommunicater::ProgramValidate(tagProgramCheck* check, EnumCommunicaterCmd c
                                    EnumCommandLevel level) {
     if (!check)
         return COMM_RESULT_NOT_QUEUED;
-    return RunCommThread(std::make_unique<CProgramCheckCommand>(mode, level, check, code), COMM_RESULT_NOT_QUEUED);
+    return RunCommThread(std::make_unique<CProgramCheckCommand>(mode, level, check, code),
+                         COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::GetZQMClock(tagZQMTime* time, EnumExecuteMode mode, EnumCommandLevel level) {
@@ -338,14 +358,14 @@ int CCommunicater::SetZQMClock(const tagZQMTime* time, EnumExecuteMode mode, Enu
 
 int CCommunicater::CheckPassword(EnumCommunicaterCmd code, const QString& password, EnumExecuteMode mode,
                                  EnumCommandLevel level) {
-    return RunCommThread(
-        std::make_unique<CCheckPasswdCommand>(mode, level, code, CCheckBufferCommand::PasswordBytes(password),
-                                              COMM_RESULT_REFUSED_PASSWORD, CCheckBufferCommand::ModbusForm::PasswordCheck),
-        COMM_RESULT_NOT_QUEUED);
+    return RunCommThread(std::make_unique<CCheckPasswdCommand>(
+                             mode, level, code, CCheckBufferCommand::PasswordBytes(password),
+                             COMM_RESULT_REFUSED_PASSWORD, CCheckBufferCommand::ModbusForm::PasswordCheck),
+                         COMM_RESULT_NOT_QUEUED);
 }
 
-int CCommunicater::SettingPassword(EnumCommunicaterCmd code, const QString& oldPassword, const QString& newPassword,
-                                   EnumExecuteMode mode, EnumCommandLevel level) {
+int CCommunicater::SettingPassword(EnumCommunicaterCmd code, const QString& oldPassword,
+                                   const QString& newPassword, EnumExecuteMode mode, EnumCommandLevel level) {
     return RunCommThread(std::make_unique<CSettingPasswdCommand>(
                              mode, level, code, CCheckBufferCommand::PasswordChange(oldPassword, newPassword),
                              COMM_RESULT_FAILED, CCheckBufferCommand::ModbusForm::PasswordSetting),
@@ -354,17 +374,18 @@ int CCommunicater::SettingPassword(EnumCommunicaterCmd code, const QString& oldP
 
 int CCommunicater::SettingCardPsw(EnumCommunicaterCmd code, const QString& password, EnumExecuteMode mode,
                                   EnumCommandLevel level) {
-    return RunCommThread(std::make_unique<CSettingCardPswCommand>(mode, level, code,
-                                                                  CCheckBufferCommand::CardPassword(password),
-                                                                  COMM_RESULT_FAILED,
-                                                                  CCheckBufferCommand::ModbusForm::None),
+    return RunCommThread(std::make_unique<CSettingCardPswCommand>(
+                             mode, level, code, CCheckBufferCommand::CardPassword(password),
+                             COMM_RESULT_FAILED, CCheckBufferCommand::ModbusForm::None),
                          COMM_RESULT_NOT_QUEUED);
 }
 
-int CCommunicater::StorageCard(std::uint8_t code, std::uint8_t parts, EnumExecuteMode mode, EnumCommandLevel level) {
-    return RunCommThread(std::make_unique<CStorageCardCommand>(mode, level, code, std::vector<std::uint8_t>{parts},
-                                                               COMM_RESULT_FAILED, CCheckBufferCommand::ModbusForm::None),
-                         COMM_RESULT_NOT_QUEUED);
+int CCommunicater::StorageCard(std::uint8_t code, std::uint8_t parts, EnumExecuteMode mode,
+                               EnumCommandLevel level) {
+    return RunCommThread(
+        std::make_unique<CStorageCardCommand>(mode, level, code, std::vector<std::uint8_t>{parts},
+                                              COMM_RESULT_FAILED, CCheckBufferCommand::ModbusForm::None),
+        COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::ClearStorageCard(std::uint8_t parts, EnumExecuteMode mode, EnumCommandLevel level) {
@@ -389,28 +410,30 @@ int CCommunicater::SettingSerialBaud(std::uint16_t value, EnumExecuteMode mode, 
 
 int CCommunicater::ShakeHand(const unsigned* challenge, unsigned* answer, EnumExecuteMode mode,
                              EnumCommandLevel level) {
-    return RunCommThread(std::make_unique<CShakeHandCommand>(mode, level, challenge, answer), COMM_RESULT_NOT_QUEUED);
+    return RunCommThread(std::make_unique<CShakeHandCommand>(mode, level, challenge, answer),
+                         COMM_RESULT_NOT_QUEUED);
 }
 
 namespace {
 // The caller's buffer sent under its code, copied so that the command does not depend on it.
-std::unique_ptr<CCheckBufferCommand> BufferCommand(EnumCommunicaterCmd code, const std::uint8_t* data, int length,
-                                                   EnumExecuteMode mode, EnumCommandLevel level) {
+std::unique_ptr<CCheckBufferCommand> BufferCommand(EnumCommunicaterCmd code, const std::uint8_t* data,
+                                                   int length, EnumExecuteMode mode, EnumCommandLevel level) {
     std::vector<std::uint8_t> bytes;
     if (data && length > 0)
         bytes.assign(data, data + length);
-    return std::make_unique<CCheckBufferCommand>(mode, level, code, std::move(bytes), COMM_RESULT_REFUSED_PASSWORD,
+    return std::make_unique<CCheckBufferCommand>(mode, level, code, std::move(bytes),
+                                                 COMM_RESULT_REFUSED_PASSWORD,
                                                  CCheckBufferCommand::ModbusForm::Buffer);
 }
 } // namespace
 
-int CCommunicater::CheckBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length, EnumExecuteMode mode,
-                               EnumCommandLevel level) {
+int CCommunicater::CheckBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length,
+                               EnumExecuteMode mode, EnumCommandLevel level) {
     return RunCommThread(BufferCommand(code, data, length, mode, level), COMM_RESULT_NOT_QUEUED);
 }
 
-int CCommunicater::SendBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length, EnumExecuteMode mode,
-                              EnumCommandLevel level) {
+int CCommunicater::SendBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length,
+                              EnumExecuteMode mode, EnumCommandLevel level) {
     return RunCommThread(BufferCommand(code, data, length, mode, level), COMM_RESULT_FAILED);
 }
 
@@ -437,14 +460,16 @@ void CCommunicater::ReadPlcName(tagPlcName* record) {
     *record = tagPlcName{};
     QByteArray bytes;
     if (ReadBuffer(CMD_READ_NAME, &bytes, EXECUTE_SYNC, LEVEL_URGENT) == COMM_RESULT_DONE)
-        ReadPlcNameByBuffer(reinterpret_cast<const std::uint8_t*>(bytes.constData()), int(bytes.size()), record);
+        ReadPlcNameByBuffer(reinterpret_cast<const std::uint8_t*>(bytes.constData()), int(bytes.size()),
+                            record);
 }
 
 int CCommunicater::ExtendCommSend(std::uint8_t* buffer, std::uint16_t length, EnumExecuteMode mode,
                                   EnumCommandLevel level) {
     if (!buffer)
         return COMM_RESULT_NOT_QUEUED;
-    return RunCommThread(std::make_unique<CExtendCommCommand>(mode, level, buffer, length), COMM_RESULT_NOT_QUEUED);
+    return RunCommThread(std::make_unique<CExtendCommCommand>(mode, level, buffer, length),
+                         COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::ExtendCommRev(std::uint8_t* buffer, EnumExecuteMode mode, EnumCommandLevel level) {
@@ -456,30 +481,37 @@ int CCommunicater::ExtendCommRev(std::uint8_t* buffer, EnumExecuteMode mode, Enu
                          COMM_RESULT_NOT_QUEUED);
 }
 
-int CCommunicater::GetPlcErrorInfo(EnumCommunicaterCmd code, QVector<tagErrorInfo>* records, EnumExecuteMode mode,
-                                   EnumCommandLevel level) {
-    return RunCommThread(std::make_unique<CGetPlcErrorInfoCommand>(mode, level, code, records), COMM_RESULT_NOT_QUEUED);
+int CCommunicater::GetPlcErrorInfo(EnumCommunicaterCmd code, QVector<tagErrorInfo>* records,
+                                   EnumExecuteMode mode, EnumCommandLevel level) {
+    return RunCommThread(std::make_unique<CGetPlcErrorInfoCommand>(mode, level, code, records),
+                         COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::OscilloSetData(EnumCommunicaterCmd code, tagOscilloSetting* setting, EnumExecuteMode mode,
                                   EnumCommandLevel level) {
-    return RunCommThread(std::make_unique<COscilloSetCommand>(mode, level, code, setting), COMM_RESULT_NOT_QUEUED);
+    return RunCommThread(std::make_unique<COscilloSetCommand>(mode, level, code, setting),
+                         COMM_RESULT_NOT_QUEUED);
 }
 
-int CCommunicater::OscilloGetData(tagOscilloData* data, QObject* window, EnumExecuteMode mode, EnumCommandLevel level) {
+int CCommunicater::OscilloGetData(tagOscilloData* data, QObject* window, EnumExecuteMode mode,
+                                  EnumCommandLevel level) {
     if (!Instance()->m_pThread)
         return COMM_RESULT_FAILED;
-    return RunCommThread(WithWindow(std::make_unique<COscilloGetCommand>(mode, level, data), window), COMM_RESULT_FAILED);
+    return RunCommThread(WithWindow(std::make_unique<COscilloGetCommand>(mode, level, data), window),
+                         COMM_RESULT_FAILED);
 }
 
-int CCommunicater::ATDial(const QString& number, QObject* window, EnumExecuteMode mode, EnumCommandLevel level) {
-    return RunCommThread(WithWindow(std::make_unique<CATCmdDial>(mode, level, CModemCommand::Kind::Dial, number), window),
-                         COMM_RESULT_NOT_QUEUED);
+int CCommunicater::ATDial(const QString& number, QObject* window, EnumExecuteMode mode,
+                          EnumCommandLevel level) {
+    return RunCommThread(
+        WithWindow(std::make_unique<CATCmdDial>(mode, level, CModemCommand::Kind::Dial, number), window),
+        COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::ATHangUp(QObject* window, EnumExecuteMode mode, EnumCommandLevel level) {
-    return RunCommThread(WithWindow(std::make_unique<CATCmdHangUp>(mode, level, CModemCommand::Kind::HangUp), window),
-                         COMM_RESULT_NOT_QUEUED);
+    return RunCommThread(
+        WithWindow(std::make_unique<CATCmdHangUp>(mode, level, CModemCommand::Kind::HangUp), window),
+        COMM_RESULT_NOT_QUEUED);
 }
 
 int CCommunicater::ATIsConnected(EnumExecuteMode mode, EnumCommandLevel level) {

@@ -53,7 +53,8 @@ public:
     static void ReadPlcNameByBuffer(const std::uint8_t* data, int length, tagPlcName* record);
 
     // Requests.
-    static int SingleCommand(EnumCommunicaterCmd code, QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
+    static int SingleCommand(EnumCommunicaterCmd code, QObject* window, EnumExecuteMode mode,
+                             EnumCommandLevel level);
     static int Download(const QString& path, EnumCommunicaterCmd code, QObject* window, EnumExecuteMode mode,
                         EnumCommandLevel level);
     static int Upload(const QString& path, EnumCommunicaterCmd code, QObject* window, EnumExecuteMode mode,
@@ -62,21 +63,24 @@ public:
                                   EnumExecuteMode mode, EnumCommandLevel level);
     static int UploadElemMemory(const tagElemMemoryFlag* flag, EnumCommunicaterCmd code, QObject* window,
                                 EnumExecuteMode mode, EnumCommandLevel level);
-    static int ReadWatchElemValue(CMonitElemBuffer* buffer, QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
-    static int WriteWatchElem(std::uint8_t passed, EnumProgType kind, CMonitElemBuffer* buffer, QObject* window,
-                              EnumExecuteMode mode, EnumCommandLevel level);
+    static int ReadWatchElemValue(CMonitElemBuffer* buffer, QObject* window, EnumExecuteMode mode,
+                                  EnumCommandLevel level);
+    static int WriteWatchElem(std::uint8_t passed, EnumProgType kind, CMonitElemBuffer* buffer,
+                              QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
     // In mode 0 both maps belong to the library from the call on; in mode 1 they stay with the caller.
-    static int WriteElemValue(CSoftAddrMap* values, QObject* window, CSoftAddrMap* other, EnumExecuteMode mode,
-                              EnumCommandLevel level);
+    static int WriteElemValue(CSoftAddrMap* values, QObject* window, CSoftAddrMap* other,
+                              EnumExecuteMode mode, EnumCommandLevel level);
     static int OscilloWriteElem(CSoftAddrMap* values);
-    static int ReadElemValue(CSoftAddrMap* map, QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
+    static int ReadElemValue(CSoftAddrMap* map, QObject* window, EnumExecuteMode mode,
+                             EnumCommandLevel level);
     static int Force(CSoftAddrMap* values, QObject* window, CSoftAddrMap* other, EnumExecuteMode mode,
                      EnumCommandLevel level);
     static int Unforce(CSoftAddrMap* values, QObject* window, CSoftAddrMap* other, EnumExecuteMode mode,
                        EnumCommandLevel level);
     static int ReadFouceElemTable(CSoftAddrMap* map, EnumExecuteMode mode, EnumCommandLevel level);
     static int ReadSeriesWordElem(std::uint32_t address, const QString& element, const std::uint16_t& count,
-                                  QVector<std::uint16_t>* words, EnumExecuteMode mode, EnumCommandLevel level);
+                                  QVector<std::uint16_t>* words, EnumExecuteMode mode,
+                                  EnumCommandLevel level);
     static int GetZQMState(int* state, QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
     static int TestBauteRate(std::uint8_t* unused, int extraTime, QByteArray* reply, QObject* window,
                              EnumExecuteMode mode, EnumCommandLevel level);
@@ -88,29 +92,33 @@ public:
     static int SetZQMClock(const tagZQMTime* time, EnumExecuteMode mode, EnumCommandLevel level);
     static int CheckPassword(EnumCommunicaterCmd code, const QString& password, EnumExecuteMode mode,
                              EnumCommandLevel level);
-    static int SettingPassword(EnumCommunicaterCmd code, const QString& oldPassword, const QString& newPassword,
-                               EnumExecuteMode mode, EnumCommandLevel level);
+    static int SettingPassword(EnumCommunicaterCmd code, const QString& oldPassword,
+                               const QString& newPassword, EnumExecuteMode mode, EnumCommandLevel level);
     static int SettingCardPsw(EnumCommunicaterCmd code, const QString& password, EnumExecuteMode mode,
                               EnumCommandLevel level);
     static int ClearStorageCard(std::uint8_t parts, EnumExecuteMode mode, EnumCommandLevel level);
     static int SendCardDataToPlc(std::uint8_t parts, EnumExecuteMode mode, EnumCommandLevel level);
     static int SendPlcDataToCard(std::uint8_t parts, EnumExecuteMode mode, EnumCommandLevel level);
     static int SettingSerialBaud(std::uint16_t value, EnumExecuteMode mode, EnumCommandLevel level);
-    static int ShakeHand(const unsigned* challenge, unsigned* answer, EnumExecuteMode mode, EnumCommandLevel level);
-    static int CheckBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length, EnumExecuteMode mode,
-                           EnumCommandLevel level);
-    static int SendBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length, EnumExecuteMode mode,
+    static int ShakeHand(const unsigned* challenge, unsigned* answer, EnumExecuteMode mode,
+                         EnumCommandLevel level);
+    static int CheckBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length,
+                           EnumExecuteMode mode, EnumCommandLevel level);
+    static int SendBuffer(EnumCommunicaterCmd code, const std::uint8_t* data, int length,
+                          EnumExecuteMode mode, EnumCommandLevel level);
+    static int ReadBuffer(EnumCommunicaterCmd code, QByteArray* bytes, EnumExecuteMode mode,
                           EnumCommandLevel level);
-    static int ReadBuffer(EnumCommunicaterCmd code, QByteArray* bytes, EnumExecuteMode mode, EnumCommandLevel level);
     static int SetPlcName(const QString& name);
     static void ReadPlcName(tagPlcName* record);
-    static int ExtendCommSend(std::uint8_t* buffer, std::uint16_t length, EnumExecuteMode mode, EnumCommandLevel level);
+    static int ExtendCommSend(std::uint8_t* buffer, std::uint16_t length, EnumExecuteMode mode,
+                              EnumCommandLevel level);
     static int ExtendCommRev(std::uint8_t* buffer, EnumExecuteMode mode, EnumCommandLevel level);
     static int GetPlcErrorInfo(EnumCommunicaterCmd code, QVector<tagErrorInfo>* records, EnumExecuteMode mode,
                                EnumCommandLevel level);
     static int OscilloSetData(EnumCommunicaterCmd code, tagOscilloSetting* setting, EnumExecuteMode mode,
                               EnumCommandLevel level);
-    static int OscilloGetData(tagOscilloData* data, QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
+    static int OscilloGetData(tagOscilloData* data, QObject* window, EnumExecuteMode mode,
+                              EnumCommandLevel level);
     // The modem operations give the modem routine's own value (0 success, -1 port not open, -2 failed,
     // -3 no dial tone); 4 when not queued.
     static int ATDial(const QString& number, QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
@@ -125,9 +133,10 @@ private:
     static int RunCommThread(std::unique_ptr<CCommandBase> command, int notQueued);
     // Queues one file or element memory transfer command.
     template <typename Command>
-    static int Transfer(const QString& path, EnumCommunicaterCmd code, const tagElemMemoryFlag* flag, QObject* window,
-                        EnumExecuteMode mode, EnumCommandLevel level);
-    static int StorageCard(std::uint8_t code, std::uint8_t parts, EnumExecuteMode mode, EnumCommandLevel level);
+    static int Transfer(const QString& path, EnumCommunicaterCmd code, const tagElemMemoryFlag* flag,
+                        QObject* window, EnumExecuteMode mode, EnumCommandLevel level);
+    static int StorageCard(std::uint8_t code, std::uint8_t parts, EnumExecuteMode mode,
+                           EnumCommandLevel level);
 
     std::unique_ptr<CCommThread> m_pThread;
     std::unique_ptr<CTaskPool> m_pPool;

@@ -5,12 +5,17 @@
 #include <cstring>
 
 EnumCommExecuteResult CSingleDictateCommand::ExecuteCPP() {
-    return SendCPP(m_nCode, {}, CPP::REQUEST_CONTROL, m_nCode == CMD_RUN ? COMM_RESULT_RUN_REFUSED : COMM_RESULT_FAILED);
+    return SendCPP(m_nCode, {}, CPP::REQUEST_CONTROL,
+                   m_nCode == CMD_RUN ? COMM_RESULT_RUN_REFUSED : COMM_RESULT_FAILED);
 }
 
-void CSingleDictateCommand::PostCompletion(int result) { PostToWindow(WM_COMM_COMMAND_DONE, m_nCode, result); }
+void CSingleDictateCommand::PostCompletion(int result) {
+    PostToWindow(WM_COMM_COMMAND_DONE, m_nCode, result);
+}
 
-EnumCommExecuteResult CCheckBufferCommand::ExecuteCPP() { return SendCPP(m_nCode, m_data, CPP::REQUEST_DATA, m_eRefused); }
+EnumCommExecuteResult CCheckBufferCommand::ExecuteCPP() {
+    return SendCPP(m_nCode, m_data, CPP::REQUEST_DATA, m_eRefused);
+}
 
 std::vector<std::uint8_t> CCheckBufferCommand::PasswordBytes(const QString& password) {
     if (password.isEmpty())
@@ -19,7 +24,8 @@ std::vector<std::uint8_t> CCheckBufferCommand::PasswordBytes(const QString& pass
     return std::vector<std::uint8_t>(utf8.begin(), utf8.end());
 }
 
-std::vector<std::uint8_t> CCheckBufferCommand::PasswordChange(const QString& oldPassword, const QString& newPassword) {
+std::vector<std::uint8_t> CCheckBufferCommand::PasswordChange(const QString& oldPassword,
+                                                              const QString& newPassword) {
     std::vector<std::uint8_t> data = PasswordBytes(oldPassword);
     data.insert(data.begin(), std::uint8_t(data.size()));
     const std::vector<std::uint8_t> fresh = PasswordBytes(newPassword);
@@ -46,7 +52,8 @@ EnumCommExecuteResult CShakeHandCommand::ExecuteCPP() {
     const unsigned value = m_pChallenge ? *m_pChallenge : 0;
     std::vector<std::uint8_t> data{std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
                                    std::uint8_t(value >> 24)};
-    const EnumCommExecuteResult result = SendCPP(CMD_SHAKE_HAND, data, CPP::REQUEST_DATA, COMM_RESULT_REFUSED_CHECK);
+    const EnumCommExecuteResult result =
+        SendCPP(CMD_SHAKE_HAND, data, CPP::REQUEST_DATA, COMM_RESULT_REFUSED_CHECK);
     if (result != COMM_RESULT_DONE)
         return result;
     std::uint32_t answer = 0;
@@ -78,8 +85,8 @@ QByteArray TakeFirstReply(CBuffer& buffer) {
 } // namespace
 
 EnumCommExecuteResult CExtendCommCommand::ExecuteCPP() {
-    const EnumCommExecuteResult result =
-        SendCPP(CMD_TUNNEL_SEND, std::vector<std::uint8_t>(m_pBuffer, m_pBuffer + m_nLength), CPP::REQUEST_DATA);
+    const EnumCommExecuteResult result = SendCPP(
+        CMD_TUNNEL_SEND, std::vector<std::uint8_t>(m_pBuffer, m_pBuffer + m_nLength), CPP::REQUEST_DATA);
     if (result != COMM_RESULT_DONE)
         return result;
     const QByteArray reply = TakeFirstReply(*GetCPPBuffer());

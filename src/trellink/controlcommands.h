@@ -30,7 +30,8 @@ public:
     enum class ModbusForm { None, PasswordCheck, PasswordSetting, Buffer };
     CCheckBufferCommand(EnumExecuteMode mode, EnumCommandLevel level, std::uint8_t code,
                         std::vector<std::uint8_t> data, EnumCommExecuteResult refused, ModbusForm modbus)
-        : CCommandBase(mode, level), m_nCode(code), m_data(std::move(data)), m_eRefused(refused), m_eModbus(modbus) {}
+        : CCommandBase(mode, level), m_nCode(code), m_data(std::move(data)), m_eRefused(refused),
+          m_eModbus(modbus) {}
     EnumCommExecuteResult ExecuteCPP() override;
     EnumCommExecuteResult ExecuteModbus() override;
 
@@ -56,7 +57,8 @@ using CSettingSerialCommand = CCheckBufferCommand;
 
 class CShakeHandCommand : public CCommandBase {
 public:
-    CShakeHandCommand(EnumExecuteMode mode, EnumCommandLevel level, const unsigned* challenge, unsigned* answer)
+    CShakeHandCommand(EnumExecuteMode mode, EnumCommandLevel level, const unsigned* challenge,
+                      unsigned* answer)
         : CCommandBase(mode, level), m_pChallenge(challenge), m_pAnswer(answer) {}
     EnumCommExecuteResult ExecuteCPP() override;
 

@@ -22,8 +22,18 @@ bool IsLongWaitCmd(std::uint8_t c) {
 
 bool HasReplyCmd(std::uint8_t c) {
     switch (c) {
-    case 70: case 73: case 76: case 106: case 111: case 123: case 127: case 146: case 147: case 149:
-    case 150: case 158:
+    case 70:
+    case 73:
+    case 76:
+    case 106:
+    case 111:
+    case 123:
+    case 127:
+    case 146:
+    case 147:
+    case 149:
+    case 150:
+    case 158:
         return true;
     default:
         return (c >= 99 && c <= 104) || (c >= 116 && c <= 120) || (c >= 160 && c <= 165);

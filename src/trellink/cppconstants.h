@@ -21,19 +21,19 @@ inline constexpr std::uint8_t kCmdFiller = 0xFF;
 inline constexpr std::uint8_t kSeqNone = 0xFF; // request of types 1 and 2, replies to them, CAN
 inline constexpr std::uint8_t kSeqMax = 253;   // numbered frames run 1..253, then 1 again
 
-inline constexpr int kFrameOverhead = 7;      // start, length, command, sequence, CRC, end
-inline constexpr int kLongFrameOverhead = 9;  // the same plus the 16-bit count
-inline constexpr int kMaxShortData = 254;     // data bytes of a short frame
-inline constexpr int kChunk = 240;            // data frames of a transfer
-inline constexpr int kLongChunk = 1280;       // data frames of the long-frame commands
+inline constexpr int kFrameOverhead = 7;     // start, length, command, sequence, CRC, end
+inline constexpr int kLongFrameOverhead = 9; // the same plus the 16-bit count
+inline constexpr int kMaxShortData = 254;    // data bytes of a short frame
+inline constexpr int kChunk = 240;           // data frames of a transfer
+inline constexpr int kLongChunk = 1280;      // data frames of the long-frame commands
 inline constexpr int kReceiveBufferSize = 3000;
 
 // Request types of SendCommand.
 enum EnumRequestType : int {
-    REQUEST_CONTROL = 1,   // no data, one reply series with sequence 0xFF
-    REQUEST_DATA = 2,      // the payload, the first data frame of the reply ends the exchange
-    REQUEST_TRANSFER = 3,  // no data in the request, payload in numbered frames, numbered replies
-    REQUEST_NUMBERED = 4,  // the payload, numbered replies
+    REQUEST_CONTROL = 1,  // no data, one reply series with sequence 0xFF
+    REQUEST_DATA = 2,     // the payload, the first data frame of the reply ends the exchange
+    REQUEST_TRANSFER = 3, // no data in the request, payload in numbered frames, numbered replies
+    REQUEST_NUMBERED = 4, // the payload, numbered replies
 };
 
 // Results of the protocol operations (1 is success).

@@ -14,7 +14,11 @@ std::atomic<int> g_timeoutScale{100};
 
 bool IsShortAnswer(std::uint8_t command) {
     switch (command) {
-    case CPP::kCmdEnd: case CPP::kCmdAck: case CPP::kCmdNak: case CPP::kCmdCan: case CPP::kCmdEndReply:
+    case CPP::kCmdEnd:
+    case CPP::kCmdAck:
+    case CPP::kCmdNak:
+    case CPP::kCmdCan:
+    case CPP::kCmdEndReply:
     case CPP::kCmdRefused:
         return true;
     default:
@@ -44,10 +48,17 @@ int CCPPProtocol::TimeoutScale() {
 void CCPPProtocol::SelectPort(EnumInterfaceType kind) {
     CSerial* next = nullptr;
     switch (kind) {
-    case INTERFACE_COM: next = m_serial.get(); break;
-    case INTERFACE_TCP: next = m_socket.get(); break;
-    case INTERFACE_USB: next = m_usb.get(); break;
-    default: return;
+    case INTERFACE_COM:
+        next = m_serial.get();
+        break;
+    case INTERFACE_TCP:
+        next = m_socket.get();
+        break;
+    case INTERFACE_USB:
+        next = m_usb.get();
+        break;
+    default:
+        return;
     }
     if (m_pPort)
         m_pPort->Close();
@@ -228,9 +239,12 @@ int CCPPProtocol::WaitAck(std::uint8_t sequence, bool closingFrame) {
             if (frame.sequence != sequence && remaining > 0)
                 continue;
             return CPP::kOk;
-        case CPP::kCmdNak: return CPP::kNakReceived;
-        case CPP::kCmdCan: return CPP::kErrCancelled;
-        default: return CPP::kErrRefused;
+        case CPP::kCmdNak:
+            return CPP::kNakReceived;
+        case CPP::kCmdCan:
+            return CPP::kErrCancelled;
+        default:
+            return CPP::kErrRefused;
         }
     }
 }
@@ -293,7 +307,8 @@ int CCPPProtocol::ReceiveFrame(std::uint8_t expectedSeq, int expectedCommand, ta
     const int found = ExtractFrame(bytes, n, expectedSeq, expectedCommand, offset, length);
     if (found != CPP::kOk)
         return found;
-    frame = tagFrame::Parse(bytes + offset, length, length > CPP::kFrameOverhead && CPP::IsLongDataCmd(bytes[offset + 2]));
+    frame = tagFrame::Parse(bytes + offset, length,
+                            length > CPP::kFrameOverhead && CPP::IsLongDataCmd(bytes[offset + 2]));
     return CheckFrame(frame, expectedSeq);
 }
 

@@ -51,7 +51,8 @@ public:
 
     // One exchange: 1 or a negative result code (CPP::kErr...). Without waitReply it ends once the request
     // and its data frames are acknowledged.
-    int SendCommand(std::uint8_t command, const std::uint8_t* data, int length, int type, bool waitReply = true);
+    int SendCommand(std::uint8_t command, const std::uint8_t* data, int length, int type,
+                    bool waitReply = true);
     // The baud-rate probe: one request without resends, any short answer within ackTimeoutMs accepted.
     int ProbeCommand(std::uint8_t command, const std::uint8_t* data, int length, int type, bool waitReply,
                      int ackTimeoutMs);
@@ -89,7 +90,8 @@ public:
     static int DecodeElem(bool create, CSoftAddrMap& map, const std::uint8_t* data, int length, int& offset);
 
 private:
-    static bool MakeRequest(std::uint8_t command, int type, const std::uint8_t* data, int length, tagFrame& request);
+    static bool MakeRequest(std::uint8_t command, int type, const std::uint8_t* data, int length,
+                            tagFrame& request);
     int SendRequest(std::uint8_t command, int type, const std::uint8_t* data, int length);
     int SendUntilAcked(const tagFrame& frame, bool closingFrame);
     int SendFileFrames(const std::uint8_t* data, int length, std::uint8_t command);

@@ -18,9 +18,9 @@ struct AreaName {
     int code;
 };
 // Longer names first, so that "SM" is not read as "S".
-constexpr AreaName kAreas[] = {{"AXIS", 18}, {"LM", 4}, {"SM", 5}, {"SD", 12}, {"X", 1}, {"Y", 2},
-                               {"M", 3},     {"S", 6},  {"T", 7},  {"C", 8},   {"D", 9}, {"V", 10},
-                               {"Z", 11},    {"R", 15}, {"W", 16}};
+constexpr AreaName kAreas[] = {{"AXIS", 18}, {"LM", 4}, {"SM", 5}, {"SD", 12}, {"X", 1},
+                               {"Y", 2},     {"M", 3},  {"S", 6},  {"T", 7},   {"C", 8},
+                               {"D", 9},     {"V", 10}, {"Z", 11}, {"R", 15},  {"W", 16}};
 
 QString AreaText(int code) {
     for (const AreaName& a : kAreas)
@@ -66,7 +66,8 @@ void Put16(Bytes& out, std::uint32_t v) {
 }
 
 void Put32(Bytes& out, std::uint32_t v) {
-    out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+    out.insert(out.end(),
+               {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
 }
 
 void PutIndexBlock(Bytes& out, const tagIndexBlock& block) {
@@ -114,13 +115,18 @@ QByteArray StringBytes(const tagSoftAddr& e) {
 
 int ValueSize(const tagSoftAddr& e) {
     switch (e.m_nDataType) {
-    case ZQM_DATA_BOOL: case ZQM_DATA_BYTE: return 1;
-    case ZQM_DATA_WORD: case ZQM_DATA_INT: return 2;
+    case ZQM_DATA_BOOL:
+    case ZQM_DATA_BYTE:
+        return 1;
+    case ZQM_DATA_WORD:
+    case ZQM_DATA_INT:
+        return 2;
     case ZQM_DATA_STRING: {
         const int d = int(StringBytes(e).size());
         return d + 3 + (d % 2 == 0 ? 1 : 0);
     }
-    default: return 4;
+    default:
+        return 4;
     }
 }
 
@@ -140,7 +146,8 @@ bool EncodeValue(const tagSoftAddr& e, Bytes& out) {
         out.push_back(std::uint8_t(v));
         return true;
     }
-    case ZQM_DATA_WORD: case ZQM_DATA_INT: {
+    case ZQM_DATA_WORD:
+    case ZQM_DATA_INT: {
         const int v = text.toInt(&ok);
         if (!ok || v < -32768 || v > 65535)
             return false;
@@ -204,13 +211,15 @@ bool DecodeValue(tagSoftAddr& e, int typeCode, const std::uint8_t* data, int len
         e.m_strValue = QString::number(p[0]);
         offset += 1;
         return true;
-    case 2: case 3:
+    case 2:
+    case 3:
         if (!need(2))
             return false;
         e.m_strValue = QString::number(std::int16_t(Be16(p)));
         offset += 2;
         return true;
-    case 4: case 5:
+    case 4:
+    case 5:
         if (!need(4))
             return false;
         e.m_strValue = QString::number(std::int32_t(Be32(p)));
@@ -229,8 +238,9 @@ bool DecodeValue(tagSoftAddr& e, int typeCode, const std::uint8_t* data, int len
     case 8:
         if (!need(4))
             return false;
-        e.m_strValue = Be32(p) == 0xFFFFFFFFu ? QStringLiteral("NULL")
-                                              : QStringLiteral("16#%1").arg(Be32(p), 8, 16, QLatin1Char('0')).toUpper();
+        e.m_strValue = Be32(p) == 0xFFFFFFFFu
+                           ? QStringLiteral("NULL")
+                           : QStringLiteral("16#%1").arg(Be32(p), 8, 16, QLatin1Char('0')).toUpper();
         offset += 4;
         return true;
     case 9: {
@@ -243,7 +253,9 @@ bool DecodeValue(tagSoftAddr& e, int typeCode, const std::uint8_t* data, int len
         const std::uint32_t value = size == 2 ? Be16(p + 2) : size == 4 ? Be32(p + 2) : 0;
         offset += 2 + size;
         switch (actual) {
-        case 0: e.m_strValue = QStringLiteral("NULL"); break;
+        case 0:
+            e.m_strValue = QStringLiteral("NULL");
+            break;
         case 1:
             e.m_strValue = value ? QStringLiteral("ON") : QStringLiteral("OFF");
             e.m_nActualType = ZQM_DATA_BOOL;
@@ -286,24 +298,43 @@ bool DecodeValue(tagSoftAddr& e, int typeCode, const std::uint8_t* data, int len
 
 int CCPPProtocol::DataTypeToTypeCode(int dataType) {
     switch (dataType) {
-    case ZQM_DATA_BOOL: return 1;
-    case ZQM_DATA_WORD: return 2;
-    case ZQM_DATA_INT: return 3;
-    case ZQM_DATA_DWORD: return 4;
-    case ZQM_DATA_DINT: return 5;
-    case ZQM_DATA_REAL: return 6;
-    case ZQM_DATA_BYTE: return 7;
-    case ZQM_DATA_POINTER: return 8;
-    case ZQM_DATA_ANY: return 9;
-    case ZQM_DATA_STRING: return 10;
-    default: return 0;
+    case ZQM_DATA_BOOL:
+        return 1;
+    case ZQM_DATA_WORD:
+        return 2;
+    case ZQM_DATA_INT:
+        return 3;
+    case ZQM_DATA_DWORD:
+        return 4;
+    case ZQM_DATA_DINT:
+        return 5;
+    case ZQM_DATA_REAL:
+        return 6;
+    case ZQM_DATA_BYTE:
+        return 7;
+    case ZQM_DATA_POINTER:
+        return 8;
+    case ZQM_DATA_ANY:
+        return 9;
+    case ZQM_DATA_STRING:
+        return 10;
+    default:
+        return 0;
     }
 }
 
 int CCPPProtocol::TypeCodeToDataType(int typeCode) {
-    static constexpr int kTypes[] = {0,         ZQM_DATA_BOOL, ZQM_DATA_WORD,    ZQM_DATA_INT, ZQM_DATA_DWORD,
-                                     ZQM_DATA_DINT, ZQM_DATA_REAL, ZQM_DATA_BYTE, ZQM_DATA_POINTER,
-                                     ZQM_DATA_ANY,  ZQM_DATA_STRING};
+    static constexpr int kTypes[] = {0,
+                                     ZQM_DATA_BOOL,
+                                     ZQM_DATA_WORD,
+                                     ZQM_DATA_INT,
+                                     ZQM_DATA_DWORD,
+                                     ZQM_DATA_DINT,
+                                     ZQM_DATA_REAL,
+                                     ZQM_DATA_BYTE,
+                                     ZQM_DATA_POINTER,
+                                     ZQM_DATA_ANY,
+                                     ZQM_DATA_STRING};
     return typeCode >= 0 && typeCode <= 10 ? kTypes[typeCode] : 0;
 }
 
@@ -325,7 +356,8 @@ int CCPPProtocol::ParseElemName(const QString& name, tagElemDescriptor& d, int& 
             int zpos = lastZ + 1;
             const int z = ParseNumber(t, zpos);
             d.extraB = std::uint8_t(std::max(z, 0));
-            ok = digits > 0 && z >= 0 && zpos == t.size() && ParseElement(t.mid(pos, lastZ - pos), d.area, d.number);
+            ok = digits > 0 && z >= 0 && zpos == t.size() &&
+                 ParseElement(t.mid(pos, lastZ - pos), d.area, d.number);
         } else {
             d.mode = 1;
             ok = digits > 0 && ParseElement(t.mid(pos), d.area, d.number);
@@ -445,7 +477,8 @@ std::vector<std::uint8_t> CCPPProtocol::EncodeElemList(const CSoftAddrMap* map, 
     return out;
 }
 
-int CCPPProtocol::DecodeElem(bool create, CSoftAddrMap& map, const std::uint8_t* data, int length, int& offset) {
+int CCPPProtocol::DecodeElem(bool create, CSoftAddrMap& map, const std::uint8_t* data, int length,
+                             int& offset) {
     if (offset >= length)
         return -1;
     const std::uint8_t* p = data + offset;
@@ -467,12 +500,24 @@ int CCPPProtocol::DecodeElem(bool create, CSoftAddrMap& map, const std::uint8_t*
         if (area.isEmpty())
             return 0;
         switch (mode) {
-        case 0: decoded.m_strName = area + QString::number(number); break;
-        case 1: decoded.m_strName = QStringLiteral("K%1%2%3").arg(a).arg(area).arg(number); break;
-        case 2: decoded.m_strName = QStringLiteral("%1%2Z%3").arg(area).arg(number).arg(b); break;
-        case 3: decoded.m_strName = QStringLiteral("K%1%2%3Z%4").arg(a).arg(area).arg(number).arg(b); break;
-        case 4: decoded.m_strName = QStringLiteral("%1%2.%3").arg(area).arg(number).arg(a); break;
-        default: decoded.m_strName = QStringLiteral("%1%2D%3").arg(area).arg(number).arg(a * 256 + b); break;
+        case 0:
+            decoded.m_strName = area + QString::number(number);
+            break;
+        case 1:
+            decoded.m_strName = QStringLiteral("K%1%2%3").arg(a).arg(area).arg(number);
+            break;
+        case 2:
+            decoded.m_strName = QStringLiteral("%1%2Z%3").arg(area).arg(number).arg(b);
+            break;
+        case 3:
+            decoded.m_strName = QStringLiteral("K%1%2%3Z%4").arg(a).arg(area).arg(number).arg(b);
+            break;
+        case 4:
+            decoded.m_strName = QStringLiteral("%1%2.%3").arg(area).arg(number).arg(a);
+            break;
+        default:
+            decoded.m_strName = QStringLiteral("%1%2D%3").arg(area).arg(number).arg(a * 256 + b);
+            break;
         }
     } else {
         const bool hasString = mode == 8 || mode == 9 || mode == 11;
@@ -485,8 +530,8 @@ int CCPPProtocol::DecodeElem(bool create, CSoftAddrMap& map, const std::uint8_t*
         decoded.m_bVarMark = 1;
         decoded.m_dwVarAddr = Be32(p + 2);
         decoded.m_nFlags = std::uint8_t(mode == 7 || mode == 9 ? (flagsByte == 5 ? 3 : 2)
-                                        : hasSecond             ? flagsByte >> 4
-                                                                : 0);
+                                        : hasSecond            ? flagsByte >> 4
+                                                               : 0);
         int at = 6;
         if (hasString) {
             decoded.m_nStrSizeBits = Be16(p + at) * 8;

@@ -25,8 +25,8 @@ EnumCommExecuteResult CWriteWatchElemCommand::ExecuteCPP() {
     return SendCPP(CMD_WRITE_WATCH, data, CPP::REQUEST_TRANSFER);
 }
 
-CElemListCommand::CElemListCommand(EnumExecuteMode mode, EnumCommandLevel level, Kind kind, CSoftAddrMap* values,
-                                   CSoftAddrMap* other)
+CElemListCommand::CElemListCommand(EnumExecuteMode mode, EnumCommandLevel level, Kind kind,
+                                   CSoftAddrMap* values, CSoftAddrMap* other)
     : CCommandBase(mode, level), m_eKind(kind), m_pValues(values), m_pOther(other) {}
 
 CElemListCommand::~CElemListCommand() {
@@ -63,7 +63,8 @@ namespace {
 class CElemListDoneMessage : public platform::CPostedMessage {
 public:
     CElemListDoneMessage(std::unique_ptr<tagCommunicateResult> result, CSoftAddrMap* other)
-        : CPostedMessage(WM_COMM_COMMAND_DONE, reinterpret_cast<quintptr>(other), reinterpret_cast<qintptr>(result.get())),
+        : CPostedMessage(WM_COMM_COMMAND_DONE, reinterpret_cast<quintptr>(other),
+                         reinterpret_cast<qintptr>(result.get())),
           m_pValues(result->pMap), m_pOther(other) {
         SetPayload(std::move(result));
     }
@@ -132,5 +133,6 @@ EnumCommExecuteResult CReadSeriesWordElemCommand::ExecuteCPP() {
     if (data.empty() || !m_pWords)
         return COMM_RESULT_FAILED;
     const EnumCommExecuteResult result = SendCPP(CMD_READ_WORDS, data, CPP::REQUEST_NUMBERED);
-    return result == COMM_RESULT_DONE ? Decoded(GetCPPBuffer()->ReadSeriesWords(*m_pWords, headerLength)) : result;
+    return result == COMM_RESULT_DONE ? Decoded(GetCPPBuffer()->ReadSeriesWords(*m_pWords, headerLength))
+                                      : result;
 }

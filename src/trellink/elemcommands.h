@@ -23,7 +23,9 @@ public:
     EnumCommExecuteResult ExecuteModbus() override;
 
 protected:
-    void PostCompletion(int result) override { PostToWindow(WM_COMM_WATCH_DONE, quintptr(result), CMD_READ_WATCH); }
+    void PostCompletion(int result) override {
+        PostToWindow(WM_COMM_WATCH_DONE, quintptr(result), CMD_READ_WATCH);
+    }
 
 private:
     CMonitElemBuffer* m_pBuffer;
@@ -31,15 +33,17 @@ private:
 
 class CWriteWatchElemCommand : public CCommandBase {
 public:
-    CWriteWatchElemCommand(EnumExecuteMode mode, EnumCommandLevel level, std::uint8_t passed, EnumProgType kind,
-                           CMonitElemBuffer* buffer)
+    CWriteWatchElemCommand(EnumExecuteMode mode, EnumCommandLevel level, std::uint8_t passed,
+                           EnumProgType kind, CMonitElemBuffer* buffer)
         : CCommandBase(mode, level), m_nPassed(passed), m_eKind(kind), m_pBuffer(buffer) {}
     Polling PollingKind() const override { return Polling::WatchWrite; }
     EnumCommExecuteResult ExecuteCPP() override;
     EnumCommExecuteResult ExecuteModbus() override;
 
 protected:
-    void PostCompletion(int result) override { PostToWindow(WM_COMM_WATCH_DONE, quintptr(result), CMD_WRITE_WATCH); }
+    void PostCompletion(int result) override {
+        PostToWindow(WM_COMM_WATCH_DONE, quintptr(result), CMD_WRITE_WATCH);
+    }
 
 private:
     std::uint8_t m_nPassed;
@@ -54,7 +58,8 @@ private:
 class CElemListCommand : public CCommandBase {
 public:
     enum class Kind { Write, Force, Unforce };
-    CElemListCommand(EnumExecuteMode mode, EnumCommandLevel level, Kind kind, CSoftAddrMap* values, CSoftAddrMap* other);
+    CElemListCommand(EnumExecuteMode mode, EnumCommandLevel level, Kind kind, CSoftAddrMap* values,
+                     CSoftAddrMap* other);
     ~CElemListCommand() override;
     EnumCommExecuteResult ExecuteCPP() override;
     EnumCommExecuteResult ExecuteModbus() override;
@@ -94,7 +99,8 @@ class CReadSeriesWordElemCommand : public CCommandBase {
 public:
     CReadSeriesWordElemCommand(EnumExecuteMode mode, EnumCommandLevel level, std::uint32_t address,
                                const QString& element, std::uint16_t count, QVector<std::uint16_t>* words)
-        : CCommandBase(mode, level), m_dwAddress(address), m_strElement(element), m_nCount(count), m_pWords(words) {}
+        : CCommandBase(mode, level), m_dwAddress(address), m_strElement(element), m_nCount(count),
+          m_pWords(words) {}
     EnumCommExecuteResult ExecuteCPP() override;
     EnumCommExecuteResult ExecuteModbus() override;
     // Request data: the word count, then the start address; headerLength gets the address width. Empty when

@@ -16,7 +16,8 @@ void Put16(Bytes& out, std::uint32_t v) {
 }
 
 void Put32(Bytes& out, std::uint32_t v) {
-    out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+    out.insert(out.end(),
+               {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
 }
 
 std::uint32_t VarAddress(int element) {
@@ -43,14 +44,19 @@ int DataBytes(const CElemMemoryTransfer::Block& b) {
 
 EnumCommExecuteResult CppResultToCommResult(int result) {
     switch (result) {
-    case CPP::kOk: return COMM_RESULT_DONE;
-    case CPP::kErrTimeout: return COMM_RESULT_NO_REPLY;
-    case CPP::kErrPort: return COMM_RESULT_NOT_QUEUED;
-    default: return COMM_RESULT_FAILED;
+    case CPP::kOk:
+        return COMM_RESULT_DONE;
+    case CPP::kErrTimeout:
+        return COMM_RESULT_NO_REPLY;
+    case CPP::kErrPort:
+        return COMM_RESULT_NOT_QUEUED;
+    default:
+        return COMM_RESULT_FAILED;
     }
 }
 
-std::vector<CElemMemoryTransfer::Block> CElemMemoryTransfer::CutBlocks(const tagElemMemoryFlag& flag, int varWords) {
+std::vector<CElemMemoryTransfer::Block> CElemMemoryTransfer::CutBlocks(const tagElemMemoryFlag& flag,
+                                                                       int varWords) {
     std::vector<Block> blocks;
     auto cut = [&](int area, std::int64_t first, std::int64_t last) {
         const std::int64_t size = area == 1 ? kBitsPerBlock : kWordsPerBlock;
@@ -123,7 +129,9 @@ EnumCommExecuteResult CElemMemoryTransfer::Download(CCPPProtocol* protocol, cons
     CElemMemoryData image;
     if (!image.OpenElemMemory(flag->strFilePath))
         return COMM_RESULT_FAILED;
-    const int varWords = flag->nVarWords && image.GetVarSize() > 0 ? std::min<int>(int(flag->nVarWords), image.GetVarSize()) : 0;
+    const int varWords = flag->nVarWords && image.GetVarSize() > 0
+                             ? std::min<int>(int(flag->nVarWords), image.GetVarSize())
+                             : 0;
     const std::vector<Block> blocks = CutBlocks(*flag, varWords);
     std::vector<Bytes> payloads;
     for (const Block& b : blocks) {

@@ -18,14 +18,14 @@ struct Range {
 };
 
 constexpr Range kCoilRanges[] = {
-    {"Y", 0, -1, 0},         {"X", 0, -1, 1200},      {"M", 0, 2047, 2000},   {"M", 2048, 10239, 9952},
-    {"SM", 0, 255, 4400},    {"SM", 256, 511, 29744}, {"S", 0, 1023, 6000},   {"S", 1024, 4096, 29976},
-    {"T", 0, 255, 8000},     {"T", 256, 511, 10744},  {"C", 0, 255, 9200},    {"C", 256, 511, 9744},
+    {"Y", 0, -1, 0},      {"X", 0, -1, 1200},      {"M", 0, 2047, 2000}, {"M", 2048, 10239, 9952},
+    {"SM", 0, 255, 4400}, {"SM", 256, 511, 29744}, {"S", 0, 1023, 6000}, {"S", 1024, 4096, 29976},
+    {"T", 0, 255, 8000},  {"T", 256, 511, 10744},  {"C", 0, 255, 9200},  {"C", 256, 511, 9744},
 };
 constexpr Range kRegisterRanges[] = {
-    {"D", 0, -1, 0},         {"SD", 0, 255, 8000}, {"SD", 256, 511, 11744}, {"Z", 0, -1, 8500},
-    {"T", 0, 255, 9000},     {"T", 256, 511, 10744}, {"C", 0, 311, 9500},   {"C", 312, 411, 9688},
-    {"R", 0, -1, 13000},
+    {"D", 0, -1, 0},     {"SD", 0, 255, 8000},  {"SD", 256, 511, 11744},
+    {"Z", 0, -1, 8500},  {"T", 0, 255, 9000},   {"T", 256, 511, 10744},
+    {"C", 0, 311, 9500}, {"C", 312, 411, 9688}, {"R", 0, -1, 13000},
 };
 
 // Address ranges back to elements: from this address up to the next entry's, element = address - offset; a
@@ -35,15 +35,15 @@ struct Back {
     const char* area;
     int offset;
 };
-constexpr Back kCoilsBack[] = {{0, "Y", 0},       {1200, "X", 1200},   {2000, "M", 2000},   {4400, "SM", 4400},
-                               {6000, "S", 6000}, {8000, "T", 8000},   {9200, "C", 9200},   {10000, "C", 9744},
-                               {11000, "T", 10744}, {12000, "M", 9952}, {30000, "SM", 29744}, {31000, "S", 29976}};
+constexpr Back kCoilsBack[] = {{0, "Y", 0},        {1200, "X", 1200},    {2000, "M", 2000},
+                               {4400, "SM", 4400}, {6000, "S", 6000},    {8000, "T", 8000},
+                               {9200, "C", 9200},  {10000, "C", 9744},   {11000, "T", 10744},
+                               {12000, "M", 9952}, {30000, "SM", 29744}, {31000, "S", 29976}};
 // No counter maps to the registers between C311 (9811) and C312 (10000): naming them C312 on would give the
 // registers of C312 on a second address.
-constexpr Back kRegistersBack[] = {{0, "D", 0},         {8000, "SD", 8000},    {8500, "Z", 8500},
-                                   {9000, "T", 9000},   {9500, "C", 9500},     {9812, nullptr, 0},
-                                   {10000, "C", 9688},  {11000, "T", 10744},   {12000, "SD", 11744},
-                                   {13000, "R", 13000}};
+constexpr Back kRegistersBack[] = {
+    {0, "D", 0},        {8000, "SD", 8000}, {8500, "Z", 8500},   {9000, "T", 9000},    {9500, "C", 9500},
+    {9812, nullptr, 0}, {10000, "C", 9688}, {11000, "T", 10744}, {12000, "SD", 11744}, {13000, "R", 13000}};
 
 // The 32-bit counters C200 to C255 keep their two words in the registers of C200 to C311.
 constexpr int kCounterRegFirst = 9700;
@@ -67,7 +67,9 @@ std::optional<ElemName> SplitElem(const QString& elem) {
     return ElemName{elem.left(i).toUpper(), number};
 }
 
-QString MakeElem(const QString& area, int number) { return area + QString::number(number); }
+QString MakeElem(const QString& area, int number) {
+    return area + QString::number(number);
+}
 
 } // namespace
 
@@ -77,7 +79,8 @@ bool CModbusProtocol::ConvElemToModbusAddr(const QString& elem, bool coil, std::
         return false;
     const auto check = [&](const auto& ranges) {
         for (const Range& r : ranges) {
-            if (name->area != QLatin1String(r.area) || name->number < r.first || (r.last >= 0 && name->number > r.last))
+            if (name->area != QLatin1String(r.area) || name->number < r.first ||
+                (r.last >= 0 && name->number > r.last))
                 continue;
             const int address = name->number + r.offset;
             if (address > 0xFFFF)
@@ -121,7 +124,8 @@ bool CModbusProtocol::Analyze1AddrTo2Addr(const QString& elem, QString& high, QS
     return true;
 }
 
-int CModbusProtocol::GetElemValueListFromMap(const CSoftAddrMap* map, WordElemList& words, BitElemList& bits) {
+int CModbusProtocol::GetElemValueListFromMap(const CSoftAddrMap* map, WordElemList& words,
+                                             BitElemList& bits) {
     words.clear();
     bits.clear();
     if (!map || map->IsEmpty())
@@ -223,7 +227,8 @@ void CModbusProtocol::UpdateVitureAddrToMap(const tagWordElemAndValue& word, CSo
         map.SetAt(key, entry);
     }
     std::uint32_t value = entry->m_strValue.toUInt();
-    value = m % 2 == 0 ? (value & 0xFFFFu) | std::uint32_t(word.wValue) << 16 : (value & 0xFFFF0000u) | word.wValue;
+    value = m % 2 == 0 ? (value & 0xFFFFu) | std::uint32_t(word.wValue) << 16
+                       : (value & 0xFFFF0000u) | word.wValue;
     entry->m_strValue = QString::number(value);
 }
 

@@ -15,8 +15,7 @@ std::uint16_t Word(const std::vector<std::uint8_t>& bytes, size_t at) {
 }
 
 // The record decoded by the framed protocol's decoder, which has the same layout.
-template <typename Decode>
-int DecodeAsFramed(const std::vector<std::uint8_t>& record, Decode decode) {
+template <typename Decode> int DecodeAsFramed(const std::vector<std::uint8_t>& record, Decode decode) {
     CBuffer framed;
     auto frame = std::make_unique<tagFrame>();
     frame->data = record;

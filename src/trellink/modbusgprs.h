@@ -19,11 +19,13 @@ public:
     static int FrameToChar(const CMbusFrame& frame, std::uint8_t* bytes);
     // An answer of 4 to 255 bytes into the frame: 1, else 0.
     static int CharToFrame(const std::uint8_t* bytes, int length, CMbusFrame& frame);
-    static std::uint16_t CrcCheck(const std::uint8_t* bytes, int length) { return CModbusProtocol::CrcCheck(bytes, length); }
+    static std::uint16_t CrcCheck(const std::uint8_t* bytes, int length) {
+        return CModbusProtocol::CrcCheck(bytes, length);
+    }
 
     // Sends the request through the tunnel and parses the terminal's answer: 0 done, 34 no usable answer,
-    // and as the master checks an RTU reply: 35 a wrong CRC, 2 another slave, 1 another function, an exception
-    // reply; 38 a request that cannot be laid out.
+    // and as the master checks an RTU reply: 35 a wrong CRC, 2 another slave, 1 another function, an
+    // exception reply; 38 a request that cannot be laid out.
     int SendGprsPack(EnumModbusType kind, EnumNeedReturn keep, const CMbusFrame& request, CMbusFrame& answer);
     // The tunnel steps: the payload 00 01 + frame with command 139; the answer with command 140 (its length,
     // 0 when none came).

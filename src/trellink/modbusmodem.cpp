@@ -7,7 +7,9 @@
 namespace {
 
 // Over a modem the Modbus port is always the serial one.
-bool SerialOpen(CModbusSerial& port) { return port.IsOpen() == 1; }
+bool SerialOpen(CModbusSerial& port) {
+    return port.IsOpen() == 1;
+}
 
 } // namespace
 

@@ -21,7 +21,14 @@ bool IsSlowControl(const CMbusFrame& request) {
     if (request.nFunc != MB_FUNC_CONTROL || request.data.empty())
         return false;
     switch (request.data.front()) {
-    case 18: case 19: case 20: case 21: case 22: case 87: case 89: case 91:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 87:
+    case 89:
+    case 91:
         return true;
     default:
         return false;
@@ -45,10 +52,12 @@ void PutWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
 } // namespace
 
 CModbusProtocol::CModbusProtocol(CModbusBuffer* buffer)
-    : m_pBuffer(buffer), m_pRtu(std::make_unique<CModbusSerial>()), m_pTcp(std::make_unique<CSocketModbusSerial>()),
-      m_pCurrent(m_pRtu.get()) {}
+    : m_pBuffer(buffer), m_pRtu(std::make_unique<CModbusSerial>()),
+      m_pTcp(std::make_unique<CSocketModbusSerial>()), m_pCurrent(m_pRtu.get()) {}
 
-CModbusProtocol::~CModbusProtocol() { m_pCurrent->Close(); }
+CModbusProtocol::~CModbusProtocol() {
+    m_pCurrent->Close();
+}
 
 void CModbusProtocol::SetInterface(int interfaceType) {
     m_pCurrent->Close();
@@ -73,9 +82,13 @@ void CModbusProtocol::SetSerialInfoPtr(const tagModbusSerialInfo& info) {
     m_nInterval = m_pCurrent->CharTimeout();
 }
 
-void CModbusProtocol::CloseSerial() { m_pCurrent->Close(); }
+void CModbusProtocol::CloseSerial() {
+    m_pCurrent->Close();
+}
 
-int CModbusProtocol::IsSerialOpen() const { return m_pCurrent->IsOpen() == 1 ? MODBUS_OK : MODBUS_ERR_PORT; }
+int CModbusProtocol::IsSerialOpen() const {
+    return m_pCurrent->IsOpen() == 1 ? MODBUS_OK : MODBUS_ERR_PORT;
+}
 
 void CModbusProtocol::ClearSerialBuf() {
     std::array<std::uint8_t, kMaxReply> sink{};
@@ -84,7 +97,9 @@ void CModbusProtocol::ClearSerialBuf() {
             break;
 }
 
-void CModbusProtocol::CLearSendList() { m_pBuffer->ClearSendPack(); }
+void CModbusProtocol::CLearSendList() {
+    m_pBuffer->ClearSendPack();
+}
 
 std::uint16_t CModbusProtocol::CrcCheck(const std::uint8_t* bytes, int length) {
     return g_ModBusCRC16(bytes, size_t(std::max(length, 0)));
@@ -159,13 +174,16 @@ int CModbusProtocol::CharToFrame(const std::uint8_t* bytes, int length, CMbusFra
     return 1;
 }
 
-void CModbusProtocol::AddFrame(std::unique_ptr<CMbusFrame> frame) { m_pBuffer->AddPackToSendList(std::move(frame)); }
+void CModbusProtocol::AddFrame(std::unique_ptr<CMbusFrame> frame) {
+    m_pBuffer->AddPackToSendList(std::move(frame));
+}
 
 void CModbusProtocol::PackExtendSingleCmd(std::uint8_t ctlCode) {
     AddFrame(MakeFrame(std::uint8_t(m_nSlave), MB_FUNC_CONTROL, {ctlCode}));
 }
 
-int CModbusProtocol::PackData(int kind, const std::uint8_t* data, int length, std::uint8_t func, std::uint8_t subCode) {
+int CModbusProtocol::PackData(int kind, const std::uint8_t* data, int length, std::uint8_t func,
+                              std::uint8_t subCode) {
     m_pBuffer->ClearSendPack();
     if (kind == MODBUS_CONTROL) {
         std::vector<std::uint8_t> body{subCode};
@@ -199,7 +217,8 @@ int CModbusProtocol::GetPackNum(int count, int perFrame, int& lastSize) {
 }
 
 template <typename List, typename PutValue>
-void CModbusProtocol::PackList(const List& list, std::uint8_t func, std::uint8_t subCode, int perFrame, PutValue put) {
+void CModbusProtocol::PackList(const List& list, std::uint8_t func, std::uint8_t subCode, int perFrame,
+                               PutValue put) {
     int last = 0;
     const int frames = GetPackNum(int(list.size()), perFrame, last);
     for (int i = 0; i < frames; ++i) {
@@ -219,28 +238,31 @@ void CModbusProtocol::PackList(const List& list, std::uint8_t func, std::uint8_t
 
 void CModbusProtocol::AddBitPackToSenList(const BitElemList& list, std::uint8_t func, std::uint8_t subCode,
                                           bool withValues) {
-    PackList(list, func, subCode, kCoilsPerFrame, [withValues](std::vector<std::uint8_t>& body, const auto& item) {
-        if (withValues)
-            body.push_back(item.nValue);
-    });
+    PackList(list, func, subCode, kCoilsPerFrame,
+             [withValues](std::vector<std::uint8_t>& body, const auto& item) {
+                 if (withValues)
+                     body.push_back(item.nValue);
+             });
 }
 
 void CModbusProtocol::AddWORDPackToSenList(const WordElemList& list, std::uint8_t func, std::uint8_t subCode,
                                            bool withValues) {
-    PackList(list, func, subCode, kRegsPerFrame, [withValues](std::vector<std::uint8_t>& body, const auto& item) {
-        if (withValues)
-            PutWord(body, item.wValue);
-    });
+    PackList(list, func, subCode, kRegsPerFrame,
+             [withValues](std::vector<std::uint8_t>& body, const auto& item) {
+                 if (withValues)
+                     PutWord(body, item.wValue);
+             });
 }
 
 template <typename List>
-void CModbusProtocol::PackMonList(const List& list, std::uint8_t func, std::uint8_t subCode, std::uint8_t callerByte) {
+void CModbusProtocol::PackMonList(const List& list, std::uint8_t func, std::uint8_t subCode,
+                                  std::uint8_t callerByte) {
     int last = 0;
     const int frames = GetPackNum(int(list.size()), kRegsPerFrame, last);
     for (int i = 0; i < frames; ++i) {
         const int count = i + 1 == frames ? last : kRegsPerFrame;
-        std::vector<std::uint8_t> body{subCode, i + 1 == frames ? kLastPacket : std::uint8_t(i + 1), callerByte, 0,
-                                       std::uint8_t(count)};
+        std::vector<std::uint8_t> body{subCode, i + 1 == frames ? kLastPacket : std::uint8_t(i + 1),
+                                       callerByte, 0, std::uint8_t(count)};
         for (int k = 0; k < count; ++k)
             PutWord(body, list[size_t(i * kRegsPerFrame + k)].wAddr);
         AddFrame(MakeFrame(std::uint8_t(m_nSlave), func, std::move(body)));
@@ -335,8 +357,9 @@ int CModbusProtocol::ReceiveRtnPack(const CMbusFrame& request, CMbusFrame& reply
         bytes[size_t(length++)] = std::uint8_t(crc);
         bytes[size_t(length++)] = std::uint8_t(crc >> 8);
     }
-    return length <= 3 || !CharToFrame(bytes.data(), length, reply) ? MODBUS_ERR_REPLY
-                                                                     : CheckRcvFrame(request, bytes.data(), length);
+    return length <= 3 || !CharToFrame(bytes.data(), length, reply)
+               ? MODBUS_ERR_REPLY
+               : CheckRcvFrame(request, bytes.data(), length);
 }
 
 int CModbusProtocol::Exchange(const CMbusFrame& request, std::unique_ptr<CMbusFrame>& reply) {
@@ -380,7 +403,8 @@ int CModbusProtocol::SendProcess(EnumModbusType /*kind*/, EnumNeedReturn keep) {
     return MODBUS_OK;
 }
 
-int CModbusProtocol::MultiPacketRead(std::uint8_t func, std::vector<std::uint8_t> tail, std::uint8_t subCode) {
+int CModbusProtocol::MultiPacketRead(std::uint8_t func, std::vector<std::uint8_t> tail,
+                                     std::uint8_t subCode) {
     if (m_pCurrent->IsOpen() != 1)
         return MODBUS_ERR_PORT;
     std::uint8_t packet = 1;
@@ -404,8 +428,8 @@ int CModbusProtocol::UpLoadProcess(EnumModbusType /*kind*/, std::uint8_t func, s
     return MultiPacketRead(func, {}, subCode);
 }
 
-int CModbusProtocol::UpLoadSerialsWordProcess(EnumModbusType /*kind*/, std::uint8_t func, std::uint8_t subCode,
-                                              const QString& elem, int count) {
+int CModbusProtocol::UpLoadSerialsWordProcess(EnumModbusType /*kind*/, std::uint8_t func,
+                                              std::uint8_t subCode, const QString& elem, int count) {
     std::uint16_t addr = 0;
     if (!ConvElemToModbusAddr(elem, false, addr))
         return MODBUS_ERR_ELEM;
@@ -415,13 +439,14 @@ int CModbusProtocol::UpLoadSerialsWordProcess(EnumModbusType /*kind*/, std::uint
     return MultiPacketRead(func, std::move(tail), subCode);
 }
 
-int CModbusProtocol::GetFileTypeCodeFromCmdCode(int cmd) { return cmd >= 93 && cmd <= 104 ? cmd : -1; }
+int CModbusProtocol::GetFileTypeCodeFromCmdCode(int cmd) {
+    return cmd >= 93 && cmd <= 104 ? cmd : -1;
+}
 
 int CModbusProtocol::GetCTLCodeFromCmdCode(int cmd) {
-    static constexpr std::pair<int, int> kCodes[] = {{77, 9},   {78, 32},   {80, 19},   {81, 20},  {82, 21},
-                                                     {83, 22},  {84, 3},    {85, 4},    {86, 24},  {110, 110},
-                                                     {117, 23}, {129, 18},  {131, 131}, {132, 25}, {135, 48},
-                                                     {136, 49}, {138, 64},  {139, 65}};
+    static constexpr std::pair<int, int> kCodes[] = {
+        {77, 9},    {78, 32},  {80, 19},  {81, 20},   {82, 21},  {83, 22},  {84, 3},   {85, 4},   {86, 24},
+        {110, 110}, {117, 23}, {129, 18}, {131, 131}, {132, 25}, {135, 48}, {136, 49}, {138, 64}, {139, 65}};
     for (const auto& [command, code] : kCodes)
         if (command == cmd)
             return code;

@@ -29,7 +29,9 @@ enum EnumModbusErr : int {
     MODBUS_ERR_TIMEOUT = 39,
     MODBUS_ERR_EXCEPTION = 0x100,
 };
-inline bool IsModbusException(int result) { return result > MODBUS_ERR_EXCEPTION && result <= MODBUS_ERR_EXCEPTION + 0xFF; }
+inline bool IsModbusException(int result) {
+    return result > MODBUS_ERR_EXCEPTION && result <= MODBUS_ERR_EXCEPTION + 0xFF;
+}
 
 enum EnumModbusType : int { MODBUS_ELEM_WRITE = 1, MODBUS_CONTROL = 2, MODBUS_MULTI_PACKET = 3 };
 enum EnumNeedReturn : int { MODBUS_KEEP_REPLY = 1, MODBUS_DROP_REPLY = 2 };
@@ -92,18 +94,22 @@ public:
     // Packing: each appends frames to the send list.
     void PackExtendSingleCmd(std::uint8_t ctlCode);
     int PackData(int kind, const std::uint8_t* data, int length, std::uint8_t func, std::uint8_t subCode);
-    void AddBitPackToSenList(const BitElemList& list, std::uint8_t func, std::uint8_t subCode, bool withValues);
-    void AddWORDPackToSenList(const WordElemList& list, std::uint8_t func, std::uint8_t subCode, bool withValues);
-    void PackMonBit(const BitElemList& list, std::uint8_t func, std::uint8_t subCode, std::uint8_t callerByte);
-    void PackMonWord(const WordElemList& list, std::uint8_t func, std::uint8_t subCode, std::uint8_t callerByte);
+    void AddBitPackToSenList(const BitElemList& list, std::uint8_t func, std::uint8_t subCode,
+                             bool withValues);
+    void AddWORDPackToSenList(const WordElemList& list, std::uint8_t func, std::uint8_t subCode,
+                              bool withValues);
+    void PackMonBit(const BitElemList& list, std::uint8_t func, std::uint8_t subCode,
+                    std::uint8_t callerByte);
+    void PackMonWord(const WordElemList& list, std::uint8_t func, std::uint8_t subCode,
+                     std::uint8_t callerByte);
     // Appends a frame of a standard function (3 or 16) or of any function with raw data.
     void AddFrame(std::unique_ptr<CMbusFrame> frame);
 
     // Exchanges.
     int SendProcess(EnumModbusType kind, EnumNeedReturn keep);
     int UpLoadProcess(EnumModbusType kind, std::uint8_t func, std::uint8_t subCode);
-    int UpLoadSerialsWordProcess(EnumModbusType kind, std::uint8_t func, std::uint8_t subCode, const QString& elem,
-                                 int count);
+    int UpLoadSerialsWordProcess(EnumModbusType kind, std::uint8_t func, std::uint8_t subCode,
+                                 const QString& elem, int count);
 
     // Element lists and maps.
     static int GetElemValueListFromMap(const CSoftAddrMap* map, WordElemList& words, BitElemList& bits);

@@ -40,5 +40,6 @@ ModbusReplyEnd TcpReplyEnd(std::uint16_t transaction, const std::uint8_t* bytes,
         return {ModbusReplyEnd::Foreign, count};
     const ModbusReplyEnd end = Ends(kMbapLength + following, count);
     const bool ours = (bytes[0] << 8 | bytes[1]) == transaction && bytes[2] == 0 && bytes[3] == 0;
-    return end.kind == ModbusReplyEnd::Whole && !ours ? ModbusReplyEnd{ModbusReplyEnd::Foreign, end.length} : end;
+    return end.kind == ModbusReplyEnd::Whole && !ours ? ModbusReplyEnd{ModbusReplyEnd::Foreign, end.length}
+                                                      : end;
 }

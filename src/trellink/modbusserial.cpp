@@ -115,11 +115,20 @@ int CModbusSerial::CarrierState() {
 int CModbusSerial::CharTimeout() {
     int timeout = 50;
     switch (m_settings.nBaudRate) {
-    case 1200: timeout = 160; break;
-    case 2400: timeout = 100; break;
-    case 4800: timeout = 80; break;
-    case 9600: timeout = 60; break;
-    default: break;
+    case 1200:
+        timeout = 160;
+        break;
+    case 2400:
+        timeout = 100;
+        break;
+    case 4800:
+        timeout = 80;
+        break;
+    case 9600:
+        timeout = 60;
+        break;
+    default:
+        break;
     }
     return CarrierState() == 0 ? timeout * 2 : timeout;
 }

@@ -16,10 +16,14 @@ int CModemCommand::Execute() {
 int CModemCommand::RunCPP() {
     CCPPProtocol& p = *GetCPPProtocol();
     switch (m_eKind) {
-    case Kind::Dial: return p.ModemDial(m_strText, kAttempts);
-    case Kind::HangUp: return p.ModemHangUp(kAttempts);
-    case Kind::Send: return p.ModemSendAT(m_strText, kAttempts);
-    case Kind::IsConnected: return p.ModemIsConnected();
+    case Kind::Dial:
+        return p.ModemDial(m_strText, kAttempts);
+    case Kind::HangUp:
+        return p.ModemHangUp(kAttempts);
+    case Kind::Send:
+        return p.ModemSendAT(m_strText, kAttempts);
+    case Kind::IsConnected:
+        return p.ModemIsConnected();
     }
     return -1;
 }
@@ -27,10 +31,14 @@ int CModemCommand::RunCPP() {
 int CModemCommand::RunModbus() {
     CModbusProtocol& p = *GetModbusProtocol();
     switch (m_eKind) {
-    case Kind::Dial: return p.McDial(m_strText, kAttempts);
-    case Kind::HangUp: return p.McHangUp(kAttempts);
-    case Kind::Send: return p.McAtCmdSend(m_strText, kAttempts);
-    case Kind::IsConnected: return p.McIsConnected();
+    case Kind::Dial:
+        return p.McDial(m_strText, kAttempts);
+    case Kind::HangUp:
+        return p.McHangUp(kAttempts);
+    case Kind::Send:
+        return p.McAtCmdSend(m_strText, kAttempts);
+    case Kind::IsConnected:
+        return p.McIsConnected();
     }
     return -1;
 }

@@ -15,8 +15,7 @@
 bool IsModemDialNumber(const QString& number);
 bool ModemAnswerHas(const QByteArray& answer, const char* upper, const char* lower);
 
-template <typename Port>
-class CModemDialog {
+template <typename Port> class CModemDialog {
 public:
     static constexpr int kKeep = 40; // characters of the modem's answer kept
 

@@ -25,8 +25,8 @@ void CGetZQMStateCommand::PostCompletion(int result) {
 }
 
 EnumCommExecuteResult CTestBauteRateCommand::ExecuteCPP() {
-    const int sent = GetCPPProtocol()->ProbeCommand(CMD_READ_STATE, nullptr, 0, CPP::REQUEST_DATA, true,
-                                                    m_nExtraTime);
+    const int sent =
+        GetCPPProtocol()->ProbeCommand(CMD_READ_STATE, nullptr, 0, CPP::REQUEST_DATA, true, m_nExtraTime);
     EnumCommExecuteResult result = CppResultToCommResult(sent);
     if (result == COMM_RESULT_DONE && m_pReply) {
         QByteArray bytes;
@@ -38,9 +38,15 @@ EnumCommExecuteResult CTestBauteRateCommand::ExecuteCPP() {
 }
 
 namespace {
-int DecodeRecord(const CBuffer& buffer, tagZQMInfo& r) { return buffer.WriteZQMInfo(r); }
-int DecodeRecord(const CBuffer& buffer, tagMDIInfo& r) { return buffer.WriteMDIInfo(r); }
-int DecodeRecord(const CBuffer& buffer, tagProgramCheck& r) { return buffer.WriteProgCheck(r); }
+int DecodeRecord(const CBuffer& buffer, tagZQMInfo& r) {
+    return buffer.WriteZQMInfo(r);
+}
+int DecodeRecord(const CBuffer& buffer, tagMDIInfo& r) {
+    return buffer.WriteMDIInfo(r);
+}
+int DecodeRecord(const CBuffer& buffer, tagProgramCheck& r) {
+    return buffer.WriteProgCheck(r);
+}
 int DecodeRecord(const CBuffer& buffer, tagZQMTime& r) {
     const int ok = buffer.WriteZQMTime(r);
     if (ok != 1)

@@ -7,7 +7,8 @@
 
 EnumCommExecuteResult CGetPlcErrorInfoCommand::ExecuteCPP() {
     if (m_nCode == CMD_ERRORS_NO_REPLY)
-        return CppResultToCommResult(GetCPPProtocol()->SendCommand(m_nCode, nullptr, 0, CPP::REQUEST_DATA, false));
+        return CppResultToCommResult(
+            GetCPPProtocol()->SendCommand(m_nCode, nullptr, 0, CPP::REQUEST_DATA, false));
     const int type = m_nCode == CMD_READ_ERRORS_LONG ? CPP::REQUEST_NUMBERED : CPP::REQUEST_DATA;
     const EnumCommExecuteResult result = SendCPP(m_nCode, {}, type);
     if (result != COMM_RESULT_DONE)
@@ -29,8 +30,9 @@ bool EncodeChannel(const tagOscilloElem& channel, std::vector<std::uint8_t>& out
         const std::uint32_t address = channel.strName.mid(hash + 1).trimmed().toUInt(&ok, 16);
         if (!ok)
             return false;
-        out.insert(out.end(), {std::uint8_t(type ^ 0x60), 0, std::uint8_t(address >> 24), std::uint8_t(address >> 16),
-                               std::uint8_t(address >> 8), std::uint8_t(address)});
+        out.insert(out.end(),
+                   {std::uint8_t(type ^ 0x60), 0, std::uint8_t(address >> 24), std::uint8_t(address >> 16),
+                    std::uint8_t(address >> 8), std::uint8_t(address)});
         return true;
     }
     // Input and output numbers are written in octal.
@@ -40,8 +42,10 @@ bool EncodeChannel(const tagOscilloElem& channel, std::vector<std::uint8_t>& out
     int size = 0;
     if (!CCPPProtocol::ParseElemName(name, element, size) || element.mode != 0)
         return false;
-    const std::uint8_t last = element.area == 18 ? std::uint8_t(channel.wAxisParam) : std::uint8_t(element.number);
-    const std::uint8_t first = element.area == 18 ? std::uint8_t(element.number) : std::uint8_t(element.number >> 8);
+    const std::uint8_t last =
+        element.area == 18 ? std::uint8_t(channel.wAxisParam) : std::uint8_t(element.number);
+    const std::uint8_t first =
+        element.area == 18 ? std::uint8_t(element.number) : std::uint8_t(element.number >> 8);
     out.insert(out.end(), {type, std::uint8_t(element.area), first, last});
     return true;
 }

@@ -22,7 +22,8 @@ private:
 // stops (0) sampling with the settings' start flag.
 class COscilloSetCommand : public CCommandBase {
 public:
-    COscilloSetCommand(EnumExecuteMode mode, EnumCommandLevel level, std::uint8_t code, tagOscilloSetting* setting)
+    COscilloSetCommand(EnumExecuteMode mode, EnumCommandLevel level, std::uint8_t code,
+                       tagOscilloSetting* setting)
         : CCommandBase(mode, level), m_nCode(code), m_pSetting(setting) {}
     EnumCommExecuteResult ExecuteCPP() override;
     // The request of 146: period (big-endian), channel count, then each channel. Empty without channels or

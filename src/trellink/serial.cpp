@@ -1,8 +1,8 @@
 #include "trellink/serial.h"
 
 #include "trellink/frame.h"
-#include "trellink/linkio.h"
 #include "trellink/linkclock.h"
+#include "trellink/linkio.h"
 #include "trellink/modemlines.h"
 
 #include <algorithm>
@@ -14,7 +14,6 @@ namespace {
 
 std::mutex g_linesMutex;
 std::shared_ptr<CModemLines> g_lines;
-
 
 } // namespace
 
@@ -160,9 +159,11 @@ int CSerial::Write(const std::uint8_t* bytes, int count) {
         return 0;
     const int done = int(WriteAll(m_fd, bytes, size_t(count), false, 1000));
     if (done == count) {
-        Log(QStringLiteral("COM%1:%2,SendSuccess").arg(m_settings.nPort).arg(m_settings.nBaudRate), bytes, count);
+        Log(QStringLiteral("COM%1:%2,SendSuccess").arg(m_settings.nPort).arg(m_settings.nBaudRate), bytes,
+            count);
     } else {
-        Log(QStringLiteral("COM%1:%2,SendSError").arg(m_settings.nPort).arg(m_settings.nBaudRate), bytes, done);
+        Log(QStringLiteral("COM%1:%2,SendSError").arg(m_settings.nPort).arg(m_settings.nBaudRate), bytes,
+            done);
         Close();
     }
     LinkPauseMs(2);

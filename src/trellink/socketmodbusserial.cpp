@@ -41,7 +41,7 @@ int CSocketModbusSerial::Write(const std::uint8_t* bytes, int count) {
         return 0;
     ++m_wTransaction;
     std::vector<std::uint8_t> out{std::uint8_t(m_wTransaction >> 8), std::uint8_t(m_wTransaction), 0, 0,
-                                  std::uint8_t(count >> 8), std::uint8_t(count)};
+                                  std::uint8_t(count >> 8),          std::uint8_t(count)};
     out.insert(out.end(), bytes, bytes + count);
     const size_t done = WriteAll(m_socket, out.data(), out.size(), true, 1000);
     Log(QStringLiteral("SocketSend:"), out.data(), int(done));

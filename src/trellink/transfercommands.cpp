@@ -30,7 +30,8 @@ namespace {
 // The progress window of the protocol is the command's window for one exchange only.
 class ProgressScope {
 public:
-    ProgressScope(CCPPProtocol* protocol, QObject* window) : m_protocol(protocol), m_previous(protocol->GetProgressWindow()) {
+    ProgressScope(CCPPProtocol* protocol, QObject* window)
+        : m_protocol(protocol), m_previous(protocol->GetProgressWindow()) {
         protocol->SetProgressWindow(window);
     }
     ~ProgressScope() { m_protocol->SetProgressWindow(m_previous); }
@@ -71,8 +72,9 @@ EnumCommExecuteResult CDownloadCommand::ExecuteCPP() {
     if (!ReadPayload(m_strPath, m_nCode, data))
         return COMM_RESULT_FAILED;
     ProgressScope progress(GetCPPProtocol(), m_pWindow);
-    const int sent = GetCPPProtocol()->SendCommand(m_nCode, reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                                   int(data.size()), CPP::REQUEST_TRANSFER);
+    const int sent =
+        GetCPPProtocol()->SendCommand(m_nCode, reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                      int(data.size()), CPP::REQUEST_TRANSFER);
     GetCPPBuffer()->ClearSendFrames();
     return CppResultToCommResult(sent);
 }
@@ -89,6 +91,7 @@ EnumCommExecuteResult CUploadCommand::ExecuteCPP() {
     if (result != COMM_RESULT_DONE)
         return result;
     QFile file(m_strPath);
-    const int written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) ? GetCPPBuffer()->WriteDataFile(file) : 0;
+    const int written =
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) ? GetCPPBuffer()->WriteDataFile(file) : 0;
     return Decoded(written);
 }

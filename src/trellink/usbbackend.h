@@ -19,12 +19,13 @@ public:
     virtual void Rescan() = 0; // usb_init, usb_find_busses, usb_find_devices
     virtual std::vector<Device> Devices() = 0;
     virtual void* OpenDevice(void* device) = 0;
-    virtual int CloseHandle(void* handle) = 0; // 0 on success
+    virtual int CloseHandle(void* handle) = 0;                                      // 0 on success
     virtual int SerialNumber(void* handle, void* device, char* text, int size) = 0; // length, <= 0 failure
     virtual int ResetDevice(void* handle) = 0;
     virtual int ClaimInterface(void* handle, int number) = 0; // 0 on success
     virtual int ReleaseInterface(void* handle, int number) = 0;
-    virtual int BulkWrite(void* handle, int endpoint, const std::uint8_t* bytes, int count, int timeoutMs) = 0;
+    virtual int BulkWrite(void* handle, int endpoint, const std::uint8_t* bytes, int count,
+                          int timeoutMs) = 0;
     virtual int BulkRead(void* handle, int endpoint, std::uint8_t* bytes, int size, int timeoutMs) = 0;
 
     static std::unique_ptr<CUsbBackend> CreateLibUsb();

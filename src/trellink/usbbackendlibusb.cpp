@@ -32,7 +32,9 @@ public:
 
     int ResetDevice(void* handle) override { return usb_reset(H(handle)); }
     int ClaimInterface(void* handle, int number) override { return usb_claim_interface(H(handle), number); }
-    int ReleaseInterface(void* handle, int number) override { return usb_release_interface(H(handle), number); }
+    int ReleaseInterface(void* handle, int number) override {
+        return usb_release_interface(H(handle), number);
+    }
 
     int BulkWrite(void* handle, int endpoint, const std::uint8_t* bytes, int count, int timeoutMs) override {
         return usb_bulk_write(H(handle), endpoint, reinterpret_cast<const char*>(bytes), count, timeoutMs);

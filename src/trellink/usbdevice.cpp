@@ -10,8 +10,10 @@ CUSBDevice& CUSBDevice::Instance() {
 
 CUSBDevice::CUSBDevice() : m_backend(CUsbBackend::CreateLibUsb()) {
     const platform::Settings settings;
-    m_wVendor = std::uint16_t(settings.ReadDword(kSettingsKey, QStringLiteral("UsbVendorId"), kDefaultVendor));
-    m_wProduct = std::uint16_t(settings.ReadDword(kSettingsKey, QStringLiteral("UsbProductId"), kDefaultProduct));
+    m_wVendor =
+        std::uint16_t(settings.ReadDword(kSettingsKey, QStringLiteral("UsbVendorId"), kDefaultVendor));
+    m_wProduct =
+        std::uint16_t(settings.ReadDword(kSettingsKey, QStringLiteral("UsbProductId"), kDefaultProduct));
 }
 
 void CUSBDevice::SetBackend(std::unique_ptr<CUsbBackend> backend) {

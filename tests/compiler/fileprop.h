@@ -5,7 +5,8 @@
 
 #include <QFileInfo>
 
-inline tagFileProp FileProp(std::uint32_t id, std::uint32_t type, std::uint32_t category, const QString& path) {
+inline tagFileProp FileProp(std::uint32_t id, std::uint32_t type, std::uint32_t category,
+                            const QString& path) {
     tagFileProp f;
     f.dwFileId = id;
     f.dwType = type;

@@ -11,7 +11,8 @@
 inline void UploadReleaseImages(const QString& project) {
     const QDir dir(project);
     ASSERT_TRUE(dir.mkpath(QStringLiteral("UpLoad")));
-    for (const char* name : {"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.SSC", "PLCAPP.DB", "PLCAPP.VAR"})
+    for (const char* name :
+         {"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.SSC", "PLCAPP.DB", "PLCAPP.VAR"})
         ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/") + QLatin1String(name)),
                                               dir.filePath(QStringLiteral("UpLoad/") + QLatin1String(name))))
             << name;

@@ -50,7 +50,8 @@ inline void Fill(CSFCData& chart, const std::vector<Cell>& cells, const std::vec
         ASSERT_EQ(chart.GetSFCMap()->AddOneElem(elem), 0);
     }
     for (const Joints& j : lines) {
-        CSFCElemPtr line(new CSFCLine(tagCoordinate(j.row, j.col), j.up, j.down, j.left, j.right, j.parallel));
+        CSFCElemPtr line(
+            new CSFCLine(tagCoordinate(j.row, j.col), j.up, j.down, j.left, j.right, j.parallel));
         ASSERT_EQ(chart.GetSFCMap()->AddOneElem(line), 0);
     }
 }

@@ -10,8 +10,7 @@ namespace {
 
 using namespace dobrintest;
 
-TEST(DobrinCreaterTest, ListsTheInstalledModels)
-{
+TEST(DobrinCreaterTest, ListsTheInstalledModels) {
     IDobrinCreater creater;
     QList<tagZqmLib> libs;
     ASSERT_TRUE(creater.SupportedQuery(QStringLiteral(LADRION_CONFIG_DIR), libs));
@@ -45,8 +44,7 @@ TEST(DobrinCreaterTest, ListsTheInstalledModels)
     ins->Release();
 }
 
-TEST(DobrinCreaterTest, TestModelDatabaseReplacesTheLibraryWhileInstalled)
-{
+TEST(DobrinCreaterTest, TestModelDatabaseReplacesTheLibraryWhileInstalled) {
     {
         FakeDobrinFactory fake;
         fake.hardware.SetCharacter(QStringLiteral("SupportST"), 1);

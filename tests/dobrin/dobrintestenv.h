@@ -11,30 +11,26 @@
 namespace dobrintest {
 
 // Library order of the model tables.
-inline const char* const kModels[] = {"MR410", "PX6K",  "PX8",   "MR935", "MR620", "PX8Q", "PX6T", "MR752",
-                                      "DT62-145", "MR934", "MR933", "MR918", "PX6", "PX9",  "MR740"};
+inline const char* const kModels[] = {"MR410",    "PX6K",  "PX8",   "MR935", "MR620", "PX8Q", "PX6T", "MR752",
+                                      "DT62-145", "MR934", "MR933", "MR918", "PX6",   "PX9",  "MR740"};
 
-inline QString LibraryPath(const QString& model)
-{
+inline QString LibraryPath(const QString& model) {
     return QStringLiteral(LADRION_CONFIG_DIR "/") + model + QStringLiteral(".so");
 }
 
 // The operands of an INSTRUCTION entry in the description's path syntax.
-inline QString OperandPath(const char* name)
-{
-    return QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + QLatin1String(name) + QStringLiteral("/operand");
+inline QString OperandPath(const char* name) {
+    return QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + QLatin1String(name) +
+           QStringLiteral("/operand");
 }
 
 struct Released {
-    template <typename T>
-    void operator()(T* p) const
-    {
+    template <typename T> void operator()(T* p) const {
         if (p)
             p->Release();
     }
 };
-template <typename T>
-using Handle = std::unique_ptr<T, Released>;
+template <typename T> using Handle = std::unique_ptr<T, Released>;
 
 struct ModelInterfaces {
     Handle<IHardwareDobrin> hardware;
@@ -42,8 +38,7 @@ struct ModelInterfaces {
 };
 
 // Both interfaces of a model in a description language.
-inline ModelInterfaces OpenModel(const QString& model, int language = 2052)
-{
+inline ModelInterfaces OpenModel(const QString& model, int language = 2052) {
     dobrin::CDobrinFactory::SetLanguage(language);
     IHardwareDobrin* hw = nullptr;
     IInstructionDobrin* ins = nullptr;
@@ -55,10 +50,10 @@ inline ModelInterfaces OpenModel(const QString& model, int language = 2052)
     return out;
 }
 
-inline Handle<ISpecModalDobrin> OpenModules(const QString& model, int language = 2052)
-{
+inline Handle<ISpecModalDobrin> OpenModules(const QString& model, int language = 2052) {
     dobrin::CDobrinFactory::SetLanguage(language);
-    return Handle<ISpecModalDobrin>(dobrin::CDobrinFactory::Instance().CreateSpecModalDobrin(LibraryPath(model)));
+    return Handle<ISpecModalDobrin>(
+        dobrin::CDobrinFactory::Instance().CreateSpecModalDobrin(LibraryPath(model)));
 }
 
 } // namespace dobrintest

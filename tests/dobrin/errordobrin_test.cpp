@@ -13,8 +13,7 @@ namespace {
 
 using dobrintest::Handle;
 
-TEST(ErrorDobrinTest, CodesFoundWithoutCaseFirstTextKept)
-{
+TEST(ErrorDobrinTest, CodesFoundWithoutCaseFirstTextKept) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("errors.xml"));
     QFile file(path);
@@ -42,11 +41,11 @@ TEST(ErrorDobrinTest, CodesFoundWithoutCaseFirstTextKept)
     EXPECT_EQ(text, QStringLiteral("kept"));
 }
 
-TEST(ErrorDobrinTest, UnusableTablesGiveNoReader)
-{
+TEST(ErrorDobrinTest, UnusableTablesGiveNoReader) {
     QTemporaryDir dir;
-    EXPECT_EQ(dobrin::CDobrinFactory::Instance().CreateErrorDobrin(dir.filePath(QStringLiteral("missing.xml"))),
-              nullptr);
+    EXPECT_EQ(
+        dobrin::CDobrinFactory::Instance().CreateErrorDobrin(dir.filePath(QStringLiteral("missing.xml"))),
+        nullptr);
     for (const char* text : {"<ErrorDescription><Error code=\"E1\">open", "<Modules/>", "", "not xml"})
         EXPECT_EQ(dobrin::CErrorDobrin::FromText(QString::fromUtf8(text)), nullptr) << text;
     // External entities are never fetched: the table is refused or the entity stays empty.

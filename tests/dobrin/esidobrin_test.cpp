@@ -90,8 +90,7 @@ const char kServoEsi[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 struct EsiFolder {
     QTemporaryDir dir;
-    QString Write(const QString& name, const QByteArray& text)
-    {
+    QString Write(const QString& name, const QByteArray& text) {
         const QString path = dir.filePath(name);
         QFile file(path);
         file.open(QIODevice::WriteOnly);
@@ -105,8 +104,7 @@ template <typename T> struct Releaser {
 };
 template <typename T> using Handle = std::unique_ptr<T, Releaser<T>>;
 
-tagEtherCATSlave SlaveOf(quint32 product, quint32 revision)
-{
+tagEtherCATSlave SlaveOf(quint32 product, quint32 revision) {
     tagEtherCATSlave slave;
     slave.dwVendorId = 0xA5C;
     slave.dwProductCode = product;
@@ -116,10 +114,10 @@ tagEtherCATSlave SlaveOf(quint32 product, quint32 revision)
 
 } // namespace
 
-TEST(EthercatDobrin, CatalogueOfTheDevices)
-{
+TEST(EthercatDobrin, CatalogueOfTheDevices) {
     EsiFolder folder;
-    Handle<IEthercatDobrin> esi(dobrin::CEthercatDobrin::Open(folder.Write(QStringLiteral("servo.xml"), kServoEsi)));
+    Handle<IEthercatDobrin> esi(
+        dobrin::CEthercatDobrin::Open(folder.Write(QStringLiteral("servo.xml"), kServoEsi)));
     ASSERT_TRUE(esi);
     QList<tagEtherCATSlaveInfo> devices;
     ASSERT_EQ(esi->GetDeviceList(devices), 1);
@@ -140,10 +138,10 @@ TEST(EthercatDobrin, CatalogueOfTheDevices)
     EXPECT_EQ(devices[2].lstModules.GetModuleName(0x33, 1), QStringLiteral("AI4_2"));
 }
 
-TEST(EthercatDobrin, SlaveFilledFromItsDevice)
-{
+TEST(EthercatDobrin, SlaveFilledFromItsDevice) {
     EsiFolder folder;
-    Handle<IEthercatDobrin> esi(dobrin::CEthercatDobrin::Open(folder.Write(QStringLiteral("servo.xml"), kServoEsi)));
+    Handle<IEthercatDobrin> esi(
+        dobrin::CEthercatDobrin::Open(folder.Write(QStringLiteral("servo.xml"), kServoEsi)));
     ASSERT_TRUE(esi);
     tagEtherCATSlave slave = SlaveOf(0x100, 0);
     slave.nPresent = 0;
@@ -182,10 +180,10 @@ TEST(EthercatDobrin, SlaveFilledFromItsDevice)
     EXPECT_EQ(coupler.arrTxPdo[0].strModule, QStringLiteral("AI4_1"));
 }
 
-TEST(EthercatDobrin, DescriptionWithDictionaryAndOperationModes)
-{
+TEST(EthercatDobrin, DescriptionWithDictionaryAndOperationModes) {
     EsiFolder folder;
-    Handle<IEthercatDobrin> esi(dobrin::CEthercatDobrin::Open(folder.Write(QStringLiteral("servo.xml"), kServoEsi)));
+    Handle<IEthercatDobrin> esi(
+        dobrin::CEthercatDobrin::Open(folder.Write(QStringLiteral("servo.xml"), kServoEsi)));
     ASSERT_TRUE(esi);
     tagEtherCATCfg cfg;
     static_cast<tagEtherCATSlaveInfo&>(cfg) = SlaveOf(0x100, 1);
@@ -210,8 +208,7 @@ TEST(EthercatDobrin, DescriptionWithDictionaryAndOperationModes)
     EXPECT_EQ(param.strComment, QStringLiteral("PDO 1"));
 }
 
-TEST(EsiDobrin, PathsDevicesAndMappableObjects)
-{
+TEST(EsiDobrin, PathsDevicesAndMappableObjects) {
     EsiFolder folder;
     Handle<IEsiDobrin> esi(dobrin::CEsiDobrin::Open(folder.Write(QStringLiteral("servo.xml"), kServoEsi)));
     ASSERT_TRUE(esi);
@@ -249,8 +246,7 @@ TEST(EsiDobrin, PathsDevicesAndMappableObjects)
     EXPECT_EQ(tx[0].strName, QStringLiteral("Statusword"));
 }
 
-TEST(EsiDobrin, UnreadableFilesGiveNoReader)
-{
+TEST(EsiDobrin, UnreadableFilesGiveNoReader) {
     EsiFolder folder;
     const QByteArray entity = R"(<?xml version="1.0"?>
 <!DOCTYPE EtherCATInfo [<!ENTITY secret SYSTEM "file:///etc/passwd">]>
@@ -260,7 +256,8 @@ TEST(EsiDobrin, UnreadableFilesGiveNoReader)
         QByteArray text;
     } cases[] = {{"broken.xml", "<EtherCATInfo><Vendor>"}, {"other.xml", "<Other/>"}, {"empty.xml", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(dobrin::CEsiDobrin::Open(folder.Write(QString::fromLatin1(c.name), c.text)), nullptr) << c.name;
+        EXPECT_EQ(dobrin::CEsiDobrin::Open(folder.Write(QString::fromLatin1(c.name), c.text)), nullptr)
+            << c.name;
     EXPECT_EQ(dobrin::CEthercatDobrin::Open(folder.dir.filePath(QStringLiteral("missing.xml"))), nullptr);
 
     // A document type with an external entity is read without resolving it.
@@ -272,19 +269,16 @@ TEST(EsiDobrin, UnreadableFilesGiveNoReader)
 }
 
 // The catalogue object on the real reader.
-class EsiCfgDataTest : public ::testing::Test
-{
+class EsiCfgDataTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         IDobrinCreater::SetFactory(&dobrin::CDobrinFactory::Instance());
         previous = platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
             shown << request.text;
             return int(platform::IDOK);
         });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::SetMessageBoxHandler(previous);
         IDobrinCreater::SetFactory(nullptr);
     }
@@ -293,8 +287,7 @@ protected:
     platform::MessageBoxHandler previous;
 };
 
-TEST_F(EsiCfgDataTest, VendorDevicesAndModules)
-{
+TEST_F(EsiCfgDataTest, VendorDevicesAndModules) {
     CESICfgData data;
     ASSERT_EQ(data.OpenESICfgData(folder.Write(QStringLiteral("servo.xml"), kServoEsi)), 1);
     EXPECT_EQ(data.m_dwVendorId, 0xA5Cu);
@@ -312,11 +305,11 @@ TEST_F(EsiCfgDataTest, VendorDevicesAndModules)
     EXPECT_TRUE(shown.isEmpty());
 }
 
-TEST_F(EsiCfgDataTest, ShortVendorIdAndMissingVendor)
-{
+TEST_F(EsiCfgDataTest, ShortVendorIdAndMissingVendor) {
     CESICfgData data;
-    ASSERT_EQ(data.OpenESICfgData(folder.Write(QStringLiteral("short.xml"),
-                                               "<EtherCATInfo><Vendor><Id>#x</Id><Name>Short</Name></Vendor></EtherCATInfo>")),
+    ASSERT_EQ(data.OpenESICfgData(folder.Write(
+                  QStringLiteral("short.xml"),
+                  "<EtherCATInfo><Vendor><Id>#x</Id><Name>Short</Name></Vendor></EtherCATInfo>")),
               1);
     EXPECT_EQ(data.m_dwVendorId, 0u);
     EXPECT_EQ(data.m_strVendorName, QStringLiteral("Short"));
@@ -327,23 +320,20 @@ TEST_F(EsiCfgDataTest, ShortVendorIdAndMissingVendor)
     EXPECT_EQ(noVendor.m_strVendorName, QStringLiteral("kept"));
 }
 
-TEST_F(EsiCfgDataTest, NoReaderShowsTheMessage)
-{
+TEST_F(EsiCfgDataTest, NoReaderShowsTheMessage) {
     CESICfgData data;
     EXPECT_EQ(data.OpenESICfgData(folder.dir.filePath(QStringLiteral("missing.xml"))), 0);
     EXPECT_EQ(shown, QStringList{QStringLiteral("create IEsiDobrin error")});
 }
 
-TEST(EsiLibrary, FileNamesStayInsideTheLibrary)
-{
+TEST(EsiLibrary, FileNamesStayInsideTheLibrary) {
     const QString folder = QStringLiteral("/lib/Public");
     EXPECT_EQ(EsiLibraryFile(folder, QStringLiteral("servo.xml")), QStringLiteral("/lib/Public/servo.xml"));
     for (const char* name : {"", ".", "..", "../servo.xml", "/etc/passwd", "sub/servo.xml", "..\\servo.xml"})
         EXPECT_TRUE(EsiLibraryFile(folder, QString::fromLatin1(name)).isEmpty()) << name;
 }
 
-TEST_F(EsiCfgDataTest, SlaveFindsItsDeviceAgainInTheLibrary)
-{
+TEST_F(EsiCfgDataTest, SlaveFindsItsDeviceAgainInTheLibrary) {
     folder.Write(QStringLiteral("other.xml"), "<EtherCATInfo><Vendor><Id>#x1</Id></Vendor></EtherCATInfo>");
     folder.Write(QStringLiteral("servo.xml"), kServoEsi);
     const QString library = folder.dir.path();
@@ -371,13 +361,13 @@ TEST_F(EsiCfgDataTest, SlaveFindsItsDeviceAgainInTheLibrary)
     EXPECT_TRUE(cfg.mapObjects.contains(0x6041));
 }
 
-TEST(EthercatDobrin, DeviceWithAWideRevisionIsFoundByItsOwnIdentity)
-{
+TEST(EthercatDobrin, DeviceWithAWideRevisionIsFoundByItsOwnIdentity) {
     EsiFolder folder;
     const QByteArray text = "<EtherCATInfo><Vendor><Id>#x2</Id></Vendor><Descriptions><Devices><Device>"
                             "<Type ProductCode=\"#x100\" RevisionNo=\"#xA00000001\">W</Type>"
                             "</Device></Devices></Descriptions></EtherCATInfo>";
-    Handle<IEthercatDobrin> esi(dobrin::CEthercatDobrin::Open(folder.Write(QStringLiteral("wide.xml"), text)));
+    Handle<IEthercatDobrin> esi(
+        dobrin::CEthercatDobrin::Open(folder.Write(QStringLiteral("wide.xml"), text)));
     ASSERT_TRUE(esi);
     QList<tagEtherCATSlaveInfo> devices;
     ASSERT_EQ(esi->GetDeviceList(devices), 1);

@@ -10,8 +10,7 @@ namespace {
 
 using namespace dobrintest;
 
-TEST(SpecModalDobrinTest, CompactAnalogModuleWithItsRegisters)
-{
+TEST(SpecModalDobrinTest, CompactAnalogModuleWithItsRegisters) {
     Handle<ISpecModalDobrin> modules = OpenModules(QStringLiteral("PX6K"));
     ASSERT_TRUE(modules);
     QString name;
@@ -48,8 +47,10 @@ TEST(SpecModalDobrinTest, CompactAnalogModuleWithItsRegisters)
     int closedIn = -1, closedOut = -1;
     QList<quint16> inModes, outModes;
     QStringList inKeys, outKeys;
-    ASSERT_TRUE(modules->GetChannelModes(QStringLiteral("PX-4AM"), closedIn, closedOut, inModes, inKeys, outModes, outKeys));
-    EXPECT_EQ(inKeys, (QStringList{QStringLiteral("174"), QStringLiteral("175"), QStringLiteral("176"), QStringLiteral("177")}));
+    ASSERT_TRUE(modules->GetChannelModes(QStringLiteral("PX-4AM"), closedIn, closedOut, inModes, inKeys,
+                                         outModes, outKeys));
+    EXPECT_EQ(inKeys, (QStringList{QStringLiteral("174"), QStringLiteral("175"), QStringLiteral("176"),
+                                   QStringLiteral("177")}));
     EXPECT_EQ(outKeys.first(), QStringLiteral("174"));
     EXPECT_EQ(inModes.first(), 0);
 
@@ -60,8 +61,7 @@ TEST(SpecModalDobrinTest, CompactAnalogModuleWithItsRegisters)
     EXPECT_FALSE(modules->GetChannelDefaults(QStringLiteral("MR-4AD"), low, high, average));
 }
 
-TEST(SpecModalDobrinTest, HighEndMainAndLeftSections)
-{
+TEST(SpecModalDobrinTest, HighEndMainAndLeftSections) {
     Handle<ISpecModalDobrin> modules = OpenModules(QStringLiteral("MR935"));
     ASSERT_TRUE(modules);
     QString name;
@@ -91,8 +91,7 @@ TEST(SpecModalDobrinTest, HighEndMainAndLeftSections)
     EXPECT_FALSE(hc->values.contains(QStringLiteral("INOUTNUM")));
 }
 
-TEST(SpecModalDobrinTest, CodesUnknownToTheModelAreNotFound)
-{
+TEST(SpecModalDobrinTest, CodesUnknownToTheModelAreNotFound) {
     Handle<ISpecModalDobrin> compact = OpenModules(QStringLiteral("MR410"));
     QString name = QStringLiteral("kept");
     int type = -1, picture = -1, count = -1;
@@ -107,13 +106,13 @@ TEST(SpecModalDobrinTest, CodesUnknownToTheModelAreNotFound)
     EXPECT_FALSE(texts->FindModule(12832, name, type, picture, count, 0)); // PX-4AM is keyed only
 }
 
-TEST(SpecModalDobrinTest, TextFamilyModeListsFollowTheLanguage)
-{
+TEST(SpecModalDobrinTest, TextFamilyModeListsFollowTheLanguage) {
     Handle<ISpecModalDobrin> english = OpenModules(QStringLiteral("PX8"), 1033);
     int closedIn = 0, closedOut = 0;
     QList<quint16> inModes, outModes;
     QStringList inKeys, outKeys;
-    ASSERT_TRUE(english->GetChannelModes(QStringLiteral("PX-4TC"), closedIn, closedOut, inModes, inKeys, outModes, outKeys));
+    ASSERT_TRUE(english->GetChannelModes(QStringLiteral("PX-4TC"), closedIn, closedOut, inModes, inKeys,
+                                         outModes, outKeys));
     ASSERT_EQ(inKeys.size(), 15);
     EXPECT_EQ(inKeys[0], QStringLiteral("Close"));
     EXPECT_EQ(inKeys[1], QStringLiteral("Model K,centigrade"));
@@ -122,7 +121,8 @@ TEST(SpecModalDobrinTest, TextFamilyModeListsFollowTheLanguage)
     EXPECT_TRUE(outKeys.isEmpty());
 
     Handle<ISpecModalDobrin> chinese = OpenModules(QStringLiteral("PX8"), 2052);
-    ASSERT_TRUE(chinese->GetChannelModes(QStringLiteral("PX-4AD"), closedIn, closedOut, inModes, inKeys, outModes, outKeys));
+    ASSERT_TRUE(chinese->GetChannelModes(QStringLiteral("PX-4AD"), closedIn, closedOut, inModes, inKeys,
+                                         outModes, outKeys));
     EXPECT_EQ(inKeys[0], QString::fromUtf8("关闭"));
     EXPECT_EQ(inKeys[1], QString::fromUtf8("-10～10V"));
 }
@@ -132,15 +132,13 @@ struct ExpectedNode {
     quint8 byList;
 };
 
-void ExpectNode(const BFMNode& node, ExpectedNode expected, const char* what)
-{
+void ExpectNode(const BFMNode& node, ExpectedNode expected, const char* what) {
     EXPECT_EQ(node.wId, expected.wId) << what;
     EXPECT_EQ(node.byList, expected.byList) << what;
     EXPECT_EQ(node.byUsed, 0) << what;
 }
 
-TEST(SpecModalDobrinTest, LoadFillsTheRecordSlotBySlot)
-{
+TEST(SpecModalDobrinTest, LoadFillsTheRecordSlotBySlot) {
     Handle<ISpecModalDobrin> modules = OpenModules(QStringLiteral("PX6K"));
     ASSERT_TRUE(modules);
     SpecModal am(QStringLiteral("PX-4AM"), 0); // as the rack makes it: name only
@@ -160,7 +158,7 @@ TEST(SpecModalDobrinTest, LoadFillsTheRecordSlotBySlot)
     ASSERT_EQ(am.GetChannelCount(), 4);
     // Channel 1 is an input, channel 2 an output: slots mode in, mode out, count, average,
     // current, X0, X1, Y0, Y1, two unused, NTC.
-    const ExpectedNode input[12] = {{31, 2}, none,     {41, 2}, {1, 1}, {11, 1}, {60, 2},
+    const ExpectedNode input[12] = {{31, 2}, none,    {41, 2}, {1, 1}, {11, 1}, {60, 2},
                                     {62, 2}, {61, 2}, {63, 2}, none,   none,    none};
     const ExpectedNode output[12] = {none,    {32, 2}, none,    none, {12, 3}, {70, 2},
                                      {72, 2}, {71, 2}, {73, 2}, none, none,    none};
@@ -176,8 +174,7 @@ TEST(SpecModalDobrinTest, LoadFillsTheRecordSlotBySlot)
     ExpectNode(tc.M[4], {130, 1}, "cold junction");
 }
 
-TEST(SpecModalDobrinTest, LoadByIdentifierAndUnknownModules)
-{
+TEST(SpecModalDobrinTest, LoadByIdentifierAndUnknownModules) {
     Handle<ISpecModalDobrin> modules = OpenModules(QStringLiteral("MR935"));
     ASSERT_TRUE(modules);
     SpecModal left; // the left extension knows only its identifier

@@ -13,8 +13,10 @@ const char* const kTable =
     "<Modules>\r\n"
     "  <PX8Q>\r\n"
     "    <MainModule>\r\n"
-    "      <PRE_PX8Q-3232MAT><GND_5V>845</GND_5V><GND_24V>770</GND_24V><Power>22800</Power></PRE_PX8Q-3232MAT>\r\n"
-    "      <PRE_PX8Q-1616MAT><GND_5V>970</GND_5V><GND_24V>870</GND_24V><Power>25740</Power></PRE_PX8Q-1616MAT>\r\n"
+    "      "
+    "<PRE_PX8Q-3232MAT><GND_5V>845</GND_5V><GND_24V>770</GND_24V><Power>22800</Power></PRE_PX8Q-3232MAT>\r\n"
+    "      "
+    "<PRE_PX8Q-1616MAT><GND_5V>970</GND_5V><GND_24V>870</GND_24V><Power>25740</Power></PRE_PX8Q-1616MAT>\r\n"
     "    </MainModule>\r\n"
     "    <ExtendModule>\r\n"
     "      <PRE_PX-1600ENN_M><GND_5V>70</GND_5V><GND_24V>95</GND_24V></PRE_PX-1600ENN_M>\r\n"
@@ -25,13 +27,13 @@ const char* const kTable =
     "  </PX8Q>\r\n"
     "  <PowerModule>\r\n"
     "    <MainModule>\r\n"
-    "      <PRE_PX-24V5POW><GND_5V>1500</GND_5V><GND_24V>1000</GND_24V><Power>31500</Power></PRE_PX-24V5POW>\r\n"
+    "      "
+    "<PRE_PX-24V5POW><GND_5V>1500</GND_5V><GND_24V>1000</GND_24V><Power>31500</Power></PRE_PX-24V5POW>\r\n"
     "    </MainModule>\r\n"
     "  </PowerModule>\r\n"
     "</Modules>\r\n";
 
-TEST(FerrowDobrinTest, AnswersTheToolsQueries)
-{
+TEST(FerrowDobrinTest, AnswersTheToolsQueries) {
     IDobrinCreater creater;
     Handle<IFerrowDobrin> reader(creater.CreateFerrowDobrin(QString::fromLatin1(kTable)));
     ASSERT_TRUE(reader);
@@ -44,7 +46,8 @@ TEST(FerrowDobrinTest, AnswersTheToolsQueries)
     EXPECT_EQ(list, (QStringList{QStringLiteral("PX-1600ENN"), QStringLiteral("PX-0808ENR")}));
 
     int a = -1, b = -1, c = -1, d = -1;
-    ASSERT_TRUE(reader->GetAmpValue(1, QStringLiteral("PowerModule"), QStringLiteral("PX-24V5POW"), a, b, c, d));
+    ASSERT_TRUE(
+        reader->GetAmpValue(1, QStringLiteral("PowerModule"), QStringLiteral("PX-24V5POW"), a, b, c, d));
     EXPECT_EQ(a, 1500);
     EXPECT_EQ(b, 1000);
     EXPECT_EQ(d, 31500);

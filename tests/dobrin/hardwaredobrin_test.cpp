@@ -90,8 +90,7 @@ const CharacterRow kCharacterTable[] = {
 
 class ModelHardwareTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(ModelHardwareTest, CapabilityRecordMatchesTheModelTable)
-{
+TEST_P(ModelHardwareTest, CapabilityRecordMatchesTheModelTable) {
     const int index = GetParam();
     ModelInterfaces model = OpenModel(QString::fromLatin1(kModels[index]));
     ASSERT_TRUE(model.hardware) << kModels[index];
@@ -124,18 +123,25 @@ struct RangeRow {
     const char* last[5];
 };
 const RangeRow kRangeTable[] = {
-    {"X", 8, {"127", "127", "511", "511", "1023"}},      {"Y", 8, {"127", "127", "511", "511", "1023"}},
-    {"M", 10, {"2047", "2047", "10239", "10239", "10239"}}, {"LM", 10, {"63", "63", "63", "63", "63"}},
-    {"SM", 10, {"511", "511", "1023", "1023", "1023"}},   {"S", 10, {"1023", "1023", "4095", "4095", "4095"}},
-    {"T", 10, {"255", "255", "511", "511", "511"}},       {"C", 10, {"263", "263", "263", "263", "263"}},
-    {"D", 10, {"7999", "7999", "7999", "7999", "7999"}},  {"DD", 10, {"7998", "7998", "7998", "7998", "7998"}},
-    {"R", 10, {"-", "32767", "32767", "32767", "32767"}}, {"RR", 10, {"-", "32766", "32766", "32766", "32766"}},
-    {"Z", 10, {"15", "15", "15", "15", "15"}},            {"V", 10, {"63", "63", "63", "63", "63"}},
-    {"SD", 10, {"511", "511", "1023", "1023", "1023"}},   {"W", 10, {"-", "-", "-", "32767", "32767"}},
+    {"X", 8, {"127", "127", "511", "511", "1023"}},
+    {"Y", 8, {"127", "127", "511", "511", "1023"}},
+    {"M", 10, {"2047", "2047", "10239", "10239", "10239"}},
+    {"LM", 10, {"63", "63", "63", "63", "63"}},
+    {"SM", 10, {"511", "511", "1023", "1023", "1023"}},
+    {"S", 10, {"1023", "1023", "4095", "4095", "4095"}},
+    {"T", 10, {"255", "255", "511", "511", "511"}},
+    {"C", 10, {"263", "263", "263", "263", "263"}},
+    {"D", 10, {"7999", "7999", "7999", "7999", "7999"}},
+    {"DD", 10, {"7998", "7998", "7998", "7998", "7998"}},
+    {"R", 10, {"-", "32767", "32767", "32767", "32767"}},
+    {"RR", 10, {"-", "32766", "32766", "32766", "32766"}},
+    {"Z", 10, {"15", "15", "15", "15", "15"}},
+    {"V", 10, {"63", "63", "63", "63", "63"}},
+    {"SD", 10, {"511", "511", "1023", "1023", "1023"}},
+    {"W", 10, {"-", "-", "-", "32767", "32767"}},
 };
 
-int RangeColumn(const QString& model)
-{
+int RangeColumn(const QString& model) {
     if (model == QLatin1String("MR410") || model == QLatin1String("PX6T") || model == QLatin1String("PX6"))
         return 0;
     if (model == QLatin1String("PX6K"))
@@ -148,15 +154,15 @@ int RangeColumn(const QString& model)
     return 4;
 }
 
-TEST_P(ModelHardwareTest, ElementRangesMatchTheModelTable)
-{
+TEST_P(ModelHardwareTest, ElementRangesMatchTheModelTable) {
     const QString name = QString::fromLatin1(kModels[GetParam()]);
     ModelInterfaces model = OpenModel(name);
     ASSERT_TRUE(model.hardware);
     for (const RangeRow& row : kRangeTable) {
         const QString last = QString::fromLatin1(row.last[RangeColumn(name)]);
         int first = -1, lastNumber = -1, base = -1;
-        const int found = model.hardware->GetSoftElementRange(QString::fromLatin1(row.kind), 10, first, lastNumber, base);
+        const int found =
+            model.hardware->GetSoftElementRange(QString::fromLatin1(row.kind), 10, first, lastNumber, base);
         if (last == QLatin1String("-")) {
             EXPECT_FALSE(found) << qPrintable(name) << " " << row.kind;
             EXPECT_EQ(lastNumber, -1) << "an absent kind must not read as 0..0";
@@ -180,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(AllModels, ModelHardwareTest, ::testing::Range(0, 15), 
     return name;
 });
 
-TEST(HardwareDobrinTest, OctalKindsAnswerBase8InWrittenForm)
-{
+TEST(HardwareDobrinTest, OctalKindsAnswerBase8InWrittenForm) {
     ModelInterfaces small = OpenModel(QStringLiteral("MR410"));
     ModelInterfaces large = OpenModel(QStringLiteral("MR935"));
     ASSERT_TRUE(small.hardware && large.hardware);
@@ -196,8 +201,7 @@ TEST(HardwareDobrinTest, OctalKindsAnswerBase8InWrittenForm)
     EXPECT_EQ(base, 10);
 }
 
-TEST(HardwareDobrinTest, ReadOnlyListsOfTheThreeFamilies)
-{
+TEST(HardwareDobrinTest, ReadOnlyListsOfTheThreeFamilies) {
     struct Case {
         const char* model;
         int sm, sd;
@@ -222,8 +226,7 @@ TEST(HardwareDobrinTest, ReadOnlyListsOfTheThreeFamilies)
     EXPECT_FALSE(px8.hardware->IsReadOnlyElement(QStringLiteral("D0")));
 }
 
-TEST(HardwareDobrinTest, CapacitiesLimitsAndTexts)
-{
+TEST(HardwareDobrinTest, CapacitiesLimitsAndTexts) {
     ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
     ASSERT_TRUE(mr935.hardware);
     tagZqmCapability cap;
@@ -257,8 +260,7 @@ TEST(HardwareDobrinTest, CapacitiesLimitsAndTexts)
     EXPECT_EQ(px8Limit.MaxFbProg, 0u);
 }
 
-TEST(HardwareDobrinTest, InterruptsAndRunInformation)
-{
+TEST(HardwareDobrinTest, InterruptsAndRunInformation) {
     ModelInterfaces mr410 = OpenModel(QStringLiteral("MR410"));
     QMap<int, QString> table;
     ASSERT_TRUE(mr410.hardware->GetIntTable(table));
@@ -296,10 +298,10 @@ TEST(HardwareDobrinTest, InterruptsAndRunInformation)
     EXPECT_EQ(key, QStringLiteral("run"));
 }
 
-TEST(HardwareDobrinTest, DescriptionTextWithMarkAndEditorComment)
-{
+TEST(HardwareDobrinTest, DescriptionTextWithMarkAndEditorComment) {
     const QString text = QString::fromUtf8(
-        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<!-- edited with the description editor -->\r\n"
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<!-- edited with the description editor "
+        "-->\r\n"
         "<HARDWAREDEF><ModuleName>CUSTOM</ModuleName><SoftElement><D><StartAddr>100</StartAddr>"
         "<EndAddr>199</EndAddr><NumberSystem>10</NumberSystem></D></SoftElement>"
         "<SpecRegisterRange><SD20><Min>-5</Min><Max>5</Max></SD20></SpecRegisterRange>"
@@ -337,11 +339,11 @@ TEST(HardwareDobrinTest, DescriptionTextWithMarkAndEditorComment)
     EXPECT_EQ(name, QStringLiteral("&e;"));
 }
 
-TEST(HardwareDobrinTest, UnknownLibraryGivesNoInterfaces)
-{
+TEST(HardwareDobrinTest, UnknownLibraryGivesNoInterfaces) {
     IHardwareDobrin* hw = nullptr;
     IInstructionDobrin* ins = nullptr;
-    EXPECT_FALSE(dobrin::CDobrinFactory::Instance().CreateZQMDobrin(LibraryPath(QStringLiteral("NOPE")), &hw, &ins));
+    EXPECT_FALSE(
+        dobrin::CDobrinFactory::Instance().CreateZQMDobrin(LibraryPath(QStringLiteral("NOPE")), &hw, &ins));
     EXPECT_EQ(hw, nullptr);
     EXPECT_EQ(ins, nullptr);
 }
@@ -352,8 +354,7 @@ namespace {
 
 using namespace dobrintest;
 
-TEST(HardwareDobrinTest, CustomModelFromTheDescriptionBuilder)
-{
+TEST(HardwareDobrinTest, CustomModelFromTheDescriptionBuilder) {
     ModelDescriptionBuilder builder;
     builder.SetRange(QStringLiteral("R"), 0, 99)
         .RemoveRange(QStringLiteral("S"))

@@ -24,8 +24,7 @@ const char* const kDescription = R"(<?xml version="1.0" encoding="utf-8"?>
   </STINSTRUCTION>
 </INSTRUCTION_DESC>)";
 
-TEST(InstructionDescriptionTest, EveryFormOfNameAndPath)
-{
+TEST(InstructionDescriptionTest, EveryFormOfNameAndPath) {
     const auto desc = dobrin::CInstructionDescription::Parse(QString::fromUtf8(kDescription));
     ASSERT_TRUE(desc);
     struct Case {
@@ -61,19 +60,20 @@ TEST(InstructionDescriptionTest, EveryFormOfNameAndPath)
         ASSERT_NE(entry, nullptr) << c.text;
         EXPECT_EQ(dobrin::ChildNumber(entry->node, "code"), c.code) << c.text;
     }
-    EXPECT_EQ(dobrin::CInstructionDescription::Parse(QStringLiteral("<INSTRUCTION_DESC><INSTRUCTION>")), nullptr);
+    EXPECT_EQ(dobrin::CInstructionDescription::Parse(QStringLiteral("<INSTRUCTION_DESC><INSTRUCTION>")),
+              nullptr);
     const auto empty = dobrin::CInstructionDescription::Parse(QString());
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->Find(QStringLiteral("MOV")), nullptr);
 }
 
-TEST(InstructionDescriptionTest, FilledListsNeverChangeACopyTheCallerHolds)
-{
-    dobrintest::Handle<IInstructionDobrin> ins(
-        new dobrin::CInstructionDobrin(dobrin::CInstructionDescription::Parse(QString::fromUtf8(kDescription))));
+TEST(InstructionDescriptionTest, FilledListsNeverChangeACopyTheCallerHolds) {
+    dobrintest::Handle<IInstructionDobrin> ins(new dobrin::CInstructionDobrin(
+        dobrin::CInstructionDescription::Parse(QString::fromUtf8(kDescription))));
     QList<quint32> types = {1, 2, 3}, directions;
     const QList<quint32> held = types;
-    ASSERT_TRUE(ins->GetOperandTypes(QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/MOV/operand"), types, directions));
+    ASSERT_TRUE(ins->GetOperandTypes(QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/MOV/operand"), types,
+                                     directions));
     EXPECT_EQ(types, (QList<quint32>{6, 6}));
     EXPECT_EQ(directions, (QList<quint32>{0, 1}));
     EXPECT_EQ(held, (QList<quint32>{1, 2, 3}));

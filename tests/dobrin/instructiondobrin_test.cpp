@@ -13,8 +13,7 @@ using namespace dobrintest;
 
 const QString kMovOperands = QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/MOV/operand");
 
-TEST(InstructionDobrinTest, OperandMasksFollowTheModel)
-{
+TEST(InstructionDobrinTest, OperandMasksFollowTheModel) {
     ModelInterfaces mr410 = OpenModel(QStringLiteral("MR410"));
     ModelInterfaces px6k = OpenModel(QStringLiteral("PX6K"));
     ASSERT_TRUE(mr410.instruction && px6k.instruction);
@@ -35,19 +34,18 @@ TEST(InstructionDobrinTest, OperandMasksFollowTheModel)
     EXPECT_EQ(descriptions, (QStringList{QStringLiteral("60010"), QStringLiteral("60003")}));
 
     // An instruction without operands: empty lists, success. An unknown one: failure, lists kept.
-    ASSERT_TRUE(px6k.instruction->GetOperandTypes(QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/END/operand"),
-                                                   types, directions, nullptr));
+    ASSERT_TRUE(px6k.instruction->GetOperandTypes(
+        QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/END/operand"), types, directions, nullptr));
     EXPECT_TRUE(types.isEmpty());
     types = {99};
-    EXPECT_FALSE(px6k.instruction->GetOperandTypes(QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/NOPE/operand"),
-                                                    types, directions, nullptr));
+    EXPECT_FALSE(px6k.instruction->GetOperandTypes(
+        QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/NOPE/operand"), types, directions, nullptr));
     EXPECT_EQ(types, QList<quint32>{99});
     EXPECT_FALSE(px6k.instruction->GetOperandTypes(QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/operand"),
-                                                    types, directions, nullptr));
+                                                   types, directions, nullptr));
 }
 
-TEST(InstructionDobrinTest, FunctionBlockEntriesByUpperCaseName)
-{
+TEST(InstructionDobrinTest, FunctionBlockEntriesByUpperCaseName) {
     ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
     ModelInterfaces px8 = OpenModel(QStringLiteral("PX8"));
     tagInstructionInfo info;
@@ -57,8 +55,8 @@ TEST(InstructionDobrinTest, FunctionBlockEntriesByUpperCaseName)
     EXPECT_EQ(info.nCode, 61828);
     EXPECT_EQ(info.nInsType, 35595);
     int nMin = 0, nMax = 0;
-    ASSERT_TRUE(mr935.instruction->GetOperandCount(QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/MC_POWER/operand"),
-                                                   nMin, nMax));
+    ASSERT_TRUE(mr935.instruction->GetOperandCount(
+        QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/MC_POWER/operand"), nMin, nMax));
     EXPECT_EQ(nMax, 5);
     EXPECT_EQ(nMin, 1); // only Axis is required; the status outputs carry data_default 1
     EXPECT_FALSE(px8.instruction->GetInstructionInfo(QStringLiteral("MC_POWER"), info));
@@ -67,8 +65,7 @@ TEST(InstructionDobrinTest, FunctionBlockEntriesByUpperCaseName)
     EXPECT_EQ(kind, 10);
 }
 
-TEST(InstructionDobrinTest, OperandKindsReadByName)
-{
+TEST(InstructionDobrinTest, OperandKindsReadByName) {
     ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
     QList<tagCastType> kinds;
     ASSERT_TRUE(mr935.instruction->GetCastTypes(kinds));
@@ -104,8 +101,7 @@ TEST(InstructionDobrinTest, OperandKindsReadByName)
     EXPECT_FALSE(mr410.instruction->IsExtendIndex());
 }
 
-TEST(InstructionDobrinTest, ToolboxAndStGroups)
-{
+TEST(InstructionDobrinTest, ToolboxAndStGroups) {
     const QString toolbox = QString::fromUtf16(kInstructTypePath);
     for (const char* model : kModels) {
         ModelInterfaces m = OpenModel(QString::fromLatin1(model));
@@ -115,7 +111,8 @@ TEST(InstructionDobrinTest, ToolboxAndStGroups)
         if (types.contains(QStringLiteral("0"))) { // keyed models: group 0 stands for all and lists none
             QStringList names;
             QList<int> images;
-            ASSERT_TRUE(m.instruction->GetGroupInstructions(toolbox, QStringLiteral("0"), names, 0, images, 0));
+            ASSERT_TRUE(
+                m.instruction->GetGroupInstructions(toolbox, QStringLiteral("0"), names, 0, images, 0));
             EXPECT_TRUE(names.isEmpty()) << model;
         }
     }
@@ -148,8 +145,7 @@ TEST(InstructionDobrinTest, ToolboxAndStGroups)
     EXPECT_FALSE(px8.instruction->GetInstructTypes(st, types, captions));
 }
 
-TEST(InstructionDobrinTest, SfcPaletteOfKeyedAndTextModels)
-{
+TEST(InstructionDobrinTest, SfcPaletteOfKeyedAndTextModels) {
     const QString sfc = QString::fromUtf16(kSfcInstructTypePath);
     QStringList types, captions, names;
     QList<int> images;
@@ -157,8 +153,9 @@ TEST(InstructionDobrinTest, SfcPaletteOfKeyedAndTextModels)
     ASSERT_TRUE(mr410.instruction->GetGroups(sfc, types, captions));
     ASSERT_EQ(types, QStringList{QStringLiteral("2")});
     ASSERT_TRUE(mr410.instruction->GetGroupInstructions(sfc, types.first(), names, 0, images, 3));
-    EXPECT_EQ(names, (QStringList{QStringLiteral("61077"), QStringLiteral("61078"), QStringLiteral("61079"),
-                                  QStringLiteral("61080"), QStringLiteral("61081"), QStringLiteral("61082")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("61077"), QStringLiteral("61078"), QStringLiteral("61079"),
+                           QStringLiteral("61080"), QStringLiteral("61081"), QStringLiteral("61082")}));
     ModelInterfaces px9 = OpenModel(QStringLiteral("PX9"), 1033);
     ASSERT_TRUE(px9.instruction->GetGroupInstructions(sfc, QStringLiteral("2"), names, 0, images, 3));
     EXPECT_EQ(names.size(), 6);
@@ -166,8 +163,7 @@ TEST(InstructionDobrinTest, SfcPaletteOfKeyedAndTextModels)
 }
 
 // The entries of MR935 that pin the format down, operand by operand.
-TEST(InstructionDobrinTest, TellingEntriesOfMr935)
-{
+TEST(InstructionDobrinTest, TellingEntriesOfMr935) {
     ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
     struct Operand {
         const char* desc;
@@ -183,12 +179,35 @@ TEST(InstructionDobrinTest, TellingEntriesOfMr935)
     } cases[] = {
         {"LD", 1, "", 0, 3, 16, {{"", "", 0, 1, 0, 2614784, 257726}}},
         {"OUT", 1, "", 6, 3, 112, {{"", "", 0, 1, 1, 2605056, 257726}}},
-        {"MOV", 2, "", 5, 3, 61485, {{"60010", "", 0, 6, 0, 4202495, 4452030}, {"60003", "", 0, 6, 1, 4202428, 4452030}}},
-        {"TON", 2, "", 5, 3, 61460, {{"60004", "", 0, 4, 0, 67109888, 0}, {"60005", "", 0, 4, 3, 4202495, 4452030}}},
+        {"MOV",
+         2,
+         "",
+         5,
+         3,
+         61485,
+         {{"60010", "", 0, 6, 0, 4202495, 4452030}, {"60003", "", 0, 6, 1, 4202428, 4452030}}},
+        {"TON",
+         2,
+         "",
+         5,
+         3,
+         61460,
+         {{"60004", "", 0, 4, 0, 67109888, 0}, {"60005", "", 0, 4, 3, 4202495, 4452030}}},
         {"CALL", 3, "", 5, 5, 61473, {{"", "", 0, 2, 0, 524288, 0}}},
-        {"LD0", 2, "LD=", 10, 3, 61497, {{"60021", "", 0, 4, 0, 4202495, 4452030}, {"60022", "", 0, 4, 0, 4202495, 4452030}}},
+        {"LD0",
+         2,
+         "LD=",
+         10,
+         3,
+         61497,
+         {{"60021", "", 0, 4, 0, 4202495, 4452030}, {"60022", "", 0, 4, 0, 4202495, 4452030}}},
         {"END", 8, "", 9999, 65535, 65535, {}},
-        {"MC_POWER", 35595, "MC_Power", 205, 3, 61828,
+        {"MC_POWER",
+         35595,
+         "MC_Power",
+         205,
+         3,
+         61828,
          {{"", "Axis", 0, 4, 0, 20971649, 0},
           {"", "Status", 1, 1, 1, 98304, 0},
           {"", "Busy", 1, 1, 1, 98304, 0},
@@ -227,33 +246,41 @@ TEST(InstructionDobrinTest, TellingEntriesOfMr935)
 }
 
 // Application families: operand shapes, read-and-written operands and the Kn limits of shifted operands.
-TEST(InstructionDobrinTest, ApplicationFamiliesByShape)
-{
+TEST(InstructionDobrinTest, ApplicationFamiliesByShape) {
     struct Case {
         const char* name;
         QList<quint32> types, directions;
         int knLimit; // of the first operand; 0: none
     };
     const Case cases[] = {
-        {"ROR", {6, 4}, {2, 0}, 4},      {"DSHL", {24, 4}, {2, 0}, 8}, {"SWAP", {6}, {2}, 4},
-        {"DXCH", {24, 24}, {2, 2}, 0},   {"FLT", {6, 32}, {0, 1}, 0},   {"DINT", {32, 24}, {0, 1}, 0},
-        {"DWAND", {24, 24, 24}, {0, 0, 1}, 0}, {"SFTR", {1, 1, 4, 4}, {0, 1, 0, 0}, 0}, {"RNEG", {32}, {2}, 0},
-        {"BANI", {6, 4}, {0, 0}, 0},     {"BSET", {6, 4}, {1, 0}, 0},   {"ENCO", {6, 6, 4}, {0, 1, 0}, 0},
+        {"ROR", {6, 4}, {2, 0}, 4},
+        {"DSHL", {24, 4}, {2, 0}, 8},
+        {"SWAP", {6}, {2}, 4},
+        {"DXCH", {24, 24}, {2, 2}, 0},
+        {"FLT", {6, 32}, {0, 1}, 0},
+        {"DINT", {32, 24}, {0, 1}, 0},
+        {"DWAND", {24, 24, 24}, {0, 0, 1}, 0},
+        {"SFTR", {1, 1, 4, 4}, {0, 1, 0, 0}, 0},
+        {"RNEG", {32}, {2}, 0},
+        {"BANI", {6, 4}, {0, 0}, 0},
+        {"BSET", {6, 4}, {1, 0}, 0},
+        {"ENCO", {6, 6, 4}, {0, 1, 0}, 0},
     };
     for (const char* model : {"MR410", "MR935"}) {
         ModelInterfaces m = OpenModel(QString::fromLatin1(model));
         ASSERT_TRUE(m.instruction) << model;
         for (const Case& c : cases) {
             QList<quint32> types, directions;
-            ASSERT_TRUE(m.instruction->GetOperandTypes(QString::fromUtf16(kInstructionPath) + QLatin1String(c.name) +
-                                                           QStringLiteral("/operand"),
+            ASSERT_TRUE(m.instruction->GetOperandTypes(QString::fromUtf16(kInstructionPath) +
+                                                           QLatin1String(c.name) + QStringLiteral("/operand"),
                                                        types, directions))
                 << model << " " << c.name;
             EXPECT_EQ(types, c.types) << c.name;
             EXPECT_EQ(directions, c.directions) << c.name;
             int nMax = -1, nMin = -1;
             quint32 flags = 0;
-            ASSERT_TRUE(m.instruction->GetOperandKnRange(QLatin1String(c.name), 0, nMax, nMin, flags)) << c.name;
+            ASSERT_TRUE(m.instruction->GetOperandKnRange(QLatin1String(c.name), 0, nMax, nMin, flags))
+                << c.name;
             EXPECT_EQ(nMax, c.knLimit) << c.name;
             EXPECT_EQ(nMin, c.knLimit) << c.name;
             EXPECT_EQ(flags, c.types[0]) << c.name;
@@ -275,8 +302,7 @@ TEST(InstructionDobrinTest, ApplicationFamiliesByShape)
 
 // Every entry of every model and variant carries the code of the shared code table, and no two
 // entries of one description share a code.
-TEST(InstructionDobrinTest, CodesEqualAcrossModelsAndVariants)
-{
+TEST(InstructionDobrinTest, CodesEqualAcrossModelsAndVariants) {
     for (const char* model : kModels) {
         for (int language : {2052, 1033, 1049}) {
             ModelInterfaces m = OpenModel(QString::fromLatin1(model), language);
@@ -287,7 +313,8 @@ TEST(InstructionDobrinTest, CodesEqualAcrossModelsAndVariants)
             std::set<int> codes;
             for (const QString& name : names) {
                 tagInstructionInfo info;
-                ASSERT_TRUE(m.instruction->GetInstructionInfo(name, info)) << model << " " << name.toStdString();
+                ASSERT_TRUE(m.instruction->GetInstructionInfo(name, info))
+                    << model << " " << name.toStdString();
                 EXPECT_EQ(info.nCode, models::InstructionCodeOf(name.toStdString())) << name.toStdString();
                 EXPECT_TRUE(codes.insert(info.nCode).second) << model << " " << name.toStdString();
             }
@@ -295,8 +322,7 @@ TEST(InstructionDobrinTest, CodesEqualAcrossModelsAndVariants)
     }
 }
 
-TEST(InstructionDobrinTest, LookupsByNameAndSection)
-{
+TEST(InstructionDobrinTest, LookupsByNameAndSection) {
     ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
     tagInstructionInfo info;
     // Lookups upper-case the name; an unknown one is not found and leaves the record alone.
@@ -307,8 +333,8 @@ TEST(InstructionDobrinTest, LookupsByNameAndSection)
     EXPECT_FALSE(mr935.instruction->GetInstructionInfo(QStringLiteral("NOPE"), info));
     EXPECT_EQ(info.nCode, -7);
     QList<quint32> types, directions;
-    ASSERT_TRUE(mr935.instruction->GetOperandTypes(QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/dmov/operand"), types,
-                                                   directions, nullptr));
+    ASSERT_TRUE(mr935.instruction->GetOperandTypes(
+        QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/dmov/operand"), types, directions, nullptr));
     EXPECT_EQ(types, (QList<quint32>{24, 24}));
     // The mixed-case form of a function block is only its spec: the description stores no such entry.
     QStringList names;
@@ -339,8 +365,7 @@ TEST(InstructionDobrinTest, LookupsByNameAndSection)
     EXPECT_FALSE(px6k.instruction->GetInstructionInfo(QStringLiteral("LDZ0"), info));
 }
 
-TEST(InstructionDobrinTest, TextModelsCarryDisplayTexts)
-{
+TEST(InstructionDobrinTest, TextModelsCarryDisplayTexts) {
     const QString movOperands = QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/MOV/operand");
     QStringList descriptions, names;
     ModelInterfaces english = OpenModel(QStringLiteral("PX9"), 1033);
@@ -361,16 +386,19 @@ TEST(InstructionDobrinTest, TextModelsCarryDisplayTexts)
 
     // The English variant of PX6 has no group entry for MODRW.
     QString text;
-    EXPECT_TRUE(OpenModel(QStringLiteral("PX6"), 2052).instruction->GetDescription(QStringLiteral("MODRW"), text, 0));
-    EXPECT_FALSE(OpenModel(QStringLiteral("PX6"), 1033).instruction->GetDescription(QStringLiteral("MODRW"), text, 0));
+    EXPECT_TRUE(
+        OpenModel(QStringLiteral("PX6"), 2052).instruction->GetDescription(QStringLiteral("MODRW"), text, 0));
+    EXPECT_FALSE(
+        OpenModel(QStringLiteral("PX6"), 1033).instruction->GetDescription(QStringLiteral("MODRW"), text, 0));
 }
 
-TEST(InstructionDobrinTest, MemberDescriptionKeysFollowTheWholeGroup)
-{
+TEST(InstructionDobrinTest, MemberDescriptionKeysFollowTheWholeGroup) {
     // PX6K lacks the Z comparison forms; the members it has keep the keys of the MR900 list.
     QString mr935Key, px6kKey;
-    ASSERT_TRUE(OpenModel(QStringLiteral("MR935")).instruction->GetDescription(QStringLiteral("LD2"), mr935Key, 0));
-    ASSERT_TRUE(OpenModel(QStringLiteral("PX6K")).instruction->GetDescription(QStringLiteral("LD2"), px6kKey, 0));
+    ASSERT_TRUE(
+        OpenModel(QStringLiteral("MR935")).instruction->GetDescription(QStringLiteral("LD2"), mr935Key, 0));
+    ASSERT_TRUE(
+        OpenModel(QStringLiteral("PX6K")).instruction->GetDescription(QStringLiteral("LD2"), px6kKey, 0));
     EXPECT_EQ(mr935Key, QStringLiteral("60679"));
     EXPECT_EQ(px6kKey, mr935Key);
 }

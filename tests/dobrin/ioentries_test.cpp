@@ -15,8 +15,7 @@ namespace {
 using namespace dobrintest;
 
 // The models are opened once: every library parse costs a few milliseconds.
-IInstructionDobrin& Model(const char* name, int language = 2052)
-{
+IInstructionDobrin& Model(const char* name, int language = 2052) {
     static auto* open = new std::map<std::pair<std::string, int>, ModelInterfaces>; // outlives the factory
     ModelInterfaces& m = (*open)[{name, language}];
     if (!m.instruction)
@@ -26,23 +25,25 @@ IInstructionDobrin& Model(const char* name, int language = 2052)
 }
 
 constexpr quint32 kK = 1, kD = 128, kR = 4194304, kW = 16777216, kY = 16384, kX = 8192;
-constexpr quint32 kRangeFlag = 134217728, kStringFlag = 1073741824, kStrKind = 8388608, kPointerFlag = 536870912;
+constexpr quint32 kRangeFlag = 134217728, kStringFlag = 1073741824, kStrKind = 8388608,
+                  kPointerFlag = 536870912;
 
-TEST(IoEntriesTest, ClassNumbersFollowTheModelsCoding)
-{
+TEST(IoEntriesTest, ClassNumbersFollowTheModelsCoding) {
     const struct {
         const char* model;
         const char* name;
         int insType;
     } cases[] = {
-        {"MR410", "DHSCS", 4},       {"MR935", "DHSCS", 2825},  {"MR620", "DHSPI", -1},   {"PX8", "DHSPI", 4},
-        {"MR410", "PLSY", 2},        {"MR620", "PLSY", 2826},   {"MR935", "HCNT", 2826},  {"PX9", "STOPDV", 2},
-        {"PX8Q", "HTOUCH", 22},      {"PX8", "HTOUCH", 4},      {"MR752", "HTOUCH", 2814},
-        {"PX8Q", "CANXMT", 7},       {"PX9", "CANXMT", 4},      {"MR935", "CANXMT", 2820}, {"MR935", "CANRCV", 2},
-        {"MR410", "MODRW", 17},      {"PX6T", "MODRWF", 17},    {"PX6", "MODBUS", 4},     {"DT62-145", "MODRW", 2819},
-        {"PX8", "TCP_SEND", 2},      {"MR620", "TCP_SEND", 2833}, {"MR935", "UDP_BIND", 2833},
-        {"MR935", "MB_CLIENT", 2817}, {"PX8Q", "STRADD", 9},    {"MR620", "STRRIGHT", 9}, {"MR620", "STR", 2},
-        {"MR935", "PTGET", 2},       {"MR935", "FB", 3},        {"MR620", "FC", 3},       {"MR620", "EXP_READ_R", 2},
+        {"MR410", "DHSCS", 4},       {"MR935", "DHSCS", 2825},     {"MR620", "DHSPI", -1},
+        {"PX8", "DHSPI", 4},         {"MR410", "PLSY", 2},         {"MR620", "PLSY", 2826},
+        {"MR935", "HCNT", 2826},     {"PX9", "STOPDV", 2},         {"PX8Q", "HTOUCH", 22},
+        {"PX8", "HTOUCH", 4},        {"MR752", "HTOUCH", 2814},    {"PX8Q", "CANXMT", 7},
+        {"PX9", "CANXMT", 4},        {"MR935", "CANXMT", 2820},    {"MR935", "CANRCV", 2},
+        {"MR410", "MODRW", 17},      {"PX6T", "MODRWF", 17},       {"PX6", "MODBUS", 4},
+        {"DT62-145", "MODRW", 2819}, {"PX8", "TCP_SEND", 2},       {"MR620", "TCP_SEND", 2833},
+        {"MR935", "UDP_BIND", 2833}, {"MR935", "MB_CLIENT", 2817}, {"PX8Q", "STRADD", 9},
+        {"MR620", "STRRIGHT", 9},    {"MR620", "STR", 2},          {"MR935", "PTGET", 2},
+        {"MR935", "FB", 3},          {"MR620", "FC", 3},           {"MR620", "EXP_READ_R", 2},
     };
     for (const auto& c : cases) {
         tagInstructionInfo info;
@@ -54,27 +55,29 @@ TEST(IoEntriesTest, ClassNumbersFollowTheModelsCoding)
     }
 }
 
-TEST(IoEntriesTest, AvailabilityByModel)
-{
+TEST(IoEntriesTest, AvailabilityByModel) {
     const struct {
         const char* name;
         const char* present;
         const char* absent;
     } cases[] = {
-        {"TCP_LISTEN", "PX8", "PX9"},   {"CANNMT", "PX9", "MR935"},   {"XMTF", "PX6T", "MR410"},
-        {"MB_CLIENT", "MR740", "MR620"}, {"UDP_SEND", "MR934", "PX8"}, {"STR", "PX8Q", "PX8"},
-        {"PTMOV", "DT62-145", "PX8Q"},  {"EXP_WRITE_D", "MR620", "DT62-145"}, {"STRCLEAR", "MR620", "PX8Q"},
-        {"STRADD", "PX8", "PX6"},       {"DHSPI", "PX9", "MR410"},
+        {"TCP_LISTEN", "PX8", "PX9"},  {"CANNMT", "PX9", "MR935"},
+        {"XMTF", "PX6T", "MR410"},     {"MB_CLIENT", "MR740", "MR620"},
+        {"UDP_SEND", "MR934", "PX8"},  {"STR", "PX8Q", "PX8"},
+        {"PTMOV", "DT62-145", "PX8Q"}, {"EXP_WRITE_D", "MR620", "DT62-145"},
+        {"STRCLEAR", "MR620", "PX8Q"}, {"STRADD", "PX8", "PX6"},
+        {"DHSPI", "PX9", "MR410"},
     };
     tagInstructionInfo info;
     for (const auto& c : cases) {
-        EXPECT_TRUE(Model(c.present).GetInstructionInfo(QString::fromLatin1(c.name), info)) << c.name << " " << c.present;
-        EXPECT_FALSE(Model(c.absent).GetInstructionInfo(QString::fromLatin1(c.name), info)) << c.name << " " << c.absent;
+        EXPECT_TRUE(Model(c.present).GetInstructionInfo(QString::fromLatin1(c.name), info))
+            << c.name << " " << c.present;
+        EXPECT_FALSE(Model(c.absent).GetInstructionInfo(QString::fromLatin1(c.name), info))
+            << c.name << " " << c.absent;
     }
 }
 
-TEST(IoEntriesTest, MasksKeepOnlyTheKindsOfTheModel)
-{
+TEST(IoEntriesTest, MasksKeepOnlyTheKindsOfTheModel) {
     QList<quint32> masks, index;
     // The local data of a Modbus exchange: a range of bit or word elements, R only where the model has it.
     ASSERT_TRUE(Model("MR410").GetOperandInputTypes(OperandPath("MODRW"), masks, index));
@@ -112,8 +115,7 @@ TEST(IoEntriesTest, MasksKeepOnlyTheKindsOfTheModel)
 // of MODRW at 4 covers 3 and 5, the three result bits of DHSZ at 3, the string of STRLEFT at 1), the
 // operand dialog offers only function codes at MODRW's third place, and generated pulse programs
 // write the outline table's start as a number ("PLS 3000 2 Y0").
-TEST(IoEntriesTest, OperandPlacesOtherPartsRelyOn)
-{
+TEST(IoEntriesTest, OperandPlacesOtherPartsRelyOn) {
     QList<quint32> masks, index, types, directions;
     ASSERT_TRUE(Model("MR935").GetOperandInputTypes(OperandPath("MODRW"), masks, index));
     EXPECT_EQ(masks[2], kK); // function code: a constant only
@@ -135,8 +137,7 @@ TEST(IoEntriesTest, OperandPlacesOtherPartsRelyOn)
     EXPECT_EQ(directions, (QList<quint32>{0, 0, 1}));
 }
 
-TEST(IoEntriesTest, NetworkBlocksAreFunctionBlocksWithStatusPins)
-{
+TEST(IoEntriesTest, NetworkBlocksAreFunctionBlocksWithStatusPins) {
     tagInstructionInfo info;
     ASSERT_TRUE(Model("MR935").GetInstructionInfo(QStringLiteral("tcp_receive"), info));
     EXPECT_EQ(info.strSpec, QStringLiteral("TCP_Receive"));
@@ -156,8 +157,7 @@ TEST(IoEntriesTest, NetworkBlocksAreFunctionBlocksWithStatusPins)
     EXPECT_EQ(info.nScope, 65535);
 }
 
-TEST(IoEntriesTest, DescriptionsAreKeysOrTheVariantsTexts)
-{
+TEST(IoEntriesTest, DescriptionsAreKeysOrTheVariantsTexts) {
     QStringList descriptions, names;
     ASSERT_TRUE(Model("MR935").GetOperandTexts(OperandPath("XMT"), descriptions, names));
     EXPECT_EQ(descriptions, (QStringList{"60230", "60231", "60233"}));

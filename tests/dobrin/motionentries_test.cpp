@@ -11,13 +11,13 @@ using namespace dobrintest;
 
 // The large series gives every block family a number of its own; PX9 codes them as ordinary
 // application instructions. Code and spec stay the same.
-TEST(MotionEntriesTest, ClassNumbersFollowTheCoding)
-{
+TEST(MotionEntriesTest, ClassNumbersFollowTheCoding) {
     const struct {
         const char* name;
         int large;
-    } cases[] = {{"MC_MOVEABSOLUTE", 35595}, {"MC_READSTATUS", 35595}, {"HC_COMPARE", 35597}, {"MC_CAMIN", 35598},
-                 {"E_READPARAMETER_COE", 35599}, {"MC_MOVELINEAR", 35600}, {"MCMOVABS", 2824}};
+    } cases[] = {{"MC_MOVEABSOLUTE", 35595}, {"MC_READSTATUS", 35595},       {"HC_COMPARE", 35597},
+                 {"MC_CAMIN", 35598},        {"E_READPARAMETER_COE", 35599}, {"MC_MOVELINEAR", 35600},
+                 {"MCMOVABS", 2824}};
     ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
     ModelInterfaces px9 = OpenModel(QStringLiteral("PX9"));
     ASSERT_TRUE(mr935.instruction && px9.instruction);
@@ -32,7 +32,8 @@ TEST(MotionEntriesTest, ClassNumbersFollowTheCoding)
         EXPECT_EQ(large.strSpec, small.strSpec);
     }
     tagInstructionInfo info;
-    ASSERT_TRUE(OpenModel(QStringLiteral("MR752")).instruction->GetInstructionInfo(QStringLiteral("MC_GEARIN"), info));
+    ASSERT_TRUE(OpenModel(QStringLiteral("MR752"))
+                    .instruction->GetInstructionInfo(QStringLiteral("MC_GEARIN"), info));
     EXPECT_EQ(info.nInsType, 35598);
     EXPECT_EQ(info.strSpec, QStringLiteral("MC_GearIn"));
     EXPECT_EQ(info.nElemType, 205);
@@ -41,7 +42,8 @@ TEST(MotionEntriesTest, ClassNumbersFollowTheCoding)
     EXPECT_EQ(info.strSpec, QStringLiteral("ENC_GroupArrayCompare"));
     // The CANopen axis instructions in the other small-number models.
     for (const char* model : {"PX8", "PX8Q"}) {
-        ASSERT_TRUE(OpenModel(QLatin1String(model)).instruction->GetInstructionInfo(QStringLiteral("MCPOWER"), info))
+        ASSERT_TRUE(
+            OpenModel(QLatin1String(model)).instruction->GetInstructionInfo(QStringLiteral("MCPOWER"), info))
             << model;
         EXPECT_EQ(info.nInsType, 2) << model;
         EXPECT_EQ(info.nElemType, 5) << model;
@@ -50,11 +52,11 @@ TEST(MotionEntriesTest, ClassNumbersFollowTheCoding)
 
 // The cam-cut dialogs rewrite the operands of their instruction line by position, so the pin order
 // and types are fixed: inputs, the three cut results, then the status outputs.
-TEST(MotionEntriesTest, CutBlocksHaveTheOperandsTheDialogsRewrite)
-{
+TEST(MotionEntriesTest, CutBlocksHaveTheOperandsTheDialogsRewrite) {
     const QStringList status{QStringLiteral("Done"), QStringLiteral("Busy"), QStringLiteral("Aborted"),
                              QStringLiteral("Error"), QStringLiteral("ErrorID")};
-    const QStringList results{QStringLiteral("LongShort"), QStringLiteral("MaxRatio"), QStringLiteral("MinRatio")};
+    const QStringList results{QStringLiteral("LongShort"), QStringLiteral("MaxRatio"),
+                              QStringLiteral("MinRatio")};
     const struct {
         const char* name;
         QStringList inputs;
@@ -64,7 +66,8 @@ TEST(MotionEntriesTest, CutBlocksHaveTheOperandsTheDialogsRewrite)
          {"CamTable", "Mode", "SlvCirLength", "SynLength", "SynCoef_K", "CutLength", "UpdateMode"},
          {4, 4, 32, 32, 32, 32, 4, 1, 32, 32, 1, 1, 1, 1, 4}},
         {"MC_CHASINGCUT",
-         {"CamTable", "Mode", "SlvMoveRange", "ReturnCoef", "SynLength", "SynCoef_K", "CutLength", "UpdateMode"},
+         {"CamTable", "Mode", "SlvMoveRange", "ReturnCoef", "SynLength", "SynCoef_K", "CutLength",
+          "UpdateMode"},
          {4, 4, 32, 4, 32, 32, 32, 4, 1, 32, 32, 1, 1, 1, 1, 4}},
     };
     ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
@@ -86,14 +89,14 @@ TEST(MotionEntriesTest, CutBlocksHaveTheOperandsTheDialogsRewrite)
 
 // Masks follow the model's kinds: W only where the model has it; values a user sets take constants,
 // values a block returns do not.
-TEST(MotionEntriesTest, PinMasksFollowTheModel)
-{
+TEST(MotionEntriesTest, PinMasksFollowTheModel) {
     constexpr quint32 kK = 1, kD = 128, kM = 32768, kS = 65536, kR = 4194304, kW = 16777216;
     QList<quint32> masks, indexMasks;
     ModelInterfaces mr752 = OpenModel(QStringLiteral("MR752"));
     ASSERT_TRUE(mr752.instruction->GetOperandInputTypes(OperandPath("MC_READPOSITION"), masks, indexMasks));
     // Axis; Position; Valid Busy Error; ErrorID.
-    EXPECT_EQ(masks, (QList<quint32>{kK | kD | kR | kW, kD | kR | kW, kM | kS, kM | kS, kM | kS, kD | kR | kW}));
+    EXPECT_EQ(masks,
+              (QList<quint32>{kK | kD | kR | kW, kD | kR | kW, kM | kS, kM | kS, kM | kS, kD | kR | kW}));
     EXPECT_EQ(indexMasks, (QList<quint32>(6, 0)));
     // The pulse-output models have no W: the cam data registers are D and R.
     ModelInterfaces px8q = OpenModel(QStringLiteral("PX8Q"));
@@ -106,8 +109,7 @@ TEST(MotionEntriesTest, PinMasksFollowTheModel)
 }
 
 // Operand shapes of the instructions that are no function blocks.
-TEST(MotionEntriesTest, InstructionSignatures)
-{
+TEST(MotionEntriesTest, InstructionSignatures) {
     const struct {
         const char* model;
         const char* name;
@@ -136,32 +138,39 @@ TEST(MotionEntriesTest, InstructionSignatures)
     }
     // The text models carry the descriptions of the variant's language.
     QStringList descriptions, names;
-    ASSERT_TRUE(OpenModel(QStringLiteral("PX9"), 1033).instruction->GetOperandTexts(OperandPath("MCMOVREL"),
-                                                                                  descriptions, names));
+    ASSERT_TRUE(OpenModel(QStringLiteral("PX9"), 1033)
+                    .instruction->GetOperandTexts(OperandPath("MCMOVREL"), descriptions, names));
     EXPECT_EQ(descriptions, (QStringList{QStringLiteral("Axis number"), QStringLiteral("Distance"),
                                          QStringLiteral("Velocity"), QStringLiteral("Done output"),
                                          QStringLiteral("Error code")}));
-    ASSERT_TRUE(OpenModel(QStringLiteral("PX9"), 2052).instruction->GetOperandTexts(OperandPath("MCMOVREL"),
-                                                                                  descriptions, names));
+    ASSERT_TRUE(OpenModel(QStringLiteral("PX9"), 2052)
+                    .instruction->GetOperandTexts(OperandPath("MCMOVREL"), descriptions, names));
     EXPECT_EQ(descriptions.first(), QStringLiteral("轴号"));
 }
 
-TEST(MotionEntriesTest, AvailabilityByModel)
-{
+TEST(MotionEntriesTest, AvailabilityByModel) {
     const struct {
         const char* name;
         const char* model;
         int language;
         bool present;
     } cases[] = {
-        {"MC_HOMING", "MR740", 2052, true},          {"MC_HOMING", "PX9", 2052, false},
-        {"MC_TORQUECONTROL", "PX9", 1033, true},     {"MC_TORQUECONTROL", "MR752", 2052, false},
-        {"E_RESTARTMASTER", "MR918", 2052, true},    {"E_RESTARTMASTER", "PX9", 2052, false},
-        {"MC_PATHMOV", "PX9", 2052, true},           {"MC_PATHMOV", "PX9", 1033, false},
-        {"ENC_COUNTER", "PX9", 1049, true},          {"ENC_COUNTER", "MR935", 2052, false},
-        {"MCJOG_R", "PX8Q", 2052, true},             {"MCJOG_R", "PX8", 2052, false},
-        {"CAMWR", "PX8Q", 2052, true},               {"CAMWR", "PX9", 2052, false},
-        {"MC_MOVEABSOLUTE", "MR620", 2052, false},   {"MCPOWER", "MR620", 2052, false},
+        {"MC_HOMING", "MR740", 2052, true},
+        {"MC_HOMING", "PX9", 2052, false},
+        {"MC_TORQUECONTROL", "PX9", 1033, true},
+        {"MC_TORQUECONTROL", "MR752", 2052, false},
+        {"E_RESTARTMASTER", "MR918", 2052, true},
+        {"E_RESTARTMASTER", "PX9", 2052, false},
+        {"MC_PATHMOV", "PX9", 2052, true},
+        {"MC_PATHMOV", "PX9", 1033, false},
+        {"ENC_COUNTER", "PX9", 1049, true},
+        {"ENC_COUNTER", "MR935", 2052, false},
+        {"MCJOG_R", "PX8Q", 2052, true},
+        {"MCJOG_R", "PX8", 2052, false},
+        {"CAMWR", "PX8Q", 2052, true},
+        {"CAMWR", "PX9", 2052, false},
+        {"MC_MOVEABSOLUTE", "MR620", 2052, false},
+        {"MCPOWER", "MR620", 2052, false},
     };
     for (const auto& c : cases) {
         tagInstructionInfo info;

@@ -10,20 +10,20 @@ namespace {
 using namespace dobrintest;
 
 // Class numbers: small numbers of their own, 4 in the text models, a family number in the large series.
-TEST(ProcessDataEntriesTest, ClassNumbersFollowTheModelCoding)
-{
+TEST(ProcessDataEntriesTest, ClassNumbersFollowTheModelCoding) {
     const struct {
         const char* model;
         const char* name;
         int insType; // 0: the model lacks the instruction
     } cases[] = {
-        {"MR410", "HOUR", 21},    {"PX6", "HOUR", 4},       {"MR935", "HOUR", 2823},  {"DT62-145", "HOUR", 2823},
-        {"PX6T", "TMON", 10},     {"PX8", "TMON", 4},       {"MR752", "TMON", 2815},
-        {"PX8Q", "RAMP", 19},     {"PX9", "TRIANGLE", 4},   {"MR620", "HACKLE", 2821},
-        {"PX6K", "TPID", 20},     {"PX6", "TPID", 4},       {"MR740", "TPID", 2822},  {"PX8", "TPID", 0},
-        {"MR620", "DTON", 35586}, {"MR935", "DTACR", 35586}, {"PX8Q", "DTPR", 0},
-        {"PX6", "EROMWR", 4},     {"PX6K", "EROMWR", 0},
-        {"MR410", "PID", 2},      {"MR935", "PID2", 2},     {"DT62-145", "PID2", 0},
+        {"MR410", "HOUR", 21},      {"PX6", "HOUR", 4},   {"MR935", "HOUR", 2823},
+        {"DT62-145", "HOUR", 2823}, {"PX6T", "TMON", 10}, {"PX8", "TMON", 4},
+        {"MR752", "TMON", 2815},    {"PX8Q", "RAMP", 19}, {"PX9", "TRIANGLE", 4},
+        {"MR620", "HACKLE", 2821},  {"PX6K", "TPID", 20}, {"PX6", "TPID", 4},
+        {"MR740", "TPID", 2822},    {"PX8", "TPID", 0},   {"MR620", "DTON", 35586},
+        {"MR935", "DTACR", 35586},  {"PX8Q", "DTPR", 0},  {"PX6", "EROMWR", 4},
+        {"PX6K", "EROMWR", 0},      {"MR410", "PID", 2},  {"MR935", "PID2", 2},
+        {"DT62-145", "PID2", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.name);
@@ -40,17 +40,18 @@ TEST(ProcessDataEntriesTest, ClassNumbersFollowTheModelCoding)
 
 // Every name of the two families that a model executes has its entry (a missing entry would leave
 // the name out of the description); the models without R elements drop the R bit.
-TEST(ProcessDataEntriesTest, EveryExecutedNameHasAnEntryCutToTheModel)
-{
+TEST(ProcessDataEntriesTest, EveryExecutedNameHasAnEntryCutToTheModel) {
     const char* const names[] = {
-        "ABSD", "DABSD", "ANR", "ANS", "ASC", "ATI", "BKADD", "BKSUB", "BKCMP0", "BKCMP1", "BKCMP10", "BKCMP12",
-        "BKCMP2", "BKCMP20", "BON", "BTOW", "WTOB", "CMP", "LCMP", "RCMP", "DCMP0", "DCMP1", "DCMP10", "DCMP12",
-        "DCMP2", "DCMP20", "TCMP0", "TCMP1", "TCMP10", "TCMP12", "TCMP2", "TCMP20", "DEG", "RAD", "LOG", "DIS",
-        "UNI", "DIV2", "DDIV2", "MOD", "DMOD", "RMOD", "MAX", "MIN", "DMAX", "DMIN", "RMAX", "RMIN", "SUM", "DSUM",
-        "RSUM", "MEAN", "LIMIT", "DBAND", "ZONE", "RND", "DUTY", "FIFO", "LIFO", "PUSH", "HTOS", "STOH", "ITA",
-        "SEG", "TKY", "PR", "SCL", "DSCL", "SER", "DSER", "LCNV", "DLCNV", "RLCNV", "REF", "REFF", "ZCP", "DZCP",
-        "RZCP", "TADD", "TSUB", "TRD", "TWR", "HOUR", "DTPR", "DTON", "DTOF", "DTACR", "PID", "PID2", "TPID",
-        "RAMP", "HACKLE", "TRIANGLE", "TMON"};
+        "ABSD",    "DABSD",   "ANR",      "ANS",     "ASC",   "ATI",    "BKADD", "BKSUB", "BKCMP0", "BKCMP1",
+        "BKCMP10", "BKCMP12", "BKCMP2",   "BKCMP20", "BON",   "BTOW",   "WTOB",  "CMP",   "LCMP",   "RCMP",
+        "DCMP0",   "DCMP1",   "DCMP10",   "DCMP12",  "DCMP2", "DCMP20", "TCMP0", "TCMP1", "TCMP10", "TCMP12",
+        "TCMP2",   "TCMP20",  "DEG",      "RAD",     "LOG",   "DIS",    "UNI",   "DIV2",  "DDIV2",  "MOD",
+        "DMOD",    "RMOD",    "MAX",      "MIN",     "DMAX",  "DMIN",   "RMAX",  "RMIN",  "SUM",    "DSUM",
+        "RSUM",    "MEAN",    "LIMIT",    "DBAND",   "ZONE",  "RND",    "DUTY",  "FIFO",  "LIFO",   "PUSH",
+        "HTOS",    "STOH",    "ITA",      "SEG",     "TKY",   "PR",     "SCL",   "DSCL",  "SER",    "DSER",
+        "LCNV",    "DLCNV",   "RLCNV",    "REF",     "REFF",  "ZCP",    "DZCP",  "RZCP",  "TADD",   "TSUB",
+        "TRD",     "TWR",     "HOUR",     "DTPR",    "DTON",  "DTOF",   "DTACR", "PID",   "PID2",   "TPID",
+        "RAMP",    "HACKLE",  "TRIANGLE", "TMON"};
     // MR935 executes all of them.
     ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
     for (const char* name : names) {
@@ -72,8 +73,7 @@ TEST(ProcessDataEntriesTest, EveryExecutedNameHasAnEntryCutToTheModel)
 }
 
 // The comparing families carry the relation number in the name and the sign in spec.
-TEST(ProcessDataEntriesTest, RelationsNamedByNumberShownBySign)
-{
+TEST(ProcessDataEntriesTest, RelationsNamedByNumberShownBySign) {
     ModelInterfaces mr620 = OpenModel(QStringLiteral("MR620"));
     const struct {
         const char* name;
@@ -94,8 +94,7 @@ TEST(ProcessDataEntriesTest, RelationsNamedByNumberShownBySign)
     EXPECT_EQ(types, (QList<quint32>{4, 4, 1}));
 }
 
-TEST(ProcessDataEntriesTest, TellingOperandSignatures)
-{
+TEST(ProcessDataEntriesTest, TellingOperandSignatures) {
     ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
     QList<quint32> types, directions, masks, indexMasks;
 
@@ -114,7 +113,8 @@ TEST(ProcessDataEntriesTest, TellingOperandSignatures)
     EXPECT_EQ(info.nElemType, 205);
     QStringList descriptions, pins;
     ASSERT_TRUE(mr935.instruction->GetOperandTexts(OperandPath("DTACR"), descriptions, pins));
-    EXPECT_EQ(pins, (QStringList{QStringLiteral("PT"), QStringLiteral("R"), QStringLiteral("Q"), QStringLiteral("ET")}));
+    EXPECT_EQ(pins, (QStringList{QStringLiteral("PT"), QStringLiteral("R"), QStringLiteral("Q"),
+                                 QStringLiteral("ET")}));
     int nMin = 0, nMax = 0;
     ASSERT_TRUE(mr935.instruction->GetOperandCount(OperandPath("DTACR"), nMin, nMax));
     EXPECT_EQ(nMin, 2);
@@ -143,13 +143,13 @@ TEST(ProcessDataEntriesTest, TellingOperandSignatures)
 }
 
 // The text models carry the operand descriptions as texts of the variant's language.
-TEST(ProcessDataEntriesTest, TextModelsShowTheDescriptions)
-{
+TEST(ProcessDataEntriesTest, TextModelsShowTheDescriptions) {
     ModelInterfaces px6 = OpenModel(QStringLiteral("PX6"), 1033);
     QStringList descriptions, pins;
     ASSERT_TRUE(px6.instruction->GetOperandTexts(OperandPath("TPID"), descriptions, pins));
-    EXPECT_EQ(descriptions, (QStringList{QStringLiteral("Target value"), QStringLiteral("Measured value"),
-                                         QStringLiteral("Parameter area"), QStringLiteral("Control output")}));
+    EXPECT_EQ(descriptions,
+              (QStringList{QStringLiteral("Target value"), QStringLiteral("Measured value"),
+                           QStringLiteral("Parameter area"), QStringLiteral("Control output")}));
     ModelInterfaces px8 = OpenModel(QStringLiteral("PX8"), 2052);
     ASSERT_TRUE(px8.instruction->GetOperandTexts(OperandPath("ZONE"), descriptions, pins));
     EXPECT_EQ(descriptions.first(), QStringLiteral("负偏差"));

@@ -11,13 +11,11 @@ namespace {
 
 using namespace dobrintest;
 
-Handle<IProjectDobrin> Create(const QString& text, int flag)
-{
+Handle<IProjectDobrin> Create(const QString& text, int flag) {
     return Handle<IProjectDobrin>(dobrin::CDobrinFactory::Instance().CreateProjectDobrin(text, flag));
 }
 
-tagFileProp SampleFile()
-{
+tagFileProp SampleFile() {
     tagFileProp f;
     f.dwFileId = 17;
     f.dwType = FILE_TYPE_ST;
@@ -38,16 +36,18 @@ tagFileProp SampleFile()
     return f;
 }
 
-TEST(ProjectDobrinTest, DocumentRoundTripKeepsEveryField)
-{
+TEST(ProjectDobrinTest, DocumentRoundTripKeepsEveryField) {
     Handle<IProjectDobrin> doc = Create(QString(), 0);
     ASSERT_TRUE(doc);
-    ASSERT_TRUE(doc->AddProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0' encoding='UTF-16'")));
+    ASSERT_TRUE(doc->AddProcessingInstruction(QStringLiteral("xml"),
+                                              QStringLiteral("version='1.0' encoding='UTF-16'")));
     ASSERT_TRUE(doc->SetStringValue(QStringLiteral("project"), QString(), QString()));
     EXPECT_FALSE(doc->SetStringValue(QStringLiteral("second"), QString(), QString())); // one root only
-    ASSERT_TRUE(doc->SetAttribute(QStringLiteral("//project"), QStringLiteral("id"), QStringLiteral("cGFzcw==")));
+    ASSERT_TRUE(
+        doc->SetAttribute(QStringLiteral("//project"), QStringLiteral("id"), QStringLiteral("cGFzcw==")));
     ASSERT_TRUE(doc->SetIntValue(QStringLiteral("Version"), 305, QStringLiteral("//project")));
-    ASSERT_TRUE(doc->SetStringValue(QStringLiteral("ProjectDesc"), QStringLiteral("a < b"), QStringLiteral("//project")));
+    ASSERT_TRUE(doc->SetStringValue(QStringLiteral("ProjectDesc"), QStringLiteral("a < b"),
+                                    QStringLiteral("//project")));
     ASSERT_TRUE(doc->SetFileList({SampleFile(), tagFileProp{}}, QStringLiteral("//project")));
     ASSERT_TRUE(doc->SetFolderData({{0, 4, QStringLiteral("Motion")}}, QStringLiteral("//project")));
     EXPECT_FALSE(doc->SetIntValue(QStringLiteral("X"), 1, QStringLiteral("//nothing")));
@@ -83,11 +83,11 @@ TEST(ProjectDobrinTest, DocumentRoundTripKeepsEveryField)
     EXPECT_EQ(folders[0].dwFolderId, 4u);
 }
 
-TEST(ProjectDobrinTest, MissingAndMalformedValues)
-{
-    Handle<IProjectDobrin> doc = Create(QStringLiteral("<project><Version>abc</Version><file><FileId>x</FileId></file>"
-                                                       "<Folder><FolderId>1</FolderId></Folder></project>"),
-                                        0);
+TEST(ProjectDobrinTest, MissingAndMalformedValues) {
+    Handle<IProjectDobrin> doc =
+        Create(QStringLiteral("<project><Version>abc</Version><file><FileId>x</FileId></file>"
+                              "<Folder><FolderId>1</FolderId></Folder></project>"),
+               0);
     ASSERT_TRUE(doc);
     QString text = QStringLiteral("kept");
     EXPECT_FALSE(doc->GetStringValue(QStringLiteral("//project/CamCaption"), text));
@@ -113,15 +113,15 @@ TEST(ProjectDobrinTest, MissingAndMalformedValues)
     EXPECT_FALSE(Create(QStringLiteral("not xml"), 0));
 }
 
-TEST(ProjectDobrinTest, OldProjectFileReadFromDisk)
-{
+TEST(ProjectDobrinTest, OldProjectFileReadFromDisk) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("old.kprj"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // UTF-16 little-endian with its mark, as the old projects were written.
-    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><project><ZQMModal>PX1</ZQMModal></project>");
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><project><ZQMModal>PX1</ZQMModal></project>");
     file.write("\xFF\xFE", 2);
     file.write(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
     file.close();

@@ -18,8 +18,7 @@ using namespace dobrintest;
 const QString kStPath = QStringLiteral("//INSTRUCTION_DESC/STINSTRUCTION/");
 
 // The names of one section of a model's instruction text, read through the library's export.
-QStringList SectionNames(const char* model, const char* section, int language = 2052)
-{
+QStringList SectionNames(const char* model, const char* section, int language = 2052) {
     QLibrary lib(LibraryPath(QString::fromLatin1(model)));
     const auto setLanguage = reinterpret_cast<void (*)(int)>(lib.resolve("SetDescriptionLanguage"));
     const auto read = reinterpret_cast<const char16_t* (*)()>(lib.resolve("ReadIstructionInfo"));
@@ -38,8 +37,7 @@ QStringList SectionNames(const char* model, const char* section, int language = 
 
 // ST entries that pin the section down: the function, operator and statement classes, the ST-only
 // codes, the base form in spec, the flag bits of the operands, and the ST forms of function blocks.
-TEST(StEntriesTest, TellingStEntriesOfMr935)
-{
+TEST(StEntriesTest, TellingStEntriesOfMr935) {
     ModelInterfaces mr935 = OpenModel(QStringLiteral("MR935"));
     ASSERT_TRUE(mr935.instruction);
     const struct {
@@ -80,7 +78,8 @@ TEST(StEntriesTest, TellingStEntriesOfMr935)
         if (!c.operands)
             continue;
         QList<quint32> masks, indexMasks, types, directions;
-        ASSERT_TRUE(mr935.instruction->GetOperandInputTypes(path + QStringLiteral("/operand"), masks, indexMasks));
+        ASSERT_TRUE(
+            mr935.instruction->GetOperandInputTypes(path + QStringLiteral("/operand"), masks, indexMasks));
         ASSERT_TRUE(mr935.instruction->GetOperandTypes(path + QStringLiteral("/operand"), types, directions));
         EXPECT_EQ(masks.first() & c.firstMask, c.firstMask);
         if (c.resultType) {
@@ -98,8 +97,7 @@ TEST(StEntriesTest, TellingStEntriesOfMr935)
 
 // One mnemonic, one code: an ST name that is also an instruction takes the instruction's code, an
 // ST-only name its own, and no two entries of a section share one.
-TEST(StEntriesTest, CodesFollowTheSharedTable)
-{
+TEST(StEntriesTest, CodesFollowTheSharedTable) {
     for (const char* model : {"MR935", "MR752"}) {
         SCOPED_TRACE(model);
         ModelInterfaces m = OpenModel(QString::fromLatin1(model));
@@ -122,8 +120,7 @@ TEST(StEntriesTest, CodesFollowTheSharedTable)
 }
 
 // MR700 has the ST section of MR900 without the EtherCAT blocks and the three torque blocks.
-TEST(StEntriesTest, Mr700LacksTheEtherCatAndTorqueForms)
-{
+TEST(StEntriesTest, Mr700LacksTheEtherCatAndTorqueForms) {
     const QStringList mr935 = SectionNames("MR935", "STINSTRUCTION");
     const QStringList mr752 = SectionNames("MR752", "STINSTRUCTION");
     const QStringList only = {QStringLiteral("E_WRITEPARAMETER_COE"), QStringLiteral("E_READPARAMETER_COE"),
@@ -145,8 +142,7 @@ TEST(StEntriesTest, Mr700LacksTheEtherCatAndTorqueForms)
 }
 
 // Every ST group member but the assignment names an ST entry; the assignment stays a member.
-TEST(StEntriesTest, StGroupsNameStEntries)
-{
+TEST(StEntriesTest, StGroupsNameStEntries) {
     const QString groups = QString::fromUtf16(kStInstructTypePath);
     for (const char* model : {"MR935", "MR740"}) {
         SCOPED_TRACE(model);
@@ -160,7 +156,8 @@ TEST(StEntriesTest, StGroupsNameStEntries)
                 tagInstructionInfo info;
                 if (name == QLatin1String("FUZHI"))
                     continue;
-                EXPECT_TRUE(m.instruction->GetInstructionInfo(kStPath + name.toUpper(), info)) << name.toStdString();
+                EXPECT_TRUE(m.instruction->GetInstructionInfo(kStPath + name.toUpper(), info))
+                    << name.toStdString();
             }
         }
         ASSERT_TRUE(m.instruction->GetInstructions(groups, QStringLiteral("2"), names, 0, images, 0));
@@ -169,8 +166,7 @@ TEST(StEntriesTest, StGroupsNameStEntries)
 }
 
 // Group counts of the text models: tool box and function groups, and what the English variants lack.
-TEST(StEntriesTest, FunctionAndToolboxGroupsOfTheTextModels)
-{
+TEST(StEntriesTest, FunctionAndToolboxGroupsOfTheTextModels) {
     const QString functions = QStringLiteral("//INSTRUCTION_DESC/FUNCTYPE/function");
     const QString toolbox = QString::fromUtf16(kInstructTypePath);
     const struct {
@@ -220,8 +216,7 @@ TEST(StEntriesTest, FunctionAndToolboxGroupsOfTheTextModels)
 }
 
 // Tool box group counts of the keyed models that the group table decides.
-TEST(StEntriesTest, ToolboxGroupsOfTheKeyedModels)
-{
+TEST(StEntriesTest, ToolboxGroupsOfTheKeyedModels) {
     const QString toolbox = QString::fromUtf16(kInstructTypePath);
     const struct {
         const char* model;

@@ -10,7 +10,8 @@
 #include <functional>
 
 namespace {
-void Try(const QByteArray& bytes, const std::function<void(CArchive&)>& read, const std::function<void(CArchive&)>& write) {
+void Try(const QByteArray& bytes, const std::function<void(CArchive&)>& read,
+         const std::function<void(CArchive&)>& write) {
     try {
         CMemFile memory(bytes);
         CArchive ar(&memory, CArchive::load);
@@ -33,10 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     for (int image : {0, 1}) {
         tagEtherCATSlave slave;
-        Try(bytes, [&](CArchive& ar) { slave.Serialize(ar, image, 1000, 1); },
+        Try(
+            bytes, [&](CArchive& ar) { slave.Serialize(ar, image, 1000, 1); },
             [&](CArchive& ar) { slave.Serialize(ar, image, 1000, 1); });
     }
     tagMotionSlave motion;
-    Try(bytes, [&](CArchive& ar) { motion.Serialize(ar); }, [&](CArchive& ar) { motion.Serialize(ar); });
+    Try(
+        bytes, [&](CArchive& ar) { motion.Serialize(ar); }, [&](CArchive& ar) { motion.Serialize(ar); });
     return 0;
 }

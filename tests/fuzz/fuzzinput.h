@@ -82,8 +82,9 @@ inline QByteArray Written(const std::function<void(CArchive&)>& write) {
 // to write the same bytes: a reader that drops or changes what it read is found, not only a crash.
 // False when the bytes do not read (an archive error) or what was read is refused on writing.
 template <class Object>
-bool RoundTrip(const QByteArray& bytes, const std::function<void(Object&, CArchive&)>& serialize,
-               const std::function<std::unique_ptr<Object>()>& make = [] { return std::make_unique<Object>(); }) {
+bool RoundTrip(
+    const QByteArray& bytes, const std::function<void(Object&, CArchive&)>& serialize,
+    const std::function<std::unique_ptr<Object>()>& make = [] { return std::make_unique<Object>(); }) {
     QByteArray first;
     try {
         const std::unique_ptr<Object> object = make();

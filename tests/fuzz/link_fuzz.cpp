@@ -120,7 +120,8 @@ void Modbus(fuzz::Input& in, bool tcp) {
     while (!in.Empty()) {
         std::vector<std::uint8_t> reply = in.Piece();
         if (tcp) {
-            reply.erase(reply.begin(), reply.begin() + std::ptrdiff_t(std::min<std::size_t>(6, reply.size())));
+            reply.erase(reply.begin(),
+                        reply.begin() + std::ptrdiff_t(std::min<std::size_t>(6, reply.size())));
             const std::uint16_t crc = CModbusProtocol::CrcCheck(reply.data(), int(reply.size()));
             reply.push_back(std::uint8_t(crc));
             reply.push_back(std::uint8_t(crc >> 8));

@@ -12,8 +12,7 @@
 
 namespace {
 
-void ReadLikeTheProjectCentre(IProjectDobrin& doc, QList<tagFileProp>& files)
-{
+void ReadLikeTheProjectCentre(IProjectDobrin& doc, QList<tagFileProp>& files) {
     QString text;
     int number = 0;
     QList<tagTreeFolder> folders;
@@ -26,12 +25,11 @@ void ReadLikeTheProjectCentre(IProjectDobrin& doc, QList<tagFileProp>& files)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Even sizes as UTF-16 (how the file carries the text), odd ones as UTF-8.
-    const QString text = size % 2 == 0
-        ? QString::fromUtf16(reinterpret_cast<const char16_t*>(data), qsizetype(size / 2))
-        : QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text =
+        size % 2 == 0 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(data), qsizetype(size / 2))
+                      : QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     dobrin::CProjectDobrin* doc = dobrin::CProjectDobrin::Create(text, 0);
     if (!doc)
         return 0;

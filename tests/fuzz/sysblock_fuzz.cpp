@@ -38,7 +38,8 @@ void Image(fuzz::Input& in) {
     const std::uint16_t version = std::uint16_t(high << 8 | in.Byte());
     const zqm::Bytes body = in.Rest();
     const zqm::Bytes file = zqm::Wrap(1, version, body);
-    const QString read = fuzz::AsFile(QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size())));
+    const QString read =
+        fuzz::AsFile(QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size())));
     const QString written = fuzz::TempPath(QStringLiteral("written"));
     const QString again = fuzz::TempPath(QStringLiteral("again"));
     CSysBlockData first(&Hub());

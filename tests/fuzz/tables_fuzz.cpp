@@ -18,8 +18,7 @@
 
 namespace {
 
-template <class Table>
-void Body(const QByteArray& bytes) {
+template <class Table> void Body(const QByteArray& bytes) {
     fuzz::RoundTrip<Table>(bytes, [](Table& table, CArchive& ar) { table.Serialize(ar); });
 }
 
@@ -48,8 +47,7 @@ Elements ElementsOf(const CSFCData& chart) {
     return elements;
 }
 
-template <class Unit>
-void ByElement(const QByteArray& bytes) {
+template <class Unit> void ByElement(const QByteArray& bytes) {
     Unit first;
     QByteArray written;
     try {
@@ -99,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Body<CLinkedData>(bytes);
         break;
     case 6:
-        fuzz::RoundTrip<CLinkedData>(bytes, [](CLinkedData& stations, CArchive& ar) { stations.SerializetoZQM(ar); });
+        fuzz::RoundTrip<CLinkedData>(
+            bytes, [](CLinkedData& stations, CArchive& ar) { stations.SerializetoZQM(ar); });
         break;
     case 7:
         ByElement<CLDData>(bytes);

@@ -1,7 +1,7 @@
 // Typed or imported program text on arbitrary bytes, read against a real model: the first byte picks an
 // IL line for the line checker, a structured-text program, a data-block line, or an instruction list read
-// into ladder networks, or a keyword settings file. Networks that read are written as IL again, and that list reads and writes to
-// the same lines.
+// into ladder networks, or a keyword settings file. Networks that read are written as IL again, and that list
+// reads and writes to the same lines.
 #include "baslet/core/checkresult.h"
 #include "baslet/core/keyword.h"
 #include "compiler/check/dblinechecker.h"

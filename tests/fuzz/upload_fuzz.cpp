@@ -96,8 +96,9 @@ void Rebuild(fuzz::Input& in) {
         if (piece.empty())
             continue;
         ucd::Bytes body;
-        const ucd::Bytes file =
-            ucd::Unwrap(piece, image.kind, body) == ucd::OpenResult::Ok ? piece : ucd::Wrap(image.kind, piece);
+        const ucd::Bytes file = ucd::Unwrap(piece, image.kind, body) == ucd::OpenResult::Ok
+                                    ? piece
+                                    : ucd::Wrap(image.kind, piece);
         QFile out(folder.filePath(QStringLiteral("UpLoad/") + QLatin1String(image.name)));
         if (!out.open(QIODevice::WriteOnly))
             __builtin_trap();

@@ -19,8 +19,7 @@ struct ModelLib {
     TextFn hardware = nullptr, instruction = nullptr, modules = nullptr;
     LanguageFn language = nullptr;
 
-    explicit ModelLib(const QString& path) : lib(std::make_unique<QLibrary>(path))
-    {
+    explicit ModelLib(const QString& path) : lib(std::make_unique<QLibrary>(path)) {
         if (!lib->load())
             return;
         identifier = reinterpret_cast<IdentifierFn>(lib->resolve("GetModuleIdentifier"));
@@ -32,13 +31,11 @@ struct ModelLib {
     bool Ok() const { return identifier && hardware && instruction && modules && language; }
 };
 
-QString ConfigPath(const char* model)
-{
+QString ConfigPath(const char* model) {
     return QStringLiteral(LADRION_CONFIG_DIR "/%1.so").arg(QLatin1String(model));
 }
 
-QString Text(const char16_t* text)
-{
+QString Text(const char16_t* text) {
     return text ? QString::fromUtf16(text) : QString();
 }
 
@@ -48,15 +45,13 @@ struct IdentifierCase {
     const char16_t* text;
 };
 
-void PrintTo(const IdentifierCase& c, std::ostream* os)
-{
+void PrintTo(const IdentifierCase& c, std::ostream* os) {
     *os << c.model;
 }
 
 class ModelIdentifierTest : public ::testing::TestWithParam<IdentifierCase> {};
 
-TEST_P(ModelIdentifierTest, ReportsNumberAndIdentifierText)
-{
+TEST_P(ModelIdentifierTest, ReportsNumberAndIdentifierText) {
     const IdentifierCase& c = GetParam();
     ModelLib lib(ConfigPath(c.model));
     ASSERT_TRUE(lib.Ok()) << c.model;
@@ -67,33 +62,31 @@ TEST_P(ModelIdentifierTest, ReportsNumberAndIdentifierText)
     EXPECT_EQ(QString::fromUtf16(text), QString::fromUtf16(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllModels, ModelIdentifierTest,
-    ::testing::Values(IdentifierCase{"MR410", 130, u"MR410;\r\nSeries_MR410;"},
-                      IdentifierCase{"PX6K", 10, u"PX6K;\r\nSeries_PX;"},
-                      IdentifierCase{"PX8", 80, u"PX8;\r\nPX8;\r\nPX-S;"},
-                      IdentifierCase{"MR935", 113, u"MR935;\r\nSeries_MR900;"},
-                      IdentifierCase{"MR620", 140, u"MR620;\r\nSeries_MR600;"},
-                      IdentifierCase{"PX8Q", 90, u"PX8Q;\r\nSeries_PX;"},
-                      IdentifierCase{"PX6T", 40, u"PX6T;\r\nSeries_PX;"},
-                      IdentifierCase{"MR752", 122, u"MR752;\r\nSeries_MR700;"},
-                      IdentifierCase{"DT62-145", 150, u"DT62-145;\r\nSeries_DT62;"},
-                      IdentifierCase{"MR934", 112, u"MR934;\r\nSeries_MR900;"},
-                      IdentifierCase{"MR933", 111, u"MR933;\r\nSeries_MR900;"},
-                      IdentifierCase{"MR918", 110, u"MR918;\r\nSeries_MR900;"},
-                      IdentifierCase{"PX6", 50, u"PX6;\r\nPX6;\r\nPX-B;"},
-                      IdentifierCase{"PX9", 100, u"PX9;\r\nPX9;\r\nPX-P;"},
-                      IdentifierCase{"MR740", 120, u"MR740;\r\nSeries_MR700;"}),
-    [](const auto& info) {
-        std::string name = info.param.model;
-        for (char& ch : name)
-            if (ch == '-')
-                ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(AllModels, ModelIdentifierTest,
+                         ::testing::Values(IdentifierCase{"MR410", 130, u"MR410;\r\nSeries_MR410;"},
+                                           IdentifierCase{"PX6K", 10, u"PX6K;\r\nSeries_PX;"},
+                                           IdentifierCase{"PX8", 80, u"PX8;\r\nPX8;\r\nPX-S;"},
+                                           IdentifierCase{"MR935", 113, u"MR935;\r\nSeries_MR900;"},
+                                           IdentifierCase{"MR620", 140, u"MR620;\r\nSeries_MR600;"},
+                                           IdentifierCase{"PX8Q", 90, u"PX8Q;\r\nSeries_PX;"},
+                                           IdentifierCase{"PX6T", 40, u"PX6T;\r\nSeries_PX;"},
+                                           IdentifierCase{"MR752", 122, u"MR752;\r\nSeries_MR700;"},
+                                           IdentifierCase{"DT62-145", 150, u"DT62-145;\r\nSeries_DT62;"},
+                                           IdentifierCase{"MR934", 112, u"MR934;\r\nSeries_MR900;"},
+                                           IdentifierCase{"MR933", 111, u"MR933;\r\nSeries_MR900;"},
+                                           IdentifierCase{"MR918", 110, u"MR918;\r\nSeries_MR900;"},
+                                           IdentifierCase{"PX6", 50, u"PX6;\r\nPX6;\r\nPX-B;"},
+                                           IdentifierCase{"PX9", 100, u"PX9;\r\nPX9;\r\nPX-P;"},
+                                           IdentifierCase{"MR740", 120, u"MR740;\r\nSeries_MR700;"}),
+                         [](const auto& info) {
+                             std::string name = info.param.model;
+                             for (char& ch : name)
+                                 if (ch == '-')
+                                     ch = '_';
+                             return name;
+                         });
 
-TEST(ModelLibraryTest, NextCallReusesTheHeldText)
-{
+TEST(ModelLibraryTest, NextCallReusesTheHeldText) {
     ModelLib lib(ConfigPath("MR935"));
     ASSERT_TRUE(lib.Ok());
     const char16_t* first = lib.hardware();
@@ -105,18 +98,17 @@ TEST(ModelLibraryTest, NextCallReusesTheHeldText)
     EXPECT_FALSE(Text(first).contains(QLatin1String("<HARDWAREDEF>")));
 }
 
-TEST(ModelLibraryTest, TextsStartWithTheDeclarationAfterTheMark)
-{
+TEST(ModelLibraryTest, TextsStartWithTheDeclarationAfterTheMark) {
     ModelLib lib(ConfigPath("MR410"));
     ASSERT_TRUE(lib.Ok());
     for (TextFn fn : {lib.hardware, lib.instruction, lib.modules}) {
         const QString text = Text(fn());
-        EXPECT_TRUE(text.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"))) << qPrintable(text.left(60));
+        EXPECT_TRUE(text.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n")))
+            << qPrintable(text.left(60));
     }
 }
 
-TEST(ModelLibraryTest, LanguageVariantsFollowTheThreadLanguage)
-{
+TEST(ModelLibraryTest, LanguageVariantsFollowTheThreadLanguage) {
     ModelLib px8(ConfigPath("PX8"));
     ModelLib mr410(ConfigPath("MR410"));
     ASSERT_TRUE(px8.Ok() && mr410.Ok());
@@ -138,8 +130,7 @@ TEST(ModelLibraryTest, LanguageVariantsFollowTheThreadLanguage)
     EXPECT_TRUE(keyed.contains(QLatin1String("<Description>110</Description>"))); // interrupt 16 by key
 }
 
-TEST(ModelLibraryTest, ResourceEdgeCasesOfTheTestModel)
-{
+TEST(ModelLibraryTest, ResourceEdgeCasesOfTheTestModel) {
     ModelLib lib(QStringLiteral(LADRION_TESTMODEL));
     ASSERT_TRUE(lib.Ok());
     lib.language(1049);
@@ -163,8 +154,7 @@ TEST(ModelLibraryTest, ResourceEdgeCasesOfTheTestModel)
     EXPECT_TRUE(Text(bad).isEmpty());
 }
 
-TEST(ModelLibraryTest, NumberIsWrittenEvenWithoutTheIdentifierResource)
-{
+TEST(ModelLibraryTest, NumberIsWrittenEvenWithoutTheIdentifierResource) {
     ModelLib lib(QStringLiteral(LADRION_TESTMODEL));
     ASSERT_TRUE(lib.Ok());
     lib.language(2052);

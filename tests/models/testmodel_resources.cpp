@@ -5,8 +5,8 @@
 namespace {
 const unsigned char kBomOnly[] = {0xEF, 0xBB, 0xBF};
 // "T1;" CR LF "Series_T;"
-const unsigned char kIdentifier[] = {0xEF, 0xBB, 0xBF, 'T', '1', ';', 0x0D, 0x0A, 'S', 'e', 'r',
-                                     'i',  'e',  's',  '_', 'T', ';'};
+const unsigned char kIdentifier[] = {0xEF, 0xBB, 0xBF, 'T', '1', ';', 0x0D, 0x0A, 'S',
+                                     'e',  'r',  'i',  'e', 's', '_', 'T',  ';'};
 // A lone continuation byte after valid text.
 const unsigned char kBadUtf8[] = {0xEF, 0xBB, 0xBF, '<', 'M', '>', 0x80, '<', '/', 'M', '>'};
 } // namespace

@@ -13,18 +13,17 @@ struct DecodeCase {
     std::u16string text;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os)
-{
+void PrintTo(const DecodeCase& c, std::ostream* os) {
     *os << c.label;
 }
 
 class Utf8DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Utf8DecodeTest, DecodesOrRefuses)
-{
+TEST_P(Utf8DecodeTest, DecodesOrRefuses) {
     const DecodeCase& c = GetParam();
     std::u16string out(c.bytes.size(), u'?');
-    const std::size_t units = DecodeUtf8(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), out.data());
+    const std::size_t units =
+        DecodeUtf8(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), out.data());
     if (!c.ok) {
         EXPECT_EQ(units, kUtf8Invalid);
         return;
@@ -44,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"overlong_slash", "\xC0\xAF", false, u""},
                       DecodeCase{"surrogate", "\xED\xA0\x80", false, u""},
                       DecodeCase{"above_max", "\xF4\x90\x80\x80", false, u""},
-                      DecodeCase{"truncated", "\xE5\x85", false, u""},
-                      DecodeCase{"empty", "", true, u""},
+                      DecodeCase{"truncated", "\xE5\x85", false, u""}, DecodeCase{"empty", "", true, u""},
                       DecodeCase{"long_ascii", std::string(37, 'a') + "\xC3\xA9" + std::string(20, 'b'), true,
                                  std::u16string(37, u'a') + u"\u00E9" + std::u16string(20, u'b')},
                       DecodeCase{"bad_after_ascii_run", std::string(40, 'a') + "\xFF", false, u""}),

@@ -9,12 +9,12 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // One unit "MAIN" of one step: LD X0 (code 16, one element operand), no sources.
-const Bytes kBody{'L', 'U', 'C', 'D', 0x00, 0x01,                          // tag, encoding 1
-                  0x00, 0x01, 0x00, 0x04, 'M', 'A', 'I', 'N',              // 1 unit, name
-                  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01,          // first step 0, 1 step
-                  0x00, 0x00, 0x00, 0x01,                                  // 1 step
-                  0x00, 0x10, 0x01, 0x03, 0x01, 'X', 0x00, 0x00, 0x00, 0x00, // LD, 1 operand: element X0
-                  0x00, 0x00};                                             // no sources
+const Bytes kBody{'L',  'U',  'C',  'D',  0x00, 0x01,                         // tag, encoding 1
+                  0x00, 0x01, 0x00, 0x04, 'M',  'A',  'I',  'N',              // 1 unit, name
+                  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01,             // first step 0, 1 step
+                  0x00, 0x00, 0x00, 0x01,                                     // 1 step
+                  0x00, 0x10, 0x01, 0x03, 0x01, 'X',  0x00, 0x00, 0x00, 0x00, // LD, 1 operand: element X0
+                  0x00, 0x00};                                                // no sources
 
 Bytes Image(std::uint16_t kind, std::uint8_t mark = 0) {
     Bytes file{0xCD, 0xAB, std::uint8_t(kind >> 8), std::uint8_t(kind), 0x00, 0x01, mark};
@@ -43,7 +43,8 @@ TEST(SimulatorProgram, KeepsTheOldProgramForAnythingElse) {
     ASSERT_TRUE(program.Load(sound));
     Bytes flipped = sound;
     flipped[30] ^= 1;
-    const Bytes cases[] = {flipped, Image(3), Image(2, 0x5A), Bytes(sound.begin(), sound.end() - 5), Bytes{1, 2, 3}};
+    const Bytes cases[] = {flipped, Image(3), Image(2, 0x5A), Bytes(sound.begin(), sound.end() - 5),
+                           Bytes{1, 2, 3}};
     for (const Bytes& other : cases)
         EXPECT_FALSE(program.Load(other));
     EXPECT_TRUE(program.Loaded());

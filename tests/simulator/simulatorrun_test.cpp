@@ -4,8 +4,8 @@
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
 #include "baslet/core/ucodecrypt.h"
-#include "baslet/fieldbus/linkedstation.h"
 #include "baslet/elements/softaddrmap.h"
+#include "baslet/fieldbus/linkedstation.h"
 #include "compiler/compilerun.h"
 #include "compiler/fileprop.h"
 #include "dobrin/dobrintestenv.h"
@@ -57,7 +57,8 @@ protected:
     void Run(const char* text, const QStringList& options = {}, bool st = false) {
         CILData main;
         main.SetText(QString::fromLatin1(text));
-        const QString path = m_dir.filePath(st ? QStringLiteral("POUS/MAIN.ST") : QStringLiteral("POUS/MAIN.IL"));
+        const QString path =
+            m_dir.filePath(st ? QStringLiteral("POUS/MAIN.ST") : QStringLiteral("POUS/MAIN.IL"));
         ASSERT_TRUE(main.SaveFile(path));
         QList<tagFileProp> files{FileProp(1, st ? FILE_TYPE_ST : FILE_TYPE_IL, FILE_CATEGORY_MAIN, path)};
         const qintptr result = CompileAndWait(files, CMP_PROJECT, m_hub);
@@ -72,15 +73,18 @@ protected:
         ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(m_dir.filePath(QStringLiteral("Release/PLCAPP.UCD")), image));
 
         m_sim = std::make_unique<SimulatorProcess>(
-            QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--step-clock")} + options);
+            QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--step-clock")} +
+            options);
         ASSERT_TRUE(m_sim->Ready());
         tagSerialInfo link;
         link.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
         link.nTcpPort = m_sim->Port();
         CCommunicater::SetInterface(INTERFACE_TCP);
         CCommunicater::SetCommunicatCPPCfg(&link, nullptr);
-        ASSERT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
-        ASSERT_EQ(CCommunicater::Download(image, CMD_DOWNLOAD_UCD, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+        ASSERT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+                  COMM_RESULT_DONE);
+        ASSERT_EQ(CCommunicater::Download(image, CMD_DOWNLOAD_UCD, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+                  COMM_RESULT_DONE);
         Command(CMD_RUN);
     }
 
@@ -98,7 +102,8 @@ protected:
         return map;
     }
     void Write(std::initializer_list<std::pair<Value, const char*>> values) {
-        ASSERT_EQ(CCommunicater::WriteElemValue(MapOf(values).release(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+        ASSERT_EQ(CCommunicater::WriteElemValue(MapOf(values).release(), nullptr, nullptr, EXECUTE_SYNC,
+                                                LEVEL_URGENT),
                   COMM_RESULT_DONE);
     }
     void Force(std::initializer_list<std::pair<Value, const char*>> values) {
@@ -123,7 +128,8 @@ protected:
     }
     bool Running() {
         int state = -1;
-        return CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_URGENT) == COMM_RESULT_DONE && state == 1;
+        return CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_URGENT) == COMM_RESULT_DONE &&
+               state == 1;
     }
     QVector<tagErrorInfo> Errors() {
         QVector<tagErrorInfo> records;
@@ -183,7 +189,8 @@ constexpr Value X2{"X2", ZQM_DATA_BOOL};
 
 // Ten counts of 100 ms: one second of controller time, which the stepped clock gives in a few real ms.
 TEST_F(SimulatorRun, TimersCountToPresetResetAndKeepRetentiveValues) {
-    ASSERT_NO_FATAL_FAILURE(Run("LD X0\nTON T0 K10\nLD T0\nOUT Y0\nLD X1\nRST T0\nRST T250\nLD X2\nTON T250 K30000\nEND"));
+    ASSERT_NO_FATAL_FAILURE(
+        Run("LD X0\nTON T0 K10\nLD T0\nOUT Y0\nLD X1\nRST T0\nRST T250\nLD X2\nTON T250 K30000\nEND"));
     EXPECT_EQ(Read(T0), QStringLiteral("0"));
     Write({{X0, "ON"}});
     ASSERT_TRUE(Becomes(Y0, kOn));
@@ -231,8 +238,9 @@ TEST_F(SimulatorRun, CountersCountEdgesAndDownWithTheirDirectionBit) {
 }
 
 TEST_F(SimulatorRun, DataAndArithmeticAndDivisionByZero) {
-    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K7 D0\nMOV K2 Z0\nADD D0 K5 D10Z0\nDMOV K100000 D20\nFLT K15 D30\nFLT K5 D32\nRDIV D30 D32 D34\n"
-        "LD X0\nDIV D0 K0 D40\nLD SM2\nINC D50\nEND"));
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K7 D0\nMOV K2 Z0\nADD D0 K5 D10Z0\nDMOV K100000 D20\nFLT K15 "
+                                "D30\nFLT K5 D32\nRDIV D30 D32 D34\n"
+                                "LD X0\nDIV D0 K0 D40\nLD SM2\nINC D50\nEND"));
     EXPECT_TRUE(Becomes({"D12", ZQM_DATA_WORD}, QStringLiteral("12")));
     EXPECT_EQ(Read({"D0", ZQM_DATA_WORD}), QStringLiteral("7"));
     EXPECT_EQ(Read({"D50", ZQM_DATA_WORD}), QStringLiteral("1")); // the first-scan bit, once
@@ -258,8 +266,8 @@ TEST_F(SimulatorRun, OperationErrorsStopAtTheirStep) {
         int code;
         unsigned step;
     } cases[] = {
-        {"LD SM0\nMOV K9 D0\nSQT D0 D2\nEND", 6501, 2},                       // not run by the simulator
-        {"LD SM0\nMOV K-5 Z0\nMOV K1 D0Z0\nEND", 6502, 2},                    // index leaves the area
+        {"LD SM0\nMOV K9 D0\nSQT D0 D2\nEND", 6501, 2},    // not run by the simulator
+        {"LD SM0\nMOV K-5 Z0\nMOV K1 D0Z0\nEND", 6502, 2}, // index leaves the area
         {"FOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nEND", 6504, 5},
     };
     for (const auto& c : cases) {
@@ -277,7 +285,8 @@ TEST_F(SimulatorRun, OperationErrorsStopAtTheirStep) {
 }
 
 TEST_F(SimulatorRun, EndlessJumpEndsByTheWatchdogAndTheControllerAnswers) {
-    ASSERT_NO_FATAL_FAILURE(Run("LBL P0\nLD SM0\nCJ P0\nEND", {QStringLiteral("--watchdog"), QStringLiteral("50")}));
+    ASSERT_NO_FATAL_FAILURE(
+        Run("LBL P0\nLD SM0\nCJ P0\nEND", {QStringLiteral("--watchdog"), QStringLiteral("50")}));
     for (int i = 0; i < 200 && Running(); ++i)
         QThread::msleep(10);
     EXPECT_FALSE(Running());
@@ -293,7 +302,8 @@ TEST_F(SimulatorRun, EndlessJumpEndsByTheWatchdogAndTheControllerAnswers) {
 TEST_F(SimulatorRun, StepChartWalksItsStepsAsTransitionsBecomeTrue) {
     ASSERT_NO_FATAL_FAILURE(Run("LD SM2\nSET S0\nSTL S0\nLD X0\nSET S20\nSTL S20\nOUT Y0\nLD X1\nSET S21\n"
                                 "STL S21\nOUT Y1\nLD X2\nSET S0\nRET\nEND"));
-    const Value s0{"S0", ZQM_DATA_BOOL}, s20{"S20", ZQM_DATA_BOOL}, s21{"S21", ZQM_DATA_BOOL}, y1{"Y1", ZQM_DATA_BOOL};
+    const Value s0{"S0", ZQM_DATA_BOOL}, s20{"S20", ZQM_DATA_BOOL}, s21{"S21", ZQM_DATA_BOOL},
+        y1{"Y1", ZQM_DATA_BOOL};
     EXPECT_TRUE(Becomes(s0, kOn));
     EXPECT_EQ(Read(Y0), kOff);
     Write({{X0, "ON"}});
@@ -314,9 +324,15 @@ TEST_F(SimulatorRun, StructuredTextLoopSumsAndBranches) {
     ASSERT_NO_FATAL_FAILURE(Run("D100 := 0;\nFOR Z0 := 0 TO 9 DO\n  D100 := D100 + D0Z0;\nEND_FOR;\n"
                                 "IF D100 > 40 THEN Y0 := TRUE; ELSE Y0 := FALSE; END_IF;\n",
                                 {}, true));
-    Write({{{"D0", ZQM_DATA_WORD}, "1"}, {{"D1", ZQM_DATA_WORD}, "2"}, {{"D2", ZQM_DATA_WORD}, "3"},
-           {{"D3", ZQM_DATA_WORD}, "4"}, {{"D4", ZQM_DATA_WORD}, "5"}, {{"D5", ZQM_DATA_WORD}, "6"},
-           {{"D6", ZQM_DATA_WORD}, "7"}, {{"D7", ZQM_DATA_WORD}, "8"}, {{"D8", ZQM_DATA_WORD}, "9"},
+    Write({{{"D0", ZQM_DATA_WORD}, "1"},
+           {{"D1", ZQM_DATA_WORD}, "2"},
+           {{"D2", ZQM_DATA_WORD}, "3"},
+           {{"D3", ZQM_DATA_WORD}, "4"},
+           {{"D4", ZQM_DATA_WORD}, "5"},
+           {{"D5", ZQM_DATA_WORD}, "6"},
+           {{"D6", ZQM_DATA_WORD}, "7"},
+           {{"D7", ZQM_DATA_WORD}, "8"},
+           {{"D8", ZQM_DATA_WORD}, "9"},
            {{"D9", ZQM_DATA_WORD}, "10"}});
     EXPECT_TRUE(Becomes({"D100", ZQM_DATA_WORD}, QStringLiteral("55")));
     EXPECT_TRUE(Becomes(Y0, kOn));

@@ -5,16 +5,13 @@
 namespace {
 
 // Octal kinds answer base-8 queries in written form: the octal digits read as a decimal number.
-int WrittenForm(int nNumber, int nOwnBase, int nBase)
-{
+int WrittenForm(int nNumber, int nOwnBase, int nBase) {
     if (nBase != 8 || nOwnBase != 8)
         return nNumber;
     return QString::number(nNumber, 8).toInt();
 }
 
-template <typename Map>
-int LookupKey(const Map& map, int nCode, QString& key)
-{
+template <typename Map> int LookupKey(const Map& map, int nCode, QString& key) {
     auto it = map.constFind(nCode);
     if (it == map.constEnd())
         return 0;
@@ -22,9 +19,9 @@ int LookupKey(const Map& map, int nCode, QString& key)
     return 1;
 }
 
-// "//INSTRUCTION_DESC/INSTRUCTION/MOV/operand" -> ("INSTRUCTION", "MOV"); a bare name -> ("INSTRUCTION", name).
-QPair<QString, QString> SplitEntryPath(const QString& path)
-{
+// "//INSTRUCTION_DESC/INSTRUCTION/MOV/operand" -> ("INSTRUCTION", "MOV"); a bare name -> ("INSTRUCTION",
+// name).
+QPair<QString, QString> SplitEntryPath(const QString& path) {
     if (!path.startsWith(QLatin1String("//")))
         return {QStringLiteral("INSTRUCTION"), path.toUpper()};
     const QStringList parts = path.mid(2).split(QLatin1Char('/'));
@@ -35,8 +32,7 @@ QPair<QString, QString> SplitEntryPath(const QString& path)
 
 } // namespace
 
-FakeHardwareDobrin::FakeHardwareDobrin()
-{
+FakeHardwareDobrin::FakeHardwareDobrin() {
     ranges = {
         {QStringLiteral("X"), {0, 255, 8}},   {QStringLiteral("Y"), {0, 255, 8}},
         {QStringLiteral("M"), {0, 7999, 10}}, {QStringLiteral("S"), {0, 1023, 10}},
@@ -52,21 +48,18 @@ FakeHardwareDobrin::FakeHardwareDobrin()
     progLimit.MaxPID = 32;
 }
 
-void FakeHardwareDobrin::SetCharacter(const QString& name, quint32 value)
-{
+void FakeHardwareDobrin::SetCharacter(const QString& name, quint32 value) {
     if (SetModCharacterField(character, name, value))
         characterValues[name] = value;
 }
 
-void FakeHardwareDobrin::Release()
-{
+void FakeHardwareDobrin::Release() {
     ++nReleaseCount;
     if (bDeleteOnRelease)
         delete this;
 }
 
-int FakeHardwareDobrin::GetRunErrorText(int nCode, QString& text, QString* detail)
-{
+int FakeHardwareDobrin::GetRunErrorText(int nCode, QString& text, QString* detail) {
     auto it = runErrors.constFind(nCode);
     if (it == runErrors.constEnd())
         return 0;
@@ -76,34 +69,38 @@ int FakeHardwareDobrin::GetRunErrorText(int nCode, QString& text, QString* detai
     return 1;
 }
 
-int FakeHardwareDobrin::GetExpModTypeKey(int nType, QString& key) { return LookupKey(expModTypeKeys, nType, key); }
-int FakeHardwareDobrin::GetCommModTypeKey(int nType, QString& key) { return LookupKey(commModTypeKeys, nType, key); }
-int FakeHardwareDobrin::GetBatteryStateKey(int nCode, QString& key) { return LookupKey(batteryStateKeys, nCode, key); }
-int FakeHardwareDobrin::GetRunStateKey(int nCode, QString& key) { return LookupKey(runStateKeys, nCode, key); }
+int FakeHardwareDobrin::GetExpModTypeKey(int nType, QString& key) {
+    return LookupKey(expModTypeKeys, nType, key);
+}
+int FakeHardwareDobrin::GetCommModTypeKey(int nType, QString& key) {
+    return LookupKey(commModTypeKeys, nType, key);
+}
+int FakeHardwareDobrin::GetBatteryStateKey(int nCode, QString& key) {
+    return LookupKey(batteryStateKeys, nCode, key);
+}
+int FakeHardwareDobrin::GetRunStateKey(int nCode, QString& key) {
+    return LookupKey(runStateKeys, nCode, key);
+}
 
-int FakeHardwareDobrin::GetZqmCapability(tagZqmCapability& out)
-{
+int FakeHardwareDobrin::GetZqmCapability(tagZqmCapability& out) {
     if (!bHasCapability)
         return 0;
     out = capability;
     return 1;
 }
 
-int FakeHardwareDobrin::GetIntTable(QMap<int, QString>& table)
-{
+int FakeHardwareDobrin::GetIntTable(QMap<int, QString>& table) {
     table = intTable;
     return 1;
 }
 
-int FakeHardwareDobrin::GetIntPriority(QByteArray& priorities)
-{
+int FakeHardwareDobrin::GetIntPriority(QByteArray& priorities) {
     priorities = intPriority;
     return 1;
 }
 
 int FakeHardwareDobrin::GetSoftElementRange(const QString& letters, int nBase, int& nFirst, int& nLast,
-                                            int& nOwnBase)
-{
+                                            int& nOwnBase) {
     auto it = ranges.constFind(letters.toUpper());
     if (it == ranges.constEnd())
         return 0;
@@ -113,14 +110,12 @@ int FakeHardwareDobrin::GetSoftElementRange(const QString& letters, int nBase, i
     return 1;
 }
 
-int FakeHardwareDobrin::GetModCharacter(tagModCharacter& out)
-{
+int FakeHardwareDobrin::GetModCharacter(tagModCharacter& out) {
     out = character;
     return 1;
 }
 
-int FakeHardwareDobrin::GetModCharacterValue(const QString& name, quint32& value)
-{
+int FakeHardwareDobrin::GetModCharacterValue(const QString& name, quint32& value) {
     auto it = characterValues.constFind(name);
     if (it == characterValues.constEnd())
         return 0;
@@ -128,20 +123,17 @@ int FakeHardwareDobrin::GetModCharacterValue(const QString& name, quint32& value
     return 1;
 }
 
-int FakeHardwareDobrin::GetProgLimit(tagProgLimit& limit)
-{
+int FakeHardwareDobrin::GetProgLimit(tagProgLimit& limit) {
     limit = progLimit;
     return 1;
 }
 
-int FakeHardwareDobrin::CheckSpecRegister(const QString& letters, int nNumber)
-{
+int FakeHardwareDobrin::CheckSpecRegister(const QString& letters, int nNumber) {
     auto it = ranges.constFind(letters.toUpper());
     return it != ranges.constEnd() && nNumber >= it->nFirst && nNumber <= it->nLast;
 }
 
-int FakeHardwareDobrin::GetElemInfo(const QString& name, qint64& lower, qint64& upper)
-{
+int FakeHardwareDobrin::GetElemInfo(const QString& name, qint64& lower, qint64& upper) {
     auto it = valueLimits.constFind(name.toUpper());
     if (it == valueLimits.constEnd())
         return 0;
@@ -150,36 +142,34 @@ int FakeHardwareDobrin::GetElemInfo(const QString& name, qint64& lower, qint64& 
     return 1;
 }
 
-int FakeHardwareDobrin::IsReadOnlyElement(const QString& name) { return readOnly.contains(name.toUpper()); }
+int FakeHardwareDobrin::IsReadOnlyElement(const QString& name) {
+    return readOnly.contains(name.toUpper());
+}
 
-int FakeHardwareDobrin::GetCPUVersion(QString& version)
-{
+int FakeHardwareDobrin::GetCPUVersion(QString& version) {
     version = cpuVersion;
     return 1;
 }
 
-int FakeHardwareDobrin::GetModuleName(QString& name)
-{
+int FakeHardwareDobrin::GetModuleName(QString& name) {
     name = moduleName;
     return 1;
 }
 
-int FakeHardwareDobrin::GetDefMainModule(QString& name)
-{
+int FakeHardwareDobrin::GetDefMainModule(QString& name) {
     name = defMainModule;
     return 1;
 }
 
-FakeInstructionDobrin::FakeInstructionDobrin()
-{
-    registerTypeMasks = {{QStringLiteral("X"), 1},  {QStringLiteral("Y"), 1},  {QStringLiteral("M"), 1},
-                         {QStringLiteral("S"), 1},  {QStringLiteral("SM"), 1}, {QStringLiteral("LM"), 1},
-                         {QStringLiteral("T"), 7},  {QStringLiteral("C"), 31}, {QStringLiteral("D"), 62},
-                         {QStringLiteral("SD"), 30}, {QStringLiteral("Z"), 6}, {QStringLiteral("V"), 62}};
+FakeInstructionDobrin::FakeInstructionDobrin() {
+    registerTypeMasks = {{QStringLiteral("X"), 1},   {QStringLiteral("Y"), 1},  {QStringLiteral("M"), 1},
+                         {QStringLiteral("S"), 1},   {QStringLiteral("SM"), 1}, {QStringLiteral("LM"), 1},
+                         {QStringLiteral("T"), 7},   {QStringLiteral("C"), 31}, {QStringLiteral("D"), 62},
+                         {QStringLiteral("SD"), 30}, {QStringLiteral("Z"), 6},  {QStringLiteral("V"), 62}};
 }
 
-FakeInstruction& FakeInstructionDobrin::AddInstruction(const QString& mnemonic, const QList<FakeOperand>& operands)
-{
+FakeInstruction& FakeInstructionDobrin::AddInstruction(const QString& mnemonic,
+                                                       const QList<FakeOperand>& operands) {
     FakeInstruction& entry = instructions[mnemonic.toUpper()];
     entry.info.strName = mnemonic.toUpper();
     entry.info.nOperandNum = int(operands.size());
@@ -187,30 +177,26 @@ FakeInstruction& FakeInstructionDobrin::AddInstruction(const QString& mnemonic, 
     return entry;
 }
 
-void FakeInstructionDobrin::Release()
-{
+void FakeInstructionDobrin::Release() {
     ++nReleaseCount;
     if (bDeleteOnRelease)
         delete this;
 }
 
-const FakeInstruction* FakeInstructionDobrin::FindByPath(const QString& path) const
-{
+const FakeInstruction* FakeInstructionDobrin::FindByPath(const QString& path) const {
     const auto [section, name] = SplitEntryPath(path);
     const auto& table = section == QLatin1String("STINSTRUCTION") ? stInstructions : instructions;
     auto it = table.constFind(name);
     return it == table.constEnd() ? nullptr : &*it;
 }
 
-int FakeInstructionDobrin::GetAllILOperand(QStringList& names)
-{
+int FakeInstructionDobrin::GetAllILOperand(QStringList& names) {
     names = instructions.keys();
     return 1;
 }
 
 int FakeInstructionDobrin::GetOperandTypes(const QString& path, QList<quint32>& dataTypes,
-                                           QList<quint32>& directions, QList<quint32>* optional)
-{
+                                           QList<quint32>& directions, QList<quint32>* optional) {
     const FakeInstruction* entry = FindByPath(path);
     if (!entry)
         return 0;
@@ -228,8 +214,7 @@ int FakeInstructionDobrin::GetOperandTypes(const QString& path, QList<quint32>& 
 }
 
 int FakeInstructionDobrin::GetOperandInputTypes(const QString& path, QList<quint32>& masks,
-                                                QList<quint32>& indexMasks)
-{
+                                                QList<quint32>& indexMasks) {
     const FakeInstruction* entry = FindByPath(path);
     if (!entry)
         return 0;
@@ -242,8 +227,8 @@ int FakeInstructionDobrin::GetOperandInputTypes(const QString& path, QList<quint
     return 1;
 }
 
-int FakeInstructionDobrin::GetOperandTexts(const QString& path, QStringList& descriptions, QStringList& names)
-{
+int FakeInstructionDobrin::GetOperandTexts(const QString& path, QStringList& descriptions,
+                                           QStringList& names) {
     const FakeInstruction* entry = FindByPath(path);
     if (!entry)
         return 0;
@@ -256,8 +241,7 @@ int FakeInstructionDobrin::GetOperandTexts(const QString& path, QStringList& des
     return 1;
 }
 
-int FakeInstructionDobrin::GetOperandCount(const QString& path, int& nMin, int& nMax)
-{
+int FakeInstructionDobrin::GetOperandCount(const QString& path, int& nMin, int& nMax) {
     const FakeInstruction* entry = FindByPath(path);
     if (!entry)
         return 0;
@@ -267,8 +251,8 @@ int FakeInstructionDobrin::GetOperandCount(const QString& path, int& nMin, int& 
     return 1;
 }
 
-int FakeInstructionDobrin::GetOperandKnRange(const QString& mnemonic, int, int& nMax, int& nMin, quint32& flags)
-{
+int FakeInstructionDobrin::GetOperandKnRange(const QString& mnemonic, int, int& nMax, int& nMin,
+                                             quint32& flags) {
     const FakeInstruction* entry = FindByPath(mnemonic);
     if (!entry)
         return 0;
@@ -278,8 +262,7 @@ int FakeInstructionDobrin::GetOperandKnRange(const QString& mnemonic, int, int& 
     return 1;
 }
 
-int FakeInstructionDobrin::GetInstructTypes(const QString& path, QStringList& types, QStringList& captions)
-{
+int FakeInstructionDobrin::GetInstructTypes(const QString& path, QStringList& types, QStringList& captions) {
     auto it = groups.constFind(path);
     if (it == groups.constEnd())
         return 0;
@@ -293,8 +276,7 @@ int FakeInstructionDobrin::GetInstructTypes(const QString& path, QStringList& ty
 }
 
 int FakeInstructionDobrin::GetInstructions(const QString& path, const QString& type, QStringList& names,
-                                           int bImages, QList<int>& images, int)
-{
+                                           int bImages, QList<int>& images, int) {
     for (const FakeGroup& group : groups.value(path)) {
         if (group.strType != type)
             continue;
@@ -309,8 +291,7 @@ int FakeInstructionDobrin::GetInstructions(const QString& path, const QString& t
     return 0;
 }
 
-int FakeInstructionDobrin::GetGroupCaption(const QString& path, int nType, QString& caption)
-{
+int FakeInstructionDobrin::GetGroupCaption(const QString& path, int nType, QString& caption) {
     for (const FakeGroup& group : groups.value(path)) {
         if (group.strType == QString::number(nType)) {
             caption = group.strCaption;
@@ -320,8 +301,7 @@ int FakeInstructionDobrin::GetGroupCaption(const QString& path, int nType, QStri
     return 0;
 }
 
-int FakeInstructionDobrin::GetInstructionInfo(const QString& nameOrPath, tagInstructionInfo& info)
-{
+int FakeInstructionDobrin::GetInstructionInfo(const QString& nameOrPath, tagInstructionInfo& info) {
     const FakeInstruction* entry = FindByPath(nameOrPath);
     if (!entry)
         return 0;
@@ -329,8 +309,7 @@ int FakeInstructionDobrin::GetInstructionInfo(const QString& nameOrPath, tagInst
     return 1;
 }
 
-int FakeInstructionDobrin::GetDescription(const QString& mnemonic, QString& text, int)
-{
+int FakeInstructionDobrin::GetDescription(const QString& mnemonic, QString& text, int) {
     const FakeInstruction* entry = FindByPath(mnemonic);
     if (!entry)
         return 0;
@@ -338,8 +317,7 @@ int FakeInstructionDobrin::GetDescription(const QString& mnemonic, QString& text
     return 1;
 }
 
-int FakeInstructionDobrin::GetElemType(const QString& mnemonic, int& nKind, int)
-{
+int FakeInstructionDobrin::GetElemType(const QString& mnemonic, int& nKind, int) {
     const FakeInstruction* entry = FindByPath(mnemonic);
     if (!entry)
         return 0;
@@ -347,21 +325,20 @@ int FakeInstructionDobrin::GetElemType(const QString& mnemonic, int& nKind, int)
     return 1;
 }
 
-quint32 FakeInstructionDobrin::GetRegisterTypeMask(const QString& letters)
-{
+quint32 FakeInstructionDobrin::GetRegisterTypeMask(const QString& letters) {
     return registerTypeMasks.value(letters.toUpper(), 0);
 }
 
-int FakeInstructionDobrin::IsExtendIndex() { return bExtendIndex; }
+int FakeInstructionDobrin::IsExtendIndex() {
+    return bExtendIndex;
+}
 
-int FakeInstructionDobrin::GetCastTypes(QList<tagCastType>& kinds)
-{
+int FakeInstructionDobrin::GetCastTypes(QList<tagCastType>& kinds) {
     kinds = castTypes;
     return 1;
 }
 
-int FakeInstructionDobrin::GetKindNamesByType(quint32 mask, QStringList& names)
-{
+int FakeInstructionDobrin::GetKindNamesByType(quint32 mask, QStringList& names) {
     names.clear();
     for (const tagCastType& kind : castTypes)
         if (kind.bHasType && (kind.dwType & mask))
@@ -369,16 +346,14 @@ int FakeInstructionDobrin::GetKindNamesByType(quint32 mask, QStringList& names)
     return 1;
 }
 
-const FakeModule* FakeSpecModalDobrin::Find(const QString& name, int bLeft) const
-{
+const FakeModule* FakeSpecModalDobrin::Find(const QString& name, int bLeft) const {
     for (const FakeModule& module : modules)
         if (module.strName == name && module.bLeft == (bLeft != 0))
             return &module;
     return nullptr;
 }
 
-int FakeSpecModalDobrin::GetModuleNames(QStringList& names, int bLeft)
-{
+int FakeSpecModalDobrin::GetModuleNames(QStringList& names, int bLeft) {
     names.clear();
     for (const FakeModule& module : modules)
         if (module.bLeft == (bLeft != 0))
@@ -387,8 +362,7 @@ int FakeSpecModalDobrin::GetModuleNames(QStringList& names, int bLeft)
 }
 
 int FakeSpecModalDobrin::FindModuleByName(const QString& name, int& nType, quint16& wId, int& nPicture,
-                                          int& nCount, int bLeft)
-{
+                                          int& nCount, int bLeft) {
     const FakeModule* module = Find(name, bLeft);
     if (!module)
         return 0;
@@ -400,8 +374,7 @@ int FakeSpecModalDobrin::FindModuleByName(const QString& name, int& nType, quint
 }
 
 int FakeSpecModalDobrin::FindModule(quint16 wId, QString& nameKey, int& nType, int& nPicture, int& nCount,
-                                    int bLeft)
-{
+                                    int bLeft) {
     for (const FakeModule& module : modules) {
         if (module.wId == wId && module.bLeft == (bLeft != 0)) {
             nameKey = module.strName;
@@ -414,12 +387,13 @@ int FakeSpecModalDobrin::FindModule(quint16 wId, QString& nameKey, int& nType, i
     return 0;
 }
 
-int FakeSpecModalDobrin::LoadSpecModal(SpecModal*, int) { return nLoadResult; }
+int FakeSpecModalDobrin::LoadSpecModal(SpecModal*, int) {
+    return nLoadResult;
+}
 
 int FakeSpecModalDobrin::GetChannelModes(const QString& name, int& nClosedIn, int& nClosedOut,
-                                         QList<quint16>& inModes, QStringList& inKeys, QList<quint16>& outModes,
-                                         QStringList& outKeys)
-{
+                                         QList<quint16>& inModes, QStringList& inKeys,
+                                         QList<quint16>& outModes, QStringList& outKeys) {
     const FakeModule* module = Find(name, 0);
     if (!module)
         module = Find(name, 1);
@@ -434,8 +408,7 @@ int FakeSpecModalDobrin::GetChannelModes(const QString& name, int& nClosedIn, in
     return 1;
 }
 
-int FakeSpecModalDobrin::GetChannelDefaults(const QString& name, int& nLow, int& nHigh, int& nAverage)
-{
+int FakeSpecModalDobrin::GetChannelDefaults(const QString& name, int& nLow, int& nHigh, int& nAverage) {
     const FakeModule* module = Find(name, 0);
     if (!module)
         module = Find(name, 1);
@@ -447,36 +420,30 @@ int FakeSpecModalDobrin::GetChannelDefaults(const QString& name, int& nLow, int&
     return 1;
 }
 
-void FakeSpecModalDobrin::Release()
-{
+void FakeSpecModalDobrin::Release() {
     ++nReleaseCount;
     if (bDeleteOnRelease)
         delete this;
 }
 
-FakeDobrinFactory::FakeDobrinFactory()
-{
+FakeDobrinFactory::FakeDobrinFactory() {
     IDobrinCreater::SetFactory(this);
 }
 
-FakeDobrinFactory::~FakeDobrinFactory()
-{
+FakeDobrinFactory::~FakeDobrinFactory() {
     IDobrinCreater::SetFactory(nullptr);
 }
 
-bool FakeDobrinFactory::Knows(const QString& path) const
-{
+bool FakeDobrinFactory::Knows(const QString& path) const {
     return bKnowsModels && (unknownPath.isEmpty() || path != unknownPath);
 }
 
-int FakeDobrinFactory::SupportedQuery(const QString&, QList<tagZqmLib>& libs)
-{
+int FakeDobrinFactory::SupportedQuery(const QString&, QList<tagZqmLib>& libs) {
     libs = models;
     return 1;
 }
 
-int FakeDobrinFactory::GetModuleInfo(tagZqmLib& lib)
-{
+int FakeDobrinFactory::GetModuleInfo(tagZqmLib& lib) {
     for (const tagZqmLib& model : models) {
         if (model.strLibPath == lib.strLibPath) {
             lib = model;
@@ -486,10 +453,12 @@ int FakeDobrinFactory::GetModuleInfo(tagZqmLib& lib)
     return 0;
 }
 
-int FakeDobrinFactory::SupportXml() { return 1; }
+int FakeDobrinFactory::SupportXml() {
+    return 1;
+}
 
-int FakeDobrinFactory::CreateZQMDobrin(const QString& libraryPath, IHardwareDobrin** hw, IInstructionDobrin** ins)
-{
+int FakeDobrinFactory::CreateZQMDobrin(const QString& libraryPath, IHardwareDobrin** hw,
+                                       IInstructionDobrin** ins) {
     if (!hw || !ins || !Knows(libraryPath))
         return 0;
     auto* hwCopy = new FakeHardwareDobrin(hardware);
@@ -502,8 +471,7 @@ int FakeDobrinFactory::CreateZQMDobrin(const QString& libraryPath, IHardwareDobr
     return 1;
 }
 
-ISpecModalDobrin* FakeDobrinFactory::CreateSpecModalDobrin(const QString& libraryPath)
-{
+ISpecModalDobrin* FakeDobrinFactory::CreateSpecModalDobrin(const QString& libraryPath) {
     if (!bHasSpecModal || !Knows(libraryPath))
         return nullptr;
     auto* copy = new FakeSpecModalDobrin(specModal);
@@ -512,8 +480,18 @@ ISpecModalDobrin* FakeDobrinFactory::CreateSpecModalDobrin(const QString& librar
     return copy;
 }
 
-IProjectDobrin* FakeDobrinFactory::CreateProjectDobrin(const QString&, int) { return nullptr; }
-IEsiDobrin* FakeDobrinFactory::CreateEsiDobrin(const QString&) { return nullptr; }
-IEthercatDobrin* FakeDobrinFactory::CreateEthercatDobrin(const QString&) { return nullptr; }
-IErrorDobrin* FakeDobrinFactory::CreateErrorDobrin(const QString&) { return nullptr; }
-IFerrowDobrin* FakeDobrinFactory::CreateFerrowDobrin(const QString&) { return nullptr; }
+IProjectDobrin* FakeDobrinFactory::CreateProjectDobrin(const QString&, int) {
+    return nullptr;
+}
+IEsiDobrin* FakeDobrinFactory::CreateEsiDobrin(const QString&) {
+    return nullptr;
+}
+IEthercatDobrin* FakeDobrinFactory::CreateEthercatDobrin(const QString&) {
+    return nullptr;
+}
+IErrorDobrin* FakeDobrinFactory::CreateErrorDobrin(const QString&) {
+    return nullptr;
+}
+IFerrowDobrin* FakeDobrinFactory::CreateFerrowDobrin(const QString&) {
+    return nullptr;
+}

@@ -19,8 +19,7 @@ struct FakeElementRange {
     int nBase = 10;
 };
 
-class FakeHardwareDobrin : public IHardwareDobrin
-{
+class FakeHardwareDobrin : public IHardwareDobrin {
 public:
     FakeHardwareDobrin();
     ~FakeHardwareDobrin() override = default;
@@ -31,11 +30,11 @@ public:
     tagZqmCapability capability;
     bool bHasCapability = true;
     tagProgLimit progLimit;
-    QSet<QString> readOnly;                              // upper-case element names
-    QMap<QString, QPair<qint64, qint64>> valueLimits;    // element name -> [lower, upper]
+    QSet<QString> readOnly;                           // upper-case element names
+    QMap<QString, QPair<qint64, qint64>> valueLimits; // element name -> [lower, upper]
     QMap<int, QString> intTable;
     QByteArray intPriority;
-    QMap<int, QPair<QString, QString>> runErrors;        // code -> (text, level)
+    QMap<int, QPair<QString, QString>> runErrors; // code -> (text, level)
     QMap<int, QString> expModTypeKeys, commModTypeKeys, batteryStateKeys, runStateKeys;
     QString cpuVersion = QStringLiteral("RT2.0");
     QString moduleName = QStringLiteral("FAKE");
@@ -92,13 +91,12 @@ struct FakeGroup {
     QStringList members;
 };
 
-class FakeInstructionDobrin : public IInstructionDobrin
-{
+class FakeInstructionDobrin : public IInstructionDobrin {
 public:
     FakeInstructionDobrin();
     ~FakeInstructionDobrin() override = default;
 
-    QMap<QString, FakeInstruction> instructions;  // by upper-case mnemonic (INSTRUCTION)
+    QMap<QString, FakeInstruction> instructions;   // by upper-case mnemonic (INSTRUCTION)
     QMap<QString, FakeInstruction> stInstructions; // STINSTRUCTION
     QMap<QString, QList<FakeGroup>> groups;        // group path -> groups in order
     QMap<QString, quint32> registerTypeMasks;      // register letters -> data type mask
@@ -114,8 +112,7 @@ public:
     int GetAllILOperand(QStringList& names) override;
     int GetOperandTypes(const QString& path, QList<quint32>& dataTypes, QList<quint32>& directions,
                         QList<quint32>* optional) override;
-    int GetOperandInputTypes(const QString& path, QList<quint32>& masks,
-                             QList<quint32>& indexMasks) override;
+    int GetOperandInputTypes(const QString& path, QList<quint32>& masks, QList<quint32>& indexMasks) override;
     int GetOperandTexts(const QString& path, QStringList& descriptions, QStringList& names) override;
     int GetOperandCount(const QString& path, int& nMin, int& nMax) override;
     int GetOperandKnRange(const QString& mnemonic, int nOperand, int& nMax, int& nMin,
@@ -149,8 +146,7 @@ struct FakeModule {
     int nLow = 0, nHigh = 2000, nAverage = 8;
 };
 
-class FakeSpecModalDobrin : public ISpecModalDobrin
-{
+class FakeSpecModalDobrin : public ISpecModalDobrin {
 public:
     ~FakeSpecModalDobrin() override = default;
 
@@ -163,8 +159,7 @@ public:
     int GetModuleNames(QStringList& names, int bLeft) override;
     int FindModuleByName(const QString& name, int& nType, quint16& wId, int& nPicture, int& nCount,
                          int bLeft) override;
-    int FindModule(quint16 wId, QString& nameKey, int& nType, int& nPicture, int& nCount,
-                   int bLeft) override;
+    int FindModule(quint16 wId, QString& nameKey, int& nType, int& nPicture, int& nCount, int bLeft) override;
     int LoadSpecModal(SpecModal* module, int bLeft) override;
     int GetChannelModes(const QString& name, int& nClosedIn, int& nClosedOut, QList<quint16>& inModes,
                         QStringList& inKeys, QList<quint16>& outModes, QStringList& outKeys) override;
@@ -178,8 +173,7 @@ private:
 // Installs itself as the model database of the process for its lifetime. Creations hand out
 // heap copies of the templates below (freed by their Release); a library path of unknownPath,
 // or any path when bKnowsModels is false, is refused.
-class FakeDobrinFactory : public IDobrinFactory
-{
+class FakeDobrinFactory : public IDobrinFactory {
 public:
     FakeDobrinFactory();
     ~FakeDobrinFactory() override;
@@ -198,8 +192,7 @@ public:
     int SupportedQuery(const QString& configPath, QList<tagZqmLib>& libs) override;
     int GetModuleInfo(tagZqmLib& lib) override;
     int SupportXml() override;
-    int CreateZQMDobrin(const QString& libraryPath, IHardwareDobrin** hw,
-                        IInstructionDobrin** ins) override;
+    int CreateZQMDobrin(const QString& libraryPath, IHardwareDobrin** hw, IInstructionDobrin** ins) override;
     ISpecModalDobrin* CreateSpecModalDobrin(const QString& libraryPath) override;
     IProjectDobrin* CreateProjectDobrin(const QString& text, int nFlag) override;
     IEsiDobrin* CreateEsiDobrin(const QString& path) override;

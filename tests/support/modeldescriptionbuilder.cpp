@@ -6,9 +6,7 @@
 
 namespace {
 
-template <typename List, typename Value>
-void Upsert(List& list, const QString& key, const Value& value)
-{
+template <typename List, typename Value> void Upsert(List& list, const QString& key, const Value& value) {
     for (auto& entry : list) {
         if (entry.first == key) {
             entry.second = value;
@@ -18,14 +16,11 @@ void Upsert(List& list, const QString& key, const Value& value)
     list.append({key, value});
 }
 
-template <typename List>
-void Erase(List& list, const QString& key)
-{
+template <typename List> void Erase(List& list, const QString& key) {
     list.removeIf([&key](const auto& entry) { return entry.first == key; });
 }
 
-void WriteNumbers(QXmlStreamWriter& w, const QString& section, const QMap<QString, quint32>& values)
-{
+void WriteNumbers(QXmlStreamWriter& w, const QString& section, const QMap<QString, quint32>& values) {
     w.writeStartElement(section);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         w.writeTextElement(it.key(), QString::number(it.value()));
@@ -34,8 +29,7 @@ void WriteNumbers(QXmlStreamWriter& w, const QString& section, const QMap<QStrin
 
 } // namespace
 
-ModelDescriptionBuilder::ModelDescriptionBuilder()
-{
+ModelDescriptionBuilder::ModelDescriptionBuilder() {
     SetRange(QStringLiteral("X"), 0, 255, 8);
     SetRange(QStringLiteral("Y"), 0, 255, 8);
     SetRange(QStringLiteral("M"), 0, 7999);
@@ -52,68 +46,59 @@ ModelDescriptionBuilder::ModelDescriptionBuilder()
         m_characters.append({name, 0});
 }
 
-ModelDescriptionBuilder& ModelDescriptionBuilder::SetModuleName(const QString& name)
-{
+ModelDescriptionBuilder& ModelDescriptionBuilder::SetModuleName(const QString& name) {
     m_moduleName = name;
     return *this;
 }
 
-ModelDescriptionBuilder& ModelDescriptionBuilder::SetRange(const QString& letters, int nFirst, int nLast, int nBase)
-{
+ModelDescriptionBuilder& ModelDescriptionBuilder::SetRange(const QString& letters, int nFirst, int nLast,
+                                                           int nBase) {
     Upsert(m_ranges, letters.toUpper(), Range{nFirst, nLast, nBase});
     return *this;
 }
 
-ModelDescriptionBuilder& ModelDescriptionBuilder::RemoveRange(const QString& letters)
-{
+ModelDescriptionBuilder& ModelDescriptionBuilder::RemoveRange(const QString& letters) {
     Erase(m_ranges, letters.toUpper());
     return *this;
 }
 
-ModelDescriptionBuilder& ModelDescriptionBuilder::SetCharacter(const QString& name, quint32 value)
-{
+ModelDescriptionBuilder& ModelDescriptionBuilder::SetCharacter(const QString& name, quint32 value) {
     Upsert(m_characters, name, value);
     return *this;
 }
 
-ModelDescriptionBuilder& ModelDescriptionBuilder::RemoveCharacter(const QString& name)
-{
+ModelDescriptionBuilder& ModelDescriptionBuilder::RemoveCharacter(const QString& name) {
     Erase(m_characters, name);
     return *this;
 }
 
-ModelDescriptionBuilder& ModelDescriptionBuilder::SetCapability(const QString& name, quint32 value)
-{
+ModelDescriptionBuilder& ModelDescriptionBuilder::SetCapability(const QString& name, quint32 value) {
     m_capability[name] = value;
     return *this;
 }
 
-ModelDescriptionBuilder& ModelDescriptionBuilder::SetProgLimit(const QString& name, quint32 value)
-{
+ModelDescriptionBuilder& ModelDescriptionBuilder::SetProgLimit(const QString& name, quint32 value) {
     m_progLimit[name] = value;
     return *this;
 }
 
-ModelDescriptionBuilder& ModelDescriptionBuilder::AddReadOnly(const QString& element)
-{
+ModelDescriptionBuilder& ModelDescriptionBuilder::AddReadOnly(const QString& element) {
     m_readOnly.append(element.toUpper());
     return *this;
 }
 
-ModelDescriptionBuilder& ModelDescriptionBuilder::SetValueLimit(const QString& element, qint64 lower, qint64 upper)
-{
+ModelDescriptionBuilder& ModelDescriptionBuilder::SetValueLimit(const QString& element, qint64 lower,
+                                                                qint64 upper) {
     m_valueLimits[element.toUpper()] = {lower, upper};
     return *this;
 }
 
-ModelDescriptionBuilder& ModelDescriptionBuilder::AddInterrupt(int id, const BuilderInterrupt& event)
-{
+ModelDescriptionBuilder& ModelDescriptionBuilder::AddInterrupt(int id, const BuilderInterrupt& event) {
     m_interrupts[id] = event;
     return *this;
 }
 
-QString ModelDescriptionBuilder::HardwareText() const
-{
+QString ModelDescriptionBuilder::HardwareText() const {
     QString text;
     QXmlStreamWriter w(&text);
     w.setAutoFormatting(true);
@@ -166,7 +151,6 @@ QString ModelDescriptionBuilder::HardwareText() const
     return text;
 }
 
-IHardwareDobrin* ModelDescriptionBuilder::CreateHardware() const
-{
+IHardwareDobrin* ModelDescriptionBuilder::CreateHardware() const {
     return dobrin::CDobrinFactory::CreateHardwareFromText(HardwareText());
 }

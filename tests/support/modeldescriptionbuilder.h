@@ -18,8 +18,7 @@ struct BuilderInterrupt {
     int nPriority = 0;
 };
 
-class ModelDescriptionBuilder
-{
+class ModelDescriptionBuilder {
 public:
     // Starts with the small model of FakeHardwareDobrin: X0-X377 and Y0-Y377 octal, M0-M7999,
     // S0-S1023, T0-T255, C0-C255, D0-D7999, SM0-SM511, SD0-SD511, Z0-Z15, V0-V63, LM0-LM63.

@@ -12,7 +12,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 void Receive(CBuffer& buffer, const Bytes& data, std::uint8_t command = 116, std::uint8_t seq = 0xFF) {
-    buffer.AddReceivedFrame(std::make_unique<tagFrame>(tagFrame::Make(command, seq, data.data(), int(data.size()))));
+    buffer.AddReceivedFrame(
+        std::make_unique<tagFrame>(tagFrame::Make(command, seq, data.data(), int(data.size()))));
 }
 
 Bytes Counting(int size) {
@@ -133,9 +134,8 @@ TEST(Decoders, ClockIsCheckedForRange) {
 }
 
 TEST(Decoders, ErrorRecordsDatedAndElapsed) {
-    const Bytes reply{2,
-                      0x01, 0x02, 0x00, 0x00, 0x00, 0x07, 24, 5, 17, 10, 20, 30,
-                      0x02, 0x01, 0x00, 0x00, 0x00, 0x08, 0x80, 0, 0x00, 0x38, 0xCE, 0x38};
+    const Bytes reply{2,    0x01, 0x02, 0x00, 0x00, 0x00, 0x07, 24, 5,    17,   10,   20,  30,
+                      0x02, 0x01, 0x00, 0x00, 0x00, 0x08, 0x80, 0,  0x00, 0x38, 0xCE, 0x38};
     ASSERT_EQ(reply.size(), 25u);
     CBuffer buffer;
     Receive(buffer, Bytes(reply.begin(), reply.begin() + 13), 150, 1);
@@ -184,8 +184,8 @@ TEST(Decoders, ScopeSamplesWithTheirTotalChecked) {
     data.nChannels = 2;
     data.channelTypes = {ZQM_DATA_BOOL, ZQM_DATA_DINT};
     data.channelLowFirst = {false, true};
-    const Bytes reply{0x00, 0x02, 0x00, 0x00, 0x00, 0x10, 1, 0x00, 0x01, 0x00, 0x02,
-                      0, 0x00, 0x03, 0x00, 0x04};
+    const Bytes reply{0x00, 0x02, 0x00, 0x00, 0x00, 0x10, 1,    0x00,
+                      0x01, 0x00, 0x02, 0,    0x00, 0x03, 0x00, 0x04};
     CBuffer buffer;
     Receive(buffer, reply, 147, 1);
     ASSERT_EQ(buffer.ReadOscilloData(data), 1);
@@ -235,8 +235,9 @@ TEST(Decoders, ElementReplyStopsAtAnUnknownElement) {
         map.SetAt(e->GetKey(), e);
     }
     CBuffer buffer;
-    Receive(buffer, {3, 0x03, 0x09, 0x00, 0x01, 0x00, 0x05, 0x03, 0x09, 0x00, 0x02, 0x00, 0x06,
-                     0x03, 0x09, 0x00, 0x03, 0x00, 0x07},
+    Receive(buffer,
+            {3, 0x03, 0x09, 0x00, 0x01, 0x00, 0x05, 0x03, 0x09, 0x00, 0x02, 0x00, 0x06, 0x03, 0x09, 0x00,
+             0x03, 0x00, 0x07},
             123);
     ASSERT_EQ(buffer.ReadElemValues(map), 1);
     EXPECT_EQ(map.Find(MakeSoftAddrKey(ZQM_DATA_INT, "D1"))->m_strValue, "5");

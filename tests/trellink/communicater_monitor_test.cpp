@@ -42,7 +42,8 @@ public:
         std::unique_ptr<tagCommunicateResult> result = m->TakePayload<tagCommunicateResult>();
         std::unique_ptr<CSoftAddrMap> values(result->pMap);
         std::unique_ptr<CSoftAddrMap> other(reinterpret_cast<CSoftAddrMap*>(m->WParam()));
-        m_results.push_back({result->eResult, result->nCommand, values ? values->GetCount() : -1, other.get()});
+        m_results.push_back(
+            {result->eResult, result->nCommand, values ? values->GetCount() : -1, other.get()});
         return true;
     }
     struct Seen {
@@ -72,9 +73,10 @@ TEST_P(FacadeElems, WriteForceAndUnforceInModeZero) {
                                             EXECUTE_ASYNC, LEVEL_BACKGROUND),
               1);
     auto* other2 = MapOf({});
-    EXPECT_EQ(CCommunicater::Force(MapOf({Element("M5", ZQM_DATA_BOOL, "ON"), Element("D7", ZQM_DATA_WORD, "9")}),
-                                   &receiver, other2, EXECUTE_ASYNC, LEVEL_BACKGROUND),
-              1);
+    EXPECT_EQ(
+        CCommunicater::Force(MapOf({Element("M5", ZQM_DATA_BOOL, "ON"), Element("D7", ZQM_DATA_WORD, "9")}),
+                             &receiver, other2, EXECUTE_ASYNC, LEVEL_BACKGROUND),
+        1);
     EXPECT_EQ(CCommunicater::Unforce(MapOf({Element("D7", ZQM_DATA_WORD)}), &receiver, nullptr, EXECUTE_ASYNC,
                                      LEVEL_BACKGROUND),
               1);
@@ -85,7 +87,8 @@ TEST_P(FacadeElems, WriteForceAndUnforceInModeZero) {
                                                      {COMM_RESULT_DONE, CMD_UNFORCE_ONE, 1, nullptr}}));
 
     std::unique_ptr<CSoftAddrMap> read(MapOf({Element("D100", ZQM_DATA_WORD), Element("M5", ZQM_DATA_BOOL)}));
-    ASSERT_EQ(CCommunicater::ReadElemValue(read.get(), nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::ReadElemValue(read.get(), nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     EXPECT_EQ(ValueOf(*read, "D100", ZQM_DATA_WORD), QStringLiteral("4321"));
     EXPECT_EQ(ValueOf(*read, "M5", ZQM_DATA_BOOL), QStringLiteral("ON"));
     CSoftAddrMap forced;
@@ -108,15 +111,19 @@ TEST_P(FacadeElems, ReceiverGoneBeforeDelivery) {
             ASSERT_TRUE(part.open(QIODevice::WriteOnly));
             part.write("abc");
             part.close();
-            EXPECT_EQ(CCommunicater::Download(part.fileName(), CMD_DOWNLOAD_UCD, nullptr, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
+            EXPECT_EQ(CCommunicater::Download(part.fileName(), CMD_DOWNLOAD_UCD, nullptr, EXECUTE_ASYNC,
+                                              LEVEL_BACKGROUND),
+                      1);
         }
         EXPECT_EQ(CCommunicater::Force(MapOf({Element("D1", ZQM_DATA_WORD, "1")}), receiver.get(),
-                                       MapOf({Element("D2", ZQM_DATA_WORD)}), EXECUTE_ASYNC, LEVEL_BACKGROUND),
+                                       MapOf({Element("D2", ZQM_DATA_WORD)}), EXECUTE_ASYNC,
+                                       LEVEL_BACKGROUND),
                   1);
         if (beforeRun)
             receiver.reset();
         // A synchronous background request runs after the write: the message is posted by then.
-        EXPECT_EQ(CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_BACKGROUND), COMM_RESULT_DONE);
+        EXPECT_EQ(CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_BACKGROUND),
+                  COMM_RESULT_DONE);
         receiver.reset();
     }
 }
@@ -124,8 +131,10 @@ TEST_P(FacadeElems, ReceiverGoneBeforeDelivery) {
 TEST_P(FacadeElems, MonitoringCycle) {
     Start();
     std::unique_ptr<CSoftAddrMap> values(
-        MapOf({Element("D20", ZQM_DATA_WORD, "77"), Element("Y3", ZQM_DATA_BOOL, "ON"), Element("D21", ZQM_DATA_WORD, "-5")}));
-    ASSERT_EQ(CCommunicater::WriteElemValue(values.get(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+        MapOf({Element("D20", ZQM_DATA_WORD, "77"), Element("Y3", ZQM_DATA_BOOL, "ON"),
+               Element("D21", ZQM_DATA_WORD, "-5")}));
+    ASSERT_EQ(CCommunicater::WriteElemValue(values.get(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     CSoftAddrMap forced;
     ASSERT_EQ(CCommunicater::ReadFouceElemTable(&forced, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     EXPECT_TRUE(forced.IsEmpty());
@@ -135,18 +144,21 @@ TEST_P(FacadeElems, MonitoringCycle) {
         MapOf({Element("D20", ZQM_DATA_WORD), Element("Y3", ZQM_DATA_BOOL), Element("D21", ZQM_DATA_WORD)}));
     ASSERT_EQ(buffer.WriteMonitBuf(*watch, 0), 1);
     MessageRecorder window;
-    EXPECT_EQ(CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, &buffer, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
+    EXPECT_EQ(
+        CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, &buffer, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND),
+        1);
     EXPECT_EQ(CCommunicater::ReadWatchElemValue(&buffer, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
     ASSERT_TRUE(WaitFor(window, WM_COMM_WATCH_DONE, 2));
     using Messages = std::vector<std::pair<quintptr, qintptr>>;
-    EXPECT_EQ(window.Of(WM_COMM_WATCH_DONE), (Messages{{COMM_RESULT_DONE, CMD_WRITE_WATCH}, {COMM_RESULT_DONE, CMD_READ_WATCH}}));
+    EXPECT_EQ(window.Of(WM_COMM_WATCH_DONE),
+              (Messages{{COMM_RESULT_DONE, CMD_WRITE_WATCH}, {COMM_RESULT_DONE, CMD_READ_WATCH}}));
     CSoftAddrMap seen;
     ASSERT_EQ(buffer.ReadMonitBuf(seen), 1);
     EXPECT_EQ(ValueOf(seen, "D20", ZQM_DATA_WORD), QStringLiteral("77"));
     EXPECT_EQ(ValueOf(seen, "Y3", ZQM_DATA_BOOL), QStringLiteral("ON"));
     EXPECT_EQ(ValueOf(seen, "D21", ZQM_DATA_WORD), QStringLiteral("-5"));
-    EXPECT_EQ(RequestsSent(), (QList<int>{CMD_WRITE_ELEMS, CMD_READ_FORCE_TABLE,
-                                          CMD_WRITE_WATCH, CMD_READ_WATCH}));
+    EXPECT_EQ(RequestsSent(),
+              (QList<int>{CMD_WRITE_ELEMS, CMD_READ_FORCE_TABLE, CMD_WRITE_WATCH, CMD_READ_WATCH}));
 
     ASSERT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     EXPECT_EQ(CCommunicater::GetZQMState(nullptr, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
@@ -158,17 +170,20 @@ TEST_P(FacadeElems, MonitoringCycle) {
 TEST_P(FacadeElems, EmptyMapsAndOversizedSingleWrite) {
     Start();
     CSoftAddrMap empty;
-    EXPECT_EQ(CCommunicater::WriteElemValue(&empty, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::WriteElemValue(&empty, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     EXPECT_EQ(CCommunicater::Force(&empty, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     EXPECT_EQ(CCommunicater::Unforce(&empty, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     EXPECT_EQ(CCommunicater::ReadElemValue(&empty, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     CMonitElemBuffer buffer;
-    EXPECT_EQ(CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, &buffer, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, &buffer, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     std::unique_ptr<CSoftAddrMap> text(MapOf({Element("D300", ZQM_DATA_STRING, "")}));
     tagSoftAddr* long_ = text->Find(MakeSoftAddrKey(ZQM_DATA_STRING, QStringLiteral("D300")));
     long_->m_strValue = QString(300, QLatin1Char('x'));
     long_->m_nStrSizeBits = 8 * 301;
-    EXPECT_EQ(CCommunicater::WriteElemValue(text.get(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
+    EXPECT_EQ(CCommunicater::WriteElemValue(text.get(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_FAILED);
     EXPECT_TRUE(RequestsSent().isEmpty());
 }
 
@@ -178,11 +193,13 @@ TEST_P(FacadeElems, TwoThreadsGetTheirOwnResults) {
     std::vector<int> right, wrong;
     std::thread a([&right] {
         for (int i = 0; i < 20; ++i)
-            right.push_back(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QString(), EXECUTE_SYNC, LEVEL_URGENT));
+            right.push_back(
+                CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QString(), EXECUTE_SYNC, LEVEL_URGENT));
     });
     std::thread b([&wrong] {
         for (int i = 0; i < 20; ++i)
-            wrong.push_back(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QStringLiteral("nope"), EXECUTE_SYNC, LEVEL_URGENT));
+            wrong.push_back(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QStringLiteral("nope"),
+                                                         EXECUTE_SYNC, LEVEL_URGENT));
     });
     a.join();
     b.join();

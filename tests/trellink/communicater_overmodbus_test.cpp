@@ -17,7 +17,9 @@ tagSoftAddr* Element(const char* name, int type, const char* value = "") {
     return e;
 }
 
-void Add(CSoftAddrMap& map, tagSoftAddr* e) { map.SetAt(e->GetKey(), e); }
+void Add(CSoftAddrMap& map, tagSoftAddr* e) {
+    map.SetAt(e->GetKey(), e);
+}
 
 QString ValueOf(const CSoftAddrMap& map, const char* name, int type) {
     const tagSoftAddr* e = map.Find(MakeSoftAddrKey(type, QString::fromLatin1(name)));
@@ -33,7 +35,8 @@ protected:
         const bool rtu = GetParam() == ModbusLink::Rtu;
         m_sim = std::make_unique<SimulatorProcess>(
             QStringList{QStringLiteral("--modbus")} +
-            (rtu ? QStringList{QStringLiteral("--pty")} : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")}));
+            (rtu ? QStringList{QStringLiteral("--pty")}
+                 : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")}));
         ASSERT_TRUE(m_sim->Ready());
         tagModbusSerialInfo info;
         if (rtu) {
@@ -74,13 +77,16 @@ TEST_P(FacadeOverModbus, ControlAndRecords) {
     ASSERT_EQ(CCommunicater::GetZQMClock(&read, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     EXPECT_EQ(read.wYear, 2024);
     EXPECT_EQ(read.wMonth, 2);
-    EXPECT_EQ(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QString(), EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
-    EXPECT_EQ(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QStringLiteral("bad"), EXECUTE_SYNC, LEVEL_URGENT),
-              COMM_RESULT_REFUSED_PASSWORD);
-    EXPECT_EQ(CCommunicater::SettingPassword(CMD_SET_PASSWORD1, QString(), QStringLiteral("secret"), EXECUTE_SYNC,
-                                             LEVEL_URGENT),
+    EXPECT_EQ(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QString(), EXECUTE_SYNC, LEVEL_URGENT),
               COMM_RESULT_DONE);
-    EXPECT_EQ(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QStringLiteral("secret"), EXECUTE_SYNC, LEVEL_URGENT),
+    EXPECT_EQ(
+        CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QStringLiteral("bad"), EXECUTE_SYNC, LEVEL_URGENT),
+        COMM_RESULT_REFUSED_PASSWORD);
+    EXPECT_EQ(CCommunicater::SettingPassword(CMD_SET_PASSWORD1, QString(), QStringLiteral("secret"),
+                                             EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QStringLiteral("secret"), EXECUTE_SYNC,
+                                           LEVEL_URGENT),
               COMM_RESULT_DONE);
 }
 
@@ -88,7 +94,8 @@ TEST_P(FacadeOverModbus, ElementsAndWatchList) {
     CSoftAddrMap values;
     Add(values, Element("D100", ZQM_DATA_WORD, "4321"));
     Add(values, Element("M5", ZQM_DATA_BOOL, "ON"));
-    ASSERT_EQ(CCommunicater::WriteElemValue(&values, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::WriteElemValue(&values, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     CSoftAddrMap force;
     Add(force, Element("M7", ZQM_DATA_BOOL, "ON"));
     ASSERT_EQ(CCommunicater::Force(&force, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
@@ -105,16 +112,19 @@ TEST_P(FacadeOverModbus, ElementsAndWatchList) {
     Add(watch, Element("D100", ZQM_DATA_WORD));
     Add(watch, Element("M5", ZQM_DATA_BOOL));
     ASSERT_EQ(buffer.WriteMonitBuf(watch, 0), 1);
-    ASSERT_EQ(CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, &buffer, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
-    ASSERT_EQ(CCommunicater::ReadWatchElemValue(&buffer, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, &buffer, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::ReadWatchElemValue(&buffer, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     CSoftAddrMap seen;
     ASSERT_EQ(buffer.ReadMonitBuf(seen), 1);
     EXPECT_EQ(ValueOf(seen, "D100", ZQM_DATA_WORD), QStringLiteral("4321"));
     EXPECT_EQ(ValueOf(seen, "M5", ZQM_DATA_BOOL), QStringLiteral("ON"));
 
     QVector<std::uint16_t> words;
-    ASSERT_EQ(CCommunicater::ReadSeriesWordElem(0, QStringLiteral("D99"), 2, &words, EXECUTE_SYNC, LEVEL_URGENT),
-              COMM_RESULT_DONE);
+    ASSERT_EQ(
+        CCommunicater::ReadSeriesWordElem(0, QStringLiteral("D99"), 2, &words, EXECUTE_SYNC, LEVEL_URGENT),
+        COMM_RESULT_DONE);
     EXPECT_EQ(words, (QVector<std::uint16_t>{0, 4321}));
 }
 
@@ -128,9 +138,11 @@ TEST_P(FacadeOverModbus, FileDownloadAndUpload) {
     file.write(content);
     file.close();
     MessageRecorder window;
-    EXPECT_EQ(CCommunicater::Download(path, EnumCommunicaterCmd(96), &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
+    EXPECT_EQ(
+        CCommunicater::Download(path, EnumCommunicaterCmd(96), &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
     const QString back = m_dir.filePath(QStringLiteral("back.pou"));
-    EXPECT_EQ(CCommunicater::Upload(back, EnumCommunicaterCmd(102), &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
+    EXPECT_EQ(CCommunicater::Upload(back, EnumCommunicaterCmd(102), &window, EXECUTE_ASYNC, LEVEL_BACKGROUND),
+              1);
     ASSERT_TRUE(WaitFor(window, WM_COMM_TRANSFER_DONE, 2));
     EXPECT_EQ(window.Of(WM_COMM_TRANSFER_DONE),
               (std::vector<std::pair<quintptr, qintptr>>{{COMM_RESULT_DONE, 96}, {COMM_RESULT_DONE, 102}}));

@@ -20,13 +20,14 @@ TEST(SamplingRequest, ChannelsByElementAddressAndAxis) {
     tagOscilloSetting setting;
     setting.wPeriod = 80;
     EXPECT_TRUE(COscilloSetCommand::Encode(setting).empty()); // no channels: nothing to send
-    setting.channels = {Channel("D10", ZQM_DATA_WORD), Channel("X17", ZQM_DATA_BOOL), Channel("#0E000010", ZQM_DATA_DINT),
-                        Channel("AXIS2", ZQM_DATA_DINT, 7)};
-    EXPECT_EQ(COscilloSetCommand::Encode(setting), (Bytes{0x00, 0x50, 4,                   // period, count
-                                                          0x02, 9, 0x00, 10,              // D10, WORD
-                                                          0x01, 1, 0x00, 15,              // X17 is element 15
-                                                          0x65, 0, 0x0E, 0x00, 0x00, 0x10, // encoded address
-                                                          0x05, 18, 2, 7}));              // axis 2, bit 7
+    setting.channels = {Channel("D10", ZQM_DATA_WORD), Channel("X17", ZQM_DATA_BOOL),
+                        Channel("#0E000010", ZQM_DATA_DINT), Channel("AXIS2", ZQM_DATA_DINT, 7)};
+    EXPECT_EQ(COscilloSetCommand::Encode(setting),
+              (Bytes{0x00, 0x50, 4,                      // period, count
+                     0x02, 9,    0x00, 10,               // D10, WORD
+                     0x01, 1,    0x00, 15,               // X17 is element 15
+                     0x65, 0,    0x0E, 0x00, 0x00, 0x10, // encoded address
+                     0x05, 18,   2,    7}));             // axis 2, bit 7
     for (const char* bad : {"Q5", "#XYZ", "K4Y0"}) {
         setting.channels = {Channel(bad, ZQM_DATA_WORD)};
         EXPECT_TRUE(COscilloSetCommand::Encode(setting).empty()) << bad;
@@ -39,13 +40,16 @@ TEST_P(FacadeRecords, ErrorRecordsReadAndCleared) {
     Start();
     QVector<tagErrorInfo> records;
     for (EnumCommunicaterCmd code : {CMD_READ_ERRORS, CMD_READ_ERRORS_LONG}) {
-        ASSERT_EQ(CCommunicater::GetPlcErrorInfo(code, &records, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+        ASSERT_EQ(CCommunicater::GetPlcErrorInfo(code, &records, EXECUTE_SYNC, LEVEL_URGENT),
+                  COMM_RESULT_DONE);
         ASSERT_EQ(records.size(), 2);
         EXPECT_EQ(records[0].wCode, 0x0102);
         EXPECT_EQ(records[1].wCode, 0x0201);
     }
-    EXPECT_EQ(CCommunicater::GetPlcErrorInfo(CMD_ERRORS_NO_REPLY, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
-    ASSERT_EQ(CCommunicater::GetPlcErrorInfo(CMD_READ_ERRORS, &records, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::GetPlcErrorInfo(CMD_ERRORS_NO_REPLY, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::GetPlcErrorInfo(CMD_READ_ERRORS, &records, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     EXPECT_TRUE(records.isEmpty());
 }
 
@@ -55,15 +59,18 @@ TEST_P(FacadeRecords, SamplingSetStartAndFetch) {
     value->m_strValue = QStringLiteral("321");
     CSoftAddrMap values;
     values.SetAt(value->GetKey(), value);
-    ASSERT_EQ(CCommunicater::WriteElemValue(&values, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::WriteElemValue(&values, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
 
     tagOscilloSetting setting;
     setting.wPeriod = 80;
     setting.channels = {Channel("D10", ZQM_DATA_WORD)};
-    ASSERT_EQ(CCommunicater::OscilloSetData(CMD_SCOPE_SET, &setting, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::OscilloSetData(CMD_SCOPE_SET, &setting, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     EXPECT_EQ(setting.wAcceptedPeriod, 80);
     setting.bStart = 1;
-    ASSERT_EQ(CCommunicater::OscilloSetData(CMD_SCOPE_RUN, &setting, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::OscilloSetData(CMD_SCOPE_RUN, &setting, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
 
     tagOscilloData data;
     data.nChannels = 1;
@@ -77,7 +84,8 @@ TEST_P(FacadeRecords, SamplingSetStartAndFetch) {
     EXPECT_EQ(data.samples[3].values, QVector<std::uint32_t>{321});
 
     setting.channels.clear(); // a request without channels is not sent
-    EXPECT_EQ(CCommunicater::OscilloSetData(CMD_SCOPE_SET, &setting, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
+    EXPECT_EQ(CCommunicater::OscilloSetData(CMD_SCOPE_SET, &setting, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_FAILED);
 }
 
 // Bound to Modbus, the operations it does not offer fail with 2 and send nothing; a Modbus port that cannot
@@ -103,24 +111,31 @@ TEST_P(FacadeRecords, OperationsModbusLacks) {
     unsigned challenge = 1, answer = 0;
     std::uint8_t tunnel[4] = {};
     EXPECT_EQ(CCommunicater::ReadElemValue(&map, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
-    EXPECT_EQ(CCommunicater::TestBauteRate(nullptr, 0, &reply, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
-    EXPECT_EQ(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD4, QString(), EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
-    EXPECT_EQ(CCommunicater::SettingPassword(CMD_SET_PASSWORD4, QString(), QStringLiteral("a"), EXECUTE_SYNC, LEVEL_URGENT),
+    EXPECT_EQ(CCommunicater::TestBauteRate(nullptr, 0, &reply, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
               COMM_RESULT_FAILED);
-    EXPECT_EQ(CCommunicater::SettingCardPsw(CMD_CARD_PASSWORD, QStringLiteral("p"), EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
+    EXPECT_EQ(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD4, QString(), EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_FAILED);
+    EXPECT_EQ(CCommunicater::SettingPassword(CMD_SET_PASSWORD4, QString(), QStringLiteral("a"), EXECUTE_SYNC,
+                                             LEVEL_URGENT),
+              COMM_RESULT_FAILED);
+    EXPECT_EQ(
+        CCommunicater::SettingCardPsw(CMD_CARD_PASSWORD, QStringLiteral("p"), EXECUTE_SYNC, LEVEL_URGENT),
+        COMM_RESULT_FAILED);
     EXPECT_EQ(CCommunicater::SettingSerialBaud(0x1234, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
-    EXPECT_EQ(CCommunicater::GetPlcErrorInfo(CMD_READ_ERRORS, &records, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
+    EXPECT_EQ(CCommunicater::GetPlcErrorInfo(CMD_READ_ERRORS, &records, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_FAILED);
     EXPECT_EQ(CCommunicater::ShakeHand(&challenge, &answer, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
     EXPECT_EQ(CCommunicater::ExtendCommSend(tunnel, 4, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
-    EXPECT_EQ(CCommunicater::Upload(m_dir.filePath(QStringLiteral("x")), CMD_UPLOAD_LONG_UCD, &window, EXECUTE_SYNC,
-                                    LEVEL_URGENT),
+    EXPECT_EQ(CCommunicater::Upload(m_dir.filePath(QStringLiteral("x")), CMD_UPLOAD_LONG_UCD, &window,
+                                    EXECUTE_SYNC, LEVEL_URGENT),
               COMM_RESULT_FAILED);
     EXPECT_TRUE(ReadTranscript(m_transcript).isEmpty());
 
     CCommunicater::CloseModbusSerialPort();
     info.nTcpPort = 1; // nothing listens there
     CCommunicater::SetCommunicatModbusCfg(&info, nullptr);
-    EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_NOT_QUEUED);
+    EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_NOT_QUEUED);
     EXPECT_EQ(CCommunicater::OpenModbusSerialPort(&info), 0);
 }
 
@@ -133,7 +148,8 @@ protected:
         EnsureApplication();
         platform::Settings::SetStoreFolder(m_dir.path());
         CCPPProtocol::SetTimeoutScale(10);
-        m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--pty"), QStringLiteral("--modem")} + extra);
+        m_sim = std::make_unique<SimulatorProcess>(
+            QStringList{QStringLiteral("--pty"), QStringLiteral("--modem")} + extra);
         ASSERT_TRUE(m_sim->Ready());
         platform::SetSerialDevicePath(kPort, m_sim->PtyPath());
         tagSerialInfo info;

@@ -58,9 +58,12 @@ TEST_P(Facade, AsynchronousCommandsPostTheirMessages) {
 }
 
 TEST_P(Facade, RefusedRunGivesSevenRefusedStopTwo) {
-    Start({QStringLiteral("--refuse"), QStringLiteral("84"), QStringLiteral("--refuse"), QStringLiteral("85")});
-    EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_RUN_REFUSED);
-    EXPECT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_FAILED);
+    Start(
+        {QStringLiteral("--refuse"), QStringLiteral("84"), QStringLiteral("--refuse"), QStringLiteral("85")});
+    EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_RUN_REFUSED);
+    EXPECT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_FAILED);
 }
 
 // The data of the first request with the code, as the simulator logged it.
@@ -74,19 +77,27 @@ QString RequestData(const QString& transcript, int code) {
 TEST_P(Facade, SmallRequestsAndWhatTheySend) {
     Start();
     auto sync = [](auto&& call) { return call(EXECUTE_SYNC, LEVEL_URGENT); };
-    EXPECT_EQ(sync([](auto m, auto l) { return CCommunicater::SettingSerialBaud(0x1234, m, l); }), COMM_RESULT_DONE);
+    EXPECT_EQ(sync([](auto m, auto l) { return CCommunicater::SettingSerialBaud(0x1234, m, l); }),
+              COMM_RESULT_DONE);
     EXPECT_EQ(RequestData(m_transcript, CMD_SET_BAUD), QStringLiteral("1234"));
     const tagZQMTime time{2024, 1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(sync([&](auto m, auto l) { return CCommunicater::SetZQMClock(&time, m, l); }), COMM_RESULT_DONE);
-    EXPECT_EQ(RequestData(m_transcript, CMD_SET_CLOCK), QStringLiteral("07E80001000200030004000500 06").remove(QLatin1Char(' ')));
+    EXPECT_EQ(sync([&](auto m, auto l) { return CCommunicater::SetZQMClock(&time, m, l); }),
+              COMM_RESULT_DONE);
+    EXPECT_EQ(RequestData(m_transcript, CMD_SET_CLOCK),
+              QStringLiteral("07E80001000200030004000500 06").remove(QLatin1Char(' ')));
     // Passwords are hidden in the log; their lengths show what was sent.
-    EXPECT_EQ(sync([](auto m, auto l) { return CCommunicater::SettingPassword(CMD_SET_PASSWORD2, QString(), QString(), m, l); }),
+    EXPECT_EQ(sync([](auto m, auto l) {
+                  return CCommunicater::SettingPassword(CMD_SET_PASSWORD2, QString(), QString(), m, l);
+              }),
               COMM_RESULT_DONE);
     EXPECT_EQ(RequestData(m_transcript, CMD_SET_PASSWORD2), QStringLiteral("[17 bytes hidden]"));
-    EXPECT_EQ(sync([](auto m, auto l) { return CCommunicater::SettingCardPsw(CMD_CARD_PASSWORD, QStringLiteral("ab"), m, l); }),
+    EXPECT_EQ(sync([](auto m, auto l) {
+                  return CCommunicater::SettingCardPsw(CMD_CARD_PASSWORD, QStringLiteral("ab"), m, l);
+              }),
               COMM_RESULT_DONE);
     EXPECT_EQ(RequestData(m_transcript, CMD_CARD_PASSWORD), QStringLiteral("[5 bytes hidden]"));
-    for (auto card : {&CCommunicater::ClearStorageCard, &CCommunicater::SendCardDataToPlc, &CCommunicater::SendPlcDataToCard})
+    for (auto card : {&CCommunicater::ClearStorageCard, &CCommunicater::SendCardDataToPlc,
+                      &CCommunicater::SendPlcDataToCard})
         EXPECT_EQ(card(0x05, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     EXPECT_EQ(RequestData(m_transcript, CMD_PLC_TO_CARD), QStringLiteral("05"));
 
@@ -102,7 +113,8 @@ TEST_P(Facade, SmallRequestsAndWhatTheySend) {
     EXPECT_EQ(CCommunicater::GetMDIInfo(&mdi, EXECUTE_ASYNC, LEVEL_BACKGROUND), COMM_RESULT_DONE);
     EXPECT_EQ(mdi.words[9], 10);
     tagProgramCheck check;
-    EXPECT_EQ(CCommunicater::ProgramValidate(&check, CMD_PROGRAM_CHECK, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::ProgramValidate(&check, CMD_PROGRAM_CHECK, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     EXPECT_EQ(check.wCheck, 0x5A3C);
 
     EXPECT_EQ(CCommunicater::SetPlcName(QString(30, QLatin1Char('N'))), 1);
@@ -120,11 +132,13 @@ TEST_P(Facade, SmallRequestsAndWhatTheySend) {
     EXPECT_EQ(CCommunicater::GetGprsBuffLen(), 0);
 
     QByteArray probe;
-    EXPECT_EQ(CCommunicater::TestBauteRate(nullptr, 500, &probe, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::TestBauteRate(nullptr, 500, &probe, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     EXPECT_FALSE(probe.isEmpty());
 }
 
-// Polling requests beyond what the queue keeps: an asynchronous one counts as queued, a synchronous one does not.
+// Polling requests beyond what the queue keeps: an asynchronous one counts as queued, a synchronous one does
+// not.
 TEST_P(Facade, DuplicatePollingRequests) {
     Start({QStringLiteral("--delay"), QStringLiteral("300")});
     CMonitElemBuffer buffer;
@@ -149,11 +163,14 @@ TEST(FacadeWithoutPeer, PortThatCannotOpenQueuesNothing) {
     platform::SetSerialDevicePath(99, QStringLiteral("/nonexistent/tty"));
     CCommunicater::SetInterface(INTERFACE_COM);
     CCommunicater::SetCommunicatCPPCfg(&info, nullptr);
-    EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_NOT_QUEUED);
+    EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_NOT_QUEUED);
     EXPECT_EQ(CCommunicater::ReadWatchElemValue(nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT), 0);
     MessageRecorder window;
     EXPECT_EQ(CCommunicater::Upload(QString(), CMD_UPLOAD_UCD, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 4);
-    EXPECT_EQ(CCommunicater::Upload(QStringLiteral("/tmp/x"), CMD_UPLOAD_UCD, nullptr, EXECUTE_ASYNC, LEVEL_BACKGROUND), 4);
+    EXPECT_EQ(CCommunicater::Upload(QStringLiteral("/tmp/x"), CMD_UPLOAD_UCD, nullptr, EXECUTE_ASYNC,
+                                    LEVEL_BACKGROUND),
+              4);
     EXPECT_EQ(CCommunicater::GetZQMInfo(nullptr, EXECUTE_SYNC, LEVEL_URGENT), 4);
     EXPECT_EQ(CCommunicater::GetMDIInfo(nullptr, EXECUTE_SYNC, LEVEL_URGENT), 4);
     EXPECT_EQ(CCommunicater::ExtendCommSend(nullptr, 4, EXECUTE_SYNC, LEVEL_URGENT), 4);
@@ -162,8 +179,12 @@ TEST(FacadeWithoutPeer, PortThatCannotOpenQueuesNothing) {
                                       EXECUTE_ASYNC, LEVEL_BACKGROUND),
               COMM_RESULT_FAILED);
     // In mode 0 the maps belong to the library even when nothing is queued (ASan sees a leak otherwise).
-    EXPECT_EQ(CCommunicater::WriteElemValue(new CSoftAddrMap, &window, new CSoftAddrMap, EXECUTE_ASYNC, LEVEL_BACKGROUND), 4);
-    EXPECT_EQ(CCommunicater::Force(new CSoftAddrMap, &window, new CSoftAddrMap, EXECUTE_ASYNC, LEVEL_BACKGROUND), 4);
+    EXPECT_EQ(CCommunicater::WriteElemValue(new CSoftAddrMap, &window, new CSoftAddrMap, EXECUTE_ASYNC,
+                                            LEVEL_BACKGROUND),
+              4);
+    EXPECT_EQ(
+        CCommunicater::Force(new CSoftAddrMap, &window, new CSoftAddrMap, EXECUTE_ASYNC, LEVEL_BACKGROUND),
+        4);
     CCommunicater::Destroy();
     platform::Settings::SetStoreFolder(QString());
 }
@@ -182,10 +203,16 @@ TEST(FacadeWithoutPeer, PlcNameDecoding) {
     const char16_t name[] = u"PUMP";
     for (int i = 0; i < 4; ++i)
         data[2 * i] = std::uint8_t(name[i]);
-    data[48] = 0x02; data[49] = 0x03; // model, big-endian
-    data[50 + 2 * 3] = 0x12; data[50 + 2 * 3 + 1] = 0x34; // word 3
-    data[82] = 0xAA; data[87] = 0xBB; // MAC
-    data[88] = 0x01; data[89] = 0x02; data[90] = 0x03; data[91] = 0x04;
+    data[48] = 0x02;
+    data[49] = 0x03; // model, big-endian
+    data[50 + 2 * 3] = 0x12;
+    data[50 + 2 * 3 + 1] = 0x34; // word 3
+    data[82] = 0xAA;
+    data[87] = 0xBB; // MAC
+    data[88] = 0x01;
+    data[89] = 0x02;
+    data[90] = 0x03;
+    data[91] = 0x04;
     tagPlcName record;
     CCommunicater::ReadPlcNameByBuffer(data, 49, &record);
     EXPECT_EQ(record.strName, QStringLiteral("PUMP"));

@@ -36,7 +36,8 @@ TEST_P(FacadeTransfer, DownloadRoadThenUploadGivesTheSameFiles) {
     tagZQMInfo info;
     ASSERT_EQ(CCommunicater::GetZQMInfo(&info, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     ASSERT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
-    ASSERT_EQ(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QString(), EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::CheckPassword(CMD_CHECK_PASSWORD1, QString(), EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     const tagZQMTime now{2025, 3, 4, 5, 6, 7, 2};
     ASSERT_EQ(CCommunicater::SetZQMClock(&now, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
 
@@ -66,18 +67,22 @@ TEST_P(FacadeTransfer, DownloadRoadThenUploadGivesTheSameFiles) {
     EXPECT_EQ(progress.front(), (std::pair<quintptr, qintptr>{1, 4}));
 
     const std::uint8_t finish = 1;
-    EXPECT_EQ(CCommunicater::SendBuffer(CMD_DOWNLOAD_END, &finish, 1, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::SendBuffer(CMD_DOWNLOAD_END, &finish, 1, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     EXPECT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     EXPECT_EQ(RequestsSent(), (QList<int>{116, 85, 88, 107, 93, 94, 95, 96, 97, 98, 79, 84}));
 
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(CCommunicater::Upload(m_dir.filePath(QStringLiteral("UP.%1").arg(i)),
-                                        EnumCommunicaterCmd(CMD_UPLOAD_UCD + i), &window, EXECUTE_ASYNC, LEVEL_BACKGROUND),
+                                        EnumCommunicaterCmd(CMD_UPLOAD_UCD + i), &window, EXECUTE_ASYNC,
+                                        LEVEL_BACKGROUND),
                   1);
     ASSERT_TRUE(WaitFor(window, WM_COMM_TRANSFER_DONE, 12));
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(window.Of(WM_COMM_TRANSFER_DONE)[size_t(6 + i)], (std::pair<quintptr, qintptr>{1, CMD_UPLOAD_UCD + i}));
-        EXPECT_EQ(ReadFile(m_dir.filePath(QStringLiteral("UP.%1").arg(i))), i == 5 ? contents[i] + companion : contents[i])
+        EXPECT_EQ(window.Of(WM_COMM_TRANSFER_DONE)[size_t(6 + i)],
+                  (std::pair<quintptr, qintptr>{1, CMD_UPLOAD_UCD + i}));
+        EXPECT_EQ(ReadFile(m_dir.filePath(QStringLiteral("UP.%1").arg(i))),
+                  i == 5 ? contents[i] + companion : contents[i])
             << "part " << i;
     }
 }
@@ -88,16 +93,19 @@ TEST_P(FacadeTransfer, LongFramesAndFirmware) {
     const QByteArray big = Pattern(3000, 5);
     const QString path = m_dir.filePath(QStringLiteral("PLCAPP.UCD"));
     ASSERT_TRUE(WriteFile(path, big));
-    EXPECT_EQ(CCommunicater::Download(path, CMD_DOWNLOAD_LONG_UCD, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::Download(path, CMD_DOWNLOAD_LONG_UCD, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     MessageRecorder window;
     const QString back = m_dir.filePath(QStringLiteral("back.ucd"));
-    EXPECT_EQ(CCommunicater::Upload(back, CMD_UPLOAD_LONG_UCD, &window, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::Upload(back, CMD_UPLOAD_LONG_UCD, &window, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     EXPECT_EQ(ReadFile(back), big);
 
     const QByteArray firmware = Pattern(108, 1);
     const QString image = m_dir.filePath(QStringLiteral("firmware.bin"));
     ASSERT_TRUE(WriteFile(image, firmware));
-    EXPECT_EQ(CCommunicater::Download(image, CMD_DOWNLOAD_FIRMWARE, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::Download(image, CMD_DOWNLOAD_FIRMWARE, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     QString sent;
     for (const TranscriptLine& line : ReadTranscript(m_transcript))
         if (line.fromPc && line.command == CMD_DOWNLOAD_FIRMWARE)
@@ -122,7 +130,9 @@ TEST_P(FacadeTransfer, ElementMemoryRoundTrip) {
     flag.strFilePath = m_dir.filePath(QStringLiteral("down.mem"));
     ASSERT_EQ(image.SaveElemMemory(flag.strFilePath), 1);
     MessageRecorder window;
-    EXPECT_EQ(CCommunicater::DownloadElemMemory(&flag, CMD_WRITE_MEMORY, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
+    EXPECT_EQ(
+        CCommunicater::DownloadElemMemory(&flag, CMD_WRITE_MEMORY, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND),
+        1);
     ASSERT_TRUE(WaitFor(window, WM_COMM_TRANSFER_DONE, 1));
     EXPECT_EQ(window.Of(WM_COMM_TRANSFER_DONE)[0], (std::pair<quintptr, qintptr>{1, CMD_WRITE_MEMORY}));
     EXPECT_EQ(window.Of(WM_COMM_PROGRESS).back(), (std::pair<quintptr, qintptr>{3, 3}));
@@ -130,7 +140,8 @@ TEST_P(FacadeTransfer, ElementMemoryRoundTrip) {
     for (EnumCommunicaterCmd code : {CMD_READ_WORDS, CMD_READ_MEMORY_LONG}) {
         tagElemMemoryFlag up = flag;
         up.strFilePath = m_dir.filePath(QStringLiteral("up%1.mem").arg(code));
-        ASSERT_EQ(CCommunicater::UploadElemMemory(&up, code, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+        ASSERT_EQ(CCommunicater::UploadElemMemory(&up, code, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+                  COMM_RESULT_DONE);
         CElemMemoryData read;
         ASSERT_EQ(read.OpenElemMemory(up.strFilePath), 1);
         QByteArray d, m;
@@ -144,12 +155,15 @@ TEST_P(FacadeTransfer, ElementMemoryRoundTrip) {
 // A part the controller refuses ends the transfer: its failure is posted, the parts behind it are dropped,
 // and a caller waiting on a queued command is released with 4.
 TEST_P(FacadeTransfer, FailedPartClearsTheQueue) {
-    Start({QStringLiteral("--refuse"), QStringLiteral("94"), QStringLiteral("--delay"), QStringLiteral("100")});
+    Start(
+        {QStringLiteral("--refuse"), QStringLiteral("94"), QStringLiteral("--delay"), QStringLiteral("100")});
     const QString path = m_dir.filePath(QStringLiteral("part"));
     ASSERT_TRUE(WriteFile(path, Pattern(100, 0)));
     MessageRecorder window;
     for (int code : {93, 94, 95})
-        ASSERT_EQ(CCommunicater::Download(path, EnumCommunicaterCmd(code), &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
+        ASSERT_EQ(CCommunicater::Download(path, EnumCommunicaterCmd(code), &window, EXECUTE_ASYNC,
+                                          LEVEL_BACKGROUND),
+                  1);
     int waiter = 0;
     std::thread caller([&waiter] {
         waiter = CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_BACKGROUND);
@@ -158,7 +172,12 @@ TEST_P(FacadeTransfer, FailedPartClearsTheQueue) {
     EXPECT_EQ(waiter, COMM_RESULT_NOT_QUEUED);
     ASSERT_TRUE(WaitFor(window, WM_COMM_TRANSFER_DONE, 2));
     // A third transfer, wrongly sent after the failure, would report within this time.
-    EXPECT_FALSE(WaitUntil([&] { window.Drain(); return window.Of(WM_COMM_TRANSFER_DONE).size() > 2; }, 300));
+    EXPECT_FALSE(WaitUntil(
+        [&] {
+            window.Drain();
+            return window.Of(WM_COMM_TRANSFER_DONE).size() > 2;
+        },
+        300));
     EXPECT_EQ(window.Of(WM_COMM_TRANSFER_DONE),
               (Messages{{COMM_RESULT_DONE, CMD_DOWNLOAD_UCD}, {COMM_RESULT_FAILED, CMD_DOWNLOAD_UCD + 1}}));
     EXPECT_FALSE(RequestsSent().contains(CMD_DOWNLOAD_UCD + 2));
@@ -175,9 +194,10 @@ TEST_P(FacadeTransfer, FileErrors) {
     EXPECT_TRUE(RequestsSent().isEmpty());
     const QString path = m_dir.filePath(QStringLiteral("part"));
     ASSERT_TRUE(WriteFile(path, Pattern(10, 0)));
-    ASSERT_EQ(CCommunicater::Download(path, CMD_DOWNLOAD_UCD, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
-    EXPECT_EQ(CCommunicater::Upload(m_dir.filePath(QStringLiteral("no/such/folder/up")), CMD_UPLOAD_UCD, &window,
-                                    EXECUTE_SYNC, LEVEL_URGENT),
+    ASSERT_EQ(CCommunicater::Download(path, CMD_DOWNLOAD_UCD, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+    EXPECT_EQ(CCommunicater::Upload(m_dir.filePath(QStringLiteral("no/such/folder/up")), CMD_UPLOAD_UCD,
+                                    &window, EXECUTE_SYNC, LEVEL_URGENT),
               COMM_RESULT_FAILED);
     EXPECT_EQ(RequestsSent(), (QList<int>{CMD_DOWNLOAD_UCD, CMD_UPLOAD_UCD}));
 }

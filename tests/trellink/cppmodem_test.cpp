@@ -44,8 +44,10 @@ protected:
         platform::Settings::SetStoreFolder(m_dir.path());
         CCPPProtocol::SetTimeoutScale(10);
         m_transcript = m_dir.filePath(QStringLiteral("t.log"));
-        m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--pty"), QStringLiteral("--modem"),
-                                                               QStringLiteral("--transcript"), m_transcript} + extra);
+        m_sim =
+            std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--pty"), QStringLiteral("--modem"),
+                                                           QStringLiteral("--transcript"), m_transcript} +
+                                               extra);
         ASSERT_TRUE(m_sim->Ready());
         platform::SetSerialDevicePath(kPort, m_sim->PtyPath());
         m_info.nPort = kPort;

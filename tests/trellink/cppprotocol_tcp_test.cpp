@@ -27,8 +27,9 @@ class ProtocolOverTcp : public ::testing::Test {
 protected:
     void Start(const QStringList& extra = {}, int rawTcp = 0) {
         m_transcript = m_dir.filePath(QStringLiteral("transcript.log"));
-        m_sim = std::make_unique<SimulatorProcess>(
-            QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--transcript"), m_transcript} + extra);
+        m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--tcp"), QStringLiteral("0"),
+                                                               QStringLiteral("--transcript"), m_transcript} +
+                                                   extra);
         ASSERT_TRUE(m_sim->Ready());
         m_info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
         m_info.nTcpPort = m_sim->Port();
@@ -81,7 +82,8 @@ TEST_F(ProtocolOverTcp, DownloadAndUploadWithProgress) {
     MessageRecorder window;
     m_protocol.SetProgressWindow(&window);
     const auto data = Pattern(241);
-    ASSERT_EQ(m_protocol.SendCommand(CMD_DOWNLOAD_UCD, data.data(), int(data.size()), CPP::REQUEST_TRANSFER), CPP::kOk);
+    ASSERT_EQ(m_protocol.SendCommand(CMD_DOWNLOAD_UCD, data.data(), int(data.size()), CPP::REQUEST_TRANSFER),
+              CPP::kOk);
     EXPECT_EQ(m_buffer.SendCount(), 0);
     window.Drain();
     using P = std::vector<std::pair<quintptr, qintptr>>;
@@ -97,15 +99,16 @@ TEST_F(ProtocolOverTcp, DownloadAndUploadWithProgress) {
 TEST_F(ProtocolOverTcp, LongFramesBothWays) {
     Start();
     const auto data = Pattern(3000);
-    ASSERT_EQ(m_protocol.SendCommand(CMD_DOWNLOAD_LONG_UCD, data.data(), 3000, CPP::REQUEST_TRANSFER), CPP::kOk);
+    ASSERT_EQ(m_protocol.SendCommand(CMD_DOWNLOAD_LONG_UCD, data.data(), 3000, CPP::REQUEST_TRANSFER),
+              CPP::kOk);
     ASSERT_EQ(m_protocol.SendCommand(CMD_UPLOAD_LONG_UCD, nullptr, 0, CPP::REQUEST_TRANSFER), CPP::kOk);
     EXPECT_EQ(m_buffer.ReceivedCount(), 3);
     EXPECT_EQ(Joined(), data);
 }
 
 TEST_F(ProtocolOverTcp, RefusalAndCancel) {
-    Start({QStringLiteral("--refuse"), QStringLiteral("85"), QStringLiteral("--fault-code"), QStringLiteral("84"),
-           QStringLiteral("--can"), QStringLiteral("1")});
+    Start({QStringLiteral("--refuse"), QStringLiteral("85"), QStringLiteral("--fault-code"),
+           QStringLiteral("84"), QStringLiteral("--can"), QStringLiteral("1")});
     EXPECT_EQ(m_protocol.SendCommand(CMD_STOP, nullptr, 0, CPP::REQUEST_CONTROL), CPP::kErrRefused);
     EXPECT_EQ(m_protocol.SendCommand(CMD_RUN, nullptr, 0, CPP::REQUEST_CONTROL), CPP::kErrCancelled);
     EXPECT_EQ(m_protocol.SendCommand(CMD_RUN, nullptr, 0, CPP::REQUEST_CONTROL), CPP::kOk);
@@ -181,8 +184,9 @@ TEST_F(ProtocolOverTcp, TranscriptShowsThePacing) {
 TEST_F(ProtocolOverTcp, PasswordsStayOutOfTheTranscript) {
     Start();
     const QByteArray secret = "hunter2x";
-    const int result = m_protocol.SendCommand(CMD_CHECK_PASSWORD1, reinterpret_cast<const std::uint8_t*>(secret.data()),
-                                              int(secret.size()), CPP::REQUEST_DATA);
+    const int result =
+        m_protocol.SendCommand(CMD_CHECK_PASSWORD1, reinterpret_cast<const std::uint8_t*>(secret.data()),
+                               int(secret.size()), CPP::REQUEST_DATA);
     EXPECT_EQ(result, CPP::kErrRefused);
     QFile file(m_transcript);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -76,7 +76,8 @@ TEST(ElemCodec, ValuesByType) {
     EXPECT_EQ(Encoded(Element("M0", ZQM_DATA_BOOL, "ON"), true), (Bytes{0x01, 0x03, 0, 0, 1}));
     EXPECT_EQ(Encoded(Element("D0", ZQM_DATA_INT, "-2"), true), (Bytes{0x03, 0x09, 0, 0, 0xFF, 0xFE}));
     EXPECT_EQ(Encoded(Element("D0", ZQM_DATA_DINT, "65536"), true), (Bytes{0x05, 0x09, 0, 0, 0, 1, 0, 0}));
-    EXPECT_EQ(Encoded(Element("D0", ZQM_DATA_REAL, "1.5"), true), (Bytes{0x06, 0x09, 0, 0, 0x3F, 0xC0, 0, 0}));
+    EXPECT_EQ(Encoded(Element("D0", ZQM_DATA_REAL, "1.5"), true),
+              (Bytes{0x06, 0x09, 0, 0, 0x3F, 0xC0, 0, 0}));
     EXPECT_EQ(Encoded(Element("D0", ZQM_DATA_BYTE, "200"), true), (Bytes{0x07, 0x09, 0, 0, 200}));
     std::unique_ptr<tagSoftAddr> bad(Element("M0", ZQM_DATA_BOOL, "maybe"));
     Bytes out;
@@ -130,13 +131,12 @@ TEST(ElemCodec, VariableDescriptorsByKind) {
 }
 
 TEST(ElemCodec, ReplyDecodingCreatesEntriesForEveryMode) {
-    const Bytes reply{6,
-                      0x01, 0x03, 0x00, 0x05, 0x01,                         // M5 ON
-                      0x03, 0x09, 0x00, 0x64, 0xFF, 0xFF,                   // D100 INT -1
-                      0x41, 0x09, 0x00, 0x64, 0x05, 0x00, 0x00,             // D100.5 OFF
-                      0x08, 0x09, 0x00, 0x0A, 0xFF, 0xFF, 0xFF, 0xFF,       // D10 POINTER NULL
-                      0x09, 0x09, 0x00, 0x14, 0x03, 0x00, 0xFF, 0xFE,       // D20 any: INT -2
-                      0x6A, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};      // variable 256, STRING, empty
+    const Bytes reply{6,    0x01, 0x03, 0x00, 0x05, 0x01,              // M5 ON
+                      0x03, 0x09, 0x00, 0x64, 0xFF, 0xFF,              // D100 INT -1
+                      0x41, 0x09, 0x00, 0x64, 0x05, 0x00, 0x00,        // D100.5 OFF
+                      0x08, 0x09, 0x00, 0x0A, 0xFF, 0xFF, 0xFF, 0xFF,  // D10 POINTER NULL
+                      0x09, 0x09, 0x00, 0x14, 0x03, 0x00, 0xFF, 0xFE,  // D20 any: INT -2
+                      0x6A, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}; // variable 256, STRING, empty
     CSoftAddrMap map;
     int offset = 1;
     for (int i = 0; i < 5; ++i)
@@ -157,8 +157,8 @@ TEST(ElemCodec, ReplyDecodingCreatesEntriesForEveryMode) {
 }
 
 TEST(ElemCodec, StringReplyIsEscapedAndPointerInHex) {
-    const Bytes reply{0x8A, 0x00, 0, 0, 0, 7, 0x00, 0x0A, 0x03, 0x00, 'a', '\n', 0x00,
-                      0x08, 0x09, 0x00, 0x01, 0x00, 0x12, 0xAB, 0xCD};
+    const Bytes reply{0x8A, 0x00, 0,    0,    0,    7,    0x00, 0x0A, 0x03, 0x00, 'a',
+                      '\n', 0x00, 0x08, 0x09, 0x00, 0x01, 0x00, 0x12, 0xAB, 0xCD};
     CSoftAddrMap map;
     int offset = 0;
     ASSERT_EQ(CCPPProtocol::DecodeElem(true, map, reply.data(), int(reply.size()), offset), 1);

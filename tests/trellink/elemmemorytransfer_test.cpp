@@ -41,7 +41,8 @@ TEST(ElemMemoryBlocks, DownloadLayouts) {
     image.InitData(2048, 200, 0, 0, 1);
     image.InitVarSize(4096);
     image.SetElemBytes(0, 100, 1, QByteArray("\x12\x34", 2));
-    EXPECT_EQ(CElemMemoryTransfer::DownloadBlock({0, 100, 1}, image), (Bytes{0x00, 0x01, 0x03, 0x09, 0x00, 0x64, 0x12, 0x34}));
+    EXPECT_EQ(CElemMemoryTransfer::DownloadBlock({0, 100, 1}, image),
+              (Bytes{0x00, 0x01, 0x03, 0x09, 0x00, 0x64, 0x12, 0x34}));
     const Bytes bits = CElemMemoryTransfer::DownloadBlock({1, 0, 1024}, image);
     ASSERT_EQ(bits.size(), 6u + 128);
     EXPECT_EQ(Bytes(bits.begin(), bits.begin() + 6), (Bytes{0x04, 0x00, 0x01, 0x03, 0x00, 0x00}));
@@ -122,7 +123,8 @@ TEST_F(ElemMemoryRoundTrip, DownloadThenUploadGivesTheSameImage) {
 
     flag.nVarWords = 80;
     flag.strFilePath = m_dir.filePath(QStringLiteral("up.mem"));
-    EXPECT_EQ(CElemMemoryTransfer::Upload(&m_protocol, &flag, CMD_READ_MEMORY_LONG, nullptr), COMM_RESULT_DONE);
+    EXPECT_EQ(CElemMemoryTransfer::Upload(&m_protocol, &flag, CMD_READ_MEMORY_LONG, nullptr),
+              COMM_RESULT_DONE);
     CElemMemoryData back;
     ASSERT_EQ(back.OpenElemMemory(flag.strFilePath), 1);
     for (int area : {0, 1, 4}) {
@@ -136,13 +138,15 @@ TEST_F(ElemMemoryRoundTrip, DownloadThenUploadGivesTheSameImage) {
 TEST_F(ElemMemoryRoundTrip, FailuresSendNothingOrSaveNothing) {
     tagElemMemoryFlag flag = Flags(0, 70000, 70010);
     flag.strFilePath = m_dir.filePath(QStringLiteral("none.mem"));
-    EXPECT_EQ(CElemMemoryTransfer::Download(&m_protocol, &flag, CMD_WRITE_MEMORY, nullptr), COMM_RESULT_FAILED);
+    EXPECT_EQ(CElemMemoryTransfer::Download(&m_protocol, &flag, CMD_WRITE_MEMORY, nullptr),
+              COMM_RESULT_FAILED);
     EXPECT_EQ(CElemMemoryTransfer::Upload(&m_protocol, nullptr, CMD_READ_WORDS, nullptr), COMM_RESULT_FAILED);
     m_sim->Stop();
     flag = Flags(0, 0, 10);
     flag.areaSizes = {100, 0, 0, 0};
     flag.strFilePath = m_dir.filePath(QStringLiteral("never.mem"));
-    EXPECT_EQ(CElemMemoryTransfer::Upload(&m_protocol, &flag, CMD_READ_WORDS, nullptr), COMM_RESULT_NOT_QUEUED);
+    EXPECT_EQ(CElemMemoryTransfer::Upload(&m_protocol, &flag, CMD_READ_WORDS, nullptr),
+              COMM_RESULT_NOT_QUEUED);
     EXPECT_FALSE(QFile::exists(flag.strFilePath));
 }
 

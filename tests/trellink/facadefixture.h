@@ -39,7 +39,8 @@ protected:
         const QStringList common{QStringLiteral("--transcript"), m_transcript};
         tagSerialInfo info;
         if (GetParam() == Link::Tcp) {
-            m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--tcp"), QStringLiteral("0")} + common + extra);
+            m_sim = std::make_unique<SimulatorProcess>(
+                QStringList{QStringLiteral("--tcp"), QStringLiteral("0")} + common + extra);
             ASSERT_TRUE(m_sim->Ready());
             info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
             info.nTcpPort = m_sim->Port();
@@ -48,8 +49,8 @@ protected:
             const QString dir = qEnvironmentVariable("LADRION_PTY_DIR");
             if (dir.isEmpty())
                 GTEST_SKIP() << "needs the socat pty pair fixture";
-            m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--serial"), dir + QStringLiteral("/ctl")} +
-                                                       common + extra);
+            m_sim = std::make_unique<SimulatorProcess>(
+                QStringList{QStringLiteral("--serial"), dir + QStringLiteral("/ctl")} + common + extra);
             ASSERT_TRUE(m_sim->Ready());
             platform::SetSerialDevicePath(kPort, dir + QStringLiteral("/pc"));
             info.nPort = kPort;
@@ -67,7 +68,8 @@ protected:
     QList<int> RequestsSent() const {
         QList<int> codes;
         for (const TranscriptLine& line : ReadTranscript(m_transcript))
-            if (line.fromPc && line.command >= 70 && line.command < 0xF0 && (codes.isEmpty() || codes.back() != line.command))
+            if (line.fromPc && line.command >= 70 && line.command < 0xF0 &&
+                (codes.isEmpty() || codes.back() != line.command))
                 codes << line.command;
         return codes;
     }

@@ -14,7 +14,8 @@ TEST(Frame, AckOfSequenceFiveAndTheCheckValue) {
     const Bytes digits{'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(g_XModemCRC16(digits.data(), digits.size()), 0x31C3);
     // CAN of the PC: sequence 0xFF.
-    EXPECT_EQ(tagFrame::Make(CPP::kCmdCan, 0xFF).ToBytes(), (Bytes{0xFA, 0x00, 0x18, 0xFF, 0x94, 0x2A, 0xF5}));
+    EXPECT_EQ(tagFrame::Make(CPP::kCmdCan, 0xFF).ToBytes(),
+              (Bytes{0xFA, 0x00, 0x18, 0xFF, 0x94, 0x2A, 0xF5}));
 }
 
 TEST(Frame, LongFrameCarriesItsCountInsideTheCrc) {

@@ -95,9 +95,13 @@ LoopbackPeer::~LoopbackPeer() {
     close(m_listener);
 }
 
-void LoopbackPeer::Accept() { m_client = accept(m_listener, nullptr, nullptr); }
+void LoopbackPeer::Accept() {
+    m_client = accept(m_listener, nullptr, nullptr);
+}
 
-void LoopbackPeer::Send(const Bytes& b) { ASSERT_EQ(send(m_client, b.data(), b.size(), 0), ssize_t(b.size())); }
+void LoopbackPeer::Send(const Bytes& b) {
+    ASSERT_EQ(send(m_client, b.data(), b.size(), 0), ssize_t(b.size()));
+}
 
 LoopbackPeer::Bytes LoopbackPeer::Receive(size_t count) {
     Bytes out(count);

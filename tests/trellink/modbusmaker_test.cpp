@@ -22,7 +22,9 @@ namespace {
 
 constexpr int kPort = 13;
 
-QString Key(int type, const char* elem) { return MakeSoftAddrKey(type, QString::fromLatin1(elem)); }
+QString Key(int type, const char* elem) {
+    return MakeSoftAddrKey(type, QString::fromLatin1(elem));
+}
 
 void AddEntry(CSoftAddrMap& map, const char* elem, int type, const char* value) {
     auto* entry = new tagSoftAddr(QString::fromLatin1(elem), 0, QString(), type, 0);
@@ -36,7 +38,8 @@ protected:
         platform::Settings::SetStoreFolder(m_dir.path());
         m_transcript = m_dir.filePath(QStringLiteral("t.log"));
         QStringList args{QStringLiteral("--modbus"), QStringLiteral("--transcript"), m_transcript};
-        args << (GetParam() == 0 ? QStringList{QStringLiteral("--pty")} : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")});
+        args << (GetParam() == 0 ? QStringList{QStringLiteral("--pty")}
+                                 : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")});
         m_sim = std::make_unique<SimulatorProcess>(args + extra);
         ASSERT_TRUE(m_sim->Ready());
         if (GetParam() == 0) {
@@ -174,7 +177,8 @@ TEST_P(MakerFunctions, ForceTableAndWatchValues) {
 }
 
 TEST_P(MakerFunctions, ControlRecords) {
-    Start({QStringLiteral("--model"), QStringLiteral("0x0203"), QStringLiteral("--program-check"), QStringLiteral("0x5A3C")});
+    Start({QStringLiteral("--model"), QStringLiteral("0x0203"), QStringLiteral("--program-check"),
+           QStringLiteral("0x5A3C")});
     ASSERT_EQ(Control(std::uint8_t(CModbusProtocol::GetCTLCodeFromCmdCode(84))), MODBUS_OK);
     ASSERT_EQ(Control(MB_CTL_RUN_STATE), MODBUS_OK);
     int state = -1;
@@ -231,7 +235,8 @@ TEST_P(MakerFunctions, FileDownloadAndUpload) {
     std::vector<std::uint8_t> file(1000);
     for (size_t i = 0; i < file.size(); ++i)
         file[i] = std::uint8_t(i * 7);
-    ASSERT_EQ(m_protocol.PackData(MODBUS_MULTI_PACKET, file.data(), int(file.size()), MB_FUNC_DOWNLOAD, 95), MODBUS_OK);
+    ASSERT_EQ(m_protocol.PackData(MODBUS_MULTI_PACKET, file.data(), int(file.size()), MB_FUNC_DOWNLOAD, 95),
+              MODBUS_OK);
     ASSERT_EQ(m_protocol.SendProcess(MODBUS_MULTI_PACKET, MODBUS_DROP_REPLY), MODBUS_OK);
     const int type = CModbusProtocol::GetFileTypeCodeFromCmdCode(101);
     ASSERT_EQ(m_protocol.UpLoadProcess(MODBUS_MULTI_PACKET, MB_FUNC_UPLOAD, std::uint8_t(type)), MODBUS_OK);

@@ -63,13 +63,14 @@ TEST(ModbusAddressMap, ElementsAndAddresses) {
         const char* elem;
         bool coil;
         int addr;
-    } cases[] = {{"M2047", true, 4047},  {"M2048", true, 12000}, {"Y7", true, 7},      {"X10", true, 1210},
-                 {"SM256", true, 30000}, {"S1024", true, 31000}, {"C256", true, 10000}, {"D100", false, 100},
+    } cases[] = {{"M2047", true, 4047},  {"M2048", true, 12000}, {"Y7", true, 7},        {"X10", true, 1210},
+                 {"SM256", true, 30000}, {"S1024", true, 31000}, {"C256", true, 10000},  {"D100", false, 100},
                  {"SD255", false, 8255}, {"C311", false, 9811},  {"C312", false, 10000}, {"R5", false, 13005},
                  {"T256", false, 11000}};
     for (const auto& c : cases) {
         std::uint16_t addr = 0;
-        ASSERT_TRUE(CModbusProtocol::ConvElemToModbusAddr(QString::fromLatin1(c.elem), c.coil, addr)) << c.elem;
+        ASSERT_TRUE(CModbusProtocol::ConvElemToModbusAddr(QString::fromLatin1(c.elem), c.coil, addr))
+            << c.elem;
         EXPECT_EQ(addr, c.addr) << c.elem;
         QString back;
         ASSERT_TRUE(CModbusProtocol::ConvModbusAddrToElem(addr, c.coil, back)) << c.elem;
@@ -120,11 +121,13 @@ TEST(ModbusAddressMap, ThirtyTwoBitCounterAndDint) {
     CSoftAddrMap created;
     protocol.UpdateMapFromWordList({{9810, 1}, {9811, 3}, {9812, 5}, {100, 0xFFFF}}, created, true);
     ASSERT_NE(created.Find(MakeSoftAddrKey(ZQM_DATA_DINT, QStringLiteral("C255"))), nullptr);
-    EXPECT_EQ(created.Find(MakeSoftAddrKey(ZQM_DATA_DINT, QStringLiteral("C255")))->m_strValue, QStringLiteral("65539"));
+    EXPECT_EQ(created.Find(MakeSoftAddrKey(ZQM_DATA_DINT, QStringLiteral("C255")))->m_strValue,
+              QStringLiteral("65539"));
     EXPECT_EQ(created.Find(MakeSoftAddrKey(ZQM_DATA_DINT, QStringLiteral("C256"))), nullptr);
     EXPECT_EQ(created.Find(MakeSoftAddrKey(ZQM_DATA_INT, QStringLiteral("C312"))), nullptr);
     EXPECT_EQ(created.GetCount(), 2);
-    EXPECT_EQ(created.Find(MakeSoftAddrKey(ZQM_DATA_INT, QStringLiteral("D100")))->m_strValue, QStringLiteral("65535"));
+    EXPECT_EQ(created.Find(MakeSoftAddrKey(ZQM_DATA_INT, QStringLiteral("D100")))->m_strValue,
+              QStringLiteral("65535"));
 
     protocol.UpdateMapFromWordList({{100, 0xFFFF}, {101, 0xFFFE}}, map, false);
     EXPECT_EQ(d->m_strValue, QStringLiteral("-2"));
@@ -174,14 +177,16 @@ TEST(ModbusPacking, FilePackets) {
 
     // Numbers run 1 to 253 and start again; the last packet is always 254.
     const Bytes big(255 * 240, 0);
-    ASSERT_EQ(protocol.PackData(MODBUS_MULTI_PACKET, big.data(), int(big.size()), MB_FUNC_DOWNLOAD, 93), MODBUS_OK);
+    ASSERT_EQ(protocol.PackData(MODBUS_MULTI_PACKET, big.data(), int(big.size()), MB_FUNC_DOWNLOAD, 93),
+              MODBUS_OK);
     ASSERT_EQ(buffer.GetSendPackSize(), 255);
     auto it = buffer.FirstSendPack();
     EXPECT_EQ((*std::next(it, 252))->data[1], 253);
     EXPECT_EQ((*std::next(it, 253))->data[1], 1);
     EXPECT_EQ((*std::next(it, 254))->data[1], 254);
 
-    EXPECT_EQ(protocol.PackData(MODBUS_MULTI_PACKET, file.data(), 480, MB_FUNC_DOWNLOAD, 105), MODBUS_ERR_PACK);
+    EXPECT_EQ(protocol.PackData(MODBUS_MULTI_PACKET, file.data(), 480, MB_FUNC_DOWNLOAD, 105),
+              MODBUS_ERR_PACK);
     EXPECT_EQ(protocol.PackData(7, file.data(), 480, MB_FUNC_DOWNLOAD, 95), MODBUS_ERR_PACK);
     EXPECT_EQ(protocol.PackData(MODBUS_MULTI_PACKET, file.data(), 0, MB_FUNC_DOWNLOAD, 95), MODBUS_OK);
     EXPECT_FALSE(buffer.IsHasSendPack());
@@ -294,7 +299,8 @@ protected:
                 GTEST_SKIP() << "needs the socat pty pair fixture";
             platform::Settings::SetStoreFolder(m_dir.path());
             platform::SetSerialDevicePath(kPort, dir + QStringLiteral("/pc"));
-            m_slave = std::make_unique<LibmodbusSlave>(QStringList{QStringLiteral("rtu"), dir + QStringLiteral("/ctl")});
+            m_slave = std::make_unique<LibmodbusSlave>(
+                QStringList{QStringLiteral("rtu"), dir + QStringLiteral("/ctl")});
             m_info.nPort = kPort;
         } else {
             m_slave = std::make_unique<LibmodbusSlave>(QStringList{QStringLiteral("tcp")});
@@ -356,7 +362,8 @@ TEST(ModbusExchange, PortNotOpenAndNoReply) {
     EXPECT_FALSE(buffer.IsHasSendPack());
     EXPECT_EQ(protocol.IsSerialOpen(), MODBUS_ERR_PORT);
     EXPECT_EQ(protocol.UpLoadProcess(MODBUS_MULTI_PACKET, MB_FUNC_UPLOAD, 99), MODBUS_ERR_PORT);
-    EXPECT_EQ(protocol.UpLoadSerialsWordProcess(MODBUS_MULTI_PACKET, MB_FUNC_UPLOAD, 70, QStringLiteral("SD512"), 4),
+    EXPECT_EQ(protocol.UpLoadSerialsWordProcess(MODBUS_MULTI_PACKET, MB_FUNC_UPLOAD, 70,
+                                                QStringLiteral("SD512"), 4),
               MODBUS_ERR_ELEM);
 }
 

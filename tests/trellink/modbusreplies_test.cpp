@@ -28,7 +28,8 @@ class ScriptedPeer {
 public:
     static constexpr int kSegmentPauseMs = 150; // longer than two polls of the master at 19200 baud
 
-    ScriptedPeer(int fd, std::function<std::vector<Bytes>(const Bytes&)> script) : m_fd(fd), m_script(std::move(script)) {
+    ScriptedPeer(int fd, std::function<std::vector<Bytes>(const Bytes&)> script)
+        : m_fd(fd), m_script(std::move(script)) {
         m_thread = std::thread([this] {
             while (!m_stop) {
                 pollfd p{m_fd, POLLIN, 0};
@@ -165,8 +166,8 @@ Bytes Joined(Bytes a, const Bytes& b) {
     return a;
 }
 
-// A reply is taken when it is whole by its own length: split inside the frame by a pause longer than two polls
-// it is still read whole, and bytes that follow it are not taken for it.
+// A reply is taken when it is whole by its own length: split inside the frame by a pause longer than two
+// polls it is still read whole, and bytes that follow it are not taken for it.
 TEST_F(ModbusPeer, ReplyEndsByItsOwnLength) {
     Open(1000);
     const Bytes whole = WithCrc(RegistersPdu(20));
@@ -234,8 +235,9 @@ TEST_F(ModbusPeer, ModemRoutines) {
     // Two attempts without an answer: each call is left with "+++ATH" before the next, and after the last.
     answerDial = false;
     EXPECT_EQ(m_protocol.McDial(QStringLiteral("5551234"), 2), -2);
-    EXPECT_TRUE(WaitUntil([&] { return modem.Received().endsWith("ATDT5551234\r\n+++ATH\r\nATDT5551234\r\n+++ATH\r\n"); }))
-        << modem.Received().constData();
+    EXPECT_TRUE(WaitUntil([&] {
+        return modem.Received().endsWith("ATDT5551234\r\n+++ATH\r\nATDT5551234\r\n+++ATH\r\n");
+    })) << modem.Received().constData();
 }
 
 // The master over Modbus TCP against a peer played by the test on loopback.
@@ -263,11 +265,12 @@ protected:
     CModbusProtocol m_protocol{&m_buffer};
 };
 
-// The reply to a request: its header echoes the request's transaction id (moved by delta) with the protocol id.
+// The reply to a request: its header echoes the request's transaction id (moved by delta) with the protocol
+// id.
 Bytes TcpReply(const Bytes& request, const Bytes& pdu, int delta = 0, std::uint16_t protocol = 0) {
     const int transaction = (request[0] << 8 | request[1]) + delta;
-    Bytes reply{std::uint8_t(transaction >> 8), std::uint8_t(transaction), std::uint8_t(protocol >> 8),
-                std::uint8_t(protocol), std::uint8_t(pdu.size() >> 8), std::uint8_t(pdu.size())};
+    Bytes reply{std::uint8_t(transaction >> 8), std::uint8_t(transaction),     std::uint8_t(protocol >> 8),
+                std::uint8_t(protocol),         std::uint8_t(pdu.size() >> 8), std::uint8_t(pdu.size())};
     return Joined(reply, pdu);
 }
 
@@ -285,8 +288,8 @@ TEST_F(ModbusTcpPeer, TransactionIdsCountUp) {
     EXPECT_EQ(Bytes(requests[1].begin() + 2, requests[1].begin() + 7), (Bytes{0, 0, 0, 6, 1}));
 }
 
-// Only the reply to this request, whole by its header's length, is the answer; a stale reply or one of another
-// protocol is dropped and the wait goes on.
+// Only the reply to this request, whole by its header's length, is the answer; a stale reply or one of
+// another protocol is dropped and the wait goes on.
 TEST_F(ModbusTcpPeer, RepliesByTheirHeader) {
     const Bytes pdu = RegistersPdu(20);
     std::function<std::vector<Bytes>(const Bytes&)> script;
@@ -302,24 +305,32 @@ TEST_F(ModbusTcpPeer, RepliesByTheirHeader) {
         {"split in the header",
          [&](const Bytes& r) {
              const Bytes all = TcpReply(r, pdu);
-             return std::vector<Bytes>{Bytes(all.begin(), all.begin() + 4), Bytes(all.begin() + 4, all.end())};
+             return std::vector<Bytes>{Bytes(all.begin(), all.begin() + 4),
+                                       Bytes(all.begin() + 4, all.end())};
          },
          MODBUS_OK},
         {"split in the data",
          [&](const Bytes& r) {
              const Bytes all = TcpReply(r, pdu);
-             return std::vector<Bytes>{Bytes(all.begin(), all.begin() + 20), Bytes(all.begin() + 20, all.end())};
+             return std::vector<Bytes>{Bytes(all.begin(), all.begin() + 20),
+                                       Bytes(all.begin() + 20, all.end())};
          },
          MODBUS_OK},
-        {"stray bytes", [&](const Bytes& r) { return std::vector<Bytes>{Joined(TcpReply(r, pdu), {0, 0, 0})}; },
+        {"stray bytes",
+         [&](const Bytes& r) {
+             return std::vector<Bytes>{Joined(TcpReply(r, pdu), {0, 0, 0})};
+         },
          MODBUS_OK},
         {"stale, then the answer",
-         [&](const Bytes& r) { return std::vector<Bytes>{TcpReply(r, RegistersPdu(1), -1), TcpReply(r, pdu)}; },
+         [&](const Bytes& r) {
+             return std::vector<Bytes>{TcpReply(r, RegistersPdu(1), -1), TcpReply(r, pdu)};
+         },
          MODBUS_OK},
         {"another protocol, then the answer",
          [&](const Bytes& r) { return std::vector<Bytes>{Joined(TcpReply(r, pdu, 0, 1), TcpReply(r, pdu))}; },
          MODBUS_OK},
-        {"stale only", [&](const Bytes& r) { return std::vector<Bytes>{TcpReply(r, pdu, -1)}; }, MODBUS_ERR_TIMEOUT},
+        {"stale only", [&](const Bytes& r) { return std::vector<Bytes>{TcpReply(r, pdu, -1)}; },
+         MODBUS_ERR_TIMEOUT},
         {"length beyond a frame",
          [&](const Bytes& r) {
              Bytes all = TcpReply(r, pdu);
@@ -334,7 +345,8 @@ TEST_F(ModbusTcpPeer, RepliesByTheirHeader) {
              return std::vector<Bytes>{all};
          },
          MODBUS_ERR_REPLY},
-        {"another unit", [&](const Bytes& r) { return std::vector<Bytes>{TcpReply(r, otherUnit)}; }, MODBUS_ERR_SLAVE},
+        {"another unit", [&](const Bytes& r) { return std::vector<Bytes>{TcpReply(r, otherUnit)}; },
+         MODBUS_ERR_SLAVE},
     };
     for (const auto& c : cases) {
         script = c.answer;

@@ -1,8 +1,8 @@
 // The COM port of the own protocol on pty ends: frame-aware reads, short writes, and the protocol against the
 // simulator on the other end of the CTest fixture's socat pair.
+#include "linktestsupport.h"
 #include "platform/serialpath.h"
 #include "platform/settings.h"
-#include "linktestsupport.h"
 #include "simulatorprocess.h"
 #include "trellink/cppprotocol.h"
 #include "trellink/serial.h"
@@ -26,7 +26,9 @@ protected:
         ASSERT_EQ(m_serial.OpenWith(&m_info), 1);
     }
     void TearDown() override { m_serial.Close(); }
-    void Send(const Bytes& bytes) { ASSERT_EQ(write(m_pty.Master(), bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Send(const Bytes& bytes) {
+        ASSERT_EQ(write(m_pty.Master(), bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
 
     TestPty m_pty{kPort};
     tagSerialInfo m_info;
@@ -88,7 +90,8 @@ protected:
         if (dir.isEmpty())
             GTEST_SKIP() << "needs the socat pty pair fixture";
         platform::Settings::SetStoreFolder(m_dir.path());
-        m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--serial"), dir + QStringLiteral("/ctl")});
+        m_sim = std::make_unique<SimulatorProcess>(
+            QStringList{QStringLiteral("--serial"), dir + QStringLiteral("/ctl")});
         ASSERT_TRUE(m_sim->Ready());
         platform::SetSerialDevicePath(kPort, dir + QStringLiteral("/pc"));
         m_info.nPort = kPort;
@@ -112,7 +115,8 @@ TEST_F(ProtocolOverSerial, ExchangesAndLongTransfers) {
     Bytes data(3000);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = std::uint8_t(i);
-    ASSERT_EQ(m_protocol.SendCommand(CMD_DOWNLOAD_LONG_UCD, data.data(), 3000, CPP::REQUEST_TRANSFER), CPP::kOk);
+    ASSERT_EQ(m_protocol.SendCommand(CMD_DOWNLOAD_LONG_UCD, data.data(), 3000, CPP::REQUEST_TRANSFER),
+              CPP::kOk);
     ASSERT_EQ(m_protocol.SendCommand(CMD_UPLOAD_LONG_UCD, nullptr, 0, CPP::REQUEST_TRANSFER), CPP::kOk);
     Bytes back;
     for (const auto& f : m_buffer.ReceivedFrames())

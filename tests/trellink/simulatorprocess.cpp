@@ -12,7 +12,8 @@
 
 // Beside the program (tests), or in the bin folder next to the bench folder (benchmarks).
 QString SimulatorProcess::ProgramPath() {
-    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
+    const QString folder =
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
     const QString beside = folder + QStringLiteral("/simulator");
     return QFileInfo::exists(beside) ? beside : folder + QStringLiteral("/../bin/simulator");
 }

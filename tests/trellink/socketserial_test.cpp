@@ -53,7 +53,8 @@ TEST(SocketSerial, AckAndReplyInOneSegmentComeBackSeparately) {
     segment.insert(segment.end(), reply.begin(), reply.end());
     peer.Send(segment);
     ASSERT_EQ(port.ReceiveFrame(500, 7), 7);
-    EXPECT_EQ(Bytes(port.ReceiveBuffer(), port.ReceiveBuffer() + 7), Bytes(segment.begin(), segment.begin() + 7));
+    EXPECT_EQ(Bytes(port.ReceiveBuffer(), port.ReceiveBuffer() + 7),
+              Bytes(segment.begin(), segment.begin() + 7));
     peer.CloseClient(); // the second call must not need the socket
     ASSERT_EQ(port.ReceiveFrame(500, 3000), 8);
     EXPECT_EQ(Bytes(port.ReceiveBuffer(), port.ReceiveBuffer() + 8), reply);

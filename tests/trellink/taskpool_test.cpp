@@ -35,8 +35,8 @@ private:
 
 class Queue : public ::testing::Test {
 protected:
-    std::unique_ptr<Probe> Make(const std::string& name, EnumCommandLevel level, Polling polling = Polling::None,
-                                EnumExecuteMode mode = EXECUTE_ASYNC) {
+    std::unique_ptr<Probe> Make(const std::string& name, EnumCommandLevel level,
+                                Polling polling = Polling::None, EnumExecuteMode mode = EXECUTE_ASYNC) {
         return std::make_unique<Probe>(m_log, name, mode, level, polling);
     }
     void RunAll() {

@@ -64,8 +64,8 @@ protected:
     void SetUp() override {
         const auto vendor = CUSBDevice::Instance().VendorId();
         const auto product = CUSBDevice::Instance().ProductId();
-        m_state.devices = {{&g_deviceA, vendor, product, 4}, {&g_deviceB, vendor, product, 9},
-                           {nullptr, 0x1234, 0x5678, 2}};
+        m_state.devices = {
+            {&g_deviceA, vendor, product, 4}, {&g_deviceB, vendor, product, 9}, {nullptr, 0x1234, 0x5678, 2}};
         CUSBDevice::Instance().SetBackend(std::make_unique<FakeUsb>(m_state));
     }
     void TearDown() override {

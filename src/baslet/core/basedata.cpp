@@ -120,8 +120,8 @@ int CBaseData::OpenFile(const QString& path, int libMode) {
     try {
         CMemFile plain;
         QString password;
-        if (!CCrypter::DecryptProg(path, plain, ZQM::kDocHeaderLength, ZQM::kDocCryptFlagPos, libMode, password,
-                                   CCrypter::CallToken())) {
+        if (!CCrypter::DecryptProg(path, plain, ZQM::kDocHeaderLength, ZQM::kDocCryptFlagPos, libMode,
+                                   password, CCrypter::CallToken())) {
             DeleteContents();
             return 0;
         }

@@ -17,10 +17,10 @@ class CBaseData : public CObject {
 
     // Header bytes after the marker and the version.
     enum : int {
-        HEADER_CRYPT_FLAG = 10,   // 1 when the body is enciphered with a password
-        HEADER_CRYPT_FLAG2 = 11,  // the cipher's second flag, set together with the first
-        HEADER_CRYPT_MODE = 12,   // 0 or 255 none, 2 protected library unit
-        HEADER_SYS_FB = 13,       // 1 for a system function block
+        HEADER_CRYPT_FLAG = 10,  // 1 when the body is enciphered with a password
+        HEADER_CRYPT_FLAG2 = 11, // the cipher's second flag, set together with the first
+        HEADER_CRYPT_MODE = 12,  // 0 or 255 none, 2 protected library unit
+        HEADER_SYS_FB = 13,      // 1 for a system function block
     };
     enum : quint8 { CRYPT_MODE_NONE = 0, CRYPT_MODE_LIBRARY = 2 };
 

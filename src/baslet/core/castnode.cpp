@@ -226,15 +226,14 @@ bool CASTNode::IsElementText(QStringView word) {
     // Plain element: letters, then digits (a point allowed for the bit of a word).
     // Bit group: K, digit count, bit element. Either may carry a Z index or, for D, M, R, W, X, Y
     // and the M, X, Y bit groups, a D index.
-    static const QRegularExpression re(
-        QStringLiteral("^(?:"
-                       "(?:LM|SM|SD|[CDFHMRSTVWXYZ])[0-9][0-9.]*"
-                       "|(?:LM|SM|[CFHMSTV])[0-9]+Z[0-9]+"
-                       "|[DRWXY][0-9]+[ZD][0-9]+"
-                       "|M[0-9]+D[0-9]+"
-                       "|K[0-9]+(?:LM|SM|[MSXY])[0-9]+(?:Z[0-9]+)?"
-                       "|K[0-9]+[MXY][0-9]+D[0-9]+"
-                       ")$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^(?:"
+                                                      "(?:LM|SM|SD|[CDFHMRSTVWXYZ])[0-9][0-9.]*"
+                                                      "|(?:LM|SM|[CFHMSTV])[0-9]+Z[0-9]+"
+                                                      "|[DRWXY][0-9]+[ZD][0-9]+"
+                                                      "|M[0-9]+D[0-9]+"
+                                                      "|K[0-9]+(?:LM|SM|[MSXY])[0-9]+(?:Z[0-9]+)?"
+                                                      "|K[0-9]+[MXY][0-9]+D[0-9]+"
+                                                      ")$"),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re.match(word.toString()).hasMatch();
 }

@@ -8,18 +8,18 @@
 // Token kinds. Identifiers (13) and element addresses (20) are what callers look at; the other
 // numbers are this lexer's own.
 enum EnumLexKind : int {
-    LEX_SPACE = 0,     // blanks and tabs
-    LEX_NEWLINE = 1,   // LF, CR LF or CR
-    LEX_COMMENT = 2,   // "//" to the line end, "(* *)" or "/* */"
-    LEX_KEYWORD = 3,   // one of the 30 ST reserved words
-    LEX_INTEGER = 4,   // decimal digits, underscores allowed
-    LEX_REAL = 5,      // digits with a point and/or an exponent
-    LEX_BASED = 6,     // 2#, 8#, 16# literal or a typed literal such as T#5s
-    LEX_STRING = 7,    // '...' or "..." (a doubled quote or $ escapes inside)
-    LEX_OPERATOR = 8,  // operators and punctuation
+    LEX_SPACE = 0,    // blanks and tabs
+    LEX_NEWLINE = 1,  // LF, CR LF or CR
+    LEX_COMMENT = 2,  // "//" to the line end, "(* *)" or "/* */"
+    LEX_KEYWORD = 3,  // one of the 30 ST reserved words
+    LEX_INTEGER = 4,  // decimal digits, underscores allowed
+    LEX_REAL = 5,     // digits with a point and/or an exponent
+    LEX_BASED = 6,    // 2#, 8#, 16# literal or a typed literal such as T#5s
+    LEX_STRING = 7,   // '...' or "..." (a doubled quote or $ escapes inside)
+    LEX_OPERATOR = 8, // operators and punctuation
     LEX_IDENTIFIER = 13,
-    LEX_ELEMENT = 20,  // element address, with its attached ":B", ":D" or ":R" type suffix
-    LEX_INVALID = 99,  // unterminated string or comment, or a character no rule takes
+    LEX_ELEMENT = 20, // element address, with its attached ":B", ":D" or ":R" type suffix
+    LEX_INVALID = 99, // unterminated string or comment, or a character no rule takes
 };
 
 struct tagLexItem {

@@ -40,7 +40,8 @@ void AlignForCompare(std::vector<std::unique_ptr<Item>>& left, std::vector<std::
     std::vector<std::unique_ptr<Item>> newLeft, newRight;
     for (const auto& [r, l] : pairs) {
         if (l >= 0 && r >= 0) {
-            const quint8 code = same(*left[size_t(l)], *right[size_t(r)]) ? CLVTItem::MARK_EQUAL : CLVTItem::MARK_CHANGED;
+            const quint8 code =
+                same(*left[size_t(l)], *right[size_t(r)]) ? CLVTItem::MARK_EQUAL : CLVTItem::MARK_CHANGED;
             mark(*left[size_t(l)], code);
             mark(*right[size_t(r)], code);
             newLeft.push_back(std::move(left[size_t(l)]));

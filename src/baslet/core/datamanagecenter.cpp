@@ -29,7 +29,8 @@ const QString kInsIndexFile = QStringLiteral("InsIndex.data");
 CDataManageCenter::CDataManageCenter()
     : m_pStructData(std::make_unique<CVarStructData>()), m_pSysStructData(std::make_unique<CVarStructData>()),
       m_pSbrStruct(std::make_unique<CVarStructData>()), m_pAllVarData(std::make_unique<CCustomVarData>()),
-      m_pSysVarData(std::make_unique<CCustomVarData>()), m_pVarVerifierData(std::make_unique<CCustomVarData>()),
+      m_pSysVarData(std::make_unique<CCustomVarData>()),
+      m_pVarVerifierData(std::make_unique<CCustomVarData>()),
       m_pVarCompileData(std::make_unique<CCustomVarData>()), m_pCrossRef(std::make_unique<CCrossRefData>()),
       m_pSysBlock(std::make_unique<CSysBlockData>(this)), m_pLinkedData(std::make_unique<CLinkedData>()) {}
 
@@ -93,7 +94,8 @@ bool CDataManageCenter::SaveAreaNeedsReset(int previous, int current) {
     return !keeps;
 }
 
-void CDataManageCenter::SetHardwareFile(const QString& file, IHardwareDobrin* hardware, int previousSaveAreaMode) {
+void CDataManageCenter::SetHardwareFile(const QString& file, IHardwareDobrin* hardware,
+                                        int previousSaveAreaMode) {
     m_strHardwareFile = file;
     SetHardware(hardware);
     m_modCharacter = tagModCharacter();
@@ -225,8 +227,8 @@ void CDataManageCenter::SetFolderList(const QList<tagTreeFolder>& folders) {
     m_folderIds.erase(std::unique(m_folderIds.begin(), m_folderIds.end()), m_folderIds.end());
 }
 
-int CDataManageCenter::LoadAll(const QString& gvtPath, const QString& crossRefPath, const QString& sysBlockPath,
-                               const QString& linkedPath) {
+int CDataManageCenter::LoadAll(const QString& gvtPath, const QString& crossRefPath,
+                               const QString& sysBlockPath, const QString& linkedPath) {
     Q_UNUSED(crossRefPath);
     Q_UNUSED(linkedPath);
     if (!gvtPath.isEmpty())

@@ -155,8 +155,8 @@ public:
 
     // Persistence.
     // Opens the global variable table (first path) and the system block (third path) when given, then
-    // the structure data and the compiled variable data of the DATA folder; clears the modified mark. The second and fourth paths are
-    // not used. TRUE.
+    // the structure data and the compiled variable data of the DATA folder; clears the modified mark. The
+    // second and fourth paths are not used. TRUE.
     int LoadAll(const QString& gvtPath, const QString& crossRefPath, const QString& sysBlockPath,
                 const QString& linkedPath);
     // 0 for an empty path or a failed save; when modified the system block is saved and the mark

@@ -13,8 +13,7 @@ IDobrinFactory* g_loaded = nullptr;
 bool g_loadTried = false;
 
 // dlopen from Baslet itself so that Baslet's run path ($ORIGIN) finds the library beside it.
-IDobrinFactory* LoadLibraryFactory()
-{
+IDobrinFactory* LoadLibraryFactory() {
     void* handle = dlopen(kDobrinLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return nullptr;
@@ -27,14 +26,12 @@ IDobrinFactory* LoadLibraryFactory()
 
 } // namespace
 
-void IDobrinCreater::SetFactory(IDobrinFactory* factory)
-{
+void IDobrinCreater::SetFactory(IDobrinFactory* factory) {
     QMutexLocker lock(&g_factoryLock);
     g_installed = factory;
 }
 
-IDobrinFactory* IDobrinCreater::Factory()
-{
+IDobrinFactory* IDobrinCreater::Factory() {
     QMutexLocker lock(&g_factoryLock);
     if (g_installed)
         return g_installed;
@@ -45,63 +42,53 @@ IDobrinFactory* IDobrinCreater::Factory()
     return g_loaded;
 }
 
-int IDobrinCreater::SupportedQuery(const QString& configPath, QList<tagZqmLib>& libs)
-{
+int IDobrinCreater::SupportedQuery(const QString& configPath, QList<tagZqmLib>& libs) {
     IDobrinFactory* f = Factory();
     return f ? f->SupportedQuery(configPath, libs) : 0;
 }
 
-int IDobrinCreater::GetModuleInfo(tagZqmLib& lib)
-{
+int IDobrinCreater::GetModuleInfo(tagZqmLib& lib) {
     IDobrinFactory* f = Factory();
     return f ? f->GetModuleInfo(lib) : 0;
 }
 
-int IDobrinCreater::SupportXml()
-{
+int IDobrinCreater::SupportXml() {
     IDobrinFactory* f = Factory();
     return f ? f->SupportXml() : 0;
 }
 
 int IDobrinCreater::CreateZQMDobrin(const QString& libraryPath, IHardwareDobrin** hardware,
-                                    IInstructionDobrin** instruction)
-{
+                                    IInstructionDobrin** instruction) {
     IDobrinFactory* f = Factory();
     return f ? f->CreateZQMDobrin(libraryPath, hardware, instruction) : 0;
 }
 
-ISpecModalDobrin* IDobrinCreater::CreateSpecModalDobrin(const QString& libraryPath)
-{
+ISpecModalDobrin* IDobrinCreater::CreateSpecModalDobrin(const QString& libraryPath) {
     IDobrinFactory* f = Factory();
     return f ? f->CreateSpecModalDobrin(libraryPath) : nullptr;
 }
 
-IProjectDobrin* IDobrinCreater::CreateProjectDobrin(const QString& text, int nFlag)
-{
+IProjectDobrin* IDobrinCreater::CreateProjectDobrin(const QString& text, int nFlag) {
     IDobrinFactory* f = Factory();
     return f ? f->CreateProjectDobrin(text, nFlag) : nullptr;
 }
 
-IEsiDobrin* IDobrinCreater::CreateEsiDobrin(const QString& path)
-{
+IEsiDobrin* IDobrinCreater::CreateEsiDobrin(const QString& path) {
     IDobrinFactory* f = Factory();
     return f ? f->CreateEsiDobrin(path) : nullptr;
 }
 
-IEthercatDobrin* IDobrinCreater::CreateEthercatDobrin(const QString& path)
-{
+IEthercatDobrin* IDobrinCreater::CreateEthercatDobrin(const QString& path) {
     IDobrinFactory* f = Factory();
     return f ? f->CreateEthercatDobrin(path) : nullptr;
 }
 
-IErrorDobrin* IDobrinCreater::CreateErrorDobrin(const QString& path)
-{
+IErrorDobrin* IDobrinCreater::CreateErrorDobrin(const QString& path) {
     IDobrinFactory* f = Factory();
     return f ? f->CreateErrorDobrin(path) : nullptr;
 }
 
-IFerrowDobrin* IDobrinCreater::CreateFerrowDobrin(const QString& table)
-{
+IFerrowDobrin* IDobrinCreater::CreateFerrowDobrin(const QString& table) {
     IDobrinFactory* f = Factory();
     return f ? f->CreateFerrowDobrin(table) : nullptr;
 }

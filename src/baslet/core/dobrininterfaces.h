@@ -37,24 +37,22 @@ inline constexpr const char16_t* kStInstructTypePath = u"//INSTRUCTION_DESC/STIN
 inline constexpr const char16_t* kFuncTypePath = u"//INSTRUCTION_DESC/FUNCTYPE/instruct";
 
 // One instruction entry of the instruction description (children of the entry element).
-struct tagInstructionInfo
-{
+struct tagInstructionInfo {
     QString strName;   // stored mnemonic, upper case
     QString strSpec;   // shown form / base instruction; empty when the entry has none
     int nInsType = 0;  // instruction class
     int nElemType = 0; // drawing element kind
     int nScope = 0;
-    int nCode = 0;     // instruction code
+    int nCode = 0; // instruction code
     int nOperandNum = 0;
 };
 
 // One operand kind of the CASTTYPE table. Absent numbers read -1.
-struct tagCastType
-{
-    QString strName;       // the kind: "K", "KNX", "DZ", ...
-    QString strEn;         // element letters where the name is not just the letters
-    bool bHasType = false; // false for a kind without a type bit (left out when collecting by type)
-    quint32 dwType = 0;    // bit of the kind in the operand masks
+struct tagCastType {
+    QString strName;        // the kind: "K", "KNX", "DZ", ...
+    QString strEn;          // element letters where the name is not just the letters
+    bool bHasType = false;  // false for a kind without a type bit (left out when collecting by type)
+    quint32 dwType = 0;     // bit of the kind in the operand masks
     quint32 dwDataType = 0; // all data_type children joined
     int nDataSize = -1;
     int nCode = -1;
@@ -62,8 +60,7 @@ struct tagCastType
     int nRwAttr = -1;
 };
 
-class IHardwareDobrin
-{
+class IHardwareDobrin {
 public:
     virtual void Release() = 0;
     // Fault text of the model: replaces text (and detail, the level) when the code is described.
@@ -99,20 +96,18 @@ protected:
     virtual ~IHardwareDobrin() = default;
 };
 
-class IInstructionDobrin
-{
+class IInstructionDobrin {
 public:
     virtual void Release() = 0;
     virtual int GetAllILOperand(QStringList& names) = 0;
     // Per operand of an operand path ("//INSTRUCTION_DESC/INSTRUCTION/MOV/operand"): data-type
     // bits and direction (0 IN, 1 OUT, 2 IN_OUT, 3 TEMP); optional flags (0 required) when asked.
-    virtual int GetOperandTypes(const QString& path, QList<quint32>& dataTypes,
-                                QList<quint32>& directions, QList<quint32>* optional = nullptr) = 0;
+    virtual int GetOperandTypes(const QString& path, QList<quint32>& dataTypes, QList<quint32>& directions,
+                                QList<quint32>* optional = nullptr) = 0;
     // Per operand: the mask of operand kinds and the mask of kinds that may carry an index.
     virtual int GetOperandInputTypes(const QString& path, QList<quint32>& masks,
                                      QList<quint32>& indexMasks) = 0;
-    virtual int GetOperandTexts(const QString& path, QStringList& descriptions,
-                                QStringList& names) = 0;
+    virtual int GetOperandTexts(const QString& path, QStringList& descriptions, QStringList& names) = 0;
     // Operand count range of an operand path: all operands, and those that are not optional.
     virtual int GetOperandCount(const QString& path, int& nMin, int& nMax) = 0;
     virtual int GetOperandKnRange(const QString& mnemonic, int nOperand, int& nMax, int& nMin,
@@ -121,8 +116,8 @@ public:
     virtual int GetInstructTypes(const QString& path, QStringList& types, QStringList& captions) = 0;
     // Entries of one group in order; with bImages one image index per entry. nSelector picks
     // the palette kind (unused by the groups of the current descriptions).
-    virtual int GetInstructions(const QString& path, const QString& type, QStringList& names,
-                                int bImages, QList<int>& images, int nSelector) = 0;
+    virtual int GetInstructions(const QString& path, const QString& type, QStringList& names, int bImages,
+                                QList<int>& images, int nSelector) = 0;
     virtual int GetGroupCaption(const QString& path, int nType, QString& caption) = 0;
     // Entry record by mnemonic (INSTRUCTION), or by entry path (".../STINSTRUCTION/NAME").
     virtual int GetInstructionInfo(const QString& nameOrPath, tagInstructionInfo& info) = 0;
@@ -137,13 +132,11 @@ public:
     virtual int GetKindNamesByType(quint32 mask, QStringList& names) = 0;
 
     // The editors' names of the same group queries.
-    int GetGroups(const QString& path, QStringList& types, QStringList& captions)
-    {
+    int GetGroups(const QString& path, QStringList& types, QStringList& captions) {
         return GetInstructTypes(path, types, captions);
     }
-    int GetGroupInstructions(const QString& path, const QString& type, QStringList& names,
-                             int bImages, QList<int>& images, int nSelector)
-    {
+    int GetGroupInstructions(const QString& path, const QString& type, QStringList& names, int bImages,
+                             QList<int>& images, int nSelector) {
         return GetInstructions(path, type, names, bImages, images, nSelector);
     }
 
@@ -151,27 +144,24 @@ protected:
     virtual ~IInstructionDobrin() = default;
 };
 
-class ISpecModalDobrin
-{
+class ISpecModalDobrin {
 public:
     // Module name keys of the right (bLeft 0) or left (bLeft 1) extension modules.
     virtual int GetModuleNames(QStringList& names, int bLeft) = 0;
-    virtual int FindModuleByName(const QString& name, int& nType, quint16& wId, int& nPicture,
-                                 int& nCount, int bLeft) = 0;
+    virtual int FindModuleByName(const QString& name, int& nType, quint16& wId, int& nPicture, int& nCount,
+                                 int bLeft) = 0;
     // nCount: channel count (high byte outputs, low byte inputs for the MR list modules).
     virtual int FindModule(quint16 wId, QString& nameKey, int& nType, int& nPicture, int& nCount,
                            int bLeft) = 0;
     // Fills type, picture, channels and buffer-memory items of a module with name and id set.
     virtual int LoadSpecModal(SpecModal* module, int bLeft) = 0;
-    virtual int GetChannelModes(const QString& name, int& nClosedIn, int& nClosedOut,
-                                QList<quint16>& inModes, QStringList& inKeys,
-                                QList<quint16>& outModes, QStringList& outKeys) = 0;
+    virtual int GetChannelModes(const QString& name, int& nClosedIn, int& nClosedOut, QList<quint16>& inModes,
+                                QStringList& inKeys, QList<quint16>& outModes, QStringList& outKeys) = 0;
     virtual int GetChannelDefaults(const QString& name, int& nLow, int& nHigh, int& nAverage) = 0;
     virtual void Release() = 0;
 
     // The system block's names of the same queries.
-    int GetModalInfo(quint16 wId, QString& name, int& nType, int& nPicture, int& nCount, int bLeft)
-    {
+    int GetModalInfo(quint16 wId, QString& name, int& nType, int& nPicture, int& nCount, int bLeft) {
         return FindModule(wId, name, nType, nPicture, nCount, bLeft);
     }
     int FillSpecModal(SpecModal* module, int bLeft) { return LoadSpecModal(module, bLeft); }
@@ -181,8 +171,7 @@ protected:
 };
 
 // An XML document addressed by "//a/b" paths (the project file).
-class IProjectDobrin
-{
+class IProjectDobrin {
 public:
     virtual void Release() = 0;
     virtual int AddProcessingInstruction(const QString& target, const QString& data) = 0;
@@ -190,8 +179,7 @@ public:
     // parentPath creates the document element.
     virtual int SetStringValue(const QString& name, const QString& text, const QString& parentPath) = 0;
     virtual int SetIntValue(const QString& name, int nValue, const QString& parentPath) = 0;
-    virtual int SetAttribute(const QString& elementPath, const QString& attribute,
-                             const QString& text) = 0;
+    virtual int SetAttribute(const QString& elementPath, const QString& attribute, const QString& text) = 0;
     virtual int SetFileList(const QList<tagFileProp>& files, const QString& parentPath) = 0;
     virtual int SetFolderData(const QList<tagTreeFolder>& folders, const QString& parentPath) = 0;
     virtual int GetXmlText(QString& text) = 0;
@@ -207,8 +195,7 @@ protected:
 };
 
 // Reader of one ESI device description file (fieldbus data of the project).
-class IEsiDobrin
-{
+class IEsiDobrin {
 public:
     virtual void Release() = 0;
     virtual int GetStringValue(const QString& path, QString& text) = 0;
@@ -223,8 +210,7 @@ protected:
 };
 
 // Reader of one ESI file for the EtherCAT configuration (operations in this order).
-class IEthercatDobrin
-{
+class IEthercatDobrin {
 public:
     virtual void Release() = 0;
     virtual int GetDeviceList(QList<tagEtherCATSlaveInfo>& devices) = 0;
@@ -237,8 +223,7 @@ protected:
 };
 
 // Message code ("E1112") -> description text.
-class IErrorDobrin
-{
+class IErrorDobrin {
 public:
     virtual void Release() = 0;
     virtual int GetErrorDescription(const QString& code, QString& text) = 0;
@@ -248,8 +233,7 @@ protected:
 };
 
 // Slot of the data hub that no caller fills; kept for the hub's three-interface hand-over.
-class ICommLinkedDobrin
-{
+class ICommLinkedDobrin {
 public:
     virtual void Release() = 0;
 
@@ -258,8 +242,7 @@ protected:
 };
 
 // Reader of the power table (operations in this order).
-class IFerrowDobrin
-{
+class IFerrowDobrin {
 public:
     virtual void Release() = 0;
     virtual int GetSeriesList(QStringList& series) = 0;
@@ -274,8 +257,7 @@ protected:
 };
 
 // What the model database library provides; IDobrinCreater forwards to one instance.
-class IDobrinFactory
-{
+class IDobrinFactory {
 public:
     virtual ~IDobrinFactory() = default;
     // Fills libs with the installed models of the configuration folder.
@@ -297,8 +279,7 @@ public:
 // Creator made on the stack around one use. Without an installed factory it binds the model
 // database library "libdobrin.so" beside Baslet on first use; when that fails every create
 // returns null (or 0).
-class IDobrinCreater
-{
+class IDobrinCreater {
 public:
     int SupportedQuery(const QString& configPath, QList<tagZqmLib>& libs);
     static int GetModuleInfo(tagZqmLib& lib);

@@ -151,8 +151,7 @@ void CErrorCenter::SetOutputWnd(QObject* window) {
 void CErrorCenter::Notify(int operate, tagErrorMessage* record) const {
     if (!m_pOutputWnd)
         return;
-    platform::CPostedMessage message(WM_ERROR_CENTER, quintptr(operate),
-                                     reinterpret_cast<qintptr>(record));
+    platform::CPostedMessage message(WM_ERROR_CENTER, quintptr(operate), reinterpret_cast<qintptr>(record));
     QCoreApplication::sendEvent(m_pOutputWnd.data(), &message);
 }
 

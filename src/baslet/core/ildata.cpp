@@ -181,7 +181,8 @@ bool CILData::UpdateCallName(const QString& oldName, const QString& newName, int
         CASTNode::ST_LexAnalysis(m_strText, items, trivia, 0);
         auto significant = [&](qsizetype from, int step) {
             for (qsizetype k = from; k >= 0 && k < items.size(); k += step)
-                if (items[k].nKind != LEX_SPACE && items[k].nKind != LEX_NEWLINE && items[k].nKind != LEX_COMMENT)
+                if (items[k].nKind != LEX_SPACE && items[k].nKind != LEX_NEWLINE &&
+                    items[k].nKind != LEX_COMMENT)
                     return k;
             return qsizetype(-1);
         };

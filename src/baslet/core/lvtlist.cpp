@@ -407,7 +407,8 @@ bool CLVTList::SetCommByAddr(const QString& address, const QString& comment) {
     return true;
 }
 
-void CLVTList::GetAddrAndSymbolList(QStringList* addresses, QStringList* symbols, QStringList* comments) const {
+void CLVTList::GetAddrAndSymbolList(QStringList* addresses, QStringList* symbols,
+                                    QStringList* comments) const {
     if (!addresses || !symbols)
         return;
     for (const auto& item : m_items) {
@@ -435,14 +436,15 @@ void CLVTList::GetPrintStrArray(QStringList& lines) const {
     QStringList header = g_language.GetString(QStringLiteral("210148")).split(u'|');
     if (header.size() < 7)
         header = {QStringLiteral("Address"), QStringLiteral("Name"), QStringLiteral("IO"),
-                  QStringLiteral("Type"), QStringLiteral("Init"), QStringLiteral("Hold"),
+                  QStringLiteral("Type"),    QStringLiteral("Init"), QStringLiteral("Hold"),
                   QStringLiteral("Comment")};
     lines.append(line(header));
     if (HasVarSet() && m_pVarData) {
         const bool fb = m_nPOUType == POU_FB;
         for (int i = 0; i < m_pVarData->GetCount(); ++i) {
             const CVarItem* var = m_pVarData->GetAt(i);
-            const QString hold = fb ? g_language.GetString(var->m_bRetain ? kKeyHold : kKeyNotHold) : QString();
+            const QString hold =
+                fb ? g_language.GetString(var->m_bRetain ? kKeyHold : kKeyNotHold) : QString();
             lines.append(line({var->m_strAddress, var->m_strName, var->GetIoTypeStr(), var->GetDataTypeName(),
                                fb ? var->GetInitValStr() : QString(), hold, var->GetRemark()}));
         }

@@ -23,7 +23,13 @@ public:
     enum : int { CHECK_DUPLICATE = 0x01 };
     // Compare mark: bit 7 marks a placeholder for a variable of the other table; low bits 0 equal,
     // 1 changed, 2 only in the left table, 3 only in the right table.
-    enum : quint8 { MARK_EQUAL = 0, MARK_CHANGED = 1, MARK_LEFT_ONLY = 2, MARK_RIGHT_ONLY = 3, MARK_PLACEHOLDER = 0x80 };
+    enum : quint8 {
+        MARK_EQUAL = 0,
+        MARK_CHANGED = 1,
+        MARK_LEFT_ONLY = 2,
+        MARK_RIGHT_ONLY = 3,
+        MARK_PLACEHOLDER = 0x80
+    };
 
     CLVTItem() = default;
     CLVTItem(const QString& name, EnumParamIOType io, int dataType, const QString& address = {},

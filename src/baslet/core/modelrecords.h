@@ -14,7 +14,7 @@ struct tagZqmLib {
     QString strNameKey;            // first field of the identifier text
     QString strSeriesKey;          // last field of the identifier text
     QString strDescKey;
-    QString strHardwareFile;       // file name of the model library, without folder
+    QString strHardwareFile; // file name of the model library, without folder
 };
 
 // Memory capacities of the controller's storage. Absent values stay 0.
@@ -27,7 +27,7 @@ struct tagZqmCapability {
     std::uint32_t GvtCapability = 0;
     std::uint32_t DbsCapability = 0;
     std::uint32_t VarCapability = 0;
-    std::uint32_t VarHold = 0;   // bit address just past the retentive variable area (starts at 0xE000000)
+    std::uint32_t VarHold = 0; // bit address just past the retentive variable area (starts at 0xE000000)
     std::uint32_t VarUnhold = 0;
     std::uint32_t VarPointer = 0;
 };

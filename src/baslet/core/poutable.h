@@ -10,12 +10,12 @@
 // One program unit of the POU table.
 struct tagPOUInfo {
     QString strName;
-    int nLanguage = 0;   // 0 IL, 1 LD, 2 SFC, 18 ST
-    int nSubType = 0;    // 0 main program, 1 subroutine, 2 interrupt, 4 function block, 5 function
-    int nSubId = -1;     // subroutine or interrupt number
-    int bLibrary = 0;    // a library unit
-    int nEncrypted = 0;  // protection mark as in the file table
-    QString strPassword; // Base64 text
+    int nLanguage = 0;        // 0 IL, 1 LD, 2 SFC, 18 ST
+    int nSubType = 0;         // 0 main program, 1 subroutine, 2 interrupt, 4 function block, 5 function
+    int nSubId = -1;          // subroutine or interrupt number
+    int bLibrary = 0;         // a library unit
+    int nEncrypted = 0;       // protection mark as in the file table
+    QString strPassword;      // Base64 text
     QList<tagFileNote> notes; // ladder notes
 
     bool operator==(const tagPOUInfo&) const = default;

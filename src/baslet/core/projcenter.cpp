@@ -24,7 +24,9 @@ constexpr int kHighRangeBase = 256;
 // The subroutine limit while no model interface is known.
 constexpr int kDefaultSubLimit = 64;
 
-bool IsProgramUnit(const tagFileProp& entry) { return entry.dwCategory != FILE_CATEGORY_NO_POU; }
+bool IsProgramUnit(const tagFileProp& entry) {
+    return entry.dwCategory != FILE_CATEGORY_NO_POU;
+}
 
 // The folder below the project folder that holds an entry's data file.
 QString DataFolderOf(const tagFileProp& entry) {
@@ -37,25 +39,40 @@ QString DataFolderOf(const tagFileProp& entry) {
 QString DataFileNameOf(const tagFileProp& entry) {
     if (IsProgramUnit(entry)) {
         switch (entry.dwType) {
-        case FILE_TYPE_IL: return entry.strName + QStringLiteral(".IL");
-        case FILE_TYPE_LD: return entry.strName + QStringLiteral(".LD");
-        case FILE_TYPE_SFC: return entry.strName + QStringLiteral(".SFC");
-        case FILE_TYPE_ST: return entry.strName + QStringLiteral(".ST");
-        default: return entry.strName;
+        case FILE_TYPE_IL:
+            return entry.strName + QStringLiteral(".IL");
+        case FILE_TYPE_LD:
+            return entry.strName + QStringLiteral(".LD");
+        case FILE_TYPE_SFC:
+            return entry.strName + QStringLiteral(".SFC");
+        case FILE_TYPE_ST:
+            return entry.strName + QStringLiteral(".ST");
+        default:
+            return entry.strName;
         }
     }
     switch (entry.dwType) {
-    case FILE_TYPE_GVT: return QStringLiteral("GlobalVarTbl.GVT");
-    case FILE_TYPE_DB: return QStringLiteral("DatBlock.DB");
-    case FILE_TYPE_SYSBLOCK: return QStringLiteral("SysCfgInfo.SSC");
-    case FILE_TYPE_MONITOR: return entry.strName + QStringLiteral(".CMT");
+    case FILE_TYPE_GVT:
+        return QStringLiteral("GlobalVarTbl.GVT");
+    case FILE_TYPE_DB:
+        return QStringLiteral("DatBlock.DB");
+    case FILE_TYPE_SYSBLOCK:
+        return QStringLiteral("SysCfgInfo.SSC");
+    case FILE_TYPE_MONITOR:
+        return entry.strName + QStringLiteral(".CMT");
     case FILE_TYPE_CROSSREF:
-    case FILE_TYPE_ELEM_USAGE: return QStringLiteral("CrossRefTbl.CRS");
-    case FILE_TYPE_LINKED: return QStringLiteral("AnyDrvTbl.adt");
-    case FILE_TYPE_TRACE: return entry.strName + QStringLiteral(".osc");
-    case FILE_TYPE_ELEM_MEMORY: return entry.strName + QStringLiteral(".elem");
-    case FILE_TYPE_USER_VARS: return entry.strName + QStringLiteral(".var");
-    default: return {};
+    case FILE_TYPE_ELEM_USAGE:
+        return QStringLiteral("CrossRefTbl.CRS");
+    case FILE_TYPE_LINKED:
+        return QStringLiteral("AnyDrvTbl.adt");
+    case FILE_TYPE_TRACE:
+        return entry.strName + QStringLiteral(".osc");
+    case FILE_TYPE_ELEM_MEMORY:
+        return entry.strName + QStringLiteral(".elem");
+    case FILE_TYPE_USER_VARS:
+        return entry.strName + QStringLiteral(".var");
+    default:
+        return {};
     }
 }
 
@@ -71,11 +88,15 @@ QString FirstFreeName(const QStringList& used, const QString& format, const QStr
     }
 }
 
-QString NowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString NowText() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 } // namespace
 
-CProjCenter::~CProjCenter() { UnlockProjectFile(); }
+CProjCenter::~CProjCenter() {
+    UnlockProjectFile();
+}
 
 bool CProjCenter::IsModified() const {
     return m_bModified || (m_pHub && m_pHub->IsModified()) || (m_documentsModified && m_documentsModified());
@@ -94,8 +115,8 @@ QString CProjCenter::GetProjectFolder() const {
     return slash < 0 ? QString() : m_strProjectFilePath.left(slash);
 }
 
-void CProjCenter::SetProjectInfo(const QString& model, const QString& description, const QString& hardwareFile,
-                                 int defaultEditor) {
+void CProjCenter::SetProjectInfo(const QString& model, const QString& description,
+                                 const QString& hardwareFile, int defaultEditor) {
     m_strModel = model;
     m_strDescription = description;
     m_strHardwareFile = hardwareFile;
@@ -111,7 +132,8 @@ void CProjCenter::SetPassword(const QString& password) {
 }
 
 tagFileProp* CProjCenter::Find(std::uint32_t fileId) {
-    auto it = std::find_if(m_files.begin(), m_files.end(), [&](const tagFileProp& e) { return e.dwFileId == fileId; });
+    auto it = std::find_if(m_files.begin(), m_files.end(),
+                           [&](const tagFileProp& e) { return e.dwFileId == fileId; });
     return it == m_files.end() ? nullptr : &*it;
 }
 
@@ -246,10 +268,17 @@ void CProjCenter::CountProgramUnits(int& count, int& limit, std::uint32_t catego
     tagProgLimit limits;
     hardware->GetProgLimit(limits);
     switch (category) {
-    case FILE_CATEGORY_SUB: limit = int(limits.MaxSubProg); break;
-    case FILE_CATEGORY_FB: limit = int(limits.MaxFbProg); break;
-    case FILE_CATEGORY_FC: limit = int(limits.MaxFcProg); break;
-    default: break;
+    case FILE_CATEGORY_SUB:
+        limit = int(limits.MaxSubProg);
+        break;
+    case FILE_CATEGORY_FB:
+        limit = int(limits.MaxFbProg);
+        break;
+    case FILE_CATEGORY_FC:
+        limit = int(limits.MaxFcProg);
+        break;
+    default:
+        break;
     }
 }
 
@@ -265,7 +294,8 @@ int CProjCenter::SubroutineLimit() const {
 int CProjCenter::AllocSubId(int range) const {
     std::set<int> used;
     for (const tagFileProp& entry : m_files)
-        if (entry.dwCategory == FILE_CATEGORY_SUB && (range == SUB_RANGE_HIGH) == (entry.nNumber > kHighRangeBase))
+        if (entry.dwCategory == FILE_CATEGORY_SUB &&
+            (range == SUB_RANGE_HIGH) == (entry.nNumber > kHighRangeBase))
             used.insert(entry.nNumber);
     const int limit = SubroutineLimit();
     const int first = range == SUB_RANGE_HIGH ? kHighRangeBase + 1 : 0;
@@ -329,22 +359,33 @@ bool CProjCenter::AddFile(tagFileProp& record, int mode) {
 
 QString CProjCenter::DefaultTableName(std::uint32_t type, const QString& given) const {
     switch (type) {
-    case FILE_TYPE_GVT: return g_language.GetString(QStringLiteral("210053"));
-    case FILE_TYPE_DB: return g_language.GetString(QStringLiteral("210055"));
-    case FILE_TYPE_SYSBLOCK: return g_language.GetString(QStringLiteral("210050"));
-    case FILE_TYPE_CROSSREF: return g_language.GetString(QStringLiteral("210051"));
-    case FILE_TYPE_LINKED: return g_language.GetString(QStringLiteral("210351"));
-    case FILE_TYPE_ELEM_USAGE: return g_language.GetString(QStringLiteral("210369"));
-    case FILE_TYPE_MONITOR: return MakeUniqueMonitorName(QStringLiteral("EMT_"));
-    case FILE_TYPE_TRACE: return MakeUniqueFileName(QStringLiteral("Trace"), type);
-    case FILE_TYPE_ELEM_MEMORY: return MakeUniqueFileName(QStringLiteral("DATA"), type);
-    case FILE_TYPE_USER_VARS: return given.isEmpty() ? MakeUniqueFileName(QStringLiteral("VAR_"), type) : given;
-    default: return {};
+    case FILE_TYPE_GVT:
+        return g_language.GetString(QStringLiteral("210053"));
+    case FILE_TYPE_DB:
+        return g_language.GetString(QStringLiteral("210055"));
+    case FILE_TYPE_SYSBLOCK:
+        return g_language.GetString(QStringLiteral("210050"));
+    case FILE_TYPE_CROSSREF:
+        return g_language.GetString(QStringLiteral("210051"));
+    case FILE_TYPE_LINKED:
+        return g_language.GetString(QStringLiteral("210351"));
+    case FILE_TYPE_ELEM_USAGE:
+        return g_language.GetString(QStringLiteral("210369"));
+    case FILE_TYPE_MONITOR:
+        return MakeUniqueMonitorName(QStringLiteral("EMT_"));
+    case FILE_TYPE_TRACE:
+        return MakeUniqueFileName(QStringLiteral("Trace"), type);
+    case FILE_TYPE_ELEM_MEMORY:
+        return MakeUniqueFileName(QStringLiteral("DATA"), type);
+    case FILE_TYPE_USER_VARS:
+        return given.isEmpty() ? MakeUniqueFileName(QStringLiteral("VAR_"), type) : given;
+    default:
+        return {};
     }
 }
 
-std::uint32_t CProjCenter::CreateFileProp(std::uint32_t type, std::uint32_t category, int range, const QString& name,
-                                          std::uint32_t folderId) {
+std::uint32_t CProjCenter::CreateFileProp(std::uint32_t type, std::uint32_t category, int range,
+                                          const QString& name, std::uint32_t folderId) {
     tagFileProp entry;
     entry.dwFileId = UpdateMaxFileId();
     entry.dwType = type;
@@ -352,7 +393,9 @@ std::uint32_t CProjCenter::CreateFileProp(std::uint32_t type, std::uint32_t cate
     entry.nNumber = -1;
     entry.dwFolderId = folderId;
     entry.strCreateTime = entry.strModifyTime = NowText();
-    const auto nameOr = [&](const QString& prefix) { return name.isEmpty() ? MakeUniqueProgramName(prefix) : name; };
+    const auto nameOr = [&](const QString& prefix) {
+        return name.isEmpty() ? MakeUniqueProgramName(prefix) : name;
+    };
     switch (category) {
     case FILE_CATEGORY_MAIN:
         entry.nNumber = 0;
@@ -375,7 +418,9 @@ std::uint32_t CProjCenter::CreateFileProp(std::uint32_t type, std::uint32_t cate
         entry.nNumber = 0;
         entry.strName = nameOr(QStringLiteral("FC_"));
         break;
-    default: entry.strName = DefaultTableName(type, name); break;
+    default:
+        entry.strName = DefaultTableName(type, name);
+        break;
     }
     entry.strPath = GetFileDataPath(entry);
     m_files.append(entry);
@@ -384,14 +429,17 @@ std::uint32_t CProjCenter::CreateFileProp(std::uint32_t type, std::uint32_t cate
 }
 
 void CProjCenter::DeleteFile(std::uint32_t fileId) {
-    auto it = std::find_if(m_files.begin(), m_files.end(), [&](const tagFileProp& e) { return e.dwFileId == fileId; });
+    auto it = std::find_if(m_files.begin(), m_files.end(),
+                           [&](const tagFileProp& e) { return e.dwFileId == fileId; });
     if (it == m_files.end())
         return;
     const QString path = it->strPath;
     m_files.erase(it);
     m_bModified = true;
-    // A data file shared with another entry (the cross reference and element usage) stays while one still names it.
-    const bool shared = std::any_of(m_files.begin(), m_files.end(), [&](const tagFileProp& e) { return e.strPath == path; });
+    // A data file shared with another entry (the cross reference and element usage) stays while one still
+    // names it.
+    const bool shared =
+        std::any_of(m_files.begin(), m_files.end(), [&](const tagFileProp& e) { return e.strPath == path; });
     if (!path.isEmpty() && !shared)
         g_fSafeDelFile(path);
 }
@@ -429,8 +477,8 @@ bool CProjCenter::CreateDefaultFiles(bool withRoutines) {
         if (m_pHub && m_pHub->IsSupportCustomVar() != 0)
             CreateFileProp(FILE_TYPE_USER_VARS, FILE_CATEGORY_NO_POU, SUB_RANGE_LOW, {}, 0);
     }
-    for (std::uint32_t type : {FILE_TYPE_GVT, FILE_TYPE_MONITOR, FILE_TYPE_DB, FILE_TYPE_SYSBLOCK, FILE_TYPE_CROSSREF,
-                               FILE_TYPE_ELEM_USAGE, FILE_TYPE_LINKED})
+    for (std::uint32_t type : {FILE_TYPE_GVT, FILE_TYPE_MONITOR, FILE_TYPE_DB, FILE_TYPE_SYSBLOCK,
+                               FILE_TYPE_CROSSREF, FILE_TYPE_ELEM_USAGE, FILE_TYPE_LINKED})
         CreateFileProp(type, FILE_CATEGORY_NO_POU, SUB_RANGE_LOW, {}, 0);
     m_bModified = true;
     return true;

@@ -37,7 +37,9 @@ inline void PutU32(std::uint8_t* at, std::uint32_t v) {
         at[i] = std::uint8_t(v >> (24 - 8 * i));
 }
 
-inline std::uint16_t GetU16(const std::uint8_t* at) { return std::uint16_t(at[0] << 8 | at[1]); }
+inline std::uint16_t GetU16(const std::uint8_t* at) {
+    return std::uint16_t(at[0] << 8 | at[1]);
+}
 
 inline std::uint32_t GetU32(const std::uint8_t* at) {
     std::uint32_t v = 0;

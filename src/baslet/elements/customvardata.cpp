@@ -216,7 +216,8 @@ int CCustomVarData::ChangeVarStruct(const QString& oldType, const QString& newTy
 }
 
 bool CCustomVarData::DeleteNoUseVar(const CCustomVarData& allSet) {
-    const auto removed = std::erase_if(m_vars, [&](const auto& var) { return !allSet.FindVarByName(var->m_strName); });
+    const auto removed =
+        std::erase_if(m_vars, [&](const auto& var) { return !allSet.FindVarByName(var->m_strName); });
     if (removed)
         m_strCache.clear();
     return removed > 0;
@@ -239,12 +240,14 @@ bool CCustomVarData::UpdateLvtAddr(const CVarItem& instance) {
     return ok;
 }
 
-bool CCustomVarData::UpdateVarAddr(QString& failed, const CCustomVarData& compileSet, const CVarStructData* structs) {
+bool CCustomVarData::UpdateVarAddr(QString& failed, const CCustomVarData& compileSet,
+                                   const CVarStructData* structs) {
     failed.clear();
     for (auto& var : m_vars) {
         var->UpdateInitValue(structs);
         const CVarItem* compiled = compileSet.FindVarByName(var->m_strName);
-        if (!compiled || compiled->GetDataTypeName().compare(var->GetDataTypeName(), Qt::CaseInsensitive) != 0) {
+        if (!compiled ||
+            compiled->GetDataTypeName().compare(var->GetDataTypeName(), Qt::CaseInsensitive) != 0) {
             if (failed.isEmpty())
                 failed = var->m_strName;
             var->UpdateAddrNew(kNoElemAddress);

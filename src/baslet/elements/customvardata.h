@@ -13,16 +13,16 @@ class CVarStructData;
 
 // Results of GetOperandData.
 enum EnumOperandResult : quint16 {
-    OPERAND_NONE = 0,     // the text names no variable (it may be a plain element)
+    OPERAND_NONE = 0, // the text names no variable (it may be a plain element)
     OPERAND_RESOLVED = 1,
-    OPERAND_BAD_SYNTAX = 2,     // brackets or dots out of place
-    OPERAND_NO_MEMBER = 3,      // a member or element the variable does not have
-    OPERAND_BAD_INDEX = 4,      // an index that is no constant or lies outside the array
-    OPERAND_NOT_ARRAY = 5,      // an index on a variable that is no array
-    OPERAND_NOT_STRUCT = 6,     // a member of a variable that is no structure
-    OPERAND_WHOLE_REFUSED = 7,  // an array or structure where the options want a value
-    OPERAND_HIDDEN = 8,         // a hidden member
-    OPERAND_LOCAL_FORM = 9,     // "#name" without local variable data
+    OPERAND_BAD_SYNTAX = 2,    // brackets or dots out of place
+    OPERAND_NO_MEMBER = 3,     // a member or element the variable does not have
+    OPERAND_BAD_INDEX = 4,     // an index that is no constant or lies outside the array
+    OPERAND_NOT_ARRAY = 5,     // an index on a variable that is no array
+    OPERAND_NOT_STRUCT = 6,    // a member of a variable that is no structure
+    OPERAND_WHOLE_REFUSED = 7, // an array or structure where the options want a value
+    OPERAND_HIDDEN = 8,        // a hidden member
+    OPERAND_LOCAL_FORM = 9,    // "#name" without local variable data
 };
 
 // Options of GetOperandData (the bus scan passes 1, 0, 1, 0, 0).
@@ -44,12 +44,12 @@ public:
     virtual ~CCustomVarData() = default;
 
     // Clipboard formats of the tables.
-    static const QString m_ClipFormatVar;        // "CF LR_VAR"
-    static const QString m_ClipFormatFbLvt;      // "CF LR_FBLVT"
-    static const QString m_ClipFormatFcLvt;      // "CF LR_FCLVT"
-    static const QString m_ClipFormatStruct;     // "CF LR_STRUCT"
-    static const QString m_ClipFormatFbTable;    // "CF LR_FBTB"
-    static const QString m_ClipFormatVarTable;   // "CF LR_VARTB"
+    static const QString m_ClipFormatVar;      // "CF LR_VAR"
+    static const QString m_ClipFormatFbLvt;    // "CF LR_FBLVT"
+    static const QString m_ClipFormatFcLvt;    // "CF LR_FCLVT"
+    static const QString m_ClipFormatStruct;   // "CF LR_STRUCT"
+    static const QString m_ClipFormatFbTable;  // "CF LR_FBTB"
+    static const QString m_ClipFormatVarTable; // "CF LR_VARTB"
 
     // 1 when read; 0 with the set unchanged when the file is missing or not a variable file.
     int OpenFile(const QString& path);
@@ -80,7 +80,8 @@ public:
     void ReArrangeIoType();
     void ResetNewFlag();
     // 1 when the name is a variable or member of the unit's data, 2 when of the verifier set, else 0.
-    static int CheckIsCustomVar(const QString& name, const CCustomVarData* verifier, const CCustomVarData* unit);
+    static int CheckIsCustomVar(const QString& name, const CCustomVarData* verifier,
+                                const CCustomVarData* unit);
     // set 0 reads, 1 writes the comment of a variable or member; false for an unknown name or a constant.
     // found, when given, receives the item.
     bool GetOrSetVarComment(const QString& path, QString& comment, CVarItem** found, int set);
@@ -114,8 +115,8 @@ public:
     // EnumOperandResult.
     static quint16 GetOperandData(tagOperand& op, const CCustomVarData* set, const CCustomVarData* second,
                                   const tagOperandOptions& options = {});
-    static quint16 GetOperandData(tagOperand& op, const CCustomVarData* set, const CCustomVarData* second, int f1,
-                                  int f2, int f3, int f4, int f5 = 0);
+    static quint16 GetOperandData(tagOperand& op, const CCustomVarData* set, const CCustomVarData* second,
+                                  int f1, int f2, int f3, int f4, int f5 = 0);
     // The name of the variable or member at op.m_dwAddr; empty when none sits there.
     void DisGenOperandData(tagOperand& op) const;
 

@@ -59,8 +59,8 @@ quint16 ResolveElement(tagOperand& op, const QString& text) {
     const int symType = parser.GetSymType();
     if ((symType != SYM_ELEM && symType != SYM_WORD_BIT) || parser.GetRegOffset() < 0)
         return OPERAND_NONE;
-    const quint32 address =
-        CVarItem::GetAddrByElem(parser.GetRegName(), parser.GetRegOffset(), std::max(parser.GetDDotValue(), 0));
+    const quint32 address = CVarItem::GetAddrByElem(parser.GetRegName(), parser.GetRegOffset(),
+                                                    std::max(parser.GetDDotValue(), 0));
     if (address == kNoElemAddress)
         return OPERAND_NONE;
     const bool bit = symType == SYM_WORD_BIT || (address >> 24) < 4;
@@ -76,13 +76,13 @@ quint16 ResolveElement(tagOperand& op, const QString& text) {
 
 } // namespace
 
-quint16 CCustomVarData::GetOperandData(tagOperand& op, const CCustomVarData* set, const CCustomVarData* second,
-                                       int f1, int f2, int f3, int f4, int f5) {
+quint16 CCustomVarData::GetOperandData(tagOperand& op, const CCustomVarData* set,
+                                       const CCustomVarData* second, int f1, int f2, int f3, int f4, int f5) {
     return GetOperandData(op, set, second, tagOperandOptions{f1, f2, f3, f4, f5});
 }
 
-quint16 CCustomVarData::GetOperandData(tagOperand& op, const CCustomVarData* set, const CCustomVarData* second,
-                                       const tagOperandOptions& options) {
+quint16 CCustomVarData::GetOperandData(tagOperand& op, const CCustomVarData* set,
+                                       const CCustomVarData* second, const tagOperandOptions& options) {
     QString text = op.m_strText.trimmed();
     if (text.isEmpty())
         return OPERAND_NONE;
@@ -131,7 +131,8 @@ quint16 CCustomVarData::GetOperandData(tagOperand& op, const CCustomVarData* set
             name += QStringLiteral("[%1]").arg(step.index);
         }
     }
-    if (((item->IsArray() || item->IsStructType()) && !options.bWhole) || (options.bWritable && item->m_bReadOnly))
+    if (((item->IsArray() || item->IsStructType()) && !options.bWhole) ||
+        (options.bWritable && item->m_bReadOnly))
         return OPERAND_WHOLE_REFUSED;
 
     quint32 address = item->m_dwAddr;
@@ -161,8 +162,9 @@ bool FindByAddress(const CVarItem& item, quint32 address, const QString& path, Q
     }
     for (int i = 0; i < item.GetMemberCount(); ++i) {
         const CVarItem* member = item.GetMember(i);
-        const QString memberPath = item.IsArray() ? path + member->m_strName.mid(member->m_strName.indexOf(u'['))
-                                                  : path + u'.' + member->m_strName;
+        const QString memberPath = item.IsArray()
+                                       ? path + member->m_strName.mid(member->m_strName.indexOf(u'['))
+                                       : path + u'.' + member->m_strName;
         if (FindByAddress(*member, address, memberPath, found))
             return true;
     }

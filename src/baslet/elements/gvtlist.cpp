@@ -229,7 +229,8 @@ bool CGVTList::GetCommFromAddr(const QString& address, QString& comment) const {
     return true;
 }
 
-void CGVTList::GetAddrAndSymbolList(QStringList* addresses, QStringList* symbols, QStringList* comments) const {
+void CGVTList::GetAddrAndSymbolList(QStringList* addresses, QStringList* symbols,
+                                    QStringList* comments) const {
     for (const auto& row : m_rows) {
         if (!row->HasValidName() || !row->HasValidAddress())
             continue;
@@ -248,7 +249,8 @@ int CGVTList::CompareData(const CGVTList& other) const {
     for (int i = 0; i < GetSize(); ++i) {
         const CGVTItem& a = *m_rows[i];
         const CGVTItem& b = *other.m_rows[i];
-        if (a.GetName() != b.GetName() || a.GetAddress() != b.GetAddress() || a.GetComment() != b.GetComment())
+        if (a.GetName() != b.GetName() || a.GetAddress() != b.GetAddress() ||
+            a.GetComment() != b.GetComment())
             return 0;
     }
     return 1;

@@ -47,7 +47,7 @@ struct tagSoftAddr {
     int m_bSkip = 0;
     int m_nForceState = FORCE_NONE; // EnumForceQueryResult
     int m_nFlag = 0;
-    int m_bUpdated = 0; // set by the poller when a value arrived
+    int m_bUpdated = 0;     // set by the poller when a value arrived
     int m_nOperandKind = 0; // non-zero for user-variable operands
     int m_bNotWritable = 0;
     QString m_strKeyAddr; // the element address, or the operand descriptor of a variable

@@ -164,7 +164,8 @@ bool CSymbolNameParser::ParseConstant(const QString& text) {
         m_strConst = rest.toString();
         return true;
     }
-    if (text.at(0) == u'H' && !rest.isEmpty() && rest.at(0).isDigit() && HexDigitsEnd(rest, 0) == rest.size()) {
+    if (text.at(0) == u'H' && !rest.isEmpty() && rest.at(0).isDigit() &&
+        HexDigitsEnd(rest, 0) == rest.size()) {
         m_nSymType = SYM_CONST_H;
         m_strConst = rest.toString();
         return true;

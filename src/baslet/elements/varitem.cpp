@@ -359,8 +359,9 @@ bool CVarItem::ParseValue(int type, const QString& text, QString* normalized, bo
 }
 
 QString CVarItem::GetIoTypeStr() const {
-    return (m_nIoType >= 0 && m_nIoType < int(kIoTypeNames.size())) ? QString::fromUtf16(kIoTypeNames[m_nIoType])
-                                                                      : QString();
+    return (m_nIoType >= 0 && m_nIoType < int(kIoTypeNames.size()))
+               ? QString::fromUtf16(kIoTypeNames[m_nIoType])
+               : QString();
 }
 
 void CVarItem::SetIoTypeStr(const QString& text) {
@@ -441,7 +442,9 @@ void CVarItem::ExportHmi(QList<QStringList>& rows, const QString& prefix) const 
         return;
     const QString name = prefix + m_strName;
     rows.append({name, GetDataTypeName(), QString::number((GetSizeBits() + 7) / 8),
-                 m_dwAddr == kNoElemAddress ? QString() : QStringLiteral("%1").arg(m_dwAddr, 8, 16, QChar(u'0')).toUpper(),
+                 m_dwAddr == kNoElemAddress
+                     ? QString()
+                     : QStringLiteral("%1").arg(m_dwAddr, 8, 16, QChar(u'0')).toUpper(),
                  m_bReadOnly ? QStringLiteral("RO") : QStringLiteral("RW")});
     // Array elements carry the array's name already ("a[0]"); members of a structure get "name.".
     const QString memberPrefix = IsArray() ? prefix : name + u'.';

@@ -72,8 +72,8 @@ public:
     std::unique_ptr<CVarItem> CreateMemberByStr(const QStringList& row, int mode,
                                                 const CVarStructData* structs) const;
     // The same for a row of a variable table: nameInUse tells whether the owner already has the name.
-    static std::unique_ptr<CVarItem> CreateByStr(const QStringList& row, int mode, const CVarStructData* structs,
-                                                 const QString& ownerName,
+    static std::unique_ptr<CVarItem> CreateByStr(const QStringList& row, int mode,
+                                                 const CVarStructData* structs, const QString& ownerName,
                                                  const std::function<bool(const QString&)>& nameInUse);
 
     // Members.

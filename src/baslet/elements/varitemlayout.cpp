@@ -190,7 +190,8 @@ int CVarItem::LayoutMembers(int retained) {
 void CVarItem::UpdateAddrNew(quint32 address) {
     m_dwAddr = address;
     for (auto& member : m_members)
-        member->UpdateAddrNew(address == kNoElemAddress ? kNoElemAddress : address + quint32(member->m_nOffset));
+        member->UpdateAddrNew(address == kNoElemAddress ? kNoElemAddress
+                                                        : address + quint32(member->m_nOffset));
 }
 
 void CVarItem::UpdateAllName(const QString& prefix) {

@@ -40,8 +40,8 @@ QString Cell(const QStringList& row, int index) {
 
 } // namespace
 
-std::unique_ptr<CVarItem> CVarItem::CreateByStr(const QStringList& row, int mode, const CVarStructData* structs,
-                                                const QString& ownerName,
+std::unique_ptr<CVarItem> CVarItem::CreateByStr(const QStringList& row, int mode,
+                                                const CVarStructData* structs, const QString& ownerName,
                                                 const std::function<bool(const QString&)>& nameInUse) {
     if (mode < 0 || mode >= int(kMinCells.size()) || row.size() < kMinCells[mode])
         return nullptr;
@@ -54,7 +54,8 @@ std::unique_ptr<CVarItem> CVarItem::CreateByStr(const QStringList& row, int mode
         return nullptr;
 
     const int elemType = item->IsArray() ? item->m_nElemType : item->m_nDataType;
-    const bool isFb = elemType == VAR_TYPE_STRUCT && item->m_strTypeName.startsWith(u"FB_", Qt::CaseInsensitive);
+    const bool isFb =
+        elemType == VAR_TYPE_STRUCT && item->m_strTypeName.startsWith(u"FB_", Qt::CaseInsensitive);
     if (mode == VAR_ROW_STRUCT_MEMBER && elemType == VAR_TYPE_POINTER)
         return nullptr;
     if (mode == VAR_ROW_FB_INSTANCE ? (!isFb || item->IsArray())

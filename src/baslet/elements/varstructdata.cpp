@@ -164,7 +164,8 @@ bool CVarStructData::ModifyStruct(const QString& name, const CVarItem& def) {
     return true;
 }
 
-void CVarStructData::GetSupportDataType(QString& result, const QString& excluded, int noArray, int allow) const {
+void CVarStructData::GetSupportDataType(QString& result, const QString& excluded, int noArray,
+                                        int allow) const {
     result = noArray ? QString() : QStringLiteral("ARRAY|");
     result += QStringLiteral("BOOL|INT|DINT|REAL|STRING");
     if (!noArray && (excluded.isEmpty() || allow))

@@ -16,10 +16,14 @@ constexpr quint32 kCobIdBits = 0x0FFFFFFF;
 constexpr quint32 kCobIdFrame = 1u << 30;
 constexpr quint32 kCobIdInvalid = 1u << 31;
 
-bool Marker(CArchive& ar, quint16 expected) { return ar.Read<quint16>() == expected; }
+bool Marker(CArchive& ar, quint16 expected) {
+    return ar.Read<quint16>() == expected;
+}
 
 // SDO kinds 1 and 2 trade places between memory and the image.
-quint8 SwapKind(quint8 kind) { return kind == 1 ? 2 : kind == 2 ? 1 : kind; }
+quint8 SwapKind(quint8 kind) {
+    return kind == 1 ? 2 : kind == 2 ? 1 : kind;
+}
 
 // The value of the restore-defaults SDO travels with its bytes reversed.
 quint32 ImageValue(const tagCanSdo& sdo) {
@@ -30,7 +34,9 @@ quint32 ImageValue(const tagCanSdo& sdo) {
     return reversed;
 }
 
-bool InRange(quint16 index, quint16 first) { return index >= first && index < first + 0x200; }
+bool InRange(quint16 index, quint16 first) {
+    return index >= first && index < first + 0x200;
+}
 
 // Bit 30 of every COB-ID word of a direction: set when any PDO of that direction has 0100 or 1100 as its
 // top four bits.
@@ -134,8 +140,9 @@ void CanopenData::SaveE300Data(CArchive& ar) const {
     const quint8 flags = quint8((m.bNoAccessWhileRunning ? 0x0F : 0x0E) | (m.bSyncProducer ? 0x20 : 0) |
                                 (m.bHeartbeatProducer ? 0x40 : 0) | (m.bContinueOnSdoError ? 0x80 : 0));
     const quint8 options = quint8((m.bAutoAssign ? 0x01 : 0) | (m.bNodeMonitoring ? 0x02 : 0));
-    ar << kStart[0] << byNodeId << byBaudIndex << m.wHeartbeatTime << quint32(m.dwSyncPeriod * 1000) << quint32(0)
-       << m.wSdoTimeout << m.wRxMappingStart << m.wTxMappingStart << m.wMonitorStart << flags << options << kEnd[0];
+    ar << kStart[0] << byNodeId << byBaudIndex << m.wHeartbeatTime << quint32(m.dwSyncPeriod * 1000)
+       << quint32(0) << m.wSdoTimeout << m.wRxMappingStart << m.wTxMappingStart << m.wMonitorStart << flags
+       << options << kEnd[0];
 }
 
 int CanopenData::LoadE300Data(CArchive& ar) {
@@ -197,8 +204,8 @@ void CanopenData::SaveE302Data(CArchive& ar) const {
         for (size_t i = 0; i < slave.arrSdo.size(); ++i) {
             const tagCanSdo& sdo = slave.arrSdo[i];
             const quint8 mode = i >= 4 && sdo.bFlag ? 0x00 : 0xFF;
-            ar << mode << sdo.wIndex << sdo.bySubIndex << quint8(sdo.wBits / 8) << ImageValue(sdo) << quint32(0)
-               << SwapKind(sdo.byKind);
+            ar << mode << sdo.wIndex << sdo.bySubIndex << quint8(sdo.wBits / 8) << ImageValue(sdo)
+               << quint32(0) << SwapKind(sdo.byKind);
         }
     }
     ar << kEnd[2];
@@ -237,8 +244,9 @@ void CanopenData::SaveE303Data(CArchive& ar) const {
     for (const tagCanSlave& s : lstSlaves) {
         const quint8 number = s.bNodeGuarding ? 0 : quint8(++unguarded);
         const quint8 restore = s.arrRestoreChoices.isEmpty() ? 0 : quint8(s.byRestoreChoice + 1);
-        const quint8 a = quint8(0x01 | (s.bNodeGuarding ? 0x20 : 0x40) | (s.bFactorySettings ? 0x10 : 0) |
-                                (s.bSyncProducer ? 0x80 : 0) | (s.bNoInit ? 0x04 : 0) | (s.bCreateAllSdos ? 0x02 : 0));
+        const quint8 a =
+            quint8(0x01 | (s.bNodeGuarding ? 0x20 : 0x40) | (s.bFactorySettings ? 0x10 : 0) |
+                   (s.bSyncProducer ? 0x80 : 0) | (s.bNoInit ? 0x04 : 0) | (s.bCreateAllSdos ? 0x02 : 0));
         const quint8 b = quint8((s.bContinueOnSdoError ? 0x10 : 0) | (s.bEmcyEnabled ? 0x01 : 0) |
                                 (s.bCheckVendor ? 0x02 : 0) | (s.bCheckProduct ? 0x04 : 0) |
                                 (s.bCheckRevision ? 0x08 : 0));
@@ -316,7 +324,8 @@ int CanopenData::LoadE304Data(CArchive& ar) {
             quint32 word = 0;
             quint8 number = 0;
             tagCanPdo read;
-            ar >> index >> word >> read.byTransType >> read.wInhibit >> read.wEvent >> read.byBits >> number >> area;
+            ar >> index >> word >> read.byTransType >> read.wInhibit >> read.wEvent >> read.byBits >>
+                number >> area;
             if (size_t(i) >= pdos.size())
                 continue;
             tagCanPdo& pdo = *pdos[size_t(i)];

@@ -32,16 +32,35 @@ void tagCanAxis::SetBySubIndex(quint8 subIndex, quint32 value) {
         wExtra = quint16(value);
         bExtraPresent = 1;
         break;
-    case 2: nScale1 = v; break;
-    case 3: nScale2 = v; break;
-    case 4: nScale3 = v; break;
-    case 5: nScale4 = v; break;
-    case 10: nTerm5 = v; break;
-    case 11: nHomingMethod = v; break;
-    case 13: nHomingSpeed1 = v; break;
-    case 14: nHomingSpeed2 = v; break;
-    case 15: nHomingAcc = v; break;
-    default: break;
+    case 2:
+        nScale1 = v;
+        break;
+    case 3:
+        nScale2 = v;
+        break;
+    case 4:
+        nScale3 = v;
+        break;
+    case 5:
+        nScale4 = v;
+        break;
+    case 10:
+        nTerm5 = v;
+        break;
+    case 11:
+        nHomingMethod = v;
+        break;
+    case 13:
+        nHomingSpeed1 = v;
+        break;
+    case 14:
+        nHomingSpeed2 = v;
+        break;
+    case 15:
+        nHomingAcc = v;
+        break;
+    default:
+        break;
     }
 }
 
@@ -101,7 +120,8 @@ void CanopenData::Store(CArchive& ar, int image) const {
     const QByteArray& bytes = memory.Data();
     const qsizetype copied = bytes.size() - 2;
     ar.Write(bytes.constData(), copied);
-    ar << quint16(image ? g_ModBusCRC16(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size_t(copied)) : 0);
+    ar << quint16(
+        image ? g_ModBusCRC16(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size_t(copied)) : 0);
 }
 
 int CanopenData::Load(CArchive& ar, int image) {

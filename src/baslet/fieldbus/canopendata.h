@@ -159,14 +159,14 @@ public:
     // was read stays and the rest of the image is left unread. Archive faults raise.
     int Serialize(CArchive& ar, int image);
 
-    qint16 nVersion = 20; // not taken over when reading
+    qint16 nVersion = 20;  // not taken over when reading
     quint8 byProtocol = 0; // 2: CANopen master, the only value that carries the blocks
     quint8 byNodeId = 1;
     quint8 byReserved = 0;
     quint8 byBaudIndex = 2; // 10, 20, 50, 125, 250, 500, 800, 1000 Kbit/s
     tagCanMaster master;
     std::vector<tagCanSlave> lstSlaves;
-    qint32 bTakenOver = 0;    // taken over from the older module; not serialised
+    qint32 bTakenOver = 0;   // taken over from the older module; not serialised
     qint32 bDownloadSdo = 1; // not serialised
 
 private:

@@ -27,7 +27,9 @@ QByteArray Encode(const QString& text) {
     return ascii ? text.toLatin1() : platform::ToLegacy(text);
 }
 
-QString Trimmed(const QByteArray& bytes) { return Decode(bytes).trimmed(); }
+QString Trimmed(const QByteArray& bytes) {
+    return Decode(bytes).trimmed();
+}
 
 int HexDigit(QChar c) {
     const char16_t u = c.unicode();
@@ -64,16 +66,21 @@ qint32 ReadDecimal(QStringView text) {
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
         value = std::min<qint64>(value * 10 + (text[i].unicode() - u'0'), qint64(1) << 32);
     value = negative ? -value : value;
-    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    return qint32(
+        std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 } // namespace
 
 CEdsCfgData::CEdsCfgData() = default;
 
-CEdsCfgData::~CEdsCfgData() { RemoveAll(); }
+CEdsCfgData::~CEdsCfgData() {
+    RemoveAll();
+}
 
-void CEdsCfgData::RemoveAll() { m_sections.RemoveAll(); }
+void CEdsCfgData::RemoveAll() {
+    m_sections.RemoveAll();
+}
 
 void CEdsCfgData::LoadCfgData(const QString& path) {
     // Opened before anything is dropped, so that a file that cannot be read leaves the content.

@@ -45,7 +45,9 @@ class CEdsCfgData : public CObject {
     // Sections of exactly these names.
     int GetFileInfoMap(KeyMap*& map) const { return ExactMap(QStringLiteral("FileInfo"), map); }
     int GetDeviceInfoMap(KeyMap*& map) const { return ExactMap(QStringLiteral("DeviceInfo"), map); }
-    int GetMandatoryObjectsMap(KeyMap*& map) const { return ExactMap(QStringLiteral("MandatoryObjects"), map); }
+    int GetMandatoryObjectsMap(KeyMap*& map) const {
+        return ExactMap(QStringLiteral("MandatoryObjects"), map);
+    }
 
     // The INI text, lines ending CR LF; 0 for a null target.
     int SaveToStr(QString* text) const;

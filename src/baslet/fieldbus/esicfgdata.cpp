@@ -37,7 +37,8 @@ int CESICfgData::OpenESICfgData(const QString& path) {
         IDobrinCreater creater;
         m_pDobrin = creater.CreateEsiDobrin(path);
         if (!m_pDobrin) {
-            platform::ShowMessageBox(QStringLiteral("create IEsiDobrin error"), platform::MB_OK | platform::MB_ICONERROR);
+            platform::ShowMessageBox(QStringLiteral("create IEsiDobrin error"),
+                                     platform::MB_OK | platform::MB_ICONERROR);
             return 0;
         }
     }
@@ -54,9 +55,13 @@ int CESICfgData::OpenESICfgData(const QString& path) {
     return 1;
 }
 
-int CESICfgData::LookupDevice(quint32 ident, tagXmlDevice*& device) const { return LookupFirst(m_arrDevices, ident, device); }
+int CESICfgData::LookupDevice(quint32 ident, tagXmlDevice*& device) const {
+    return LookupFirst(m_arrDevices, ident, device);
+}
 
-int CESICfgData::LookupModule(quint32 ident, tagXmlModule*& module) const { return LookupFirst(m_arrModules, ident, module); }
+int CESICfgData::LookupModule(quint32 ident, tagXmlModule*& module) const {
+    return LookupFirst(m_arrModules, ident, module);
+}
 
 void CESICfgData::ReleaseObjArray(QList<tagXmlEntry*>& entries) {
     qDeleteAll(entries);

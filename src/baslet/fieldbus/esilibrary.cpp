@@ -29,7 +29,8 @@ bool SameDevice(const tagEtherCATSlaveInfo& device, const tagEtherCATSlave& slav
 
 QString EsiLibraryFile(const QString& libraryFolder, const QString& fileName) {
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..") ||
-        fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName.contains(QChar(0)))
+        fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
+        fileName.contains(QChar(0)))
         return {};
     return QDir(libraryFolder).filePath(fileName);
 }

@@ -12,7 +12,7 @@
 struct tagStartParam {
     quint16 wIndex = 0;
     quint8 bySub = 0;
-    quint16 wBitSize = 0; // 8, 16 or 32 for a parameter; the bit length of a PDO entry
+    quint16 wBitSize = 0;  // 8, 16 or 32 for a parameter; the bit length of a PDO entry
     quint8 byComplete = 0; // complete access
     quint32 dwValue = 0;
     quint16 wMapA = 0; // PDO entries only
@@ -33,7 +33,7 @@ struct tagGroupPDO {
     QString strName;
     qint32 bFixed = 0;
     QList<quint16> arrExclude; // PDOs that must not be assigned together with this one
-    QString strModule;         // instance name of the slot module the PDO came from; empty for the device's own
+    QString strModule; // instance name of the slot module the PDO came from; empty for the device's own
 
     bool operator==(const tagGroupPDO&) const = default;
 };

@@ -16,17 +16,21 @@ constexpr quint32 kAllBits = 0xFFFFFFFF;
 const QString kTooManySlaves = QStringLiteral("W2101");
 
 // A pulse or encoder axis word stored as -1 (never set) reads as its default.
-quint32 OrDefault(quint32 word, quint32 fallback) { return word == kAllBits ? fallback : word; }
-quint32 ProbeWord(quint32 word) { return word == kAllBits ? 0 : word & 0x8000FFFF; }
+quint32 OrDefault(quint32 word, quint32 fallback) {
+    return word == kAllBits ? fallback : word;
+}
+quint32 ProbeWord(quint32 word) {
+    return word == kAllBits ? 0 : word & 0x8000FFFF;
+}
 
 void WriteConvert(CArchive& ar, const tagAccDecConvert& c) {
-    ar << c.dTargetSpeed << c.dMotorSpeed << c.nMode << c.bDecEqualAcc << c.dAccTime << c.dDecTime << c.dAccSmooth
-       << c.dDecSmooth << c.dAcc << c.dDec << c.dJerk;
+    ar << c.dTargetSpeed << c.dMotorSpeed << c.nMode << c.bDecEqualAcc << c.dAccTime << c.dDecTime
+       << c.dAccSmooth << c.dDecSmooth << c.dAcc << c.dDec << c.dJerk;
 }
 
 void ReadConvert(CArchive& ar, tagAccDecConvert& c) {
-    ar >> c.dTargetSpeed >> c.dMotorSpeed >> c.nMode >> c.bDecEqualAcc >> c.dAccTime >> c.dDecTime >> c.dAccSmooth >>
-        c.dDecSmooth >> c.dAcc >> c.dDec >> c.dJerk;
+    ar >> c.dTargetSpeed >> c.dMotorSpeed >> c.nMode >> c.bDecEqualAcc >> c.dAccTime >> c.dDecTime >>
+        c.dAccSmooth >> c.dDecSmooth >> c.dAcc >> c.dDec >> c.dJerk;
 }
 
 // The nine kind-dependent words of an axis in their written order.
@@ -36,9 +40,17 @@ std::array<quint32, 9> KindWords(const tagEtherCATAxis& a) {
         return {a.dwPulseInput[1], a.dwPulseInput[0], a.dwPulseInput[2], a.dwPulseInput[3], a.dwProbe[0],
                 a.dwProbe[1],      a.dwPulseOutMode,  a.dwCompareOut,    a.dwCompareWidth};
     case AXIS_ENCODER:
-        return {a.dwCounterMode, a.dwCounterReset, a.dwCounterEnable, a.dwCounterPreset, a.dwProbe[0],
-                a.dwProbe[1],    0,                a.dwCompareOut,    a.dwCompareWidth};
-    default: return a.dwOutMap;
+        return {a.dwCounterMode,
+                a.dwCounterReset,
+                a.dwCounterEnable,
+                a.dwCounterPreset,
+                a.dwProbe[0],
+                a.dwProbe[1],
+                0,
+                a.dwCompareOut,
+                a.dwCompareWidth};
+    default:
+        return a.dwOutMap;
     }
 }
 
@@ -54,7 +66,9 @@ void SetKindWords(tagEtherCATAxis& a, const std::array<quint32, 9>& w) {
         a.dwCounterEnable = OrDefault(w[2], 0);
         a.dwCounterPreset = OrDefault(w[3], 0);
         break;
-    default: a.dwOutMap = w; return;
+    default:
+        a.dwOutMap = w;
+        return;
     }
     a.dwProbe = {ProbeWord(w[4]), ProbeWord(w[5])};
     a.dwCompareOut = OrDefault(w[7], 0);
@@ -64,7 +78,8 @@ void SetKindWords(tagEtherCATAxis& a, const std::array<quint32, 9>& w) {
 
 quint32 CSysBlockData::GetEtherCATSettingSize() const {
     const tagEtherCATSetting& s = m_info.EtherCATSetting;
-    quint32 bytes = kHeadBytes + kAxisBytes * quint32(s.arrAxes.size()) + kGroupBytes * quint32(s.arrGroups.size());
+    quint32 bytes =
+        kHeadBytes + kAxisBytes * quint32(s.arrAxes.size()) + kGroupBytes * quint32(s.arrGroups.size());
     for (const tagEtherCATSlave& slave : s.arrSlaves)
         bytes += slave.GetImageSize();
     return bytes / 2;
@@ -156,8 +171,8 @@ void CSysBlockData::SerializeEtherCATAxis(CArchive& ar, int withConvert) {
         for (int i = 0; i < 4; ++i)
             ar << quint32(0);
         const quint8 reverse = (a.wKind == AXIS_BUS2 || a.wKind == AXIS_ENCODER) ? 0 : a.byReverse;
-        ar << a.byEncoderMode << a.byDeviceMode << a.byPosLimitLogic << a.byNegLimitLogic << a.bySoftLimit << reverse
-           << a.byOriginLogic << quint8(0);
+        ar << a.byEncoderMode << a.byDeviceMode << a.byPosLimitLogic << a.byNegLimitLogic << a.bySoftLimit
+           << reverse << a.byOriginLogic << quint8(0);
         if (a.byDeviceMode)
             ar << a.fRotatePeriod << quint32(0);
         else

@@ -11,7 +11,8 @@ void tagEtherCATAxis::Unbind() {
 
 quint16 tagEtherCATSetting::GetNextAxisId() const {
     for (quint16 id = 0; id < 64; ++id)
-        if (std::none_of(arrAxes.begin(), arrAxes.end(), [&](const tagEtherCATAxis& a) { return a.wAxisId == id; }))
+        if (std::none_of(arrAxes.begin(), arrAxes.end(),
+                         [&](const tagEtherCATAxis& a) { return a.wAxisId == id; }))
             return id;
     return 64;
 }

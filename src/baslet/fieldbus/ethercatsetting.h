@@ -104,8 +104,8 @@ struct tagEtherCATSetting {
     quint8 byEnable = 0;
     quint8 byUseLrw = 0;
     quint8 byAllowMismatch = 0;
-    quint8 byOptions = 0; // bit 0 slaves configured individually, 1 no offline check, 2 restart slaves
-    quint32 dwCycle = 1000; // µs
+    quint8 byOptions = 0;     // bit 0 slaves configured individually, 1 no offline check, 2 restart slaves
+    quint32 dwCycle = 1000;   // µs
     quint16 wSyncOffset = 50; // %
     QString strName = QStringLiteral("EtherCAT Master");
     QList<tagEtherCATSlave> arrSlaves;

@@ -33,10 +33,14 @@ quint32 PdoImageBytes(const QList<tagGroupPDO>& groups) {
 // The cycle a Sync mode gives, or none for the user-defined mode.
 std::optional<quint32> CycleOfMode(quint8 mode, quint32 master) {
     switch (mode) {
-    case 1: return master;
-    case 2: return master * 2;
-    case 3: return master / 2;
-    default: return std::nullopt;
+    case 1:
+        return master;
+    case 2:
+        return master * 2;
+    case 3:
+        return master / 2;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -120,11 +124,13 @@ void tagEtherCATSlave::SerializeSlots(CArchive& ar) {
             else if (i < quint32(abySlotBits.size()))
                 low = quint8(abySlotBits[qsizetype(i)]);
             else
-                throw CInvalidArgException(QStringLiteral("slot bits %1 of %2").arg(i).arg(abySlotBits.size()));
+                throw CInvalidArgException(
+                    QStringLiteral("slot bits %1 of %2").arg(i).arg(abySlotBits.size()));
             ar << (kSlotMapping | i << 8 | low);
         }
         ar << quint32(0) << quint32(0);
-        ar << quint32(std::count_if(adwSlotIdent.begin(), adwSlotIdent.end(), [](quint32 id) { return id != 0; }));
+        ar << quint32(
+            std::count_if(adwSlotIdent.begin(), adwSlotIdent.end(), [](quint32 id) { return id != 0; }));
         for (quint32 ident : adwSlotIdent)
             ar << ident;
         return;

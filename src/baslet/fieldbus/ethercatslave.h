@@ -10,10 +10,10 @@
 class CArchive;
 
 struct tagEtherCATSlave : tagEtherCATSlaveInfo {
-    quint16 wDc0 = 1; // sync mode: 1 distributed clocks
-    quint16 wDc1 = 1; // DC sync event enabled
-    quint16 wDc2 = 1; // Sync0 enabled
-    quint16 wDc3 = 0; // Sync1 enabled
+    quint16 wDc0 = 1;       // sync mode: 1 distributed clocks
+    quint16 wDc1 = 1;       // DC sync event enabled
+    quint16 wDc2 = 1;       // Sync0 enabled
+    quint16 wDc3 = 0;       // Sync1 enabled
     quint8 bySync0Mode = 1; // 0 user defined, 1 master cycle, 2 twice, 3 half
     quint32 dwSync0Cycle = 1000;
     quint8 bySync1Mode = 1;
@@ -30,8 +30,8 @@ struct tagEtherCATSlave : tagEtherCATSlaveInfo {
     quint16 wSlotA = 0;
     quint16 wSlotB = 0;
     qint32 bSlotFixed = 0;
-    qint32 bSlotCfgByParam = 0; // slots configured through start parameters of 0xF030
-    QByteArray abySlotBits;     // one byte per slot mapping value (slot count + 1)
+    qint32 bSlotCfgByParam = 0;  // slots configured through start parameters of 0xF030
+    QByteArray abySlotBits;      // one byte per slot mapping value (slot count + 1)
     QList<quint32> adwSlotIdent; // module identifier per slot, 0 for an empty slot
     quint32 dwSlotValue = 0;
 

@@ -29,7 +29,8 @@ void AppendAssignment(QList<tagStartParam>& list, const QList<tagGroupPDO>& grou
     for (const tagGroupPDO& group : groups)
         if (group.byAssigned) {
             ++k;
-            list.append(MakeParam(QStringLiteral("Download %1:%2 index").arg(name).arg(k), object, k, 16, group.wIndex));
+            list.append(MakeParam(QStringLiteral("Download %1:%2 index").arg(name).arg(k), object, k, 16,
+                                  group.wIndex));
         }
     list.append(MakeParam(QStringLiteral("Download %1 count").arg(name), object, 0, 8, k));
 }
@@ -42,10 +43,13 @@ void AppendMapping(QList<tagStartParam>& list, const QList<tagGroupPDO>& groups)
         quint8 j = 0;
         for (const tagStartParam& entry : group.lstEntry) {
             ++j;
-            const quint32 value = quint32(entry.wIndex) << 16 | quint32(entry.bySub) << 8 | (entry.wBitSize & 0xFF);
-            list.append(MakeParam(QStringLiteral("Download PDO %1:%2 entry").arg(pdo).arg(j), group.wIndex, j, 32, value));
+            const quint32 value =
+                quint32(entry.wIndex) << 16 | quint32(entry.bySub) << 8 | (entry.wBitSize & 0xFF);
+            list.append(MakeParam(QStringLiteral("Download PDO %1:%2 entry").arg(pdo).arg(j), group.wIndex, j,
+                                  32, value));
         }
-        list.append(MakeParam(QStringLiteral("Download PDO %1 count").arg(pdo), group.wIndex, group.bySub, 8, j));
+        list.append(
+            MakeParam(QStringLiteral("Download PDO %1 count").arg(pdo), group.wIndex, group.bySub, 8, j));
     }
 }
 
@@ -62,7 +66,8 @@ int UpdatePdoFrom(const QList<tagGroupPDO>& source, tagGroupPDO& group) {
 
 // Removes the first group of the list with that PDO index.
 void RemoveFirstGroup(QList<tagGroupPDO>& list, quint16 index) {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const tagGroupPDO& g) { return g.wIndex == index; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const tagGroupPDO& g) { return g.wIndex == index; });
     if (it != list.end())
         list.erase(it);
 }
@@ -75,10 +80,13 @@ template <typename List> auto* FindParam(List& list, const tagStartParam& like) 
     return it == list.end() ? nullptr : &*it;
 }
 
-QString InstanceName(const QString& name, int slot) { return QStringLiteral("%1_%2").arg(name).arg(slot + 1); }
+QString InstanceName(const QString& name, int slot) {
+    return QStringLiteral("%1_%2").arg(name).arg(slot + 1);
+}
 
 // The module's PDO groups of one direction, shifted for the slot.
-QList<tagGroupPDO> PlacedGroups(const QList<tagGroupPDO>& groups, quint16 pdoShift, quint16 objShift, const QString& name) {
+QList<tagGroupPDO> PlacedGroups(const QList<tagGroupPDO>& groups, quint16 pdoShift, quint16 objShift,
+                                const QString& name) {
     QList<tagGroupPDO> placed;
     for (tagGroupPDO group : groups) {
         group.wIndex = quint16(group.wIndex + pdoShift);
@@ -159,7 +167,9 @@ QString tagEtherCATModules::GetModuleClass(quint32 ident) const {
     return module ? module->strClass : QString();
 }
 
-void tagEtherCATCfg::UpdateStartParam(tagStartParam& param) const { LookupObjectTexts(param, mapObjects); }
+void tagEtherCATCfg::UpdateStartParam(tagStartParam& param) const {
+    LookupObjectTexts(param, mapObjects);
+}
 
 int tagEtherCATCfg::GetStartParam(tagEtherCATItem& item) const {
     const auto it = mapObjects.constFind(item.dwIndex);
@@ -204,7 +214,8 @@ void tagEtherCATSlave::UpdateSlotStartParam() {
                 ++filled;
             }
     if (filled)
-        lstStartParam.append(MakeParam(QStringLiteral("Download slot cfg 0xF030 entry count"), 0xF030, 0, 8, filled));
+        lstStartParam.append(
+            MakeParam(QStringLiteral("Download slot cfg 0xF030 entry count"), 0xF030, 0, 8, filled));
 }
 
 void tagEtherCATSlave::AddModuleData(const tagEtherCATModule& module) {

@@ -34,9 +34,13 @@ void CLinkedItem::SerializeToZQM(CArchive& ar) {
     SerializeNumbers(ar);
 }
 
-CLinkedData::CLinkedData() { Initialize(); }
+CLinkedData::CLinkedData() {
+    Initialize();
+}
 
-CLinkedData::~CLinkedData() { ReleaseAll(); }
+CLinkedData::~CLinkedData() {
+    ReleaseAll();
+}
 
 void CLinkedData::Initialize() {
     if (m_items.size() > 4)
@@ -47,7 +51,8 @@ void CLinkedData::Initialize() {
 
 void CLinkedData::CheckIndex(int index, int size) const {
     if (index < 0 || index >= size)
-        throw CInvalidArgException(QStringLiteral("linked station index %1 outside 0..%2").arg(index).arg(size - 1));
+        throw CInvalidArgException(
+            QStringLiteral("linked station index %1 outside 0..%2").arg(index).arg(size - 1));
 }
 
 CLinkedItem* CLinkedData::GetAt(int index) const {
@@ -56,7 +61,8 @@ CLinkedItem* CLinkedData::GetAt(int index) const {
 }
 
 int CLinkedData::GetCurectSize() const {
-    return int(std::count_if(m_items.begin(), m_items.end(), [](const auto& item) { return item->ItemIsOK(); }));
+    return int(
+        std::count_if(m_items.begin(), m_items.end(), [](const auto& item) { return item->ItemIsOK(); }));
 }
 
 void CLinkedData::EnterMaps(CLinkedItem* item) {
@@ -76,7 +82,9 @@ void CLinkedData::InsertAt(int index, std::unique_ptr<CLinkedItem> item) {
     m_items.insert(m_items.begin() + index, std::move(item));
 }
 
-void CLinkedData::AddElemAt(int index) { InsertAt(index, std::make_unique<CLinkedItem>()); }
+void CLinkedData::AddElemAt(int index) {
+    InsertAt(index, std::make_unique<CLinkedItem>());
+}
 
 void CLinkedData::AddElemToEnd(int count) {
     for (int i = 0; i < count; ++i)
@@ -156,9 +164,13 @@ void CLinkedData::CheckUnique(MapKind map, quint32 bit) {
     }
 }
 
-void CLinkedData::CheckAliasUnique() { CheckUnique(ALIAS_MAP, CLinkedItem::CHECK_ALIAS_SAME); }
+void CLinkedData::CheckAliasUnique() {
+    CheckUnique(ALIAS_MAP, CLinkedItem::CHECK_ALIAS_SAME);
+}
 
-void CLinkedData::CheckStationUnique() { CheckUnique(STATION_MAP, CLinkedItem::CHECK_STATION_SAME); }
+void CLinkedData::CheckStationUnique() {
+    CheckUnique(STATION_MAP, CLinkedItem::CHECK_STATION_SAME);
+}
 
 int CLinkedData::GetStationList(QStringList& list) const {
     for (const auto& item : m_items) {

@@ -59,7 +59,9 @@ struct tagMotionSlave {
 
 private:
     // Clears the field's bits and ORs the value in, as the caller passes it.
-    void SetBits(quint32 mask, int shift, quint32 value) { dwType = (dwType & ~(mask << shift)) | (value << shift); }
+    void SetBits(quint32 mask, int shift, quint32 value) {
+        dwType = (dwType & ~(mask << shift)) | (value << shift);
+    }
 };
 
 struct tagMotionSetting {

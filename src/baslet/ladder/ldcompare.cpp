@@ -27,7 +27,8 @@ void SetStatus(const CLDElementPtr& elem, uint8_t status) {
 
 } // namespace
 
-void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList& tokens, uint32_t& flag) const {
+void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList& tokens,
+                         uint32_t& flag) const {
     if (elems != nullptr)
         elems->clear();
     tokens.clear();

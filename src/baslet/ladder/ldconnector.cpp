@@ -15,13 +15,13 @@ CLDConnector::CLDConnector(int32_t id, CLDData* owner) : CLDConnector() {
 }
 
 int CLDConnector::GetNVstNumOfHeadList() const {
-    return static_cast<int>(
-        std::count_if(m_lstHead.begin(), m_lstHead.end(), [](const CLDElementPtr& e) { return !e->m_bVisited; }));
+    return static_cast<int>(std::count_if(m_lstHead.begin(), m_lstHead.end(),
+                                          [](const CLDElementPtr& e) { return !e->m_bVisited; }));
 }
 
 int CLDConnector::GetNVstNumOfTailList() const {
-    return static_cast<int>(
-        std::count_if(m_lstTail.begin(), m_lstTail.end(), [](const CLDElementPtr& e) { return !e->m_bVisited; }));
+    return static_cast<int>(std::count_if(m_lstTail.begin(), m_lstTail.end(),
+                                          [](const CLDElementPtr& e) { return !e->m_bVisited; }));
 }
 
 void CLDConnector::UpdateHead(const CLDElementPtr& elem, CLDElement::EnumUpdateAction action,
@@ -40,8 +40,8 @@ void CLDConnector::Update(CLDElemList& list, const CLDElementPtr& elem, CLDEleme
     switch (action) {
     case CLDElement::Insert: {
         const tagCoordinate at = elem->GetCoordinate();
-        const auto pos =
-            std::find_if(list.begin(), list.end(), [&at](const CLDElementPtr& e) { return e->GetCoordinate() >= at; });
+        const auto pos = std::find_if(list.begin(), list.end(),
+                                      [&at](const CLDElementPtr& e) { return e->GetCoordinate() >= at; });
         list.insert(pos, elem);
         break;
     }

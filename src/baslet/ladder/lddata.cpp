@@ -217,7 +217,8 @@ int CLDData::IsEmptyRow(int row) const {
 }
 
 int CLDData::GetNextRow(int row) const {
-    for (int64_t r = std::max<int64_t>(static_cast<int64_t>(row) + 1, nMinRow); r <= static_cast<int64_t>(m_nEndRow); ++r) {
+    for (int64_t r = std::max<int64_t>(static_cast<int64_t>(row) + 1, nMinRow);
+         r <= static_cast<int64_t>(m_nEndRow); ++r) {
         if (RowHasElems(static_cast<int>(r)))
             return static_cast<int>(r);
     }
@@ -245,8 +246,9 @@ CLDConnectorPtr CLDData::CreateNewConn() {
 }
 
 void CLDData::RemoveConn(uint32_t id) {
-    const auto it = std::find_if(m_lstConn.begin(), m_lstConn.end(),
-                                 [id](const CLDConnectorPtr& c) { return static_cast<uint32_t>(c->m_nID) == id; });
+    const auto it = std::find_if(m_lstConn.begin(), m_lstConn.end(), [id](const CLDConnectorPtr& c) {
+        return static_cast<uint32_t>(c->m_nID) == id;
+    });
     if (it != m_lstConn.end())
         m_lstConn.erase(it);
 }

@@ -12,8 +12,8 @@
 #include <bit>
 #include <cstdint>
 #include <list>
-#include <unordered_map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class CArchive;
@@ -92,7 +92,9 @@ class CLDData : public CBaseData {
     const QList<uint16_t>& GetNetworks() const { return m_arrNetworks; }
     void ClearNetworks() { m_arrNetworks.clear(); }
     void AddNetwork(uint16_t row) { m_arrNetworks.append(row); }
-    void SetNetWorks(const QList<uint16_t>* rows) { m_arrNetworks = rows != nullptr ? *rows : QList<uint16_t>(); }
+    void SetNetWorks(const QList<uint16_t>* rows) {
+        m_arrNetworks = rows != nullptr ? *rows : QList<uint16_t>();
+    }
     void SetClearNetworkFlag(int flag) { m_bClearNetwork = flag; }
 
     void SetShowSymbol(int show) { m_bShowSymbol = show; }
@@ -167,7 +169,8 @@ class CLDData : public CBaseData {
     int SetAddressingWay(int way, CGVTList* globals);
     int UpdateCallName(const QString& oldName, const QString& newName);
     void ClearElemModify();
-    void AddMessageToFindPage(const QString& path, const CLDElement* elem, const tagSFCFindPlace* sfcPlace) const;
+    void AddMessageToFindPage(const QString& path, const CLDElement* elem,
+                              const tagSFCFindPlace* sfcPlace) const;
 
     // Comparison alignment.
     // 1 when aligned; 0 when the difference was too large to compute (nothing changed); -1 when a

@@ -196,7 +196,8 @@ void CLDData::RemoveEmptyLines() {
     const std::vector<CLDElementPtr> elems = GetElems();
     RemoveAllElems();
     for (const CLDElementPtr& elem : elems) {
-        const auto above = std::lower_bound(emptyRows.begin(), emptyRows.end(), elem->m_nRow) - emptyRows.begin();
+        const auto above =
+            std::lower_bound(emptyRows.begin(), emptyRows.end(), elem->m_nRow) - emptyRows.begin();
         if (above > 0)
             elem->MoveUp(static_cast<int>(above));
         SetElemAt(elem->GetKey(), elem);

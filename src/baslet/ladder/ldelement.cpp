@@ -2,7 +2,6 @@
 
 #include "baslet/ladder/ldconnector.h"
 
-
 uint32_t CLDElement::m_nGridWidth = 0;
 uint32_t CLDElement::m_nGridHeight = 0;
 uint32_t CLDElement::m_nGridText = 0;
@@ -44,7 +43,8 @@ void CLDElement::SetPosition(int32_t row, int32_t col) {
 }
 
 void CLDElement::AfterMove() {
-    m_nKey = static_cast<int32_t>(static_cast<uint32_t>(m_nRow) * m_nMapFactor + static_cast<uint32_t>(m_nCol));
+    m_nKey =
+        static_cast<int32_t>(static_cast<uint32_t>(m_nRow) * m_nMapFactor + static_cast<uint32_t>(m_nCol));
     m_dwMark = 1;
 }
 
@@ -90,11 +90,27 @@ int CountOf(const CLDConnectorPtr& conn, bool head, bool notVisitedOnly) {
 
 } // namespace
 
-int CLDElement::GetNumOfConnStartHead() const { return CountOf(m_spStartConn, true, false); }
-int CLDElement::GetNumOfConnStartTail() const { return CountOf(m_spStartConn, false, false); }
-int CLDElement::GetNumOfConnEndHead() const { return CountOf(m_spEndConn, true, false); }
-int CLDElement::GetNumOfConnEndTail() const { return CountOf(m_spEndConn, false, false); }
-int CLDElement::GetNVstNumOfConnStartHead() const { return CountOf(m_spStartConn, true, true); }
-int CLDElement::GetNVstNumOfConnStartTail() const { return CountOf(m_spStartConn, false, true); }
-int CLDElement::GetNVstNumOfConnEndHead() const { return CountOf(m_spEndConn, true, true); }
-int CLDElement::GetNVstNumOfConnEndTail() const { return CountOf(m_spEndConn, false, true); }
+int CLDElement::GetNumOfConnStartHead() const {
+    return CountOf(m_spStartConn, true, false);
+}
+int CLDElement::GetNumOfConnStartTail() const {
+    return CountOf(m_spStartConn, false, false);
+}
+int CLDElement::GetNumOfConnEndHead() const {
+    return CountOf(m_spEndConn, true, false);
+}
+int CLDElement::GetNumOfConnEndTail() const {
+    return CountOf(m_spEndConn, false, false);
+}
+int CLDElement::GetNVstNumOfConnStartHead() const {
+    return CountOf(m_spStartConn, true, true);
+}
+int CLDElement::GetNVstNumOfConnStartTail() const {
+    return CountOf(m_spStartConn, false, true);
+}
+int CLDElement::GetNVstNumOfConnEndHead() const {
+    return CountOf(m_spEndConn, true, true);
+}
+int CLDElement::GetNVstNumOfConnEndTail() const {
+    return CountOf(m_spEndConn, false, true);
+}

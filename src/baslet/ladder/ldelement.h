@@ -237,8 +237,7 @@ private:
 };
 
 // The fourteen kinds differ only in their kind number here; their shapes differ (drawing share).
-template <CLDElement::EnumElemType K>
-class CLDKindElement : public CLDElement {
+template <CLDElement::EnumElemType K> class CLDKindElement : public CLDElement {
 public:
     CLDKindElement() : CLDElement(K) {}
 };

@@ -29,8 +29,9 @@ struct BoxFrame {
     int firstRow; // top of the first parameter line of each side
 
     BoxFrame(const CLDElement& e, const Metrics& g)
-        : areaLeft(g.gw * e.m_nCol + g.lm), areaRight(areaLeft + e.m_nWidth * g.gw), boxLeft(areaLeft + e.m_nFbLeft),
-          boxRight(boxLeft + e.m_nFbWidth), firstRow(e.m_nTop + g.graph + g.text + 1) {}
+        : areaLeft(g.gw * e.m_nCol + g.lm), areaRight(areaLeft + e.m_nWidth * g.gw),
+          boxLeft(areaLeft + e.m_nFbLeft), boxRight(boxLeft + e.m_nFbWidth),
+          firstRow(e.m_nTop + g.graph + g.text + 1) {}
 };
 
 int CeilDiv(int a, int b) {
@@ -124,13 +125,14 @@ void CLDElement::DrawFbShape(CLVTList* locals, CDataManageCenter* hub, EnumViewM
     const int boxTop = m_nTop + 3;
     const int boxBottom = rows > 1 ? m_nTop + (2 * rows + 1) * g.graph + g.text - 1 : areaBottom - 2;
     AddRect(list, GdiRect(bl, boxTop, br, boxBottom), Brush(kBrushBox), p);
-    AddText(list, title, GdiRect(bl + 4, boxTop + 2, br - 4, boxTop + 2 + g.graph), kFontBold, kPenText, set.text,
-            kFmtCentre);
+    AddText(list, title, GdiRect(bl + 4, boxTop + 2, br - 4, boxTop + 2 + g.graph), kFontBold, kPenText,
+            set.text, kFmtCentre);
     if (title == QLatin1String("MC_Move"))
         m_bHasParam = 2;
     const int enableTop = m_nTop + g.text + 1;
     AddText(list, m_bHasParam == 2 ? QStringLiteral("Enable") : QStringLiteral("Execute"),
-            GdiRect(bl + 4, enableTop, br - 4, enableTop + g.graph), kFontNormal, kPenText, set.text, kFmtLeft);
+            GdiRect(bl + 4, enableTop, br - 4, enableTop + g.graph), kFontNormal, kPenText, set.text,
+            kFmtLeft);
 
     const QPen* pinPen = Pen(kPenText);
     int inputRow = frame.firstRow;
@@ -174,13 +176,14 @@ void CLDElement::DrawFbShape(CLVTList* locals, CDataManageCenter* hub, EnumViewM
             }
             // An operand the check could not place is shown in red.
             const QColor colour = line.word == QLatin1String("??") ? QColor(255, 0, 0) : set.text;
-            AddText(list, line.word, GdiRect(spanLeft, y, spanRight, y + g.graph), kFontNormal, kPenText, colour,
-                    input ? kFmtRight : kFmtLeft);
+            AddText(list, line.word, GdiRect(spanLeft, y, spanRight, y + g.graph), kFontNormal, kPenText,
+                    colour, input ? kFmtRight : kFmtLeft);
         }
         if (!line.comment.isEmpty()) {
             const QRect rect = input ? GdiRect(frame.areaLeft + 2, y + g.graph, bl - 2, y + 2 * g.graph)
                                      : GdiRect(br + 2, y + g.graph, frame.areaRight - 2, y + 2 * g.graph);
-            AddText(list, line.comment, rect, kFontNormal, kPenText, set.comment, input ? kFmtWrapRight : kFmtWrapLeft);
+            AddText(list, line.comment, rect, kFontNormal, kPenText, set.comment,
+                    input ? kFmtWrapRight : kFmtWrapLeft);
         }
         if (line.io == kParamInOut) {
             AddLine(list, QPoint(bl, pin + 3), QPoint(bl - 6, pin + 3), pinPen);

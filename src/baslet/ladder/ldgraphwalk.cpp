@@ -176,7 +176,9 @@ void CLDData::UpdateElementList(CLDElemList& list) {
     std::erase_if(list, [](const CLDElementPtr& e) { return e->IsLine(); });
     // The walk appends row by row, so most lists are in order already: a list sort would still cost a
     // logarithm per element.
-    const auto byKey = [](const CLDElementPtr& a, const CLDElementPtr& b) { return a->GetKey() < b->GetKey(); };
+    const auto byKey = [](const CLDElementPtr& a, const CLDElementPtr& b) {
+        return a->GetKey() < b->GetKey();
+    };
     if (!std::is_sorted(list.begin(), list.end(), byKey))
         list.sort(byKey);
 }
@@ -189,7 +191,8 @@ void CLDData::SetAllCommsConn() {
 }
 
 CLDElementPtr CLDData::FirstUnvisited(const CLDElemList& list) const {
-    const auto it = std::find_if(list.begin(), list.end(), [](const CLDElementPtr& e) { return !e->m_bVisited; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [](const CLDElementPtr& e) { return !e->m_bVisited; });
     return it == list.end() ? CLDElementPtr() : *it;
 }
 
@@ -228,7 +231,8 @@ void CLDData::SetVisitedFlag(const CLDElementPtr& elem) {
     std::list<CLDConnectorPtr> pending;
     std::unordered_set<const CLDConnector*> isPending;
     const auto enqueue = [&](const CLDConnectorPtr& conn, const CLDConnectorPtr& from) {
-        if (conn && conn != from && !conn->m_bVisited && conn->m_nID != 0 && isPending.insert(conn.get()).second)
+        if (conn && conn != from && !conn->m_bVisited && conn->m_nID != 0 &&
+            isPending.insert(conn.get()).second)
             pending.push_back(conn);
     };
     enqueue(elem->m_spStartConn, {});
@@ -341,8 +345,8 @@ int CLDData::ConvergeConnector(const CLDConnectorPtr& connIn) {
     return anyRemoved ? 1 : 0;
 }
 
-void CLDData::MergeInto(CLDElemList::iterator pos, const CLDConnectorPtr& target, const CLDConnectorPtr& source,
-                        bool towardsRight) {
+void CLDData::MergeInto(CLDElemList::iterator pos, const CLDConnectorPtr& target,
+                        const CLDConnectorPtr& source, bool towardsRight) {
     const CLDConnectorPtr keepTarget = target;
     const CLDConnectorPtr keepSource = source;
     CLDElemList inserted = towardsRight ? std::move(keepSource->m_lstHead) : std::move(keepSource->m_lstTail);
@@ -384,7 +388,8 @@ void CLDData::ConvergeTwoConnToLeft(CLDElemList::iterator pos, const CLDConnecto
 
 int CLDData::SetElemStepByCoor(long row, long col, int first, int last) {
     CLDElementPtr elem;
-    if (row < nMinRow || col < nMinCol || !GetElemByCoor(static_cast<uint32_t>(row), static_cast<uint32_t>(col), elem))
+    if (row < nMinRow || col < nMinCol ||
+        !GetElemByCoor(static_cast<uint32_t>(row), static_cast<uint32_t>(col), elem))
         return 0;
     elem->m_nStepStart = first;
     elem->m_nStepEnd = last;

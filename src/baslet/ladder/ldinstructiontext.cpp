@@ -153,7 +153,8 @@ QString CLDElement::GetInsByCheckRet(const tagCheckResult& result, int /*n*/) {
         else if (word == QLatin1String("BANI") || word == QLatin1String("BORI"))
             word = QStringLiteral("BLDI");
         else
-            word.replace(QLatin1String("AND"), QLatin1String("LD")).replace(QLatin1String("OR"), QLatin1String("LD"));
+            word.replace(QLatin1String("AND"), QLatin1String("LD"))
+                .replace(QLatin1String("OR"), QLatin1String("LD"));
         text = word + QLatin1Char(' ');
     }
     for (const QString& operand : result.lstOperands)

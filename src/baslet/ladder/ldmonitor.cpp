@@ -102,7 +102,8 @@ int CLDAddrList::RecreateAddrList(const tagCheckResult& check, const CGVTList* s
                 op.m_strText = entry->m_strName;
                 result = CCustomVarData::GetOperandData(op, globals, locals);
             }
-            if (result != OPERAND_RESOLVED || op.m_dwDataType == ZQM_DATA_ARRAY || op.m_dwDataType == ZQM_DATA_STRUCT) {
+            if (result != OPERAND_RESOLVED || op.m_dwDataType == ZQM_DATA_ARRAY ||
+                op.m_dwDataType == ZQM_DATA_STRUCT) {
                 entry->m_bSkip = 1;
             } else {
                 op.FillSoftAddr(*entry);

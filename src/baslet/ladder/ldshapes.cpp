@@ -47,8 +47,8 @@ int Settings::ColumnsOf(int bytes) const {
 }
 
 Metrics Metrics::Get() {
-    return {int(CLDElement::m_nGridWidth), int(CLDElement::m_nGridHeight), int(CLDElement::m_nGridText),
-            int(CLDElement::m_nGridGraph), int(CLDElement::m_nGridBlank), int(CLDElement::m_nGridChar),
+    return {int(CLDElement::m_nGridWidth),   int(CLDElement::m_nGridHeight), int(CLDElement::m_nGridText),
+            int(CLDElement::m_nGridGraph),   int(CLDElement::m_nGridBlank),  int(CLDElement::m_nGridChar),
             int(CLDElement::m_nGridComment), CLDElement::m_nLeftMargin};
 }
 
@@ -76,15 +76,17 @@ void AddRect(CShapeList& list, const QRect& rect, const QBrush* brush, const QPe
     list.AddTail(std::make_unique<ZQM_SHAPE::CShapeRect>(rect, brush, pen, brush, pen));
 }
 
-void AddText(CShapeList& list, const QString& text, const QRect& rect, int font, int pen, const QColor& colour,
-             unsigned format) {
-    list.AddTail(std::make_unique<ZQM_SHAPE::CShapeText>(text, rect, Font(font), Pen(pen), colour, colour, format));
+void AddText(CShapeList& list, const QString& text, const QRect& rect, int font, int pen,
+             const QColor& colour, unsigned format) {
+    list.AddTail(
+        std::make_unique<ZQM_SHAPE::CShapeText>(text, rect, Font(font), Pen(pen), colour, colour, format));
 }
 
 void AddBackground(CShapeList& list, const QRect& area, bool newMark) {
-    const QRect back = GdiRect(area.left() + 2, area.top() + 2, area.left() + area.width() - 1,
-                               area.top() + area.height());
-    AddRect(list, back, Brush(newMark ? kBrushNewBack : kBrushPlainBack), Pen(newMark ? kPenNewBack : kPenPlainBack));
+    const QRect back =
+        GdiRect(area.left() + 2, area.top() + 2, area.left() + area.width() - 1, area.top() + area.height());
+    AddRect(list, back, Brush(newMark ? kBrushNewBack : kBrushPlainBack),
+            Pen(newMark ? kPenNewBack : kPenPlainBack));
 }
 
 } // namespace ldshape
@@ -115,7 +117,8 @@ const QPen* NoPen() {
 }
 
 void AddImage(CShapeList& list, int key, const QPoint& at) {
-    const CCISBitmap* bitmap = CLDElement::m_pLDGDIItems ? CLDElement::m_pLDGDIItems->GetObject(key) : nullptr;
+    const CCISBitmap* bitmap =
+        CLDElement::m_pLDGDIItems ? CLDElement::m_pLDGDIItems->GetObject(key) : nullptr;
     list.AddTail(std::make_unique<ZQM_SHAPE::CShapeTransImage>(bitmap, at));
 }
 
@@ -132,7 +135,8 @@ QString OnOffText(const tagSoftAddr& entry) {
 
 } // namespace
 
-void CLDElement::Draw(QPainter* dc, EnumViewMode mode, CLVTList* locals, CDataManageCenter* hub, int x, int y) {
+void CLDElement::Draw(QPainter* dc, EnumViewMode mode, CLVTList* locals, CDataManageCenter* hub, int x,
+                      int y) {
     if (m_dwMark != 0 || !m_pShapeList) {
         CreateShapeList(locals, hub, mode);
         if (m_pShapeList)
@@ -214,10 +218,9 @@ void CLDElement::AddSymbol(EnumViewMode mode) {
         const int d = rising ? -1 : 1;
         const QPoint points[3] = {QPoint(cx, cy + d * (5 + w)), QPoint(cx - 3 - w, cy + d * 2),
                                   QPoint(cx + 3 + w, cy + d * 2)};
-        list.AddTail(std::make_unique<ZQM_SHAPE::CShapePolygon>(points, 3, Brush(kBrushState + s),
-                                                                 s == 0 ? p : Pen(kPenStateOutline + s),
-                                                                 Brush(kBrushState + s),
-                                                                 s == 0 ? p : Pen(kPenStateOutline + s)));
+        list.AddTail(std::make_unique<ZQM_SHAPE::CShapePolygon>(
+            points, 3, Brush(kBrushState + s), s == 0 ? p : Pen(kPenStateOutline + s), Brush(kBrushState + s),
+            s == 0 ? p : Pen(kPenStateOutline + s)));
     };
     if (mode == VIEW_MONITOR) {
         switch (m_eType) {
@@ -261,16 +264,18 @@ void CLDElement::AddSymbol(EnumViewMode mode) {
         line(cx + 16, cy, cx + 8, cy - 5, p);
         line(cx + 16, cy, cx + 8, cy + 5, p);
         const QColor colour = p ? p->color() : QColor(Qt::black);
-        AddText(list, QStringLiteral("S"), GdiRect(cx - 7, cy - 5, cx + 9, cy + 5), s == 0 ? kFontNormal : kFontBold,
-                kPenState + s, colour, kFmtCentre);
+        AddText(list, QStringLiteral("S"), GdiRect(cx - 7, cy - 5, cx + 9, cy + 5),
+                s == 0 ? kFontNormal : kFontBold, kPenState + s, colour, kFmtCentre);
         break;
     }
     case Coil:
         line(left, cy, cx - 20, cy, p);
         list.AddTail(std::make_unique<ZQM_SHAPE::CShapeArc>(GdiRect(cx - 20, cy - 5, cx - 10, cy + 5),
-                                                             QPoint(cx - 15, cy - 5), QPoint(cx - 15, cy + 5), p, p));
+                                                            QPoint(cx - 15, cy - 5), QPoint(cx - 15, cy + 5),
+                                                            p, p));
         list.AddTail(std::make_unique<ZQM_SHAPE::CShapeArc>(GdiRect(cx + 10, cy - 5, cx + 20, cy + 5),
-                                                             QPoint(cx + 15, cy + 5), QPoint(cx + 15, cy - 5), p, p));
+                                                            QPoint(cx + 15, cy + 5), QPoint(cx + 15, cy - 5),
+                                                            p, p));
         break;
     case Inst:
         line(left, cy, left + 3, cy, p);
@@ -314,7 +319,8 @@ void CLDElement::AddCommentBlock() {
     const int s = m_byState & 15;
     const QRect element = GetRect(true);
     const QRect area = element.adjusted(-1, 0, 0, 1);
-    AddImage(*m_pShapeList, IsFold() ? kBitmapFolded : kBitmapUnfolded, QPoint(area.left() - 19, area.top() + 1));
+    AddImage(*m_pShapeList, IsFold() ? kBitmapFolded : kBitmapUnfolded,
+             QPoint(area.left() - 19, area.top() + 1));
     AddRect(*m_pShapeList, area, Brush(s == 0 ? kBrushComment : kBrushState + s), NoPen());
     if (m_byState & 0x80)
         return;
@@ -323,7 +329,8 @@ void CLDElement::AddCommentBlock() {
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     for (int i = 0; i < m_nRowSpan && i < lines.size(); ++i) {
         const QRect rect(element.left(), m_nTop + i * g.comment, m_nWidth * g.gw, g.comment);
-        AddText(*m_pShapeList, QLatin1Char(' ') + lines.at(i), rect, kFontNormal, kPenText, set.comment, kFmtLeft);
+        AddText(*m_pShapeList, QLatin1Char(' ') + lines.at(i), rect, kFontNormal, kPenText, set.comment,
+                kFmtLeft);
     }
 }
 
@@ -363,14 +370,15 @@ void CLDElement::CreateTextList(CLVTList* locals, CDataManageCenter* hub, EnumVi
             const tagSoftAddr& entry = *entries.at(next++);
             const int bitmap = ForceBitmap(entry.m_nForceState);
             if (bitmap != 0) {
-                const QPoint at = hasMnemonic ? f.topLeft()
-                                              : QPoint((f.left() + f.left() + f.width()) / 2 - 5, f.top() + g.blank + 1);
+                const QPoint at =
+                    hasMnemonic ? f.topLeft()
+                                : QPoint((f.left() + f.left() + f.width()) / 2 - 5, f.top() + g.blank + 1);
                 AddImage(*m_pShapeList, bitmap, at);
             }
             if (hasMnemonic) {
                 const QRect value = v.adjusted(bitmap != 0 ? g.blank : 0, 0, 0, 0);
-                AddText(*m_pShapeList, CLDAddrList::DisplayText(entry), value, kFontNormal, kPenWatch, set.watch,
-                        kFmtLeftBottom);
+                AddText(*m_pShapeList, CLDAddrList::DisplayText(entry), value, kFontNormal, kPenWatch,
+                        set.watch, kFmtLeftBottom);
             }
         }
         v.translate(width, 0);
@@ -379,8 +387,8 @@ void CLDElement::CreateTextList(CLVTList* locals, CDataManageCenter* hub, EnumVi
             const bool noComment = isMnemonic || (call && i == 1);
             const QString comment = noComment ? QString() : GetComment(word, locals, hub);
             if (!comment.isEmpty())
-                AddText(*m_pShapeList, g_StrToMultirow(comment, n * set.charsPerCol), c, kFontNormal, kPenText,
-                        set.comment, kFmtMultiLine);
+                AddText(*m_pShapeList, g_StrToMultirow(comment, n * set.charsPerCol), c, kFontNormal,
+                        kPenText, set.comment, kFmtMultiLine);
             c.translate(width, 0);
             m_arrColTip.append(comment);
         }

@@ -18,10 +18,8 @@ struct Holder {
 // Reference-counted handle of the program models. Elements hold handles to each other (connectors
 // and their element lists), so the count is a plain integer and the owners break the cycles.
 // A handle to a derived class and one to its base made from it share one holder.
-template <class T>
-class SmartPtr {
-    template <class U>
-    friend class SmartPtr;
+template <class T> class SmartPtr {
+    template <class U> friend class SmartPtr;
 
     using Holder = detail::Holder;
 
@@ -37,11 +35,11 @@ public:
     }
     SmartPtr(const SmartPtr& other) : m_pHolder(other.m_pHolder), m_pObject(other.m_pObject) { AddRef(); }
     SmartPtr(SmartPtr&& other) noexcept
-        : m_pHolder(std::exchange(other.m_pHolder, nullptr)), m_pObject(std::exchange(other.m_pObject, nullptr)) {}
+        : m_pHolder(std::exchange(other.m_pHolder, nullptr)),
+          m_pObject(std::exchange(other.m_pObject, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    SmartPtr(const SmartPtr<U>& other) : m_pHolder(other.m_pHolder),
-                                         m_pObject(other.m_pObject) {
+    requires std::is_convertible_v<U*, T*> SmartPtr(const SmartPtr<U>& other)
+        : m_pHolder(other.m_pHolder), m_pObject(other.m_pObject) {
         AddRef();
     }
     ~SmartPtr() { Release(); }
@@ -62,8 +60,7 @@ public:
     }
 
     // A handle of another class to the same object, sharing its count; empty when the object is not a T.
-    template <class U>
-    static SmartPtr DynamicCast(const SmartPtr<U>& other) {
+    template <class U> static SmartPtr DynamicCast(const SmartPtr<U>& other) {
         SmartPtr result;
         if (T* p = dynamic_cast<T*>(other.m_pObject)) {
             result.m_pHolder = other.m_pHolder;
@@ -80,19 +77,14 @@ public:
     bool IsNull() const { return m_pObject == nullptr; }
     int32_t GetCount() const { return m_pHolder != nullptr ? m_pHolder->nCount : 0; }
 
-    template <class U>
-    bool operator==(const SmartPtr<U>& other) const {
+    template <class U> bool operator==(const SmartPtr<U>& other) const {
         return static_cast<const void*>(m_pObject) == static_cast<const void*>(other.get());
     }
     bool operator==(std::nullptr_t) const { return m_pObject == nullptr; }
-    template <class U>
-    bool operator<(const SmartPtr<U>& other) const {
+    template <class U> bool operator<(const SmartPtr<U>& other) const {
         return static_cast<const void*>(m_pObject) < static_cast<const void*>(other.get());
     }
-    template <class U>
-    bool operator>(const SmartPtr<U>& other) const {
-        return other < *this;
-    }
+    template <class U> bool operator>(const SmartPtr<U>& other) const { return other < *this; }
 
 private:
     void AddRef() {

@@ -59,7 +59,8 @@ bool CSFCAddrMultiMap::IsExist(const CSFCElementPtr& elem) const {
     if (!elem)
         return false;
     const QString text = elem->GetSoftAddr(false, nullptr);
-    return FindEntry(AddressForm(text), elem) != m_map.end() || FindEntry(SymbolForm(text), elem) != m_map.end();
+    return FindEntry(AddressForm(text), elem) != m_map.end() ||
+           FindEntry(SymbolForm(text), elem) != m_map.end();
 }
 
 unsigned CSFCAddrMultiMap::Count(const QString& text) const {

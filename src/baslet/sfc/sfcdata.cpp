@@ -28,7 +28,9 @@ CSFCData::CSFCData() : m_pMap(std::make_unique<CSFCElemMap>()) {
         m_bShowSymbol = showSymbol;
 }
 
-CSFCData::~CSFCData() { ClearData(true); }
+CSFCData::~CSFCData() {
+    ClearData(true);
+}
 
 void CSFCData::ClearData(bool clear) {
     // Compile links hold elements of the chart alive; they go first.
@@ -92,7 +94,9 @@ long CSFCData::GetFirstUnuseID(int kind, CGVTList* list) const {
     long first = 0;
     long last = 0;
     switch (kind) {
-    case CSFCElemBase::SFC_INIT_STEP: last = 19; break;
+    case CSFCElemBase::SFC_INIT_STEP:
+        last = 19;
+        break;
     case CSFCElemBase::SFC_STEP:
         first = 20;
         last = SFC_VAR::lMaxNormalStep;
@@ -101,7 +105,8 @@ long CSFCData::GetFirstUnuseID(int kind, CGVTList* list) const {
         prefix = QStringLiteral("LAD");
         last = SFC_VAR::lMaxLADBlock;
         break;
-    default: return -1;
+    default:
+        return -1;
     }
     for (long n = first; n <= last; ++n) {
         QString candidate = prefix + QString::number(n);
@@ -139,7 +144,8 @@ CSFCElemPtr CSFCData::Neighbour(const CSFCElemPtr& elem, int rowStep, int colSte
     return GetElemByCoor(tagCoordinate(static_cast<int32_t>(row), static_cast<int32_t>(col)));
 }
 
-int CSFCData::FindInProg(const QString& path, const QString& text, int matchCase, int wholeWord, int report) const {
+int CSFCData::FindInProg(const QString& path, const QString& text, int matchCase, int wholeWord,
+                         int report) const {
     int count = 0;
     for (const auto& entry : *m_pMap) {
         const CSFCElemPtr& elem = entry.value;
@@ -158,7 +164,8 @@ int CSFCData::FindInProg(const QString& path, const QString& text, int matchCase
     return count;
 }
 
-void CSFCData::AddMessageToFindPage(const QString& path, const CLDElement*, const CSFCElement* sfcElem) const {
+void CSFCData::AddMessageToFindPage(const QString& path, const CLDElement*,
+                                    const CSFCElement* sfcElem) const {
     if (sfcElem == nullptr)
         return;
     auto record = std::make_unique<tagErrorMessage>();
@@ -184,8 +191,7 @@ int CSFCData::CompareData(CSFCData& other) const {
         if (!otherMap.Lookup(entry.key, match) || match->GetType() != entry.value->GetType() ||
             match->GetSoftAddr(true, nullptr) != entry.value->GetSoftAddr(true, nullptr))
             return 0;
-        if (entry.value->HasInnerLAD() &&
-            !entry.value->GetLDData()->CompareData(*match->GetLDData(), 0))
+        if (entry.value->HasInnerLAD() && !entry.value->GetLDData()->CompareData(*match->GetLDData(), 0))
             return 0;
         match->SetVisitStatus(CSFCElemBase::VISIT_DONE);
     }

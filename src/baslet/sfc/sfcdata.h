@@ -46,7 +46,8 @@ class CSFCData : public CBaseData {
     CSFCElemPtr GetDownElem(const CSFCElemPtr& elem) const { return Neighbour(elem, 1, 0); }
     // Hits in the chart's elements and their inner ladders; each reported to the find page when asked.
     int FindInProg(const QString& path, const QString& text, int matchCase, int wholeWord, int report) const;
-    void AddMessageToFindPage(const QString& path, const CLDElement* ldElem, const CSFCElement* sfcElem) const;
+    void AddMessageToFindPage(const QString& path, const CLDElement* ldElem,
+                              const CSFCElement* sfcElem) const;
     // 1 when both charts are equal (comments aside); marks the matched elements of other as visited.
     int CompareData(CSFCData& other) const;
 

@@ -23,14 +23,29 @@ CSFCElemBase::~CSFCElemBase() = default;
 CSFCElemPtr CSFCElemBase::CreateElem(int kind, const tagCoordinate* at, const QString* softAddr) {
     CSFCElemPtr elem;
     switch (kind) {
-    case SFC_INIT_STEP: elem = Make<CSFCInitStep>(at); break;
-    case SFC_STEP: elem = Make<CSFCNormalStep>(at); break;
-    case SFC_LAD: elem = Make<CSFCLAD>(at); break;
-    case SFC_TRAN: elem = Make<CSFCTran>(at); break;
-    case SFC_JUMP: elem = Make<CSFCJump>(at); break;
-    case SFC_RESET: elem = Make<CSFCReset>(at); break;
-    case SFC_LINE: elem = Make<CSFCLine>(at); break;
-    default: return {};
+    case SFC_INIT_STEP:
+        elem = Make<CSFCInitStep>(at);
+        break;
+    case SFC_STEP:
+        elem = Make<CSFCNormalStep>(at);
+        break;
+    case SFC_LAD:
+        elem = Make<CSFCLAD>(at);
+        break;
+    case SFC_TRAN:
+        elem = Make<CSFCTran>(at);
+        break;
+    case SFC_JUMP:
+        elem = Make<CSFCJump>(at);
+        break;
+    case SFC_RESET:
+        elem = Make<CSFCReset>(at);
+        break;
+    case SFC_LINE:
+        elem = Make<CSFCLine>(at);
+        break;
+    default:
+        return {};
     }
     if (softAddr != nullptr && elem->HasSoftAddr())
         elem->SetSoftAddr(*softAddr);
@@ -66,7 +81,8 @@ bool CSFCElemBase::GetNameByAddress(const QString& address, QString& name, const
     if (list == nullptr)
         return false;
     QString found;
-    if (!list->FindNameByAddress(address, found) || found.trimmed().isEmpty() || found.size() > kMaxSymbolLength)
+    if (!list->FindNameByAddress(address, found) || found.trimmed().isEmpty() ||
+        found.size() > kMaxSymbolLength)
         return false;
     name = found;
     return true;
@@ -90,7 +106,8 @@ bool CSFCElemBase::TranStepString(QString& text, bool toAddress) {
     if (text.isEmpty())
         return false;
     QString result;
-    const bool ok = toAddress ? GetAddressByName(text, result, m_pGVTList) : GetNameByAddress(text, result, m_pGVTList);
+    const bool ok =
+        toAddress ? GetAddressByName(text, result, m_pGVTList) : GetNameByAddress(text, result, m_pGVTList);
     if (ok)
         text = result;
     return ok;
@@ -129,9 +146,13 @@ bool CSFCElemBase::BaseCanDownConnect(const CSFCElemPtr& other) const {
            other->IsUpConnectable();
 }
 
-bool CSFCElemBase::CanUpConnect(const CSFCElemPtr& other) const { return BaseCanUpConnect(other); }
+bool CSFCElemBase::CanUpConnect(const CSFCElemPtr& other) const {
+    return BaseCanUpConnect(other);
+}
 
-bool CSFCElemBase::CanDownConnect(const CSFCElemPtr& other) const { return BaseCanDownConnect(other); }
+bool CSFCElemBase::CanDownConnect(const CSFCElemPtr& other) const {
+    return BaseCanDownConnect(other);
+}
 
 bool CSFCElemBase::Copy(CSFCElemBase& other) {
     if (&other == this || other.m_nType != m_nType)

@@ -53,10 +53,12 @@ class CSFCElemBase : public CObject {
 
     // A new element of the kind; empty for a kind outside 0 to 6. The address text is taken only by
     // kinds that carry a target or step address (0, 1, 4, 5).
-    static CSFCElemPtr CreateElem(int kind, const tagCoordinate* at = nullptr, const QString* softAddr = nullptr);
+    static CSFCElemPtr CreateElem(int kind, const tagCoordinate* at = nullptr,
+                                  const QString* softAddr = nullptr);
     static CSFCElemPtr CloneElem(const CSFCElemPtr& source);
     static uint32_t GetItemKeyByCoordinate(const tagCoordinate& at, long factor) {
-        return static_cast<uint32_t>(at.nRow) * static_cast<uint32_t>(factor) + static_cast<uint32_t>(at.nCol);
+        return static_cast<uint32_t>(at.nRow) * static_cast<uint32_t>(factor) +
+               static_cast<uint32_t>(at.nCol);
     }
     static void GetCoordByKey(uint32_t key, tagCoordinate& at, long factor);
 
@@ -157,7 +159,9 @@ class CSFCElemBase : public CObject {
     void SetCol(int32_t col) { SetCoordinate(m_coordinate.nRow, col); }
     int32_t GetRow() const { return m_coordinate.nRow; }
     int32_t GetCol() const { return m_coordinate.nCol; }
-    uint32_t GetItemKey(long factor = m_lMaxCols) const { return GetItemKeyByCoordinate(m_coordinate, factor); }
+    uint32_t GetItemKey(long factor = m_lMaxCols) const {
+        return GetItemKeyByCoordinate(m_coordinate, factor);
+    }
     // Moves refuse (false, position kept) a result outside rows 0..699 or columns 0..99.
     bool MoveUp(long count);
     bool MoveDown(long count);

@@ -106,4 +106,6 @@ long CSFCElemPtrSet::FromList(const CSFCElemList& list) {
     return static_cast<long>(Size());
 }
 
-bool CSFCElemPtrSet::Insert(const CSFCElemPtr& elem) { return elem && m_entries.insert(elem).second; }
+bool CSFCElemPtrSet::Insert(const CSFCElemPtr& elem) {
+    return elem && m_entries.insert(elem).second;
+}

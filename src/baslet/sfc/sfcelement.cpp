@@ -24,7 +24,9 @@ void CSFCElement::SerializeAddress(CArchive& ar) {
         ar >> m_strSoftAddr;
 }
 
-void CSFCElement::Serialize(CArchive& ar) { SerializeAddress(ar); }
+void CSFCElement::Serialize(CArchive& ar) {
+    SerializeAddress(ar);
+}
 
 bool CSFCElement::Copy(CSFCElemBase& other) {
     if (!CSFCElemBase::Copy(other))

@@ -58,8 +58,8 @@ class CSFCElement : public CSFCElemBase {
 protected:
     CSFCElement();
     // The address text, with "*" behind it when mark is set and the inner diagram holds no valid element.
-    virtual void CreatePropertyTextShapes(ZQM_SHAPE::CShapeList* list, const QRect& rect, const QColor& colour,
-                                          const QColor& hlColour, bool mark);
+    virtual void CreatePropertyTextShapes(ZQM_SHAPE::CShapeList* list, const QRect& rect,
+                                          const QColor& colour, const QColor& hlColour, bool mark);
     // The arrow of jumps and resets; fillBrush is the triangle's pool brush.
     bool CreateArrowShapes(int fillBrush);
     explicit CSFCElement(const tagCoordinate& at);

@@ -35,9 +35,13 @@ constexpr int kReset = CSFCElemBase::SFC_RESET;
 constexpr int kLine = CSFCElemBase::SFC_LINE;
 } // namespace
 
-CSFCBlockElem::CSFCBlockElem() { CreateLDData(); }
+CSFCBlockElem::CSFCBlockElem() {
+    CreateLDData();
+}
 
-CSFCBlockElem::CSFCBlockElem(const tagCoordinate& at) : CSFCElement(at) { CreateLDData(); }
+CSFCBlockElem::CSFCBlockElem(const tagCoordinate& at) : CSFCElement(at) {
+    CreateLDData();
+}
 
 void CSFCBlockElem::Serialize(CArchive& ar) {
     SerializeAddress(ar);
@@ -57,12 +61,15 @@ CSFCStep::~CSFCStep() = default;
 tagSoftAddr& CSFCStep::DebugEntry() {
     if (!m_pDebugEntry) {
         // The step's bit as a monitored BOOL element.
-        m_pDebugEntry = std::make_unique<tagSoftAddr>(GetSoftAddr(true, nullptr).toUpper(), 0, QString(), 1, 0);
+        m_pDebugEntry =
+            std::make_unique<tagSoftAddr>(GetSoftAddr(true, nullptr).toUpper(), 0, QString(), 1, 0);
     }
     return *m_pDebugEntry;
 }
 
-void CSFCStep::SetDebugValue(const QString& value) { DebugEntry().m_strValue = value; }
+void CSFCStep::SetDebugValue(const QString& value) {
+    DebugEntry().m_strValue = value;
+}
 
 void CSFCStep::ClearDebugStatus() {
     m_bForced = false;
@@ -82,8 +89,12 @@ void CSFCStep::SetSoftAddrProp(const tagSoftAddr* entry) {
 }
 
 #define SFC_LEAF_CONSTRUCTORS(Class, Base, Kind)                                                             \
-    Class::Class() { SetType(Kind); }                                                                        \
-    Class::Class(const tagCoordinate& at) : Base(at) { SetType(Kind); }                                      \
+    Class::Class() {                                                                                         \
+        SetType(Kind);                                                                                       \
+    }                                                                                                        \
+    Class::Class(const tagCoordinate& at) : Base(at) {                                                       \
+        SetType(Kind);                                                                                       \
+    }                                                                                                        \
     Class::Class(Class& other) : Base() {                                                                    \
         SetType(Kind);                                                                                       \
         Copy(other);                                                                                         \
@@ -99,7 +110,9 @@ SFC_LEAF_CONSTRUCTORS(CSFCLine, CSFCElemBase, kLine)
 
 #undef SFC_LEAF_CONSTRUCTORS
 
-bool CSFCInitStep::CanUpConnect(const CSFCElemPtr&) const { return false; }
+bool CSFCInitStep::CanUpConnect(const CSFCElemPtr&) const {
+    return false;
+}
 bool CSFCInitStep::CanDownConnect(const CSFCElemPtr& other) const {
     return BaseCanDownConnect(other) && KindIn(other, {kTran, kLine});
 }

@@ -54,19 +54,24 @@ CSFCElemPtr CSFCElemList::Lookup(const CSFCElemPtr& elem) const {
 }
 
 CSFCElemPtr CSFCElemList::GetStartItem() const {
-    return Extreme(*this, [](const CSFCElemPtr& a, const CSFCElemPtr& b) { return a->GetCoordinate() < b->GetCoordinate(); });
+    return Extreme(*this, [](const CSFCElemPtr& a, const CSFCElemPtr& b) {
+        return a->GetCoordinate() < b->GetCoordinate();
+    });
 }
 
 CSFCElemPtr CSFCElemList::GetLowestElem() const {
-    return Extreme(*this, [](const CSFCElemPtr& a, const CSFCElemPtr& b) { return a->GetRow() > b->GetRow(); });
+    return Extreme(*this,
+                   [](const CSFCElemPtr& a, const CSFCElemPtr& b) { return a->GetRow() > b->GetRow(); });
 }
 
 CSFCElemPtr CSFCElemList::GetLeftElem() const {
-    return Extreme(*this, [](const CSFCElemPtr& a, const CSFCElemPtr& b) { return a->GetCol() < b->GetCol(); });
+    return Extreme(*this,
+                   [](const CSFCElemPtr& a, const CSFCElemPtr& b) { return a->GetCol() < b->GetCol(); });
 }
 
 CSFCElemPtr CSFCElemList::GetRightElem() const {
-    return Extreme(*this, [](const CSFCElemPtr& a, const CSFCElemPtr& b) { return a->GetCol() > b->GetCol(); });
+    return Extreme(*this,
+                   [](const CSFCElemPtr& a, const CSFCElemPtr& b) { return a->GetCol() > b->GetCol(); });
 }
 
 bool CSFCElemList::MoveAllElements(long rows, long columns) {

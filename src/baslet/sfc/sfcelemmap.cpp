@@ -1,7 +1,7 @@
 #include "baslet/sfc/sfcelemmap.h"
 
-#include "baslet/sfc/sfcelemlist.h"
 #include "baslet/sfc/sfcelement.h"
+#include "baslet/sfc/sfcelemlist.h"
 #include "platform/archive.h"
 
 #include <algorithm>
@@ -193,7 +193,8 @@ template <class Visit> void CSFCElemMap::ForEachCellIn(const QRect& rect, Visit 
     for (long row = firstRow; row < endRow; ++row) {
         for (long col = firstCol; col < endCol; ++col) {
             const uint32_t key = CSFCElemBase::GetItemKeyByCoordinate(
-                tagCoordinate(static_cast<int32_t>(row), static_cast<int32_t>(col)), CSFCElemBase::m_lMaxCols);
+                tagCoordinate(static_cast<int32_t>(row), static_cast<int32_t>(col)),
+                CSFCElemBase::m_lMaxCols);
             if (const CSFCElemPtr* elem = m_pMap->Find(key); elem != nullptr && *elem)
                 visit(key, *elem);
         }

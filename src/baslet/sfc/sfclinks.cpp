@@ -19,8 +19,12 @@ bool AllConfirmed(const CSFCElemList* list) {
            });
 }
 
-CSFCElemPtr FrontOf(CSFCElemList& list) { return list.empty() ? CSFCElemPtr() : list.front(); }
-CSFCElemPtr BackOf(CSFCElemList& list) { return list.empty() ? CSFCElemPtr() : list.back(); }
+CSFCElemPtr FrontOf(CSFCElemList& list) {
+    return list.empty() ? CSFCElemPtr() : list.front();
+}
+CSFCElemPtr BackOf(CSFCElemList& list) {
+    return list.empty() ? CSFCElemPtr() : list.back();
+}
 } // namespace
 
 void CSFCElement::CreateLinkLists() {
@@ -40,9 +44,13 @@ CSFCElemList* CSFCElement::GetTailList() {
     return m_pTailList.get();
 }
 
-int CSFCElement::HeadSize() const { return m_pHeadList ? static_cast<int>(m_pHeadList->size()) : 0; }
+int CSFCElement::HeadSize() const {
+    return m_pHeadList ? static_cast<int>(m_pHeadList->size()) : 0;
+}
 
-int CSFCElement::TailSize() const { return m_pTailList ? static_cast<int>(m_pTailList->size()) : 0; }
+int CSFCElement::TailSize() const {
+    return m_pTailList ? static_cast<int>(m_pTailList->size()) : 0;
+}
 
 long CSFCElement::AddHead(const CSFCElementPtr& elem) {
     CSFCElemList* list = GetHeadList();
@@ -68,9 +76,13 @@ long CSFCElement::AddTail(const CSFCElementPtr& elem) {
     return 0;
 }
 
-long CSFCElement::RemoveHead(const CSFCElementPtr& elem) { return RemoveEntries(m_pHeadList.get(), elem); }
+long CSFCElement::RemoveHead(const CSFCElementPtr& elem) {
+    return RemoveEntries(m_pHeadList.get(), elem);
+}
 
-long CSFCElement::RemoveTail(const CSFCElementPtr& elem) { return RemoveEntries(m_pTailList.get(), elem); }
+long CSFCElement::RemoveTail(const CSFCElementPtr& elem) {
+    return RemoveEntries(m_pTailList.get(), elem);
+}
 
 bool CSFCElement::AddHeads(const CSFCElemList* list) {
     CSFCElemList* own = GetHeadList();
@@ -105,13 +117,21 @@ void CSFCElement::ClearInnerLDCompileStatus() {
     m_pLDData->ClearAllConnVisitFlag();
 }
 
-bool CSFCElement::IsAllHeadConfirmed() const { return AllConfirmed(m_pHeadList.get()); }
+bool CSFCElement::IsAllHeadConfirmed() const {
+    return AllConfirmed(m_pHeadList.get());
+}
 
-bool CSFCElement::IsAllTailConfirmed() const { return AllConfirmed(m_pTailList.get()); }
+bool CSFCElement::IsAllTailConfirmed() const {
+    return AllConfirmed(m_pTailList.get());
+}
 
-long CSFCElement::UnConfirmedHeadCount() const { return m_pHeadList ? m_pHeadList->UnConfirmedElemCount() : -1; }
+long CSFCElement::UnConfirmedHeadCount() const {
+    return m_pHeadList ? m_pHeadList->UnConfirmedElemCount() : -1;
+}
 
-long CSFCElement::UnConfirmedTailCount() const { return m_pTailList ? m_pTailList->UnConfirmedElemCount() : -1; }
+long CSFCElement::UnConfirmedTailCount() const {
+    return m_pTailList ? m_pTailList->UnConfirmedElemCount() : -1;
+}
 
 void CSFCElement::ClearCompileStatus() {
     SetVisitStatus(VISIT_NONE);
@@ -128,13 +148,21 @@ void CSFCElement::ClearCompileConnect() {
 
 // The ends of the two lists, as the names say: no compiler here relies on another answer, and the lists
 // are never stored.
-CSFCElemPtr CSFCElement::FirstHead() { return FrontOf(*GetHeadList()); }
+CSFCElemPtr CSFCElement::FirstHead() {
+    return FrontOf(*GetHeadList());
+}
 
-CSFCElemPtr CSFCElement::LastHead() { return BackOf(*GetHeadList()); }
+CSFCElemPtr CSFCElement::LastHead() {
+    return BackOf(*GetHeadList());
+}
 
-CSFCElemPtr CSFCElement::FirstTail() { return FrontOf(*GetTailList()); }
+CSFCElemPtr CSFCElement::FirstTail() {
+    return FrontOf(*GetTailList());
+}
 
-CSFCElemPtr CSFCElement::LastTail() { return BackOf(*GetTailList()); }
+CSFCElemPtr CSFCElement::LastTail() {
+    return BackOf(*GetTailList());
+}
 
 CSFCElementPtr CSFCElement::TailExtreme(bool rightmost) const {
     CSFCElemPtr best;
@@ -149,9 +177,13 @@ CSFCElementPtr CSFCElement::TailExtreme(bool rightmost) const {
     return CSFCElementPtr::DynamicCast(best);
 }
 
-CSFCElementPtr CSFCElement::GetLeftTailElem() const { return TailExtreme(false); }
+CSFCElementPtr CSFCElement::GetLeftTailElem() const {
+    return TailExtreme(false);
+}
 
-CSFCElementPtr CSFCElement::GetRightTailElem() const { return TailExtreme(true); }
+CSFCElementPtr CSFCElement::GetRightTailElem() const {
+    return TailExtreme(true);
+}
 
 CSFCElementPtr CSFCElement::GetFarRightElem() const {
     CSFCElemPtr best;

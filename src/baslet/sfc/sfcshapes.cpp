@@ -84,20 +84,22 @@ QRect Rect(long l, long t, long r, long b) {
     return GdiRect(int(l), int(t), int(r), int(b));
 }
 
-void AddLine(CShapeList& list, long x1, long y1, long x2, long y2, int pen = kPenLine, int hlPen = kPenFocus) {
+void AddLine(CShapeList& list, long x1, long y1, long x2, long y2, int pen = kPenLine,
+             int hlPen = kPenFocus) {
     list.AddTail(std::make_unique<ZQM_SHAPE::CShapeLine>(QPoint(int(x1), int(y1)), QPoint(int(x2), int(y2)),
-                                                          Pen(pen), Pen(hlPen)));
+                                                         Pen(pen), Pen(hlPen)));
 }
 
 void AddBox(CShapeList& list, const QRect& rect, int brush, int hlBrush) {
     list.AddTail(std::make_unique<ZQM_SHAPE::CShapeRect>(rect, Brush(brush), Pen(kPenLine), Brush(hlBrush),
-                                                          Pen(kPenFocus)));
+                                                         Pen(kPenFocus)));
 }
 
-void AddText(CShapeList& list, const QString& text, const QRect& rect, const QColor& colour, const QColor& hlColour,
-             unsigned format) {
+void AddText(CShapeList& list, const QString& text, const QRect& rect, const QColor& colour,
+             const QColor& hlColour, unsigned format) {
     const QFont* font = CSFCElemBase::m_pGDIItems ? CSFCElemBase::m_pGDIItems->GetFont(kFontText) : nullptr;
-    list.AddTail(std::make_unique<ZQM_SHAPE::CShapeText>(text, rect, font, Pen(kPenText), colour, hlColour, format));
+    list.AddTail(
+        std::make_unique<ZQM_SHAPE::CShapeText>(text, rect, font, Pen(kPenText), colour, hlColour, format));
 }
 
 void AddComment(CShapeList& list, const QString& comment, const QRect& rect, const QColor& colour) {
@@ -209,7 +211,8 @@ bool CSFCStep::BuildStepShapes(std::unique_ptr<CShapeList>& target, int hlBrush)
     if (c.Tall()) {
         AddLine(list, c.cx, c.bBox, c.cx, c.t + c.h);
         if (!GetComment().isEmpty())
-            AddComment(list, GetComment(), Rect(c.l + 2, c.bBox + 1, c.r - 2, c.t + c.h), CommentColour(text));
+            AddComment(list, GetComment(), Rect(c.l + 2, c.bBox + 1, c.r - 2, c.t + c.h),
+                       CommentColour(text));
     }
     return true;
 }
@@ -280,7 +283,7 @@ bool CSFCElement::CreateArrowShapes(int fillBrush) {
     const QPoint points[3] = {QPoint(int(c.cx - 8), int(c.b - 15)), QPoint(int(c.cx + 8), int(c.b - 15)),
                               QPoint(int(c.cx), int(c.b - 3))};
     list.AddTail(std::make_unique<ZQM_SHAPE::CShapePolygon>(points, 3, Brush(fillBrush), Pen(kPenLine),
-                                                             Brush(kBrushFocus), Pen(kPenFocus)));
+                                                            Brush(kBrushFocus), Pen(kPenFocus)));
     const QColor text = TextColour();
     CreatePropertyTextShapes(&list, Rect(c.l + c.w / 2, c.b - 15, c.r, c.b), text, text, false);
     return true;

@@ -11,7 +11,7 @@ struct tagCamLine {
     double dMaster = 0;
     double dSlave = 0;
     double dSlope = 0;
-    double dRatio = 0; // used by shape 11 only
+    double dRatio = 0;  // used by shape 11 only
     quint8 byShape = 0; // curve law of the segment ending at this point
 };
 
@@ -64,7 +64,8 @@ public:
 
     quint16 wId = 21;
     quint8 byValue = 0;
-    std::array<quint16, 21> H{0, 2000, 0, 1000, 0, 2000, 0, 1000, 2, 1, 1, 0, 0, 1, 0, 100, 100, 16, 16, 0, 0};
+    std::array<quint16, 21> H{0, 2000, 0, 1000, 0,   2000, 0,  1000, 2, 1, 1,
+                              0, 0,    1, 0,    100, 100,  16, 16,   0, 0};
     quint16 wType = 0; // 0 cam table, 1 flying shear, 2 chasing cut
     QString strName;   // not stored
     tagCamGeneral general;

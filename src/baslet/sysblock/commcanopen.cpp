@@ -13,7 +13,9 @@ constexpr quint16 kSdoEnd = 0x02E4;
 constexpr int kSlaveBytes = 58;
 constexpr int kPdoBytes = 78;
 
-quint8 SwapAccess12(quint8 access) { return access == 1 ? 2 : access == 2 ? 1 : access; }
+quint8 SwapAccess12(quint8 access) {
+    return access == 1 ? 2 : access == 2 ? 1 : access;
+}
 } // namespace
 
 void tagPdoParam_Cfg::Serialize(CArchive& ar) {
@@ -41,7 +43,9 @@ CCommCanOpen::CCommCanOpen() : CCommModalBase(0, COMM_MODAL_CANOPEN) {
     awTxElem.fill(0xFFFF);
 }
 
-CCommCanOpen::CCommCanOpen(const CCommCanOpen& other) : CCommModalBase(other) { Copy(other); }
+CCommCanOpen::CCommCanOpen(const CCommCanOpen& other) : CCommModalBase(other) {
+    Copy(other);
+}
 
 CCommCanOpen& CCommCanOpen::operator=(const CCommCanOpen& other) {
     if (this != &other) {
@@ -99,16 +103,18 @@ quint8 CCommCanOpen::GetPdoNum() const {
 }
 
 int CCommCanOpen::GetMonFlagCount() const {
-    return int(std::count_if(lstSlaves.begin(), lstSlaves.end(), [](const auto& s) { return s->GuardMode() == 1; }));
+    return int(
+        std::count_if(lstSlaves.begin(), lstSlaves.end(), [](const auto& s) { return s->GuardMode() == 1; }));
 }
 
 int CCommCanOpen::GetNodeGuardCount() const {
-    return int(std::count_if(lstSlaves.begin(), lstSlaves.end(), [](const auto& s) { return s->GuardMode() == 2; }));
+    return int(
+        std::count_if(lstSlaves.begin(), lstSlaves.end(), [](const auto& s) { return s->GuardMode() == 2; }));
 }
 
 int CCommCanOpen::UpdateHasSdoFlag() {
-    const int count =
-        int(std::count_if(lstSlaves.begin(), lstSlaves.end(), [](const auto& s) { return !s->arrSdo.empty(); }));
+    const int count = int(
+        std::count_if(lstSlaves.begin(), lstSlaves.end(), [](const auto& s) { return !s->arrSdo.empty(); }));
     bHasSdo = count != 0 ? 1 : 0;
     return count;
 }
@@ -263,7 +269,8 @@ void CCommCanOpen::ReadImage(CArchive& in) {
         s->dwRxMask = ar.ReadBE<quint32>();
         for (quint32& id : s->adwRxCobId)
             id = ar.ReadBE<quint32>();
-        ar >> s->byNodeId >> s->byRwSub5 >> s->byRwMapping >> s->byGuardMode >> s->byTxPdoCount >> s->byRxPdoCount;
+        ar >> s->byNodeId >> s->byRwSub5 >> s->byRwMapping >> s->byGuardMode >> s->byTxPdoCount >>
+            s->byRxPdoCount;
         if ((s->dwDeviceType & 0xFFFF) == 402)
             s->adwNmtParam[0] = 1;
         lstSlaves.push_back(std::move(s));

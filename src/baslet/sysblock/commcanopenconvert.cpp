@@ -58,8 +58,8 @@ private:
 
 // The slave's PDO records of one direction from the enabled PDOs of the list; returns the in-use and
 // changed-from-default mask bits 0 to 19.
-quint32 TakePdos(const std::vector<tagCanPdo>& list, quint16 base, quint8 nodeId, bool pdoMapped, EdsView& eds,
-                 std::array<tagPdoParam_Cfg, 4>& records, std::array<quint32, 4>& cobIds) {
+quint32 TakePdos(const std::vector<tagCanPdo>& list, quint16 base, quint8 nodeId, bool pdoMapped,
+                 EdsView& eds, std::array<tagPdoParam_Cfg, 4>& records, std::array<quint32, 4>& cobIds) {
     quint32 mask = 0;
     for (const tagCanPdo& pdo : list) {
         if (!pdo.bValid || pdo.wCommIndex < base || pdo.wCommIndex > base + 3)
@@ -78,7 +78,8 @@ quint32 TakePdos(const std::vector<tagCanPdo>& list, quint16 base, quint8 nodeId
         quint16 reg = pdo.wFirstReg;
         for (int i = 0; i < rec.byEntryCount; ++i) {
             const tagCanMapping& m = pdo.arrMapping[size_t(i)];
-            rec.adwEntry[size_t(i)] = quint32(m.wIndex) << 16 | quint32(m.bySubIndex) << 8 | (m.dwBits & 0xFF);
+            rec.adwEntry[size_t(i)] =
+                quint32(m.wIndex) << 16 | quint32(m.bySubIndex) << 8 | (m.dwBits & 0xFF);
             rec.abySize[size_t(i)] = quint8(m.dwBits / 8);
             if (pdoMapped && pdo.wFirstReg != 0) {
                 rec.awElem[size_t(i)] = reg;
@@ -121,9 +122,18 @@ quint8 WritableByte(EdsView& eds, quint16 first, quint16 second, int sub) {
 }
 
 std::array<quint32, 12> NmtFromAxis(const tagCanAxis& a) {
-    return {quint32(a.bEnabled), quint32(a.nScale1),      quint32(a.nScale2),       quint32(a.nScale3),
-            quint32(a.nScale4),  quint32(a.nTerm5),       quint32(a.nHomingMethod), quint32(a.nHomingSpeed1),
-            quint32(a.nHomingAcc), quint32(a.nHomingSpeed2), a.wExtra,             quint32(a.bExtraPresent)};
+    return {quint32(a.bEnabled),
+            quint32(a.nScale1),
+            quint32(a.nScale2),
+            quint32(a.nScale3),
+            quint32(a.nScale4),
+            quint32(a.nTerm5),
+            quint32(a.nHomingMethod),
+            quint32(a.nHomingSpeed1),
+            quint32(a.nHomingAcc),
+            quint32(a.nHomingSpeed2),
+            a.wExtra,
+            quint32(a.bExtraPresent)};
 }
 
 tagCanAxis AxisFromNmt(const std::array<quint32, 12>& p) {
@@ -199,12 +209,14 @@ void CCommCanOpen::GetCanopenData(CanopenData& data) const {
         slave.bNoInit = info->nCfgFlag2 != 0;
         slave.axis = AxisFromNmt(info->adwNmtParam);
         for (const tagSdoEntry& e : info->arrSdo)
-            slave.arrSdo.push_back({e.wIndex, e.bySubIndex, e.strName, e.wDataType, e.dwValue, e.wBits, e.bHasValue,
-                                    e.byAccess});
+            slave.arrSdo.push_back({e.wIndex, e.bySubIndex, e.strName, e.wDataType, e.dwValue, e.wBits,
+                                    e.bHasValue, e.byAccess});
         for (int k = 0; k < 4; ++k)
-            slave.lstTxPdo.push_back(PdoFromRecord(info->txPdo[size_t(k)], info->dwTxMask, k, kTxCommBase, "Tx"));
+            slave.lstTxPdo.push_back(
+                PdoFromRecord(info->txPdo[size_t(k)], info->dwTxMask, k, kTxCommBase, "Tx"));
         for (int k = 0; k < 4; ++k)
-            slave.lstRxPdo.push_back(PdoFromRecord(info->rxPdo[size_t(k)], info->dwRxMask, k, kRxCommBase, "Rx"));
+            slave.lstRxPdo.push_back(
+                PdoFromRecord(info->rxPdo[size_t(k)], info->dwRxMask, k, kRxCommBase, "Rx"));
         // The module's consumer byte holds the producer's node id; 0 means no consumer.
         slave.arrConsumers = {{info->byConsumerOn != 0, info->byConsumerOn, info->wConsumerTime}};
         slave.nReserved2 = 1; // the slave's PDOs own D registers
@@ -240,13 +252,13 @@ int CCommCanOpen::SetCanopenData(const CanopenData& data, const QString& edsFold
         info->adwNmtParam = NmtFromAxis(slave.axis);
         for (const tagCanSdo& e : slave.arrSdo)
             if (e.byKind > 1)
-                info->arrSdo.push_back(
-                    {e.wIndex, e.bySubIndex, e.strComment, e.wDataType, e.dwValue, e.wBits, e.bFlag, e.byKind});
+                info->arrSdo.push_back({e.wIndex, e.bySubIndex, e.strComment, e.wDataType, e.dwValue, e.wBits,
+                                        e.bFlag, e.byKind});
         const bool mapped = slave.nReserved2 != 0;
-        info->dwTxMask = TakePdos(slave.lstTxPdo, kTxCommBase, slave.byNodeId, mapped, eds, info->txPdo,
-                                  info->adwTxCobId);
-        info->dwRxMask = TakePdos(slave.lstRxPdo, kRxCommBase, slave.byNodeId, mapped, eds, info->rxPdo,
-                                  info->adwRxCobId);
+        info->dwTxMask =
+            TakePdos(slave.lstTxPdo, kTxCommBase, slave.byNodeId, mapped, eds, info->txPdo, info->adwTxCobId);
+        info->dwRxMask =
+            TakePdos(slave.lstRxPdo, kRxCommBase, slave.byNodeId, mapped, eds, info->rxPdo, info->adwRxCobId);
         // One count per PDO slot in use, so the image's PDO count matches the records it writes.
         info->byTxPdoCount = quint8(std::popcount(info->dwTxMask & 0xFu));
         info->byRxPdoCount = quint8(std::popcount(info->dwRxMask & 0xFu));

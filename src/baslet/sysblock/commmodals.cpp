@@ -13,7 +13,9 @@ void CCommProfibus::Serialize(CArchive& ar) {
 void CCommSerial::Serialize(CArchive& ar) {
     PadBE<quint16>(ar, 8);
     if (ar.IsStoring()) {
-        const tagSerialPortSetting block = nMode == 1 ? freePort : nMode == 2 ? modbus : tagSerialPortSetting();
+        const tagSerialPortSetting block = nMode == 1   ? freePort
+                                           : nMode == 2 ? modbus
+                                                        : tagSerialPortSetting();
         for (quint16 word : block.w)
             ar.WriteBE(word);
         return;

@@ -8,7 +8,8 @@ void ClearCGPTable() {
             node = BFMNode{0, 0, 0, 0};
 }
 
-SpecModal::SpecModal(const QString& name, int channels) : strName(name), arrChannels(size_t(std::max(0, channels))) {
+SpecModal::SpecModal(const QString& name, int channels)
+    : strName(name), arrChannels(size_t(std::max(0, channels))) {
     InitData();
 }
 

@@ -48,7 +48,7 @@ public:
     std::array<std::array<quint16, kSpecChannels>, 5> W{};
     std::array<std::array<QString, kSpecChannels>, kSpecRefs> R;
     std::array<quint8, kSpecChannels> E{};
-    std::array<std::array<qint32, kSpecChannels>, 7> V{}; // V0 to V6
+    std::array<std::array<qint32, kSpecChannels>, 7> V{};  // V0 to V6
     std::array<std::array<quint16, kSpecChannels>, 4> U{}; // U0 to U3
     std::array<quint8, kSpecChannels> F{}, G{};
 };

@@ -64,7 +64,9 @@ std::vector<std::pair<quint16, SpecModal*>> CSpecModalsMap::SpecModules() const 
 
 // Both parts of the section count the same modules: a module whose kind changed after it was stored at a
 // position past the lists is written in neither.
-int CSpecModalsMap::GetSpecCount() const { return int(SpecModules().size()); }
+int CSpecModalsMap::GetSpecCount() const {
+    return int(SpecModules().size());
+}
 
 void CSpecModalsMap::Serialize(CArchive& ar) {
     SerializeAddrModal(ar);
@@ -161,10 +163,24 @@ std::vector<BFMNode> CSpecModalsMap::ListItems(quint16 position, const SpecModal
                 items.push_back(BFMNode{quint16(110 + i), quint16(start.wValue + i), quint8(list), 1});
     };
     switch (list) {
-    case 0: take(0, 4094); take(1, 4095); break;
-    case 1: take(2, 0); take(3, 1); take(4, 2); takeRun(); break;
-    case 2: record.E[5].byList = 2; take(5, 10); break;
-    default: take(6, 11); takeRun(); break;
+    case 0:
+        take(0, 4094);
+        take(1, 4095);
+        break;
+    case 1:
+        take(2, 0);
+        take(3, 1);
+        take(4, 2);
+        takeRun();
+        break;
+    case 2:
+        record.E[5].byList = 2;
+        take(5, 10);
+        break;
+    default:
+        take(6, 11);
+        takeRun();
+        break;
     }
     return items;
 }
@@ -224,7 +240,8 @@ void CSpecModalsMap::LoadWRList(CArchive& ar, int moduleCount) {
         const quint8 ordinal = ar.Read<quint8>();
         const quint8 count = ar.Read<quint8>();
         wCount = quint16(wCount + 2 + 5 * count);
-        const auto found = ordinal < modules.size() ? modules[ordinal] : std::pair<quint16, SpecModal*>{0, nullptr};
+        const auto found =
+            ordinal < modules.size() ? modules[ordinal] : std::pair<quint16, SpecModal*>{0, nullptr};
         for (int i = 0; i < count; ++i) {
             const quint16 id = ar.ReadBE<quint16>();
             ar.Read<quint8>();
@@ -241,13 +258,27 @@ void CSpecModalsMap::LoadWRList(CArchive& ar, int moduleCount) {
             CGP& record = tCGP[found.first];
             int entry = -1;
             switch (id) {
-            case 0: entry = 2; break;
-            case 1: entry = 3; break;
-            case 2: entry = 4; break;
-            case 10: entry = 5; break;
-            case 11: entry = 6; break;
-            case 4094: entry = 0; break;
-            case 4095: entry = 1; break;
+            case 0:
+                entry = 2;
+                break;
+            case 1:
+                entry = 3;
+                break;
+            case 2:
+                entry = 4;
+                break;
+            case 10:
+                entry = 5;
+                break;
+            case 11:
+                entry = 6;
+                break;
+            case 4094:
+                entry = 0;
+                break;
+            case 4095:
+                entry = 1;
+                break;
             default:
                 if (id >= 100 && id <= 109)
                     entry = 7 + (id - 100);

@@ -45,7 +45,9 @@ void CModLinkArray::Serialize(CArchive& ar, bool withText) {
     SerializeRows(ar, withText, byEnable != 0);
 }
 
-void CModLinkArray::SerializeForModbustcp(CArchive& ar, bool withText) { SerializeRows(ar, withText, true); }
+void CModLinkArray::SerializeForModbustcp(CArchive& ar, bool withText) {
+    SerializeRows(ar, withText, true);
+}
 
 void CModLinkArray::SerializeRows(CArchive& ar, bool withText, bool enabled) {
     if (ar.IsStoring()) {

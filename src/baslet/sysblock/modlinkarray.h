@@ -14,8 +14,8 @@ struct CMODLINKItem {
     quint8 byStation = 1;
     quint8 abyIp[4] = {192, 168, 1, 100};
     quint16 wPort = 502;
-    quint8 byTrigger = 1;   // the exchange waits for the M bit wTriggerM
-    quint8 byFunction = 3;  // Modbus function code
+    quint8 byTrigger = 1;  // the exchange waits for the M bit wTriggerM
+    quint8 byFunction = 3; // Modbus function code
     quint16 wTriggerM = 2000;
     quint16 wRemoteAddr = 2000;
     quint16 wCount = 1;

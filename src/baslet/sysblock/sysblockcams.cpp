@@ -44,10 +44,14 @@ enum class Ratio { None, Always, Shape11 };
 
 int TypeBase(const CCamSetting& cam) {
     switch (cam.wType) {
-    case 0: return 64 + 20 * int(cam.general.lines.size());
-    case 1: return 116;
-    case 2: return 124;
-    default: return 0;
+    case 0:
+        return 64 + 20 * int(cam.general.lines.size());
+    case 1:
+        return 116;
+    case 2:
+        return 124;
+    default:
+        return 0;
     }
 }
 

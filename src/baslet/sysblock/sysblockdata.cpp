@@ -32,14 +32,20 @@ tagSerialPortSetting& tagPortBlocks::Block(int protocol) {
 
 const tagSerialPortSetting& tagPortBlocks::Block(int protocol) const {
     switch (protocol) {
-    case PORT_TYPE_FREE: return freePort;
-    case PORT_TYPE_MODBUS: return modbus;
-    case PORT_TYPE_NN: return nn;
-    default: return program;
+    case PORT_TYPE_FREE:
+        return freePort;
+    case PORT_TYPE_MODBUS:
+        return modbus;
+    case PORT_TYPE_NN:
+        return nn;
+    default:
+        return program;
     }
 }
 
-CommPortSetting::CommPortSetting() { port3.modbus.w[0] = 0x4007; }
+CommPortSetting::CommPortSetting() {
+    port3.modbus.w[0] = 0x4007;
+}
 
 CSysBlockData::CSysBlockData() = default;
 
@@ -81,7 +87,7 @@ int CSysBlockData::InitSaveArea(quint16 mode) {
     using G = tagBatterySaveElemAddr;
     auto& p = m_info.BatteryInfo.pairs;
     if (mode == 1 || mode == 4) {
-        const tagSavePair values[G::GROUPS] = {{1280, 200}, {0, 0}, {256, 100}, {0, 0}, {236, 28}, {0, 0},
+        const tagSavePair values[G::GROUPS] = {{1280, 200}, {0, 0}, {256, 100},  {0, 0}, {236, 28}, {0, 0},
                                                {0, 0},      {0, 0}, {5120, 140}, {0, 0}, {0, 0},    {0, 0}};
         std::copy(std::begin(values), std::end(values), p.begin());
     } else if (mode == 2 || mode == 3 || mode == 5) {
@@ -100,15 +106,28 @@ int CSysBlockData::InitInputFilter(quint16 mode) {
         f.byConst2 = const2;
     };
     switch (mode) {
-    case 1: set(255, 8, 0, 8); break;
-    case 2: set(255, 10, 0, 0); break;
-    case 3: set(255, 8, 0, 0); break;
-    case 4: set(255, 10, 255, 10); break;
+    case 1:
+        set(255, 8, 0, 8);
+        break;
+    case 2:
+        set(255, 10, 0, 0);
+        break;
+    case 3:
+        set(255, 8, 0, 0);
+        break;
+    case 4:
+        set(255, 10, 255, 10);
+        break;
     case 100:
-    case 101: m_info.NumberFilter3.wConst.fill(8); break;
+    case 101:
+        m_info.NumberFilter3.wConst.fill(8);
+        break;
     case 103:
-    case 105: m_info.NumberFilter3.wConst.fill(0); break;
-    default: break;
+    case 105:
+        m_info.NumberFilter3.wConst.fill(0);
+        break;
+    default:
+        break;
     }
     return 1;
 }
@@ -215,8 +234,8 @@ quint32 CSysBlockData::GetBatterySaveSize() const {
     using G = tagBatterySaveElemAddr;
     const auto& p = m_info.BatteryInfo.pairs;
     auto count = [&p](int group) { return quint32(p[size_t(group)].wCount); };
-    const quint32 bits = count(G::M1) + count(G::M2) + count(G::S1) + count(G::S2) + count(G::C1) + count(G::C2) +
-                         count(G::T1) + count(G::T2);
+    const quint32 bits = count(G::M1) + count(G::M2) + count(G::S1) + count(G::S2) + count(G::C1) +
+                         count(G::C2) + count(G::T1) + count(G::T2);
     quint32 words = count(G::T1) + count(G::T2) + count(G::D1) + count(G::D2) + count(G::R1) + count(G::R2) +
                     2 * count(G::C2);
     const quint32 start = p[G::C1].wStart;
@@ -232,7 +251,8 @@ ISpecModalDobrin* CSysBlockData::CreateSpecModalDobrin() const {
     return creater.CreateSpecModalDobrin(m_pOwner->GetHardwareFile());
 }
 
-std::unique_ptr<SpecModal> CSysBlockData::DescribeModule(ISpecModalDobrin* dobrin, quint16 code, int side, bool fill) {
+std::unique_ptr<SpecModal> CSysBlockData::DescribeModule(ISpecModalDobrin* dobrin, quint16 code, int side,
+                                                         bool fill) {
     if (!dobrin)
         return nullptr;
     QString name;
@@ -329,34 +349,61 @@ QByteArray CSysBlockData::GroupBytes(int group) {
     CMemFile memory;
     CArchive ar(&memory, CArchive::store);
     switch (group) {
-    case 1: SerializeBatteryInfo(ar); break;
-    case 2: SerializeOutputPoint(ar); break;
+    case 1:
+        SerializeBatteryInfo(ar);
+        break;
+    case 2:
+        SerializeOutputPoint(ar);
+        break;
     case 3:
         SerializeDogTime(ar);
         SerializeScanTime(ar);
         break;
-    case 4: SerializeInputFilter(ar); break;
-    case 5: SerializeInputPoint(ar); break;
-    case 6: SerializeAdvanceSetting(ar); break;
+    case 4:
+        SerializeInputFilter(ar);
+        break;
+    case 5:
+        SerializeInputPoint(ar);
+        break;
+    case 6:
+        SerializeAdvanceSetting(ar);
+        break;
     case 7:
         SerializeSpedModals(ar);
         SerializeModuleList(ar);
         SerializeModuleListMR(ar);
         SerializeLeftExtend(ar);
         break;
-    case 8: SerializeCamSetting(ar); break;
-    case 9: SerializePortSetting(ar); break;
-    case 10: SerializePortSetting1(ar); break;
-    case 11: SerializePortSetting2(ar); break;
-    case 12: SerializeCanopenSetting(ar); break;
+    case 8:
+        SerializeCamSetting(ar);
+        break;
+    case 9:
+        SerializePortSetting(ar);
+        break;
+    case 10:
+        SerializePortSetting1(ar);
+        break;
+    case 11:
+        SerializePortSetting2(ar);
+        break;
+    case 12:
+        SerializeCanopenSetting(ar);
+        break;
     case 13:
         SerializeEthSetting(ar);
         SerializeModbusTcpSetting(ar);
         break;
-    case 14: SerializeEtherCATAxis(ar, 0); break;
-    case 15: SerializeEtherCATAxisGroup(ar); break;
-    case 16: SerializeEtherCATSetting(ar, 0); break;
-    default: break;
+    case 14:
+        SerializeEtherCATAxis(ar, 0);
+        break;
+    case 15:
+        SerializeEtherCATAxisGroup(ar);
+        break;
+    case 16:
+        SerializeEtherCATSetting(ar, 0);
+        break;
+    default:
+        break;
     }
     ar.Close();
     return memory.Data();

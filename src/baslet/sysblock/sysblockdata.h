@@ -54,7 +54,8 @@ class CSysBlockData : public CBaseData {
     ISpecModalDobrin* CreateSpecModalDobrin() const;
     // A module described by code and side: name, kind, first value and channel count from the
     // description, then filled when fill is set; null when either step fails.
-    static std::unique_ptr<SpecModal> DescribeModule(ISpecModalDobrin* dobrin, quint16 code, int side, bool fill);
+    static std::unique_ptr<SpecModal> DescribeModule(ISpecModalDobrin* dobrin, quint16 code, int side,
+                                                     bool fill);
 
     // Sections of the body, public for the comparison and tests.
     void SerializeBatteryInfo(CArchive& ar);

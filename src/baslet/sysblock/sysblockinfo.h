@@ -8,10 +8,10 @@
 #include "baslet/fieldbus/motionslave.h"
 #include "baslet/sysblock/camsetting.h"
 #include "baslet/sysblock/commmodals.h"
+#include "baslet/sysblock/extmodulemap.h"
 #include "baslet/sysblock/mdiconfiglist.h"
 #include "baslet/sysblock/modlinkarray.h"
 #include "baslet/sysblock/serialportsetting.h"
-#include "baslet/sysblock/extmodulemap.h"
 
 #include <QByteArray>
 
@@ -28,17 +28,17 @@ struct tagBatterySaveElemAddr {
     enum Group { M1, M2, S1, S2, C1, C2, T1, T2, D1, D2, R1, R2, GROUPS };
     quint16 wId = 1;
     std::array<tagSavePair, GROUPS> pairs{{{500, 1500},
-                                            {500, 1500},
-                                            {500, 492},
-                                            {500, 492},
-                                            {100, 100},
-                                            {220, 36},
-                                            {246, 10},
-                                            {246, 10},
-                                            {500, 1500},
-                                            {500, 1500},
-                                            {0, 0},
-                                            {0, 0}}};
+                                           {500, 1500},
+                                           {500, 492},
+                                           {500, 492},
+                                           {100, 100},
+                                           {220, 36},
+                                           {246, 10},
+                                           {246, 10},
+                                           {500, 1500},
+                                           {500, 1500},
+                                           {0, 0},
+                                           {0, 0}}};
 };
 
 struct tagOutputPoint {

@@ -24,23 +24,65 @@ struct tagKindLayout {
 tagKindLayout LayoutOf(int kind) {
     tagKindLayout l;
     switch (kind) {
-    case 20: case 36: l.a = 1; break;
-    case 21: l.a = 2; break;
-    case 22: case 23: l.b = 2; break;
-    case 24: l.a = 1; l.b = 2; break;
-    case 37: l.a = 2; l.b = 2; break;
-    case 38: l.a = 4; break;
-    case 39: l.b = 4; break;
-    case 25: l.c = 4; break;
-    case 26: case 27: l.c = 8; break;
-    case 28: l.c = 4; l.cVariant = true; break;
-    case 29: case 30: l.c = 8; l.cVariant = true; break;
-    case 31: l.d = 4; l.dVariant = true; break;
-    case 32: l.d = 4; break;
-    case 33: l.d = 8; break;
-    case 34: l.e = 2; break;
-    case 35: l.f = 2; break;
-    default: break;
+    case 20:
+    case 36:
+        l.a = 1;
+        break;
+    case 21:
+        l.a = 2;
+        break;
+    case 22:
+    case 23:
+        l.b = 2;
+        break;
+    case 24:
+        l.a = 1;
+        l.b = 2;
+        break;
+    case 37:
+        l.a = 2;
+        l.b = 2;
+        break;
+    case 38:
+        l.a = 4;
+        break;
+    case 39:
+        l.b = 4;
+        break;
+    case 25:
+        l.c = 4;
+        break;
+    case 26:
+    case 27:
+        l.c = 8;
+        break;
+    case 28:
+        l.c = 4;
+        l.cVariant = true;
+        break;
+    case 29:
+    case 30:
+        l.c = 8;
+        l.cVariant = true;
+        break;
+    case 31:
+        l.d = 4;
+        l.dVariant = true;
+        break;
+    case 32:
+        l.d = 4;
+        break;
+    case 33:
+        l.d = 8;
+        break;
+    case 34:
+        l.e = 2;
+        break;
+    case 35:
+        l.f = 2;
+        break;
+    default:
+        break;
     }
     return l;
 }

@@ -6,7 +6,9 @@
 using namespace sysblockio;
 
 namespace {
-bool IsFilterForm3(quint16 mode) { return mode == 100 || mode == 101 || mode == 103 || mode == 105; }
+bool IsFilterForm3(quint16 mode) {
+    return mode == 100 || mode == 101 || mode == 103 || mode == 105;
+}
 } // namespace
 
 void CSysBlockData::SerializeBody(CArchive& ar) {
@@ -83,9 +85,15 @@ static void SerializeTime(CArchive& ar, tagTimeSetting& time) {
     BE(ar, time.wTime);
 }
 
-void CSysBlockData::SerializeDogTime(CArchive& ar) { SerializeTime(ar, m_info.DogTime); }
-void CSysBlockData::SerializeScanTime(CArchive& ar) { SerializeTime(ar, m_info.ScanTime); }
-void CSysBlockData::SerializeheckTime(CArchive& ar) { SerializeTime(ar, m_info.CheckTime); }
+void CSysBlockData::SerializeDogTime(CArchive& ar) {
+    SerializeTime(ar, m_info.DogTime);
+}
+void CSysBlockData::SerializeScanTime(CArchive& ar) {
+    SerializeTime(ar, m_info.ScanTime);
+}
+void CSysBlockData::SerializeheckTime(CArchive& ar) {
+    SerializeTime(ar, m_info.CheckTime);
+}
 
 void CSysBlockData::SerializeInputFilter(CArchive& ar) {
     if (m_pOwner && IsFilterForm3(m_pOwner->GetFilterMode()))
@@ -169,15 +177,21 @@ void CSysBlockData::SerializePortSetting(CArchive& ar) {
     SerializePortWithLink(ar, port, 0, protocolMode != 0);
 }
 
-void CSysBlockData::SerializePortSetting1(CArchive& ar) { SerializePortWithLink(ar, m_info.PortSetting.port1, 1, true); }
+void CSysBlockData::SerializePortSetting1(CArchive& ar) {
+    SerializePortWithLink(ar, m_info.PortSetting.port1, 1, true);
+}
 
-void CSysBlockData::SerializePortSetting2(CArchive& ar) { SerializePortWithLink(ar, m_info.PortSetting2.port2, 2, true); }
+void CSysBlockData::SerializePortSetting2(CArchive& ar) {
+    SerializePortWithLink(ar, m_info.PortSetting2.port2, 2, true);
+}
 
 void CSysBlockData::SerializePortSetting3(CArchive& ar) {
     SerializePortWithLink(ar, m_info.PortSetting.port3, 3, m_pOwner && (m_pOwner->GetSupportCom3() & 2));
 }
 
-void CSysBlockData::SerializeSpedModals(CArchive& ar) { m_info.SpedModals.Serialize(ar); }
+void CSysBlockData::SerializeSpedModals(CArchive& ar) {
+    m_info.SpedModals.Serialize(ar);
+}
 
 void CSysBlockData::SerializeIntPriority(CArchive& ar) {
     Identity(ar, m_info.wIntPriorityId);
@@ -198,7 +212,9 @@ void CSysBlockData::SerializeCommModals(CArchive& ar) {
     m_info.CommModals.Serialize(ar);
 }
 
-void CSysBlockData::SerializeMDIConfigs(CArchive& ar) { m_info.MDIConfigs.Serialize(ar); }
+void CSysBlockData::SerializeMDIConfigs(CArchive& ar) {
+    m_info.MDIConfigs.Serialize(ar);
+}
 
 void CSysBlockData::SerializeEthSetting(CArchive& ar) {
     tagEthernetCfg& eth = m_info.EthSetting;

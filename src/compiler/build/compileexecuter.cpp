@@ -1,5 +1,5 @@
-// The compile executer: the work runs on a pool thread; its messages are filed and WM_COMPILE_DONE posted on the
-// application's thread (where the windows live) once it is done, so both arrive after Run has returned.
+// The compile executer: the work runs on a pool thread; its messages are filed and WM_COMPILE_DONE posted on
+// the application's thread (where the windows live) once it is done, so both arrive after Run has returned.
 #include "baslet/core/errorcenter.h"
 #include "compiler/build/projectcompiler.h"
 #include "compiler/build/uploadrebuild.h"
@@ -31,7 +31,8 @@ public:
             [files = m_files, option = m_eOption, hub = m_pHub, window = m_window] {
                 auto outcome = std::make_shared<CompileOutcome>();
                 if (hub)
-                    *outcome = option == CMP_REBUILD ? RebuildFromUpload(*hub) : CompileUnits(files, option, *hub);
+                    *outcome =
+                        option == CMP_REBUILD ? RebuildFromUpload(*hub) : CompileUnits(files, option, *hub);
                 Deliver(window, option, outcome);
             });
         return 1;
@@ -70,7 +71,7 @@ private:
 
 } // namespace compiler
 
-ICompileExecuter* ICompilerCreater::CreateCompiler(QList<tagFileProp>* files, QObject* window, EnumCmpOption option,
-                                                   CDataManageCenter* hub) {
+ICompileExecuter* ICompilerCreater::CreateCompiler(QList<tagFileProp>* files, QObject* window,
+                                                   EnumCmpOption option, CDataManageCenter* hub) {
     return new compiler::CompileExecuter(files, window, option, hub);
 }

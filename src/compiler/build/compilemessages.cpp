@@ -9,7 +9,8 @@ QString CompileMessageCode(CompileCode code) {
     return QStringLiteral("E05%1").arg(int(code) + 1, 2, 10, QLatin1Char('0'));
 }
 
-std::unique_ptr<tagErrorMessage> CompileRecord(const QString& code, const QString& file, int line, int argument) {
+std::unique_ptr<tagErrorMessage> CompileRecord(const QString& code, const QString& file, int line,
+                                               int argument) {
     auto record = std::make_unique<tagErrorMessage>();
     record->strCode = code;
     record->strFilePath = file;

@@ -80,8 +80,8 @@ struct ProgramUnit {
     tagFileProp file;
     QString strPath;
     QByteArray document;
-    QStringList lines; // the instruction list the unit compiles to
-    QList<int> keys;   // a ladder unit: the grid key of each line's element (-1 none)
+    QStringList lines;        // the instruction list the unit compiles to
+    QList<int> keys;          // a ladder unit: the grid key of each line's element (-1 none)
     QList<ChartPlace> places; // an SFC unit: the chart element of each line
     CLVTList locals;
 };
@@ -169,7 +169,8 @@ private:
     bool ReadDocument(const tagFileProp& file, QByteArray& bytes) {
         QFile f(PathOf(file));
         if (!f.open(QIODevice::ReadOnly)) {
-            m_messages.push_back(CompileRecord(ConvertMessageCode(ConvertCode::UnreadableSource), PathOf(file)));
+            m_messages.push_back(
+                CompileRecord(ConvertMessageCode(ConvertCode::UnreadableSource), PathOf(file)));
             return false;
         }
         bytes = f.readAll();
@@ -180,7 +181,8 @@ private:
     void ReadGlobals(const tagFileProp& file, ucd::Bytes& body) {
         CGVTTable table;
         if (!table.OpenFile(PathOf(file)) || !EncodeGlobals(table, *m_hub.GetLinkedData(), body))
-            m_messages.push_back(CompileRecord(ConvertMessageCode(ConvertCode::UnreadableSource), PathOf(file)));
+            m_messages.push_back(
+                CompileRecord(ConvertMessageCode(ConvertCode::UnreadableSource), PathOf(file)));
     }
 
     void LoadProgram(const tagFileProp& file, std::vector<ProgramUnit>& units) {
@@ -216,7 +218,8 @@ private:
             unit.locals = ld.m_LVTList;
         }
         if (!read) {
-            m_messages.push_back(CompileRecord(ConvertMessageCode(ConvertCode::UnreadableSource), unit.strPath));
+            m_messages.push_back(
+                CompileRecord(ConvertMessageCode(ConvertCode::UnreadableSource), unit.strPath));
             return;
         }
         if (file.dwCategory == FILE_CATEGORY_MAIN)
@@ -231,7 +234,8 @@ private:
         m_hub.SetLVTList(&unit.locals);
         ucd::CodeUnit codeUnit{PouName(unit.file).toStdString(), std::uint32_t(code.steps.size()), 0};
         if (unit.file.dwType == FILE_TYPE_ST) { // a statement tree rather than steps
-            CompileStUnit(m_hub, m_files, {unit.lines.join(QLatin1Char('\n')), unit.strPath, codeUnit.name, &unit.locals},
+            CompileStUnit(m_hub, m_files,
+                          {unit.lines.join(QLatin1Char('\n')), unit.strPath, codeUnit.name, &unit.locals},
                           code, m_messages);
             unit.lines.clear();
         }
@@ -242,7 +246,9 @@ private:
             tagCheckResult result;
             if (!m_checker->Check(unit.lines[i], &result, 0, 0, 0)) {
                 for (int m = 0; m < result.lstMsgCodes.size(); ++m)
-                    Report(CompileRecord(result.lstMsgCodes[m], unit.strPath, i, result.lstMsgArgs.value(m, -1)), unit, i);
+                    Report(
+                        CompileRecord(result.lstMsgCodes[m], unit.strPath, i, result.lstMsgArgs.value(m, -1)),
+                        unit, i);
                 continue;
             }
             const int instruction = models::InstructionCodeOf(words.strMnemonic.toUpper().toStdString());
@@ -311,7 +317,8 @@ private:
             tagCheckResult result;
             if (!checker->Check(lines[i], &result, 0, 0, 0)) {
                 for (int m = 0; m < result.lstMsgCodes.size(); ++m)
-                    m_messages.push_back(CompileRecord(result.lstMsgCodes[m], path, i, result.lstMsgArgs.value(m, -1)));
+                    m_messages.push_back(
+                        CompileRecord(result.lstMsgCodes[m], path, i, result.lstMsgArgs.value(m, -1)));
                 sound = false;
                 continue;
             }
@@ -343,8 +350,9 @@ private:
         CSysBlockData* sysBlock = m_hub.GetSysBlock();
         if (whole && !sysBlock)
             return Fail(CompileCode::ImageWriteFailed, QString());
-        const QString failed = WriteReleaseImages(QDir(m_hub.GetProjectPath()).filePath(QStringLiteral("Release")),
-                                                  images, whole ? sysBlock : nullptr, whole);
+        const QString failed =
+            WriteReleaseImages(QDir(m_hub.GetProjectPath()).filePath(QStringLiteral("Release")), images,
+                               whole ? sysBlock : nullptr, whole);
         if (!failed.isEmpty())
             return Fail(CompileCode::ImageWriteFailed, failed);
         return true;

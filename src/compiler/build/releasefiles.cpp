@@ -105,7 +105,8 @@ QString WriteReleaseImages(const QString& releaseFolder, const ReleaseImages& im
         if (!image(kUserVars, ucd::KIND_USER_VARS, EncodeDocuments(images.userVars)))
             return QLatin1String(kUserVars);
         names.append(QLatin1String(kSysBlock));
-        if (!sysBlock || !sysBlock->SaveZQMFile(staging.filePath(QLatin1String(kSysBlock)), sysBlock->GetImageVersion()))
+        if (!sysBlock ||
+            !sysBlock->SaveZQMFile(staging.filePath(QLatin1String(kSysBlock)), sysBlock->GetImageVersion()))
             return QLatin1String(kSysBlock);
     }
     return MoveFilesInto(staging.path(), names, releaseFolder) ? QString() : releaseFolder;

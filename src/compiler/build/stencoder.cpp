@@ -12,15 +12,14 @@ namespace compiler {
 namespace {
 
 // Operator codes of the tree: the written form's index + 1; "&" is AND.
-constexpr std::array<const char*, 15> kBinary = {"OR", "XOR", "AND", "=", "<>", "<", ">", "<=", ">=",
-                                                 "+",  "-",   "*",   "/", "MOD", "**"};
+constexpr std::array<const char*, 15> kBinary = {
+    "OR", "XOR", "AND", "=", "<>", "<", ">", "<=", ">=", "+", "-", "*", "/", "MOD", "**"};
 constexpr std::uint8_t kNot = 16;
 constexpr std::uint8_t kNegate = 17;
 
 class TreeWriter {
 public:
-    std::optional<ucd::Bytes> Run(const StBlock& program)
-    {
+    std::optional<ucd::Bytes> Run(const StBlock& program) {
         Block(program);
         if (!m_bFits)
             return std::nullopt;
@@ -29,38 +28,32 @@ public:
 
 private:
     // A count or text too long for its field makes the whole tree refused, never cut.
-    template <typename Field>
-    Field Count(std::size_t n)
-    {
+    template <typename Field> Field Count(std::size_t n) {
         if (n > std::numeric_limits<Field>::max())
             m_bFits = false;
         return Field(n);
     }
 
-    void Text(const QString& text)
-    {
+    void Text(const QString& text) {
         const std::string utf8 = text.toStdString();
         Count<std::uint16_t>(utf8.size());
         m_w.Text(utf8);
     }
 
-    void Block(const StBlock& block)
-    {
+    void Block(const StBlock& block) {
         m_w.U16(Count<std::uint16_t>(block.size()));
         for (const auto& statement : block)
             Statement(*statement);
     }
 
-    void Else(const StStmt& s)
-    {
+    void Else(const StStmt& s) {
         m_w.U8(s.bHasElse ? 1 : 0);
         if (s.bHasElse)
             Block(s.elseBody);
     }
 
-    void Statement(const StStmt& s)
-    {
-        m_w.U8(std::uint8_t(int(s.kind) + 1)); // the kinds in the order of StStmtKind
+    void Statement(const StStmt& s) {
+        m_w.U8(std::uint8_t(int(s.kind) + 1));                // the kinds in the order of StStmtKind
         m_w.U16(std::uint16_t(std::min(s.pos.line, 0xFFFF))); // where it was written; the last line beyond
         switch (s.kind) {
         case StStmtKind::Assign:
@@ -119,8 +112,7 @@ private:
         }
     }
 
-    void Call(const StExpr& call)
-    {
+    void Call(const StExpr& call) {
         const int code = models::StInstructionCodeOf(call.text.toUpper().toStdString());
         m_w.U16(code < 0 ? 0xFFFF : std::uint16_t(code));
         Text(call.text);
@@ -132,8 +124,7 @@ private:
         }
     }
 
-    void Expr(const StExpr& e)
-    {
+    void Expr(const StExpr& e) {
         switch (e.kind) {
         case StExprKind::Operand:
             m_w.U8(0);
@@ -166,8 +157,7 @@ private:
         }
     }
 
-    static std::uint8_t BinaryCode(const QString& op)
-    {
+    static std::uint8_t BinaryCode(const QString& op) {
         for (std::size_t i = 0; i < kBinary.size(); ++i) {
             if (op == QLatin1String(kBinary[i]))
                 return std::uint8_t(i + 1);
@@ -181,8 +171,7 @@ private:
 
 } // namespace
 
-std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program)
-{
+std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program) {
     return TreeWriter().Run(program);
 }
 

@@ -10,8 +10,7 @@
 namespace compiler {
 
 bool CompileStUnit(CDataManageCenter& hub, const QList<tagFileProp>& files, const StUnitSource& unit,
-                   ucd::UserCode& code, std::vector<std::unique_ptr<tagErrorMessage>>& messages)
-{
+                   ucd::UserCode& code, std::vector<std::unique_ptr<tagErrorMessage>>& messages) {
     CStChecker checker(hub.GetHardwareDobrin(), hub.GetInstructionDobrin());
     checker.SetSymbols(hub.GetGVTList(), hub.GetAllVarData(), unit.pLocals);
     checker.SetUnitLookup([&files](const QString& name) {

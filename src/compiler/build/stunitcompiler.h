@@ -19,7 +19,7 @@ namespace compiler {
 
 struct StUnitSource {
     QString strText;
-    QString strPath;     // for the messages
+    QString strPath;      // for the messages
     std::string unitName; // the POU name the program is stored under
     const CLVTList* pLocals = nullptr;
 };

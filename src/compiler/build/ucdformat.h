@@ -218,10 +218,14 @@ private:
 using zqm::OpenResult;
 
 // A whole container file of this image version around a body.
-inline Bytes Wrap(Kind kind, const Bytes& body) { return zqm::Wrap(kind, kImageVersion, body); }
+inline Bytes Wrap(Kind kind, const Bytes& body) {
+    return zqm::Wrap(kind, kImageVersion, body);
+}
 
 // Checks a container file of the kind and hands out its body (plain containers only).
-inline OpenResult Unwrap(const Bytes& file, Kind kind, Bytes& body) { return zqm::Unwrap(file, kind, body); }
+inline OpenResult Unwrap(const Bytes& file, Kind kind, Bytes& body) {
+    return zqm::Unwrap(file, kind, body);
+}
 
 inline void WriteOperand(Writer& w, const Operand& op) {
     w.U8(op.form);
@@ -273,7 +277,8 @@ inline Bytes EncodeUserCode(const UserCode& code) {
 inline bool DecodeUserCode(const Bytes& body, UserCode& out) {
     Reader r(body.data(), body.size());
     char tag[4] = {};
-    if (!r.Raw(tag, sizeof tag) || std::memcmp(tag, kUserCodeTag, sizeof tag) != 0 || r.U16() != kEncodingVersion)
+    if (!r.Raw(tag, sizeof tag) || std::memcmp(tag, kUserCodeTag, sizeof tag) != 0 ||
+        r.U16() != kEncodingVersion)
         return false;
     UserCode code;
     for (std::uint16_t n = r.U16(); r.Ok() && n > 0; --n) {

@@ -57,9 +57,10 @@ private:
             const QString name = SourceFileName(pou.strName, pou.nLanguage);
             if (!IsPlainFileName(pou.strName))
                 return Fail(CompileCode::UploadNameRefused, name);
-            const auto source = std::find_if(code.sources.begin(), code.sources.end(), [&](const ucd::Source& s) {
-                return QString::fromStdString(s.fileName) == name;
-            });
+            const auto source =
+                std::find_if(code.sources.begin(), code.sources.end(), [&](const ucd::Source& s) {
+                    return QString::fromStdString(s.fileName) == name;
+                });
             if (source == code.sources.end())
                 return Unreadable("PLCAPP.UCD");
             if (!Stage(name, ToByteArray(source->document)))
@@ -89,7 +90,8 @@ private:
                 return Unreadable("PLCAPP.DB");
             // The upload road takes the data block document from UpLoad and Temp alike.
             if (!Stage(QLatin1String(kDataBlockFile), data.document) ||
-                !platform::SaveFileAtomic(QDir(m_upload).filePath(QLatin1String(kDataBlockFile)), data.document))
+                !platform::SaveFileAtomic(QDir(m_upload).filePath(QLatin1String(kDataBlockFile)),
+                                          data.document))
                 return Fail(CompileCode::TempWriteFailed, QLatin1String(kDataBlockFile));
         }
         if (const Found found = Open("PLCAPP.VAR", ucd::KIND_USER_VARS, body); found != Found::Absent) {

@@ -4,14 +4,12 @@
 
 namespace compiler {
 
-QString MessageCode(CheckMessage message)
-{
+QString MessageCode(CheckMessage message) {
     // The codes follow the enumeration from E0101; the language tables hold their texts.
     return QStringLiteral("E%1").arg(101 + int(message), 4, 10, QLatin1Char('0'));
 }
 
-void ResetCheckedFields(tagCheckResult& result)
-{
+void ResetCheckedFields(tagCheckResult& result) {
     tagCheckResult fresh;
     fresh.nOperandIndex = result.nOperandIndex;
     fresh.nInsertMode = result.nInsertMode;
@@ -20,8 +18,7 @@ void ResetCheckedFields(tagCheckResult& result)
     result = fresh;
 }
 
-void AddCheckMessage(tagCheckResult& result, CheckMessage message, int argument, int position)
-{
+void AddCheckMessage(tagCheckResult& result, CheckMessage message, int argument, int position) {
     result.lstMsgCodes << MessageCode(message);
     result.lstMsgArgs << argument;
     result.lstMsgArgs2 << -1;

@@ -3,8 +3,7 @@
 namespace compiler {
 
 CCheckModel::CCheckModel(IHardwareDobrin* hardware, IInstructionDobrin* instruction)
-    : m_pHardware(hardware), m_pInstruction(instruction)
-{
+    : m_pHardware(hardware), m_pInstruction(instruction) {
     QList<tagCastType> kinds;
     if (m_pInstruction && m_pInstruction->GetCastTypes(kinds)) {
         for (const tagCastType& kind : kinds)
@@ -13,8 +12,7 @@ CCheckModel::CCheckModel(IHardwareDobrin* hardware, IInstructionDobrin* instruct
     m_bExtendIndex = m_pInstruction && m_pInstruction->IsExtendIndex();
 }
 
-const InstructionRule* CCheckModel::FindInstruction(const QString& upperName, bool st)
-{
+const InstructionRule* CCheckModel::FindInstruction(const QString& upperName, bool st) {
     auto& cache = st ? m_stInstructions : m_instructions;
     auto it = cache.find(upperName);
     if (it == cache.end()) {
@@ -28,8 +26,7 @@ const InstructionRule* CCheckModel::FindInstruction(const QString& upperName, bo
     return it->has_value() ? &**it : nullptr;
 }
 
-std::optional<InstructionRule> CCheckModel::LoadInstruction(const QString& path, const QString& name)
-{
+std::optional<InstructionRule> CCheckModel::LoadInstruction(const QString& path, const QString& name) {
     if (!m_pInstruction || name.isEmpty())
         return std::nullopt;
     InstructionRule rule;
@@ -63,14 +60,12 @@ std::optional<InstructionRule> CCheckModel::LoadInstruction(const QString& path,
     return rule;
 }
 
-const tagCastType* CCheckModel::FindKind(const QString& name) const
-{
+const tagCastType* CCheckModel::FindKind(const QString& name) const {
     auto it = m_kinds.constFind(name);
     return it == m_kinds.constEnd() ? nullptr : &*it;
 }
 
-std::optional<ElementRange> CCheckModel::Range(const QString& letters)
-{
+std::optional<ElementRange> CCheckModel::Range(const QString& letters) {
     auto it = m_ranges.find(letters);
     if (it == m_ranges.end()) {
         std::optional<ElementRange> range;
@@ -82,8 +77,7 @@ std::optional<ElementRange> CCheckModel::Range(const QString& letters)
     return *it;
 }
 
-bool CCheckModel::IsReadOnly(const QString& address) const
-{
+bool CCheckModel::IsReadOnly(const QString& address) const {
     return m_pHardware && m_pHardware->IsReadOnlyElement(address);
 }
 

@@ -13,8 +13,8 @@
 namespace compiler {
 
 // Operand flag bits that no element kind owns.
-inline constexpr quint32 kFlagLabel = 67108864;    // labels, and the timer or counter of its instruction
-inline constexpr quint32 kFlagRange = 134217728;   // the ends of an element range
+inline constexpr quint32 kFlagLabel = 67108864;  // labels, and the timer or counter of its instruction
+inline constexpr quint32 kFlagRange = 134217728; // the ends of an element range
 inline constexpr quint32 kFlagPointers = 33554432u | 536870912u | 1048576u;
 inline constexpr quint32 kFlagStFunction = 268435456;
 inline constexpr quint32 kFlagString = 1073741824;
@@ -23,12 +23,12 @@ inline constexpr quint32 kKindSubroutine = 524288; // SUB
 
 // One operand of an instruction entry.
 struct OperandRule {
-    quint32 dwKinds = 0;     // accepted operand kinds and flag bits
+    quint32 dwKinds = 0;      // accepted operand kinds and flag bits
     quint32 dwIndexKinds = 0; // kinds that may carry an index
-    quint32 dwDataTypes = 0; // EnumZQMDataType bits
-    quint32 dwDirection = 0; // 0 read, 1 written, 2 read and written, 3 preset
+    quint32 dwDataTypes = 0;  // EnumZQMDataType bits
+    quint32 dwDirection = 0;  // 0 read, 1 written, 2 read and written, 3 preset
     bool bOptional = false;
-    QString strName;         // pin name of a function block, else empty
+    QString strName;            // pin name of a function block, else empty
     int nKnMin = 0, nKnMax = 0; // digit count a bit group must have (rotated and shifted operands); 0: any
 
     bool IsWritten() const { return dwDirection == 1 || dwDirection == 2; }

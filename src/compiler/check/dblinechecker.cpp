@@ -6,8 +6,7 @@
 
 namespace compiler {
 
-bool CheckDBLine(const QString& text, int lastD, int lastR, tagCheckResult& result)
-{
+bool CheckDBLine(const QString& text, int lastD, int lastR, tagCheckResult& result) {
     ResetCheckedFields(result);
     ILLine line;
     CheckMessage error{};
@@ -23,12 +22,12 @@ bool CheckDBLine(const QString& text, int lastD, int lastR, tagCheckResult& resu
 
     QList<ILToken> tokens = line.operands;
     tokens.prepend(line.mnemonic);
-    int last = -1;      // highest number of the register, -1 without one
-    qint64 next = 0;    // the register the next value fills
+    int last = -1;   // highest number of the register, -1 without one
+    qint64 next = 0; // the register the next value fills
     qsizetype first = 0;
     const ParsedOperand head = ParseOperand(tokens[0].text);
-    if (head.form == OperandForm::Element || head.form == OperandForm::Label || head.form == OperandForm::BitGroup ||
-        head.form == OperandForm::WordBit) {
+    if (head.form == OperandForm::Element || head.form == OperandForm::Label ||
+        head.form == OperandForm::BitGroup || head.form == OperandForm::WordBit) {
         last = head.letters == u"D" ? lastD : head.letters == u"R" ? lastR : -1;
         if (head.form != OperandForm::Element || !head.indexLetters.isEmpty() || last < 0) {
             AddCheckMessage(result, CheckMessage::RegisterRefused, 1, tokens[0].position);

@@ -23,7 +23,8 @@ constexpr quint32 kStringKind = 8388608; // STR
 constexpr quint32 kNotStorage = kKindConstant | kKindSubroutine | kFlagLabel;
 
 // The arguments of a CALL beyond the unit name: anything readable.
-const OperandRule kCallArgument{0xFFFFFFFFu & ~(kFlagLabel | kKindSubroutine), 0xFFFFFFFFu, 0xFFFFu, 0, false, {}};
+const OperandRule kCallArgument{
+    0xFFFFFFFFu & ~(kFlagLabel | kKindSubroutine), 0xFFFFFFFFu, 0xFFFFu, 0, false, {}};
 
 // Drawing kinds of the instruction entries as the ladder element kinds the editors read from the record.
 // ANB (7) and ORB (8) give the horizontal and vertical line, the kinds the model database answers for them
@@ -31,10 +32,21 @@ const OperandRule kCallArgument{0xFFFFFFFFu & ~(kFlagLabel | kKindSubroutine), 0
 // is refused as a line that cannot be typed. The stack and structure marks (MPS MRD MPP END FEND ..., drawing
 // kind 9999) are no ladder element: they keep 0xFFFF, the record's empty kind, which the editors refuse to
 // type; END and FEND are refused before that by their scope.
-quint16 LadderKind(int elemType)
-{
+quint16 LadderKind(int elemType) {
     switch (elemType) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 12: case 13:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
         return quint16(elemType);
     case 105:
     case 205:
@@ -44,16 +56,14 @@ quint16 LadderKind(int elemType)
     }
 }
 
-bool IsWordRegister(const QString& letters)
-{
+bool IsWordRegister(const QString& letters) {
     return letters == u"D" || letters == u"R" || letters == u"W" || letters == u"V" || letters == u"SD" ||
            letters == u"Z";
 }
 
 } // namespace
 
-void CILLineChecker::OperandOutcome::AppendTo(tagCheckResult& result) const
-{
+void CILLineChecker::OperandOutcome::AppendTo(tagCheckResult& result) const {
     result.lstOperands << text;
     result.lstOperandPairs << pair;
     result.lstDataTypes << dataType;
@@ -63,19 +73,16 @@ void CILLineChecker::OperandOutcome::AppendTo(tagCheckResult& result) const
 }
 
 CILLineChecker::CILLineChecker(IHardwareDobrin* hardware, IInstructionDobrin* instruction)
-    : m_model(hardware, instruction)
-{
-}
+    : m_model(hardware, instruction) {}
 
-void CILLineChecker::SetSymbols(const CGVTList* symbols, const CCustomVarData* globals, const CLVTList* locals)
-{
+void CILLineChecker::SetSymbols(const CGVTList* symbols, const CCustomVarData* globals,
+                                const CLVTList* locals) {
     m_pSymbols = symbols;
     m_pGlobals = globals;
     m_pLocals = locals;
 }
 
-bool CILLineChecker::Check(const QString& text, tagCheckResult& result)
-{
+bool CILLineChecker::Check(const QString& text, tagCheckResult& result) {
     ResetCheckedFields(result);
     ILLine line;
     CheckMessage error{};
@@ -160,15 +167,15 @@ bool CILLineChecker::Check(const QString& text, tagCheckResult& result)
 }
 
 // The two ends of an element range (ZRST D0 D10) name one kind, the first not after the last.
-bool CILLineChecker::CheckRangeEnds(const ILLine& line, const InstructionRule& rule, tagCheckResult& result) const
-{
+bool CILLineChecker::CheckRangeEnds(const ILLine& line, const InstructionRule& rule,
+                                    tagCheckResult& result) const {
     for (qsizetype i = 0; i + 1 < line.operands.size() && i + 1 < rule.operands.size(); ++i) {
         if (!(rule.operands[i].dwKinds & kFlagRange) || !(rule.operands[i + 1].dwKinds & kFlagRange))
             continue;
         const ParsedOperand first = ParseOperand(line.operands[i].text);
         const ParsedOperand last = ParseOperand(line.operands[i + 1].text);
-        if (first.form != OperandForm::Element || last.form != OperandForm::Element || !first.indexLetters.isEmpty() ||
-            !last.indexLetters.isEmpty())
+        if (first.form != OperandForm::Element || last.form != OperandForm::Element ||
+            !first.indexLetters.isEmpty() || !last.indexLetters.isEmpty())
             continue; // symbols, locals and indexed ends are known only when the program runs
         const int position = line.operands[i + 1].position;
         if (first.letters != last.letters) {
@@ -183,8 +190,7 @@ bool CILLineChecker::CheckRangeEnds(const ILLine& line, const InstructionRule& r
     return true;
 }
 
-bool CILLineChecker::CheckOperand(const QString& text, const OperandRule& rule, OperandOutcome& out)
-{
+bool CILLineChecker::CheckOperand(const QString& text, const OperandRule& rule, OperandOutcome& out) {
     const ParsedOperand operand = ParseOperand(text);
     switch (operand.form) {
     case OperandForm::Malformed:
@@ -224,8 +230,8 @@ bool CILLineChecker::CheckOperand(const QString& text, const OperandRule& rule, 
     return out.Fail(CheckMessage::MalformedOperand);
 }
 
-bool CILLineChecker::CheckConstant(const ParsedOperand& operand, const OperandRule& rule, OperandOutcome& out) const
-{
+bool CILLineChecker::CheckConstant(const ParsedOperand& operand, const OperandRule& rule,
+                                   OperandOutcome& out) const {
     const quint32 types = rule.dwDataTypes;
     if (operand.form == OperandForm::String) {
         if (rule.IsWritten())
@@ -245,7 +251,8 @@ bool CILLineChecker::CheckConstant(const ParsedOperand& operand, const OperandRu
     qint64 low = std::numeric_limits<qint32>::min(), high = 0xFFFFFFFFLL;
     if (types & kLongTypes) {
         low = (types & ZQM_DATA_DINT) ? std::numeric_limits<qint32>::min() : 0;
-        high = (types & ZQM_DATA_DWORD) || operand.bHexForm ? 0xFFFFFFFFLL : std::numeric_limits<qint32>::max();
+        high =
+            (types & ZQM_DATA_DWORD) || operand.bHexForm ? 0xFFFFFFFFLL : std::numeric_limits<qint32>::max();
     } else if (types & kShortTypes) {
         low = (types & ZQM_DATA_INT) ? -32768 : 0;
         high = (types & ZQM_DATA_WORD) || operand.bHexForm ? 65535 : 32767;
@@ -258,8 +265,7 @@ bool CILLineChecker::CheckConstant(const ParsedOperand& operand, const OperandRu
     return out.NotAnElement(types);
 }
 
-bool CILLineChecker::CheckVariable(int dataType, const OperandRule& rule, OperandOutcome& out) const
-{
+bool CILLineChecker::CheckVariable(int dataType, const OperandRule& rule, OperandOutcome& out) const {
     if (!(rule.dwKinds & ~kNotStorage) || (rule.dwKinds & kFlagLabel))
         return out.Fail(CheckMessage::KindRefused);
     if (rule.dwDataTypes && dataType && !(quint32(dataType) & rule.dwDataTypes))
@@ -269,8 +275,7 @@ bool CILLineChecker::CheckVariable(int dataType, const OperandRule& rule, Operan
     return true;
 }
 
-bool CILLineChecker::CheckName(const ParsedOperand& operand, const OperandRule& rule, OperandOutcome& out)
-{
+bool CILLineChecker::CheckName(const ParsedOperand& operand, const OperandRule& rule, OperandOutcome& out) {
     if (rule.dwKinds & kKindSubroutine) { // the name of a program unit
         if (!g_fIsValidSBRName(operand.name))
             return out.Fail(CheckMessage::MalformedOperand);
@@ -289,8 +294,8 @@ bool CILLineChecker::CheckName(const ParsedOperand& operand, const OperandRule& 
     return out.Fail(CheckMessage::UnknownSymbol);
 }
 
-bool CILLineChecker::CheckElement(const ParsedOperand& operand, const OperandRule& rule, OperandOutcome& out)
-{
+bool CILLineChecker::CheckElement(const ParsedOperand& operand, const OperandRule& rule,
+                                  OperandOutcome& out) {
     const quint32 types = rule.dwDataTypes;
     if (operand.form == OperandForm::Label) {
         if (!(rule.dwKinds & kFlagLabel) || (rule.dwKinds & ~kFlagLabel))
@@ -313,18 +318,20 @@ bool CILLineChecker::CheckElement(const ParsedOperand& operand, const OperandRul
     const std::optional<ElementRange> range = m_model.Range(operand.letters);
     if (!baseKind || !range)
         return out.Fail(CheckMessage::KindNotInModel);
-    const tagCastType* kind = operand.indexLetters.isEmpty() ? baseKind : m_model.FindKind(base + operand.indexLetters);
+    const tagCastType* kind =
+        operand.indexLetters.isEmpty() ? baseKind : m_model.FindKind(base + operand.indexLetters);
     if (!kind)
         return out.Fail(CheckMessage::IndexRefused);
 
     if (!(kind->dwType & rule.dwKinds))
         return out.Fail(rule.IsWritten() && kind->nRwAttr == 0 ? CheckMessage::ReadOnlyDestination
-                                                                 : CheckMessage::KindRefused);
+                                                               : CheckMessage::KindRefused);
     if (!operand.indexLetters.isEmpty()) {
         if (!(kind->dwType & rule.dwIndexKinds))
             return out.Fail(CheckMessage::IndexRefused);
         const std::optional<ElementRange> indexRange = m_model.Range(operand.indexLetters);
-        if (!indexRange || operand.indexNumber < indexRange->nFirst || operand.indexNumber > indexRange->nLast)
+        if (!indexRange || operand.indexNumber < indexRange->nFirst ||
+            operand.indexNumber > indexRange->nLast)
             return out.Fail(CheckMessage::BeyondRange);
         if (operand.indexLetters == u"D" && !m_model.ExtendedIndex() && operand.number > 255)
             return out.Fail(CheckMessage::BeyondRange);
@@ -339,8 +346,8 @@ bool CILLineChecker::CheckElement(const ParsedOperand& operand, const OperandRul
     qint64 last = operand.number;
     if (operand.form == OperandForm::BitGroup)
         last += 4LL * operand.kn - 1;
-    else if (operand.form == OperandForm::Element && IsWordRegister(operand.letters) && (types & (kLongTypes | ZQM_DATA_REAL)) &&
-             !(types & (kShortTypes | ZQM_DATA_BOOL)))
+    else if (operand.form == OperandForm::Element && IsWordRegister(operand.letters) &&
+             (types & (kLongTypes | ZQM_DATA_REAL)) && !(types & (kShortTypes | ZQM_DATA_BOOL)))
         last += 1;
     if (operand.number < range->nFirst || last > range->nLast)
         return out.Fail(CheckMessage::BeyondRange);

@@ -47,13 +47,11 @@ public:
         quint16 notElement = 0;
         CheckMessage error = CheckMessage::MalformedOperand;
 
-        bool Fail(CheckMessage message)
-        {
+        bool Fail(CheckMessage message) {
             error = message;
             return false;
         }
-        bool NotAnElement(quint32 types)
-        {
+        bool NotAnElement(quint32 types) {
             dataType = quint16(types);
             skip = 1;
             notElement = 1;

@@ -4,13 +4,11 @@ namespace compiler {
 
 namespace {
 
-bool IsSeparator(QChar c)
-{
+bool IsSeparator(QChar c) {
     return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
 }
 
-bool StartsAt(const QString& text, qsizetype i, const char16_t* what)
-{
+bool StartsAt(const QString& text, qsizetype i, const char16_t* what) {
     return QStringView(text).mid(i).startsWith(QStringView(what));
 }
 
@@ -18,8 +16,7 @@ class Splitter {
 public:
     Splitter(const QString& text, ILLine& line) : m_text(text), m_line(line) {}
 
-    bool Run(CheckMessage& error, int& position)
-    {
+    bool Run(CheckMessage& error, int& position) {
         while (true) {
             SkipSeparators();
             if (m_i >= m_text.size())
@@ -62,8 +59,7 @@ public:
 
 private:
     // NAME(a, b); the arguments may hold string constants; the statement ends at ")" and its ";".
-    bool Arguments(CheckMessage& error, int& position)
-    {
+    bool Arguments(CheckMessage& error, int& position) {
         m_line.bStCall = true;
         ++m_i; // "("
         while (true) {
@@ -99,8 +95,7 @@ private:
         return true;
     }
 
-    ILToken Word()
-    {
+    ILToken Word() {
         const qsizetype start = m_i;
         while (m_i < m_text.size() && !IsSeparator(m_text[m_i]) && !StartsAt(m_text, m_i, u"//") &&
                !(m_line.mnemonic.text.isEmpty() && m_text[m_i] == u'('))
@@ -108,19 +103,16 @@ private:
         return ILToken{m_text.mid(start, m_i - start), int(start)};
     }
 
-    void SkipSeparators()
-    {
+    void SkipSeparators() {
         while (m_i < m_text.size() && IsSeparator(m_text[m_i]))
             ++m_i;
     }
 
-    void AppendComment(const QString& text)
-    {
+    void AppendComment(const QString& text) {
         m_line.comment = m_line.comment.isEmpty() ? text : m_line.comment + u' ' + text;
     }
 
-    static bool Fail(CheckMessage message, qsizetype at, CheckMessage& error, int& position)
-    {
+    static bool Fail(CheckMessage message, qsizetype at, CheckMessage& error, int& position) {
         error = message;
         position = int(at);
         return false;
@@ -133,8 +125,7 @@ private:
 
 } // namespace
 
-bool SplitILLine(const QString& text, ILLine& line, CheckMessage& error, int& position)
-{
+bool SplitILLine(const QString& text, ILLine& line, CheckMessage& error, int& position) {
     line = ILLine{};
     return Splitter(text, line).Run(error, position);
 }

@@ -9,24 +9,22 @@ namespace compiler {
 namespace {
 
 // Longest first, so that "SM" is not read as "S".
-constexpr std::array<const char16_t*, 15> kElementLetters = {u"SM", u"SD", u"LM", u"X", u"Y", u"M", u"S", u"T",
-                                                             u"C",  u"D",  u"V",  u"Z", u"R", u"W", u"P"};
+constexpr std::array<const char16_t*, 15> kElementLetters = {
+    u"SM", u"SD", u"LM", u"X", u"Y", u"M", u"S", u"T", u"C", u"D", u"V", u"Z", u"R", u"W", u"P"};
 constexpr std::array<const char16_t*, 6> kBitGroupLetters = {u"SM", u"LM", u"X", u"Y", u"M", u"S"};
 
-bool IsIdentifierStart(QChar c)
-{
+bool IsIdentifierStart(QChar c) {
     return c.isLetter() || c == u'_';
 }
 
 // Digits of a base from the start of text; the count read, 0 when none. Overflow past 32 bits fails.
-int ReadDigits(QStringView text, int base, qint64& value)
-{
+int ReadDigits(QStringView text, int base, qint64& value) {
     value = 0;
     int count = 0;
     for (QChar c : text) {
-        const int digit = c.isDigit() ? c.digitValue() : (c.toUpper() >= u'A' && c.toUpper() <= u'F')
-                                                            ? c.toUpper().unicode() - u'A' + 10
-                                                            : 99;
+        const int digit = c.isDigit()                                    ? c.digitValue()
+                          : (c.toUpper() >= u'A' && c.toUpper() <= u'F') ? c.toUpper().unicode() - u'A' + 10
+                                                                         : 99;
         if (digit >= base)
             break;
         value = value * base + digit;
@@ -38,21 +36,18 @@ int ReadDigits(QStringView text, int base, qint64& value)
 }
 
 // The whole text as digits of a base; false when a character is not one.
-bool WholeNumber(QStringView text, int base, qint64& value)
-{
+bool WholeNumber(QStringView text, int base, qint64& value) {
     return !text.isEmpty() && ReadDigits(text, base, value) == text.size();
 }
 
-ParsedOperand Bad(OperandForm form)
-{
+ParsedOperand Bad(OperandForm form) {
     ParsedOperand out;
     out.form = form;
     return out;
 }
 
 // Digits too many for 32 bits: a well-formed integer that no operand can hold.
-ParsedOperand Overflowing(bool hexForm)
-{
+ParsedOperand Overflowing(bool hexForm) {
     ParsedOperand out;
     out.form = OperandForm::Integer;
     out.integer = qint64(1) << 40;
@@ -60,8 +55,7 @@ ParsedOperand Overflowing(bool hexForm)
     return out;
 }
 
-bool AllDigits(QStringView text, int base)
-{
+bool AllDigits(QStringView text, int base) {
     qint64 ignored = 0;
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [base, &ignored](QChar c) {
         return ReadDigits(QStringView(&c, 1), base, ignored) == 1;
@@ -69,8 +63,7 @@ bool AllDigits(QStringView text, int base)
 }
 
 // Decimal integer or real, with an optional sign.
-ParsedOperand Decimal(QStringView text)
-{
+ParsedOperand Decimal(QStringView text) {
     ParsedOperand out;
     QStringView digits = text;
     if (digits.startsWith(u'-') || digits.startsWith(u'+'))
@@ -93,14 +86,14 @@ ParsedOperand Decimal(QStringView text)
 }
 
 // base#digits
-ParsedOperand Based(QStringView text, qsizetype hash)
-{
+ParsedOperand Based(QStringView text, qsizetype hash) {
     qint64 base = 0;
     if (!WholeNumber(text.left(hash), 10, base) || (base != 2 && base != 8 && base != 10 && base != 16))
         return Bad(OperandForm::BadConstant);
     ParsedOperand out;
     if (!WholeNumber(text.mid(hash + 1), int(base), out.integer))
-        return AllDigits(text.mid(hash + 1), int(base)) ? Overflowing(base != 10) : Bad(OperandForm::BadConstant);
+        return AllDigits(text.mid(hash + 1), int(base)) ? Overflowing(base != 10)
+                                                        : Bad(OperandForm::BadConstant);
     out.form = OperandForm::Integer;
     out.bHexForm = base != 10;
     return out;
@@ -108,8 +101,7 @@ ParsedOperand Based(QStringView text, qsizetype hash)
 
 // Letters from the list that the text starts with, longest first; empty when none.
 template <std::size_t N>
-QString LeadingLetters(QStringView text, const std::array<const char16_t*, N>& list)
-{
+QString LeadingLetters(QStringView text, const std::array<const char16_t*, N>& list) {
     for (const char16_t* letters : list) {
         const QStringView l(letters);
         if (text.size() > l.size() && text.startsWith(l, Qt::CaseInsensitive) && text[l.size()].isDigit())
@@ -119,8 +111,7 @@ QString LeadingLetters(QStringView text, const std::array<const char16_t*, N>& l
 }
 
 // Number of an element from the text start: octal for X and Y; the count of characters read, 0 on failure.
-int ElementNumber(QStringView text, const QString& letters, int& number)
-{
+int ElementNumber(QStringView text, const QString& letters, int& number) {
     qint64 value = 0;
     int count = ReadDigits(text, 10, value);
     if (count <= 0)
@@ -136,8 +127,7 @@ int ElementNumber(QStringView text, const QString& letters, int& number)
 }
 
 // The part after an element number: nothing, an index (Z n or D n) or a word bit (. bit).
-bool Suffix(QStringView rest, ParsedOperand& out)
-{
+bool Suffix(QStringView rest, ParsedOperand& out) {
     if (rest.isEmpty())
         return true;
     if (rest.front() == u'.') {
@@ -160,8 +150,7 @@ bool Suffix(QStringView rest, ParsedOperand& out)
     return true;
 }
 
-ParsedOperand ElementForm(QStringView text)
-{
+ParsedOperand ElementForm(QStringView text) {
     ParsedOperand out;
     // Kn bit group: K, digits, bit letters, number.
     if (text.size() > 2 && text.front().toUpper() == u'K' && text[1].isDigit()) {
@@ -195,8 +184,7 @@ ParsedOperand ElementForm(QStringView text)
     return out;
 }
 
-bool IsIdentifier(QStringView text)
-{
+bool IsIdentifier(QStringView text) {
     if (text.isEmpty() || !IsIdentifierStart(text.front()))
         return false;
     for (QChar c : text)
@@ -207,18 +195,15 @@ bool IsIdentifier(QStringView text)
 
 } // namespace
 
-bool IsOctalElement(const QString& letters)
-{
+bool IsOctalElement(const QString& letters) {
     return letters == u"X" || letters == u"Y";
 }
 
-QString ElementAddress(const QString& letters, int number)
-{
+QString ElementAddress(const QString& letters, int number) {
     return letters + QString::number(number, IsOctalElement(letters) ? 8 : 10);
 }
 
-ParsedOperand ParseOperand(const QString& written)
-{
+ParsedOperand ParseOperand(const QString& written) {
     const QStringView text(written);
     if (text.isEmpty())
         return Bad(OperandForm::Malformed);

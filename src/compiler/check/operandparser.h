@@ -32,13 +32,13 @@ struct ParsedOperand {
     qint64 integer = 0;
     bool bHexForm = false; // written in a base other than ten: a bit pattern, not a signed value
     double real = 0;
-    QString letters;       // element letters in upper case ("D", "SM"); a bit group's element letters
-    int number = -1;       // element number (octal digits read as octal for X and Y)
-    int kn = 0;            // digit count of a bit group
-    QString indexLetters;  // "Z" or "D" when indexed
+    QString letters;      // element letters in upper case ("D", "SM"); a bit group's element letters
+    int number = -1;      // element number (octal digits read as octal for X and Y)
+    int kn = 0;           // digit count of a bit group
+    QString indexLetters; // "Z" or "D" when indexed
     int indexNumber = -1;
-    int bit = -1;          // bit of a word
-    QString name;          // local or symbol name, without "#"
+    int bit = -1; // bit of a word
+    QString name; // local or symbol name, without "#"
 };
 
 ParsedOperand ParseOperand(const QString& text);

@@ -23,15 +23,18 @@ const OperandRule kReadRule{kAnyKind, 0xFFFFFFFFu, 0xFFFFu, 0, false, {}};
 // Written: no constant.
 const OperandRule kWriteRule{kAnyKind & ~kKindConstant, 0xFFFFFFFFu, 0xFFFFu, 1, false, {}};
 // A FOR counter: a written word or double word.
-const OperandRule kCounterRule{kAnyKind & ~kKindConstant, 0xFFFFFFFFu,
-                               ZQM_DATA_WORD | ZQM_DATA_INT | ZQM_DATA_DWORD | ZQM_DATA_DINT, 1, false, {}};
+const OperandRule kCounterRule{kAnyKind & ~kKindConstant,
+                               0xFFFFFFFFu,
+                               ZQM_DATA_WORD | ZQM_DATA_INT | ZQM_DATA_DWORD | ZQM_DATA_DINT,
+                               1,
+                               false,
+                               {}};
 
-constexpr std::array<const char*, 15> kStatementWords = {"IF",     "CASE",     "WHILE",     "REPEAT", "EXIT",
-                                                         "RETURN", "CONTINUE", "GOTO",      "LABEL",  "ELSIF",
-                                                         "ELSE",   "END_IF",   "END_CASE",  "END_WHILE", "UNTIL"};
+constexpr std::array<const char*, 15> kStatementWords = {
+    "IF",    "CASE",  "WHILE", "REPEAT", "EXIT",     "RETURN",    "CONTINUE", "GOTO",
+    "LABEL", "ELSIF", "ELSE",  "END_IF", "END_CASE", "END_WHILE", "UNTIL"};
 
-bool IsOperandNode(const StExpr* expr)
-{
+bool IsOperandNode(const StExpr* expr) {
     return expr && (expr->kind == StExprKind::Operand || expr->kind == StExprKind::Index);
 }
 
@@ -46,8 +49,7 @@ struct CStChecker::Walk {
 
     // The parsed program, walked; when the text does not parse, its syntax message stands among the
     // messages.
-    std::optional<StBlock> Program(const QString& text)
-    {
+    std::optional<StBlock> Program(const QString& text) {
         StMessage error;
         std::optional<StBlock> program = ParseSt(text, error);
         if (program)
@@ -57,14 +59,12 @@ struct CStChecker::Walk {
         return program;
     }
 
-    void Block(const StBlock& block)
-    {
+    void Block(const StBlock& block) {
         for (const auto& statement : block)
             Statement(*statement);
     }
 
-    void Statement(const StStmt& s)
-    {
+    void Statement(const StStmt& s) {
         switch (s.kind) {
         case StStmtKind::Assign: {
             // The target first: the record lists the operands in text order.
@@ -106,8 +106,7 @@ struct CStChecker::Walk {
 
     // One operand as written against a rule, and its type; a single-quoted string is read as the
     // double-quoted form.
-    StType Operand(const StExpr& expr, const OperandRule& rule, int argument)
-    {
+    StType Operand(const StExpr& expr, const OperandRule& rule, int argument) {
         QString text = expr.text;
         if (text.startsWith(u'\''))
             text = u'"' + text.mid(1, text.size() - 2) + u'"';
@@ -123,8 +122,7 @@ struct CStChecker::Walk {
         return StType::Unknown;
     }
 
-    StType Met(const ParsedOperand& operand, const CILLineChecker::OperandOutcome& out)
-    {
+    StType Met(const ParsedOperand& operand, const CILLineChecker::OperandOutcome& out) {
         met << out;
         // A symbol stands for the element it names.
         const bool symbol = operand.form == OperandForm::Name && !out.pair.isEmpty();
@@ -137,10 +135,10 @@ struct CStChecker::Walk {
     }
 
     // The type of what is written.
-    StType Destination(const StExpr& expr, const OperandRule& rule, int argument)
-    {
+    StType Destination(const StExpr& expr, const OperandRule& rule, int argument) {
         if (!IsOperandNode(&expr)) {
-            messages << MakeStMessage(argument ? StError::OutputNotOperand : StError::NotAssignable, expr.pos, argument);
+            messages << MakeStMessage(argument ? StError::OutputNotOperand : StError::NotAssignable, expr.pos,
+                                      argument);
             return StType::Unknown;
         }
         if (expr.kind == StExprKind::Index) {
@@ -151,8 +149,7 @@ struct CStChecker::Walk {
         return Operand(expr, rule, argument);
     }
 
-    StType Read(const StExpr& expr)
-    {
+    StType Read(const StExpr& expr) {
         switch (expr.kind) {
         case StExprKind::Operand:
             return Operand(expr, kReadRule, 0);
@@ -176,14 +173,12 @@ struct CStChecker::Walk {
     }
 
     // An expression that must give a number: a FOR bound, a CASE selector, an index.
-    void Number(const StExpr& expr)
-    {
+    void Number(const StExpr& expr) {
         ExpectType(StType::Number, Read(expr), StError::NumberExpected, expr.pos, messages);
     }
 
     // An argument against its parameter: written parameters and "=>" outputs take an operand only.
-    void Argument(const StArgument& argument, const OperandRule& rule, int number)
-    {
+    void Argument(const StArgument& argument, const OperandRule& rule, int number) {
         if (rule.IsWritten() || argument.bOutput)
             Destination(*argument.value, rule.IsWritten() ? rule : kWriteRule, number);
         else if (argument.value->kind == StExprKind::Operand)
@@ -195,8 +190,7 @@ struct CStChecker::Walk {
 
     // The type of the call's result: of the function's trailing written operand when it is used in an
     // expression, unknown for units and instances.
-    StType Call(const StExpr& call, bool inExpression)
-    {
+    StType Call(const StExpr& call, bool inExpression) {
         const InstructionRule* rule = operands.Model().FindInstruction(call.text.toUpper(), true);
         if (!rule) {
             // An instance of a function block (a variable) or a program unit: arguments of any kind.
@@ -262,20 +256,18 @@ struct CStChecker::Walk {
     }
 };
 
-CStChecker::CStChecker(IHardwareDobrin* hardware, IInstructionDobrin* instruction) : m_operands(hardware, instruction) {}
+CStChecker::CStChecker(IHardwareDobrin* hardware, IInstructionDobrin* instruction)
+    : m_operands(hardware, instruction) {}
 
-void CStChecker::SetSymbols(const CGVTList* symbols, const CCustomVarData* globals, const CLVTList* locals)
-{
+void CStChecker::SetSymbols(const CGVTList* symbols, const CCustomVarData* globals, const CLVTList* locals) {
     m_operands.SetSymbols(symbols, globals, locals);
 }
 
-void CStChecker::SetUnitLookup(std::function<bool(const QString&)> lookup)
-{
+void CStChecker::SetUnitLookup(std::function<bool(const QString&)> lookup) {
     m_isUnit = std::move(lookup);
 }
 
-std::optional<StBlock> CStChecker::CheckProgram(const QString& text, QList<StMessage>& messages)
-{
+std::optional<StBlock> CStChecker::CheckProgram(const QString& text, QList<StMessage>& messages) {
     Walk walk{m_operands, m_isUnit, {}, {}};
     std::optional<StBlock> program = walk.Program(text);
     messages << walk.messages;
@@ -284,8 +276,7 @@ std::optional<StBlock> CStChecker::CheckProgram(const QString& text, QList<StMes
     return program;
 }
 
-bool CStChecker::Check(const QString& text, tagCheckResult& result)
-{
+bool CStChecker::Check(const QString& text, tagCheckResult& result) {
     ResetCheckedFields(result);
     Walk walk{m_operands, m_isUnit, {}, {}};
     const std::optional<StBlock> program = walk.Program(text);
@@ -317,8 +308,7 @@ bool CStChecker::Check(const QString& text, tagCheckResult& result)
     return true;
 }
 
-bool IsStructuredText(const QString& text)
-{
+bool IsStructuredText(const QString& text) {
     StMessage error;
     const std::optional<QList<StToken>> tokens = TokenizeSt(text, error);
     if (!tokens) // cannot be split: judged by its signs alone

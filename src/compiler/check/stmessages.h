@@ -43,8 +43,8 @@ struct StPos {
 };
 
 struct StMessage {
-    QString code;      // language key
-    int argument = 0;  // argument or operand number from 1, 0 for the whole statement
+    QString code;     // language key
+    int argument = 0; // argument or operand number from 1, 0 for the whole statement
     StPos pos;
 };
 

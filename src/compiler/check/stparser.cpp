@@ -11,7 +11,7 @@ namespace compiler {
 namespace {
 
 // Words that end or continue a block: a statement never starts with one.
-constexpr std::array<const char*, 8> kBlockWords = {"END_IF", "ELSIF",     "ELSE",  "END_CASE",
+constexpr std::array<const char*, 8> kBlockWords = {"END_IF",  "ELSIF",     "ELSE",  "END_CASE",
                                                     "END_FOR", "END_WHILE", "UNTIL", "END_REPEAT"};
 
 // Nesting deeper than any program needs ends the parse before the recursion can exhaust the stack.
@@ -22,8 +22,7 @@ class Parser {
 public:
     explicit Parser(QList<StToken> tokens) : m_tokens(std::move(tokens)) {}
 
-    std::optional<StBlock> Run(StMessage& error)
-    {
+    std::optional<StBlock> Run(StMessage& error) {
         StBlock program = Block(false);
         if (!m_failed && Peek().kind != StTokenKind::End)
             Fail(IsBlockWord(Peek()) ? StError::UnopenedBlockEnd : StError::SyntaxError, Peek().pos);
@@ -39,42 +38,35 @@ public:
     }
 
 private:
-    const StToken& Peek(int ahead = 0) const
-    {
+    const StToken& Peek(int ahead = 0) const {
         return m_tokens[std::min<qsizetype>(m_at + ahead, m_tokens.size() - 1)];
     }
-    const StToken& Next()
-    {
+    const StToken& Next() {
         const StToken& token = Peek();
         if (m_at < m_tokens.size() - 1)
             ++m_at;
         return token;
     }
-    bool Accept(const char* sign)
-    {
+    bool Accept(const char* sign) {
         if (!Peek().Is(sign))
             return false;
         Next();
         return true;
     }
-    bool AcceptWord(const char* word)
-    {
+    bool AcceptWord(const char* word) {
         if (!Peek().IsKeyword(word))
             return false;
         Next();
         return true;
     }
 
-    template <typename Code>
-    void Fail(Code code, const StPos& pos)
-    {
+    template <typename Code> void Fail(Code code, const StPos& pos) {
         if (!m_failed)
             m_error = MakeStMessage(code, pos);
         m_failed = true;
     }
 
-    static bool IsBlockWord(const StToken& token)
-    {
+    static bool IsBlockWord(const StToken& token) {
         for (const char* word : kBlockWords) {
             if (token.IsKeyword(word))
                 return true;
@@ -83,8 +75,7 @@ private:
     }
 
     // The word that must follow; a missing one at the end of the text leaves the block open.
-    void Expect(const char* word, const StPos& opened)
-    {
+    void Expect(const char* word, const StPos& opened) {
         if (AcceptWord(word))
             return;
         if (Peek().kind == StTokenKind::End)
@@ -92,22 +83,20 @@ private:
         else
             Fail(IsBlockWord(Peek()) ? StError::UnopenedBlockEnd : StError::SyntaxError, Peek().pos);
     }
-    void ExpectSign(const char* sign)
-    {
+    void ExpectSign(const char* sign) {
         if (!Accept(sign))
             Fail(StError::SyntaxError, Peek().pos);
     }
-    void EndStatement()
-    {
+    void EndStatement() {
         if (!Accept(";"))
             Fail(StError::MissingSemicolon, Peek().pos);
     }
 
     // Statements up to the end of the text or the next block word (or, in a CASE, the next label).
-    StBlock Block(bool inCase)
-    {
+    StBlock Block(bool inCase) {
         StBlock block;
-        while (!m_failed && Peek().kind != StTokenKind::End && !IsBlockWord(Peek()) && !(inCase && IsLabelStart())) {
+        while (!m_failed && Peek().kind != StTokenKind::End && !IsBlockWord(Peek()) &&
+               !(inCase && IsLabelStart())) {
             if (Accept(";"))
                 continue;
             if (auto statement = Statement())
@@ -117,8 +106,7 @@ private:
     }
 
     // The optional ELSE branch of an IF or CASE and the word that closes it.
-    void ElseAndEnd(StStmt& statement, const char* endWord)
-    {
+    void ElseAndEnd(StStmt& statement, const char* endWord) {
         if (AcceptWord("ELSE")) {
             statement.bHasElse = true;
             statement.elseBody = Block(false);
@@ -129,8 +117,7 @@ private:
     // One level of nesting while it lives; false when the text nests too deeply.
     struct Depth {
         Parser& parser;
-        explicit Depth(Parser& p) : parser(p)
-        {
+        explicit Depth(Parser& p) : parser(p) {
             if (++parser.m_depth > kMaxDepth)
                 parser.Fail(StError::NestedTooDeeply, parser.Peek().pos);
         }
@@ -138,8 +125,7 @@ private:
         bool Ok() const { return !parser.m_failed; }
     };
 
-    std::unique_ptr<StStmt> Statement()
-    {
+    std::unique_ptr<StStmt> Statement() {
         const Depth depth(*this);
         if (!depth.Ok())
             return nullptr;
@@ -216,7 +202,8 @@ private:
             return m_failed ? nullptr : std::move(statement);
         } else if (AcceptWord("RETURN")) {
             statement->kind = StStmtKind::Return;
-        } else if ((first.kind == StTokenKind::Word && !IsStKeyword(first.text)) || first.kind == StTokenKind::Local) {
+        } else if ((first.kind == StTokenKind::Word && !IsStKeyword(first.text)) ||
+                   first.kind == StTokenKind::Local) {
             std::unique_ptr<StExpr> head = Postfix();
             if (Accept(":=")) {
                 if (head && head->kind != StExprKind::Operand && head->kind != StExprKind::Index)
@@ -237,8 +224,7 @@ private:
         return m_failed ? nullptr : std::move(statement);
     }
 
-    StBranch LoopBody()
-    {
+    StBranch LoopBody() {
         ++m_loops;
         StBranch branch;
         branch.body = Block(false);
@@ -247,8 +233,7 @@ private:
     }
 
     // A CASE label starts with a number, a sign or a constant word followed by ":", "," or "..".
-    bool IsLabelStart() const
-    {
+    bool IsLabelStart() const {
         const StToken& token = Peek();
         if (token.kind == StTokenKind::Number || token.Is("-"))
             return true;
@@ -257,8 +242,7 @@ private:
                ParseOperand(token.text).form == OperandForm::Integer;
     }
 
-    StCaseLabel Label()
-    {
+    StCaseLabel Label() {
         StCaseLabel label;
         label.low = LabelValue();
         label.high = Accept("..") ? LabelValue() : label.low;
@@ -268,8 +252,7 @@ private:
     }
 
     // The number of a LABEL or GOTO: an integer constant, not negative.
-    qint64 JumpLabel()
-    {
+    qint64 JumpLabel() {
         const StToken& token = Next();
         const ParsedOperand value = ParseOperand(token.text);
         if (token.kind == StTokenKind::String || value.form != OperandForm::Integer || value.integer < 0) {
@@ -279,8 +262,7 @@ private:
         return value.integer;
     }
 
-    qint64 LabelValue()
-    {
+    qint64 LabelValue() {
         const bool negative = Accept("-");
         const StToken& token = Next();
         const ParsedOperand value = ParseOperand(token.text);
@@ -291,8 +273,7 @@ private:
         return negative ? -value.integer : value.integer;
     }
 
-    std::unique_ptr<StExpr> Node(StExprKind kind, const QString& text, const StPos& pos)
-    {
+    std::unique_ptr<StExpr> Node(StExprKind kind, const QString& text, const StPos& pos) {
         auto node = std::make_unique<StExpr>();
         node->kind = kind;
         node->text = text;
@@ -301,8 +282,7 @@ private:
     }
 
     // Takes the height of the node's operands; an expression too high ends the parse.
-    std::unique_ptr<StExpr> Sealed(std::unique_ptr<StExpr> node)
-    {
+    std::unique_ptr<StExpr> Sealed(std::unique_ptr<StExpr> node) {
         for (const auto& child : node->children)
             node->height = std::max(node->height, child ? child->height + 1 : 1);
         for (const StArgument& argument : node->arguments)
@@ -312,8 +292,8 @@ private:
         return node;
     }
 
-    std::unique_ptr<StExpr> BinaryNode(const StToken& op, std::unique_ptr<StExpr> left, std::unique_ptr<StExpr> right)
-    {
+    std::unique_ptr<StExpr> BinaryNode(const StToken& op, std::unique_ptr<StExpr> left,
+                                       std::unique_ptr<StExpr> right) {
         // Placed at its left operand, where a message about the whole expression points.
         auto node = Node(StExprKind::Binary, op.text.toUpper(), left ? left->pos : op.pos);
         node->children.push_back(std::move(left));
@@ -323,8 +303,7 @@ private:
 
     // One precedence level: operands of the next level joined by the operators of this one.
     template <typename NextLevel>
-    std::unique_ptr<StExpr> Level(std::initializer_list<const char*> ops, NextLevel next)
-    {
+    std::unique_ptr<StExpr> Level(std::initializer_list<const char*> ops, NextLevel next) {
         std::unique_ptr<StExpr> left = (this->*next)();
         while (!m_failed) {
             const StToken& op = Peek();
@@ -339,8 +318,7 @@ private:
         return left;
     }
 
-    std::unique_ptr<StExpr> Expression()
-    {
+    std::unique_ptr<StExpr> Expression() {
         const Depth depth(*this);
         return depth.Ok() ? Level({"OR"}, &Parser::Xor) : Node(StExprKind::Operand, QString(), Peek().pos);
     }
@@ -352,8 +330,7 @@ private:
     std::unique_ptr<StExpr> Term() { return Level({"*", "/", "MOD"}, &Parser::Power); }
     std::unique_ptr<StExpr> Power() { return Level({"**"}, &Parser::Unary); }
 
-    std::unique_ptr<StExpr> Unary()
-    {
+    std::unique_ptr<StExpr> Unary() {
         const Depth depth(*this);
         const StToken& op = Peek();
         if (!depth.Ok())
@@ -369,8 +346,7 @@ private:
         return Sealed(std::move(node));
     }
 
-    std::unique_ptr<StExpr> Postfix()
-    {
+    std::unique_ptr<StExpr> Postfix() {
         std::unique_ptr<StExpr> node = Primary();
         while (!m_failed && Peek().Is("[")) {
             const StToken& open = Next();
@@ -383,8 +359,7 @@ private:
         return node;
     }
 
-    std::unique_ptr<StExpr> Primary()
-    {
+    std::unique_ptr<StExpr> Primary() {
         const StToken& token = Peek();
         switch (token.kind) {
         case StTokenKind::Number:
@@ -418,8 +393,7 @@ private:
         return Node(StExprKind::Operand, QString(), token.pos);
     }
 
-    std::unique_ptr<StExpr> Call(const StToken& name)
-    {
+    std::unique_ptr<StExpr> Call(const StToken& name) {
         auto call = Node(StExprKind::Call, name.text, name.pos);
         ExpectSign("(");
         if (Accept(")"))
@@ -450,8 +424,7 @@ private:
 
 } // namespace
 
-std::optional<StBlock> ParseSt(const QString& text, StMessage& error)
-{
+std::optional<StBlock> ParseSt(const QString& text, StMessage& error) {
     std::optional<QList<StToken>> tokens = TokenizeSt(text, error);
     if (!tokens)
         return std::nullopt;

@@ -14,25 +14,28 @@ constexpr std::array<qint64, 5> kUnitMs = {86400000, 3600000, 60000, 1000, 1};
 constexpr int kFractionDigits = 9; // well below a millisecond of a day; further digits are dropped
 
 // The rank of the unit at `at` in kUnitMs and its length; -1 for no unit.
-std::pair<int, qsizetype> UnitAt(QStringView text, qsizetype at)
-{
+std::pair<int, qsizetype> UnitAt(QStringView text, qsizetype at) {
     if (text.mid(at).startsWith(u"ms", Qt::CaseInsensitive))
         return {4, 2};
     if (at >= text.size())
         return {-1, 0};
     switch (text[at].toLower().unicode()) {
-    case u'd': return {0, 1};
-    case u'h': return {1, 1};
-    case u'm': return {2, 1};
-    case u's': return {3, 1};
-    default: return {-1, 0};
+    case u'd':
+        return {0, 1};
+    case u'h':
+        return {1, 1};
+    case u'm':
+        return {2, 1};
+    case u's':
+        return {3, 1};
+    default:
+        return {-1, 0};
     }
 }
 
 } // namespace
 
-StTimeValue ParseStTime(QStringView text)
-{
+StTimeValue ParseStTime(QStringView text) {
     qint64 total = 0;
     int nextRank = 0;
     bool fraction = false;
@@ -47,7 +50,8 @@ StTimeValue ParseStTime(QStringView text)
         const qsizetype digits = at;
         qint64 whole = 0;
         for (; at < text.size() && text[at].isDigit(); ++at)
-            whole = std::min(whole * 10 + text[at].digitValue(), kMost + 1); // saturated: long digit runs stay bounded
+            whole = std::min(whole * 10 + text[at].digitValue(),
+                             kMost + 1); // saturated: long digit runs stay bounded
         if (at == digits)
             return {};
         qint64 numerator = 0, denominator = 1;

@@ -10,16 +10,15 @@ namespace compiler {
 namespace {
 
 constexpr std::array<const char*, 30> kKeywords = {
-    "AND",   "OR",     "XOR",     "NOT",      "MOD",       "TRUE",  "FALSE", "THEN",  "ELSIF",  "ELSE",
-    "END_IF", "OF",    "END_CASE", "TO",      "BY",        "DO",    "END_FOR", "END_WHILE", "UNTIL", "END_REPEAT",
-    "CONTINUE", "EXIT", "IF",     "CASE",     "FOR",       "WHILE", "REPEAT", "RETURN", "GOTO",   "LABEL"};
+    "AND",      "OR",   "XOR",      "NOT",  "MOD", "TRUE",  "FALSE",   "THEN",      "ELSIF", "ELSE",
+    "END_IF",   "OF",   "END_CASE", "TO",   "BY",  "DO",    "END_FOR", "END_WHILE", "UNTIL", "END_REPEAT",
+    "CONTINUE", "EXIT", "IF",       "CASE", "FOR", "WHILE", "REPEAT",  "RETURN",    "GOTO",  "LABEL"};
 
 // Two-character signs first, so that ":=" is not read as ":".
 constexpr std::array<const char*, 9> kPairs = {":=", "=>", "<=", ">=", "<>", "..", "**", "(*", "*)"};
 constexpr char kSingles[] = "+-*/&=<>()[],;:";
 
-bool IsWordChar(QChar c)
-{
+bool IsWordChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
 }
 
@@ -27,8 +26,7 @@ class Tokenizer {
 public:
     explicit Tokenizer(const QString& text) : m_text(text) {}
 
-    std::optional<QList<StToken>> Run(StMessage& error)
-    {
+    std::optional<QList<StToken>> Run(StMessage& error) {
         QList<StToken> tokens;
         while (true) {
             SkipBlanks();
@@ -84,8 +82,7 @@ public:
 private:
     StPos Pos() const { return StPos{int(m_at), m_line, int(m_at - m_lineStart)}; }
 
-    void Advance()
-    {
+    void Advance() {
         if (m_text[m_at] == u'\n') {
             ++m_line;
             m_lineStart = m_at + 1;
@@ -93,16 +90,16 @@ private:
         ++m_at;
     }
 
-    void SkipBlanks()
-    {
+    void SkipBlanks() {
         while (m_at < m_text.size() && m_text[m_at].isSpace())
             Advance();
     }
 
-    bool Looking(const char* sign) const { return QStringView(m_text).mid(m_at).startsWith(QLatin1String(sign)); }
+    bool Looking(const char* sign) const {
+        return QStringView(m_text).mid(m_at).startsWith(QLatin1String(sign));
+    }
 
-    const char* PairAt() const
-    {
+    const char* PairAt() const {
         for (const char* pair : kPairs) {
             if (Looking(pair))
                 return pair;
@@ -110,8 +107,7 @@ private:
         return nullptr;
     }
 
-    StToken Take(StTokenKind kind, const StPos& start, qsizetype length)
-    {
+    StToken Take(StTokenKind kind, const StPos& start, qsizetype length) {
         StToken token{kind, m_text.mid(m_at, length), start};
         for (qsizetype i = 0; i < length; ++i)
             Advance();
@@ -119,8 +115,7 @@ private:
     }
 
     // A word with its members and word bits ("P_Axis.Pos", "D100.5"); ".." ends it.
-    qsizetype WordLength(qsizetype from) const
-    {
+    qsizetype WordLength(qsizetype from) const {
         qsizetype end = from;
         while (end < m_text.size()) {
             if (IsWordChar(m_text[end]))
@@ -134,8 +129,7 @@ private:
     }
 
     // "T#" or "TIME#" in any case at the current place: the length of the prefix, else 0.
-    qsizetype TimePrefixLength() const
-    {
+    qsizetype TimePrefixLength() const {
         for (const char* prefix : {"T#", "TIME#"}) {
             if (QStringView(m_text).mid(m_at).startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
                 return qsizetype(std::strlen(prefix));
@@ -145,13 +139,13 @@ private:
 
     // A time literal as the decimal constant of its milliseconds, so that every later stage reads it
     // as any other integer.
-    std::optional<StToken> TimeLiteral(const StPos& start, qsizetype prefix, StMessage& error)
-    {
+    std::optional<StToken> TimeLiteral(const StPos& start, qsizetype prefix, StMessage& error) {
         const qsizetype length = prefix + WordLength(m_at + prefix);
         const StTimeValue time = ParseStTime(QStringView(m_text).mid(m_at + prefix, length - prefix));
         if (time.status != StTimeStatus::Ok) {
-            error = time.status == StTimeStatus::Malformed ? MakeStMessage(StError::MalformedTime, start)
-                                                           : MakeStMessage(CheckMessage::ConstantOutOfRange, start);
+            error = time.status == StTimeStatus::Malformed
+                        ? MakeStMessage(StError::MalformedTime, start)
+                        : MakeStMessage(CheckMessage::ConstantOutOfRange, start);
             return std::nullopt;
         }
         StToken token = Take(StTokenKind::Number, start, length);
@@ -160,13 +154,13 @@ private:
     }
 
     // Digits with an optional base ("16#1F"), fraction and exponent ("1.5E-3"); ".." ends it.
-    qsizetype NumberLength() const
-    {
+    qsizetype NumberLength() const {
         qsizetype end = m_at;
         while (end < m_text.size()) {
             const QChar c = m_text[end];
             const bool signOfExponent = (c == u'+' || c == u'-') && end > m_at &&
-                                        m_text[end - 1].toUpper() == u'E' && !m_text.mid(m_at, end - m_at).contains(u'#');
+                                        m_text[end - 1].toUpper() == u'E' &&
+                                        !m_text.mid(m_at, end - m_at).contains(u'#');
             if (IsWordChar(c) || c == u'#' || signOfExponent)
                 ++end;
             else if (c == u'.' && end + 1 < m_text.size() && m_text[end + 1].isDigit())
@@ -185,13 +179,11 @@ private:
 
 } // namespace
 
-std::optional<QList<StToken>> TokenizeSt(const QString& text, StMessage& error)
-{
+std::optional<QList<StToken>> TokenizeSt(const QString& text, StMessage& error) {
     return Tokenizer(text).Run(error);
 }
 
-bool IsStKeyword(const QString& word)
-{
+bool IsStKeyword(const QString& word) {
     for (const char* keyword : kKeywords) {
         if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
             return true;

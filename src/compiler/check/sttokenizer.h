@@ -31,8 +31,7 @@ struct StToken {
 
     bool Is(const char* sign) const { return kind == StTokenKind::Sign && text == QLatin1String(sign); }
     // A keyword in any case ("if", "End_If").
-    bool IsKeyword(const char* word) const
-    {
+    bool IsKeyword(const char* word) const {
         return kind == StTokenKind::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 };

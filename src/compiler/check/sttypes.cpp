@@ -15,9 +15,7 @@ constexpr quint32 kNumberTypes =
 constexpr std::array<const char*, 6> kArithmetic = {"+", "-", "*", "/", "MOD", "**"};
 constexpr std::array<const char*, 6> kComparisons = {"=", "<>", "<", ">", "<=", ">="};
 
-template <std::size_t N>
-bool OneOf(const QString& op, const std::array<const char*, N>& ops)
-{
+template <std::size_t N> bool OneOf(const QString& op, const std::array<const char*, N>& ops) {
     for (const char* candidate : ops) {
         if (op == QLatin1String(candidate))
             return true;
@@ -25,15 +23,13 @@ bool OneOf(const QString& op, const std::array<const char*, N>& ops)
     return false;
 }
 
-bool Known(StType type)
-{
+bool Known(StType type) {
     return type != StType::Unknown;
 }
 
 } // namespace
 
-StType DataTypeClass(quint32 dataTypes)
-{
+StType DataTypeClass(quint32 dataTypes) {
     if (dataTypes == ZQM_DATA_BOOL)
         return StType::Bool;
     if (dataTypes && !(dataTypes & ~kNumberTypes))
@@ -41,8 +37,7 @@ StType DataTypeClass(quint32 dataTypes)
     return StType::Unknown;
 }
 
-StType OperandType(const ParsedOperand& operand, quint32 dataTypes)
-{
+StType OperandType(const ParsedOperand& operand, quint32 dataTypes) {
     switch (operand.form) {
     case OperandForm::Integer:
         return operand.integer == 0 || operand.integer == 1 ? StType::Unknown : StType::Number;
@@ -63,16 +58,14 @@ StType OperandType(const ParsedOperand& operand, quint32 dataTypes)
     return StType::Unknown;
 }
 
-StType UnaryType(const StExpr& unary, StType operand, QList<StMessage>& messages)
-{
+StType UnaryType(const StExpr& unary, StType operand, QList<StMessage>& messages) {
     if (unary.text == u"NOT") // logical on a BOOL, bitwise on a word
         return operand;
     ExpectType(StType::Number, operand, StError::NumberExpected, unary.children[0]->pos, messages);
     return StType::Number;
 }
 
-StType BinaryType(const StExpr& binary, StType left, StType right, QList<StMessage>& messages)
-{
+StType BinaryType(const StExpr& binary, StType left, StType right, QList<StMessage>& messages) {
     const StExpr& second = *binary.children[1];
     if (OneOf(binary.text, kArithmetic)) {
         ExpectType(StType::Number, left, StError::NumberExpected, binary.children[0]->pos, messages);
@@ -93,8 +86,7 @@ StType BinaryType(const StExpr& binary, StType left, StType right, QList<StMessa
     return Known(left) ? left : right;
 }
 
-void ExpectType(StType wanted, StType actual, StError error, const StPos& pos, QList<StMessage>& messages)
-{
+void ExpectType(StType wanted, StType actual, StError error, const StPos& pos, QList<StMessage>& messages) {
     if (Known(wanted) && Known(actual) && wanted != actual)
         messages << MakeStMessage(error, pos);
 }

@@ -2,25 +2,25 @@
 
 #include "baslet/core/checkresult.h"
 #include "baslet/core/datamanagecenter.h"
-#include "compiler/check/checkmessages.h"
-#include "compiler/check/dblinechecker.h"
 #include "baslet/core/poutable.h"
 #include "baslet/elements/varstructdata.h"
+#include "compiler/check/checkmessages.h"
+#include "compiler/check/dblinechecker.h"
 
 namespace compiler {
 
 namespace {
 
 // A unit of the project's POU table, or a function block, function or subroutine with a structure.
-bool IsProgramUnit(CDataManageCenter& hub, const QString& name)
-{
+bool IsProgramUnit(CDataManageCenter& hub, const QString& name) {
     for (const tagPOUInfo& pou : hub.GetPOUTable()->GetPOUInfoList()) {
         if (pou.strName.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     const CVarStructData* structures = hub.GetStructData();
     const CVarStructData* subroutines = hub.GetSbrStruct();
-    return (structures && structures->FindStructByName(name)) || (subroutines && subroutines->FindStructByName(name));
+    return (structures && structures->FindStructByName(name)) ||
+           (subroutines && subroutines->FindStructByName(name));
 }
 
 } // namespace
@@ -29,13 +29,11 @@ CILVerifier::CILVerifier(CDataManageCenter* hub) : m_pHub(hub) {}
 
 CILVerifier::~CILVerifier() = default;
 
-int CILVerifier::Run()
-{
+int CILVerifier::Run() {
     return 0; // a checker has nothing to run
 }
 
-int CILVerifier::Check(const QString& text, tagCheckResult* result, int, int, int)
-{
+int CILVerifier::Check(const QString& text, tagCheckResult* result, int, int, int) {
     if (!result)
         return 0;
     IHardwareDobrin* hardware = m_pHub ? m_pHub->GetHardwareDobrin() : nullptr;
@@ -48,7 +46,8 @@ int CILVerifier::Check(const QString& text, tagCheckResult* result, int, int, in
     if (!m_pChecker || hardware != m_pHardware || instruction != m_pInstruction) {
         m_pChecker = std::make_unique<CILLineChecker>(hardware, instruction);
         m_pStChecker = std::make_unique<CStChecker>(hardware, instruction);
-        m_pStChecker->SetUnitLookup([hub = m_pHub](const QString& name) { return IsProgramUnit(*hub, name); });
+        m_pStChecker->SetUnitLookup(
+            [hub = m_pHub](const QString& name) { return IsProgramUnit(*hub, name); });
         m_pHardware = hardware;
         m_pInstruction = instruction;
     }
@@ -60,25 +59,21 @@ int CILVerifier::Check(const QString& text, tagCheckResult* result, int, int, in
     return m_pChecker->Check(text, *result) ? 1 : 0;
 }
 
-void CILVerifier::Release()
-{
+void CILVerifier::Release() {
     delete this;
 }
 
 CDBVerifier::CDBVerifier(int lastD, int lastR) : m_nLastD(lastD), m_nLastR(lastR) {}
 
-int CDBVerifier::Run()
-{
+int CDBVerifier::Run() {
     return 0;
 }
 
-int CDBVerifier::Check(const QString& text, tagCheckResult* result, int, int, int)
-{
+int CDBVerifier::Check(const QString& text, tagCheckResult* result, int, int, int) {
     return result && CheckDBLine(text, m_nLastD, m_nLastR, *result) ? 1 : 0;
 }
 
-void CDBVerifier::Release()
-{
+void CDBVerifier::Release() {
     delete this;
 }
 

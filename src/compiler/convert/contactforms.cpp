@@ -61,8 +61,10 @@ bool SplitPlace(const QString& word, QString& startWord, ContactPlace& place) {
         const char* prefix;
         const char* start;
         ContactPlace place;
-    } forms[] = {{"LD", "LD", ContactPlace::Start},      {"ANI", "LDI", ContactPlace::Series},
-                 {"AND", "LD", ContactPlace::Series},    {"ORI", "LDI", ContactPlace::Parallel},
+    } forms[] = {{"LD", "LD", ContactPlace::Start},
+                 {"ANI", "LDI", ContactPlace::Series},
+                 {"AND", "LD", ContactPlace::Series},
+                 {"ORI", "LDI", ContactPlace::Parallel},
                  {"OR", "LD", ContactPlace::Parallel}};
     for (const auto& form : forms) {
         if (word.startsWith(QLatin1String(form.prefix))) {

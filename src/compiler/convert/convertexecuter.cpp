@@ -132,7 +132,7 @@ QString ConvertedPath(const QString& path, EnumConvertType type) {
 
 } // namespace compiler
 
-ICompileExecuter* ICompilerCreater::CreateConverter(QList<tagFileProp>* files, QObject* window, EnumConvertType type,
-                                                    CDataManageCenter* hub) {
+ICompileExecuter* ICompilerCreater::CreateConverter(QList<tagFileProp>* files, QObject* window,
+                                                    EnumConvertType type, CDataManageCenter* hub) {
     return new compiler::ConvertExecuter(files, window, type, hub);
 }

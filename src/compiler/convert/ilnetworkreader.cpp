@@ -41,7 +41,8 @@ ParsedLine Parse(const QString& text) {
 
 class Reader {
 public:
-    Reader(const std::vector<ParsedLine>& lines, std::vector<LadderNetwork>& out) : m_lines(lines), m_out(out) {}
+    Reader(const std::vector<ParsedLine>& lines, std::vector<LadderNetwork>& out)
+        : m_lines(lines), m_out(out) {}
 
     bool Run(ConvertIssue& issue) {
         Begin();
@@ -233,7 +234,8 @@ private:
         if (line.strWord == QLatin1String("OUT"))
             item.output = {CLDElement::Coil, operands, unsigned(m_index)};
         else
-            item.output = {CLDElement::Inst, operands.isEmpty() ? line.strWord : line.strWord + u' ' + operands,
+            item.output = {CLDElement::Inst,
+                           operands.isEmpty() ? line.strWord : line.strWord + u' ' + operands,
                            unsigned(m_index)};
         m_node->items.push_back(std::move(item));
         m_bOutputs = true;

@@ -16,8 +16,8 @@ namespace compiler {
 
 // One element as the ladder stores it: its ladder kind and its text.
 struct LadderLeaf {
-    int nKind = 0;  // CLDElement::EnumElemType
-    QString strText; // the element's own text (operands; the whole instruction for boxes and compares)
+    int nKind = 0;     // CLDElement::EnumElemType
+    QString strText;   // the element's own text (operands; the whole instruction for boxes and compares)
     unsigned nKey = 0; // grid key where the leaf came from (orders the reading of a diagram)
 };
 
@@ -44,8 +44,8 @@ struct PowerNode;
 
 struct NodeItem {
     bool bOutput = true;
-    LadderLeaf output;             // bOutput: a coil or instruction box
-    ContactExprPtr condition;      // a branch: the contacts from this node to the next
+    LadderLeaf output;        // bOutput: a coil or instruction box
+    ContactExprPtr condition; // a branch: the contacts from this node to the next
     std::unique_ptr<PowerNode> next;
 
     unsigned FirstKey() const;

@@ -197,7 +197,8 @@ private:
                 continue;
             }
             Conn entry = Entry(top, end.from);
-            auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == entry; });
+            auto group =
+                std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == entry; });
             if (group == groups.end())
                 groups.push_back({entry, {end}});
             else
@@ -205,8 +206,9 @@ private:
         }
         for (const auto& [entry, members] : groups)
             terms.push_back(MakeSeries(Between(top, entry), Combine(entry, members)));
-        std::stable_sort(terms.begin(), terms.end(),
-                         [](const ContactExprPtr& a, const ContactExprPtr& b) { return a->FirstKey() < b->FirstKey(); });
+        std::stable_sort(terms.begin(), terms.end(), [](const ContactExprPtr& a, const ContactExprPtr& b) {
+            return a->FirstKey() < b->FirstKey();
+        });
         return MakeParallel(terms);
     }
 
@@ -291,7 +293,8 @@ bool ReadLadderNetworks(CLDData& diagram, std::vector<LadderNetwork>& out, Conve
             key = std::min(key, e->GetKey());
         return key;
     };
-    std::sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) { return firstKey(a) < firstKey(b); });
+    std::sort(groups.begin(), groups.end(),
+              [&](const auto& a, const auto& b) { return firstKey(a) < firstKey(b); });
     std::sort(comments.begin(), comments.end(),
               [](const CLDElementPtr& a, const CLDElementPtr& b) { return a->GetKey() < b->GetKey(); });
 

@@ -68,7 +68,8 @@ private:
     }
 
     static const CSFCLine* AsLine(const CSFCElemPtr& elem) {
-        return elem && elem->GetType() == CSFCElemBase::SFC_LINE ? static_cast<const CSFCLine*>(elem.get()) : nullptr;
+        return elem && elem->GetType() == CSFCElemBase::SFC_LINE ? static_cast<const CSFCLine*>(elem.get())
+                                                                 : nullptr;
     }
 
     void JoinCells() {
@@ -128,9 +129,7 @@ private:
     }
 
     // The element's text in address form, upper case; empty when it is no step element.
-    QString StepText(int key) const {
-        return StepAddress(m_cells.at(key)->GetSoftAddr(true, m_symbols));
-    }
+    QString StepText(int key) const { return StepAddress(m_cells.at(key)->GetSoftAddr(true, m_symbols)); }
 
     bool ReadSteps(ChartIssue& issue) {
         for (const auto& [key, elem] : m_cells) {
@@ -155,13 +154,15 @@ private:
             if (net.uppers.empty() || net.lowers.empty())
                 continue; // a step with nothing below waits there; a transition is checked below
             const int at = std::min(net.uppers.front(), net.lowers.front());
-            if (AllOf(net.uppers, {CSFCElemBase::SFC_INIT_STEP, CSFCElemBase::SFC_STEP}) && AllOf(net.lowers, {tran})) {
+            if (AllOf(net.uppers, {CSFCElemBase::SFC_INIT_STEP, CSFCElemBase::SFC_STEP}) &&
+                AllOf(net.lowers, {tran})) {
                 if (net.bParallel ? net.lowers.size() != 1 : net.uppers.size() != 1)
                     return Fail(issue, ChartCode::BranchShape, at);
                 for (int lower : net.lowers)
                     m_sources[lower] = net.uppers;
             } else if (AllOf(net.uppers, {tran}) &&
-                       AllOf(net.lowers, {CSFCElemBase::SFC_STEP, CSFCElemBase::SFC_JUMP, CSFCElemBase::SFC_RESET})) {
+                       AllOf(net.lowers,
+                             {CSFCElemBase::SFC_STEP, CSFCElemBase::SFC_JUMP, CSFCElemBase::SFC_RESET})) {
                 if (net.bParallel ? net.uppers.size() != 1 : net.lowers.size() != 1)
                     return Fail(issue, ChartCode::BranchShape, at);
                 for (int upper : net.uppers)
@@ -245,10 +246,12 @@ private:
                 for (int source : sources->second)
                     transition.sources.append(StepText(source));
                 for (int target : targets->second)
-                    transition.targets.push_back({Kind(target) == CSFCElemBase::SFC_RESET, StepText(target), target});
+                    transition.targets.push_back(
+                        {Kind(target) == CSFCElemBase::SFC_RESET, StepText(target), target});
                 if (!Condition(key, transition.condition, issue))
                     return false;
-                program.steps[stepIndex.at(sources->second.front())].transitions.push_back(std::move(transition));
+                program.steps[stepIndex.at(sources->second.front())].transitions.push_back(
+                    std::move(transition));
             }
         }
         return true;
@@ -280,7 +283,8 @@ bool ReadChartProgram(const CSFCData& chart, CGVTList* symbols, StepProgram& pro
 bool ChartToILLines(const CSFCData& chart, CGVTList* symbols, QStringList& lines, QList<ChartPlace>& places,
                     ChartIssue& issue) {
     StepProgram program;
-    return ReadChartProgram(chart, symbols, program, issue) && WriteStepProgramIL(program, lines, places, issue);
+    return ReadChartProgram(chart, symbols, program, issue) &&
+           WriteStepProgramIL(program, lines, places, issue);
 }
 
 } // namespace compiler

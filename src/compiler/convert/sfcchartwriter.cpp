@@ -99,7 +99,8 @@ private:
         }
         // A step that follows this one alone stands right under the transition.
         if (transitions.size() == 1 && transitions.front().targets.size() == 1 && next && !next->bInitial &&
-            !transitions.front().targets.front().bReset && transitions.front().targets.front().strStep == next->strStep) {
+            !transitions.front().targets.front().bReset &&
+            transitions.front().targets.front().strStep == next->strStep) {
             if (!Transition(transitions.front(), m_row + 1, 0))
                 return false;
             m_row += 2;
@@ -159,7 +160,8 @@ private:
     bool Lines(int row, int col, int width, const std::vector<int>& downs, bool parallel) {
         for (int x = col; x < col + width; ++x) {
             const bool down = std::find(downs.begin(), downs.end(), x) != downs.end();
-            CSFCElemPtr line(new CSFCLine(tagCoordinate(row, x), x == col, down, x > col, x + 1 < col + width, parallel));
+            CSFCElemPtr line(
+                new CSFCLine(tagCoordinate(row, x), x == col, down, x > col, x + 1 < col + width, parallel));
             if (!Store(line))
                 return false;
         }
@@ -171,7 +173,8 @@ private:
         CSFCElemPtr elem = CSFCElemBase::CreateElem(kind, &at, text.isEmpty() ? nullptr : &text);
         if (!elem || !Store(elem))
             return false;
-        if (networks && !networks->empty() && !WriteLadderNetworks(Copies(*networks), *elem->GetLDData(), m_issue.issue)) {
+        if (networks && !networks->empty() &&
+            !WriteLadderNetworks(Copies(*networks), *elem->GetLDData(), m_issue.issue)) {
             m_issue.nChartKey = int(elem->GetItemKey());
             return false;
         }

@@ -14,7 +14,8 @@ namespace compiler {
 
 namespace {
 
-bool ChartLines(CSFCData& source, CGVTList* symbols, QStringList& lines, QList<ChartPlace>& places, ChartIssue& issue) {
+bool ChartLines(CSFCData& source, CGVTList* symbols, QStringList& lines, QList<ChartPlace>& places,
+                ChartIssue& issue) {
     if (!ChartToILLines(source, symbols, lines, places, issue))
         return false;
     if (lines.isEmpty()) {

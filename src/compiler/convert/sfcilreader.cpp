@@ -57,7 +57,8 @@ std::vector<ContactExprPtr> SeriesParts(const ContactExprPtr& expr) {
     return {expr};
 }
 
-ContactExprPtr SeriesOf(std::vector<ContactExprPtr>::const_iterator from, std::vector<ContactExprPtr>::const_iterator to) {
+ContactExprPtr SeriesOf(std::vector<ContactExprPtr>::const_iterator from,
+                        std::vector<ContactExprPtr>::const_iterator to) {
     ContactExprPtr out;
     for (auto it = from; it != to; ++it)
         out = MakeSeries(out, *it);
@@ -123,7 +124,8 @@ private:
             branch->condition->leaf.strText.trimmed().toUpper() != QLatin1String(kFirstScanBit))
             return false;
         const auto outputs = StepOutputs(*branch->next);
-        if (!outputs || std::any_of(outputs->begin(), outputs->end(), [](const StepOutput& o) { return o.bReset; }))
+        if (!outputs ||
+            std::any_of(outputs->begin(), outputs->end(), [](const StepOutput& o) { return o.bReset; }))
             return false;
         for (const StepOutput& output : *outputs)
             m_initial.append(output.strStep);
@@ -150,9 +152,9 @@ private:
         m_phase = Phase::Steps;
         ProgramStep& owner = m_program.steps.back();
         const auto outputs = StepOutputs(*branch.next);
-        const bool transition = outputs && std::any_of(outputs->begin(), outputs->end(), [&](const StepOutput& o) {
-                                    return o.bReset && o.strStep == step;
-                                });
+        const bool transition =
+            outputs && std::any_of(outputs->begin(), outputs->end(),
+                                   [&](const StepOutput& o) { return o.bReset && o.strStep == step; });
         if (!transition) {
             owner.actions.push_back(Stripped(network, SeriesOf(parts.begin() + 1, parts.end())));
             return true;
@@ -161,9 +163,10 @@ private:
         added.sources.append(step);
         auto rest = parts.begin() + 1;
         for (; rest != parts.end(); ++rest) {
-            const QString joined = (*rest)->eForm == ContactExpr::Leaf && (*rest)->leaf.nKind == CLDElement::ContactOn
-                                       ? StepAddress((*rest)->leaf.strText)
-                                       : QString();
+            const QString joined =
+                (*rest)->eForm == ContactExpr::Leaf && (*rest)->leaf.nKind == CLDElement::ContactOn
+                    ? StepAddress((*rest)->leaf.strText)
+                    : QString();
             const bool reset = std::any_of(outputs->begin(), outputs->end(), [&](const StepOutput& o) {
                 return o.bReset && o.strStep == joined;
             });
@@ -223,7 +226,8 @@ private:
 
 } // namespace
 
-bool ReadILProgram(const QStringList& lines, StepProgram& program, QStringList& canonical, ChartIssue& issue) {
+bool ReadILProgram(const QStringList& lines, StepProgram& program, QStringList& canonical,
+                   ChartIssue& issue) {
     // RET closes the steps whatever power stands before it, so the list is read in two parts.
     qsizetype ret = 0;
     while (ret < lines.size() && SplitILLine(lines[ret]).strMnemonic.toUpper() != QLatin1String("RET"))

@@ -45,7 +45,8 @@ void PlaceAtChart(tagErrorMessage& record, const ChartPlace& place) {
 
 std::unique_ptr<tagErrorMessage> ChartIssueRecord(const ChartIssue& issue, const QString& file, int page) {
     std::unique_ptr<tagErrorMessage> record = IssueRecord(issue.issue, file, page);
-    const int ladderKey = issue.issue.nRow >= 0 ? issue.issue.nRow * int(CLDElement::m_nMapFactor) + issue.issue.nCol : -1;
+    const int ladderKey =
+        issue.issue.nRow >= 0 ? issue.issue.nRow * int(CLDElement::m_nMapFactor) + issue.issue.nCol : -1;
     PlaceAtChart(*record, {issue.nChartKey, ladderKey});
     return record;
 }

@@ -97,13 +97,15 @@ public:
         for (const StepTransition& transition : step.transitions) {
             ContactExprPtr contacts = own;
             for (qsizetype i = 1; i < transition.sources.size(); ++i)
-                contacts = MakeSeries(contacts, MakeLeaf(MadeLeaf(CLDElement::ContactOn, transition.sources[i])));
+                contacts =
+                    MakeSeries(contacts, MakeLeaf(MadeLeaf(CLDElement::ContactOn, transition.sources[i])));
             std::vector<LadderLeaf> outputs;
             for (const StepTarget& target : transition.targets)
                 outputs.push_back(OutputLeaf(target.bReset ? "RST" : "SET", target.strStep));
             for (const QString& source : transition.sources) {
-                const bool resetAlready = std::any_of(transition.targets.begin(), transition.targets.end(),
-                                                      [&](const StepTarget& t) { return t.bReset && t.strStep == source; });
+                const bool resetAlready =
+                    std::any_of(transition.targets.begin(), transition.targets.end(),
+                                [&](const StepTarget& t) { return t.bReset && t.strStep == source; });
                 if (!resetAlready)
                     outputs.push_back(OutputLeaf("RST", source));
             }
@@ -169,7 +171,8 @@ PowerNode CopyNode(const PowerNode& node, const std::vector<LadderLeaf>* transOu
     return copy;
 }
 
-bool WriteStepProgramIL(const StepProgram& program, QStringList& lines, QList<ChartPlace>& places, ChartIssue& issue) {
+bool WriteStepProgramIL(const StepProgram& program, QStringList& lines, QList<ChartPlace>& places,
+                        ChartIssue& issue) {
     QStringList outLines;
     QList<ChartPlace> outPlaces;
     ProgramWriter writer(outLines, outPlaces, issue);
@@ -179,7 +182,8 @@ bool WriteStepProgramIL(const StepProgram& program, QStringList& lines, QList<Ch
         if (!writer.PutStep(step))
             return false;
     }
-    if (!program.steps.empty() && !writer.Put(SingleOutput(MadeLeaf(CLDElement::Inst, QStringLiteral("RET"))), -1))
+    if (!program.steps.empty() &&
+        !writer.Put(SingleOutput(MadeLeaf(CLDElement::Inst, QStringLiteral("RET"))), -1))
         return false;
     if (!writer.PutBlocks(program.tail))
         return false;

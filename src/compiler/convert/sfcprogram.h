@@ -78,6 +78,7 @@ int OutputCount(const PowerNode& node);
 PowerNode CopyNode(const PowerNode& node, const std::vector<LadderLeaf>* transOutputs = nullptr);
 
 // The list of the program, with the place of each line.
-bool WriteStepProgramIL(const StepProgram& program, QStringList& lines, QList<ChartPlace>& places, ChartIssue& issue);
+bool WriteStepProgramIL(const StepProgram& program, QStringList& lines, QList<ChartPlace>& places,
+                        ChartIssue& issue);
 
 } // namespace compiler

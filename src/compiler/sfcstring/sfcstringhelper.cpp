@@ -15,23 +15,21 @@ const QString kStepOutOfRange = QStringLiteral("E0132");
 const QString kBadLadName = QStringLiteral("E0133");
 const QString kLadNameIsSymbol = QStringLiteral("E0134");
 
-bool IsWordCharacter(QChar c)
-{
+bool IsWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
 }
 
 } // namespace
 
-int CSFCStringHelper::GetSFCStepNumber(const QString& address)
-{
+int CSFCStringHelper::GetSFCStepNumber(const QString& address) {
     const compiler::ParsedOperand operand = compiler::ParseOperand(address.trimmed());
-    if (operand.form != compiler::OperandForm::Element || operand.letters != u"S" || !operand.indexLetters.isEmpty())
+    if (operand.form != compiler::OperandForm::Element || operand.letters != u"S" ||
+        !operand.indexLetters.isEmpty())
         return -1;
     return operand.number;
 }
 
-void CSFCStringHelper::GetSFCRange(quint32& lowest, quint32& highest, IHardwareDobrin* hardware)
-{
+void CSFCStringHelper::GetSFCRange(quint32& lowest, quint32& highest, IHardwareDobrin* hardware) {
     int first = 0, last = 0, base = 10;
     if (!hardware || !hardware->GetSoftElementRange(QStringLiteral("S"), 10, first, last, base))
         first = last = 0;
@@ -39,8 +37,7 @@ void CSFCStringHelper::GetSFCRange(quint32& lowest, quint32& highest, IHardwareD
     highest = quint32(std::max(last, 0));
 }
 
-bool CSFCStringHelper::CheckIDInRange(int number, int kind, IHardwareDobrin* hardware)
-{
+bool CSFCStringHelper::CheckIDInRange(int number, int kind, IHardwareDobrin* hardware) {
     int first = 0, last = 0, base = 10;
     if (number < 0 || !hardware || !hardware->GetSoftElementRange(QStringLiteral("S"), 10, first, last, base))
         return false;
@@ -51,8 +48,7 @@ bool CSFCStringHelper::CheckIDInRange(int number, int kind, IHardwareDobrin* har
     return number >= first && number <= last;
 }
 
-bool CSFCStringHelper::Get_S_String(QString& address, const QString& text, const CGVTList* symbols)
-{
+bool CSFCStringHelper::Get_S_String(QString& address, const QString& text, const CGVTList* symbols) {
     const QString written = text.trimmed();
     int number = GetSFCStepNumber(written);
     QString symbolAddress;
@@ -64,8 +60,7 @@ bool CSFCStringHelper::Get_S_String(QString& address, const QString& text, const
     return true;
 }
 
-QString CSFCStringHelper::IsLADString(const QString& name, const CGVTList* symbols)
-{
+QString CSFCStringHelper::IsLADString(const QString& name, const CGVTList* symbols) {
     const QString written = name.trimmed();
     if (!g_fIsValidSBRName(written))
         return kBadLadName;
@@ -76,8 +71,7 @@ QString CSFCStringHelper::IsLADString(const QString& name, const CGVTList* symbo
 }
 
 QString CSFCStringHelper::GetReplaceString(const QString& text, const QString& find, const QString& replace,
-                                           int matchCase, int wholeWord)
-{
+                                           int matchCase, int wholeWord) {
     if (find.isEmpty())
         return text;
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -100,8 +94,7 @@ QString CSFCStringHelper::GetReplaceString(const QString& text, const QString& f
 }
 
 QString CSFCStringHelper::CheckSFCString(const QString& text, int kind, IHardwareDobrin* hardware,
-                                         const CGVTList* symbols)
-{
+                                         const CGVTList* symbols) {
     if (kind == KIND_LAD) {
         const QString refusal = IsLADString(text, symbols);
         return refusal.isEmpty() ? QStringLiteral("true") : refusal;
@@ -109,7 +102,8 @@ QString CSFCStringHelper::CheckSFCString(const QString& text, int kind, IHardwar
     QString address;
     if (!Get_S_String(address, text, symbols))
         return kNotAStep;
-    if ((kind == KIND_INITIAL_STEP || kind == KIND_STEP) && !CheckIDInRange(GetSFCStepNumber(address), kind, hardware))
+    if ((kind == KIND_INITIAL_STEP || kind == KIND_STEP) &&
+        !CheckIDInRange(GetSFCStepNumber(address), kind, hardware))
         return kStepOutOfRange;
     return QStringLiteral("true");
 }

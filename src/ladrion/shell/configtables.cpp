@@ -89,7 +89,8 @@ private:
         if (!m_pending || fields.size() < 6)
             return;
         const QStringList row{QString(), fields[1], fields[3], Translated(fields[5])};
-        std::unique_ptr<CVarItem> member = m_pending->CreateMemberByStr(row, VAR_ROW_STRUCT_MEMBER, &m_structs);
+        std::unique_ptr<CVarItem> member =
+            m_pending->CreateMemberByStr(row, VAR_ROW_STRUCT_MEMBER, &m_structs);
         if (!member)
             return;
         member->m_bReadOnly = fields[4] == u"RO" ? 1 : 0;

@@ -29,8 +29,8 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
 } // namespace
 
 const ContextMenuName kEditorContextMenus[11] = {
-    {"LD Menu", 209},        {"LD Debug Menu", 224},  {"Table Edit Menu", 190},  {"DB Menu", 263},
-    {"IL Menu", 264},        {"IL Debug Menu", 305},  {"SFC Menu", 206},         {"SFC Debug Menu", 271},
+    {"LD Menu", 209},          {"LD Debug Menu", 224},    {"Table Edit Menu", 190}, {"DB Menu", 263},
+    {"IL Menu", 264},          {"IL Debug Menu", 305},    {"SFC Menu", 206},        {"SFC Debug Menu", 271},
     {"Cross Table Menu", 394}, {"Module List Menu", 458}, {"MDI Config Menu", 412},
 };
 

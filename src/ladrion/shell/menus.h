@@ -11,7 +11,7 @@
 #include <vector>
 
 struct MenuItem {
-    QString text;  // a language key, or the text itself
+    QString text; // a language key, or the text itself
     int command = 0;
     bool separator = false;
     std::vector<MenuItem> popup; // non-empty: a sub-menu

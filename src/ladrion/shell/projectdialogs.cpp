@@ -24,8 +24,8 @@ bool CTamberlinApp::OpenSystemBlockDialog(int startPage) {
     tagSysBlockInfo* settings = m_pDataCenter ? m_pDataCenter->GetSysBlockInfoPtr() : nullptr;
     if (!settings)
         return true;
-    OpenSettingsSheet({SettingsSheet::SystemBlock, u"210050"_qs, startPage, SheetsReadOnly(m_pMainFrame.get()),
-                       settings});
+    OpenSettingsSheet(
+        {SettingsSheet::SystemBlock, u"210050"_qs, startPage, SheetsReadOnly(m_pMainFrame.get()), settings});
     return true;
 }
 
@@ -33,7 +33,8 @@ bool CTamberlinApp::OpenCamSettingDialog() {
     tagSysBlockInfo* settings = m_pDataCenter ? m_pDataCenter->GetSysBlockInfoPtr() : nullptr;
     if (!settings)
         return true;
-    OpenSettingsSheet({SettingsSheet::CamSetting, u"210836"_qs, 0, SheetsReadOnly(m_pMainFrame.get()), settings});
+    OpenSettingsSheet(
+        {SettingsSheet::CamSetting, u"210836"_qs, 0, SheetsReadOnly(m_pMainFrame.get()), settings});
     return true;
 }
 

@@ -111,7 +111,7 @@ CSplashWnd::CSplashWnd(const QPixmap& picture, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCursor(Qt::ArrowCursor);
     setFixedSize(m_picture.deviceIndependentSize().toSize());
-    const QRect area = owner != nullptr                ? owner->frameGeometry()
+    const QRect area = owner != nullptr                   ? owner->frameGeometry()
                        : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                           : QRect();
     if (area.isValid())

@@ -34,15 +34,20 @@ constexpr const char* kDescReceivedLength = "60250";
 // Frames and buffers lie in registers, one byte or one value per register.
 constexpr const char* kBuffer = "D R";
 
-InstructionOperand Port() { return Op(kDescPort, kInt, kRead, "K", kNone); }
-InstructionOperand Number(const char* desc) { return Op(desc, kInt, kRead, kCount); }
+InstructionOperand Port() {
+    return Op(kDescPort, kInt, kRead, "K", kNone);
+}
+InstructionOperand Number(const char* desc) {
+    return Op(desc, kInt, kRead, kCount);
+}
 
-void AddSerial(std::vector<InstructionEntry>& out)
-{
+void AddSerial(std::vector<InstructionEntry>& out) {
     for (const char* name : {"XMT", "XMTF"})
-        out.push_back(Box(name, 2, {Port(), Op(kDescSendBuffer, kWord, kRead, kBuffer), Number(kDescByteCount)}));
+        out.push_back(
+            Box(name, 2, {Port(), Op(kDescSendBuffer, kWord, kRead, kBuffer), Number(kDescByteCount)}));
     for (const char* name : {"RCV", "RCVF"})
-        out.push_back(Box(name, 2, {Port(), Op(kDescReceiveBuffer, kWord, kWrite, kBuffer), Number(kDescByteCount)}));
+        out.push_back(
+            Box(name, 2, {Port(), Op(kDescReceiveBuffer, kWord, kWrite, kBuffer), Number(kDescByteCount)}));
 
     // The local data are read for the writing functions and written by the reading ones: coils and
     // inputs in bit elements, registers in word elements.
@@ -61,26 +66,26 @@ void AddSerial(std::vector<InstructionEntry>& out)
                            Op(kDescChecksum, kWord, kWrite, kWordWrite)}));
 }
 
-void AddCan(std::vector<InstructionEntry>& out)
-{
+void AddCan(std::vector<InstructionEntry>& out) {
     const InstructionOperand id = Op(kDescCanId, kDWord, kRead, kDWordRead);
-    out.push_back(Box("CANXMT", kClassCanXmt, {id, Op(kDescData, kWord, kRead, kBuffer), Number(kDescDataLength)}));
-    out.push_back(Box("CANRCV", 2,
-                      {id, Op(kDescData, kWord, kWrite, kBuffer), Op(kDescReceivedLength, kInt, kWrite, kWordWrite)}));
+    out.push_back(
+        Box("CANXMT", kClassCanXmt, {id, Op(kDescData, kWord, kRead, kBuffer), Number(kDescDataLength)}));
+    out.push_back(
+        Box("CANRCV", 2,
+            {id, Op(kDescData, kWord, kWrite, kBuffer), Op(kDescReceivedLength, kInt, kWrite, kWordWrite)}));
     out.push_back(Box("CANNMT", 2, {Number(kDescNode), Number(kDescNmtCommand)}));
     // Expedited SDO transfers of up to four bytes.
     const InstructionOperand index = Op(kDescObjectIndex, kWord, kRead, kCount);
     out.push_back(Box("CANSDORD", 2,
-                      {Number(kDescNode), index, Number(kDescSubindex), Op(kDescData, kDWord, kWrite, kBuffer),
-                       Number(kDescDataLength)}));
+                      {Number(kDescNode), index, Number(kDescSubindex),
+                       Op(kDescData, kDWord, kWrite, kBuffer), Number(kDescDataLength)}));
     out.push_back(Box("CANSDOWR", 2,
-                      {Number(kDescNode), index, Number(kDescSubindex), Op(kDescData, kDWord, kRead, kDWordRead),
-                       Number(kDescDataLength)}));
+                      {Number(kDescNode), index, Number(kDescSubindex),
+                       Op(kDescData, kDWord, kRead, kDWordRead), Number(kDescDataLength)}));
 }
 
 // Registers of an extension module, in word, double-word and real forms.
-void AddExtensionBus(std::vector<InstructionEntry>& out)
-{
+void AddExtensionBus(std::vector<InstructionEntry>& out) {
     const struct {
         const char* suffix;
         long long dataType;
@@ -97,35 +102,32 @@ void AddExtensionBus(std::vector<InstructionEntry>& out)
 }
 
 // Buffers are registers the block reads or fills and must be given.
-InstructionOperand Buffer(const char* name, long long ioType)
-{
+InstructionOperand Buffer(const char* name, long long ioType) {
     return {nullptr, name, 0, kWord, ioType, "D R W", kNone};
 }
 
 // The network blocks close on Done, Busy, Error and ErrorID.
-void AddNetworkBlock(std::vector<InstructionEntry>& out, const char* spec, int insType, Pins pins)
-{
+void AddNetworkBlock(std::vector<InstructionEntry>& out, const char* spec, int insType, Pins pins) {
     AddBlock(out, spec, insType, Block(std::move(pins), {}, Status("Done", Aborts::kNo)));
 }
 
 // Sockets by their ID, addresses as 32-bit values with the first octet highest.
-void AddNetwork(std::vector<InstructionEntry>& out)
-{
+void AddNetwork(std::vector<InstructionEntry>& out) {
     const auto add = [&out](const char* spec, Pins pins) {
         AddNetworkBlock(out, spec, kClassNetwork, std::move(pins));
     };
     const InstructionOperand id = Input("ID", kInt);
     add("TCP_Listen", {Input("LocalPort", kInt), Output("ID", kInt)});
-    add("TCP_Accept",
-        {Input("ListenID", kInt), Output("ID", kInt), Output("RemoteIP", kDWord), Output("RemotePort", kInt)});
+    add("TCP_Accept", {Input("ListenID", kInt), Output("ID", kInt), Output("RemoteIP", kDWord),
+                       Output("RemotePort", kInt)});
     add("TCP_Connect",
         {Input("RemoteIP", kDWord), Input("RemotePort", kInt), Input("LocalPort", kInt), Output("ID", kInt)});
     add("TCP_Close", {id});
     add("TCP_Send", {id, Buffer("Data", kRead), Input("Length", kInt)});
     add("TCP_Receive", {id, Input("MaxLength", kInt), Buffer("Data", kWrite), Output("Length", kInt)});
     add("UDP_Bind", {Input("LocalPort", kInt), Output("ID", kInt)});
-    add("UDP_Send",
-        {id, Input("RemoteIP", kDWord), Input("RemotePort", kInt), Buffer("Data", kRead), Input("Length", kInt)});
+    add("UDP_Send", {id, Input("RemoteIP", kDWord), Input("RemotePort", kInt), Buffer("Data", kRead),
+                     Input("Length", kInt)});
     add("UDP_Receive", {id, Input("MaxLength", kInt), Buffer("Data", kWrite), Output("Length", kInt),
                         Output("RemoteIP", kDWord), Output("RemotePort", kInt)});
     // A Modbus TCP request over a connection that TCP_Connect opened; Data is read or filled by function.
@@ -137,8 +139,7 @@ void AddNetwork(std::vector<InstructionEntry>& out)
 
 } // namespace
 
-void AddCommunication(std::vector<InstructionEntry>& out)
-{
+void AddCommunication(std::vector<InstructionEntry>& out) {
     AddSerial(out);
     AddCan(out);
     AddExtensionBus(out);

@@ -21,15 +21,19 @@ struct Mode {
     Text text;
 };
 
-const std::vector<Mode> kAdModes = {{174, kClose}, {175, {"-10～10V", "-10~10V"}}, {176, {"-20～20mA", "-20~20mA"}},
+const std::vector<Mode> kAdModes = {{174, kClose},
+                                    {175, {"-10～10V", "-10~10V"}},
+                                    {176, {"-20～20mA", "-20~20mA"}},
                                     {177, {"4～20mA", "4~20mA"}}};
-const std::vector<Mode> kAdCurrentModes = {{174, kClose}, {176, {"-20～20mA", "-20~20mA"}}, {177, {"4～20mA", "4~20mA"}}};
+const std::vector<Mode> kAdCurrentModes = {
+    {174, kClose}, {176, {"-20～20mA", "-20~20mA"}}, {177, {"4～20mA", "4~20mA"}}};
 const std::vector<Mode> kAdVoltageModes = {{174, kClose}, {175, {"-10～10V", "-10~10V"}}};
-const std::vector<Mode> kDaModes = {{174, kClose}, {175, {"-10～10V", "-10~10V"}}, {178, {"0～20mA", "0~20mA"}},
+const std::vector<Mode> kDaModes = {{174, kClose},
+                                    {175, {"-10～10V", "-10~10V"}},
+                                    {178, {"0～20mA", "0~20mA"}},
                                     {177, {"4～20mA", "4~20mA"}}};
 
-std::vector<Mode> SensorModes(int firstKey, std::initializer_list<const char*> sensors)
-{
+std::vector<Mode> SensorModes(int firstKey, std::initializer_list<const char*> sensors) {
     std::vector<Mode> modes = {{174, kClose}};
     int key = firstKey;
     // The texts outlive the generator run: keep them in a static pool.
@@ -85,8 +89,8 @@ const CompactModule kCompactModules[] = {
     {"PX-1600ENN", 4096, 255, 13, 0, 0, nullptr, nullptr, false},
 };
 
-void WriteModes(XmlWriter& w, const char* section, const std::vector<Mode>* modes, bool keyed, Language lang)
-{
+void WriteModes(XmlWriter& w, const char* section, const std::vector<Mode>* modes, bool keyed,
+                Language lang) {
     if (!modes) {
         w.Empty(section);
         return;
@@ -100,8 +104,7 @@ void WriteModes(XmlWriter& w, const char* section, const std::vector<Mode>* mode
     w.Close();
 }
 
-void WriteCompactModule(XmlWriter& w, const CompactModule& module, bool keyed, Language lang)
-{
+void WriteCompactModule(XmlWriter& w, const CompactModule& module, bool keyed, Language lang) {
     w.Open(module.name);
     w.Value("Identifier", module.id);
     w.Value("ModuleType", module.type);
@@ -157,14 +160,22 @@ struct HighEndModule {
 };
 
 const HighEndModule kMainModules[] = {
-    {"MR-0008ER", 22, 20, 46, 255, 4, 8},       {"MR-0008ETN", 1, 20, 14, 255, 4, 8},
-    {"MR-0008ETP", 2, 20, 15, 255, 4, 8},       {"MR-0016ETN", 3, 21, 16, 255, 4, 16},
-    {"MR-0016ETP", 4, 21, 17, 255, 4, 16},      {"MR-0032ETN", 26, 38, 49, 255, 4, 32},
-    {"MR-0032ETP", 27, 38, 50, 255, 4, 32},     {"MR-0800END", 5, 22, 18, 255, 4, 2048},
-    {"MR-1600END", 6, 23, 19, 255, 4, 4096},    {"MR-3200END", 28, 39, 51, 255, 4, 8192},
-    {"MR-0808ETN", 7, 24, 20, 255, 4, 2056},    {"MR-0808ETP", 8, 24, 21, 255, 4, 2056},
-    {"MR-1616ETN", 24, 37, 47, 255, 4, 4112},   {"MR-1616ETP", 25, 37, 48, 255, 4, 4112},
-    {"MR-4AD", 9, 25, 22, 128, 8, 1024},        {"MR-4DA", 10, 28, 25, 128, 0, 4},
+    {"MR-0008ER", 22, 20, 46, 255, 4, 8},
+    {"MR-0008ETN", 1, 20, 14, 255, 4, 8},
+    {"MR-0008ETP", 2, 20, 15, 255, 4, 8},
+    {"MR-0016ETN", 3, 21, 16, 255, 4, 16},
+    {"MR-0016ETP", 4, 21, 17, 255, 4, 16},
+    {"MR-0032ETN", 26, 38, 49, 255, 4, 32},
+    {"MR-0032ETP", 27, 38, 50, 255, 4, 32},
+    {"MR-0800END", 5, 22, 18, 255, 4, 2048},
+    {"MR-1600END", 6, 23, 19, 255, 4, 4096},
+    {"MR-3200END", 28, 39, 51, 255, 4, 8192},
+    {"MR-0808ETN", 7, 24, 20, 255, 4, 2056},
+    {"MR-0808ETP", 8, 24, 21, 255, 4, 2056},
+    {"MR-1616ETN", 24, 37, 47, 255, 4, 4112},
+    {"MR-1616ETP", 25, 37, 48, 255, 4, 4112},
+    {"MR-4AD", 9, 25, 22, 128, 8, 1024},
+    {"MR-4DA", 10, 28, 25, 128, 0, 4},
     {"MR-4DA2", 20, 28, 44, 128, 0, 4},
     {"MR-4PT", 11, 31, 28, 129, 5, 1024, 3, 6000, -1500},
     {"MR-4TC", 12, 32, 29, 128, 1, 1024, 2, 12000, -1000},
@@ -174,17 +185,22 @@ const HighEndModule kMainModules[] = {
 };
 
 const HighEndModule kLeftModules[] = {
-    {"MR-4DI-RTC", 1, 51, 32, 0, 4},      {"MR-4DO-RTC", 2, 52, 33, 0, 4},
-    {"MR-RS485-RTC", 3, 53, 34, 0, 4},    {"MR-RTC", 4, 54, 35, 0, 4},
-    {"MR-2AD1DA-I-RTC", 5, 55, 36, 129, 8}, {"MR-2AD1DA-V-RTC", 6, 56, 37, 128, 8},
-    {"MR-RS232-RTC", 7, 53, 53, 0, 4},    {"MR-RS232", 8, 53, 52, 0, 4},
-    {"MR-4DI", 9, 51, 38, 0, 4},          {"MR-4DO", 10, 52, 39, 0, 4},
-    {"MR-RS485", 11, 53, 40, 0, 4},       {"MR-2AD1DA-I", 13, 55, 41, 129, 8},
+    {"MR-4DI-RTC", 1, 51, 32, 0, 4},
+    {"MR-4DO-RTC", 2, 52, 33, 0, 4},
+    {"MR-RS485-RTC", 3, 53, 34, 0, 4},
+    {"MR-RTC", 4, 54, 35, 0, 4},
+    {"MR-2AD1DA-I-RTC", 5, 55, 36, 129, 8},
+    {"MR-2AD1DA-V-RTC", 6, 56, 37, 128, 8},
+    {"MR-RS232-RTC", 7, 53, 53, 0, 4},
+    {"MR-RS232", 8, 53, 52, 0, 4},
+    {"MR-4DI", 9, 51, 38, 0, 4},
+    {"MR-4DO", 10, 52, 39, 0, 4},
+    {"MR-RS485", 11, 53, 40, 0, 4},
+    {"MR-2AD1DA-I", 13, 55, 41, 129, 8},
     {"MR-2AD1DA-V", 14, 56, 42, 128, 8},
 };
 
-void WriteHighEnd(XmlWriter& w, const HighEndModule& m)
-{
+void WriteHighEnd(XmlWriter& w, const HighEndModule& m) {
     w.Open(m.name);
     w.Value("Identifier", m.id);
     w.Value("ModuleType", m.type);
@@ -208,8 +224,7 @@ void WriteHighEnd(XmlWriter& w, const HighEndModule& m)
 
 } // namespace
 
-std::string SpecModulesXml(Model model, Language lang)
-{
+std::string SpecModulesXml(Model model, Language lang) {
     XmlWriter w;
     w.Open("Modules");
     if (In(kMR900Plus | Bit(MR620), model)) {

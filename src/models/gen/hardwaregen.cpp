@@ -20,23 +20,20 @@ struct Rule {
 };
 using Rules = std::initializer_list<Rule>;
 
-std::optional<long long> Pick(Model m, Rules rules)
-{
+std::optional<long long> Pick(Model m, Rules rules) {
     for (const Rule& r : rules)
         if (In(r.set, m))
             return r.value;
     return std::nullopt;
 }
 
-std::string Fmt(const char* pattern, int n)
-{
+std::string Fmt(const char* pattern, int n) {
     char buf[160];
     std::snprintf(buf, sizeof buf, pattern, n);
     return buf;
 }
 
-constexpr ModelSet M(std::initializer_list<Model> models)
-{
+constexpr ModelSet M(std::initializer_list<Model> models) {
     ModelSet set = 0;
     for (Model m : models)
         set |= Bit(m);
@@ -62,8 +59,7 @@ const Capacity kCapacities[] = {
      0xD020000},
 };
 
-void WriteCapability(XmlWriter& w, Model m)
-{
+void WriteCapability(XmlWriter& w, Model m) {
     const Capacity* c = std::find_if(std::begin(kCapacities), std::end(kCapacities),
                                      [m](const Capacity& row) { return In(row.models, m); });
     w.Open("ZqmCapability");
@@ -85,8 +81,7 @@ void WriteCapability(XmlWriter& w, Model m)
 
 // --- SoftElement ---------------------------------------------------------------------------
 // Columns: small, PX6K, PX8/PX8Q/MR600, PX9, MR900+; -1 absent.
-int RangeColumn(Model m)
-{
+int RangeColumn(Model m) {
     if (In(kSmall, m))
         return 0;
     if (m == PX6K)
@@ -104,18 +99,25 @@ struct ElementKind {
     int last[5];
 };
 const ElementKind kElementKinds[] = {
-    {"X", 8, {127, 127, 511, 511, 1023}},         {"Y", 8, {127, 127, 511, 511, 1023}},
-    {"M", 10, {2047, 2047, 10239, 10239, 10239}}, {"LM", 10, {63, 63, 63, 63, 63}},
-    {"SM", 10, {511, 511, 1023, 1023, 1023}},     {"S", 10, {1023, 1023, 4095, 4095, 4095}},
-    {"T", 10, {255, 255, 511, 511, 511}},         {"C", 10, {263, 263, 263, 263, 263}},
-    {"D", 10, {7999, 7999, 7999, 7999, 7999}},    {"DD", 10, {7998, 7998, 7998, 7998, 7998}},
-    {"R", 10, {-1, 32767, 32767, 32767, 32767}},  {"RR", 10, {-1, 32766, 32766, 32766, 32766}},
-    {"Z", 10, {15, 15, 15, 15, 15}},              {"V", 10, {63, 63, 63, 63, 63}},
-    {"SD", 10, {511, 511, 1023, 1023, 1023}},     {"W", 10, {-1, -1, -1, 32767, 32767}},
+    {"X", 8, {127, 127, 511, 511, 1023}},
+    {"Y", 8, {127, 127, 511, 511, 1023}},
+    {"M", 10, {2047, 2047, 10239, 10239, 10239}},
+    {"LM", 10, {63, 63, 63, 63, 63}},
+    {"SM", 10, {511, 511, 1023, 1023, 1023}},
+    {"S", 10, {1023, 1023, 4095, 4095, 4095}},
+    {"T", 10, {255, 255, 511, 511, 511}},
+    {"C", 10, {263, 263, 263, 263, 263}},
+    {"D", 10, {7999, 7999, 7999, 7999, 7999}},
+    {"DD", 10, {7998, 7998, 7998, 7998, 7998}},
+    {"R", 10, {-1, 32767, 32767, 32767, 32767}},
+    {"RR", 10, {-1, 32766, 32766, 32766, 32766}},
+    {"Z", 10, {15, 15, 15, 15, 15}},
+    {"V", 10, {63, 63, 63, 63, 63}},
+    {"SD", 10, {511, 511, 1023, 1023, 1023}},
+    {"W", 10, {-1, -1, -1, 32767, 32767}},
 };
 
-void WriteSoftElements(XmlWriter& w, Model m)
-{
+void WriteSoftElements(XmlWriter& w, Model m) {
     const int col = RangeColumn(m);
     w.Open("SoftElement");
     for (const ElementKind& kind : kElementKinds) {
@@ -131,8 +133,7 @@ void WriteSoftElements(XmlWriter& w, Model m)
 }
 
 // --- ProgLimit -----------------------------------------------------------------------------
-void WriteProgLimit(XmlWriter& w, Model m)
-{
+void WriteProgLimit(XmlWriter& w, Model m) {
     const ModelSet big = kMR900Plus;
     w.Open("ProgLimit");
     w.Value("MaxSubProg", *Pick(m, {{big | Bit(PX9), 256}, {kAll, 64}}));
@@ -150,7 +151,8 @@ void WriteProgLimit(XmlWriter& w, Model m)
     const Rules fb = {{big, 8704}, {kMR600, 256}};
     const Rules fc = {{big, 512}, {kMR600, 128}};
     const Rules timer = {{big, 4096}, {kMR600, 512}};
-    for (auto [name, rules] : {std::pair{"MaxFbProg", fb}, std::pair{"MaxFcProg", fc}, std::pair{"MaxTimer", timer}})
+    for (auto [name, rules] :
+         {std::pair{"MaxFbProg", fb}, std::pair{"MaxFcProg", fc}, std::pair{"MaxTimer", timer}})
         if (auto v = Pick(m, rules))
             w.Value(name, *v);
     if (In(big | kMR600 | Bit(PX8Q), m))
@@ -161,29 +163,63 @@ void WriteProgLimit(XmlWriter& w, Model m)
 // --- ReadOnlyElement -----------------------------------------------------------------------
 using Ranges = std::initializer_list<std::pair<int, int>>;
 
-void AddRanges(std::vector<int>& out, Ranges ranges)
-{
+void AddRanges(std::vector<int>& out, Ranges ranges) {
     for (auto [first, last] : ranges)
         for (int n = first; n <= last; ++n)
             out.push_back(n);
 }
 
-void WriteReadOnly(XmlWriter& w, Model m)
-{
+void WriteReadOnly(XmlWriter& w, Model m) {
     const bool listA = In(M({MR410, PX6K, PX6T, PX6}), m);
     const bool listC = In(kMR900Plus | Bit(PX9), m);
     std::vector<int> sm, sd;
-    AddRanges(sm, {{0, 15}, {20, 22}, {114, 114}, {124, 124}, {134, 134}, {140, 171}, {190, 193}, {248, 259},
+    AddRanges(sm, {{0, 15},
+                   {20, 22},
+                   {114, 114},
+                   {124, 124},
+                   {134, 134},
+                   {140, 171},
+                   {190, 193},
+                   {248, 259},
                    {261, 263}});
-    AddRanges(sd, {{0, 13}, {20, 26}, {30, 34}, {60, 66}, {105, 108}, {113, 113}, {125, 128}, {133, 134},
-                   {145, 148}, {153, 154}, {164, 165}, {174, 174}, {184, 185}, {194, 194}, {204, 205}, {214, 214}});
+    AddRanges(sd, {{0, 13},
+                   {20, 26},
+                   {30, 34},
+                   {60, 66},
+                   {105, 108},
+                   {113, 113},
+                   {125, 128},
+                   {133, 134},
+                   {145, 148},
+                   {153, 154},
+                   {164, 165},
+                   {174, 174},
+                   {184, 185},
+                   {194, 194},
+                   {204, 205},
+                   {214, 214}});
     if (!listA) {
         AddRanges(sm, {{79, 79}, {86, 86}});
-        AddRanges(sd, {{224, 225}, {234, 234}, {244, 245}, {254, 254}, {264, 265}, {274, 274}, {284, 285},
-                       {294, 294}, {304, 305}, {314, 314}, {340, 409}, {411, 431}, {474, 481}, {612, 615},
-                       {662, 665}, {712, 715}, {762, 765}});
+        AddRanges(sd, {{224, 225},
+                       {234, 234},
+                       {244, 245},
+                       {254, 254},
+                       {264, 265},
+                       {274, 274},
+                       {284, 285},
+                       {294, 294},
+                       {304, 305},
+                       {314, 314},
+                       {340, 409},
+                       {411, 431},
+                       {474, 481},
+                       {612, 615},
+                       {662, 665},
+                       {712, 715},
+                       {762, 765}});
         if (listC)
-            sd.erase(std::remove_if(sd.begin(), sd.end(), [](int n) { return n >= 354 && n <= 361; }), sd.end());
+            sd.erase(std::remove_if(sd.begin(), sd.end(), [](int n) { return n >= 354 && n <= 361; }),
+                     sd.end());
         std::sort(sm.begin(), sm.end());
         std::sort(sd.begin(), sd.end());
         // The shipped lists name SD400 twice.
@@ -198,8 +234,7 @@ void WriteReadOnly(XmlWriter& w, Model m)
 }
 
 // --- IntTable ------------------------------------------------------------------------------
-std::string InterruptText(int id, Language lang)
-{
+std::string InterruptText(int id, Language lang) {
     const bool zh = lang == kLangChinese;
     if (id < 8)
         return Fmt(zh ? "X%d输入上升沿中断" : "X%d input rising edge interrupt", id);
@@ -224,13 +259,12 @@ std::string InterruptText(int id, Language lang)
     return Fmt(zh ? "位置比较中断%d" : "Position comparison interrupt %d", id - 52);
 }
 
-bool InRanges(int id, Ranges ranges)
-{
-    return std::any_of(ranges.begin(), ranges.end(), [id](auto r) { return id >= r.first && id <= r.second; });
+bool InRanges(int id, Ranges ranges) {
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [id](auto r) { return id >= r.first && id <= r.second; });
 }
 
-void WriteIntTable(XmlWriter& w, Model m, Language lang)
-{
+void WriteIntTable(XmlWriter& w, Model m, Language lang) {
     int lastId = 52;
     if (In(kMR600, m))
         lastId = 44;
@@ -302,20 +336,24 @@ const RunError kRunErrors[] = {
     {72, 'E', {"未定义用户子程序或中断子程序", "undefined user subprogram or interrupt subprogram"}},
     {75, 'E', {"I/O立即刷新出错", " cannot set real time clock time correctly using TWR"}},
     {76, 'E', {"时钟设置出错", "TWR cannot set correct time for Real-time Clock"}},
-    {77, 'E', {"PLSR或DPLSY指令参数错误",
-               "The 3rd parameter of PLSR or DPLSR instruction isn't reasonable by constant scanning"}},
+    {77,
+     'E',
+     {"PLSR或DPLSY指令参数错误",
+      "The 3rd parameter of PLSR or DPLSR instruction isn't reasonable by constant scanning"}},
     {79, 'E', {"ABS数据读取超时", "ABS Data Read Timeout"}},
     {80, 'E', {"ABS数据读取和校验错误", "ABS Data Read and Check Error"}},
 };
 
-std::string LevelText(const RunError& e, Language lang)
-{
+std::string LevelText(const RunError& e, Language lang) {
     if (e.code == 61 && lang != kLangChinese)
         return " execution error ";
     switch (e.level) {
-    case 'N': return Text{"正常", "normal"}.For(lang);
-    case 'S': return Text{"系统错误", "system error"}.For(lang);
-    default: return Text{"执行错误", "execution error"}.For(lang);
+    case 'N':
+        return Text{"正常", "normal"}.For(lang);
+    case 'S':
+        return Text{"系统错误", "system error"}.For(lang);
+    default:
+        return Text{"执行错误", "execution error"}.For(lang);
     }
 }
 
@@ -324,7 +362,8 @@ struct CodedText {
     int key;
     Text text;
 };
-const CodedText kRunStates[] = {{1, 163, {"运行", "run"}}, {0, 164, {"停止", "stop"}}, {3, 165, {"复位", "reset"}}};
+const CodedText kRunStates[] = {
+    {1, 163, {"运行", "run"}}, {0, 164, {"停止", "stop"}}, {3, 165, {"复位", "reset"}}};
 const CodedText kBatteryStates[] = {{0, 91, {"正常", "normal"}}, {1, 92, {"低", "low"}}};
 const CodedText kExpModTypes[] = {
     {1, 32, {"AD(模拟量输入模块)", "AD(Analog Value Input Module)"}},
@@ -350,8 +389,7 @@ const CodedText kCommModTypes[] = {
 
 template <size_t N>
 void WriteCoded(XmlWriter& w, const char* section, const char* prefix, const CodedText (&rows)[N], Model m,
-                Language lang, int maxCode = 1000)
-{
+                Language lang, int maxCode = 1000) {
     const bool texts = In(kTextModels, m);
     w.Open(section);
     for (const CodedText& row : rows) {
@@ -363,8 +401,7 @@ void WriteCoded(XmlWriter& w, const char* section, const char* prefix, const Cod
     w.Close();
 }
 
-void WriteRunInfo(XmlWriter& w, Model m, Language lang)
-{
+void WriteRunInfo(XmlWriter& w, Model m, Language lang) {
     w.Open("ZqmRunInfoCode");
     if (In(kTextModels, m)) {
         w.Open("RunError");
@@ -403,11 +440,18 @@ const Character kCharacters[] = {
     {"NeedSolidity", {{kAll, 1}}},
     {"SpecModSupport", {{Bit(PX6T), 0}, {kAll, 1}}},
     {"MaxModalCount",
-     {{M({MR935, MR620, MR752, MR934, MR933, MR918, MR740}), 16}, {M({PX8, PX9}), 8}, {Bit(PX6), 7}, {kAll, 15}}},
+     {{M({MR935, MR620, MR752, MR934, MR933, MR918, MR740}), 16},
+      {M({PX8, PX9}), 8},
+      {Bit(PX6), 7},
+      {kAll, 15}}},
     {"IntPriSupport", {{kAll, 0}}},
     {"FilterMode", {{kOld4, 100}, {M({PX8, PX8Q}) | kMR600, 103}, {kAll, 105}}},
     {"SaveAreaMode",
-     {{M({MR410, PX6T}), 1}, {Bit(PX8Q) | kMR600, 2}, {kMR900Plus, 3}, {M({PX6K, PX8, PX9}), 5}, {Bit(PX6), 6}}},
+     {{M({MR410, PX6T}), 1},
+      {Bit(PX8Q) | kMR600, 2},
+      {kMR900Plus, 3},
+      {M({PX6K, PX8, PX9}), 5},
+      {Bit(PX6), 6}}},
     {"KelbusSupport", {{kAll, 1}}},
     {"CryptSupport", {{kAll, 1}}},
     {"POUCompress", {{kAll, 1}}},
@@ -462,12 +506,12 @@ const Character kCharacters[] = {
     {"SupportEndMode", {{kMR900Plus | kMR600, 1}}},
     {"OnlineNew", {{kMR900Plus | kMR600, 1}}},
     {"SupportFun", {{Bit(MR410) | kMR900Plus, 1}, {kMR600, 3}}},
-    {"MainPic", {{M({MR935, MR934, MR933}), 1}, {Bit(MR620), 2}, {Bit(MR740), 3}, {Bit(MR752), 4}, {Bit(MR918), 5}}},
+    {"MainPic",
+     {{M({MR935, MR934, MR933}), 1}, {Bit(MR620), 2}, {Bit(MR740), 3}, {Bit(MR752), 4}, {Bit(MR918), 5}}},
     {"SupportCom3", {{Bit(DT62_145), 1}}},
 };
 
-void WriteModCharacter(XmlWriter& w, Model m)
-{
+void WriteModCharacter(XmlWriter& w, Model m) {
     w.Open("ModCharacter");
     for (const Character& c : kCharacters)
         if (auto v = Pick(m, c.rules))
@@ -478,18 +522,24 @@ void WriteModCharacter(XmlWriter& w, Model m)
 } // namespace
 
 const ModelInfo kModels[kModelCount] = {
-    {"MR410", 130, "MR410;\r\nSeries_MR410;"},   {"PX6K", 10, "PX6K;\r\nSeries_PX;"},
-    {"PX8", 80, "PX8;\r\nPX8;\r\nPX-S;"},        {"MR935", 113, "MR935;\r\nSeries_MR900;"},
-    {"MR620", 140, "MR620;\r\nSeries_MR600;"},   {"PX8Q", 90, "PX8Q;\r\nSeries_PX;"},
-    {"PX6T", 40, "PX6T;\r\nSeries_PX;"},         {"MR752", 122, "MR752;\r\nSeries_MR700;"},
-    {"DT62-145", 150, "DT62-145;\r\nSeries_DT62;"}, {"MR934", 112, "MR934;\r\nSeries_MR900;"},
-    {"MR933", 111, "MR933;\r\nSeries_MR900;"},   {"MR918", 110, "MR918;\r\nSeries_MR900;"},
-    {"PX6", 50, "PX6;\r\nPX6;\r\nPX-B;"},        {"PX9", 100, "PX9;\r\nPX9;\r\nPX-P;"},
+    {"MR410", 130, "MR410;\r\nSeries_MR410;"},
+    {"PX6K", 10, "PX6K;\r\nSeries_PX;"},
+    {"PX8", 80, "PX8;\r\nPX8;\r\nPX-S;"},
+    {"MR935", 113, "MR935;\r\nSeries_MR900;"},
+    {"MR620", 140, "MR620;\r\nSeries_MR600;"},
+    {"PX8Q", 90, "PX8Q;\r\nSeries_PX;"},
+    {"PX6T", 40, "PX6T;\r\nSeries_PX;"},
+    {"MR752", 122, "MR752;\r\nSeries_MR700;"},
+    {"DT62-145", 150, "DT62-145;\r\nSeries_DT62;"},
+    {"MR934", 112, "MR934;\r\nSeries_MR900;"},
+    {"MR933", 111, "MR933;\r\nSeries_MR900;"},
+    {"MR918", 110, "MR918;\r\nSeries_MR900;"},
+    {"PX6", 50, "PX6;\r\nPX6;\r\nPX-B;"},
+    {"PX9", 100, "PX9;\r\nPX9;\r\nPX-P;"},
     {"MR740", 120, "MR740;\r\nSeries_MR700;"},
 };
 
-std::string HardwareXml(Model m, Language lang)
-{
+std::string HardwareXml(Model m, Language lang) {
     XmlWriter w;
     w.Open("HARDWAREDEF");
     w.Value("ModuleName", m == PX6T ? "PX6" : kModels[m].library);

@@ -11,21 +11,18 @@ namespace modelgen {
 namespace {
 
 // Structure marks and the other operand-free instructions.
-InstructionEntry Mark(const char* name, int insType, int elemType, int scope)
-{
+InstructionEntry Mark(const char* name, int insType, int elemType, int scope) {
     return {name, insType, "", elemType, scope, {}};
 }
 
 // The first and last element of a range that ZRST resets and ZSET sets: bits as well as words.
-std::vector<InstructionOperand> Range()
-{
+std::vector<InstructionOperand> Range() {
     return {Op(kDescFirst, kBitsOrWords, kWrite, kRange), Op(kDescLast, kBitsOrWords, kWrite, kRange)};
 }
 
 } // namespace
 
-void AddBasic(std::vector<InstructionEntry>& out)
-{
+void AddBasic(std::vector<InstructionEntry>& out) {
     const InstructionOperand contact{nullptr, nullptr, std::nullopt, kBool, kRead, kContact, kBitIndexed};
     const InstructionOperand coil{nullptr, nullptr, std::nullopt, kBool, kWrite, kCoil, kBitIndexed};
     const InstructionOperand reset{nullptr, nullptr, std::nullopt, kBool, kWrite, kResettable, kBitIndexed};
@@ -65,10 +62,15 @@ void AddBasic(std::vector<InstructionEntry>& out)
         const char* base;
         int elemType;
         long long ioType;
-    } bitForms[] = {{"LD", 0, kRead},  {"LDI", 1, kRead}, {"AND", 0, kRead}, {"ANI", 1, kRead}, {"OR", 0, kRead},
-                    {"ORI", 1, kRead}, {"SET", 5, kWrite}, {"RST", 5, kWrite}, {"OUT", 6, kWrite}};
+    } bitForms[] = {{"LD", 0, kRead},   {"LDI", 1, kRead},  {"AND", 0, kRead},
+                    {"ANI", 1, kRead},  {"OR", 0, kRead},   {"ORI", 1, kRead},
+                    {"SET", 5, kWrite}, {"RST", 5, kWrite}, {"OUT", 6, kWrite}};
     for (const auto& f : bitForms)
-        out.push_back({std::string(f.base) + "DXY", 2, f.base, f.elemType, 3,
+        out.push_back({std::string(f.base) + "DXY",
+                       2,
+                       f.base,
+                       f.elemType,
+                       3,
                        {{nullptr, nullptr, std::nullopt, kBool, f.ioType, "DXY", kNone}}});
 
     for (const char* name : {"ANB", "ORB", "INV"})
@@ -99,8 +101,7 @@ void AddBasic(std::vector<InstructionEntry>& out)
 }
 
 // LD, AND and OR in every form and relation; the name carries the relation number, spec its sign.
-void AddComparisons(std::vector<InstructionEntry>& out)
-{
+void AddComparisons(std::vector<InstructionEntry>& out) {
     const struct {
         const char* number;
         const char* sign;
@@ -109,14 +110,21 @@ void AddComparisons(std::vector<InstructionEntry>& out)
         const char* form;
         int dataType;
         const char* kinds;
-    } forms[] = {{"", kInt, kWordRead}, {"D", kDint, kDWordRead}, {"R", kReal, kRealRead},
-                 {"Z", 2, kWordRead},   {"DZ", 8, kDWordRead}};
+    } forms[] = {{"", kInt, kWordRead},
+                 {"D", kDint, kDWordRead},
+                 {"R", kReal, kRealRead},
+                 {"Z", 2, kWordRead},
+                 {"DZ", 8, kDWordRead}};
     for (const char* word : {"LD", "AND", "OR"}) {
         for (const auto& form : forms) {
             for (const auto& rel : relations) {
                 const std::string name = std::string(word) + form.form + rel.number;
                 const std::string spec = std::string(word) + form.form + rel.sign;
-                out.push_back({name, 2, spec, 10, 3,
+                out.push_back({name,
+                               2,
+                               spec,
+                               10,
+                               3,
                                {Op(kDescCompare1, form.dataType, kRead, form.kinds),
                                 Op(kDescCompare2, form.dataType, kRead, form.kinds)}});
             }
@@ -124,34 +132,43 @@ void AddComparisons(std::vector<InstructionEntry>& out)
         for (const auto& rel : relations) {
             const std::string name = std::string("PT") + word + rel.number;
             const std::string spec = std::string("PT") + word + rel.sign;
-            out.push_back({name, 2, spec, 10, 3,
+            out.push_back({name,
+                           2,
+                           spec,
+                           10,
+                           3,
                            {Op(kDescCompare1, kPtr, kRead, kPointer, kNone),
                             Op(kDescCompare2, kPtr, kRead, kPointer, kNone)}});
         }
     }
 }
 
-void AddTransfers(std::vector<InstructionEntry>& out)
-{
-    out.push_back(Box("MOV", 2, {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite)}));
-    out.push_back(Box("DMOV", 2,
-                      {Op(kDescSource, kDWord, kRead, kDWordRead), Op(kDescDestination, kDWord, kWrite, kDWordWrite)}));
-    out.push_back(Box("RMOV", 2,
-                      {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}));
-    out.push_back(Box("BMOV", 2,
-                      {Op(kDescSource, kWord, kRead, kBlockRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
-                       Op(kDescNumber, kInt, kRead, kCount)}));
-    out.push_back(Box("FMOV", 2,
-                      {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
-                       Op(kDescNumber, kInt, kRead, kCount)}));
-    out.push_back(Box("DFMOV", 2,
-                      {Op(kDescSource, kDWord, kRead, kDWordRead), Op(kDescDestination, kDWord, kWrite, kDWordWrite),
-                       Op(kDescNumber, kInt, kRead, kCount)}));
+void AddTransfers(std::vector<InstructionEntry>& out) {
+    out.push_back(
+        Box("MOV", 2,
+            {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite)}));
+    out.push_back(
+        Box("DMOV", 2,
+            {Op(kDescSource, kDWord, kRead, kDWordRead), Op(kDescDestination, kDWord, kWrite, kDWordWrite)}));
+    out.push_back(
+        Box("RMOV", 2,
+            {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}));
+    out.push_back(
+        Box("BMOV", 2,
+            {Op(kDescSource, kWord, kRead, kBlockRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+             Op(kDescNumber, kInt, kRead, kCount)}));
+    out.push_back(
+        Box("FMOV", 2,
+            {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+             Op(kDescNumber, kInt, kRead, kCount)}));
+    out.push_back(
+        Box("DFMOV", 2,
+            {Op(kDescSource, kDWord, kRead, kDWordRead), Op(kDescDestination, kDWord, kWrite, kDWordWrite),
+             Op(kDescNumber, kInt, kRead, kCount)}));
 }
 
 // ADD SUB MUL DIV in the word, double-word and real forms; INC and DEC in word and double word.
-void AddArithmetic(std::vector<InstructionEntry>& out)
-{
+void AddArithmetic(std::vector<InstructionEntry>& out) {
     for (const DataForm& form : {kWordForm, kDWordForm, kRealForm}) {
         for (const char* op : {"ADD", "SUB", "MUL", "DIV"})
             out.push_back(Box(std::string(form.prefix) + op, 2,
@@ -165,51 +182,59 @@ void AddArithmetic(std::vector<InstructionEntry>& out)
     }
 }
 
-void AddTimersAndCounters(std::vector<InstructionEntry>& out)
-{
+void AddTimersAndCounters(std::vector<InstructionEntry>& out) {
     for (const char* name : {"TON", "TOF", "TONR"})
-        out.push_back(Box(name, 2,
-                          {Op(kDescTimer, kInt, kRead, kTimer, kNone), Op(kDescPreset, kInt, kPreset, kWordRead)}));
+        out.push_back(
+            Box(name, 2,
+                {Op(kDescTimer, kInt, kRead, kTimer, kNone), Op(kDescPreset, kInt, kPreset, kWordRead)}));
     for (const char* name : {"CTU", "CTR"})
-        out.push_back(Box(name, 2,
-                          {Op(kDescCounter, kInt, kRead, kCounter, kNone), Op(kDescPreset, kInt, kRead, kWordRead)}));
-    out.push_back(Box("DCNT", 2,
-                      {Op(kDescCounter, kDint, kRead, kCounter, kNone), Op(kDescPreset, kDint, kRead, kDWordRead)}));
+        out.push_back(
+            Box(name, 2,
+                {Op(kDescCounter, kInt, kRead, kCounter, kNone), Op(kDescPreset, kInt, kRead, kWordRead)}));
+    out.push_back(
+        Box("DCNT", 2,
+            {Op(kDescCounter, kDint, kRead, kCounter, kNone), Op(kDescPreset, kDint, kRead, kDWordRead)}));
     out.push_back({"RSTTA", 2, "RST", 5, 3, {Op(kDescTimer, kInt, kWrite, kTimer, kNone)}});
     out.push_back({"RSTCA", 2, "RST", 5, 3, {Op(kDescCounter, kInt, kReadWrite, kCounter, kNone)}});
 }
 
-void AddProgramControl(std::vector<InstructionEntry>& out)
-{
+void AddProgramControl(std::vector<InstructionEntry>& out) {
     out.push_back({"CALL", 3, "", 5, 5, {{nullptr, nullptr, std::nullopt, 2, kRead, "SUB", kNone}}});
     out.push_back({"SBR", kClassSubroutine, "", 9999, 65535, {Op(kDescSubroutine, 2, kRead, "SUB", kNone)}});
     out.push_back({"INTR", kClassSubroutine, "", 9999, 65535, {Op(kDescEvent, kInt, kRead, "K", kNone)}});
     out.push_back({"CJ", 2, "", 5, kScopeJump, {Op(kDescLabel, kInt, kRead, kLabel, kNone)}});
     out.push_back({"LBL", 2, "", 5, kScopeJump, {Op(kDescLabel, kInt, kRead, kLabel, kNone)}});
     out.push_back(Box("FOR", 2, {Op(kDescLoops, kInt, kRead, kWordRead)}));
-    out.push_back({"MC", 2, "", 5, 0,
-                   {Op(kDescNesting, kInt, kRead, "K", kNone), Op(kDescControl, kBool, kWrite, "Y M", kNone)}});
+    out.push_back(
+        {"MC",
+         2,
+         "",
+         5,
+         0,
+         {Op(kDescNesting, kInt, kRead, "K", kNone), Op(kDescControl, kBool, kWrite, "Y M", kNone)}});
     out.push_back({"MCR", 2, "", 5, 0, {Op(kDescNesting, kInt, kRead, "K", kNone)}});
     out.push_back(Box("ZRST", 2, Range()));
 }
 
 // Application instructions whose operands follow one shape per family: word logic, real functions,
 // conversions, rotations and shifts, exchanges.
-void AddApplication(std::vector<InstructionEntry>& out)
-{
+void AddApplication(std::vector<InstructionEntry>& out) {
     for (const DataForm& w : {kWordForm, kDWordForm}) {
         for (const char* op : {"WAND", "WOR", "WXOR"})
-            out.push_back(Box(std::string(w.prefix) + op, 2,
-                              {Op(kDescSource1, w.dataType, kRead, w.read), Op(kDescSource2, w.dataType, kRead, w.read),
-                               Op(kDescDestination, w.dataType, kWrite, w.write)}));
+            out.push_back(
+                Box(std::string(w.prefix) + op, 2,
+                    {Op(kDescSource1, w.dataType, kRead, w.read), Op(kDescSource2, w.dataType, kRead, w.read),
+                     Op(kDescDestination, w.dataType, kWrite, w.write)}));
         const auto unary = [&](const std::string& name) {
             out.push_back(Box(name, 2,
-                              {Op(kDescSource, w.dataType, kRead, w.read), Op(kDescDestination, w.dataType, kWrite, w.write)}));
+                              {Op(kDescSource, w.dataType, kRead, w.read),
+                               Op(kDescDestination, w.dataType, kWrite, w.write)}));
         };
         unary(std::string(w.prefix) + "WINV");
         for (const char* op : {"SQT", "VABS", "BITS", "BCD", "BIN", "GRY", "GBIN"})
             unary(std::string(w.prefix) + op);
-        out.push_back(Box(std::string(w.prefix) + "NEG", 2, {Op(kDescElement, w.dataType, kReadWrite, w.write)}));
+        out.push_back(
+            Box(std::string(w.prefix) + "NEG", 2, {Op(kDescElement, w.dataType, kReadWrite, w.write)}));
         out.push_back(Box(std::string(w.prefix) + "XCH", 2,
                           {Op(kDescElement, w.dataType, kReadWrite, w.write),
                            Op(kDescElement, w.dataType, kReadWrite, w.write)}));
@@ -217,7 +242,8 @@ void AddApplication(std::vector<InstructionEntry>& out)
             InstructionOperand shifted = Op(kDescElement, w.dataType, kReadWrite, w.write);
             shifted.valueMax = w.knWidth;
             shifted.valueMin = w.knWidth;
-            out.push_back(Box(std::string(w.prefix) + op, 2, {shifted, Op(kDescNumber, kInt, kRead, kCount)}));
+            out.push_back(
+                Box(std::string(w.prefix) + op, 2, {shifted, Op(kDescNumber, kInt, kRead, kCount)}));
         }
     }
     InstructionOperand swapped = Op(kDescElement, kWord, kReadWrite, kWordWrite);
@@ -226,8 +252,9 @@ void AddApplication(std::vector<InstructionEntry>& out)
     out.push_back(Box("SWAP", 2, {swapped}));
 
     for (const char* op : {"RSQT", "RVABS", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "LN", "EXP"})
-        out.push_back(Box(op, 2,
-                          {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}));
+        out.push_back(
+            Box(op, 2,
+                {Op(kDescSource, kReal, kRead, kRealRead), Op(kDescDestination, kReal, kWrite, kRealWrite)}));
     out.push_back(Box("POWER", 2,
                       {Op(kDescSource1, kReal, kRead, kRealRead), Op(kDescSource2, kReal, kRead, kRealRead),
                        Op(kDescDestination, kReal, kWrite, kRealWrite)}));
@@ -240,50 +267,58 @@ void AddApplication(std::vector<InstructionEntry>& out)
         const char* read;
         int to;
         const char* write;
-    } conversions[] = {{"FLT", kWord, kWordRead, kReal, kRealWrite},   {"DFLT", kDWord, kDWordRead, kReal, kRealWrite},
-                       {"INT", kReal, kRealRead, kWord, kWordWrite},   {"DINT", kReal, kRealRead, kDWord, kDWordWrite},
-                       {"ITD", kWord, kWordRead, kDWord, kDWordWrite}, {"DTI", kDWord, kDWordRead, kWord, kWordWrite}};
+    } conversions[] = {
+        {"FLT", kWord, kWordRead, kReal, kRealWrite},   {"DFLT", kDWord, kDWordRead, kReal, kRealWrite},
+        {"INT", kReal, kRealRead, kWord, kWordWrite},   {"DINT", kReal, kRealRead, kDWord, kDWordWrite},
+        {"ITD", kWord, kWordRead, kDWord, kDWordWrite}, {"DTI", kDWord, kDWordRead, kWord, kWordWrite}};
     for (const auto& c : conversions)
-        out.push_back(Box(c.name, 2, {Op(kDescSource, c.from, kRead, c.read), Op(kDescDestination, c.to, kWrite, c.write)}));
+        out.push_back(
+            Box(c.name, 2,
+                {Op(kDescSource, c.from, kRead, c.read), Op(kDescDestination, c.to, kWrite, c.write)}));
 
     // Bit and word strings shifted by n2 places within a string of n1.
     out.push_back(Box("SFTL", 2,
-                      {Op(kDescSource, kBool, kRead, kContact, kBitIndexed), Op(kDescDestination, kBool, kWrite, kCoil, kBitIndexed),
+                      {Op(kDescSource, kBool, kRead, kContact, kBitIndexed),
+                       Op(kDescDestination, kBool, kWrite, kCoil, kBitIndexed),
                        Op(kDescNumber, kInt, kRead, "K"), Op(kDescNumber, kInt, kRead, kCount)}));
     out.push_back(out.back());
     out.back().name = "SFTR";
-    out.push_back(Box("WSFL", 2,
-                      {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
-                       Op(kDescNumber, kInt, kRead, "K"), Op(kDescNumber, kInt, kRead, kCount)}));
+    out.push_back(
+        Box("WSFL", 2,
+            {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+             Op(kDescNumber, kInt, kRead, "K"), Op(kDescNumber, kInt, kRead, kCount)}));
     out.push_back(out.back());
     out.back().name = "WSFR";
     out.push_back(Box("ALT", 2, {Op(kDescElement, kBool, kReadWrite, kCoil, kBitIndexed)}));
 
     out.push_back(Box("ZSET", 2, Range()));
     for (const char* op : {"DECO", "ENCO"})
-        out.push_back(Box(op, 2,
-                          {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
-                           Op(kDescNumber, kInt, kRead, "K")}));
+        out.push_back(
+            Box(op, 2,
+                {Op(kDescSource, kWord, kRead, kWordRead), Op(kDescDestination, kWord, kWrite, kWordWrite),
+                 Op(kDescNumber, kInt, kRead, "K")}));
 }
 
 // One bit of a word register, named by its number: contacts (drawn as word-bit contacts) and coils.
-void AddWordBits(std::vector<InstructionEntry>& out)
-{
+void AddWordBits(std::vector<InstructionEntry>& out) {
     const struct {
         const char* name;
         int elemType;
         long long ioType;
-    } forms[] = {{"BLD", 10, kRead},  {"BLDI", 10, kRead}, {"BAND", 10, kRead}, {"BANI", 10, kRead},
-                 {"BOR", 10, kRead},  {"BORI", 10, kRead}, {"BOUT", 5, kWrite}, {"BSET", 5, kWrite},
-                 {"BRST", 5, kWrite}};
+    } forms[] = {{"BLD", 10, kRead},  {"BLDI", 10, kRead}, {"BAND", 10, kRead},
+                 {"BANI", 10, kRead}, {"BOR", 10, kRead},  {"BORI", 10, kRead},
+                 {"BOUT", 5, kWrite}, {"BSET", 5, kWrite}, {"BRST", 5, kWrite}};
     for (const auto& f : forms)
-        out.push_back({f.name, 2, "", f.elemType, 3,
+        out.push_back({f.name,
+                       2,
+                       "",
+                       f.elemType,
+                       3,
                        {Op(kDescElement, kWord, f.ioType, f.ioType == kRead ? kWordRead : kWordWrite),
                         Op(kDescNumber, kInt, kRead, kCount)}});
 }
 
-const std::vector<InstructionEntry>& InstructionEntries()
-{
+const std::vector<InstructionEntry>& InstructionEntries() {
     static const std::vector<InstructionEntry> entries = [] {
         std::vector<InstructionEntry> out;
         AddBasic(out);

@@ -41,15 +41,13 @@ inline constexpr int kBitsOrWords = kBool | kWord;
 inline constexpr int kRead = 0, kWrite = 1, kReadWrite = 2, kPreset = 3;
 
 inline InstructionOperand Op(const char* desc, long long dataType, long long ioType, const char* kinds,
-                      const char* indexKinds = kIndexed)
-{
+                             const char* indexKinds = kIndexed) {
     return {desc, nullptr, std::nullopt, dataType, ioType, kinds, indexKinds};
 }
 
 // An instruction drawn as a box in every scope, spec naming the form it belongs to (if any).
 inline InstructionEntry Box(std::string name, int insType, std::vector<InstructionOperand> operands,
-                            std::string spec = {})
-{
+                            std::string spec = {}) {
     return {std::move(name), insType, std::move(spec), 5, 3, std::move(operands)};
 }
 
@@ -92,19 +90,19 @@ inline constexpr const char* kDescCompare1 = "60021";
 inline constexpr const char* kDescCompare2 = "60022";
 
 // The families, one file each; every function appends its entries to out.
-void AddBasic(std::vector<InstructionEntry>& out);           // instructionentries.cpp
-void AddProgramControl(std::vector<InstructionEntry>& out);  // instructionentries.cpp
-void AddTimersAndCounters(std::vector<InstructionEntry>& out); // instructionentries.cpp
-void AddTransfers(std::vector<InstructionEntry>& out);       // instructionentries.cpp
-void AddArithmetic(std::vector<InstructionEntry>& out);      // instructionentries.cpp
-void AddApplication(std::vector<InstructionEntry>& out);     // instructionentries.cpp
-void AddWordBits(std::vector<InstructionEntry>& out);        // instructionentries.cpp
-void AddComparisons(std::vector<InstructionEntry>& out);     // instructionentries.cpp
-void AddDataProcessing(std::vector<InstructionEntry>& out);  // dataentries.cpp
-void AddProcessControl(std::vector<InstructionEntry>& out);  // processentries.cpp
-void AddPulseAndHighSpeed(std::vector<InstructionEntry>& out); // pulseentries.cpp
-void AddCommunication(std::vector<InstructionEntry>& out);   // communicationentries.cpp
+void AddBasic(std::vector<InstructionEntry>& out);              // instructionentries.cpp
+void AddProgramControl(std::vector<InstructionEntry>& out);     // instructionentries.cpp
+void AddTimersAndCounters(std::vector<InstructionEntry>& out);  // instructionentries.cpp
+void AddTransfers(std::vector<InstructionEntry>& out);          // instructionentries.cpp
+void AddArithmetic(std::vector<InstructionEntry>& out);         // instructionentries.cpp
+void AddApplication(std::vector<InstructionEntry>& out);        // instructionentries.cpp
+void AddWordBits(std::vector<InstructionEntry>& out);           // instructionentries.cpp
+void AddComparisons(std::vector<InstructionEntry>& out);        // instructionentries.cpp
+void AddDataProcessing(std::vector<InstructionEntry>& out);     // dataentries.cpp
+void AddProcessControl(std::vector<InstructionEntry>& out);     // processentries.cpp
+void AddPulseAndHighSpeed(std::vector<InstructionEntry>& out);  // pulseentries.cpp
+void AddCommunication(std::vector<InstructionEntry>& out);      // communicationentries.cpp
 void AddStringsAndPointers(std::vector<InstructionEntry>& out); // stringentries.cpp
-void AddMotion(std::vector<InstructionEntry>& out);          // motionentries.cpp
+void AddMotion(std::vector<InstructionEntry>& out);             // motionentries.cpp
 
 } // namespace modelgen

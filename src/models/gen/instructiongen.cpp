@@ -16,7 +16,9 @@ namespace {
 constexpr long long kBitR = 4194304;
 constexpr long long kBitW = 16777216;
 
-bool HasR(Model m) { return !In(kSmall, m); }
+bool HasR(Model m) {
+    return !In(kSmall, m);
+}
 
 // --- CASTTYPE ------------------------------------------------------------------------------
 enum KindModels { kAllKinds, kAsR, kAsW, kAsStr };
@@ -88,20 +90,21 @@ const std::vector<CastKind> kCastKinds = {
     {"WD", kBitW, "W", {62}, 1, 32, 5, 2, kAsW},
 };
 
-bool ModelHasKind(const CastKind& kind, Model m, Language lang)
-{
+bool ModelHasKind(const CastKind& kind, Model m, Language lang) {
     switch (kind.models) {
-    case kAsR: return HasR(m);
+    case kAsR:
+        return HasR(m);
     case kAsW:
         // The English and Russian variants of PX9 lack W and WZ, but keep WD.
         return In(kMR900Plus, m) || (m == PX9 && (lang == kLangChinese || std::string(kind.name) == "WD"));
-    case kAsStr: return !In(kSmall | Bit(PX6K), m);
-    default: return true;
+    case kAsStr:
+        return !In(kSmall | Bit(PX6K), m);
+    default:
+        return true;
     }
 }
 
-void WriteCastTypes(XmlWriter& w, Model m, Language lang)
-{
+void WriteCastTypes(XmlWriter& w, Model m, Language lang) {
     w.Open("CASTTYPE");
     for (const CastKind& kind : kCastKinds) {
         if (!ModelHasKind(kind, m, lang))
@@ -129,15 +132,14 @@ void WriteCastTypes(XmlWriter& w, Model m, Language lang)
 }
 
 // --- PhaseDiv ------------------------------------------------------------------------------
-void WritePhaseDiv(XmlWriter& w)
-{
+void WritePhaseDiv(XmlWriter& w) {
     struct Phase {
         const char* kind;
         int phase, start, end, offset;
     };
-    const Phase phases[] = {{"M", 0, 0, 255, 8},      {"M", 1, 256, 511, 9},     {"M", 2, 512, 767, 10},
-                            {"M", 3, 768, 1023, 11},  {"M", 4, 1024, 1279, 12},  {"M", 5, 1280, 1535, 13},
-                            {"SM", 0, 0, 255, 5},     {"SM", 1, 256, 511, 14}};
+    const Phase phases[] = {{"M", 0, 0, 255, 8},     {"M", 1, 256, 511, 9},    {"M", 2, 512, 767, 10},
+                            {"M", 3, 768, 1023, 11}, {"M", 4, 1024, 1279, 12}, {"M", 5, 1280, 1535, 13},
+                            {"SM", 0, 0, 255, 5},    {"SM", 1, 256, 511, 14}};
     w.Open("PhaseDiv");
     for (const Phase& p : phases) {
         w.Open(p.kind, "phase", std::to_string(p.phase));
@@ -150,14 +152,16 @@ void WritePhaseDiv(XmlWriter& w)
 }
 
 // --- SFCINSTRUCTTYPE -----------------------------------------------------------------------
-void WriteSfcGroup(XmlWriter& w, Model m, Language lang)
-{
+void WriteSfcGroup(XmlWriter& w, Model m, Language lang) {
     w.Open("SFCINSTRUCTTYPE");
     w.Open("instruct", "type", "2");
     if (In(kTextModels, m)) {
-        const Text nodes[] = {{"初始步进符", "initial-step-symbol"}, {"普通步进符", "common-step-symbol"},
-                              {"梯形图块", "ladder-chart-block"},   {"转移符", "transfer-symbol"},
-                              {"跳转符", "jump-symbol"},           {"重置符", "reset-symbol"}};
+        const Text nodes[] = {{"初始步进符", "initial-step-symbol"},
+                              {"普通步进符", "common-step-symbol"},
+                              {"梯形图块", "ladder-chart-block"},
+                              {"转移符", "transfer-symbol"},
+                              {"跳转符", "jump-symbol"},
+                              {"重置符", "reset-symbol"}};
         w.Value("caption", Text{"顺序功能图", "SFC"}.For(lang));
         for (const Text& node : nodes)
             w.Empty(node.For(lang));
@@ -171,8 +175,7 @@ void WriteSfcGroup(XmlWriter& w, Model m, Language lang)
 }
 
 // --- INSTRUCTION ---------------------------------------------------------------------------
-void WriteEntries(XmlWriter& w, const char* section, const std::vector<ModelEntry>& entries)
-{
+void WriteEntries(XmlWriter& w, const char* section, const std::vector<ModelEntry>& entries) {
     w.Open(section);
     for (const ModelEntry& e : entries) {
         w.Open(e.name);
@@ -209,8 +212,7 @@ void WriteEntries(XmlWriter& w, const char* section, const std::vector<ModelEntr
     w.Close();
 }
 
-const CastKind* FindKind(const std::string& name)
-{
+const CastKind* FindKind(const std::string& name) {
     for (const CastKind& kind : kCastKinds)
         if (name == kind.name)
             return &kind;
@@ -219,21 +221,18 @@ const CastKind* FindKind(const std::string& name)
 
 } // namespace
 
-bool IsKindName(const std::string& kind)
-{
+bool IsKindName(const std::string& kind) {
     return FindKind(kind) != nullptr;
 }
 
-std::optional<long long> ModelKindBit(const std::string& name, Model model, Language lang)
-{
+std::optional<long long> ModelKindBit(const std::string& name, Model model, Language lang) {
     const CastKind* kind = FindKind(name);
     if (!kind || !kind->type || !ModelHasKind(*kind, model, lang))
         return std::nullopt;
     return *kind->type;
 }
 
-long long ModelKindBits(Model model, Language lang)
-{
+long long ModelKindBits(Model model, Language lang) {
     long long bits = 0;
     for (const CastKind& kind : kCastKinds)
         if (kind.type && ModelHasKind(kind, model, lang))
@@ -241,8 +240,7 @@ long long ModelKindBits(Model model, Language lang)
     return bits;
 }
 
-std::string InstructionXml(Model model, Language lang)
-{
+std::string InstructionXml(Model model, Language lang) {
     // Faults of the tables were reported by CheckInstructionDescriptions before anything is written.
     std::vector<std::string> faults;
     XmlWriter w;
@@ -255,7 +253,8 @@ std::string InstructionXml(Model model, Language lang)
     WriteToolbox(w, model, lang);
     WriteSfcGroup(w, model, lang);
     if (In(kMR900Plus, model)) {
-        const std::vector<ModelEntry> st = ModelInstructions(model, lang, StInstructionEntries(), true, faults);
+        const std::vector<ModelEntry> st =
+            ModelInstructions(model, lang, StInstructionEntries(), true, faults);
         WriteStGroups(w, model, lang, st);
         WriteEntries(w, "STINSTRUCTION", st);
     }

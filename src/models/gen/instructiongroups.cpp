@@ -16,8 +16,7 @@ namespace modelgen {
 
 namespace {
 
-std::vector<std::string> Words(const std::string& text)
-{
+std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> words;
     for (std::string w; in >> w;)
@@ -25,8 +24,7 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
-std::string Upper(std::string text)
-{
+std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
 }
@@ -43,15 +41,14 @@ constexpr int kGroupOutput = 40, kGroupEncoder = 41;
 constexpr ModelSet kSmallKeyed = Bit(MR410) | Bit(PX6K) | Bit(PX6T);
 
 struct Group {
-    int type; // number in the large models (MR935 ...), or one of the text-model groups above
+    int type;       // number in the large models (MR935 ...), or one of the text-model groups above
     int captionKey; // keyed models; 0 for the text-model groups
     Text caption;
     std::string members;
     ModelSet models = kAll;
 };
 
-std::string ComparisonMembers()
-{
+std::string ComparisonMembers() {
     std::string out;
     for (const char* word : {"LD", "AND", "OR"})
         for (const char* rel : {"0", "2", "20", "1", "10", "12"})
@@ -65,83 +62,131 @@ std::string ComparisonMembers()
 
 // Members past those of the large models belong to the families of the smaller ones: the CANopen
 // network start, the PX8Q cam tables, interpolation and the PX6T frame transfers.
-const std::vector<Group>& ToolboxGroups()
-{
+const std::vector<Group>& ToolboxGroups() {
     static const std::vector<Group> groups = {
         {0, 60608, {"所有应用指令", "all application instructions"}, ""},
-        {2, 60610, {"基本指令", "basic instructions"},
-         "LD LDI AND ANI OR ORI OUT SET RST ANB ORB INV NOP MPS MRD MPP EU ED LDP LDF ANDP ANDF ORP ORF PLP PLF"},
+        {2,
+         60610,
+         {"基本指令", "basic instructions"},
+         "LD LDI AND ANI OR ORI OUT SET RST ANB ORB INV NOP MPS MRD MPP EU ED LDP LDF ANDP ANDF ORP ORF PLP "
+         "PLF"},
         {kGroupOutput, 0, {"输出指令", "output instructions"}, kOutputMembers, kSplitOutputs},
         {1, 60609, {"比较指令", "comparison instructions"}, ComparisonMembers()},
         {3, 60611, {"计时计数", "counting"}, "TON TOF TMON TONR CTU CTR DCNT DTPR DTON DTOF DTACR"},
-        {4, 60612, {"程序控制", "program control"},
+        {4,
+         60612,
+         {"程序控制", "program control"},
          "LBL CJ CALL CSRET CFEND CIRET FOR NEXT MC MCR WDT STOP EI DI TRANS STL RET"},
-        {5, 60613, {"数据传送", "data transmission"}, "MOV DMOV RMOV BMOV SWAP XCH DXCH FMOV DFMOV WSFR WSFL PUSH FIFO LIFO"},
-        {6, 60614, {"整数运算", "integer calculation"},
-         "ADD DADD SUB DSUB INC DINC DEC DDEC MUL DMUL DIV DIV2 DDIV DDIV2 MOD DMOD VABS DVABS NEG DNEG SQT DSQT"},
-        {7, 60615, {"浮点运算", "floating point calculation"},
+        {5,
+         60613,
+         {"数据传送", "data transmission"},
+         "MOV DMOV RMOV BMOV SWAP XCH DXCH FMOV DFMOV WSFR WSFL PUSH FIFO LIFO"},
+        {6,
+         60614,
+         {"整数运算", "integer calculation"},
+         "ADD DADD SUB DSUB INC DINC DEC DDEC MUL DMUL DIV DIV2 DDIV DDIV2 MOD DMOD VABS DVABS NEG DNEG SQT "
+         "DSQT"},
+        {7,
+         60615,
+         {"浮点运算", "floating point calculation"},
          "RADD RSUB RMUL RDIV RMOD RVABS RNEG RSQT SIN COS TAN ASIN ACOS ATAN RAD DEG LOG LN EXP POWER"},
         {8, 60616, {"累加", "accumulator"}, "SUM DSUM RSUM"},
         {9, 60617, {"逻辑运算", "logic operation"}, "WAND DWAND WOR DWOR WXOR DWXOR WINV DWINV"},
-        {10, 60618, {"循环移位", "rotating shift"}, "ROR DROR ROL DROL RCR DRCR RCL DRCL SHR DSHR SHL DSHL SFTL SFTR"},
+        {10,
+         60618,
+         {"循环移位", "rotating shift"},
+         "ROR DROR ROL DROL RCR DRCR RCL DRCL SHR DSHR SHL DSHL SFTL SFTR"},
         {11, 60619, {"增强位处理", "enhanced bit processing"}, "DECO ENCO BITS DBITS ZRST ZSET BON"},
-        {12, 60620, {"高速输入输出", "high speed I/O"},
+        {12,
+         60620,
+         {"高速输入输出", "high speed I/O"},
          "HCNT DHSCS DHSCR DHSCI DHSPI DHSZ DHST DHSP SPD PLSY PLSR DPLSR PLSB PWM PLS HTOUCH"},
         {13, 60621, {"控制计算", "control and calculation"}, "PID PID2 RAMP HACKLE TRIANGLE ALT TPID"},
         {14, 60622, {"外部设备", "external device"}, "REFF REF TKY"},
         {15, 60623, {"实时时钟", "real-time clock"}, "TRD TWR TADD TSUB HOUR HTOS STOH"},
-        {16, 60624, {"日期时间比较", "date and time comparison"},
+        {16,
+         60624,
+         {"日期时间比较", "date and time comparison"},
          "DCMP0 DCMP1 DCMP2 DCMP10 DCMP20 DCMP12 TCMP0 TCMP1 TCMP2 TCMP10 TCMP20 TCMP12"},
-        {17, 60625, {"数据转换", "data converting"},
-         "ITD DTI FLT DFLT INT DINT BCD DBCD BIN DBIN GRY DGRY GBIN DGBIN SEG ASC ITA ATI LCNV DLCNV RLCNV PR"},
+        {17,
+         60625,
+         {"数据转换", "data converting"},
+         "ITD DTI FLT DFLT INT DINT BCD DBCD BIN DBIN GRY DGRY GBIN DGBIN SEG ASC ITA ATI LCNV DLCNV RLCNV "
+         "PR"},
         {18, 60626, {"字触点", "word contact"}, "BSET BRST BOUT"},
-        {19, 60627, {"通讯", "communication"},
+        {19,
+         60627,
+         {"通讯", "communication"},
          "XMT RCV MODBUS MODRW CANSDORD CANSDOWR CANXMT CANRCV CANNMT XMTF RCVF MODRWF"},
         {20, 60628, {"数据校验", "data parity"}, "CCITT CRC16 LRC"},
         {21, 60629, {"定位", "locating"}, "ZRN PLSV DRVI DRVA DSZR STOPDV DVIT DPIT DRISV LIN CW CCW"},
-        {22, 60630, {"数据比较", "data comparison"}, "ABSD DABSD CMP LCMP RCMP ZCP DZCP RZCP", kAll & ~kSmallKeyed},
-        {23, 60631, {"字符串处理", "string processing"},
-         "STRCLEAR STRADD STRDELET STRINSTR STRINSERT STRLEFT STRRIGHT STRLEN STRMIDW STRMIDR STRMOV STRCMP STR DSTR "
+        {22,
+         60630,
+         {"数据比较", "data comparison"},
+         "ABSD DABSD CMP LCMP RCMP ZCP DZCP RZCP",
+         kAll & ~kSmallKeyed},
+        {23,
+         60631,
+         {"字符串处理", "string processing"},
+         "STRCLEAR STRADD STRDELET STRINSTR STRINSERT STRLEFT STRRIGHT STRLEN STRMIDW STRMIDR STRMOV STRCMP "
+         "STR DSTR "
          "RSTR VAL DVAL RVAL"},
         {24, 60632, {"数据处理", "data processing"}, "MEAN WTOB BTOW UNI DIS ANS ANR"},
-        {25, 60633, {"数据块处理", "data block processing"}, "BKADD BKSUB BKCMP0 BKCMP1 BKCMP2 BKCMP10 BKCMP20 BKCMP12"},
-        {26, 60634, {"数据表处理", "data table processing"},
+        {25,
+         60633,
+         {"数据块处理", "data block processing"},
+         "BKADD BKSUB BKCMP0 BKCMP1 BKCMP2 BKCMP10 BKCMP20 BKCMP12"},
+        {26,
+         60634,
+         {"数据表处理", "data table processing"},
          "LIMIT DBAND ZONE SCL DSCL SER DSER MAX MIN DMAX DMIN RMAX RMIN"},
-        {27, 60635, {"凸轮", "cam"},
+        {27,
+         60635,
+         {"凸轮", "cam"},
          std::string(kCamBlocks) + " CAMWR ECAMWR CAMRD ECAMRD EX_CAMWR EX_ECAMWR EX_CAMRD EX_ECAMRD"},
         {28, 60636, {"EtherCAT通讯", "EtherCAT communication"}, kEtherCatBlocks},
         {29, 60637, {"轴组", "axis group"}, kAxisGroupBlocks},
-        {30, 60639, {"CANopen轴", "CANopen axis"},
-         "MCPOWER MCRESET MCSTOP MCHALT MCRDPOS MCRDVEL MCRDPAR MCWRPAR MCHOME MCMOVABS MCMOVREL MCMOVVEL MCJOG "
+        {30,
+         60639,
+         {"CANopen轴", "CANopen axis"},
+         "MCPOWER MCRESET MCSTOP MCHALT MCRDPOS MCRDVEL MCRDPAR MCWRPAR MCHOME MCMOVABS MCMOVREL MCMOVVEL "
+         "MCJOG "
          "MCRDPOS_R MCRDVEL_R MCHOME_R MCMOVABS_R MCMOVREL_R MCMOVVEL_R MCJOG_R MCTORQUE_R"},
         {31, 60640, {"MC轴控制", "MC axis control"}, kSingleAxisBlocks},
-        {kGroupEncoder, 0, {"总线编码器", "bus encoder"},
-         "ENC_Counter ENC_Reset ENC_Preset ENC_TouchProbe ENC_ArrayCompare ENC_StepCompare ENC_GroupArrayCompare "
+        {kGroupEncoder,
+         0,
+         {"总线编码器", "bus encoder"},
+         "ENC_Counter ENC_Reset ENC_Preset ENC_TouchProbe ENC_ArrayCompare ENC_StepCompare "
+         "ENC_GroupArrayCompare "
          "ENC_ReadStatus ENC_DigitalOutput ENC_ResetCompare",
          kTextModels},
-        {32, 60638, {"网络通讯", "network communication"},
-         "TCP_Listen TCP_Accept TCP_Connect TCP_Close TCP_Send TCP_Receive MB_Client UDP_Bind UDP_Receive UDP_Send"},
+        {32,
+         60638,
+         {"网络通讯", "network communication"},
+         "TCP_Listen TCP_Accept TCP_Connect TCP_Close TCP_Send TCP_Receive MB_Client UDP_Bind UDP_Receive "
+         "UDP_Send"},
         {33, 60641, {"本地高速计数", "local high-speed counter"}, kCounterBlocks},
         {34, 60642, {"其他", "other"}, "RND DUTY"},
         {35, 60643, {"指针", "pointer"}, "PTGET DPTGET RPTGET PTINC PTDEC PTADD PTSUB PTMOV"},
-        {36, 61156, {"扩展模块读写", "expansion module access"},
+        {36,
+         61156,
+         {"扩展模块读写", "expansion module access"},
          "EXP_WRITE EXP_READ EXP_WRITE_D EXP_READ_D EXP_WRITE_R EXP_READ_R"},
     };
     return groups;
 }
 
-const Group& ToolboxGroup(int type)
-{
+const Group& ToolboxGroup(int type) {
     const std::vector<Group>& groups = ToolboxGroups();
     return *std::find_if(groups.begin(), groups.end(), [type](const Group& g) { return g.type == type; });
 }
 
 // Members of a group that the model executes, with their place in the whole group: the basic and
 // comparison groups key a member's description by that place, so a model without some members
-// keeps the keys of the others. A group that the model does not show has none. The English and Russian texts of PX6 leave MODRW out of its groups;
-// models with a group of outputs leave the coils out of the basic group.
-std::vector<std::pair<std::string, int>> ModelMembers(const Group& g, Model m, Language lang)
-{
+// keeps the keys of the others. A group that the model does not show has none. The English and Russian texts
+// of PX6 leave MODRW out of its groups; models with a group of outputs leave the coils out of the basic
+// group.
+std::vector<std::pair<std::string, int>> ModelMembers(const Group& g, Model m, Language lang) {
     std::vector<std::pair<std::string, int>> out;
     if (!In(g.models, m))
         return out;
@@ -164,29 +209,52 @@ std::vector<std::pair<std::string, int>> ModelMembers(const Group& g, Model m, L
 struct FunctionGroup {
     int type;
     int toolboxType;
-    const char* listed = "";  // names listed though no model executes them
+    const char* listed = ""; // names listed though no model executes them
     ModelSet listedIn = 0;
 };
 const FunctionGroup kFunctionGroups[] = {
-    {0, 0},   {1, 1},   {2, kGroupOutput},
-    {3, 3},   {4, 4},   {5, 5},
-    {6, 6},   {7, 7},   {8, 8},
-    {9, 9},   {10, 10}, {11, 11},
-    {12, 12}, {13, 13}, {14, 14, "FROM DFROM TO DTO", kTextModels},
-    {15, 15}, {16, 16}, {17, 17},
-    {18, 18}, {19, 19}, {20, 32},
-    {21, 20}, {22, 21}, {23, 22},
-    {24, 23}, {25, 24}, {26, 25},
-    {27, 26}, {28, 27, "MOVELINK GEARBOX", Bit(PX8) | Bit(PX9)},
-    {30, 28}, {31, 29}, {33, 30},
-    {34, 31}, {35, kGroupEncoder}, {36, 33},
-    {37, 34}, {100, 2},
+    {0, 0},
+    {1, 1},
+    {2, kGroupOutput},
+    {3, 3},
+    {4, 4},
+    {5, 5},
+    {6, 6},
+    {7, 7},
+    {8, 8},
+    {9, 9},
+    {10, 10},
+    {11, 11},
+    {12, 12},
+    {13, 13},
+    {14, 14, "FROM DFROM TO DTO", kTextModels},
+    {15, 15},
+    {16, 16},
+    {17, 17},
+    {18, 18},
+    {19, 19},
+    {20, 32},
+    {21, 20},
+    {22, 21},
+    {23, 22},
+    {24, 23},
+    {25, 24},
+    {26, 25},
+    {27, 26},
+    {28, 27, "MOVELINK GEARBOX", Bit(PX8) | Bit(PX9)},
+    {30, 28},
+    {31, 29},
+    {33, 30},
+    {34, 31},
+    {35, kGroupEncoder},
+    {36, 33},
+    {37, 34},
+    {100, 2},
 };
 
 } // namespace
 
-void WriteFunctionGroups(XmlWriter& w, Model m, Language lang)
-{
+void WriteFunctionGroups(XmlWriter& w, Model m, Language lang) {
     w.Open("FUNCTYPE");
     for (const FunctionGroup& f : kFunctionGroups) {
         const Group& g = ToolboxGroup(f.toolboxType);
@@ -208,8 +276,7 @@ void WriteFunctionGroups(XmlWriter& w, Model m, Language lang)
     w.Close();
 }
 
-void WriteToolbox(XmlWriter& w, Model m, Language lang)
-{
+void WriteToolbox(XmlWriter& w, Model m, Language lang) {
     const bool texts = In(kTextModels, m);
     w.Open("INSTRUCTTYPE");
     int next = 3;
@@ -253,8 +320,7 @@ struct StGroup {
 // FUZHI stands for the assignment; it has no entry and the ST list leaves it out.
 const char* const kAssignment = "FUZHI";
 
-const std::vector<StGroup>& StGroups()
-{
+const std::vector<StGroup>& StGroups() {
     static const std::vector<StGroup> groups = {
         {60645, "FUZHI IF CASE FOR WHILE REPEAT CONTINUE EXIT RETURN GOTO LABEL NOT MOD AND OR XOR"},
         {60612, "EI DI"},
@@ -263,9 +329,9 @@ const std::vector<StGroup>& StGroups()
         {60625, "TO_BOOL TO_INT TO_DINT TO_REAL"},
         {60646, "ABS SQT LN LOG EXP POWER SIN COS TAN ASIN ACOS ATAN"},
         {60632, "SHL SHR MAX MIN SEL"},
-        {60631,
-         "STRCLEAR STRADD STRDELET STRINSTR STRINSERT STRLEFT STRRIGHT STRLEN STRMIDW STRMIDR STRCMP STR DSTR RSTR VAL "
-         "DVAL RVAL"},
+        {60631, "STRCLEAR STRADD STRDELET STRINSTR STRINSERT STRLEFT STRRIGHT STRLEN STRMIDW STRMIDR STRCMP "
+                "STR DSTR RSTR VAL "
+                "DVAL RVAL"},
         {60647, "DTPR DTON DTOF DTACR"},
         {60640, kSingleAxisBlocks},
         {60637, kAxisGroupBlocks},
@@ -279,8 +345,7 @@ const std::vector<StGroup>& StGroups()
 
 } // namespace
 
-void WriteStGroups(XmlWriter& w, Model m, Language lang, const std::vector<ModelEntry>& stEntries)
-{
+void WriteStGroups(XmlWriter& w, Model m, Language lang, const std::vector<ModelEntry>& stEntries) {
     // An instruction the model executes stays listed while its ST form waits for its master entry.
     const auto held = [&](const std::string& name) {
         const std::string upper = Upper(name);
@@ -305,17 +370,18 @@ void WriteStGroups(XmlWriter& w, Model m, Language lang, const std::vector<Model
     w.Close();
 }
 
-std::vector<std::string> CheckGroupTables()
-{
+std::vector<std::string> CheckGroupTables() {
     std::vector<std::string> errors;
     for (const Group& g : ToolboxGroups())
         for (const std::string& name : Words(g.members))
             if (models::InstructionCodeOf(name) < 0)
-                errors.push_back("tool box group " + std::to_string(g.type) + ": " + name + " is no instruction");
+                errors.push_back("tool box group " + std::to_string(g.type) + ": " + name +
+                                 " is no instruction");
     for (const StGroup& g : StGroups())
         for (const std::string& name : Words(g.members))
             if (name != kAssignment && models::StInstructionCodeOf(name) < 0)
-                errors.push_back("ST group " + std::to_string(g.captionKey) + ": " + name + " is no ST entry");
+                errors.push_back("ST group " + std::to_string(g.captionKey) + ": " + name +
+                                 " is no ST entry");
     return errors;
 }
 

@@ -21,27 +21,42 @@ constexpr int kFirstBlockFamily = 35595, kLastBlockFamily = 35600;
 // Models whose process families (TMON, MODBUS, waves, TPID, HOUR) keep a small number of their own.
 constexpr ModelSet kOwnProcessClasses = Bit(MR410) | Bit(PX6K) | Bit(PX8Q) | Bit(PX6T);
 
-int ModelClass(int insType, Model m)
-{
+int ModelClass(int insType, Model m) {
     const bool large = In(kLargeCoding, m);
     const bool text = In(kTextModels, m);
     // A process family: its own small number, 4 in the text models, its family number in the large series.
-    const auto process = [&](int own, int family) { return large ? family : In(kOwnProcessClasses, m) ? own : 4; };
+    const auto process = [&](int own, int family) {
+        return large ? family : In(kOwnProcessClasses, m) ? own : 4;
+    };
     switch (insType) {
-    case kClassEdgeInstruction: return large ? 2817 : 7;
-    case kClassEdgeContact: return large ? 2817 : text ? 4 : 7;
-    case kClassSubroutine: return large ? 2816 : 6;
-    case kClassHighSpeed: return large ? 2825 : 4;
-    case kClassPulse: return large ? 2826 : 2;
-    case kClassTmon: return process(10, 2815);
-    case kClassModbus: return process(17, 2819);
-    case kClassWave: return process(19, 2821);
-    case kClassTpid: return process(20, 2822);
-    case kClassHour: return process(21, 2823);
-    case kClassHtouch: return large ? 2814 : m == PX8Q ? 22 : 4;
-    case kClassCanXmt: return large ? 2820 : m == PX8Q ? 7 : 4;
-    case kClassCanAxis: return large ? 2824 : 2;
-    case kClassNetwork: return large ? 2833 : 2;
+    case kClassEdgeInstruction:
+        return large ? 2817 : 7;
+    case kClassEdgeContact:
+        return large ? 2817 : text ? 4 : 7;
+    case kClassSubroutine:
+        return large ? 2816 : 6;
+    case kClassHighSpeed:
+        return large ? 2825 : 4;
+    case kClassPulse:
+        return large ? 2826 : 2;
+    case kClassTmon:
+        return process(10, 2815);
+    case kClassModbus:
+        return process(17, 2819);
+    case kClassWave:
+        return process(19, 2821);
+    case kClassTpid:
+        return process(20, 2822);
+    case kClassHour:
+        return process(21, 2823);
+    case kClassHtouch:
+        return large ? 2814 : m == PX8Q ? 22 : 4;
+    case kClassCanXmt:
+        return large ? 2820 : m == PX8Q ? 7 : 4;
+    case kClassCanAxis:
+        return large ? 2824 : 2;
+    case kClassNetwork:
+        return large ? 2833 : 2;
     default:
         // The small-number coding knows no function block family numbers (MC_, HC_, cams, E_, axis
         // groups): there the blocks are ordinary application instructions.
@@ -49,15 +64,13 @@ int ModelClass(int insType, Model m)
     }
 }
 
-int ModelScope(int scope, Model m)
-{
+int ModelScope(int scope, Model m) {
     return scope == kScopeJump ? (In(kLargeCoding, m) ? 7 : 3) : scope;
 }
 
 // The mask of a kind set in a model: the bits of the kinds it has, and the flag bits.
 long long KindSetMask(const char* kinds, Model m, Language lang, const std::string& where,
-                      std::vector<std::string>& errors)
-{
+                      std::vector<std::string>& errors) {
     long long mask = 0;
     std::istringstream words(kinds ? kinds : "");
     for (std::string word; words >> word;) {
@@ -75,15 +88,13 @@ long long KindSetMask(const char* kinds, Model m, Language lang, const std::stri
     return mask;
 }
 
-std::string Label(Model m, Language lang)
-{
+std::string Label(Model m, Language lang) {
     return std::string(kModels[m].library) + "/" + std::to_string(int(lang));
 }
 
 // oper_desc: the key in the keyed models, the variant's display text in the text models.
 std::string Description(const char* key, Model m, Language lang, const std::string& where,
-                        std::vector<std::string>& errors)
-{
+                        std::vector<std::string>& errors) {
     if (!key || !In(kTextModels, m))
         return key ? key : "";
     if (const auto text = LanguageText(lang, key))
@@ -95,8 +106,7 @@ std::string Description(const char* key, Model m, Language lang, const std::stri
 } // namespace
 
 std::vector<ModelEntry> ModelInstructions(Model m, Language lang, const std::vector<InstructionEntry>& table,
-                                          bool stSection, std::vector<std::string>& errors)
-{
+                                          bool stSection, std::vector<std::string>& errors) {
     std::vector<ModelEntry> out;
     for (const InstructionEntry& e : table) {
         if (!In(e.models, m) || (!stSection && !HasInstruction(m, e.name, lang)))
@@ -130,8 +140,7 @@ std::vector<ModelEntry> ModelInstructions(Model m, Language lang, const std::vec
     return out;
 }
 
-std::vector<std::string> CheckModelEntries(Model m, Language lang, const std::vector<ModelEntry>& entries)
-{
+std::vector<std::string> CheckModelEntries(Model m, Language lang, const std::vector<ModelEntry>& entries) {
     std::vector<std::string> errors;
     const std::string label = Label(m, lang);
     std::map<int, std::string> byCode;
@@ -139,7 +148,8 @@ std::vector<std::string> CheckModelEntries(Model m, Language lang, const std::ve
     for (const ModelEntry& e : entries) {
         const auto [it, fresh] = byCode.emplace(e.code, e.name);
         if (!fresh)
-            errors.push_back(label + ": " + it->second + " and " + e.name + " share code " + std::to_string(e.code));
+            errors.push_back(label + ": " + it->second + " and " + e.name + " share code " +
+                             std::to_string(e.code));
         for (const ModelOperand& op : e.operands)
             if (((op.inputType | op.indexType) & ~allowed) != 0)
                 errors.push_back(label + " " + e.name + ": operand mask names a kind the model lacks");
@@ -147,23 +157,21 @@ std::vector<std::string> CheckModelEntries(Model m, Language lang, const std::ve
     return errors;
 }
 
-std::vector<std::string> CheckCodesAcrossModels(const std::vector<ModelEntries>& models)
-{
+std::vector<std::string> CheckCodesAcrossModels(const std::vector<ModelEntries>& models) {
     std::vector<std::string> errors;
     std::map<std::string, std::pair<int, std::string>> first; // name -> code, where
     for (const ModelEntries& model : models) {
         for (const ModelEntry& e : model.entries) {
             const auto [it, fresh] = first.emplace(e.name, std::make_pair(e.code, model.label));
             if (!fresh && it->second.first != e.code)
-                errors.push_back(e.name + " has code " + std::to_string(it->second.first) + " in " + it->second.second +
-                                 " and " + std::to_string(e.code) + " in " + model.label);
+                errors.push_back(e.name + " has code " + std::to_string(it->second.first) + " in " +
+                                 it->second.second + " and " + std::to_string(e.code) + " in " + model.label);
         }
     }
     return errors;
 }
 
-std::vector<std::string> CheckInstructionDescriptions()
-{
+std::vector<std::string> CheckInstructionDescriptions() {
     std::vector<std::string> errors;
     // Both sections: one code per mnemonic across models and sections.
     std::vector<ModelEntries> all;
@@ -171,8 +179,8 @@ std::vector<std::string> CheckInstructionDescriptions()
         const Model m = static_cast<Model>(i);
         for (Language lang : ModelLanguages(m)) {
             for (const bool st : {false, true}) {
-                std::vector<ModelEntry> entries =
-                    ModelInstructions(m, lang, st ? StInstructionEntries() : InstructionEntries(), st, errors);
+                std::vector<ModelEntry> entries = ModelInstructions(
+                    m, lang, st ? StInstructionEntries() : InstructionEntries(), st, errors);
                 for (const std::string& e : CheckModelEntries(m, lang, entries))
                     errors.push_back(e);
                 all.push_back({Label(m, lang) + (st ? " ST" : ""), std::move(entries)});
@@ -190,8 +198,7 @@ std::vector<std::string> CheckInstructionDescriptions()
     return errors;
 }
 
-std::vector<Language> ModelLanguages(Model m)
-{
+std::vector<Language> ModelLanguages(Model m) {
     if (In(kTextModels, m))
         return {kLangChinese, kLangEnglish};
     return {kLangChinese};

@@ -10,8 +10,7 @@
 #include <set>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: keywordgen <output file>\n");
         return 2;

@@ -10,15 +10,13 @@ namespace modelgen {
 
 namespace {
 
-std::map<int, std::map<std::string, std::string>>& Tables()
-{
+std::map<int, std::map<std::string, std::string>>& Tables() {
     static std::map<int, std::map<std::string, std::string>> tables;
     return tables;
 }
 
 // A text field as the language files write it: plain, or quoted with doubled quotes inside.
-std::string Unquote(const std::string& field)
-{
+std::string Unquote(const std::string& field) {
     if (field.size() < 2 || field.front() != '"' || field.back() != '"')
         return field;
     std::string out;
@@ -32,8 +30,7 @@ std::string Unquote(const std::string& field)
 
 } // namespace
 
-bool LoadLanguageTexts(const std::string& langDir, std::string& error)
-{
+bool LoadLanguageTexts(const std::string& langDir, std::string& error) {
     for (Language lang : {kLangChinese, kLangEnglish}) {
         const std::string path = langDir + "/" + std::to_string(int(lang)) + ".lang";
         std::ifstream file(path, std::ios::binary);
@@ -55,8 +52,7 @@ bool LoadLanguageTexts(const std::string& langDir, std::string& error)
     return true;
 }
 
-std::optional<std::string> LanguageText(Language lang, const std::string& key)
-{
+std::optional<std::string> LanguageText(Language lang, const std::string& key) {
     // The Russian variant carries the English texts.
     const auto& table = Tables()[lang == kLangChinese ? kLangChinese : kLangEnglish];
     const auto it = table.find(key);

@@ -10,12 +10,28 @@
 namespace modelgen {
 
 enum Model : int {
-    MR410, PX6K, PX8, MR935, MR620, PX8Q, PX6T, MR752, DT62_145, MR934, MR933, MR918, PX6, PX9, MR740,
+    MR410,
+    PX6K,
+    PX8,
+    MR935,
+    MR620,
+    PX8Q,
+    PX6T,
+    MR752,
+    DT62_145,
+    MR934,
+    MR933,
+    MR918,
+    PX6,
+    PX9,
+    MR740,
     kModelCount
 };
 
 using ModelSet = std::uint32_t;
-constexpr ModelSet Bit(Model m) { return ModelSet(1) << m; }
+constexpr ModelSet Bit(Model m) {
+    return ModelSet(1) << m;
+}
 constexpr ModelSet kAll = (ModelSet(1) << kModelCount) - 1;
 constexpr ModelSet kMR900 = Bit(MR935) | Bit(MR934) | Bit(MR933) | Bit(MR918);
 constexpr ModelSet kMR700 = Bit(MR752) | Bit(MR740);
@@ -24,14 +40,16 @@ constexpr ModelSet kMR900Plus = kMR900 | kMR700;
 constexpr ModelSet kSmall = Bit(MR410) | Bit(PX6T) | Bit(PX6);
 // Models whose descriptions hold display texts in three language variants.
 constexpr ModelSet kTextModels = Bit(PX8) | Bit(PX6) | Bit(PX9);
-constexpr bool In(ModelSet set, Model m) { return (set >> m) & 1u; }
+constexpr bool In(ModelSet set, Model m) {
+    return (set >> m) & 1u;
+}
 
 // Description languages.
 enum Language : int { kLangChinese = 2052, kLangEnglish = 1033, kLangRussian = 1049 };
 
 struct ModelInfo {
-    const char* library;   // library and target name
-    int number;            // model number of GetModuleIdentifier
+    const char* library;    // library and target name
+    int number;             // model number of GetModuleIdentifier
     const char* identifier; // MODULE_IDENTIFIER text, fields separated by CR LF
 };
 extern const ModelInfo kModels[kModelCount];
@@ -72,21 +90,21 @@ constexpr int kScopeJump = -1;
 // One operand of the master table. Kind sets name operand kinds (the CASTTYPE names); a number
 // in a set stands for a flag bit that no kind owns. A model keeps the kinds it has.
 struct InstructionOperand {
-    const char* desc;                    // oper_desc: language key; null: none
-    const char* name;                    // oper_name; null: none
-    std::optional<int> dataDefault;      // data_default
+    const char* desc;               // oper_desc: language key; null: none
+    const char* name;               // oper_name; null: none
+    std::optional<int> dataDefault; // data_default
     long long dataType, ioType;
-    const char* kinds;                   // input_type
-    const char* indexKinds;              // input_type_Z
+    const char* kinds;                               // input_type
+    const char* indexKinds;                          // input_type_Z
     std::optional<int> valueMax = {}, valueMin = {}; // nValueMax, nValueMin
-    bool typeMark = false;               // the type child of the LM and SA forms
+    bool typeMark = false;                           // the type child of the LM and SA forms
 };
 
 // One entry of the master table, named by its upper-case mnemonic; the code comes from the code
 // table (models/codes).
 struct InstructionEntry {
     std::string name;
-    int insType; // or a ClassFamily
+    int insType;      // or a ClassFamily
     std::string spec; // empty: no spec child
     int elemType, scope;
     std::vector<InstructionOperand> operands;
@@ -113,10 +131,12 @@ struct ModelEntry {
 
 // The entries of one section for a model and language (instructionmodel.cpp); faults of the master
 // table (unknown kinds or codes, missing texts) go to errors.
-std::vector<ModelEntry> ModelInstructions(Model model, Language lang, const std::vector<InstructionEntry>& table,
-                                          bool stSection, std::vector<std::string>& errors);
+std::vector<ModelEntry> ModelInstructions(Model model, Language lang,
+                                          const std::vector<InstructionEntry>& table, bool stSection,
+                                          std::vector<std::string>& errors);
 // Faults of one model's entries: two entries with one code, a mask naming a kind the model lacks.
-std::vector<std::string> CheckModelEntries(Model model, Language lang, const std::vector<ModelEntry>& entries);
+std::vector<std::string> CheckModelEntries(Model model, Language lang,
+                                           const std::vector<ModelEntry>& entries);
 // Faults across models: one mnemonic with different codes.
 struct ModelEntries {
     std::string label; // model and language
@@ -132,8 +152,8 @@ bool IsKindName(const std::string& kind);
 std::optional<long long> ModelKindBit(const std::string& kind, Model model, Language lang);
 long long ModelKindBits(Model model, Language lang);
 // Mask bits that no operand kind owns (pointer, label, range, ST and string operands).
-constexpr long long kFlagBits = 1048576LL | 33554432LL | 67108864LL | 134217728LL | 268435456LL | 536870912LL |
-                                1073741824LL;
+constexpr long long kFlagBits =
+    1048576LL | 33554432LL | 67108864LL | 134217728LL | 268435456LL | 536870912LL | 1073741824LL;
 
 // Languages of a model's descriptions.
 std::vector<Language> ModelLanguages(Model model);

@@ -32,29 +32,30 @@ constexpr int kElemBlock = 205;
 
 // The loops of the PID family: set point, process value, the parameter area that the instruction
 // also keeps its working values in, and the output, all in data registers.
-void AddLoops(std::vector<InstructionEntry>& out)
-{
+void AddLoops(std::vector<InstructionEntry>& out) {
     const auto loop = [&out](const char* name, int insType) {
-        out.push_back(Box(name, insType,
-                          {Op(kDescTarget, kInt, kRead, "D"), Op(kDescMeasured, kInt, kRead, "D"),
-                           Op(kDescParameters, kInt, kReadWrite, "D"), Op(kDescControlOutput, kInt, kWrite, "D")}));
+        out.push_back(
+            Box(name, insType,
+                {Op(kDescTarget, kInt, kRead, "D"), Op(kDescMeasured, kInt, kRead, "D"),
+                 Op(kDescParameters, kInt, kReadWrite, "D"), Op(kDescControlOutput, kInt, kWrite, "D")}));
     };
     loop("PID", 2);
     loop("PID2", 2);
     loop("TPID", kClassTpid);
 
     // Generated curves: the output keeps the curve's progress in the register after it.
-    out.push_back(Box("RAMP", kClassWave,
-                      {Op(kDescInitial, kInt, kRead, kWordRead), Op(kDescFinal, kInt, kRead, kWordRead),
-                       Op(kDescOutput, kInt, kReadWrite, kWordWrite), Op(kDescRampTime, kInt, kRead, kWordRead)}));
+    out.push_back(
+        Box("RAMP", kClassWave,
+            {Op(kDescInitial, kInt, kRead, kWordRead), Op(kDescFinal, kInt, kRead, kWordRead),
+             Op(kDescOutput, kInt, kReadWrite, kWordWrite), Op(kDescRampTime, kInt, kRead, kWordRead)}));
     for (const char* name : {"HACKLE", "TRIANGLE"})
-        out.push_back(Box(name, kClassWave,
-                          {Op(kDescLower, kInt, kRead, kWordRead), Op(kDescUpper, kInt, kRead, kWordRead),
-                           Op(kDescOutput, kInt, kReadWrite, kWordWrite), Op(kDescPeriod, kInt, kRead, kWordRead)}));
+        out.push_back(
+            Box(name, kClassWave,
+                {Op(kDescLower, kInt, kRead, kWordRead), Op(kDescUpper, kInt, kRead, kWordRead),
+                 Op(kDescOutput, kInt, kReadWrite, kWordWrite), Op(kDescPeriod, kInt, kRead, kWordRead)}));
 }
 
-void AddTimers(std::vector<InstructionEntry>& out)
-{
+void AddTimers(std::vector<InstructionEntry>& out) {
     out.push_back(Box("TMON", kClassTmon,
                       {Op(kDescTimer, kInt, kRead, kTimer, kNone), Op(kDescPreset, kInt, kRead, kWordRead)}));
     // Hours and the seconds of the running hour in two registers; the alarm once the preset is reached.
@@ -65,15 +66,19 @@ void AddTimers(std::vector<InstructionEntry>& out)
     // Pulse, on-delay, off-delay and accumulating timers in milliseconds, drawn as blocks.
     const InstructionOperand q = Pin("Q", kBool, kWrite, "Y M S LM");
     for (const char* name : {"DTPR", "DTON", "DTOF"})
-        out.push_back({name, kClassDoubleTimer, "", kElemBlock, 3, {Input("PT", kDint), q, Output("ET", kDint)}});
-    out.push_back({"DTACR", kClassDoubleTimer, "", kElemBlock, 3,
+        out.push_back(
+            {name, kClassDoubleTimer, "", kElemBlock, 3, {Input("PT", kDint), q, Output("ET", kDint)}});
+    out.push_back({"DTACR",
+                   kClassDoubleTimer,
+                   "",
+                   kElemBlock,
+                   3,
                    {Input("PT", kDint), Pin("R", kBool, kRead, kContact), q, Output("ET", kDint)}});
 }
 
 // The clock: year, month, day, hour, minute, second and weekday in seven registers; the time
 // arithmetic on hour, minute and second in three.
-void AddClock(std::vector<InstructionEntry>& out)
-{
+void AddClock(std::vector<InstructionEntry>& out) {
     out.push_back(Box("TRD", 2, {Op(kDescClock, kInt, kWrite, kWordWrite)}));
     out.push_back(Box("TWR", 2, {Op(kDescClock, kInt, kRead, kBlockRead)}));
     for (const char* name : {"TADD", "TSUB"})
@@ -84,8 +89,7 @@ void AddClock(std::vector<InstructionEntry>& out)
 
 } // namespace
 
-void AddProcessControl(std::vector<InstructionEntry>& out)
-{
+void AddProcessControl(std::vector<InstructionEntry>& out) {
     AddLoops(out);
     AddTimers(out);
     AddClock(out);

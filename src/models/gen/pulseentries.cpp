@@ -42,22 +42,33 @@ constexpr const char* kDirectionSignal = "Y M S";
 constexpr const char* kTableRegister = "D R";
 
 // High-speed counters count in 32 bits.
-InstructionOperand Counter() { return Op(kDescHsCounter, kDint, kRead, kCounter, kNone); }
-InstructionOperand Dword(const char* desc) { return Op(desc, kDWord, kRead, kDWordRead); }
-InstructionOperand Word(const char* desc) { return Op(desc, kWord, kRead, kWordRead); }
-InstructionOperand Output(const char* desc) { return Op(desc, kBool, kWrite, kPulsePort, kNone); }
-InstructionOperand Input(const char* desc) { return Op(desc, kBool, kRead, kInputPort, kNone); }
-InstructionOperand Direction() { return Op(kDescDirection, kBool, kWrite, kDirectionSignal, kNone); }
+InstructionOperand Counter() {
+    return Op(kDescHsCounter, kDint, kRead, kCounter, kNone);
+}
+InstructionOperand Dword(const char* desc) {
+    return Op(desc, kDWord, kRead, kDWordRead);
+}
+InstructionOperand Word(const char* desc) {
+    return Op(desc, kWord, kRead, kWordRead);
+}
+InstructionOperand Output(const char* desc) {
+    return Op(desc, kBool, kWrite, kPulsePort, kNone);
+}
+InstructionOperand Input(const char* desc) {
+    return Op(desc, kBool, kRead, kInputPort, kNone);
+}
+InstructionOperand Direction() {
+    return Op(kDescDirection, kBool, kWrite, kDirectionSignal, kNone);
+}
 
 } // namespace
 
-void AddPulseAndHighSpeed(std::vector<InstructionEntry>& out)
-{
+void AddPulseAndHighSpeed(std::vector<InstructionEntry>& out) {
     // Compare the current value of a high-speed counter and act at once, not at the end of the scan.
     out.push_back(Box("HCNT", kClassPulse, {Counter(), Op(kDescPreset, kDint, kRead, kDWordRead)}));
-    out.push_back(Box("DHSCS", kClassHighSpeed,
-                      {Dword(kDescCompareValue), Counter(),
-                       Op(kDescOutputElement, kBool, kWrite, "Y M S", kBitIndexed)}));
+    out.push_back(Box(
+        "DHSCS", kClassHighSpeed,
+        {Dword(kDescCompareValue), Counter(), Op(kDescOutputElement, kBool, kWrite, "Y M S", kBitIndexed)}));
     out.push_back(Box("DHSCR", kClassHighSpeed,
                       {Dword(kDescCompareValue), Counter(),
                        Op(kDescOutputElement, kBool, kWrite, "Y M S C", kBitIndexed)}));
@@ -72,32 +83,41 @@ void AddPulseAndHighSpeed(std::vector<InstructionEntry>& out)
     const InstructionOperand rows = Op(kDescTableRows, kInt, kRead, kCount);
     out.push_back(Box("DHST", kClassHighSpeed, {table, rows, Counter()}));
     out.push_back(Box("DHSP", kClassHighSpeed, {table, rows, Counter(), Output(kDescPulseOutput)}));
-    out.push_back(Box("DHSPI", kClassHighSpeed, {table, rows, Counter(), Op(kDescEvent, kInt, kRead, "K", kNone)}));
+    out.push_back(
+        Box("DHSPI", kClassHighSpeed, {table, rows, Counter(), Op(kDescEvent, kInt, kRead, "K", kNone)}));
 
     // Pulse trains: frequency, count and ramps, then the output they drive.
-    out.push_back(Box("PLSY", kClassPulse, {Dword(kDescFrequency), Dword(kDescPulses), Output(kDescPulseOutput)}));
-    out.push_back(Box("PLSR", kClassPulse,
-                      {Word(kDescFrequency), Word(kDescPulses), Word(kDescRampTime), Output(kDescPulseOutput)}));
-    out.push_back(Box("DPLSR", kClassPulse,
-                      {Dword(kDescFrequency), Dword(kDescPulses), Word(kDescRampTime), Output(kDescPulseOutput)}));
+    out.push_back(
+        Box("PLSY", kClassPulse, {Dword(kDescFrequency), Dword(kDescPulses), Output(kDescPulseOutput)}));
+    out.push_back(
+        Box("PLSR", kClassPulse,
+            {Word(kDescFrequency), Word(kDescPulses), Word(kDescRampTime), Output(kDescPulseOutput)}));
+    out.push_back(
+        Box("DPLSR", kClassPulse,
+            {Dword(kDescFrequency), Dword(kDescPulses), Word(kDescRampTime), Output(kDescPulseOutput)}));
     out.push_back(Box("PLSB", kClassPulse,
                       {Op(kDescParameterBlock, kDWord, kRead, kTableRegister), Output(kDescPulseOutput)}));
-    out.push_back(Box("PWM", kClassPulse, {Word(kDescPulseWidth), Word(kDescPulsePeriod), Output(kDescPulseOutput)}));
-    // The outline table: the start register's number as a constant (as generated code writes it) or the register.
+    out.push_back(
+        Box("PWM", kClassPulse, {Word(kDescPulseWidth), Word(kDescPulsePeriod), Output(kDescPulseOutput)}));
+    // The outline table: the start register's number as a constant (as generated code writes it) or the
+    // register.
     out.push_back(Box("PLS", kClassPulse,
                       {Op(kDescTable, kWord, kRead, "K D"), Op(kDescOutlineSteps, kInt, kRead, kCount),
                        Output(kDescPulseOutput)}));
-    out.push_back(Box("SPD", kClassPulse,
-                      {Input(kDescSpeedInput), Word(kDescSampleTime), Op(kDescDestination, kInt, kWrite, kWordWrite)}));
+    out.push_back(
+        Box("SPD", kClassPulse,
+            {Input(kDescSpeedInput), Word(kDescSampleTime), Op(kDescDestination, kInt, kWrite, kWordWrite)}));
     out.push_back(Box("STOPDV", kClassPulse, {Output(kDescPulseOutput)}));
 
     // Positioning: speed and travel in pulses, the pulse output and its direction signal.
     out.push_back(Box("PLSV", kClassPulse, {Dword(kDescFrequency), Output(kDescPulseOutput), Direction()}));
     for (const char* name : {"DRVI", "DRVA", "DVIT", "DPIT"})
         out.push_back(
-            Box(name, kClassPulse, {Dword(kDescPulses), Dword(kDescFrequency), Output(kDescPulseOutput), Direction()}));
-    out.push_back(Box("ZRN", kClassPulse,
-                      {Dword(kDescHomeSpeed), Dword(kDescCreepSpeed), Input(kDescNearPoint), Output(kDescPulseOutput)}));
+            Box(name, kClassPulse,
+                {Dword(kDescPulses), Dword(kDescFrequency), Output(kDescPulseOutput), Direction()}));
+    out.push_back(Box(
+        "ZRN", kClassPulse,
+        {Dword(kDescHomeSpeed), Dword(kDescCreepSpeed), Input(kDescNearPoint), Output(kDescPulseOutput)}));
     out.push_back(Box("DSZR", kClassPulse,
                       {Input(kDescNearPoint), Input(kDescZeroPhase), Output(kDescPulseOutput), Direction()}));
 

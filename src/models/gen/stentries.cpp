@@ -41,68 +41,74 @@ constexpr const char* kDescPointer = "60810";
 
 // The elements an ST operand of one data type may name; the prefix names the typed form of a
 // function (I, D, R, B, P).
-constexpr DataForm kStBool{.prefix = "B", .dataType = kBool, .read = kContact, .write = kCoil, .index = kBitIndexed};
+constexpr DataForm kStBool{
+    .prefix = "B", .dataType = kBool, .read = kContact, .write = kCoil, .index = kBitIndexed};
 constexpr DataForm kStInt{.prefix = "I", .dataType = kInt, .read = kWordRead, .write = kWordWrite};
 constexpr const DataForm& kStWord = kWordForm;
 constexpr DataForm kStDint{.prefix = "D", .dataType = kDint, .read = kDWordRead, .write = kDWordWrite};
 constexpr const DataForm& kStReal = kRealForm;
-constexpr DataForm kStPtr{.prefix = "P", .dataType = kPtr, .read = kPointer, .write = kPointer, .index = kNone};
+constexpr DataForm kStPtr{
+    .prefix = "P", .dataType = kPtr, .read = kPointer, .write = kPointer, .index = kNone};
 // The untyped base form of a numeric function: INT, DINT or REAL.
-constexpr DataForm kStNumber{.prefix = "", .dataType = kInt | kDint | kReal, .read = kWordRead, .write = kWordWrite};
+constexpr DataForm kStNumber{
+    .prefix = "", .dataType = kInt | kDint | kReal, .read = kWordRead, .write = kWordWrite};
 
 // A kind set made of a flag bit and element kinds; entries keep pointers into these texts.
-const char* Kinds(const char* flag, const char* elements)
-{
+const char* Kinds(const char* flag, const char* elements) {
     static std::deque<std::string> texts;
     texts.push_back(std::string(flag) + " " + elements);
     return texts.back().c_str();
 }
 
 // A read or written operand; a named pin (a function's parameter) tells whether it must be given.
-InstructionOperand Input(const char* desc, const char* name, const DataForm& t, const char* flag = kFlagFunction)
-{
-    return {desc, name, name ? std::optional(0) : std::nullopt, t.dataType, kRead, Kinds(flag, t.read), t.index};
+InstructionOperand Input(const char* desc, const char* name, const DataForm& t,
+                         const char* flag = kFlagFunction) {
+    return {desc,   name, name ? std::optional(0) : std::nullopt, t.dataType, kRead, Kinds(flag, t.read),
+            t.index};
 }
 
-InstructionOperand Output(const char* desc, const char* name, const DataForm& t, const char* flag = kFlagFunction)
-{
-    return {desc, name, name ? std::optional(1) : std::nullopt, t.dataType, kWrite, Kinds(flag, t.write), t.index};
+InstructionOperand Output(const char* desc, const char* name, const DataForm& t,
+                          const char* flag = kFlagFunction) {
+    return {desc,   name, name ? std::optional(1) : std::nullopt, t.dataType, kWrite, Kinds(flag, t.write),
+            t.index};
 }
 
-InstructionOperand Result(const DataForm& t, const char* flag = kFlagFunction)
-{
+InstructionOperand Result(const DataForm& t, const char* flag = kFlagFunction) {
     return Output(kDescReturn, "OUT", t, flag);
 }
 
-InstructionEntry StEntry(std::string name, int insType, std::string spec, std::vector<InstructionOperand> operands)
-{
+InstructionEntry StEntry(std::string name, int insType, std::string spec,
+                         std::vector<InstructionOperand> operands) {
     return {std::move(name), insType, std::move(spec), kBox, kScopeSt, std::move(operands), kMR900Plus};
 }
 
 // Conversions to one target type: the base form, then every typed form and its _AUTO twin, all
 // with the base form in spec. A pointer source carries the pointer-conversion flag.
-void AddConversions(std::vector<InstructionEntry>& out)
-{
+void AddConversions(std::vector<InstructionEntry>& out) {
     const struct {
         const char* name;
         const DataForm* type;
-    } types[] = {{"BOOL", &kStBool}, {"INT", &kStInt}, {"DINT", &kStDint}, {"REAL", &kStReal}, {"PTR", &kStPtr}};
-    const DataForm any{.prefix = "", .dataType = kBool | kInt | kDint | kReal | kPtr,
+    } types[] = {
+        {"BOOL", &kStBool}, {"INT", &kStInt}, {"DINT", &kStDint}, {"REAL", &kStReal}, {"PTR", &kStPtr}};
+    const DataForm any{.prefix = "",
+                       .dataType = kBool | kInt | kDint | kReal | kPtr,
                        .read = "K KNX KNY KNM KNS KNLM KNSM D SD CV TV V Z R X Y M S LM SM T C 536870912",
                        .write = kNone};
     for (const auto& target : types) {
         if (target.type == &kStPtr)
             continue;
         const std::string base = std::string("TO_") + target.name;
-        out.push_back(StEntry(base, kClassFunction, "", {Input(kDescSource, "IN", any), Result(*target.type)}));
+        out.push_back(
+            StEntry(base, kClassFunction, "", {Input(kDescSource, "IN", any), Result(*target.type)}));
         for (const char* ending : {"", "_AUTO"}) {
             for (const auto& source : types) {
                 if (source.type == target.type)
                     continue;
                 const bool pointer = source.type == &kStPtr;
-                out.push_back(StEntry(std::string(source.name) + "_TO_" + target.name + ending, kClassFunction, base,
+                out.push_back(StEntry(std::string(source.name) + "_TO_" + target.name + ending,
+                                      kClassFunction, base,
                                       {Input(pointer ? kDescPointer : kDescSource, "IN", *source.type,
-                                          pointer ? kFlagPtrConversion : kFlagFunction),
+                                             pointer ? kFlagPtrConversion : kFlagFunction),
                                        Result(*target.type)}));
             }
         }
@@ -111,47 +117,51 @@ void AddConversions(std::vector<InstructionEntry>& out)
 
 // A function family in its base form and its typed forms (IABS DABS RABS; spec the base name).
 template <typename Operands>
-void AddTyped(std::vector<InstructionEntry>& out, const char* base, std::initializer_list<const DataForm*> forms,
-              Operands operands)
-{
+void AddTyped(std::vector<InstructionEntry>& out, const char* base,
+              std::initializer_list<const DataForm*> forms, Operands operands) {
     out.push_back(StEntry(base, kClassFunction, "", operands(kStNumber)));
     for (const DataForm* t : forms)
         out.push_back(StEntry(std::string(t->prefix) + base, kClassFunction, base, operands(*t)));
 }
 
-void AddMathFunctions(std::vector<InstructionEntry>& out)
-{
+void AddMathFunctions(std::vector<InstructionEntry>& out) {
     const auto unary = [](const DataForm& t) { return std::vector{Input(kDescSource, "IN", t), Result(t)}; };
     const std::initializer_list<const DataForm*> all = {&kStInt, &kStDint, &kStReal};
     AddTyped(out, "ABS", all, unary);
     AddTyped(out, "SQT", all, unary);
     // Reals are not shifted.
     for (const char* shift : {"SHL", "SHR"})
-        AddTyped(out, shift, {&kStInt, &kStDint},
-                 [](const DataForm& t) { return std::vector{Input(kDescSource, "IN", t), Input(kDescShift, "N", kStInt), Result(t)}; });
+        AddTyped(out, shift, {&kStInt, &kStDint}, [](const DataForm& t) {
+            return std::vector{Input(kDescSource, "IN", t), Input(kDescShift, "N", kStInt), Result(t)};
+        });
     for (const char* pick : {"MAX", "MIN"})
         AddTyped(out, pick, all, [](const DataForm& t) {
-            return std::vector{Input(kDescSource1, "IN1", t, kFlagSelect), Input(kDescSource2, "IN2", t, kFlagSelect),
-                               Result(t, kFlagSelect)};
+            return std::vector{Input(kDescSource1, "IN1", t, kFlagSelect),
+                               Input(kDescSource2, "IN2", t, kFlagSelect), Result(t, kFlagSelect)};
         });
     AddTyped(out, "SEL", all, [](const DataForm& t) {
-        return std::vector{Input(kDescSelector, "G", kStBool), Input(kDescIfFalse, "IN0", t), Input(kDescIfTrue, "IN1", t),
-                           Result(t)};
+        return std::vector{Input(kDescSelector, "G", kStBool), Input(kDescIfFalse, "IN0", t),
+                           Input(kDescIfTrue, "IN1", t), Result(t)};
     });
-    const auto real = [](const char* name) { return StEntry(name, kClassFunction, "", {Input(kDescSource, "IN", kStReal), Result(kStReal)}); };
+    const auto real = [](const char* name) {
+        return StEntry(name, kClassFunction, "", {Input(kDescSource, "IN", kStReal), Result(kStReal)});
+    };
     for (const char* name : {"LN", "LOG", "EXP"})
         out.push_back(real(name));
-    out.push_back(StEntry("POWER", kClassFunction, "",
-                          {Input(kDescSource1, "IN1", kStReal), Input(kDescSource2, "IN2", kStReal), Result(kStReal)}));
+    out.push_back(
+        StEntry("POWER", kClassFunction, "",
+                {Input(kDescSource1, "IN1", kStReal), Input(kDescSource2, "IN2", kStReal), Result(kStReal)}));
     for (const char* name : {"SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN"})
         out.push_back(real(name));
 }
 
 // Operators and arithmetic in the word (or INT), double-word and real forms, named by prefix.
-void AddOperators(std::vector<InstructionEntry>& out)
-{
-    const auto binary = [&out](const std::string& name, int insType, const DataForm& t, const DataForm& result) {
-        out.push_back(StEntry(name, insType, "", {Input(kDescSource1, "IN1", t), Input(kDescSource2, "IN2", t), Result(result)}));
+void AddOperators(std::vector<InstructionEntry>& out) {
+    const auto binary = [&out](const std::string& name, int insType, const DataForm& t,
+                               const DataForm& result) {
+        out.push_back(
+            StEntry(name, insType, "",
+                    {Input(kDescSource1, "IN1", t), Input(kDescSource2, "IN2", t), Result(result)}));
     };
     const auto unary = [&out](const std::string& name, const DataForm& t) {
         out.push_back(StEntry(name, kClassOperator, "", {Input(kDescSource, "IN", t), Result(t)}));
@@ -178,8 +188,7 @@ void AddOperators(std::vector<InstructionEntry>& out)
 }
 
 // The statements: structure marks of the ST compiler, with the expressions they carry.
-void AddStatements(std::vector<InstructionEntry>& out)
-{
+void AddStatements(std::vector<InstructionEntry>& out) {
     const auto statement = [&out](const char* name, std::vector<InstructionOperand> operands = {}) {
         InstructionEntry e = StEntry(name, kClassStatement, "", std::move(operands));
         e.elemType = kMark;
@@ -187,8 +196,8 @@ void AddStatements(std::vector<InstructionEntry>& out)
     };
     const auto condition = [](const char* flag) { return Input(kDescCondition, nullptr, kStBool, flag); };
     const auto loop = [](const DataForm& t) {
-        return std::vector{Output(kDescLoopVariable, nullptr, t), Input(kDescStart, nullptr, t), Input(kDescEnd, nullptr, t),
-                           Input(kDescIncrement, nullptr, t)};
+        return std::vector{Output(kDescLoopVariable, nullptr, t), Input(kDescStart, nullptr, t),
+                           Input(kDescEnd, nullptr, t), Input(kDescIncrement, nullptr, t)};
     };
     const InstructionOperand label = Op(kDescLabel, kInt, kRead, kLabel, kNone);
     statement("EXPSTART");
@@ -222,11 +231,11 @@ void AddStatements(std::vector<InstructionEntry>& out)
 
 // The ST forms of instructions: the master entry with the ST class and scope, in the ST models that
 // execute the instruction. A name whose master entry is not authored yet has no ST form either.
-void AddInstructionForms(std::vector<InstructionEntry>& out, const char* names, int stClass)
-{
+void AddInstructionForms(std::vector<InstructionEntry>& out, const char* names, int stClass) {
     std::istringstream words(names);
     for (std::string name; words >> name;) {
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         for (const InstructionEntry& e : InstructionEntries()) {
             if (e.name != name)
                 continue;
@@ -244,30 +253,30 @@ void AddInstructionForms(std::vector<InstructionEntry>& out, const char* names, 
 }
 
 // Pointer reads into a BOOL and an INT, the ST companions of DPTGET and RPTGET.
-void AddPointerReads(std::vector<InstructionEntry>& out)
-{
+void AddPointerReads(std::vector<InstructionEntry>& out) {
     const char* const pointer = Kinds(kFlagFunction, kPointer);
     for (const DataForm* t : {&kStBool, &kStInt})
-        out.push_back(StEntry(std::string(t->prefix) + "PTGET", 2, "",
-                              {Op(kDescPointer, kPtr, kRead, pointer, kNone),
-                               Op(kDescDestination, t->dataType, kWrite, Kinds(kFlagFunction, t->write), t->index)}));
+        out.push_back(
+            StEntry(std::string(t->prefix) + "PTGET", 2, "",
+                    {Op(kDescPointer, kPtr, kRead, pointer, kNone),
+                     Op(kDescDestination, t->dataType, kWrite, Kinds(kFlagFunction, t->write), t->index)}));
 }
 
 // Whole structures and pointers copied as they stand.
-void AddStructureMoves(std::vector<InstructionEntry>& out)
-{
+void AddStructureMoves(std::vector<InstructionEntry>& out) {
     const char* const structure = Kinds(kFlagPtrConversion, "D R");
     const char* const pointer = Kinds(kFlagPtrConversion, kPointer);
     out.push_back(StEntry("STRUCTMOV", 2, "",
-                          {Op(kDescSource, kWord, kRead, structure, kNone), Op(kDescDestination, kWord, kWrite, structure, kNone)}));
-    out.push_back(StEntry("PTRMOV", 2, "",
-                          {Op(kDescSource, kPtr, kRead, pointer, kNone), Op(kDescDestination, kPtr, kWrite, pointer, kNone)}));
+                          {Op(kDescSource, kWord, kRead, structure, kNone),
+                           Op(kDescDestination, kWord, kWrite, structure, kNone)}));
+    out.push_back(StEntry(
+        "PTRMOV", 2, "",
+        {Op(kDescSource, kPtr, kRead, pointer, kNone), Op(kDescDestination, kPtr, kWrite, pointer, kNone)}));
 }
 
 } // namespace
 
-const std::vector<InstructionEntry>& StInstructionEntries()
-{
+const std::vector<InstructionEntry>& StInstructionEntries() {
     static const std::vector<InstructionEntry> entries = [] {
         std::vector<InstructionEntry> out;
         AddInstructionForms(out, "EI DI", 8);
@@ -291,10 +300,11 @@ const std::vector<InstructionEntry>& StInstructionEntries()
         AddStructureMoves(out);
         AddOperators(out);
         AddStatements(out);
-        AddInstructionForms(out,
-                            "STRCLEAR STRADD STRDELET STRINSTR STRINSERT STRLEFT STRRIGHT STRLEN STRMIDW STRMIDR "
-                            "STRMOV STRCMP",
-                            9);
+        AddInstructionForms(
+            out,
+            "STRCLEAR STRADD STRDELET STRINSTR STRINSERT STRLEFT STRRIGHT STRLEN STRMIDW STRMIDR "
+            "STRMOV STRCMP",
+            9);
         AddInstructionForms(out, "MB_CLIENT", 2818);
         AddInstructionForms(out, "MODRW XMT RCV", 2827);
         AddInstructionForms(out, "STR DSTR RSTR VAL DVAL RVAL", 9);

@@ -39,13 +39,20 @@ constexpr const char* kSettings = "D R";
 constexpr const char* kAddressable = "33554432 536870912 X Y M S LM D SD CV TV V R";
 constexpr long long kAnyData = kPtr | kBool | kWord | kDWord | kReal;
 
-InstructionOperand Source(const char* desc) { return Op(desc, kText, kRead, kTextRead); }
-InstructionOperand Target(const char* desc, long long ioType = kWrite) { return Op(desc, kText, ioType, kTextWrite); }
-InstructionOperand Count(const char* desc) { return Op(desc, kInt, kRead, kWordRead); }
-InstructionOperand Result(const char* desc) { return Op(desc, kInt, kWrite, kWordWrite); }
+InstructionOperand Source(const char* desc) {
+    return Op(desc, kText, kRead, kTextRead);
+}
+InstructionOperand Target(const char* desc, long long ioType = kWrite) {
+    return Op(desc, kText, ioType, kTextWrite);
+}
+InstructionOperand Count(const char* desc) {
+    return Op(desc, kInt, kRead, kWordRead);
+}
+InstructionOperand Result(const char* desc) {
+    return Op(desc, kInt, kWrite, kWordWrite);
+}
 
-void AddStrings(std::vector<InstructionEntry>& out)
-{
+void AddStrings(std::vector<InstructionEntry>& out) {
     const auto add = [&out](const char* name, std::vector<InstructionOperand> operands) {
         out.push_back(Box(name, kClassString, std::move(operands)));
     };
@@ -56,7 +63,8 @@ void AddStrings(std::vector<InstructionEntry>& out)
     add("STRMOV", {Source(kDescSourceString), Target(kDescTargetString)});
     // Positions count characters from 1.
     add("STRDELET", {Target(kDescString, kReadWrite), Count(kDescPosition), Count(kDescCharacters)});
-    add("STRINSERT", {Source(kDescSourceString), Target(kDescTargetString, kReadWrite), Count(kDescPosition)});
+    add("STRINSERT",
+        {Source(kDescSourceString), Target(kDescTargetString, kReadWrite), Count(kDescPosition)});
     add("STRINSTR", {Source(kDescString), Source(kDescSearched), Result(kDescFound), Count(kDescPosition)});
     for (const char* name : {"STRLEFT", "STRRIGHT"})
         add(name, {Source(kDescSourceString), Target(kDescTargetString), Count(kDescCharacters)});
@@ -67,8 +75,7 @@ void AddStrings(std::vector<InstructionEntry>& out)
 
 // Numbers to text and back, in the word, double-word and real forms; the number format gives the
 // digits and decimal places (and for reals the notation) in consecutive registers.
-void AddConversions(std::vector<InstructionEntry>& out)
-{
+void AddConversions(std::vector<InstructionEntry>& out) {
     const struct {
         const char* toText;
         const char* toNumber;
@@ -80,8 +87,8 @@ void AddConversions(std::vector<InstructionEntry>& out)
                  {"RSTR", "RVAL", kReal, kRealRead, kRealWrite}};
     for (const auto& f : forms) {
         out.push_back(Box(f.toText, 2,
-                          {Op(kDescNumberFormat, kInt, kRead, kSettings), Op(kDescValue, f.dataType, kRead, f.read),
-                           Target(kDescTargetString)}));
+                          {Op(kDescNumberFormat, kInt, kRead, kSettings),
+                           Op(kDescValue, f.dataType, kRead, f.read), Target(kDescTargetString)}));
         std::vector<InstructionOperand> operands{Source(kDescSourceString)};
         // A real is read in any notation, so only the integer forms report the format they found.
         if (f.dataType != kReal)
@@ -91,8 +98,7 @@ void AddConversions(std::vector<InstructionEntry>& out)
     }
 }
 
-void AddPointers(std::vector<InstructionEntry>& out)
-{
+void AddPointers(std::vector<InstructionEntry>& out) {
     const auto pointer = [](long long ioType) { return Op(kDescPointer, kPtr, ioType, kPointer, kNone); };
     const struct {
         const char* name;
@@ -111,8 +117,7 @@ void AddPointers(std::vector<InstructionEntry>& out)
 
 } // namespace
 
-void AddStringsAndPointers(std::vector<InstructionEntry>& out)
-{
+void AddStringsAndPointers(std::vector<InstructionEntry>& out) {
     AddStrings(out);
     AddConversions(out);
     AddPointers(out);

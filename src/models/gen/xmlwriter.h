@@ -7,8 +7,7 @@
 
 namespace modelgen {
 
-class XmlWriter
-{
+class XmlWriter {
 public:
     XmlWriter();
 

@@ -103,15 +103,16 @@ PromptAnswer AskWithWidgets(const PromptRequest& request) {
         return AskText(request, QLineEdit::Normal);
     case PromptKind::OpenFile: {
         QString selected = request.selectedFilter;
-        const QString file =
-            QFileDialog::getOpenFileName(parent, request.title, request.initialText, request.filter, &selected);
+        const QString file = QFileDialog::getOpenFileName(parent, request.title, request.initialText,
+                                                          request.filter, &selected);
         return Accepted(file, selected);
     }
     case PromptKind::SaveFile: {
         // The callers ask about overwriting themselves, with their own texts.
         QString selected = request.selectedFilter;
-        const QString file = QFileDialog::getSaveFileName(parent, request.title, request.initialText,
-                                                          request.filter, &selected, QFileDialog::DontConfirmOverwrite);
+        const QString file =
+            QFileDialog::getSaveFileName(parent, request.title, request.initialText, request.filter,
+                                         &selected, QFileDialog::DontConfirmOverwrite);
         return Accepted(file, selected);
     }
     case PromptKind::Folder:

@@ -25,10 +25,17 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 // Header of a plain document: marker length 6, "ZEVARO", version 116, flags 0, crypt mode 0, not a
 // system FB, 13 reserved bytes FF.
-const QByteArray kPlainHeader = QByteArray::fromHex("0600" "5a455641524f" "7400" "00" "00" "00" "00") +
+const QByteArray kPlainHeader = QByteArray::fromHex("0600"
+                                                    "5a455641524f"
+                                                    "7400"
+                                                    "00"
+                                                    "00"
+                                                    "00"
+                                                    "00") +
                                 QByteArray(13, char(0xFF));
 // An empty local table: kind 3 (default), no items.
-const QByteArray kEmptyLvt = QByteArray::fromHex("03000000" "0000");
+const QByteArray kEmptyLvt = QByteArray::fromHex("03000000"
+                                                 "0000");
 
 class CBaseDataFiles : public ::testing::Test {
 protected:
@@ -81,7 +88,8 @@ TEST_F(CBaseDataFiles, ProtectedRoundTripKeepsThePassword) {
     int match = -1;
     ASSERT_EQ(CCrypter::VerifyPSW(Path("p.il"), QStringLiteral("guess"), ZQM::kDocHeaderLength, match, 0), 1);
     EXPECT_EQ(match, 0);
-    ASSERT_EQ(CCrypter::VerifyPSW(Path("p.il"), QStringLiteral("s3cret"), ZQM::kDocHeaderLength, match, 0), 1);
+    ASSERT_EQ(CCrypter::VerifyPSW(Path("p.il"), QStringLiteral("s3cret"), ZQM::kDocHeaderLength, match, 0),
+              1);
     EXPECT_EQ(match, 1);
 
     // Saved again without a password it is plain.
@@ -138,13 +146,18 @@ TEST_P(CBaseDataBadFiles, AreRefusedAndLeaveTheDocumentEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CBaseDataBadFiles,
-    ::testing::Values(
-        BadFile{"wrongMarker", QByteArray::fromHex("0600" "5a455641524e" "7400" "00000000") + QByteArray(13, char(0xFF)) +
-                                   kEmptyLvt},
-        BadFile{"version117", QByteArray::fromHex("0600" "5a455641524f" "7500" "00000000") + QByteArray(13, char(0xFF)) +
-                                  kEmptyLvt},
-        BadFile{"truncatedBody", kPlainHeader + QByteArray::fromHex("0300000001")},
-        BadFile{"shorterThanHeader", kPlainHeader.left(20)}, BadFile{"empty", QByteArray()}),
+    ::testing::Values(BadFile{"wrongMarker", QByteArray::fromHex("0600"
+                                                                 "5a455641524e"
+                                                                 "7400"
+                                                                 "00000000") +
+                                                 QByteArray(13, char(0xFF)) + kEmptyLvt},
+                      BadFile{"version117", QByteArray::fromHex("0600"
+                                                                "5a455641524f"
+                                                                "7500"
+                                                                "00000000") +
+                                                QByteArray(13, char(0xFF)) + kEmptyLvt},
+                      BadFile{"truncatedBody", kPlainHeader + QByteArray::fromHex("0300000001")},
+                      BadFile{"shorterThanHeader", kPlainHeader.left(20)}, BadFile{"empty", QByteArray()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CBaseDataFiles, MissingFileIsRefused) {
@@ -160,7 +173,10 @@ TEST_F(CBaseDataFiles, LibraryHeadRoundTripAndForeignMarkerInLibraryMode) {
     ASSERT_EQ(doc.SaveFile(Path("FB_Motor.EXP")), 1);
     const QByteArray bytes = ReadAll(Path("FB_Motor.EXP"));
     // Library head: length 36, kind 4, type 1, "Motor block", no structures; then the common header.
-    const QByteArray head = QByteArray::fromHex("24000000" "04000000" "01000000" "fffeff0b") +
+    const QByteArray head = QByteArray::fromHex("24000000"
+                                                "04000000"
+                                                "01000000"
+                                                "fffeff0b") +
                             QByteArray::fromHex("4d006f0074006f007200200062006c006f0063006b00") +
                             QByteArray::fromHex("0000");
     EXPECT_EQ(bytes.left(head.size()).toHex(), head.toHex());
@@ -213,7 +229,8 @@ TEST_F(CBaseDataFiles, FailedSaveLeavesThePreviousFile) {
     doc.bFail = true;
     EXPECT_EQ(doc.SaveFile(Path("keep.il")), 0);
     EXPECT_EQ(ReadAll(Path("keep.il")), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.il")}); // no leftovers
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("keep.il")}); // no leftovers
     doc.bFail = false;
     EXPECT_EQ(doc.SaveFile(QStringLiteral("/nonexistent-folder/x.il")), 0);
 }

@@ -19,13 +19,12 @@ const tagLexItem* FindText(const QList<tagLexItem>& items, const QString& text) 
 }
 
 TEST(CASTNode, TokensJoinBackToTheText) {
-    const QString text = QStringLiteral(
-        "IF D100 > 16#FF THEN\r\n"
-        "  #cnt := #cnt + 1; (* local\n counter *)\n"
-        "  Y0 := X0 AND NOT M10.5; // bit\r"
-        "  D200:D := 'it$'s' + \"x\";\n"
-        "  T#5s; r := 1.5E-3;\n"
-        "END_IF");
+    const QString text = QStringLiteral("IF D100 > 16#FF THEN\r\n"
+                                        "  #cnt := #cnt + 1; (* local\n counter *)\n"
+                                        "  Y0 := X0 AND NOT M10.5; // bit\r"
+                                        "  D200:D := 'it$'s' + \"x\";\n"
+                                        "  T#5s; r := 1.5E-3;\n"
+                                        "END_IF");
     QList<tagLexItem> items, trivia;
     EXPECT_EQ(CASTNode::ST_LexAnalysis(text, items, trivia, 0), 0);
     EXPECT_EQ(Join(items), text);
@@ -40,10 +39,11 @@ TEST(CASTNode, KindsOfIdentifiersAddressesAndKeywords) {
         const char* text;
         int kind;
     };
-    const Expect expected[] = {{"if", LEX_KEYWORD},    {"d100:r", LEX_ELEMENT}, {"Speed", LEX_IDENTIFIER},
-                               {"THEN", LEX_KEYWORD},  {"#loc", LEX_IDENTIFIER}, {":=", LEX_OPERATOR},
-                               {"K4M0Z1", LEX_ELEMENT}, {"D100.5", LEX_ELEMENT}, {"x0:b", LEX_ELEMENT},
-                               {"Motor1", LEX_IDENTIFIER}, {"end_if", LEX_KEYWORD}};
+    const Expect expected[] = {
+        {"if", LEX_KEYWORD},        {"d100:r", LEX_ELEMENT},  {"Speed", LEX_IDENTIFIER},
+        {"THEN", LEX_KEYWORD},      {"#loc", LEX_IDENTIFIER}, {":=", LEX_OPERATOR},
+        {"K4M0Z1", LEX_ELEMENT},    {"D100.5", LEX_ELEMENT},  {"x0:b", LEX_ELEMENT},
+        {"Motor1", LEX_IDENTIFIER}, {"end_if", LEX_KEYWORD}};
     for (const Expect& e : expected) {
         const tagLexItem* item = FindText(items, QString::fromUtf8(e.text));
         ASSERT_NE(item, nullptr) << e.text;
@@ -98,7 +98,8 @@ TEST(CASTNode, KeywordTestIgnoresCase) {
 }
 
 TEST(CASTNode, ElementForms) {
-    for (const char* w : {"D100", "x17", "SM0", "D100.5", "K4M0", "d100z2", "K4M0Z1", "D100D2", "K4X0D1", "LM3", "V0"})
+    for (const char* w :
+         {"D100", "x17", "SM0", "D100.5", "K4M0", "d100z2", "K4M0Z1", "D100D2", "K4X0D1", "LM3", "V0"})
         EXPECT_TRUE(CASTNode::IsElementText(QString::fromUtf8(w))) << w;
     for (const char* w : {"Z1Z2", "SD1Z2", "Motor1", "D", "K4D0", "S1D2", "DX1"})
         EXPECT_FALSE(CASTNode::IsElementText(QString::fromUtf8(w))) << w;

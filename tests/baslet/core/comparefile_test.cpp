@@ -40,7 +40,7 @@ TEST_F(CCompareFileTest, UnitsAgainstTheUserCode) {
     const QString unit = Touch(QStringLiteral("POUS/Main.ld"), 100);
     QList<tagFileProp> files{Entry(FILE_TYPE_LD, unit)};
     EXPECT_TRUE(CCompareFile(files, dir.path(), 0).IsAnyPOUTired()); // no user code yet
-    Touch(QStringLiteral("Release/plcapp.ucd"), 50);                  // letter case of the copy ignored
+    Touch(QStringLiteral("Release/plcapp.ucd"), 50);                 // letter case of the copy ignored
     EXPECT_FALSE(CCompareFile(files, dir.path(), 0).IsAnyPOUTired());
     Touch(QStringLiteral("POUS/Main.ld"), 10);
     EXPECT_TRUE(CCompareFile(files, dir.path(), 0).IsAnyPOUTired());

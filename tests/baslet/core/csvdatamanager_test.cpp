@@ -160,16 +160,20 @@ TEST_F(CsvTest, ToolTipSplitsAtLineFeedOrEscapedN) {
     CCsvDataManager table;
     table.SetString(u"210500"_qs, u"Open a project\nOpen"_qs);
     table.SetString(u"210501"_qs, u"Save\\nSave all"_qs);
-    CCsvDataManager::SetStringResourceSource([](unsigned id) { return id == 57601 ? u"210500"_qs : QString(); });
+    CCsvDataManager::SetStringResourceSource(
+        [](unsigned id) { return id == 57601 ? u"210500"_qs : QString(); });
     struct Case {
         unsigned id;
         int part;
         QString defaultText;
         QString expected;
     } cases[] = {
-        {57601, 1, {}, u"Open a project"_qs}, {57601, 0, {}, u"Open"_qs},
-        {0, 1, u"210501"_qs, u"Save"_qs},     {0, 0, u"210501"_qs, u"Save all"_qs},
-        {0, 0, u"no break"_qs, u"no break"_qs}, {0, 1, u"no break"_qs, u"no break"_qs},
+        {57601, 1, {}, u"Open a project"_qs},
+        {57601, 0, {}, u"Open"_qs},
+        {0, 1, u"210501"_qs, u"Save"_qs},
+        {0, 0, u"210501"_qs, u"Save all"_qs},
+        {0, 0, u"no break"_qs, u"no break"_qs},
+        {0, 1, u"no break"_qs, u"no break"_qs},
         {4711, 0, {}, u""_qs},
     };
     for (const Case& c : cases)

@@ -81,8 +81,8 @@ TEST(CDataManageCenter, SaveAreaResetTable) {
         int previous, current;
         bool reset;
     };
-    const Case cases[] = {{0, 0, true}, {0, 3, true}, {3, 3, false}, {2, 3, false}, {5, 3, false},
-                          {4, 1, false}, {1, 4, true}, {3, 2, true}, {2, 5, true}, {1, 2, true}};
+    const Case cases[] = {{0, 0, true},  {0, 3, true}, {3, 3, false}, {2, 3, false}, {5, 3, false},
+                          {4, 1, false}, {1, 4, true}, {3, 2, true},  {2, 5, true},  {1, 2, true}};
     for (const Case& c : cases) {
         FakeHardwareDobrin hw;
         hw.SetCharacter(QStringLiteral("SaveAreaMode"), quint32(c.current));

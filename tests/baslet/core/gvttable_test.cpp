@@ -45,22 +45,24 @@ protected:
 
 TEST_F(GvtTableCompressTest, WritesTheDocumentThenTheValidStationsInControllerForm) {
     const QByteArray document = Store([](CArchive& ar, CGVTTable& t, CLinkedData&) { t.Serialize(ar); });
-    const QByteArray image = Store([](CArchive& ar, CGVTTable& t, CLinkedData& l) { t.CompressSerialize(ar, l); });
+    const QByteArray image =
+        Store([](CArchive& ar, CGVTTable& t, CLinkedData& l) { t.CompressSerialize(ar, l); });
     const unsigned char stations[] = {
-        0x02, 0x00,                                     // two valid entries
-        0xFF, 0xFE, 0xFF, 0x02, 'A', 0, '1', 0,         // alias
-        0xFF, 0xFE, 0xFF, 0x01, '2', 0,                 // station
-        0x01, 0x00, 0x02, 0x00, 0x03, 0x00,             // factory, product, protocol
-        0xFF, 0xFE, 0xFF, 0x00,                         // alias with a check bit: empty
-        0xFF, 0xFE, 0xFF, 0x01, '5', 0,                 //
-        0x01, 0x00, 0x02, 0x00, 0x07, 0x00,             //
+        0x02, 0x00,                                 // two valid entries
+        0xFF, 0xFE, 0xFF, 0x02, 'A',  0,    '1', 0, // alias
+        0xFF, 0xFE, 0xFF, 0x01, '2',  0,            // station
+        0x01, 0x00, 0x02, 0x00, 0x03, 0x00,         // factory, product, protocol
+        0xFF, 0xFE, 0xFF, 0x00,                     // alias with a check bit: empty
+        0xFF, 0xFE, 0xFF, 0x01, '5',  0,            //
+        0x01, 0x00, 0x02, 0x00, 0x07, 0x00,         //
     };
     ASSERT_FALSE(document.isEmpty());
     EXPECT_EQ(image, document + QByteArray(reinterpret_cast<const char*>(stations), sizeof stations));
 }
 
 TEST_F(GvtTableCompressTest, ReadsBackRowsAndStations) {
-    const QByteArray image = Store([](CArchive& ar, CGVTTable& t, CLinkedData& l) { t.CompressSerialize(ar, l); });
+    const QByteArray image =
+        Store([](CArchive& ar, CGVTTable& t, CLinkedData& l) { t.CompressSerialize(ar, l); });
     CGVTTable readTable;
     CLinkedData readLinked; // five empty entries, all replaced
     CMemFile file(image);
@@ -92,7 +94,8 @@ TEST_F(GvtTableCompressTest, ReadsBackRowsAndStations) {
 }
 
 TEST_F(GvtTableCompressTest, AShortImageChangesNothing) {
-    const QByteArray image = Store([](CArchive& ar, CGVTTable& t, CLinkedData& l) { t.CompressSerialize(ar, l); });
+    const QByteArray image =
+        Store([](CArchive& ar, CGVTTable& t, CLinkedData& l) { t.CompressSerialize(ar, l); });
     for (qsizetype cut = 0; cut < image.size(); ++cut) {
         CGVTTable kept;
         kept.GetGVTList().Add(std::make_unique<CGVTItem>("Old", "M0"));

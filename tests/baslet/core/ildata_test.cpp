@@ -49,7 +49,7 @@ TEST(CILData, LinesAreLaidOutInTheMnemonicColumn) {
     const FormatCase cases[] = {
         {"ld x0", "LD\t\t x0"},
         {"  mov  D0,D1 ", "MOV\t\t D0 D1"},
-                {"CALLSUBROUT sbr", "CALLSUBROUT\t sbr"},
+        {"CALLSUBROUT sbr", "CALLSUBROUT\t sbr"},
         {"end", "END"},
         {"   // note", "// note"},
         {"ASC \"A, B\" D0", "ASC\t\t \"A, B\" D0"},
@@ -89,7 +89,8 @@ TEST(CILData, AddressWaySwitchesWithLocalAndGlobalTables) {
     row->SetAddress(QStringLiteral("X0"));
     globals.Add(std::move(row));
     CILData il;
-    il.m_LVTList.Add(std::make_unique<CLVTItem>(QStringLiteral("flag"), PARAM_IO_TEMP, 1, QStringLiteral("LM0")));
+    il.m_LVTList.Add(
+        std::make_unique<CLVTItem>(QStringLiteral("flag"), PARAM_IO_TEMP, 1, QStringLiteral("LM0")));
     il.SetText(Lines({"LD X0 // X0", "OUT LM0", "CALL X0", "LD X1"}));
     ASSERT_EQ(il.GetAddressWay(), CILData::ADDRESS_WAY_ELEMENTS);
     EXPECT_TRUE(il.SetAddressWay(1, &globals, 0));

@@ -50,7 +50,7 @@ TEST(CLVTList, TempLimitIs64) {
     EXPECT_FALSE(list.CanAddLine(2));
     list.AddElemToEnd(1);
     EXPECT_FALSE(list.CanAddLine(1));
-    EXPECT_FALSE(list.CanInsertLine(10)); // line 10 is TEMP
+    EXPECT_FALSE(list.CanInsertLine(10));                     // line 10 is TEMP
     EXPECT_TRUE(list.CanModifyIO(0, QStringLiteral("TEMP"))); // unchanged class always allowed
 }
 
@@ -59,10 +59,10 @@ TEST(CLVTList, ParameterLimitIs16AcrossInOutAndInOut) {
     for (int i = 0; i < 16; ++i)
         list.Add(Item("p", EnumParamIOType(i % 3)));
     list.Add(Item("t", PARAM_IO_TEMP));
-    EXPECT_FALSE(list.CanInsertLine(0));                         // would be a 17th parameter
-    EXPECT_TRUE(list.CanInsertLine(16));                         // TEMP line
-    EXPECT_FALSE(list.CanModifyIO(16, QStringLiteral("IN")));    // TEMP -> IN: 17 parameters
-    EXPECT_TRUE(list.CanModifyIO(0, QStringLiteral("IN_OUT")));  // parameter -> parameter
+    EXPECT_FALSE(list.CanInsertLine(0));                        // would be a 17th parameter
+    EXPECT_TRUE(list.CanInsertLine(16));                        // TEMP line
+    EXPECT_FALSE(list.CanModifyIO(16, QStringLiteral("IN")));   // TEMP -> IN: 17 parameters
+    EXPECT_TRUE(list.CanModifyIO(0, QStringLiteral("IN_OUT"))); // parameter -> parameter
     EXPECT_TRUE(list.CanModifyIO(0, QStringLiteral("TEMP")));
 }
 
@@ -93,8 +93,12 @@ TEST(CLVTList, GetAtOutOfRangeRaises) {
 }
 
 TEST(CLVTList, ReArrangeOrdersByClassKeepingOrderWithin) {
-    CLVTList list = Table({{"t1", PARAM_IO_TEMP}, {"o1", PARAM_IO_OUT}, {"i1", PARAM_IO_IN},
-                           {"io", PARAM_IO_IN_OUT}, {"t2", PARAM_IO_TEMP}, {"i2", PARAM_IO_IN}});
+    CLVTList list = Table({{"t1", PARAM_IO_TEMP},
+                           {"o1", PARAM_IO_OUT},
+                           {"i1", PARAM_IO_IN},
+                           {"io", PARAM_IO_IN_OUT},
+                           {"t2", PARAM_IO_TEMP},
+                           {"i2", PARAM_IO_IN}});
     list.ReArrange();
     QStringList names;
     for (int i = 0; i < list.GetSize(); ++i)
@@ -103,7 +107,10 @@ TEST(CLVTList, ReArrangeOrdersByClassKeepingOrderWithin) {
 }
 
 TEST(CLVTList, DuplicateNamesIgnoreCase) {
-    CLVTList list = Table({{"Speed", PARAM_IO_IN}, {"SPEED", PARAM_IO_TEMP}, {"x", PARAM_IO_TEMP}, {"", PARAM_IO_TEMP},
+    CLVTList list = Table({{"Speed", PARAM_IO_IN},
+                           {"SPEED", PARAM_IO_TEMP},
+                           {"x", PARAM_IO_TEMP},
+                           {"", PARAM_IO_TEMP},
                            {"", PARAM_IO_TEMP}});
     list.GetAt(2)->SetCheckResult(0x01 | 0x04);
     list.CheckNameUnique();
@@ -193,9 +200,10 @@ TEST(CLVTList, PrintLinesHaveFixedColumns) {
     QStringList lines;
     list.GetPrintStrArray(lines);
     ASSERT_EQ(lines.size(), 2);
-    const QString expected = QStringLiteral("V0") + QString(8, u' ') + QStringLiteral("Speed") + QString(28, u' ') +
-                             QStringLiteral("IN") + QString(13, u' ') + QStringLiteral("INT") + QString(12, u' ') +
-                             QString(15, u' ') + QString(20, u' ') + QStringLiteral("motor");
+    const QString expected = QStringLiteral("V0") + QString(8, u' ') + QStringLiteral("Speed") +
+                             QString(28, u' ') + QStringLiteral("IN") + QString(13, u' ') +
+                             QStringLiteral("INT") + QString(12, u' ') + QString(15, u' ') +
+                             QString(20, u' ') + QStringLiteral("motor");
     EXPECT_EQ(lines[1], expected);
     CLVTList empty;
     lines.clear();
@@ -216,8 +224,10 @@ TEST(CLVTList, CompareAndAssignment) {
 }
 
 TEST(CLVTList, CompareAlignsByNameWithPlaceholders) {
-    CLVTList left = Table({{"a", PARAM_IO_IN}, {"b", PARAM_IO_IN}, {"c", PARAM_IO_TEMP}, {"d", PARAM_IO_TEMP}});
-    CLVTList right = Table({{"a", PARAM_IO_IN}, {"c", PARAM_IO_TEMP}, {"e", PARAM_IO_TEMP}, {"f", PARAM_IO_TEMP}});
+    CLVTList left =
+        Table({{"a", PARAM_IO_IN}, {"b", PARAM_IO_IN}, {"c", PARAM_IO_TEMP}, {"d", PARAM_IO_TEMP}});
+    CLVTList right =
+        Table({{"a", PARAM_IO_IN}, {"c", PARAM_IO_TEMP}, {"e", PARAM_IO_TEMP}, {"f", PARAM_IO_TEMP}});
     right.GetAt(1)->SetComment(QStringLiteral("changed"));
     left.UpdateCompareData(right);
     auto marks = [](const CLVTList& l) {
@@ -267,9 +277,16 @@ TEST(CLVTList, SerializeRoundTripAndTruncation) {
         ar.Close();
     }
     // POU kind 1, count 1, name "a", IN, BOOL, "LM0", "", check 0.
-    const QByteArray expected = QByteArray::fromHex("01000000" "0100"
-                                                    "fffeff01" "6100" "00000000" "01000000"
-                                                    "fffeff03" "4c004d003000" "fffeff00" "00000000");
+    const QByteArray expected = QByteArray::fromHex("01000000"
+                                                    "0100"
+                                                    "fffeff01"
+                                                    "6100"
+                                                    "00000000"
+                                                    "01000000"
+                                                    "fffeff03"
+                                                    "4c004d003000"
+                                                    "fffeff00"
+                                                    "00000000");
     EXPECT_EQ(mem.Data().toHex(), expected.toHex());
 
     CLVTList loaded = Table({{"old", PARAM_IO_TEMP}});

@@ -10,9 +10,9 @@ TEST(NumberHelpers, NumberTexts) {
         QString text;
         bool ok;
         double value;
-    } decimals[] = {{u"12"_qs, true, 12},   {u"  -3.5"_qs, true, -3.5}, {u"1e3"_qs, true, 1000},
-                    {u".5"_qs, true, 0.5},  {u"12a"_qs, false, 0},      {u""_qs, false, 0},
-                    {u"12 "_qs, false, 0},  {u"0x1A"_qs, false, 0},     {u"inf"_qs, false, 0},
+    } decimals[] = {{u"12"_qs, true, 12},  {u"  -3.5"_qs, true, -3.5}, {u"1e3"_qs, true, 1000},
+                    {u".5"_qs, true, 0.5}, {u"12a"_qs, false, 0},      {u""_qs, false, 0},
+                    {u"12 "_qs, false, 0}, {u"0x1A"_qs, false, 0},     {u"inf"_qs, false, 0},
                     {u"-"_qs, false, 0}};
     for (const Case& c : decimals) {
         double v = -99;
@@ -54,11 +54,10 @@ TEST(NumberHelpers, HexAndBinary) {
         QString in;
         int type;
         QString out;
-    } cases[] = {{u"255"_qs, 4, u"16#FF"_qs},          {u"-1"_qs, 4, u"16#FFFF"_qs},
-                 {u"-1"_qs, 16, u"16#FFFFFFFF"_qs},    {u""_qs, 4, u""_qs},
-                 {u"NULL"_qs, 4, u"NULL"_qs},          {u"16#10"_qs, 4, u"16#10"_qs},
-                 {u"1.5"_qs, 32, u"1.5"_qs},           {u"1.5"_qs, 4, u"1.5"_qs},
-                 {u"MAX_SPEED"_qs, 4, u"MAX_SPEED"_qs}};
+    } cases[] = {
+        {u"255"_qs, 4, u"16#FF"_qs}, {u"-1"_qs, 4, u"16#FFFF"_qs}, {u"-1"_qs, 16, u"16#FFFFFFFF"_qs},
+        {u""_qs, 4, u""_qs},         {u"NULL"_qs, 4, u"NULL"_qs},  {u"16#10"_qs, 4, u"16#10"_qs},
+        {u"1.5"_qs, 32, u"1.5"_qs},  {u"1.5"_qs, 4, u"1.5"_qs},    {u"MAX_SPEED"_qs, 4, u"MAX_SPEED"_qs}};
     for (Case& c : cases) {
         g_FormatDecToHex(c.in, c.type);
         EXPECT_EQ(c.in, c.out);
@@ -69,7 +68,7 @@ TEST(NumberHelpers, DataTypeNames) {
     struct Case {
         int code;
         QString name;
-    } cases[] = {{1, u"BOOL"_qs}, {2, u"WORD"_qs},  {8, u"DWORD"_qs}, {16, u"DINT"_qs},
+    } cases[] = {{1, u"BOOL"_qs},  {2, u"WORD"_qs},    {8, u"DWORD"_qs}, {16, u"DINT"_qs},
                  {32, u"REAL"_qs}, {2048, u"BYTE"_qs}, {4, u"INT"_qs}};
     for (const Case& c : cases) {
         EXPECT_EQ(g_DataTypeToStr(c.code), c.name);
@@ -91,9 +90,9 @@ TEST(NumberHelpers, TransFloatToString) {
         float value;
         int decimals;
         QString text;
-    } cases[] = {{1.5f, 0, u"1.500000"_qs},     {123.456f, 0, u"123.4560"_qs}, {-2.25f, 0, u"-2.25000"_qs},
-                 {1234567.0f, 0, u"1234567.0"_qs}, {0.0f, 0, u"0.000000"_qs},  {1.5f, 2, u"1.50"_qs},
-                 {1e7f, 0, u"1.000000e+07"_qs}, {1e-8f, 3, u"1.000000e-08"_qs}};
+    } cases[] = {{1.5f, 0, u"1.500000"_qs},        {123.456f, 0, u"123.4560"_qs}, {-2.25f, 0, u"-2.25000"_qs},
+                 {1234567.0f, 0, u"1234567.0"_qs}, {0.0f, 0, u"0.000000"_qs},     {1.5f, 2, u"1.50"_qs},
+                 {1e7f, 0, u"1.000000e+07"_qs},    {1e-8f, 3, u"1.000000e-08"_qs}};
     for (const Case& c : cases)
         EXPECT_EQ(TransFloatToString(c.value, c.decimals), c.text) << c.value;
 
@@ -109,8 +108,7 @@ TEST(NumberHelpers, SmallRules) {
     EXPECT_FALSE(g_fLeapYear(1900));
     EXPECT_FALSE(g_fLeapYear(2023));
     for (int code = 0; code < 256; ++code) {
-        const bool longData =
-            code == 137 || code == 158 || (code >= 160 && code <= 165);
+        const bool longData = code == 137 || code == 158 || (code >= 160 && code <= 165);
         EXPECT_EQ(g_IsLongDataCmd(std::uint8_t(code)), longData ? 1 : 0) << code;
     }
 }

@@ -61,7 +61,7 @@ TEST(CProjCenter, SubroutineNumbersKeepTheLowAndHighRangesApart) {
     entries.append(Entry(100, FILE_CATEGORY_SUB, QStringLiteral("HIGH"), 300));
     entries.append(Entry(101, FILE_CATEGORY_SUB, QStringLiteral("H257"), 257));
     Fill(centre, entries);
-    EXPECT_EQ(centre.AllocSubId(CProjCenter::SUB_RANGE_LOW), 43);  // 300 does not block 43
+    EXPECT_EQ(centre.AllocSubId(CProjCenter::SUB_RANGE_LOW), 43);   // 300 does not block 43
     EXPECT_EQ(centre.AllocSubId(CProjCenter::SUB_RANGE_HIGH), 258); // 5 etc. do not block the high range
 }
 
@@ -121,7 +121,8 @@ TEST(CProjCenter, NewProjectWithSfcEditorAndRoutines) {
     CProjCenter centre;
     centre.SetDataManageCenter(&hub);
     centre.SetProjectFilePath(QStringLiteral("/p/Proj/Proj.kprj"));
-    centre.SetProjectInfo(QStringLiteral("PX1"), QStringLiteral("d"), QStringLiteral("/p/Proj/Config/m.hw"), 2);
+    centre.SetProjectInfo(QStringLiteral("PX1"), QStringLiteral("d"), QStringLiteral("/p/Proj/Config/m.hw"),
+                          2);
     EXPECT_EQ(centre.GetCPUVersion(), QStringLiteral("RT2.0"));
     centre.SetModified(false);
     ASSERT_TRUE(centre.CreateDefaultFiles(true));
@@ -177,7 +178,8 @@ TEST(CProjCenter, MovingTheProjectFileMovesEveryPathAndMarksModified) {
     EXPECT_TRUE(centre.IsModified());
     QStringList paths;
     centre.CollectFilePaths(paths);
-    EXPECT_EQ(paths, (QStringList{QStringLiteral("/b/c/POUS/MAIN.IL"), QStringLiteral("/b/c/DATA/SysCfgInfo.SSC")}));
+    EXPECT_EQ(paths,
+              (QStringList{QStringLiteral("/b/c/POUS/MAIN.IL"), QStringLiteral("/b/c/DATA/SysCfgInfo.SSC")}));
 
     centre.SetModified(false);
     centre.SetProjectFilePath(QStringLiteral("/b/c/P.kprj")); // nothing moves, still marked
@@ -198,7 +200,8 @@ TEST(CProjCenter, MovingTheProjectFileMovesEveryPathAndMarksModified) {
 
 TEST(CProjCenter, DefaultNames) {
     CProjCenter centre;
-    Fill(centre, {Entry(1, FILE_CATEGORY_SUB, QStringLiteral("SBR_01")), Entry(2, FILE_CATEGORY_SUB, QStringLiteral("sbr_02")),
+    Fill(centre, {Entry(1, FILE_CATEGORY_SUB, QStringLiteral("SBR_01")),
+                  Entry(2, FILE_CATEGORY_SUB, QStringLiteral("sbr_02")),
                   Entry(3, FILE_CATEGORY_NO_POU, QStringLiteral("SBR_03"), -1, FILE_TYPE_MONITOR),
                   Entry(4, FILE_CATEGORY_NO_POU, QStringLiteral("TRACE1"), -1, FILE_TYPE_TRACE)});
     EXPECT_EQ(centre.MakeUniqueProgramName(QStringLiteral("SBR_")), QStringLiteral("SBR_03"));
@@ -206,8 +209,10 @@ TEST(CProjCenter, DefaultNames) {
     EXPECT_EQ(centre.MakeUniqueFileName(QStringLiteral("Trace"), FILE_TYPE_TRACE), QStringLiteral("Trace2"));
     EXPECT_EQ(centre.MakeUniqueMonitorName(QStringLiteral("EMT_")), QStringLiteral("EMT_1"));
     // Only type 16 keeps a given name among the tables.
-    const std::uint32_t vars = centre.CreateFileProp(FILE_TYPE_USER_VARS, FILE_CATEGORY_NO_POU, 0, QStringLiteral("Mine"), 0);
-    const std::uint32_t db = centre.CreateFileProp(FILE_TYPE_ELEM_MEMORY, FILE_CATEGORY_NO_POU, 0, QStringLiteral("Mine"), 0);
+    const std::uint32_t vars =
+        centre.CreateFileProp(FILE_TYPE_USER_VARS, FILE_CATEGORY_NO_POU, 0, QStringLiteral("Mine"), 0);
+    const std::uint32_t db =
+        centre.CreateFileProp(FILE_TYPE_ELEM_MEMORY, FILE_CATEGORY_NO_POU, 0, QStringLiteral("Mine"), 0);
     tagFileProp e;
     ASSERT_TRUE(centre.GetFileProp(vars, e));
     EXPECT_EQ(e.strName, QStringLiteral("Mine"));
@@ -218,7 +223,8 @@ TEST(CProjCenter, DefaultNames) {
 TEST(CProjCenter, LookupsByIdNameAndLabel) {
     CProjCenter centre;
     centre.SetProjectFilePath(QStringLiteral("/p/P.kprj"));
-    Fill(centre, {Entry(1, FILE_CATEGORY_MAIN, QStringLiteral("MAIN")), Entry(2, FILE_CATEGORY_SUB, QStringLiteral("motor"))});
+    Fill(centre, {Entry(1, FILE_CATEGORY_MAIN, QStringLiteral("MAIN")),
+                  Entry(2, FILE_CATEGORY_SUB, QStringLiteral("motor"))});
     EXPECT_EQ(centre.CheckFileName(QStringLiteral("main")), 2);
     EXPECT_EQ(centre.CheckFileName(QStringLiteral("MOTOR")), 1);
     EXPECT_EQ(centre.CheckFileName(QStringLiteral("pump")), 0);
@@ -259,7 +265,9 @@ TEST(CProjCenter, MatchingSkipsLibraryEntriesAndOneSidedLibraryProtection) {
     otherLocked.dwProtect = FILE_PROTECT_LIBRARY;
     ASSERT_NE(centre.FindMatchingFile(otherLocked), nullptr);
     EXPECT_EQ(centre.FindMatchingFile(otherLocked)->dwFileId, 2u);
-    EXPECT_EQ(centre.FindMatchingFile(Entry(0, FILE_CATEGORY_NO_POU, QStringLiteral("t"), -1, FILE_TYPE_TRACE)), nullptr);
+    EXPECT_EQ(
+        centre.FindMatchingFile(Entry(0, FILE_CATEGORY_NO_POU, QStringLiteral("t"), -1, FILE_TYPE_TRACE)),
+        nullptr);
     centre.RemoveLibraryFiles();
     EXPECT_EQ(centre.GetFileList().size(), 2);
 }
@@ -273,7 +281,8 @@ TEST(CProjCenter, DeletingAnEntryDeletesItsDataFileButNotOneAnotherEntryShares) 
     const std::uint32_t cross = centre.CreateFileProp(FILE_TYPE_CROSSREF, FILE_CATEGORY_NO_POU, 0, {}, 0);
     const std::uint32_t usage = centre.CreateFileProp(FILE_TYPE_ELEM_USAGE, FILE_CATEGORY_NO_POU, 0, {}, 0);
     const std::uint32_t trace = centre.CreateFileProp(FILE_TYPE_TRACE, FILE_CATEGORY_NO_POU, 0, {}, 0);
-    for (const QString& path : {centre.GetFilePathByType(FILE_TYPE_CROSSREF), centre.GetFilePathByType(FILE_TYPE_TRACE)}) {
+    for (const QString& path :
+         {centre.GetFilePathByType(FILE_TYPE_CROSSREF), centre.GetFilePathByType(FILE_TYPE_TRACE)}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     }

@@ -31,11 +31,15 @@ TEST(TextHelpers, CompareString) {
         const char16_t* text;
         const char16_t* pattern;
         int whole, matchCase, expected;
-    } cases[] = {{u"LD M0", u"ld", 0, 0, 1},   {u"LD M0", u"ld", 0, 1, 0}, {u"LD M0", u"LD M0", 1, 1, 1},
-                 {u"LD M0", u"LD", 1, 0, 0},   {u"abc", u"ABC", 1, 0, 1}};
+    } cases[] = {{u"LD M0", u"ld", 0, 0, 1},
+                 {u"LD M0", u"ld", 0, 1, 0},
+                 {u"LD M0", u"LD M0", 1, 1, 1},
+                 {u"LD M0", u"LD", 1, 0, 0},
+                 {u"abc", u"ABC", 1, 0, 1}};
     for (const Case& c : cases)
-        EXPECT_EQ(g_CompareString(QString::fromUtf16(c.text), QString::fromUtf16(c.pattern), c.whole, c.matchCase),
-                  c.expected);
+        EXPECT_EQ(
+            g_CompareString(QString::fromUtf16(c.text), QString::fromUtf16(c.pattern), c.whole, c.matchCase),
+            c.expected);
 }
 
 TEST(TextHelpers, BlanksSortAndBreak) {
@@ -70,7 +74,8 @@ TEST(TextHelpers, MultirowCountsColumns) {
     EXPECT_EQ(g_StrToMultirow(u"abcdef"_qs, 4), u"abcd\nef"_qs);
     EXPECT_EQ(g_StrToMultirow(u"\u4e2d\u6587\u5b57"_qs, 4), u"\u4e2d\u6587\n\u5b57"_qs);
     EXPECT_EQ(g_StrToMultirow(u"a\u4e2d\u6587"_qs, 4), u"a\u4e2d\n\u6587"_qs);
-    EXPECT_EQ(g_StrToMultirow(QString(6, QChar(0x131)), 1), QString(3, QChar(0x131)) + u'\n' + QString(3, QChar(0x131)));
+    EXPECT_EQ(g_StrToMultirow(QString(6, QChar(0x131)), 1),
+              QString(3, QChar(0x131)) + u'\n' + QString(3, QChar(0x131)));
     EXPECT_EQ(g_StrToMultirow(u"ab\ncd"_qs, 2), u"ab\ncd"_qs);
 }
 
@@ -115,8 +120,8 @@ TEST(TextHelpers, ValidNames) {
         EXPECT_EQ(g_fIsValidName(bad), 0) << bad.toStdString();
     EXPECT_EQ(g_fIsValidName(u"Motor_1-\u4e2d"_qs), 1);
 
-    for (const QString& bad : {u""_qs, u"1abc"_qs, u"a-b"_qs, u"a b"_qs, u"end_if"_qs, u"Label"_qs, u"M100"_qs,
-                               u"D0"_qs, u"X17"_qs})
+    for (const QString& bad : {u""_qs, u"1abc"_qs, u"a-b"_qs, u"a b"_qs, u"end_if"_qs, u"Label"_qs,
+                               u"M100"_qs, u"D0"_qs, u"X17"_qs})
         EXPECT_EQ(g_fIsValidSBRName(bad), 0) << bad.toStdString();
     for (const QString& good : {u"Motor_1"_qs, u"_init"_qs, u"\u6cf5\u63a7\u5236"_qs, u"IFX"_qs})
         EXPECT_EQ(g_fIsValidSBRName(good), 1) << good.toStdString();

@@ -34,8 +34,8 @@ TEST(ZQMFile, WritesHeadBodyAndTailByteExact) {
 }
 
 TEST(ZQMFile, ReadsHeadOfEveryKind) {
-    for (EnumZQMFileType kind :
-         {ZQM_FILE_SYSBLOCK, ZQM_FILE_POU_TABLE, ZQM_FILE_GLOBAL_VARS, ZQM_FILE_DATA_BLOCK, ZQM_FILE_USER_VARS}) {
+    for (EnumZQMFileType kind : {ZQM_FILE_SYSBLOCK, ZQM_FILE_POU_TABLE, ZQM_FILE_GLOBAL_VARS,
+                                 ZQM_FILE_DATA_BLOCK, ZQM_FILE_USER_VARS}) {
         CMemFile file(WriteContainer(kind, 7, QByteArray("body")));
         CZQMFile reader;
         EXPECT_EQ(reader.ReadZQMFileHead(file, kind), 1) << kind;
@@ -51,7 +51,8 @@ TEST(ZQMFile, RefusesWrongMagicKindOrShortHead) {
     struct Case {
         QByteArray bytes;
         EnumZQMFileType expected;
-    } cases[] = {{badMagic, ZQM_FILE_POU_TABLE}, {good, ZQM_FILE_DATA_BLOCK}, {good.left(23), ZQM_FILE_POU_TABLE}};
+    } cases[] = {
+        {badMagic, ZQM_FILE_POU_TABLE}, {good, ZQM_FILE_DATA_BLOCK}, {good.left(23), ZQM_FILE_POU_TABLE}};
     for (const Case& c : cases) {
         CMemFile file(c.bytes);
         CZQMFile reader(42);
@@ -70,7 +71,8 @@ TEST(ZQMFile, FileCrcEqualsStoredTail) {
     out.close();
     std::uint16_t crc = 0;
     ASSERT_EQ(CZQMFile::GetFileCRCValue(path, crc), 1);
-    EXPECT_EQ(crc, std::uint16_t(std::uint8_t(image[image.size() - 4]) << 8 | std::uint8_t(image[image.size() - 3])));
+    EXPECT_EQ(crc, std::uint16_t(std::uint8_t(image[image.size() - 4]) << 8 |
+                                 std::uint8_t(image[image.size() - 3])));
 }
 
 TEST(ZQMFile, FileCrcFailsForMissingOrTinyFile) {

@@ -265,7 +265,11 @@ TEST_F(CustomVarDataTest, FileRoundTripAndBadFilesKeepTheSet) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     file.close();
-    for (const QByteArray& bad : {bytes.left(bytes.size() / 2), QByteArray("\xFF\xFE\xFF\x03" "abc", 7), QByteArray()}) {
+    for (const QByteArray& bad : {bytes.left(bytes.size() / 2),
+                                  QByteArray("\xFF\xFE\xFF\x03"
+                                             "abc",
+                                             7),
+                                  QByteArray()}) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bad);
         file.close();

@@ -19,12 +19,18 @@ TEST(ElemAddress, GetElemAddressResultCodes) {
         const char* letters;
         int number;
     } cases[] = {
-        {" x17 ", ZQM_DATA_BOOL, ELEM_ADDR_VALID, "X", 15},  {"D100", ZQM_DATA_INT, ELEM_ADDR_VALID, "D", 100},
-        {"w3", ZQM_DATA_DINT, ELEM_ADDR_VALID, "W", 3},       {"T5", 0, ELEM_ADDR_VALID, "T", 5},
-        {"", ZQM_DATA_BOOL, ELEM_ADDR_EMPTY, "", 0},          {"  ", ZQM_DATA_INT, ELEM_ADDR_EMPTY, "", 0},
-        {"Motor", ZQM_DATA_BOOL, ELEM_ADDR_NOT_ELEMENT, "", 0}, {"K4M0", ZQM_DATA_INT, ELEM_ADDR_NOT_ELEMENT, "", 0},
-        {"D100", ZQM_DATA_BOOL, ELEM_ADDR_WRONG_KIND, "", 0},  {"M0", ZQM_DATA_INT, ELEM_ADDR_WRONG_KIND, "", 0},
-        {"S0", ZQM_DATA_BOOL, ELEM_ADDR_WRONG_KIND, "", 0},    {"X18", ZQM_DATA_BOOL, ELEM_ADDR_BAD_NUMBER, "", 0},
+        {" x17 ", ZQM_DATA_BOOL, ELEM_ADDR_VALID, "X", 15},
+        {"D100", ZQM_DATA_INT, ELEM_ADDR_VALID, "D", 100},
+        {"w3", ZQM_DATA_DINT, ELEM_ADDR_VALID, "W", 3},
+        {"T5", 0, ELEM_ADDR_VALID, "T", 5},
+        {"", ZQM_DATA_BOOL, ELEM_ADDR_EMPTY, "", 0},
+        {"  ", ZQM_DATA_INT, ELEM_ADDR_EMPTY, "", 0},
+        {"Motor", ZQM_DATA_BOOL, ELEM_ADDR_NOT_ELEMENT, "", 0},
+        {"K4M0", ZQM_DATA_INT, ELEM_ADDR_NOT_ELEMENT, "", 0},
+        {"D100", ZQM_DATA_BOOL, ELEM_ADDR_WRONG_KIND, "", 0},
+        {"M0", ZQM_DATA_INT, ELEM_ADDR_WRONG_KIND, "", 0},
+        {"S0", ZQM_DATA_BOOL, ELEM_ADDR_WRONG_KIND, "", 0},
+        {"X18", ZQM_DATA_BOOL, ELEM_ADDR_BAD_NUMBER, "", 0},
         {"Y9", ZQM_DATA_BOOL, ELEM_ADDR_BAD_NUMBER, "", 0},
     };
     for (const Case& c : cases) {
@@ -57,9 +63,9 @@ TEST(ElemAddress, ChangeAddrBaseRewritesOnlyXAndYNumbers) {
         int from, to;
         const char* out;
     } cases[] = {
-        {"X17", 8, 10, "X15"},     {"Y10", 8, 10, "Y8"},         {"X15", 10, 8, "X17"},
-        {"K4X10", 8, 10, "K4X8"},  {"X10Z1", 8, 10, "X8Z1"},     {"Y20D5", 8, 10, "Y16D5"},
-        {"D100", 8, 10, "D100"},   {"SD354", 8, 10, "SD354"},    {"Motor", 8, 10, "Motor"},
+        {"X17", 8, 10, "X15"},    {"Y10", 8, 10, "Y8"},      {"X15", 10, 8, "X17"},
+        {"K4X10", 8, 10, "K4X8"}, {"X10Z1", 8, 10, "X8Z1"},  {"Y20D5", 8, 10, "Y16D5"},
+        {"D100", 8, 10, "D100"},  {"SD354", 8, 10, "SD354"}, {"Motor", 8, 10, "Motor"},
         {"X7", 8, 8, "X7"},
     };
     for (const Case& c : cases) {
@@ -154,10 +160,22 @@ TEST(ElemAddress, ConstantValues) {
         int intValue;
         double realValue;
     } cases[] = {
-        {"123", 1, 123, 0},      {"  -45", 1, -45, 0},   {"+7", 1, 7, 0},          {"16#FF", 1, 255, 0},
-        {"2#101", 1, 5, 0},      {"8#17", 1, 15, 0},     {"16#FFFFFFFF", 1, -1, 0}, {"1.5", 2, 0, 1.5},
-        {"-0.25", 2, 0, -0.25},  {".5", 0, 0, 0},        {"5.", 0, 0, 0},          {"1.2.3", 0, 0, 0},
-        {"", 0, 0, 0},           {"D100", 0, 0, 0},      {"-", 0, 0, 0},           {"16#FG", 0, 0, 0},
+        {"123", 1, 123, 0},
+        {"  -45", 1, -45, 0},
+        {"+7", 1, 7, 0},
+        {"16#FF", 1, 255, 0},
+        {"2#101", 1, 5, 0},
+        {"8#17", 1, 15, 0},
+        {"16#FFFFFFFF", 1, -1, 0},
+        {"1.5", 2, 0, 1.5},
+        {"-0.25", 2, 0, -0.25},
+        {".5", 0, 0, 0},
+        {"5.", 0, 0, 0},
+        {"1.2.3", 0, 0, 0},
+        {"", 0, 0, 0},
+        {"D100", 0, 0, 0},
+        {"-", 0, 0, 0},
+        {"16#FG", 0, 0, 0},
     };
     for (const Case& c : cases) {
         int i = 0;

@@ -15,9 +15,11 @@ class VarItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AddStruct("Point", {{"", "x", "INT", ""}, {"", "y", "INT", ""}});
-        AddStruct("Mixed", {{"", "a", "BOOL", ""}, {"", "b", "BOOL", ""}, {"", "c", "DINT", ""},
-                            {"", "d", "BOOL", ""}});
-        AddStruct("Outer", {{"", "p", "Point", ""}, {"", "f", "BOOL", "ON", "flag"}, {"", "arr", "INT[3]", ""}});
+        AddStruct(
+            "Mixed",
+            {{"", "a", "BOOL", ""}, {"", "b", "BOOL", ""}, {"", "c", "DINT", ""}, {"", "d", "BOOL", ""}});
+        AddStruct("Outer",
+                  {{"", "p", "Point", ""}, {"", "f", "BOOL", "ON", "flag"}, {"", "arr", "INT[3]", ""}});
         CVarItem* sys = AddStruct("_Sys", {{"", "s", "INT", ""}});
         sys->m_dwKind = kVarKindSystem;
         structs.UpdateAllStructSize();
@@ -55,8 +57,8 @@ protected:
 TEST(VarItemNames, ValidNames) {
     for (const char* name : {"Motor", "speed_1", "a", "Xylophone", "D_100"})
         EXPECT_TRUE(CVarItem::IsValidName(name)) << name;
-    for (const char* name : {"", "1abc", "_hidden", "FB_Timer", "fc_calc", "Fb_x", "IF", "end_if", "D100", "X17",
-                             "X18", "K4M0", "D100.5", "a.b", "a b", "a-b", "LM3"})
+    for (const char* name : {"", "1abc", "_hidden", "FB_Timer", "fc_calc", "Fb_x", "IF", "end_if", "D100",
+                             "X17", "X18", "K4M0", "D100.5", "a.b", "a b", "a-b", "LM3"})
         EXPECT_FALSE(CVarItem::IsValidName(name)) << name;
 }
 
@@ -107,7 +109,8 @@ TEST_F(VarItemTest, CreateMemberByStrInAllModes) {
         owner.CreateMemberByStr({"1", "v", "DINT", "", "", "", "", "16#10"}, VAR_ROW_USER_TABLE, &structs);
     ASSERT_NE(withNew, nullptr);
     EXPECT_EQ(withNew->m_strNewValue, "16");
-    std::unique_ptr<CVarItem> fbInstance = owner.CreateMemberByStr({"1", "i", "FB_Timer", "", ""}, 2, &structs);
+    std::unique_ptr<CVarItem> fbInstance =
+        owner.CreateMemberByStr({"1", "i", "FB_Timer", "", ""}, 2, &structs);
     ASSERT_NE(fbInstance, nullptr);
     EXPECT_TRUE(fbInstance->SupportType(kVarKindFbInstance));
 }
@@ -123,32 +126,33 @@ TEST_F(VarItemTest, CreateMemberByStrRefusals) {
         int mode;
         QStringList row;
     } cases[] = {
-        {0, {"1", "m", "INT"}},                       // too few cells
-        {1, {"1", "m", "INT", "", "", ""}},           // too few cells
-        {0, {"1", "m", "POINTER", ""}},               // no pointer members
-        {0, {"1", "m", "INT[0]", ""}},                // array count
-        {0, {"1", "m", "INT[10241]", ""}},            // array count
-        {0, {"1", "m", "INT[x]", ""}},                // array count
-        {0, {"1", "m", "Unknown", ""}},               // unknown structure
-        {0, {"1", "m", "Outer", ""}},                 // the owner itself
-        {0, {"1", "f", "INT", ""}},                   // duplicate member (case ignored below)
+        {0, {"1", "m", "INT"}},             // too few cells
+        {1, {"1", "m", "INT", "", "", ""}}, // too few cells
+        {0, {"1", "m", "POINTER", ""}},     // no pointer members
+        {0, {"1", "m", "INT[0]", ""}},      // array count
+        {0, {"1", "m", "INT[10241]", ""}},  // array count
+        {0, {"1", "m", "INT[x]", ""}},      // array count
+        {0, {"1", "m", "Unknown", ""}},     // unknown structure
+        {0, {"1", "m", "Outer", ""}},       // the owner itself
+        {0, {"1", "f", "INT", ""}},         // duplicate member (case ignored below)
         {0, {"1", "F", "INT", ""}},
-        {0, {"1", "FB_x", "INT", ""}},                // names
+        {0, {"1", "FB_x", "INT", ""}}, // names
         {0, {"1", "_x", "INT", ""}},
         {0, {"1", "9x", "INT", ""}},
         {0, {"1", "D100", "INT", ""}},
         {0, {"1", "IF", "INT", ""}},
-        {0, {"1", "m", "INT", "70000", ""}},          // initial value out of range
+        {0, {"1", "m", "INT", "70000", ""}}, // initial value out of range
         {0, {"1", "m", "BOOL", "maybe", ""}},
-        {0, {"1", "m", "STRING:2", "abc", ""}},       // longer than the string
-        {0, {"1", "m", "FB_Timer", ""}},              // function blocks only in modes 2 and 3
-        {1, {"1", "v", "INT", "", "", "Motor", ""}},  // bound address must be an element
+        {0, {"1", "m", "STRING:2", "abc", ""}},      // longer than the string
+        {0, {"1", "m", "FB_Timer", ""}},             // function blocks only in modes 2 and 3
+        {1, {"1", "v", "INT", "", "", "Motor", ""}}, // bound address must be an element
         {1, {"1", "v", "INT", "", "", "X18", ""}},
-        {2, {"1", "v", "INT", "", ""}},               // mode 2 needs an FB_ type
+        {2, {"1", "v", "INT", "", ""}}, // mode 2 needs an FB_ type
         {3, {"1", "v", "IN", "FB_Missing", "", "", ""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(outer->CreateMemberByStr(c.row, c.mode, &structs), nullptr) << c.row.join(',').toStdString();
+        EXPECT_EQ(outer->CreateMemberByStr(c.row, c.mode, &structs), nullptr)
+            << c.row.join(',').toStdString();
     // A member whose structure contains the owner would make the owner contain itself.
     CVarItem* point = structs.FindStructByName("Point");
     EXPECT_EQ(point->CreateMemberByStr({"1", "o", "Outer", ""}, 0, &structs), nullptr);
@@ -276,11 +280,14 @@ TEST_F(VarItemTest, ValueTextsPerType) {
         bool ok;
         const char* newValue;
     } cases[] = {
-        {"BOOL", "on", true, "ON"},        {"BOOL", "0", true, "OFF"},       {"BOOL", "2", false, ""},
-        {"INT", "-32768", true, "-32768"}, {"INT", "32768", false, ""},      {"INT", "16#8000", true, "-32768"},
-        {"INT", "16#10000", false, ""},    {"DINT", "16#FFFFFFFF", true, "-1"}, {"DINT", "2147483648", false, ""},
-        {"REAL", "1.25", true, "1.25"},    {"REAL", "x", false, ""},         {"POINTER", "null", true, "NULL"},
-        {"POINTER", "5", false, ""},       {"STRING:3", "abc", true, "abc"}, {"STRING:3", "abcd", false, ""},
+        {"BOOL", "on", true, "ON"},        {"BOOL", "0", true, "OFF"},
+        {"BOOL", "2", false, ""},          {"INT", "-32768", true, "-32768"},
+        {"INT", "32768", false, ""},       {"INT", "16#8000", true, "-32768"},
+        {"INT", "16#10000", false, ""},    {"DINT", "16#FFFFFFFF", true, "-1"},
+        {"DINT", "2147483648", false, ""}, {"REAL", "1.25", true, "1.25"},
+        {"REAL", "x", false, ""},          {"POINTER", "null", true, "NULL"},
+        {"POINTER", "5", false, ""},       {"STRING:3", "abc", true, "abc"},
+        {"STRING:3", "abcd", false, ""},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CVarItem> v = Var("v", c.type);

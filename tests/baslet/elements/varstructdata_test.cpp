@@ -56,7 +56,7 @@ TEST_F(VarStructDataTest, LoopsRenamesAndNames) {
     EXPECT_FALSE(structs.CheckStructLoop(structs.FindStructByName("A"), "C"));
     EXPECT_FALSE(structs.CheckStructLoop(nullptr, "A"));
 
-    EXPECT_FALSE(structs.RenameStruct("A", "b", 1));      // in use
+    EXPECT_FALSE(structs.RenameStruct("A", "b", 1));       // in use
     EXPECT_FALSE(structs.RenameStruct("Missing", "Z", 1)); // unknown
     EXPECT_FALSE(structs.RenameStruct("A", "FB_A", 1));    // invalid name
     EXPECT_TRUE(structs.RenameStruct("A", "Base", 1));

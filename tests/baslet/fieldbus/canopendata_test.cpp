@@ -48,23 +48,48 @@ tagCanPdo Pdo(quint16 commIndex, quint32 cobId, std::initializer_list<quint32> o
     return pdo;
 }
 
-const char* const kLead = "0014" "0000000000000000" "02010002";
-const char* const kE300 = "E300" "01" "02" "2C01" "400D0300" "00000000" "F401" "581B" "E81C" "781E" "0E" "03" "E400";
+const char* const kLead = "0014"
+                          "0000000000000000"
+                          "02010002";
+const char* const kE300 = "E300"
+                          "01"
+                          "02"
+                          "2C01"
+                          "400D0300"
+                          "00000000"
+                          "F401"
+                          "581B"
+                          "E81C"
+                          "781E"
+                          "0E"
+                          "03"
+                          "E400";
 
 } // namespace
 
 TEST(CanopenData, EmptyMasterImageAndProjectForm) {
     CanopenData data;
     data.byProtocol = 2;
-    const QByteArray head = Hex("4E4F43FF00022000" "0000" "36000000" "00000000000000000000000000000000" "0000");
-    const QByteArray blocks = Hex("E30100E401" "E302E402" "E3030000E403" "E304E404" "E3050000E405" "00");
+    const QByteArray head = Hex("4E4F43FF00022000"
+                                "0000"
+                                "36000000"
+                                "00000000000000000000000000000000"
+                                "0000");
+    const QByteArray blocks = Hex("E30100E401"
+                                  "E302E402"
+                                  "E3030000E403"
+                                  "E304E404"
+                                  "E3050000E405"
+                                  "00");
     const QByteArray body = head + Hex(kE300) + blocks;
     EXPECT_EQ(Image(data, 1), Hex(kLead) + body + Hex("662C"));
     EXPECT_EQ(ModbusCrc(body), 0x2C66);
     EXPECT_EQ(Image(data, 0), Hex(kLead) + body + Hex("0000"));
 
     data.byProtocol = 1; // only the master protocol carries the blocks
-    EXPECT_EQ(Image(data, 1), Hex("0014" "0000000000000000" "01010002"));
+    EXPECT_EQ(Image(data, 1), Hex("0014"
+                                  "0000000000000000"
+                                  "01010002"));
 }
 
 TEST(CanopenData, SlaveWithRestoreSdoByHand) {
@@ -73,15 +98,45 @@ TEST(CanopenData, SlaveWithRestoreSdoByHand) {
     tagCanSlave slave;
     slave.byNodeId = 5;
     tagCanSdo restore = Sdo(0x1011, 1, 0x6C6F6164, 1); // bytes 64 61 6F 6C in memory
-    restore.bFlag = 1; // among the first four: still written with mode FF
+    restore.bFlag = 1;                                 // among the first four: still written with mode FF
     slave.arrSdo.push_back(restore);
     data.lstSlaves.push_back(slave);
 
-    const QByteArray body = Hex("4E4F43FF00022000" "0000" "56000000" "00000000000000000000000000000000" "0000") +
+    const QByteArray body = Hex("4E4F43FF00022000"
+                                "0000"
+                                "56000000"
+                                "00000000000000000000000000000000"
+                                "0000") +
                             Hex(kE300) + Hex("E3010105E401") +
-                            Hex("E302" "00" "05" "0100" "FF" "1110" "01" "04" "6C6F6164" "00000000" "02" "E402") +
-                            Hex("E303" "0100" "05" "C800" "03" "2C01" "01" "00" "41" "00" "E403") +
-                            Hex("E304" "05" "0000" "E404") + Hex("E3050000E405" "00");
+                            Hex("E302"
+                                "00"
+                                "05"
+                                "0100"
+                                "FF"
+                                "1110"
+                                "01"
+                                "04"
+                                "6C6F6164"
+                                "00000000"
+                                "02"
+                                "E402") +
+                            Hex("E303"
+                                "0100"
+                                "05"
+                                "C800"
+                                "03"
+                                "2C01"
+                                "01"
+                                "00"
+                                "41"
+                                "00"
+                                "E403") +
+                            Hex("E304"
+                                "05"
+                                "0000"
+                                "E404") +
+                            Hex("E3050000E405"
+                                "00");
     const QByteArray image = Image(data, 1);
     ASSERT_EQ(image.size(), 14 + body.size() + 2);
     EXPECT_EQ(image.mid(14, body.size()), body);
@@ -115,7 +170,7 @@ TEST(CanopenData, ProjectFormRebuildsSlavesFromTheirSdos) {
     drive.byRestoreChoice = 1;
     drive.bCheckVendor = 1;
     drive.bContinueOnSdoError = 1;
-    drive.arrSdo = {Sdo(0x1000, 0, 0x00020192), Sdo(0x1018, 1, 0x1234),      Sdo(0x1400, 1, 0x203),
+    drive.arrSdo = {Sdo(0x1000, 0, 0x00020192), Sdo(0x1018, 1, 0x1234),     Sdo(0x1400, 1, 0x203),
                     Sdo(0x1600, 1, 0x60400010), Sdo(0x1600, 2, 0x607A0020), Sdo(0x1800, 1, 0x40000183),
                     Sdo(0x1801, 1, 0x283),      Sdo(0x1A00, 1, 0x60410010), Sdo(0x1016, 1, 0x000201F4),
                     Sdo(0x1016, 2, 0),          Sdo(0x2003, 11, 35, 7),     Sdo(0x2003, 1, 1000, 6)};
@@ -140,9 +195,33 @@ TEST(CanopenData, ProjectFormRebuildsSlavesFromTheirSdos) {
     const QByteArray image = Image(data, 0);
     // Receive PDO 1 goes out as 0x1800, transmit PDO 1 as 0x1400 with bit 30 (frame bit) and bit 31
     // (not valid) on its COB-ID word.
-    EXPECT_GE(image.indexOf(Hex("0018" "03020000" "FF" "0A00" "1400" "30" "01" "0030")), 0);
-    EXPECT_GE(image.indexOf(Hex("0014" "830100C0" "00" "0000" "0000" "10" "01" "0020")), 0);
-    EXPECT_GE(image.indexOf(Hex("03" "C800" "03" "2C01" "01" "02" "41" "12")), 0); // E303 of node 3
+    EXPECT_GE(image.indexOf(Hex("0018"
+                                "03020000"
+                                "FF"
+                                "0A00"
+                                "1400"
+                                "30"
+                                "01"
+                                "0030")),
+              0);
+    EXPECT_GE(image.indexOf(Hex("0014"
+                                "830100C0"
+                                "00"
+                                "0000"
+                                "0000"
+                                "10"
+                                "01"
+                                "0020")),
+              0);
+    EXPECT_GE(image.indexOf(Hex("03"
+                                "C800"
+                                "03"
+                                "2C01"
+                                "01"
+                                "02"
+                                "41"
+                                "12")),
+              0); // E303 of node 3
 
     CanopenData back;
     back.master.bNodeMonitoring = 1;

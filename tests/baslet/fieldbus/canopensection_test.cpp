@@ -63,7 +63,18 @@ TEST(CanopenSection, OlderModuleFormAndModelsWithoutCan) {
     const QByteArray bytes = Written([&](CArchive& ar) { data.SerializeCanopenSetting(ar); });
     // version, has-SDO flag, option byte, six zeros, protocol, station, the byte, baud, heartbeat,
     // SYNC period, transmit and receive mapping starts, then the module itself.
-    const QByteArray lead = Hex("0014" "00" "01" "000000000000" "00" "01" "00" "06" "0000000A" "0102" "1B58" "1CE8");
+    const QByteArray lead = Hex("0014"
+                                "00"
+                                "01"
+                                "000000000000"
+                                "00"
+                                "01"
+                                "00"
+                                "06"
+                                "0000000A"
+                                "0102"
+                                "1B58"
+                                "1CE8");
     EXPECT_EQ(bytes.left(lead.size()), lead);
     EXPECT_EQ(bytes.size() - lead.size(), setting.module.GetConfigLen());
 

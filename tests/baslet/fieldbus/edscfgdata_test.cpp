@@ -64,7 +64,7 @@ TEST_F(EdsFile, ParseRules) {
     };
     const Case cases[] = {
         {"[S]\r\n  Key = some value  ; comment = x\r\nNext=1", "Key", "some value"},
-        {"[S]\nKey=a=b\n", "Key", "b"},                      // a second "=" starts the value again
+        {"[S]\nKey=a=b\n", "Key", "b"},                       // a second "=" starts the value again
         {"[S]\nName=Current [mA]\n", "Name", "Current [mA]"}, // "[" after a key is text
         {"[S]\nLast=end", "Last", "end"},                     // no line end after the last line
         {"Early=1\n[S]\n", "Early", "<none>"},                // before the first section: dropped
@@ -102,7 +102,8 @@ TEST_F(EdsFile, DoubleByteRuleFollowsTheLegacyPage) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(platform::SetLegacyCodePage(c.page));
-        EXPECT_EQ(Value(c.text, QString::fromLatin1(c.key), QString::fromUtf8(c.section)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(Value(c.text, QString::fromLatin1(c.key), QString::fromUtf8(c.section)),
+                  QString::fromUtf8(c.expected))
             << c.page << " " << c.text;
     }
     platform::SetLegacyCodePage("CP1252");
@@ -112,8 +113,8 @@ TEST_F(EdsFile, NumbersAndMissingKeys) {
     CEdsCfgData eds;
     eds.LoadCfgData(Write("[DeviceInfo]\nHex=0x1A\nBare=0X\nNode=$NODEID+0x180\nDec= -42abc\nAll=0xFFFFFFFF\n"
                           "Big=99999999999\nUpper=0XfF\n"));
-    const std::pair<const char*, qint32> cases[] = {{"Hex", 26},    {"Bare", 0}, {"Node", 0},
-                                                    {"Dec", -42},   {"All", -1}, {"Big", 2147483647},
+    const std::pair<const char*, qint32> cases[] = {{"Hex", 26},   {"Bare", 0}, {"Node", 0},
+                                                    {"Dec", -42},  {"All", -1}, {"Big", 2147483647},
                                                     {"Upper", 255}};
     for (const auto& [key, expected] : cases) {
         qint32 value = 7;

@@ -1,8 +1,8 @@
 // System block section 21: the EtherCAT master, slaves, axes and axis groups, with the layout gates.
+#include "../sysblock/sysblockfixture.h"
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/fieldbus/ethercatsetting.h"
-#include "../sysblock/sysblockfixture.h"
 
 #include <QTemporaryDir>
 
@@ -15,7 +15,9 @@ void MakeImage(CSysBlockData& data) {
     ASSERT_EQ(data.SaveZQMFile(dir.filePath(QStringLiteral("image")), 0x0300), 1);
 }
 
-tagEtherCATSetting& Setting(CSysBlockData& data) { return data.GetSysBlockInfo()->EtherCATSetting; }
+tagEtherCATSetting& Setting(CSysBlockData& data) {
+    return data.GetSysBlockInfo()->EtherCATSetting;
+}
 
 // Pieces of one axis record as the section holds it.
 const QByteArray kAxisHead = Hex("0000 0000 ffff 00 00");
@@ -30,8 +32,9 @@ const QByteArray kAxisMiddle = Hex("00 00 00 00 00 00 00 00"
 const QByteArray kNoName = QByteArray(32 + 64, '\0');
 const QByteArray kDefaultAxis = kAxisHead + kAllMapped + kPulses + kGearFloats + kAxisMiddle + kNoName;
 const QByteArray kNoGroups = Hex("0000 0000 00000000");
-const QByteArray kConvert = Hex("0000000000408f40 00000000004ced40 00000000 00000000 000000000000f03f 000000000000f03f"
-                                "0000000000005940 0000000000005940 0000000000409f40 0000000000409f40 000000000040af40");
+const QByteArray kConvert =
+    Hex("0000000000408f40 00000000004ced40 00000000 00000000 000000000000f03f 000000000000f03f"
+        "0000000000005940 0000000000005940 0000000000409f40 0000000000409f40 000000000040af40");
 
 QByteArray Section(CSysBlockData& data, int withAxes = 1) {
     return Written([&](CArchive& ar) { data.SerializeEtherCATSetting(ar, withAxes); });
@@ -108,7 +111,8 @@ TEST(EtherCATSection, PulseAndEncoderWordsReadBackWithTheirDefaults) {
     Setting(data).arrAxes = {pulse, encoder};
     const QByteArray bytes = Section(data);
     // kind 1: Z, origin, positive, negative limit, probes, pulse mode, compare output and width
-    EXPECT_EQ(bytes.mid(30, 36), Hex("ffffffff ffffffff ffffffff ffffffff 0300ff80 ffffffff 05000000 00000000 ffffffff"));
+    EXPECT_EQ(bytes.mid(30, 36),
+              Hex("ffffffff ffffffff ffffffff ffffffff 0300ff80 ffffffff 05000000 00000000 ffffffff"));
     CSysBlockData back(&model.hub);
     ReadFrom(bytes, [&](CArchive& ar) { back.SerializeEtherCATSetting(ar, 1); });
     const tagEtherCATAxis& p = Setting(back).arrAxes.at(0);
@@ -133,8 +137,8 @@ TEST(EtherCATSection, GroupsAndTheirMask) {
     const QByteArray groups = Written([&](CArchive& ar) { data.SerializeEtherCATAxisGroup(ar); });
     ASSERT_EQ(groups.size(), 8 + 2 * 84);
     EXPECT_EQ(groups.left(8), Hex("0200 0500 00000000"));
-    EXPECT_EQ(groups.mid(92, 50), Hex("0200 0000 03000100") + QByteArray(28, '\0') +
-                                      Hex("00007a44 00401c46 0000fa43 0100"));
+    EXPECT_EQ(groups.mid(92, 50),
+              Hex("0200 0000 03000100") + QByteArray(28, '\0') + Hex("00007a44 00401c46 0000fa43 0100"));
     CSysBlockData back(&model.hub);
     ReadFrom(Section(data), [&](CArchive& ar) { back.SerializeEtherCATSetting(ar, 1); });
     EXPECT_EQ(Setting(back).arrGroups, Setting(data).arrGroups);

@@ -1,7 +1,7 @@
 // The body of a configured EtherCAT slave in the controller image and the project form, against
 // hand-written bytes.
-#include "baslet/fieldbus/ethercatslave.h"
 #include "../sysblock/sysblockfixture.h"
+#include "baslet/fieldbus/ethercatslave.h"
 
 #include "ethercattesthelpers.h"
 
@@ -72,7 +72,8 @@ TEST(EtherCATSlaveBody, PdoEntriesLongerThan255BitsGoAsBytes) {
     s.arrTxPdo = {Pdo(0x1A00, false, {Entry(0x6041, 0, 16)})};
     const QByteArray bytes = Image(s);
     // rx 1, tx 0 (the unassigned PDO is left out), then 0x1600 with flags 0, sm 2, two entries
-    EXPECT_EQ(bytes.mid(40, 32), Hex("0100 0000 00000016 0200 0200 40010070 00000010 10004060 20000300 00000000"));
+    EXPECT_EQ(bytes.mid(40, 32),
+              Hex("0100 0000 00000016 0200 0200 40010070 00000010 10004060 20000300 00000000"));
     EXPECT_EQ(quint32(bytes.size()), s.GetImageSize());
     const tagEtherCATSlave back = ReadImage(bytes);
     ASSERT_EQ(back.arrRxPdo.size(), 1);
@@ -96,9 +97,9 @@ TEST(EtherCATSlaveBody, ProjectFormKeepsTextsModesAndUnassignedPdos) {
     s.lstStartParam = {param};
     const QByteArray bytes = Written([&](CArchive& ar) { s.Serialize(ar, 0, 1000, 1); });
     EXPECT_TRUE(bytes.startsWith(Hex("fffeff06560065006e0064006f007200 05000000")));
-    EXPECT_TRUE(bytes.contains(Hex("0000 0200 0000001a 0200 0100")));  // 0x1A00 flags 0 (unassigned)
-    EXPECT_TRUE(bytes.contains(Hex("0300011a 0200 0000")));            // 0x1A01 assigned and fixed
-    EXPECT_TRUE(bytes.contains(Hex("01000000 08006060 08000000")));    // one start parameter
+    EXPECT_TRUE(bytes.contains(Hex("0000 0200 0000001a 0200 0100"))); // 0x1A00 flags 0 (unassigned)
+    EXPECT_TRUE(bytes.contains(Hex("0300011a 0200 0000")));           // 0x1A01 assigned and fixed
+    EXPECT_TRUE(bytes.contains(Hex("01000000 08006060 08000000")));   // one start parameter
     tagEtherCATSlave back;
     ReadFrom(bytes, [&](CArchive& ar) { back.Serialize(ar, 0, 1000, 1); });
     param.wBitSize = 8;

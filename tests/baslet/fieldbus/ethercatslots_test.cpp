@@ -71,7 +71,8 @@ TEST(EtherCATStartParams, SlaveWithoutPdosGivesClearAndCountRows) {
 
 TEST(EtherCATStartParams, AssignedPdosAreAssignedAndEveryPdoIsMapped) {
     tagEtherCATSlave s;
-    s.arrRxPdo = {Pdo(0x1600, true, {Entry(0x6040, 0, 16)}), Pdo(0x1601, false, {Entry(0x607A, 0, 32), Entry(0x60B8, 0, 16)})};
+    s.arrRxPdo = {Pdo(0x1600, true, {Entry(0x6040, 0, 16)}),
+                  Pdo(0x1601, false, {Entry(0x607A, 0, 32), Entry(0x60B8, 0, 16)})};
     s.arrTxPdo = {Pdo(0x1A00, true)};
     QList<tagStartParam> list;
     s.GetSysStartParamList(list);

@@ -50,7 +50,8 @@ TEST(CLinkedData, UniquenessBitsFollowAliasCaseAndStationText) {
 
     QStringList stations;
     list.GetStationList(stations);
-    EXPECT_EQ(stations, (QStringList{QStringLiteral("1"), QStringLiteral("3")})); // aliases with bits set are left out
+    EXPECT_EQ(stations,
+              (QStringList{QStringLiteral("1"), QStringLiteral("3")})); // aliases with bits set are left out
 }
 
 TEST(CLinkedData, ControllerFormWritesValidEntriesWithUsableAliases) {
@@ -64,8 +65,17 @@ TEST(CLinkedData, ControllerFormWritesValidEntriesWithUsableAliases) {
     list.Add(Item(QStringLiteral("B"), QStringLiteral("4"), 0x20)); // invalid: not written
     list.Add(Item(QStringLiteral("C"), QStringLiteral("5")));
     const QByteArray bytes = Written([&](CArchive& ar) { list.SerializetoZQM(ar); });
-    EXPECT_EQ(bytes, Hex("0200" "FFFEFF00" "FFFEFF013300" "0201" "FFFF" "0500" "FFFEFF014300" "FFFEFF013500" "0000"
-                         "0000" "0000"));
+    EXPECT_EQ(bytes, Hex("0200"
+                         "FFFEFF00"
+                         "FFFEFF013300"
+                         "0201"
+                         "FFFF"
+                         "0500"
+                         "FFFEFF014300"
+                         "FFFEFF013500"
+                         "0000"
+                         "0000"
+                         "0000"));
 
     CLinkedData back;
     ReadFrom(bytes, [&](CArchive& ar) { back.SerializetoZQM(ar); });

@@ -1,6 +1,6 @@
 // The big-endian bus body of a motion axis record.
-#include "baslet/fieldbus/motionslave.h"
 #include "../sysblock/sysblockfixture.h"
+#include "baslet/fieldbus/motionslave.h"
 
 #include "ethercattesthelpers.h"
 
@@ -59,7 +59,8 @@ TEST(MotionSlave, BodyEndingEarlyRaisesAndKeepsWhatWasRead) {
     const QByteArray bytes = Written([&](CArchive& ar) { slave.Serialize(ar); });
     tagMotionSlave back;
     back.lstStartParam = {Entry(1, 1, 8)};
-    EXPECT_THROW(ReadFrom(bytes.left(bytes.size() - 1), [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
+    EXPECT_THROW(ReadFrom(bytes.left(bytes.size() - 1), [&](CArchive& ar) { back.Serialize(ar); }),
+                 CArchiveException);
     EXPECT_EQ(back.dwVendorId, 9u);
     EXPECT_EQ(back.arrPdoA.size(), 1);
 }

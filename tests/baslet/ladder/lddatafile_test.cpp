@@ -32,8 +32,8 @@ const char* const kConnSection = "FFFFFFFFFF7F 0100 0000 00000000 00000000 00000
 
 TEST(LDDataFileTest, EmptyDiagramBody) {
     CLDData data;
-    const QByteArray expected = Hex("0000") + Hex(kConnSection) +
-                                Hex("00000000 FF000000 01000000 00000000 00000000");
+    const QByteArray expected =
+        Hex("0000") + Hex(kConnSection) + Hex("00000000 FF000000 01000000 00000000 00000000");
     EXPECT_EQ(Body(data).toHex(), expected.toHex());
     EXPECT_TRUE(data.IsEmpty());
 }
@@ -189,7 +189,10 @@ TEST(LDDataFileTest, CompareDataIgnoresBlankRowsCaseAndCellsRightOfOutputs) {
     CLDData a;
     Build(a, {{0, 0, 0, "X0", 0}, {0, 1, 6, "Y0", 0}, {1, 0, 1, "X1", 0}, {1, 1, 6, "Y1", 0}});
     CLDData shifted;
-    Build(shifted, {{2, 0, 0, "x0", 0}, {2, 1, 6, "Y0", 0}, {3, 0, 1, "X1", 0}, {3, 1, 6, "y1", 0},
+    Build(shifted, {{2, 0, 0, "x0", 0},
+                    {2, 1, 6, "Y0", 0},
+                    {3, 0, 1, "X1", 0},
+                    {3, 1, 6, "y1", 0},
                     {3, 5, 0, "junk", 0}});
     EXPECT_EQ(a.CompareData(shifted, 0), 1);
     EXPECT_EQ(shifted.CompareData(a, 0), 1);
@@ -199,8 +202,9 @@ TEST(LDDataFileTest, CompareDataIgnoresBlankRowsCaseAndCellsRightOfOutputs) {
     EXPECT_EQ(a.CompareData(linked, 0), 0);
 
     CLDData longer;
-    Build(longer, {{0, 0, 0, "X0", 0}, {0, 1, 6, "Y0", 0}, {1, 0, 1, "X1", 0}, {1, 1, 6, "Y1", 0},
-                   {4, 0, 0, "X2", 0}});
+    Build(
+        longer,
+        {{0, 0, 0, "X0", 0}, {0, 1, 6, "Y0", 0}, {1, 0, 1, "X1", 0}, {1, 1, 6, "Y1", 0}, {4, 0, 0, "X2", 0}});
     EXPECT_EQ(a.CompareData(longer, 0), 0);
     EXPECT_EQ(longer.CompareData(a, 0), 0);
 }

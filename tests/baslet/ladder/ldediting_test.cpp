@@ -260,7 +260,8 @@ TEST(LDEditingTest, FindAndClearModifyMarks) {
 
 TEST(LDEditingTest, AddressingWaySwitchesLocalOperands) {
     CLDData data;
-    data.m_LVTList.Add(std::make_unique<CLVTItem>(QStringLiteral("speed"), PARAM_IO_TEMP, 4, QStringLiteral("D0")));
+    data.m_LVTList.Add(
+        std::make_unique<CLVTItem>(QStringLiteral("speed"), PARAM_IO_TEMP, 4, QStringLiteral("D0")));
     CLDElementPtr mov = Put(data, K::Inst, 0, 1, QStringLiteral("MOV K10 D0"));
     CLDElementPtr inv = Put(data, K::Reverse, 0, 0, QStringLiteral("D0"));
     EXPECT_EQ(data.SetAddressingWay(0, nullptr), 0);

@@ -7,25 +7,25 @@ namespace {
 using ldtest::Hex;
 
 // A new contact X0 at (0, 0), written from the record layout field by field.
-const char* const kContactX0 = "0000"       // reference word
-                               "2DFBFFFF"   // layout marker -1235
-                               "01000000"   // row span 1
-                               "FFFFFFFF"   // first step -1
-                               "FFFFFFFF"   // last step -1
-                               "00000000"   // column 0
-                               "00000000"   // no parameter table
-                               "00000000"   // parameter count 0
-                               "00000000"   // row 0
-                               "00000000"   // key 0
-                               "00000000"   // reserved
-                               "00000000"   // no vertical link
-                               "00000000"   // not visited
-                               "00000000"   // left connector id
-                               "00000000"   // right connector id
-                               "0100"       // width 1
+const char* const kContactX0 = "0000"              // reference word
+                               "2DFBFFFF"          // layout marker -1235
+                               "01000000"          // row span 1
+                               "FFFFFFFF"          // first step -1
+                               "FFFFFFFF"          // last step -1
+                               "00000000"          // column 0
+                               "00000000"          // no parameter table
+                               "00000000"          // parameter count 0
+                               "00000000"          // row 0
+                               "00000000"          // key 0
+                               "00000000"          // reserved
+                               "00000000"          // no vertical link
+                               "00000000"          // not visited
+                               "00000000"          // left connector id
+                               "00000000"          // right connector id
+                               "0100"              // width 1
                                "FFFEFF02 58003000" // "X0"
-                               "00000000"   // kind 0
-                               "0100"       // one extra entry
+                               "00000000"          // kind 0
+                               "0100"              // one extra entry
                                "FFFEFF00 00000000 FFFFFFFF FFFEFF00 01000000";
 
 CLDElementPtr LoadElement(const QByteArray& bytes, int kind) {
@@ -83,7 +83,8 @@ TEST(LDElementRecordTest, RoundTripKeepsPositionParametersAndMarksButNotFold) {
 }
 
 // The part of a record after the layout-dependent head: row 2, key 207, width 1, text, kind.
-QByteArray CommonTail(const char* textHex, int kind, const char* extra = "0100 FFFEFF00 01000000 05000000 FFFEFF00 01000000") {
+QByteArray CommonTail(const char* textHex, int kind,
+                      const char* extra = "0100 FFFEFF00 01000000 05000000 FFFEFF00 01000000") {
     QByteArray tail = Hex("02000000 CF000000 00000000 00000000 00000000 00000000 00000000 0100");
     tail += Hex(textHex);
     tail += Hex(QByteArray::number(kind, 16).rightJustified(2, '0').append("000000").constData());

@@ -37,15 +37,17 @@ void Build(CLDData& data, int rows, int variant) {
             continue; // an empty row
         const int contacts = 1 + (row + variant) % 5;
         for (int col = contacts - 1; col >= 0; --col) {
-            const K::EnumElemType kind = col % 3 == 2 ? K::ContactOff : (col % 4 == 3 ? K::HLine : K::ContactOn);
-            CLDElementPtr elem = Put(data, kind, row, col, QStringLiteral("X%1").arg(row * 3 + col + variant));
+            const K::EnumElemType kind =
+                col % 3 == 2 ? K::ContactOff : (col % 4 == 3 ? K::HLine : K::ContactOn);
+            CLDElementPtr elem =
+                Put(data, kind, row, col, QStringLiteral("X%1").arg(row * 3 + col + variant));
             elem->m_bVLine = (row % 6 == 1 && col == 1) ? 1 : 0;
         }
         if (row % 6 == 2 && contacts < 2)
             Put(data, K::VLine, row, 1);
         const bool box = row % 4 == 0;
-        Put(data, box ? K::Inst : K::Coil, row, 20, box ? QStringLiteral("MOV D%1 D0").arg(row)
-                                                        : QStringLiteral("Y%1").arg(row));
+        Put(data, box ? K::Inst : K::Coil, row, 20,
+            box ? QStringLiteral("MOV D%1 D0").arg(row) : QStringLiteral("Y%1").arg(row));
     }
 }
 

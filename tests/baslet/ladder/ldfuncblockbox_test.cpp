@@ -37,9 +37,9 @@ protected:
 } // namespace
 
 TEST_F(LdFuncBlockBox, SizeFromTitleAndParameterNames) {
-    const CLDElementPtr box = Box(QStringLiteral("ADDFB D0 D1 D2 D3"), {0, 0, 2, 1},
-                                  {QStringLiteral("In1"), QStringLiteral("In2"), QStringLiteral("LongInput"),
-                                   QStringLiteral("Out")});
+    const CLDElementPtr box = Box(
+        QStringLiteral("ADDFB D0 D1 D2 D3"), {0, 0, 2, 1},
+        {QStringLiteral("In1"), QStringLiteral("In2"), QStringLiteral("LongInput"), QStringLiteral("Out")});
     int rows = 0;
     // Rows: "    In1Out", "    In2", "    LongInput".
     EXPECT_EQ(box->GetParamNameMaxLen(rows, 0), 13);
@@ -70,7 +70,7 @@ TEST_F(LdFuncBlockBox, CallBoxGeometryAndHits) {
     EXPECT_EQ(call->m_nWidth, 4);
     const std::vector<QRect> rects = RectsOf(list);
     ASSERT_EQ(rects.size(), 2u);
-    EXPECT_EQ(rects[0], GdiRect(32, 2, 349, 60));  // background
+    EXPECT_EQ(rects[0], GdiRect(32, 2, 349, 60)); // background
     EXPECT_EQ(rects[1], GdiRect(86, 3, 246, 58)); // the box: one row, so down to the area's bottom - 2
     const auto* title = TextOf(list, QStringLiteral("SUB1"));
     ASSERT_NE(title, nullptr);
@@ -95,8 +95,8 @@ TEST_F(LdFuncBlockBox, CallBoxGeometryAndHits) {
         int index;
     };
     const Hit hits[] = {
-        {{100, 10}, false, 0},  {{50, 40}, false, 1}, {{300, 40}, false, 2}, {{100, 40}, false, -1},
-        {{100, 40}, true, 1},   {{240, 40}, true, 2}, {{50, 60}, false, -1},
+        {{100, 10}, false, 0}, {{50, 40}, false, 1}, {{300, 40}, false, 2}, {{100, 40}, false, -1},
+        {{100, 40}, true, 1},  {{240, 40}, true, 2}, {{50, 60}, false, -1},
     };
     for (const Hit& h : hits) {
         SCOPED_TRACE(h.pt.x() * 1000 + h.pt.y());
@@ -121,7 +121,8 @@ TEST_F(LdFuncBlockBox, FunctionBlockLinesCountFromOne) {
 }
 
 TEST_F(LdFuncBlockBox, MoveBoxSaysEnable) {
-    const CLDElementPtr move = Box(QStringLiteral("MC_Move A0 D0"), {0, 0}, {QStringLiteral("Axis"), QStringLiteral("Pos")});
+    const CLDElementPtr move =
+        Box(QStringLiteral("MC_Move A0 D0"), {0, 0}, {QStringLiteral("Axis"), QStringLiteral("Pos")});
     const auto* list = Build(move);
     EXPECT_NE(TextOf(list, QStringLiteral("Enable")), nullptr);
     EXPECT_EQ(TextOf(list, QStringLiteral("Execute")), nullptr);
@@ -130,7 +131,8 @@ TEST_F(LdFuncBlockBox, MoveBoxSaysEnable) {
 
 TEST_F(LdFuncBlockBox, UnplacedOperandIsRed) {
     Set<unsigned long>("clrLDText", 0x00FF00);
-    const CLDElementPtr box = Box(QStringLiteral("TON ?? T1"), {0, 1}, {QStringLiteral("IN"), QStringLiteral("Q")});
+    const CLDElementPtr box =
+        Box(QStringLiteral("TON ?? T1"), {0, 1}, {QStringLiteral("IN"), QStringLiteral("Q")});
     const auto* list = Build(box);
     ASSERT_NE(TextOf(list, QStringLiteral("??")), nullptr);
     EXPECT_EQ(TextOf(list, QStringLiteral("??"))->GetColour(), QColor(255, 0, 0));
@@ -138,7 +140,8 @@ TEST_F(LdFuncBlockBox, UnplacedOperandIsRed) {
 }
 
 TEST_F(LdFuncBlockBox, EmptyOperandsShowPlaceholders) {
-    const CLDElementPtr box = Box(QStringLiteral("TON - D1"), {0, 1}, {QStringLiteral("IN"), QStringLiteral("Q")});
+    const CLDElementPtr box =
+        Box(QStringLiteral("TON - D1"), {0, 1}, {QStringLiteral("IN"), QStringLiteral("Q")});
     // Title "TON": 11 characters, one column; both sides 8 characters wide in editing.
     auto rects = RectsOf(Build(box));
     ASSERT_EQ(rects.size(), 3u);
@@ -151,7 +154,8 @@ TEST_F(LdFuncBlockBox, EmptyOperandsShowPlaceholders) {
 }
 
 TEST_F(LdFuncBlockBox, MonitoredValuesBesideTheOperands) {
-    const CLDElementPtr box = Box(QStringLiteral("TON T0 D1"), {0, 1}, {QStringLiteral("IN"), QStringLiteral("Q")});
+    const CLDElementPtr box =
+        Box(QStringLiteral("TON T0 D1"), {0, 1}, {QStringLiteral("IN"), QStringLiteral("Q")});
     tagCheckResult check;
     check.lstOperands = {QStringLiteral("T0"), QStringLiteral("D1")};
     check.lstDataTypes = {4, 4};
@@ -161,7 +165,8 @@ TEST_F(LdFuncBlockBox, MonitoredValuesBesideTheOperands) {
     CSoftAddrMap map;
     box->PutIntoBuffer(&map);
     for (auto& [key, entry] : map) {
-        entry->m_strValue = entry->m_strName == QLatin1String("T0") ? QStringLiteral("5") : QStringLiteral("7");
+        entry->m_strValue =
+            entry->m_strName == QLatin1String("T0") ? QStringLiteral("5") : QStringLiteral("7");
         entry->m_bUpdated = 1;
     }
     box->GetFromBuffer(&map, nullptr);

@@ -139,7 +139,8 @@ TEST(LDInstructionTextTest, OperandCommentsFromTheLocalTable) {
     CLVTList locals;
     locals.Add(std::make_unique<CLVTItem>(QStringLiteral("speed"), PARAM_IO_TEMP, 4, QStringLiteral("D0"),
                                           QStringLiteral("motor speed")));
-    EXPECT_EQ(CLDElement::GetComment(QStringLiteral("#speed"), &locals, nullptr), QStringLiteral("motor speed"));
+    EXPECT_EQ(CLDElement::GetComment(QStringLiteral("#speed"), &locals, nullptr),
+              QStringLiteral("motor speed"));
     EXPECT_EQ(CLDElement::GetComment(QStringLiteral("D0"), &locals, nullptr), QStringLiteral("motor speed"));
     EXPECT_EQ(CLDElement::GetComment(QStringLiteral("#speed"), nullptr, nullptr), QString());
     EXPECT_EQ(CLDElement::GetComment(QStringLiteral("#other"), &locals, nullptr), QString());

@@ -69,9 +69,9 @@ TEST(LdMonitor, ElementsSharingAnOperandRegisterOneEntry) {
 
 TEST(LdMonitor, UnpolledOperandsAreNeverRegistered) {
     CLDAddrList list;
-    ASSERT_EQ(list.RecreateAddrList(Check({"-", "M1", "V0", "LM3", "#x", "D5"},
-                                          {kInt, kBool, kInt, kBool, kInt, kInt}, {1}),
-                                    nullptr, nullptr, nullptr),
+    ASSERT_EQ(list.RecreateAddrList(
+                  Check({"-", "M1", "V0", "LM3", "#x", "D5"}, {kInt, kBool, kInt, kBool, kInt, kInt}, {1}),
+                  nullptr, nullptr, nullptr),
               1);
     ASSERT_EQ(list.GetCount(), 6);
     EXPECT_EQ(list.GetAddrList()[0]->m_bSkip, 1);

@@ -63,12 +63,13 @@ TEST_F(LdShapes, SymbolsFollowTheirKind) {
         CLDElement::EnumElemType kind;
         std::vector<Segment> lines;
     };
-    const std::vector<Segment> contact = {Seg(110, 128, 142, 128), Seg(158, 128, 190, 128), Seg(142, 123, 142, 133),
-                                          Seg(158, 123, 158, 133)};
+    const std::vector<Segment> contact = {Seg(110, 128, 142, 128), Seg(158, 128, 190, 128),
+                                          Seg(142, 123, 142, 133), Seg(158, 123, 158, 133)};
     std::vector<Segment> closed = contact;
     closed.push_back(Seg(158, 123, 142, 133));
-    const std::vector<Segment> step = {Seg(110, 128, 134, 128), Seg(166, 128, 190, 128), Seg(134, 128, 142, 123),
-                                       Seg(134, 128, 142, 133), Seg(166, 128, 158, 123), Seg(166, 128, 158, 133)};
+    const std::vector<Segment> step = {Seg(110, 128, 134, 128), Seg(166, 128, 190, 128),
+                                       Seg(134, 128, 142, 123), Seg(134, 128, 142, 133),
+                                       Seg(166, 128, 158, 123), Seg(166, 128, 158, 133)};
     const std::vector<Case> cases = {
         {CLDElement::ContactOn, contact},
         {CLDElement::ContactOff, closed},
@@ -77,7 +78,8 @@ TEST_F(LdShapes, SymbolsFollowTheirKind) {
         {CLDElement::HLine, {Seg(110, 128, 190, 128)}},
         {CLDElement::Reverse, {Seg(110, 128, 190, 128), Seg(145, 133, 155, 123)}},
         {CLDElement::Compare,
-         {Seg(110, 128, 113, 128), Seg(187, 128, 190, 128), Seg(113, 123, 113, 133), Seg(187, 123, 187, 133)}},
+         {Seg(110, 128, 113, 128), Seg(187, 128, 190, 128), Seg(113, 123, 113, 133),
+          Seg(187, 123, 187, 133)}},
         {CLDElement::VLine, {Seg(110, 128, 110, 188)}},
     };
     for (const Case& c : cases) {
@@ -152,7 +154,10 @@ TEST_F(LdShapes, WatchRectanglesFollowTheValue) {
         {CLDElement::ContactOff, "M0", 1, "OFF", true},
         {CLDElement::ContactOff, "M0", 1, "ON", false},
         {CLDElement::ContactOn, "M0", 575, "1", true},
-        {CLDElement::ContactOn, "M0", 575, "\x1E" "3", true},
+        {CLDElement::ContactOn, "M0", 575,
+         "\x1E"
+         "3",
+         true},
         {CLDElement::ContactOn, "M0", 575, "2", false},
         {CLDElement::ContactOn, "D100.5", 1, "32", true},
         {CLDElement::ContactOn, "D100.5", 1, "31", false},
@@ -170,7 +175,8 @@ TEST_F(LdShapes, WatchRectanglesFollowTheValue) {
             continue;
         EXPECT_EQ(watch->GetPen(), pool.GetPen(1));
         EXPECT_EQ(watch->GetBrush(), pool.GetBrush(30));
-        EXPECT_EQ(watch->GetRect(), c.kind == CLDElement::Coil ? GdiRect(138, 123, 162, 133) : GdiRect(142, 123, 158, 133));
+        EXPECT_EQ(watch->GetRect(),
+                  c.kind == CLDElement::Coil ? GdiRect(138, 123, 162, 133) : GdiRect(142, 123, 158, 133));
         // Editing never shows it.
         EXPECT_EQ(dynamic_cast<const CShapeRect*>(Build(elem, VIEW_EDIT)->GetAt(1)), nullptr);
     }
@@ -206,7 +212,8 @@ TEST_F(LdShapes, OperandColumnsAndEllipsis) {
 
 TEST_F(LdShapes, ColumnWidthsByKind) {
     Set<int>("ParamerMaxCol", 1);
-    const CLDElementPtr mov = Make(CLDElement::Inst, QStringLiteral("MOV D0 ") + QString(20, QLatin1Char('B')));
+    const CLDElementPtr mov =
+        Make(CLDElement::Inst, QStringLiteral("MOV D0 ") + QString(20, QLatin1Char('B')));
     EXPECT_EQ(mov->UpdateParamerCol(), 1);
     EXPECT_EQ(mov->m_arrParamCol, (QList<uint32_t>{1, 1, 2}));
     EXPECT_EQ(mov->m_nWidth, 4);
@@ -229,8 +236,8 @@ TEST_F(LdShapes, InstructionTextsValuesAndForceMarks) {
     const CLDElementPtr mov = Make(CLDElement::Inst, QStringLiteral("MOV D0 D10"), 3);
     CForceTable forces;
     forces.AddForceAddr(tagSoftAddr(QStringLiteral("D0"), 0, QString(), 4, 0));
-    Poll(mov, {QStringLiteral("D0"), QStringLiteral("D10")}, {4, 4}, {QStringLiteral("12"), QStringLiteral("-3")},
-         &forces);
+    Poll(mov, {QStringLiteral("D0"), QStringLiteral("D10")}, {4, 4},
+         {QStringLiteral("12"), QStringLiteral("-3")}, &forces);
     const auto* list = Build(mov, VIEW_MONITOR);
     const auto* mnemonic = TextOf(list, QStringLiteral("MOV"));
     ASSERT_NE(mnemonic, nullptr);
@@ -256,7 +263,8 @@ TEST_F(LdShapes, InstructionTextsValuesAndForceMarks) {
     EXPECT_EQ(value->GetRect(), QRect(270, 100, 80, 16));
 
     // A comparison shows its operator without the leading LD.
-    EXPECT_NE(TextOf(Build(Make(CLDElement::Compare, QStringLiteral("LD>= D0 K5"), 3)), QStringLiteral(">=")), nullptr);
+    EXPECT_NE(TextOf(Build(Make(CLDElement::Compare, QStringLiteral("LD>= D0 K5"), 3)), QStringLiteral(">=")),
+              nullptr);
 }
 
 TEST_F(LdShapes, ContactForceMarkSitsBelowTheValueBand) {

@@ -33,8 +33,8 @@ inline void Load(const QByteArray& bytes, const std::function<void(CArchive&)>& 
 }
 
 // Places a new element of the kind at the cell, with its text.
-inline CLDElementPtr Put(CLDData& data, CLDElement::EnumElemType kind, int row, int col, const QString& text = {},
-                         int width = 1) {
+inline CLDElementPtr Put(CLDData& data, CLDElement::EnumElemType kind, int row, int col,
+                         const QString& text = {}, int width = 1) {
     CLDElementPtr elem = CLDData::CreateCorrespondElem(kind);
     elem->m_strText = text;
     elem->m_nWidth = static_cast<uint16_t>(width);

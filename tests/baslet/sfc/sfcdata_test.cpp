@@ -53,7 +53,9 @@ TEST(SFCDocument, EmptyBodyAndOneStepBytes) {
     chart.SetShowSymbol(0);
     Put(chart, CSFCElemBase::SFC_INIT_STEP, 2, 3, "S0");
     const QByteArray bytes = Store(chart);
-    EXPECT_EQ(bytes.mid(bodyAt, 10), QByteArray::fromHex("0100" "cb000000" "00000000"));
+    EXPECT_EQ(bytes.mid(bodyAt, 10), QByteArray::fromHex("0100"
+                                                         "cb000000"
+                                                         "00000000"));
     EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("ffffffff00000000")));
 
     CSFCData read;
@@ -220,8 +222,8 @@ TEST(SFCChart, PutRightKeyIsAllOrNothing) {
     EXPECT_EQ(chart.GetElemByCoor(tagCoordinate(0, 0)), a);
 
     // Two elements on one cell, a row outside the grid or a negative column: refused, nothing lost.
-    for (const tagCoordinate& bAt : {tagCoordinate(5, 5), tagCoordinate(700, 0), tagCoordinate(-1, 0),
-                                     tagCoordinate(3, -1)}) {
+    for (const tagCoordinate& bAt :
+         {tagCoordinate(5, 5), tagCoordinate(700, 0), tagCoordinate(-1, 0), tagCoordinate(3, -1)}) {
         b->SetCoordinate(bAt);
         EXPECT_EQ(map.PutRightKey(), -1);
         EXPECT_EQ(map.GetCount(), 3);

@@ -45,7 +45,11 @@ TEST(SFCElementRecord, LineJointsKeepTheirPlacesThroughTheRecordOrder) {
     CSFCLine line(tagCoordinate(1, 1), /*up*/ 1, /*down*/ 0, /*left*/ 1, /*right*/ 0, /*parallel*/ 1);
     const QByteArray bytes = Store(line);
     // Record order: left, right, up, down, parallel.
-    EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("01000000" "00000000" "01000000" "00000000" "01000000")));
+    EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("01000000"
+                                                   "00000000"
+                                                   "01000000"
+                                                   "00000000"
+                                                   "01000000")));
     CSFCLine read;
     Load(read, bytes);
     EXPECT_TRUE(read.IsUpConnect());
@@ -133,8 +137,9 @@ TEST(SFCElementFind, MatchCaseAndWholeWord) {
         bool hit;
     };
     const Case cases[] = {
-        {"S2", "s2", false, true, true},   {"S20", "s2", false, true, false}, {"S20", "S2", true, false, true},
-        {"S20", "s2", true, false, false}, {"", "S2", false, false, false},   {"S2", "", false, false, false},
+        {"S2", "s2", false, true, true},  {"S20", "s2", false, true, false},
+        {"S20", "S2", true, false, true}, {"S20", "s2", true, false, false},
+        {"", "S2", false, false, false},  {"S2", "", false, false, false},
     };
     for (const Case& c : cases) {
         CSFCJump jump;
@@ -184,7 +189,8 @@ TEST(SFCElemList, ExtremesMovesAndStream) {
         ar.Close();
     }
     EXPECT_EQ(file.Data(), QByteArray::fromHex("00000000"));
-    CMemFile bad(QByteArray::fromHex("01000000" "09000000"));
+    CMemFile bad(QByteArray::fromHex("01000000"
+                                     "09000000"));
     CArchive in(&bad, CArchive::load);
     EXPECT_THROW(list.Serialize(in), CArchiveException);
     EXPECT_TRUE(list.empty());

@@ -38,10 +38,11 @@ void Build(CSFCData& chart) {
         const int row = (i * 37) % 700;
         const int col = (i * 13) % 40;
         const tagCoordinate at(row, col);
-        const int kind = i % 3 == 0 ? CSFCElemBase::SFC_STEP : (i % 3 == 1 ? CSFCElemBase::SFC_TRAN
-                                                                             : CSFCElemBase::SFC_LINE);
+        const int kind = i % 3 == 0 ? CSFCElemBase::SFC_STEP
+                                    : (i % 3 == 1 ? CSFCElemBase::SFC_TRAN : CSFCElemBase::SFC_LINE);
         const QString address = QStringLiteral("S%1").arg(20 + i);
-        map.AddOneElem(CSFCElemBase::CreateElem(kind, &at, kind == CSFCElemBase::SFC_STEP ? &address : nullptr));
+        map.AddOneElem(
+            CSFCElemBase::CreateElem(kind, &at, kind == CSFCElemBase::SFC_STEP ? &address : nullptr));
     }
 }
 

@@ -56,7 +56,7 @@ TEST(SFCCompileLinks, VisitedTailQueries) {
     line->SetVisitStatus(CSFCElemBase::VISIT_NONE);
     EXPECT_EQ(tran->GetRightTailElem(), first);
     EXPECT_EQ(tran->GetLeftTailElem(), first);
-    EXPECT_EQ(tran->GetFarRightElem(), first); // its own tails are not visited
+    EXPECT_EQ(tran->GetFarRightElem(), first);  // its own tails are not visited
     EXPECT_EQ(tran->UnConfirmedTailCount(), 0); // the line counts for nothing
     tran->ClearCompileConnect();
 }

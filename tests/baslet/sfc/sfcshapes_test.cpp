@@ -171,7 +171,8 @@ TEST_F(SfcShapes, TransitionBarAndMark) {
 
 TEST_F(SfcShapes, JumpResetAndLadBlock) {
     SetColour("SFCText", 0x0000FF);
-    for (const auto& [kind, brush] : {std::pair{int(CSFCElemBase::SFC_JUMP), 16}, {CSFCElemBase::SFC_RESET, 14}}) {
+    for (const auto& [kind, brush] :
+         {std::pair{int(CSFCElemBase::SFC_JUMP), 16}, {CSFCElemBase::SFC_RESET, 14}}) {
         SCOPED_TRACE(kind);
         const CSFCElemPtr target = Make(kind, QStringLiteral("S21"));
         const auto* list = Build(target);
@@ -205,7 +206,12 @@ TEST_F(SfcShapes, LineJoints) {
     };
     const std::vector<Case> cases = {
         {0, 0, 1, 1, 1, {Seg(5, 16, 55, 16), Seg(55, 16, 105, 16), Seg(5, 18, 55, 18), Seg(55, 18, 105, 18)}},
-        {0, 0, 0, 1, 1, {Seg(43, 16, 55, 16), Seg(55, 16, 105, 16), Seg(43, 18, 55, 18), Seg(55, 18, 105, 18)}},
+        {0,
+         0,
+         0,
+         1,
+         1,
+         {Seg(43, 16, 55, 16), Seg(55, 16, 105, 16), Seg(43, 18, 55, 18), Seg(55, 18, 105, 18)}},
         {0, 0, 1, 0, 0, {Seg(5, 17, 55, 17)}},
         {1, 1, 0, 0, 0, {Seg(55, 17, 55, 4), Seg(55, 17, 55, 31)}},
         {1, 1, 0, 0, 1, {Seg(55, 16, 55, 4), Seg(55, 18, 55, 31)}},
@@ -246,7 +252,8 @@ TEST_F(SfcShapes, LooksOfStepsWhileMonitoring) {
         QColor colour;
     };
     const Case cases[] = {
-        {"ON", false, kWatch}, {"ON", true, kWatch}, {"OFF", true, kSolid}, {"", false, kSolid}, {"on", false, kSolid},
+        {"ON", false, kWatch}, {"ON", true, kWatch},  {"OFF", true, kSolid},
+        {"", false, kSolid},   {"on", false, kSolid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + (c.selected ? " selected" : ""));

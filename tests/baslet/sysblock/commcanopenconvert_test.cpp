@@ -87,10 +87,10 @@ std::unique_ptr<tagSLAVEINFO> DriveSlave() {
     s->adwRxCobId[0] = 0x305;
     s->byRxPdoCount = 1;
 
-    s->dwTxMask = 0x1u | 1u << 24;                                        // in use; 0x1400 sub 2 writable
-    s->dwRxMask = 0x1u | 0x10u | 0x100u | 1u << 20 | 1u << 24;            // type and COB-ID differ; 0x1800 sub 1, 2
-    s->byRwSub5 = 0x12;                                                   // 0x1401 and 0x1800 sub 5
-    s->byRwMapping = 0x21;                                                // 0x1600 and 0x1A01 sub 0
+    s->dwTxMask = 0x1u | 1u << 24;                             // in use; 0x1400 sub 2 writable
+    s->dwRxMask = 0x1u | 0x10u | 0x100u | 1u << 20 | 1u << 24; // type and COB-ID differ; 0x1800 sub 1, 2
+    s->byRwSub5 = 0x12;                                        // 0x1401 and 0x1800 sub 5
+    s->byRwMapping = 0x21;                                     // 0x1600 and 0x1A01 sub 0
     return s;
 }
 
@@ -148,12 +148,13 @@ TEST(CCommCanOpenConvert, SlaveSurvivesTheWayThroughTheNewerData) {
     ASSERT_EQ(back.lstSlaves.size(), 1u);
     const tagSLAVEINFO& a = *module.lstSlaves[0];
     const tagSLAVEINFO& b = *back.lstSlaves[0];
-    EXPECT_EQ(std::tie(a.dwVendorId, a.dwProductCode, a.dwDeviceType, a.byNodeId, a.byHeartbeatNode, a.byHeartbeatIndex,
-                       a.byGuardMode, a.wHeartbeatTime, a.wGuardTime, a.byLifeFactor, a.byConsumerOn,
-                       a.wConsumerTime, a.nCfgFlag1, a.nCfgFlag2, a.byTxPdoCount, a.byRxPdoCount),
-              std::tie(b.dwVendorId, b.dwProductCode, b.dwDeviceType, b.byNodeId, b.byHeartbeatNode, b.byHeartbeatIndex,
-                       b.byGuardMode, b.wHeartbeatTime, b.wGuardTime, b.byLifeFactor, b.byConsumerOn,
-                       b.wConsumerTime, b.nCfgFlag1, b.nCfgFlag2, b.byTxPdoCount, b.byRxPdoCount));
+    EXPECT_EQ(
+        std::tie(a.dwVendorId, a.dwProductCode, a.dwDeviceType, a.byNodeId, a.byHeartbeatNode,
+                 a.byHeartbeatIndex, a.byGuardMode, a.wHeartbeatTime, a.wGuardTime, a.byLifeFactor,
+                 a.byConsumerOn, a.wConsumerTime, a.nCfgFlag1, a.nCfgFlag2, a.byTxPdoCount, a.byRxPdoCount),
+        std::tie(b.dwVendorId, b.dwProductCode, b.dwDeviceType, b.byNodeId, b.byHeartbeatNode,
+                 b.byHeartbeatIndex, b.byGuardMode, b.wHeartbeatTime, b.wGuardTime, b.byLifeFactor,
+                 b.byConsumerOn, b.wConsumerTime, b.nCfgFlag1, b.nCfgFlag2, b.byTxPdoCount, b.byRxPdoCount));
     EXPECT_EQ(b.adwNmtParam, a.adwNmtParam);
     EXPECT_EQ(b.adwTxCobId, a.adwTxCobId);
     EXPECT_EQ(b.adwRxCobId, a.adwRxCobId);
@@ -169,7 +170,8 @@ TEST(CCommCanOpenConvert, SlaveSurvivesTheWayThroughTheNewerData) {
     EXPECT_EQ(b.arrSdo[0].dwValue, 1000u);
     EXPECT_EQ(b.arrSdo[1].byAccess, 2);
     // The image the rebuilt module writes is the original's.
-    EXPECT_EQ(Written([&](CArchive& ar) { back.Serialize(ar); }), Written([&](CArchive& ar) { module.Serialize(ar); }));
+    EXPECT_EQ(Written([&](CArchive& ar) { back.Serialize(ar); }),
+              Written([&](CArchive& ar) { module.Serialize(ar); }));
 }
 
 TEST(CCommCanOpenConvert, OlderRecordsGetIndexAndFirstRegisterFilledIn) {

@@ -132,16 +132,15 @@ TEST(CSysBlockData, ModuleListBySlotEmptyImageAndCodeEighteen) {
     ASSERT_EQ(data.SaveZQMFile(dir.filePath(QStringLiteral("a")), 0x0300), 1);
     EXPECT_EQ(Written([&](CArchive& ar) { data.SerializeModuleListMR(ar); }), Hex("000b01000000"));
     // Project form with one code 18 module of kind 20 (one channel: B none, A[0], C[0], three refs).
-    ReadFrom(Hex("000b 0000 0100 1200 05 06 fffeff00 fffeff00 fffeff00"),
-             [&](CArchive& ar) {
-                 CSysBlockData project(&model.hub);
-                 project.SerializeModuleListMR(ar);
-                 const SpecModal* m = project.GetSysBlockInfo()->ModuleListMR.Lookup(0);
-                 ASSERT_NE(m, nullptr);
-                 EXPECT_EQ(m->wId, 23);
-                 EXPECT_EQ(m->A[0], 5);
-                 EXPECT_EQ(m->C[0], 6);
-             });
+    ReadFrom(Hex("000b 0000 0100 1200 05 06 fffeff00 fffeff00 fffeff00"), [&](CArchive& ar) {
+        CSysBlockData project(&model.hub);
+        project.SerializeModuleListMR(ar);
+        const SpecModal* m = project.GetSysBlockInfo()->ModuleListMR.Lookup(0);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->wId, 23);
+        EXPECT_EQ(m->A[0], 5);
+        EXPECT_EQ(m->C[0], 6);
+    });
 }
 
 TEST(CSysBlockData, SpecialModulesPastTheListsAreRefusedAndTheSectionStaysWhole) {
@@ -179,7 +178,8 @@ TEST(CSysBlockData, SpecialModulesPastTheListsAreRefusedAndTheSectionStaysWhole)
     EXPECT_NE(back.GetSysBlockInfo()->SpedModals.Lookup(31), nullptr);
     EXPECT_EQ(back.GetSysBlockInfo()->SpedModals.Modules().size(), 1u);
 
-    // Read from elsewhere: a module at position 32 is refused, and the lists and what follows read as written.
+    // Read from elsewhere: a module at position 32 is refused, and the lists and what follows read as
+    // written.
     QByteArray foreign = Hex("000b0021") + QByteArray(64, '\0') + Hex("0007 000c0004 a0b0c0d0 beef");
     ReadFrom(foreign, [&](CArchive& ar) {
         back.SerializeSpedModals(ar);
@@ -218,9 +218,16 @@ TEST(CSysBlockData, CamFormsDefaultsAndShapeElevenRatio) {
 }
 
 TEST(CSysBlockData, FileRoundTripIsByteIdenticalAndCompareLeavesObjectsAlone) {
-    SysBlockModel model({{"Com0SupportCPPP", 1}, {"EthernetSurport", 2}, {"SelfHasCom2", 1}, {"IntPriSupport", 1},
-                         {"CommModalSupport", 1}, {"MDIConfigSupport", 1}, {"CamNumSupport", 4}, {"SupportCom3", 3},
-                         {"SaveGroupNum", 3}, {"FilterMode", 2}});
+    SysBlockModel model({{"Com0SupportCPPP", 1},
+                         {"EthernetSurport", 2},
+                         {"SelfHasCom2", 1},
+                         {"IntPriSupport", 1},
+                         {"CommModalSupport", 1},
+                         {"MDIConfigSupport", 1},
+                         {"CamNumSupport", 4},
+                         {"SupportCom3", 3},
+                         {"SaveGroupNum", 3},
+                         {"FilterMode", 2}});
     CSysBlockData a(&model.hub), b(&model.hub);
     for (int group = 1; group <= 16; ++group)
         EXPECT_EQ(a.CompareData(b, group), 1) << group;
@@ -231,7 +238,8 @@ TEST(CSysBlockData, FileRoundTripIsByteIdenticalAndCompareLeavesObjectsAlone) {
     EXPECT_EQ(a.CompareData(b, 3), 0);
 
     QTemporaryDir dir;
-    const QString first = dir.filePath(QStringLiteral("a.sys")), second = dir.filePath(QStringLiteral("b.sys"));
+    const QString first = dir.filePath(QStringLiteral("a.sys")),
+                  second = dir.filePath(QStringLiteral("b.sys"));
     ASSERT_EQ(a.SaveFile(first), 1);
     CSysBlockData c(&model.hub);
     ASSERT_EQ(c.LoadFile(first), 1);

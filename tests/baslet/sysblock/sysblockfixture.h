@@ -3,9 +3,9 @@
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/sysblock/sysblockdata.h"
+#include "fakedobrin.h"
 #include "platform/archive.h"
 #include "platform/file.h"
-#include "fakedobrin.h"
 
 #include <QByteArray>
 
@@ -45,4 +45,6 @@ inline void ReadFrom(const QByteArray& bytes, const std::function<void(CArchive&
     read(ar);
 }
 
-inline QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
+inline QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(text);
+}

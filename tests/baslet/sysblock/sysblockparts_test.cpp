@@ -1,8 +1,8 @@
 // Link tables, MDI list, special-module lists and communication modules against hand-written bytes.
 #include "baslet/sysblock/commcanopen.h"
+#include "baslet/sysblock/extmodulemap.h"
 #include "baslet/sysblock/mdiconfiglist.h"
 #include "baslet/sysblock/modlinkarray.h"
-#include "baslet/sysblock/extmodulemap.h"
 #include "sysblockfixture.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,8 @@ TEST(CSpecModalsMap, KindTenBeyondTheTableNeverIndexesPastIt) {
 TEST(CCommModals, UnknownKindSkippedAndSerialBlocks) {
     CCommModals list;
     // kind 4 (no module, no body), then a serial module with a Modbus block.
-    ReadFrom(Hex("000e0002 00010004 00ff0002 0008 4021 0001 03e8 0000 0000 0000 0000 0000"), [&](CArchive& ar) { list.Serialize(ar); });
+    ReadFrom(Hex("000e0002 00010004 00ff0002 0008 4021 0001 03e8 0000 0000 0000 0000 0000"),
+             [&](CArchive& ar) { list.Serialize(ar); });
     ASSERT_EQ(list.Modules().size(), 1u);
     auto* serial = dynamic_cast<CCommSerial*>(list.Modules()[0].get());
     ASSERT_NE(serial, nullptr);
@@ -147,5 +148,6 @@ TEST(CCommCanOpen, FilledConfigurationWritesTheSameBytesAfterReading) {
     ReadFrom(first, [&](CArchive& ar) { back.Serialize(ar); });
     EXPECT_EQ(Written([&](CArchive& ar) { back.Serialize(ar); }), first);
     // A body shorter than announced is an error.
-    EXPECT_THROW(ReadFrom(first.left(first.size() - 3), [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
+    EXPECT_THROW(ReadFrom(first.left(first.size() - 3), [&](CArchive& ar) { back.Serialize(ar); }),
+                 CArchiveException);
 }

@@ -81,10 +81,11 @@ protected:
         QDir(dir.path()).mkpath(QStringLiteral("DATA"));
 
         CLDData main;
-        for (const auto& [row, col, kind, text] :
-             {std::tuple{0, 0, CLDElement::ContactOn, "X0"}, {0, 1, CLDElement::ContactOff, "M10"},
-              {0, 2, CLDElement::Coil, "Y0"}, {1, 0, CLDElement::ContactOn, "X1"},
-              {1, 1, CLDElement::Inst, "MOV K100 D0"}}) {
+        for (const auto& [row, col, kind, text] : {std::tuple{0, 0, CLDElement::ContactOn, "X0"},
+                                                   {0, 1, CLDElement::ContactOff, "M10"},
+                                                   {0, 2, CLDElement::Coil, "Y0"},
+                                                   {1, 0, CLDElement::ContactOn, "X1"},
+                                                   {1, 1, CLDElement::Inst, "MOV K100 D0"}}) {
             CLDElementPtr e = CLDData::CreateCorrespondElem(kind);
             e->m_strText = QString::fromLatin1(text);
             main.PlaceElem(e, row, col);
@@ -116,8 +117,9 @@ protected:
     void Upload(std::initializer_list<const char*> names) {
         QDir(dir.path()).mkpath(QStringLiteral("UpLoad"));
         for (const char* name : names)
-            ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/") + QLatin1String(name)),
-                                                  dir.filePath(QStringLiteral("UpLoad/") + QLatin1String(name))));
+            ASSERT_TRUE(
+                CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/") + QLatin1String(name)),
+                                          dir.filePath(QStringLiteral("UpLoad/") + QLatin1String(name))));
     }
 
     QString Path(const char* relative) const { return dir.filePath(QString::fromLatin1(relative)); }
@@ -169,10 +171,12 @@ TEST_F(CompileTest, ProjectWritesAllSevenImages) {
     EXPECT_EQ(result.wParam, 2u);
     ASSERT_EQ(result.lParam, 0) << CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE);
 
-    for (const char* name : {"Release/PLCAPP.UCD", "Release/PLCAPP.POU", "Release/PLCAPP.GVT", "Release/PLCAPP.SSC",
-                             "Release/PLCAPP.DB", "Release/PLCAPP.VAR", "Release/DatBlock.DB"})
+    for (const char* name :
+         {"Release/PLCAPP.UCD", "Release/PLCAPP.POU", "Release/PLCAPP.GVT", "Release/PLCAPP.SSC",
+          "Release/PLCAPP.DB", "Release/PLCAPP.VAR", "Release/DatBlock.DB"})
         EXPECT_TRUE(QFile::exists(Path(name))) << name;
-    EXPECT_FALSE(CCompareFile(files, dir.path(), 1).IsAnyFileTired()); // the images are newer than the sources
+    EXPECT_FALSE(
+        CCompareFile(files, dir.path(), 1).IsAnyFileTired()); // the images are newer than the sources
     // Container heads and tails: magic, kind, version 1, the length, a tail CRC that matches.
     const struct {
         const char* name;
@@ -213,7 +217,8 @@ TEST_F(CompileTest, ProjectWritesAllSevenImages) {
 
     // Data block: D10 = 1, 2, 16, 7.
     const ucd::Bytes db = Body("Release/PLCAPP.DB", ucd::KIND_DATA_BLOCK);
-    const ucd::Bytes runs{0x00, 0x01, 'D', 0, 0, 0, 10, 0x00, 0x04, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 16, 0, 0, 0, 7};
+    const ucd::Bytes runs{0x00, 0x01, 'D', 0, 0, 0, 10, 0x00, 0x04, 0, 0, 0, 1,
+                          0,    0,    0,   2, 0, 0, 0,  16,   0,    0, 0, 7};
     ASSERT_GE(db.size(), runs.size());
     EXPECT_EQ(ucd::Bytes(db.begin(), db.begin() + std::ptrdiff_t(runs.size())), runs);
     EXPECT_EQ(ReadAll(Path("Release/DatBlock.DB")), ReadAll(Path("DATA/DatBlock.DB")));
@@ -376,14 +381,16 @@ TEST_F(CompileTest, AGlobalTableWithTrailingBytesRebuildsNothing) {
 TEST(UserCodeFormat, DecodeRefusesEveryCutAndTrailingBytes) {
     ucd::UserCode code;
     code.units = {{"MAIN", 0, 2}};
-    code.steps = {{16, {{ucd::FORM_ELEMENT, "X", 7}}}, {61485, {{ucd::FORM_HEX, "", 0x1F}, {ucd::FORM_TEXT, "#speed", 0}}}};
+    code.steps = {{16, {{ucd::FORM_ELEMENT, "X", 7}}},
+                  {61485, {{ucd::FORM_HEX, "", 0x1F}, {ucd::FORM_TEXT, "#speed", 0}}}};
     code.sources = {{"MAIN.LD", {1, 2, 3}}};
     const ucd::Bytes body = ucd::EncodeUserCode(code);
     ucd::UserCode back;
     ASSERT_TRUE(ucd::DecodeUserCode(body, back));
     EXPECT_EQ(back, code);
     for (std::size_t n = 0; n < body.size(); ++n)
-        EXPECT_FALSE(ucd::DecodeUserCode(ucd::Bytes(body.begin(), body.begin() + std::ptrdiff_t(n)), back)) << n;
+        EXPECT_FALSE(ucd::DecodeUserCode(ucd::Bytes(body.begin(), body.begin() + std::ptrdiff_t(n)), back))
+            << n;
     ucd::Bytes longer = body;
     longer.push_back(0);
     EXPECT_FALSE(ucd::DecodeUserCode(longer, back));
@@ -398,7 +405,7 @@ TEST(UserCodeFormat, OperandsKeepTheirText) {
     } cases[] = {{"K100", ucd::FORM_DECIMAL}, {"K-5", ucd::FORM_DECIMAL}, {"H1F", ucd::FORM_HEX},
                  {"D100", ucd::FORM_ELEMENT}, {"SM0", ucd::FORM_ELEMENT}, {"K007", ucd::FORM_TEXT},
                  {"h1f", ucd::FORM_TEXT},     {"K4M0", ucd::FORM_TEXT},   {"D0Z1", ucd::FORM_TEXT},
-                 {"#speed", ucd::FORM_TEXT},  {"X017", ucd::FORM_TEXT},  {"K99999999999", ucd::FORM_TEXT}};
+                 {"#speed", ucd::FORM_TEXT},  {"X017", ucd::FORM_TEXT},   {"K99999999999", ucd::FORM_TEXT}};
     for (const auto& c : cases) {
         const ucd::Operand op = compiler::EncodeOperand(QString::fromLatin1(c.text));
         EXPECT_EQ(op.form, c.form) << c.text;

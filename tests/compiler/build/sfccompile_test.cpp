@@ -35,7 +35,8 @@ protected:
         hub.SetProjectPath(dir.path());
         hub.SetDobrin(model.hardware.get(), model.instruction.get(), nullptr);
         QDir(dir.path()).mkpath(QStringLiteral("POUS"));
-        files.append(FileProp(1, FILE_TYPE_SFC, FILE_CATEGORY_MAIN, dir.filePath(QStringLiteral("POUS/MAIN.SFC"))));
+        files.append(
+            FileProp(1, FILE_TYPE_SFC, FILE_CATEGORY_MAIN, dir.filePath(QStringLiteral("POUS/MAIN.SFC"))));
     }
 
     void WriteChart(const std::vector<Cell>& cells) {
@@ -68,14 +69,16 @@ const std::vector<Cell> kChart = {{0, 0, InitStep, "S0", "LD X0\nOUT Y0"},
 TEST_F(SFCCompileTest, ChartCompilesAndComesBackFromAnUpload) {
     WriteChart(kChart);
     const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
-    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? "" : qPrintable(outcome.messages[0]->strCode));
+    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? ""
+                                                               : qPrintable(outcome.messages[0]->strCode));
 
     // the user code holds the steps of the chart's list and the chart itself as its source
     const QString plain = dir.filePath(QStringLiteral("plain"));
     ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/PLCAPP.UCD")), plain));
     const QByteArray image = ReadAll(plain);
     ucd::Bytes body;
-    ASSERT_EQ(ucd::Unwrap(ucd::Bytes(image.begin(), image.end()), ucd::KIND_USER_CODE, body), ucd::OpenResult::Ok);
+    ASSERT_EQ(ucd::Unwrap(ucd::Bytes(image.begin(), image.end()), ucd::KIND_USER_CODE, body),
+              ucd::OpenResult::Ok);
     ucd::UserCode code;
     ASSERT_TRUE(ucd::DecodeUserCode(body, code));
     ASSERT_EQ(code.units.size(), 1u);

@@ -11,8 +11,8 @@
 #include "compiler/build/uploadrebuild.h"
 #include "compiler/check/stmessages.h"
 #include "compiler/fileprop.h"
-#include "dobrin/dobrintestenv.h"
 #include "compiler/releaseupload.h"
+#include "dobrin/dobrintestenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,16 +22,14 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class StCompileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         model = dobrintest::OpenModel(QStringLiteral("MR410"));
         ASSERT_TRUE(model.instruction);
         hub.SetProjectPath(dir.path());
@@ -39,8 +37,7 @@ protected:
         QDir(dir.path()).mkpath(QStringLiteral("POUS"));
     }
 
-    void WriteMain(const char* text)
-    {
+    void WriteMain(const char* text) {
         CILData st;
         st.SetText(QString::fromLatin1(text));
         ASSERT_TRUE(st.SaveFile(dir.filePath(QStringLiteral("POUS/MAIN.ST"))));
@@ -48,14 +45,14 @@ protected:
     }
 
     // The user code the compile wrote, unscrambled.
-    ucd::UserCode Code()
-    {
+    ucd::UserCode Code() {
         const QString plain = dir.filePath(QStringLiteral("plain"));
         EXPECT_TRUE(CUCodeCrypt::UCodeDecrypt(dir.filePath(QStringLiteral("Release/PLCAPP.UCD")), plain));
         const QByteArray file = ReadAll(plain);
         ucd::Bytes body;
         ucd::UserCode code;
-        EXPECT_EQ(ucd::Unwrap(ucd::Bytes(file.begin(), file.end()), ucd::KIND_USER_CODE, body), ucd::OpenResult::Ok);
+        EXPECT_EQ(ucd::Unwrap(ucd::Bytes(file.begin(), file.end()), ucd::KIND_USER_CODE, body),
+                  ucd::OpenResult::Ok);
         EXPECT_TRUE(ucd::DecodeUserCode(body, code));
         return code;
     }
@@ -66,11 +63,11 @@ protected:
     QList<tagFileProp> files;
 };
 
-TEST_F(StCompileTest, CheckedUnitGoesIntoTheUserCodeAsItsTree)
-{
+TEST_F(StCompileTest, CheckedUnitGoesIntoTheUserCodeAsItsTree) {
     WriteMain("Y0 := X0 AND TRUE;");
     const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
-    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? "" : outcome.messages[0]->strCode.toStdString());
+    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? ""
+                                                               : outcome.messages[0]->strCode.toStdString());
     const ucd::UserCode code = Code();
     ASSERT_EQ(code.units.size(), 1u);
     EXPECT_EQ(code.units[0].name, "MAIN");
@@ -78,18 +75,17 @@ TEST_F(StCompileTest, CheckedUnitGoesIntoTheUserCodeAsItsTree)
     ASSERT_EQ(code.stPrograms.size(), 1u);
     EXPECT_EQ(code.stPrograms[0].unitName, "MAIN");
     const ucd::Bytes tree = {
-        0x00, 0x01,                                     // one statement
-        0x01, 0x00, 0x00,                               // assignment on line 0
-        0x00, 0x03, 0x01, 'Y', 0x00, 0x00, 0x00, 0x00,  // Y0
-        0x03, 0x03,                                     // AND
-        0x00, 0x03, 0x01, 'X', 0x00, 0x00, 0x00, 0x00,  // X0
-        0x01, 0x01,                                     // TRUE
+        0x00, 0x01,                                    // one statement
+        0x01, 0x00, 0x00,                              // assignment on line 0
+        0x00, 0x03, 0x01, 'Y', 0x00, 0x00, 0x00, 0x00, // Y0
+        0x03, 0x03,                                    // AND
+        0x00, 0x03, 0x01, 'X', 0x00, 0x00, 0x00, 0x00, // X0
+        0x01, 0x01,                                    // TRUE
     };
     EXPECT_EQ(code.stPrograms[0].tree, tree);
 }
 
-TEST_F(StCompileTest, TimeLiteralIsCompiledAsItsMilliseconds)
-{
+TEST_F(StCompileTest, TimeLiteralIsCompiledAsItsMilliseconds) {
     WriteMain("D0 := T#1.5s;");
     ASSERT_TRUE(compiler::CompileUnits(files, CMP_PROJECT, hub).bSuccess);
     const ucd::UserCode code = Code();
@@ -97,36 +93,35 @@ TEST_F(StCompileTest, TimeLiteralIsCompiledAsItsMilliseconds)
     const ucd::Bytes tree = {
         0x00, 0x01,                                     // one statement
         0x01, 0x00, 0x00,                               // assignment on line 0
-        0x00, 0x03, 0x01, 'D', 0x00, 0x00, 0x00, 0x00,  // D0
-        0x00, 0x00, 0x00, 0x04, '1', '5', '0', '0',     // the constant 1500, as any integer constant
+        0x00, 0x03, 0x01, 'D',  0x00, 0x00, 0x00, 0x00, // D0
+        0x00, 0x00, 0x00, 0x04, '1',  '5',  '0',  '0',  // the constant 1500, as any integer constant
     };
     EXPECT_EQ(code.stPrograms[0].tree, tree);
 }
 
-TEST_F(StCompileTest, CallOfAStructuredTextOnlyFunctionCarriesItsCode)
-{
+TEST_F(StCompileTest, CallOfAStructuredTextOnlyFunctionCarriesItsCode) {
     model = dobrintest::OpenModel(QStringLiteral("MR935"));
     ASSERT_TRUE(model.instruction);
     hub.SetDobrin(model.hardware.get(), model.instruction.get(), nullptr);
     WriteMain("R0 := INT_TO_REAL(D0);");
     const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
-    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? "" : outcome.messages[0]->strCode.toStdString());
+    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? ""
+                                                               : outcome.messages[0]->strCode.toStdString());
     const ucd::UserCode code = Code();
     ASSERT_EQ(code.stPrograms.size(), 1u);
     const ucd::Bytes tree = {
-        0x00, 0x01,                                     // one statement
-        0x01, 0x00, 0x00,                               // assignment on line 0
-        0x00, 0x03, 0x01, 'R', 0x00, 0x00, 0x00, 0x00,  // R0
-        0x04, 0xF4, 0x1F,                               // a call, code 62495
-        0x00, 0x0B, 'I', 'N', 'T', '_', 'T', 'O', '_', 'R', 'E', 'A', 'L',
-        0x01, 0x00, 0x00, 0x00,                         // one positional argument
-        0x00, 0x03, 0x01, 'D', 0x00, 0x00, 0x00, 0x00,  // D0
+        0x00, 0x01,                                    // one statement
+        0x01, 0x00, 0x00,                              // assignment on line 0
+        0x00, 0x03, 0x01, 'R', 0x00, 0x00, 0x00, 0x00, // R0
+        0x04, 0xF4, 0x1F,                              // a call, code 62495
+        0x00, 0x0B, 'I',  'N', 'T',  '_',  'T',  'O',  '_',
+        'R',  'E',  'A',  'L', 0x01, 0x00, 0x00, 0x00, // one positional argument
+        0x00, 0x03, 0x01, 'D', 0x00, 0x00, 0x00, 0x00, // D0
     };
     EXPECT_EQ(code.stPrograms[0].tree, tree);
 }
 
-TEST_F(StCompileTest, ErrorsGiveFileLineAndColumnAndWriteNoImage)
-{
+TEST_F(StCompileTest, ErrorsGiveFileLineAndColumnAndWriteNoImage) {
     WriteMain("D0 := 1;\n  FROB(D0);\nD1 := D99999;");
     const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
     EXPECT_FALSE(outcome.bSuccess);
@@ -142,8 +137,7 @@ TEST_F(StCompileTest, ErrorsGiveFileLineAndColumnAndWriteNoImage)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Release/PLCAPP.UCD"))));
 }
 
-TEST_F(StCompileTest, ProgramBeyondItsFieldsIsRefusedNotCut)
-{
+TEST_F(StCompileTest, ProgramBeyondItsFieldsIsRefusedNotCut) {
     // 256 branches of one IF: one more than its count field holds.
     QByteArray text = "IF X0 THEN Y0 := TRUE;\n";
     for (int i = 1; i < 256; ++i)
@@ -162,8 +156,7 @@ TEST_F(StCompileTest, ProgramBeyondItsFieldsIsRefusedNotCut)
     EXPECT_TRUE(compiler::CompileUnits(files, CMP_PROJECT, hub).bSuccess);
 }
 
-TEST_F(StCompileTest, RebuildGivesTheUnitBackByteForByte)
-{
+TEST_F(StCompileTest, RebuildGivesTheUnitBackByteForByte) {
     WriteMain("(* main *)\r\nFOR D0 := 1 TO 10 DO\r\n\tIF X1 THEN EXIT; END_IF;\r\nEND_FOR;\r\n");
     ASSERT_TRUE(compiler::CompileUnits(files, CMP_PROJECT, hub).bSuccess);
     UploadReleaseImages(dir.path());

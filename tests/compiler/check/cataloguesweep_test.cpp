@@ -35,7 +35,8 @@ using compiler::kFlagPointers;
 using compiler::kFlagString;
 using compiler::kKindConstant;
 constexpr quint32 kStringKind = 8388608; // STR
-constexpr quint32 kIntegerTypes = ZQM_DATA_BOOL | ZQM_DATA_WORD | ZQM_DATA_INT | ZQM_DATA_DWORD | ZQM_DATA_DINT;
+constexpr quint32 kIntegerTypes =
+    ZQM_DATA_BOOL | ZQM_DATA_WORD | ZQM_DATA_INT | ZQM_DATA_DWORD | ZQM_DATA_DINT;
 const QString kPointerVariable = QStringLiteral("Cursor");
 const QString kUnitName = QStringLiteral("Fill");
 
@@ -64,8 +65,7 @@ struct Entry {
 // Writes operand texts of one model: those an operand's entry allows, and those of the kinds it lacks.
 class FormWriter {
 public:
-    FormWriter(IHardwareDobrin* hardware, IInstructionDobrin* instruction) : m_hardware(hardware)
-    {
+    FormWriter(IHardwareDobrin* hardware, IInstructionDobrin* instruction) : m_hardware(hardware) {
         instruction->GetCastTypes(m_kinds);
         for (const tagCastType& kind : m_kinds)
             if (kind.nCast == 5 && kind.strName == kind.strEn + u'D')
@@ -74,11 +74,11 @@ public:
     }
 
     // The forms an operand allows; faults of the entry itself go to faults, one per kind.
-    QList<Form> Allowed(const Operand& op, QStringList& faults) const
-    {
+    QList<Form> Allowed(const Operand& op, QStringList& faults) const {
         QList<Form> forms;
         const auto add = [&forms](const QString& name, const QString& text) {
-            if (!text.isEmpty() && std::none_of(forms.cbegin(), forms.cend(), [&](const Form& f) { return f.text == text; }))
+            if (!text.isEmpty() &&
+                std::none_of(forms.cbegin(), forms.cend(), [&](const Form& f) { return f.text == text; }))
                 forms << Form{name, text};
         };
         for (const tagCastType& kind : m_kinds) {
@@ -108,7 +108,8 @@ public:
             }
             add(kind.strName, text);
             if (!kind.strName.startsWith(u"KN") && First(Letters(kind)))
-                add(kind.strName + QStringLiteral(" last"), Element(Letters(kind), op.Written(), Wide(kind, op.types)));
+                add(kind.strName + QStringLiteral(" last"),
+                    Element(Letters(kind), op.Written(), Wide(kind, op.types)));
             if (!(kind.dwType & op.indexKinds) || kind.strName == u"DXY" || kind.strName == u"STR")
                 continue;
             add(kind.strName + u'Z', text + QStringLiteral("Z0"));
@@ -122,18 +123,20 @@ public:
         if ((op.kinds & kFlagString) && !op.Written())
             add(QStringLiteral("string"), QStringLiteral("\"ab\""));
         if (forms.isEmpty() && faults.isEmpty())
-            faults << QStringLiteral("mask %1 with data types %2 allows no operand text").arg(op.kinds).arg(op.types);
+            faults << QStringLiteral("mask %1 with data types %2 allows no operand text")
+                          .arg(op.kinds)
+                          .arg(op.types);
         return forms;
     }
 
     // Texts the operand refuses: one for every kind of the model that its mask lacks, constants and
     // elements just past what it holds.
-    QList<Form> Refused(const Operand& op) const
-    {
+    QList<Form> Refused(const Operand& op) const {
         QList<Form> forms;
         for (const tagCastType& kind : m_kinds) {
             if (!(kind.dwType & op.kinds) && kind.strName != u"STR")
-                forms << Form{kind.strName, kind.strName == u"K" ? QStringLiteral("K1") : Text(kind, false, op.Digits())};
+                forms << Form{kind.strName,
+                              kind.strName == u"K" ? QStringLiteral("K1") : Text(kind, false, op.Digits())};
         }
         // A text is read only, and only where the operand takes text.
         if (op.Written() || !((op.kinds & (kFlagString | kStringKind)) || (op.types & ZQM_DATA_STRING)))
@@ -161,9 +164,11 @@ public:
             }
             if (kind.strName == u"DXY" || !m_hardware->GetSoftElementRange(letters, 10, first, last, base))
                 continue;
-            forms << Form{kind.strName + QStringLiteral(" past"), compiler::ElementAddress(letters, last + 1)};
+            forms << Form{kind.strName + QStringLiteral(" past"),
+                          compiler::ElementAddress(letters, last + 1)};
             if (Wide(kind, op.types))
-                forms << Form{kind.strName + QStringLiteral(" half"), compiler::ElementAddress(letters, last)};
+                forms << Form{kind.strName + QStringLiteral(" half"),
+                              compiler::ElementAddress(letters, last)};
             if (op.Written() && !ReadOnly(letters).isEmpty())
                 forms << Form{kind.strName + QStringLiteral(" read-only"), ReadOnly(letters)};
         }
@@ -172,29 +177,25 @@ public:
 
 private:
     // Kinds written without an index, that the model has elements (or a written form) of.
-    bool IsPlain(const tagCastType& kind) const
-    {
-        static const QSet<QString> kSpecial = {QStringLiteral("K"), QStringLiteral("STR"), QStringLiteral("SUB"),
-                                               QStringLiteral("DXY")};
+    bool IsPlain(const tagCastType& kind) const {
+        static const QSet<QString> kSpecial = {QStringLiteral("K"), QStringLiteral("STR"),
+                                               QStringLiteral("SUB"), QStringLiteral("DXY")};
         return kind.bHasType && kind.nCast != 5 && kind.nCast != 6 &&
                (kSpecial.contains(kind.strName) || First(Letters(kind)));
     }
 
-    static QString Letters(const tagCastType& kind)
-    {
+    static QString Letters(const tagCastType& kind) {
         return kind.strEn.isEmpty() ? kind.strName : kind.strEn;
     }
 
-    bool SiblingFits(const tagCastType& kind, quint32 types) const
-    {
+    bool SiblingFits(const tagCastType& kind, quint32 types) const {
         return std::any_of(m_kinds.cbegin(), m_kinds.cend(), [&](const tagCastType& other) {
             return other.dwType == kind.dwType && (other.dwDataType & types);
         });
     }
 
     // The text of a kind (not the constant K); empty when every element is read-only and written is set.
-    QString Text(const tagCastType& kind, bool written, int digits) const
-    {
+    QString Text(const tagCastType& kind, bool written, int digits) const {
         if (kind.strName == u"SUB")
             return kUnitName;
         if (kind.strName == u"STR")
@@ -209,8 +210,7 @@ private:
     QString Label() const { return QStringLiteral("P%1").arg(First(QStringLiteral("P")).value_or(0)); }
 
     // The first element number of a kind, or nothing when the model has no such elements.
-    std::optional<int> First(const QString& letters) const
-    {
+    std::optional<int> First(const QString& letters) const {
         int first = 0, last = -1, base = 10;
         if (!m_hardware->GetSoftElementRange(letters, 10, first, last, base) || last < first)
             return std::nullopt;
@@ -218,9 +218,8 @@ private:
     }
 
     // True where a 32-bit value or a real of the operand takes two registers of the kind.
-    static bool Wide(const tagCastType& kind, quint32 types)
-    {
-        const QSet<QString> registers = {QStringLiteral("D"), QStringLiteral("R"), QStringLiteral("W"),
+    static bool Wide(const tagCastType& kind, quint32 types) {
+        const QSet<QString> registers = {QStringLiteral("D"), QStringLiteral("R"),  QStringLiteral("W"),
                                          QStringLiteral("V"), QStringLiteral("SD"), QStringLiteral("Z")};
         return registers.contains(kind.strName) &&
                (types & (ZQM_DATA_DWORD | ZQM_DATA_DINT | ZQM_DATA_REAL)) &&
@@ -229,8 +228,7 @@ private:
 
     // The first element of a kind that may be written where the operand writes it (with fromEnd the
     // last one, leaving the second register of a wide value); empty when none.
-    QString Element(const QString& letters, bool written, std::optional<bool> fromEnd = {}) const
-    {
+    QString Element(const QString& letters, bool written, std::optional<bool> fromEnd = {}) const {
         int first = 0, last = -1, base = 10;
         if (!m_hardware->GetSoftElementRange(letters, 10, first, last, base))
             return {};
@@ -245,8 +243,7 @@ private:
     }
 
     // The first read-only element of a kind among the first numbers of its range; empty when none.
-    QString ReadOnly(const QString& letters) const
-    {
+    QString ReadOnly(const QString& letters) const {
         auto it = m_readOnly.constFind(letters);
         if (it != m_readOnly.constEnd())
             return *it;
@@ -261,8 +258,7 @@ private:
     }
 
     // The integers the data types hold; none when they hold no integer (reals only).
-    static std::optional<std::pair<qint64, qint64>> Bounds(quint32 types)
-    {
+    static std::optional<std::pair<qint64, qint64>> Bounds(quint32 types) {
         if (types && !(types & kIntegerTypes))
             return std::nullopt;
         qint64 low = 0, high = 1;
@@ -280,8 +276,7 @@ private:
     static bool Has16Bits(quint32 types) { return types & (ZQM_DATA_WORD | ZQM_DATA_INT); }
 
     // The ends of what the data types hold, and a real where one is allowed.
-    static QStringList Constants(quint32 types)
-    {
+    static QStringList Constants(quint32 types) {
         QStringList out;
         if (const auto bounds = Bounds(types))
             out << QStringLiteral("K%1").arg(bounds->first) << QStringLiteral("K%1").arg(bounds->second);
@@ -296,11 +291,11 @@ private:
     }
 
     // Constants just past what the data types hold; past 32 bits nothing holds them.
-    static QStringList ConstantsPast(quint32 types)
-    {
+    static QStringList ConstantsPast(quint32 types) {
         QStringList out{QStringLiteral("K99999999999")};
         if (const auto bounds = Bounds(types)) {
-            out << QStringLiteral("K%1").arg(bounds->first - 1) << QStringLiteral("K%1").arg(bounds->second + 1);
+            out << QStringLiteral("K%1").arg(bounds->first - 1)
+                << QStringLiteral("K%1").arg(bounds->second + 1);
             out << (Has32Bits(types) ? QStringLiteral("H1FFFFFFFF") : QStringLiteral("H1FFFF"));
         }
         if (!(types & ZQM_DATA_REAL))
@@ -314,22 +309,23 @@ private:
     mutable QHash<QString, QString> m_readOnly;
 };
 
-QList<Entry> Entries(IInstructionDobrin* instruction)
-{
+QList<Entry> Entries(IInstructionDobrin* instruction) {
     QStringList names;
     instruction->GetAllILOperand(names);
     QList<Entry> entries;
     for (const QString& name : names) {
         tagInstructionInfo info;
         Entry entry{name, {}};
-        const QString path = QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + name + QStringLiteral("/operand");
+        const QString path =
+            QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + name + QStringLiteral("/operand");
         QList<quint32> kinds, indexKinds, types, directions, optional;
         if (!instruction->GetInstructionInfo(name, info) ||
             (info.nOperandNum && (!instruction->GetOperandInputTypes(path, kinds, indexKinds) ||
                                   !instruction->GetOperandTypes(path, types, directions, &optional))))
             return {};
         for (qsizetype i = 0; i < kinds.size(); ++i) {
-            Operand op{kinds[i], indexKinds.value(i), types.value(i), directions.value(i), optional.value(i) != 0};
+            Operand op{kinds[i], indexKinds.value(i), types.value(i), directions.value(i),
+                       optional.value(i) != 0};
             quint32 flags = 0;
             instruction->GetOperandKnRange(name, int(i), op.knMax, op.knMin, flags);
             entry.operands << op;
@@ -341,8 +337,7 @@ QList<Entry> Entries(IInstructionDobrin* instruction)
 
 class CatalogueSweepTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(CatalogueSweepTest, EntriesAndCheckerAgree)
-{
+TEST_P(CatalogueSweepTest, EntriesAndCheckerAgree) {
     const QString model = QString::fromLatin1(GetParam());
     dobrintest::ModelInterfaces m = dobrintest::OpenModel(model);
     ASSERT_TRUE(m.hardware && m.instruction);
@@ -371,7 +366,8 @@ TEST_P(CatalogueSweepTest, EntriesAndCheckerAgree)
         // The other end of an element range takes the same text, since both ends name one kind.
         const auto rangeEnds = [&](qsizetype i, qsizetype operand) {
             return operand >= 0 && (i == operand + 1 || i + 1 == operand) &&
-                   (e.operands[i].kinds & compiler::kFlagRange) && (e.operands[operand].kinds & compiler::kFlagRange);
+                   (e.operands[i].kinds & compiler::kFlagRange) &&
+                   (e.operands[operand].kinds & compiler::kFlagRange);
         };
         // The line of the first forms with one operand written in another form (or all operands but
         // the optional ones at the end); valid tells whether the checker must take it.
@@ -382,9 +378,10 @@ TEST_P(CatalogueSweepTest, EntriesAndCheckerAgree)
             const QString line = (e.name + u' ' + texts.join(u' ')).trimmed();
             tagCheckResult r;
             if (checker.Check(line, r) != valid)
-                found.insert(key(e, operand, form.name),
-                             valid ? QStringLiteral("checker refuses \"%1\": %2").arg(line, r.lstMsgCodes.join(u' '))
-                                   : QStringLiteral("checker takes \"%1\"").arg(line));
+                found.insert(
+                    key(e, operand, form.name),
+                    valid ? QStringLiteral("checker refuses \"%1\": %2").arg(line, r.lstMsgCodes.join(u' '))
+                          : QStringLiteral("checker takes \"%1\"").arg(line));
         };
         const qsizetype all = e.operands.size();
         check(-1, {}, all, true);

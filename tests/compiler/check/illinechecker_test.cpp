@@ -32,8 +32,7 @@ struct Model {
 
 class ILLineCheckerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         s_symbols = new CGVTList;
         s_symbols->Add(std::make_unique<CGVTItem>(QStringLiteral("Start"), QStringLiteral("X0")));
         s_symbols->Add(std::make_unique<CGVTItem>(QStringLiteral("Total"), QStringLiteral("D10")));
@@ -48,20 +47,21 @@ protected:
             Model& m = (*s_models)[QString::fromLatin1(name)];
             m.interfaces = dobrintest::OpenModel(QString::fromLatin1(name));
             ASSERT_TRUE(m.interfaces.hardware && m.interfaces.instruction) << name;
-            m.checker = std::make_unique<CILLineChecker>(m.interfaces.hardware.get(), m.interfaces.instruction.get());
+            m.checker =
+                std::make_unique<CILLineChecker>(m.interfaces.hardware.get(), m.interfaces.instruction.get());
             m.checker->SetSymbols(s_symbols, s_globals, s_locals);
         }
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete s_models;
         delete s_locals;
         delete s_globals;
         delete s_symbols;
     }
-    static CILLineChecker& Checker(const char* model) { return *(*s_models)[QString::fromLatin1(model)].checker; }
-    static IHardwareDobrin* Hardware(const char* model)
-    {
+    static CILLineChecker& Checker(const char* model) {
+        return *(*s_models)[QString::fromLatin1(model)].checker;
+    }
+    static IHardwareDobrin* Hardware(const char* model) {
         return (*s_models)[QString::fromLatin1(model)].interfaces.hardware.get();
     }
 
@@ -88,8 +88,7 @@ struct Valid {
     int paramColumns;
 };
 
-TEST_F(ILLineCheckerTest, ValidLinesGiveTheirRecord)
-{
+TEST_F(ILLineCheckerTest, ValidLinesGiveTheirRecord) {
     const QList<quint16> none;
     const Valid cases[] = {
         // bit logic
@@ -119,7 +118,16 @@ TEST_F(ILLineCheckerTest, ValidLinesGiveTheirRecord)
         {"MR935", "BMOV D0 D100 K10", 5, 2, 3, "BMOV", {"D0", "D100", "K10"}, {6, 6, 4}, {0, 0, 1}, 3},
         // arithmetic
         {"MR935", "ADD D0 16#FFFF D2", 5, 2, 3, "ADD", {"D0", "16#FFFF", "D2"}, {6, 6, 6}, {0, 1, 0}, 3},
-        {"MR935", "DADD D0 K-2147483648 D4", 5, 2, 3, "DADD", {"D0", "K-2147483648", "D4"}, {24, 24, 24}, {0, 1, 0}, 3},
+        {"MR935",
+         "DADD D0 K-2147483648 D4",
+         5,
+         2,
+         3,
+         "DADD",
+         {"D0", "K-2147483648", "D4"},
+         {24, 24, 24},
+         {0, 1, 0},
+         3},
         {"MR935", "RADD R0 -1.5E3 D4", 5, 2, 3, "RADD", {"R0", "-1.5E3", "D4"}, {32, 32, 32}, {0, 1, 0}, 3},
         {"MR935", "INC D1", 5, 2, 3, "INC", {"D1"}, {6}, {0}, 1},
         // timers and counters
@@ -140,7 +148,8 @@ TEST_F(ILLineCheckerTest, ValidLinesGiveTheirRecord)
     for (const Valid& c : cases) {
         SCOPED_TRACE(std::string(c.model) + ": " + c.line);
         tagCheckResult r;
-        ASSERT_TRUE(Checker(c.model).Check(QString::fromLatin1(c.line), r)) << qPrintable(r.lstMsgCodes.join(u' '));
+        ASSERT_TRUE(Checker(c.model).Check(QString::fromLatin1(c.line), r))
+            << qPrintable(r.lstMsgCodes.join(u' '));
         EXPECT_EQ(r.wCheckKind, c.kind);
         EXPECT_EQ(r.wInsClass, c.insClass);
         EXPECT_EQ(r.nCheckCode, c.checkCode);
@@ -163,8 +172,7 @@ struct Invalid {
     int position;
 };
 
-void ILLineCheckerTest::ExpectRefused(const Invalid& c)
-{
+void ILLineCheckerTest::ExpectRefused(const Invalid& c) {
     SCOPED_TRACE(std::string(c.model) + ": " + c.line);
     tagCheckResult r;
     EXPECT_FALSE(Checker(c.model).Check(QString::fromUtf8(c.line), r));
@@ -176,8 +184,7 @@ void ILLineCheckerTest::ExpectRefused(const Invalid& c)
     EXPECT_TRUE(r.lstOperands.isEmpty()); // a failed check describes no instruction
 }
 
-TEST_F(ILLineCheckerTest, InvalidLinesGiveCodeAndPosition)
-{
+TEST_F(ILLineCheckerTest, InvalidLinesGiveCodeAndPosition) {
     const Invalid cases[] = {
         {"MR935", "FOO D0", CheckMessage::UnknownInstruction, 0, 0},
         {"MR410", "  MC_POWER K0 M0 M1 M2 D0", CheckMessage::UnknownInstruction, 0, 2},
@@ -224,8 +231,7 @@ TEST_F(ILLineCheckerTest, InvalidLinesGiveCodeAndPosition)
 }
 
 // Malformed and extreme operands each give their code; none crashes, loops or reads past the text.
-TEST_F(ILLineCheckerTest, OddOperandsGiveClearCodes)
-{
+TEST_F(ILLineCheckerTest, OddOperandsGiveClearCodes) {
     const Invalid cases[] = {
         {"MR935", "LD #", CheckMessage::MalformedOperand, 1, 3},
         {"MR935", "LD X", CheckMessage::UnknownSymbol, 1, 3},
@@ -253,8 +259,7 @@ TEST_F(ILLineCheckerTest, OddOperandsGiveClearCodes)
     EXPECT_FALSE(Checker("MR935").Check(QStringLiteral("LD ") + QString(5000, u'X'), r));
 }
 
-TEST_F(ILLineCheckerTest, ReadOnlyElementOfTheModelRefusedAsDestination)
-{
+TEST_F(ILLineCheckerTest, ReadOnlyElementOfTheModelRefusedAsDestination) {
     QString readOnly;
     for (int n = 0; n < 1024 && readOnly.isEmpty(); ++n)
         if (Hardware("MR935")->IsReadOnlyElement(QStringLiteral("SM%1").arg(n)))
@@ -266,8 +271,7 @@ TEST_F(ILLineCheckerTest, ReadOnlyElementOfTheModelRefusedAsDestination)
     EXPECT_EQ(r.lstMsgCodes, QStringList{MessageCode(CheckMessage::ReadOnlyDestination)});
 }
 
-TEST_F(ILLineCheckerTest, SymbolsLocalsAndCommentsFillTheRecord)
-{
+TEST_F(ILLineCheckerTest, SymbolsLocalsAndCommentsFillTheRecord) {
     tagCheckResult r;
     ASSERT_TRUE(Checker("MR935").Check(QStringLiteral("LD Start // motor on"), r));
     EXPECT_EQ(r.lstOperands, QStringList{QStringLiteral("Start")});
@@ -276,7 +280,7 @@ TEST_F(ILLineCheckerTest, SymbolsLocalsAndCommentsFillTheRecord)
 
     ASSERT_TRUE(Checker("MR935").Check(QStringLiteral("MOV #cnt D10 (* copy *)"), r));
     EXPECT_EQ(r.lstOperands, (QStringList{QStringLiteral("#cnt"), QStringLiteral("D10")}));
-    EXPECT_EQ(r.lstOperandKinds, (QList<quint16>{1, 0}));  // a variable, then an element
+    EXPECT_EQ(r.lstOperandKinds, (QList<quint16>{1, 0})); // a variable, then an element
     EXPECT_EQ(r.lstOperandPairs, (QStringList{QStringLiteral("V0"), QStringLiteral("Total")}));
     EXPECT_EQ(r.lstDataTypes, (QList<quint16>{ZQM_DATA_INT, 6}));
     EXPECT_EQ(r.strComment, QStringLiteral("copy"));
@@ -298,15 +302,15 @@ TEST_F(ILLineCheckerTest, SymbolsLocalsAndCommentsFillTheRecord)
     EXPECT_EQ(r.lstOperands.size(), 2);
 }
 
-TEST_F(ILLineCheckerTest, FunctionBlockGivesItsPins)
-{
+TEST_F(ILLineCheckerTest, FunctionBlockGivesItsPins) {
     tagCheckResult r;
     ASSERT_TRUE(Checker("MR935").Check(QStringLiteral("MC_POWER K0 M0 M1 M2 D0"), r));
     EXPECT_EQ(r.wCheckKind, 5);
     EXPECT_EQ(r.strInstruction, QStringLiteral("MC_Power"));
     EXPECT_EQ(r.bMultiRow, 1);
-    EXPECT_EQ(r.lstParamNames, (QStringList{QStringLiteral("Axis"), QStringLiteral("Status"), QStringLiteral("Busy"),
-                                            QStringLiteral("Error"), QStringLiteral("ErrorID")}));
+    EXPECT_EQ(r.lstParamNames,
+              (QStringList{QStringLiteral("Axis"), QStringLiteral("Status"), QStringLiteral("Busy"),
+                           QStringLiteral("Error"), QStringLiteral("ErrorID")}));
     EXPECT_EQ(r.lstParamKinds, (QList<quint32>{0, 1, 1, 1, 1}));
     // Only the axis is required; the status outputs may be left out or written "-".
     r.nOperandIndex = 2; // set by the operand input before the check, kept by it
@@ -319,8 +323,7 @@ TEST_F(ILLineCheckerTest, FunctionBlockGivesItsPins)
     EXPECT_FALSE(Checker("MR935").Check(QStringLiteral("MC_POWER -"), r));
 }
 
-TEST_F(ILLineCheckerTest, StCallsUseTheSameOperandChecks)
-{
+TEST_F(ILLineCheckerTest, StCallsUseTheSameOperandChecks) {
     tagCheckResult r;
     ASSERT_TRUE(Checker("MR935").Check(QStringLiteral("MOV(D0, D1);"), r));
     EXPECT_EQ(r.strInstruction, QStringLiteral("MOV"));

@@ -21,8 +21,7 @@ struct Line {
     std::optional<CheckMessage> refusal; // none: the line is valid
 };
 
-TEST(IoLinesTest, LinesOfTheFamiliesAgainstTheEntries)
-{
+TEST(IoLinesTest, LinesOfTheFamiliesAgainstTheEntries) {
     const Line lines[] = {
         // The pulse wizard's execute line: the outline table's start register as a number.
         {"MR410", "PLS 3000 2 Y0", {}},

@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(SFCStringHelperTest, StepNumbersAndRanges)
-{
+TEST(SFCStringHelperTest, StepNumbersAndRanges) {
     dobrintest::ModelInterfaces mr410 = dobrintest::OpenModel(QStringLiteral("MR410"));
     dobrintest::ModelInterfaces mr935 = dobrintest::OpenModel(QStringLiteral("MR935"));
     ASSERT_TRUE(mr410.hardware && mr935.hardware);
@@ -32,10 +31,10 @@ TEST(SFCStringHelperTest, StepNumbersAndRanges)
         int number, kind;
         bool small, large;
     };
-    const Case cases[] = {{0, 0, true, true},      {19, 0, true, true},       {20, 0, false, false},
-                          {19, 1, false, false},   {20, 1, true, true},       {1023, 1, true, true},
-                          {1024, 1, false, true},  {4095, 1, false, true},    {4096, 1, false, false},
-                          {-1, 1, false, false},   {500, 4, true, true}};
+    const Case cases[] = {{0, 0, true, true},     {19, 0, true, true},    {20, 0, false, false},
+                          {19, 1, false, false},  {20, 1, true, true},    {1023, 1, true, true},
+                          {1024, 1, false, true}, {4095, 1, false, true}, {4096, 1, false, false},
+                          {-1, 1, false, false},  {500, 4, true, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(CSFCStringHelper::CheckIDInRange(c.number, c.kind, mr410.hardware.get()), c.small)
             << c.number << " kind " << c.kind;
@@ -45,8 +44,7 @@ TEST(SFCStringHelperTest, StepNumbersAndRanges)
     EXPECT_FALSE(CSFCStringHelper::CheckIDInRange(20, 1, nullptr));
 }
 
-TEST(SFCStringHelperTest, StepTextsNamesAndChecks)
-{
+TEST(SFCStringHelperTest, StepTextsNamesAndChecks) {
     dobrintest::ModelInterfaces mr410 = dobrintest::OpenModel(QStringLiteral("MR410"));
     CGVTList symbols;
     symbols.Add(std::make_unique<CGVTItem>(QStringLiteral("Filling"), QStringLiteral("S25")));
@@ -68,18 +66,25 @@ TEST(SFCStringHelperTest, StepTextsNamesAndChecks)
     EXPECT_EQ(CSFCStringHelper::IsLADString(QStringLiteral("Motor"), &symbols), QStringLiteral("E0134"));
 
     IHardwareDobrin* hw = mr410.hardware.get();
-    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("S5"), 0, hw, &symbols), QStringLiteral("true"));
-    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("S25"), 0, hw, &symbols), QStringLiteral("E0132"));
-    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("Filling"), 1, hw, &symbols), QStringLiteral("true"));
-    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("S2000"), 1, hw, &symbols), QStringLiteral("E0132"));
-    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("Y0"), 5, hw, &symbols), QStringLiteral("E0131"));
-    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("S2000"), 5, hw, &symbols), QStringLiteral("true"));
-    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("Lad_2"), 2, hw, &symbols), QStringLiteral("true"));
-    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("Motor"), 2, hw, &symbols), QStringLiteral("E0134"));
+    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("S5"), 0, hw, &symbols),
+              QStringLiteral("true"));
+    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("S25"), 0, hw, &symbols),
+              QStringLiteral("E0132"));
+    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("Filling"), 1, hw, &symbols),
+              QStringLiteral("true"));
+    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("S2000"), 1, hw, &symbols),
+              QStringLiteral("E0132"));
+    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("Y0"), 5, hw, &symbols),
+              QStringLiteral("E0131"));
+    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("S2000"), 5, hw, &symbols),
+              QStringLiteral("true"));
+    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("Lad_2"), 2, hw, &symbols),
+              QStringLiteral("true"));
+    EXPECT_EQ(CSFCStringHelper::CheckSFCString(QStringLiteral("Motor"), 2, hw, &symbols),
+              QStringLiteral("E0134"));
 }
 
-TEST(SFCStringHelperTest, ReplaceByCaseAndWholeWord)
-{
+TEST(SFCStringHelperTest, ReplaceByCaseAndWholeWord) {
     struct Case {
         const char* text;
         const char* find;
@@ -98,7 +103,8 @@ TEST(SFCStringHelperTest, ReplaceByCaseAndWholeWord)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CSFCStringHelper::GetReplaceString(QString::fromLatin1(c.text), QString::fromLatin1(c.find),
-                                                     QString::fromLatin1(c.replace), c.matchCase, c.wholeWord),
+                                                     QString::fromLatin1(c.replace), c.matchCase,
+                                                     c.wholeWord),
                   QString::fromLatin1(c.expected))
             << c.text << " / " << c.find;
 }

@@ -31,8 +31,7 @@ constexpr quint32 kWord = ZQM_DATA_WORD | ZQM_DATA_INT;
 
 class StCheckerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         s_model = new dobrintest::ModelInterfaces(dobrintest::OpenModel(QStringLiteral("MR935")));
         ASSERT_TRUE(s_model->hardware && s_model->instruction);
         s_functions = new FakeInstructionDobrin;
@@ -58,8 +57,7 @@ protected:
         s_globals = new CCustomVarData;
         ASSERT_TRUE(s_globals->AddVar(QStringLiteral("Speed"))->SetDataTypeByStr(QStringLiteral("REAL")));
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete s_globals;
         delete s_locals;
         delete s_symbols;
@@ -67,8 +65,7 @@ protected:
         delete s_model;
     }
 
-    static quint32 Kinds(std::initializer_list<const char*> names)
-    {
+    static quint32 Kinds(std::initializer_list<const char*> names) {
         quint32 mask = 0;
         for (const tagCastType& kind : s_functions->castTypes) {
             for (const char* name : names)
@@ -76,8 +73,7 @@ protected:
         }
         return mask;
     }
-    static void AddFunction(const char* name, const QList<FakeOperand>& operands)
-    {
+    static void AddFunction(const char* name, const QList<FakeOperand>& operands) {
         FakeInstruction& entry = s_functions->stInstructions[QLatin1String(name)];
         entry.info.strName = QLatin1String(name);
         entry.info.nInsType = 12;
@@ -87,8 +83,7 @@ protected:
         entry.operands = operands;
     }
 
-    static CStChecker MakeChecker()
-    {
+    static CStChecker MakeChecker() {
         CStChecker checker(s_model->hardware.get(), s_functions);
         checker.SetSymbols(s_symbols, s_globals, s_locals);
         return checker;
@@ -101,35 +96,33 @@ protected:
     static inline CCustomVarData* s_globals = nullptr;
 };
 
-TEST_F(StCheckerTest, EveryStatementFormIsAccepted)
-{
-    const QString program = QStringLiteral(
-        "(* counts parts\r\n   over two lines *)\r\n"
-        "IF Start AND NOT M1 THEN\r\n"
-        "\tD0 := D0 + 1; // count\r\n"
-        "ELSIF X1 OR (D1 >= 16#10) & M2 THEN\r\n"
-        "\tMOV(D1, D2);\r\n"
-        "ELSE\r\n"
-        "\tRETURN;\r\n"
-        "END_IF;\r\n"
-        "CASE D0 OF\r\n"
-        "\t1: D3 := -32768;\r\n"
-        "\t2, 3: ;\r\n"
-        "\t4..9: D3 := ADD(D1, K5) * 2 MOD 7;\r\n"
-        "ELSE\r\n"
-        "\t;\r\n"
-        "END_CASE;\r\n"
-        "FOR #cnt := 0 TO 9 BY 1 DO\r\n"
-        "\tIF D0 > 100 THEN EXIT; END_IF;\r\n"
-        "\tIF D0 = 5 THEN CONTINUE; END_IF;\r\n"
-        "END_FOR;\r\n"
-        "GOTO 1;\r\n"
-        "LABEL 1:\r\n"
-        "WHILE M2 DO M2 := FALSE; END_WHILE;\r\n"
-        "REPEAT D4 := D4 ** 2; UNTIL D4 <> 1000 END_REPEAT;\r\n"
-        "TON(IN := X0, PT := 100, Q => Y0);\r\n"
-        "Speed := 1.5E3;\r\n"
-        "MOV(IN := 2#1010, OUT => D5);\r\n");
+TEST_F(StCheckerTest, EveryStatementFormIsAccepted) {
+    const QString program = QStringLiteral("(* counts parts\r\n   over two lines *)\r\n"
+                                           "IF Start AND NOT M1 THEN\r\n"
+                                           "\tD0 := D0 + 1; // count\r\n"
+                                           "ELSIF X1 OR (D1 >= 16#10) & M2 THEN\r\n"
+                                           "\tMOV(D1, D2);\r\n"
+                                           "ELSE\r\n"
+                                           "\tRETURN;\r\n"
+                                           "END_IF;\r\n"
+                                           "CASE D0 OF\r\n"
+                                           "\t1: D3 := -32768;\r\n"
+                                           "\t2, 3: ;\r\n"
+                                           "\t4..9: D3 := ADD(D1, K5) * 2 MOD 7;\r\n"
+                                           "ELSE\r\n"
+                                           "\t;\r\n"
+                                           "END_CASE;\r\n"
+                                           "FOR #cnt := 0 TO 9 BY 1 DO\r\n"
+                                           "\tIF D0 > 100 THEN EXIT; END_IF;\r\n"
+                                           "\tIF D0 = 5 THEN CONTINUE; END_IF;\r\n"
+                                           "END_FOR;\r\n"
+                                           "GOTO 1;\r\n"
+                                           "LABEL 1:\r\n"
+                                           "WHILE M2 DO M2 := FALSE; END_WHILE;\r\n"
+                                           "REPEAT D4 := D4 ** 2; UNTIL D4 <> 1000 END_REPEAT;\r\n"
+                                           "TON(IN := X0, PT := 100, Q => Y0);\r\n"
+                                           "Speed := 1.5E3;\r\n"
+                                           "MOV(IN := 2#1010, OUT => D5);\r\n");
     QList<StMessage> messages;
     const auto checked = MakeChecker().CheckProgram(program, messages);
     ASSERT_TRUE(checked) << messages.value(0).code.toStdString() << " line " << messages.value(0).pos.line
@@ -138,8 +131,7 @@ TEST_F(StCheckerTest, EveryStatementFormIsAccepted)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(StCheckerTest, RecordListsTheOperandsAndTheCall)
-{
+TEST_F(StCheckerTest, RecordListsTheOperandsAndTheCall) {
     tagCheckResult r;
     CStChecker checker = MakeChecker();
     ASSERT_TRUE(checker.Check(QStringLiteral("mov(K4X0, d1); // copy"), r));
@@ -151,7 +143,8 @@ TEST_F(StCheckerTest, RecordListsTheOperandsAndTheCall)
     EXPECT_EQ(r.strInstruction, QStringLiteral("MOV"));
     EXPECT_EQ(r.lstOperands, (QStringList{QStringLiteral("D0"), QStringLiteral("D1")}));
     ASSERT_TRUE(checker.Check(QStringLiteral("#cnt := #cnt + 1;"), r));
-    EXPECT_EQ(r.lstOperands, (QStringList{QStringLiteral("#cnt"), QStringLiteral("#cnt"), QStringLiteral("1")}));
+    EXPECT_EQ(r.lstOperands,
+              (QStringList{QStringLiteral("#cnt"), QStringLiteral("#cnt"), QStringLiteral("1")}));
     EXPECT_EQ(r.lstOperandKinds, (QList<quint16>{1, 1, 0}));
     EXPECT_TRUE(r.strInstruction.isEmpty());
 }
@@ -165,8 +158,7 @@ struct Refused {
 };
 
 // The text is refused and its first message is the expected one; `alone`: and the only one.
-void ExpectRefused(CStChecker& checker, const Refused& c, bool alone)
-{
+void ExpectRefused(CStChecker& checker, const Refused& c, bool alone) {
     QList<StMessage> messages;
     EXPECT_FALSE(checker.CheckProgram(QString::fromLatin1(c.text), messages)) << c.text;
     ASSERT_FALSE(messages.isEmpty()) << c.text;
@@ -179,8 +171,7 @@ void ExpectRefused(CStChecker& checker, const Refused& c, bool alone)
     EXPECT_EQ(messages.first().pos.column, c.column) << c.text;
 }
 
-TEST_F(StCheckerTest, FaultsGiveCodeArgumentLineAndColumn)
-{
+TEST_F(StCheckerTest, FaultsGiveCodeArgumentLineAndColumn) {
     const auto st = [](StError e) { return StMessageCode(e); };
     const auto il = [](CheckMessage m) { return MessageCode(m); };
     const Refused cases[] = {
@@ -228,20 +219,20 @@ TEST_F(StCheckerTest, FaultsGiveCodeArgumentLineAndColumn)
         ExpectRefused(checker, c, false);
 }
 
-TEST_F(StCheckerTest, EveryFaultOfAParsedProgramIsReported)
-{
+TEST_F(StCheckerTest, EveryFaultOfAParsedProgramIsReported) {
     tagCheckResult r;
     CStChecker checker = MakeChecker();
     EXPECT_FALSE(checker.Check(QStringLiteral("D0 := D99999;\nFOO();\nD1 := 1;"), r));
-    EXPECT_EQ(r.lstMsgCodes, (QStringList{MessageCode(CheckMessage::BeyondRange), StMessageCode(StError::UnknownFunction)}));
+    EXPECT_EQ(r.lstMsgCodes,
+              (QStringList{MessageCode(CheckMessage::BeyondRange), StMessageCode(StError::UnknownFunction)}));
     EXPECT_EQ(r.lstPositions, (QList<int>{6, 14}));
     EXPECT_EQ(r.lstMsgArgs2, (QList<int>{0, 1})); // the lines
 }
 
-TEST_F(StCheckerTest, DeepNestingIsRefusedNotFollowed)
-{
+TEST_F(StCheckerTest, DeepNestingIsRefusedNotFollowed) {
     CStChecker checker = MakeChecker();
-    const QString brackets = QStringLiteral("D0 := ") + QString(100000, u'(') + u'1' + QString(100000, u')') + u';';
+    const QString brackets =
+        QStringLiteral("D0 := ") + QString(100000, u'(') + u'1' + QString(100000, u')') + u';';
     QString blocks;
     for (int i = 0; i < 20000; ++i)
         blocks += QStringLiteral("IF X0 THEN ");
@@ -264,12 +255,12 @@ TEST_F(StCheckerTest, DeepNestingIsRefusedNotFollowed)
     EXPECT_TRUE(checker.CheckProgram(QStringLiteral("D0 := ((((((((D1 + 1))))))));"), messages));
 }
 
-TEST_F(StCheckerTest, ProgramUnitsAreCalledByName)
-{
+TEST_F(StCheckerTest, ProgramUnitsAreCalledByName) {
     CStChecker checker = MakeChecker();
     QList<StMessage> messages;
     EXPECT_FALSE(checker.CheckProgram(QStringLiteral("Filler(D0, Y0);"), messages));
-    checker.SetUnitLookup([](const QString& name) { return name.compare(u"FILLER", Qt::CaseInsensitive) == 0; });
+    checker.SetUnitLookup(
+        [](const QString& name) { return name.compare(u"FILLER", Qt::CaseInsensitive) == 0; });
     EXPECT_TRUE(checker.CheckProgram(QStringLiteral("Filler(D0, Y0);"), messages));
     // Its arguments are still checked as operands.
     messages.clear();
@@ -278,8 +269,7 @@ TEST_F(StCheckerTest, ProgramUnitsAreCalledByName)
 }
 
 // Each line alone: BOOL values and numbers where they fit, bitwise logic on words, time literals.
-TEST_F(StCheckerTest, TypesThatFitAreAccepted)
-{
+TEST_F(StCheckerTest, TypesThatFitAreAccepted) {
     const char* const lines[] = {
         "D0 := D1 AND 16#FF OR NOT D2;",
         "Y0 := NOT X0 OR M0 XOR (D0 > 5) & D1.3;",
@@ -298,12 +288,12 @@ TEST_F(StCheckerTest, TypesThatFitAreAccepted)
     for (const char* line : lines) {
         QList<StMessage> messages;
         EXPECT_TRUE(checker.CheckProgram(QString::fromLatin1(line), messages))
-            << line << ": " << messages.value(0).code.toStdString() << " column " << messages.value(0).pos.column;
+            << line << ": " << messages.value(0).code.toStdString() << " column "
+            << messages.value(0).pos.column;
     }
 }
 
-TEST_F(StCheckerTest, TypeFaultsAndBadTimesGiveOneMessageWhereTheyAre)
-{
+TEST_F(StCheckerTest, TypeFaultsAndBadTimesGiveOneMessageWhereTheyAre) {
     const auto st = [](StError e) { return StMessageCode(e); };
     const Refused cases[] = {
         {"D0 := X0 + 1;", st(StError::NumberExpected), 0, 0, 6},
@@ -340,10 +330,10 @@ TEST_F(StCheckerTest, TypeFaultsAndBadTimesGiveOneMessageWhereTheyAre)
         ExpectRefused(checker, c, true);
 }
 
-TEST(StTextTest, EveryMessageCodeHasItsTexts)
-{
+TEST(StTextTest, EveryMessageCodeHasItsTexts) {
     for (const char* language : {"1033", "2052"}) {
-        QFile file(QStringLiteral(LADRION_CONFIG_DIR "/lang/") + QLatin1String(language) + QStringLiteral(".lang"));
+        QFile file(QStringLiteral(LADRION_CONFIG_DIR "/lang/") + QLatin1String(language) +
+                   QStringLiteral(".lang"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
         const QString text = QString::fromUtf8(file.readAll());
         for (int e = 0; e <= int(StError::AssignMismatch); ++e)
@@ -351,20 +341,25 @@ TEST(StTextTest, EveryMessageCodeHasItsTexts)
     }
 }
 
-TEST(StTextTest, StructuredTextIsToldFromAnIlLine)
-{
+TEST(StTextTest, StructuredTextIsToldFromAnIlLine) {
     const std::pair<const char*, bool> cases[] = {
-        {"LD X0", false},           {"MOV D0 D1 // a;b := c", false}, {"MOV(D0, D1)", false},
-        {"FOR K10", false},         {"", false},                      {"MOV(D0, D1);", true},
-        {"D0 := 1", true},          {"IF X0 THEN", true},             {"Y0 := 1;\nY1 := 0;", true},
-        {"END_IF", true},           {"D0 := 'open", true},
+        {"LD X0", false},
+        {"MOV D0 D1 // a;b := c", false},
+        {"MOV(D0, D1)", false},
+        {"FOR K10", false},
+        {"", false},
+        {"MOV(D0, D1);", true},
+        {"D0 := 1", true},
+        {"IF X0 THEN", true},
+        {"Y0 := 1;\nY1 := 0;", true},
+        {"END_IF", true},
+        {"D0 := 'open", true},
     };
     for (const auto& [text, st] : cases)
         EXPECT_EQ(compiler::IsStructuredText(QString::fromLatin1(text)), st) << text;
 }
 
-TEST(StTextTest, TheIdeCheckerTakesStructuredTextAndIlLines)
-{
+TEST(StTextTest, TheIdeCheckerTakesStructuredTextAndIlLines) {
     dobrintest::ModelInterfaces model = dobrintest::OpenModel(QStringLiteral("MR935"));
     ASSERT_TRUE(model.instruction);
     CDataManageCenter hub;

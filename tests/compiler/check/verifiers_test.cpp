@@ -21,8 +21,7 @@ struct ReleasedExecuter {
 };
 using Executer = std::unique_ptr<ICompileExecuter, ReleasedExecuter>;
 
-TEST(VerifiersTest, IlCheckerFollowsTheModelOfTheHub)
-{
+TEST(VerifiersTest, IlCheckerFollowsTheModelOfTheHub) {
     dobrintest::ModelInterfaces mr410 = dobrintest::OpenModel(QStringLiteral("MR410"));
     dobrintest::ModelInterfaces mr935 = dobrintest::OpenModel(QStringLiteral("MR935"));
     ASSERT_TRUE(mr410.instruction && mr935.instruction);
@@ -46,14 +45,13 @@ TEST(VerifiersTest, IlCheckerFollowsTheModelOfTheHub)
 struct DbCase {
     const char* line;
     bool valid;
-    QStringList operands;     // when valid
-    CheckMessage message;     // when invalid
+    QStringList operands; // when valid
+    CheckMessage message; // when invalid
     int argument;
     int position;
 };
 
-TEST(VerifiersTest, DataBlockLines)
-{
+TEST(VerifiersTest, DataBlockLines) {
     Executer withR(ICompilerCreater().CreateDBVerifier(nullptr, 7999, 32767));
     Executer withoutR(ICompilerCreater().CreateDBVerifier(nullptr, 7999, -1));
     const DbCase cases[] = {
@@ -93,10 +91,10 @@ TEST(VerifiersTest, DataBlockLines)
 }
 
 // Every message code a check can give has its text in both language tables.
-TEST(VerifiersTest, EveryMessageCodeHasItsTexts)
-{
+TEST(VerifiersTest, EveryMessageCodeHasItsTexts) {
     for (const char* language : {"1033", "2052"}) {
-        QFile file(QStringLiteral(LADRION_CONFIG_DIR "/lang/") + QLatin1String(language) + QStringLiteral(".lang"));
+        QFile file(QStringLiteral(LADRION_CONFIG_DIR "/lang/") + QLatin1String(language) +
+                   QStringLiteral(".lang"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
         const QString text = QString::fromUtf8(file.readAll());
         for (int m = 0; m <= int(CheckMessage::NoModel); ++m)

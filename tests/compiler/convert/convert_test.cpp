@@ -99,17 +99,30 @@ TEST(LadderToIL, BlocksAndStackInstructions) {
     };
     const Case cases[] = {
         {"two parallel blocks in series",
-         {{0, 0, On, "X0"}, {0, 1, On, "X2", true}, {0, 2, Coil, "Y0", true}, {1, 0, On, "X1"}, {1, 1, On, "X3"}},
+         {{0, 0, On, "X0"},
+          {0, 1, On, "X2", true},
+          {0, 2, Coil, "Y0", true},
+          {1, 0, On, "X1"},
+          {1, 1, On, "X3"}},
          "LD X0\nOR X1\nLD X2\nOR X3\nANB\nOUT Y0"},
         {"series inside a parallel",
          {{0, 0, On, "X0"}, {0, 1, On, "X1"}, {0, 2, Coil, "Y0", true}, {1, 0, On, "X2"}, {1, 1, HLine, ""}},
          "LD X0\nAND X1\nOR X2\nOUT Y0"},
         {"two outputs parting after a contact",
-         {{0, 0, On, "X0"}, {0, 1, On, "X1", true}, {0, 2, Coil, "Y0"}, {1, 1, Off, "X2"}, {1, 2, Coil, "Y1"}},
+         {{0, 0, On, "X0"},
+          {0, 1, On, "X1", true},
+          {0, 2, Coil, "Y0"},
+          {1, 1, Off, "X2"},
+          {1, 2, Coil, "Y1"}},
          "LD X0\nMPS\nAND X1\nOUT Y0\nMPP\nANI X2\nOUT Y1"},
         {"three outputs: push, read, pop",
-         {{0, 0, On, "X0"}, {0, 1, On, "X1", true}, {0, 2, Coil, "Y0"}, {1, 1, On, "X2", true}, {1, 2, Coil, "Y1"},
-          {2, 1, On, "X3"}, {2, 2, Inst, "MOV K1 D0"}},
+         {{0, 0, On, "X0"},
+          {0, 1, On, "X1", true},
+          {0, 2, Coil, "Y0"},
+          {1, 1, On, "X2", true},
+          {1, 2, Coil, "Y1"},
+          {2, 1, On, "X3"},
+          {2, 2, Inst, "MOV K1 D0"}},
          "LD X0\nMPS\nAND X1\nOUT Y0\nMRD\nAND X2\nOUT Y1\nMPP\nAND X3\nMOV K1 D0"},
         {"coil before a further contact needs no stack",
          {{0, 0, On, "X0"}, {0, 1, Coil, "Y0", true}, {1, 1, On, "X1"}, {1, 2, Coil, "Y1"}},
@@ -138,15 +151,33 @@ TEST(LadderToIL, NetworksWithoutAListFormAreRefused) {
     };
     const Case cases[] = {
         {"an empty cell cuts the contact off the rail",
-         {{0, 0, On, "X0"}, {0, 1, Coil, "Y0"}, {1, 1, On, "X1"}, {1, 2, Coil, "Y1"}}, ConvertCode::NotOnRail, 1, 1},
-        {"a rising edge cannot open a block", {{0, 0, CLDElement::ContactUp, ""}, {0, 1, Coil, "Y0"}},
-         ConvertCode::ContactPlaceRefused, 0, 0},
-        {"contacts that lead to no output", {{0, 0, On, "X0"}, {0, 1, On, "X1"}}, ConvertCode::DanglingContacts, 0, 0},
+         {{0, 0, On, "X0"}, {0, 1, Coil, "Y0"}, {1, 1, On, "X1"}, {1, 2, Coil, "Y1"}},
+         ConvertCode::NotOnRail,
+         1,
+         1},
+        {"a rising edge cannot open a block",
+         {{0, 0, CLDElement::ContactUp, ""}, {0, 1, Coil, "Y0"}},
+         ConvertCode::ContactPlaceRefused,
+         0,
+         0},
+        {"contacts that lead to no output",
+         {{0, 0, On, "X0"}, {0, 1, On, "X1"}},
+         ConvertCode::DanglingContacts,
+         0,
+         0},
         // X2 bridges the two paths X0-X1 and X3-X4 (no form of blocks and stacks for it).
         {"bridge",
-         {{0, 0, On, "X0"}, {0, 1, On, "X1", true}, {0, 2, HLine, ""}, {0, 3, Coil, "Y0", true},
-          {1, 1, On, "X2"}, {1, 2, On, "X4", true}, {2, 0, On, "X3"}, {2, 1, HLine, ""}},
-         ConvertCode::BridgeNetwork, -2, -2},
+         {{0, 0, On, "X0"},
+          {0, 1, On, "X1", true},
+          {0, 2, HLine, ""},
+          {0, 3, Coil, "Y0", true},
+          {1, 1, On, "X2"},
+          {1, 2, On, "X4", true},
+          {2, 0, On, "X3"},
+          {2, 1, HLine, ""}},
+         ConvertCode::BridgeNetwork,
+         -2,
+         -2},
     };
     for (const Case& c : cases) {
         CLDData d;
@@ -176,7 +207,8 @@ TEST(ILToLadder, RoundTripKeepsTheList) {
     };
     for (const char* program : programs) {
         ConvertIssue issue;
-        EXPECT_EQ(RoundTrip(Lines(program), &issue), Lines(program)) << program << " " << issue.strCode.toStdString();
+        EXPECT_EQ(RoundTrip(Lines(program), &issue), Lines(program))
+            << program << " " << issue.strCode.toStdString();
     }
 }
 
@@ -314,6 +346,8 @@ TEST_F(ConvertExecuterTest, FailureWritesNothingAndReportsWhere) {
 }
 
 TEST(ConvertedPath, NewExtensionReplacesTheOld) {
-    EXPECT_EQ(ConvertedPath(QStringLiteral("/p/POUS/PUMP.IL"), CONVERT_LD), QStringLiteral("/p/POUS/PUMP.LD"));
-    EXPECT_EQ(ConvertedPath(QStringLiteral("/p.d/POUS/MAIN"), CONVERT_IL), QStringLiteral("/p.d/POUS/MAIN.IL"));
+    EXPECT_EQ(ConvertedPath(QStringLiteral("/p/POUS/PUMP.IL"), CONVERT_LD),
+              QStringLiteral("/p/POUS/PUMP.LD"));
+    EXPECT_EQ(ConvertedPath(QStringLiteral("/p.d/POUS/MAIN"), CONVERT_IL),
+              QStringLiteral("/p.d/POUS/MAIN.IL"));
 }

@@ -106,9 +106,12 @@ TEST(ChartToIL, DivergencesConvergenceAndReset) {
           {4, 2, Step, "S22"},
           {6, 1, Tran, "", "LD X4\nTRANS"},
           {7, 1, Jump, "S0"}},
-         {{1, 0, 1, 1, 0, 1, 0}, {1, 1, 0, 1, 1, 0, 0},   // selective divergence
-          {3, 1, 1, 1, 0, 1, 1}, {3, 2, 0, 1, 1, 0, 1},   // simultaneous divergence
-          {5, 1, 1, 1, 0, 1, 1}, {5, 2, 1, 0, 1, 0, 1}}); // simultaneous convergence
+         {{1, 0, 1, 1, 0, 1, 0},
+          {1, 1, 0, 1, 1, 0, 0}, // selective divergence
+          {3, 1, 1, 1, 0, 1, 1},
+          {3, 2, 0, 1, 1, 0, 1}, // simultaneous divergence
+          {5, 1, 1, 1, 0, 1, 1},
+          {5, 2, 1, 0, 1, 0, 1}}); // simultaneous convergence
     EXPECT_EQ(ToIL(chart), Lines("LD SM2\nSET S0\n"
                                  "STL S0\nAND X1\nSET S20\nRST S0\n"
                                  "STL S0\nAND X2\nSET S21\nSET S22\nRST S0\n"
@@ -129,14 +132,19 @@ TEST(ChartToIL, StepsNamedBySymbolsBecomeTheirAddresses) {
     CGVTList symbols;
     symbols.Add(std::make_unique<CGVTItem>(QStringLiteral("Fill"), QStringLiteral("S21")));
     CSFCData chart;
-    Fill(chart, {{0, 0, InitStep, "S0"}, {1, 0, Tran, "", "LD X1\nTRANS"}, {2, 0, Step, "Fill"},
-                 {3, 0, Tran, "", "LD X2\nTRANS"}, {4, 0, Jump, "fill"}});
+    Fill(chart, {{0, 0, InitStep, "S0"},
+                 {1, 0, Tran, "", "LD X1\nTRANS"},
+                 {2, 0, Step, "Fill"},
+                 {3, 0, Tran, "", "LD X2\nTRANS"},
+                 {4, 0, Jump, "fill"}});
     QStringList lines;
     QList<ChartPlace> places;
     ChartIssue issue;
     EXPECT_TRUE(ChartToILLines(chart, &symbols, lines, places, issue));
     CSFCElemBase::SetGVTList(nullptr); // the elements keep the table for later translations
-    EXPECT_EQ(lines, Lines("LD SM2\nSET S0\nSTL S0\nAND X1\nSET S21\nRST S0\nSTL S21\nAND X2\nSET S21\nRST S21\nRET"));
+    EXPECT_EQ(
+        lines,
+        Lines("LD SM2\nSET S0\nSTL S0\nAND X1\nSET S21\nRST S0\nSTL S21\nAND X2\nSET S21\nRST S21\nRET"));
 }
 
 TEST(ChartToIL, ChartsWithoutAStepProgramAreRefused) {
@@ -147,19 +155,33 @@ TEST(ChartToIL, ChartsWithoutAStepProgramAreRefused) {
         ChartCode code;
         int key;
     } cases[] = {
-        {"transition without a step above", {{0, 0, Tran, "", "LD X1\nTRANS"}, {1, 0, Step, "S20"}}, {},
-         ChartCode::NoSourceStep, Key(0, 0)},
-        {"transition leading nowhere", {{0, 0, InitStep, "S0"}, {1, 0, Tran, "", "LD X1\nTRANS"}}, {},
-         ChartCode::NoTarget, Key(1, 0)},
-        {"condition without TRANS", {{0, 0, InitStep, "S0"}, {1, 0, Tran, "", "LD X1\nOUT Y0"}, {2, 0, Step, "S20"}},
-         {}, ChartCode::TransitionCondition, Key(1, 0)},
-        {"jump to no step", {{0, 0, InitStep, "S0"}, {1, 0, Tran, "", "LD X1\nTRANS"}, {2, 0, Jump, "S30"}}, {},
-         ChartCode::JumpTarget, Key(2, 0)},
+        {"transition without a step above",
+         {{0, 0, Tran, "", "LD X1\nTRANS"}, {1, 0, Step, "S20"}},
+         {},
+         ChartCode::NoSourceStep,
+         Key(0, 0)},
+        {"transition leading nowhere",
+         {{0, 0, InitStep, "S0"}, {1, 0, Tran, "", "LD X1\nTRANS"}},
+         {},
+         ChartCode::NoTarget,
+         Key(1, 0)},
+        {"condition without TRANS",
+         {{0, 0, InitStep, "S0"}, {1, 0, Tran, "", "LD X1\nOUT Y0"}, {2, 0, Step, "S20"}},
+         {},
+         ChartCode::TransitionCondition,
+         Key(1, 0)},
+        {"jump to no step",
+         {{0, 0, InitStep, "S0"}, {1, 0, Tran, "", "LD X1\nTRANS"}, {2, 0, Jump, "S30"}},
+         {},
+         ChartCode::JumpTarget,
+         Key(2, 0)},
         {"step twice", {{0, 0, InitStep, "S0"}, {0, 2, Step, "S0"}}, {}, ChartCode::StepTwice, Key(0, 2)},
         {"step that is no step element", {{0, 0, Step, "M20"}}, {}, ChartCode::StepAddress, Key(0, 0)},
         {"one step into two transitions over a double line",
          {{0, 0, InitStep, "S0"}, {2, 0, Tran, "", "LD X1\nTRANS"}, {2, 1, Tran, "", "LD X2\nTRANS"}},
-         {{1, 0, 1, 1, 0, 1, 1}, {1, 1, 0, 1, 1, 0, 1}}, ChartCode::BranchShape, Key(0, 0)},
+         {{1, 0, 1, 1, 0, 1, 1}, {1, 1, 0, 1, 1, 0, 1}},
+         ChartCode::BranchShape,
+         Key(0, 0)},
     };
     for (const auto& c : cases) {
         CSFCData chart;
@@ -206,8 +228,10 @@ TEST(ILToChart, ListsWithoutAStepStructureAreRefused) {
         {"no step at all", "LD X0\nOUT Y0", ChartCode::NotStepProgram, -1},
         {"network between the steps", "STL S0\nAND X1\nSET S20\nRST S0\nLD X9\nOUT Y9\nSTL S20\nOUT Y1\nRET",
          ChartCode::NotStepProgram, 4},
-        {"lines of a step apart", "STL S0\nOUT Y0\nSTL S20\nOUT Y1\nSTL S0\nOUT Y2\nRET", ChartCode::NotStepProgram, 4},
-        {"joined steps apart", "STL S0\nAND S20\nAND X1\nSET S21\nRST S0\nRST S20\nRET", ChartCode::JoinedSteps, -1},
+        {"lines of a step apart", "STL S0\nOUT Y0\nSTL S20\nOUT Y1\nSTL S0\nOUT Y2\nRET",
+         ChartCode::NotStepProgram, 4},
+        {"joined steps apart", "STL S0\nAND S20\nAND X1\nSET S21\nRST S0\nRST S20\nRET",
+         ChartCode::JoinedSteps, -1},
         {"outputs the chart writes otherwise", "STL S0\nAND X1\nRST S0\nSET S20\nSTL S20\nOUT Y0\nRET",
          ChartCode::ReadBackDiffers, -1},
     };

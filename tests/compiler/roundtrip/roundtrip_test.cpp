@@ -59,9 +59,10 @@ protected:
             ASSERT_TRUE(QDir(dir.path()).mkpath(QLatin1String(folder)));
 
         CLDData main;
-        for (const auto& [row, col, kind, text] :
-             {std::tuple{0, 0, CLDElement::ContactOn, "X0"}, {0, 1, CLDElement::Coil, "Y0"},
-              {1, 0, CLDElement::ContactOff, "M3"}, {1, 1, CLDElement::Inst, "MOV H1F D5"}}) {
+        for (const auto& [row, col, kind, text] : {std::tuple{0, 0, CLDElement::ContactOn, "X0"},
+                                                   {0, 1, CLDElement::Coil, "Y0"},
+                                                   {1, 0, CLDElement::ContactOff, "M3"},
+                                                   {1, 1, CLDElement::Inst, "MOV H1F D5"}}) {
             CLDElementPtr e = CLDData::CreateCorrespondElem(kind);
             e->m_strText = QString::fromLatin1(text);
             main.PlaceElem(e, row, col);
@@ -128,8 +129,9 @@ TEST_F(RoundTrip, DownloadUploadRebuildGivesTheProjectBack) {
 
     ASSERT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     for (const auto& part : kParts)
-        ASSERT_EQ(CCommunicater::Download(Path("Down/") + QLatin1String(part.name), EnumCommunicaterCmd(part.command),
-                                          nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+        ASSERT_EQ(CCommunicater::Download(Path("Down/") + QLatin1String(part.name),
+                                          EnumCommunicaterCmd(part.command), nullptr, EXECUTE_SYNC,
+                                          LEVEL_URGENT),
                   COMM_RESULT_DONE)
             << part.name;
 
@@ -137,13 +139,15 @@ TEST_F(RoundTrip, DownloadUploadRebuildGivesTheProjectBack) {
     std::uint16_t compiled = 0;
     ASSERT_TRUE(CZQMFile::GetFileCRCValue(Path("Down/PLCAPP.UCD"), compiled));
     tagProgramCheck check;
-    ASSERT_EQ(CCommunicater::ProgramValidate(&check, CMD_PROGRAM_CHECK, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::ProgramValidate(&check, CMD_PROGRAM_CHECK, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
     EXPECT_EQ(check.wCheck, compiled);
 
     PostedResult progress; // an upload needs a window for its progress
     for (const auto& part : kParts) {
         const QString up = Path("UpLoad/") + QLatin1String(part.name);
-        ASSERT_EQ(CCommunicater::Upload(up, EnumCommunicaterCmd(part.command + 6), &progress, EXECUTE_SYNC, LEVEL_URGENT),
+        ASSERT_EQ(CCommunicater::Upload(up, EnumCommunicaterCmd(part.command + 6), &progress, EXECUTE_SYNC,
+                                        LEVEL_URGENT),
                   COMM_RESULT_DONE)
             << part.name;
         EXPECT_EQ(ReadAll(up), ReadAll(Path("Down/") + QLatin1String(part.name))) << part.name;
@@ -154,7 +158,8 @@ TEST_F(RoundTrip, DownloadUploadRebuildGivesTheProjectBack) {
     hub.GetPOUTable()->GetPOUInfoList() = {stale};
     ASSERT_EQ(Compile(CMP_REBUILD), 0) << CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE);
     EXPECT_EQ(hub.GetPOUTable()->GetPOUInfoList(), pous);
-    for (const auto& [temp, source] : {std::pair{"Temp/MAIN.LD", "POUS/MAIN.LD"}, {"Temp/SUB2.IL", "POUS/SUB2.IL"},
+    for (const auto& [temp, source] : {std::pair{"Temp/MAIN.LD", "POUS/MAIN.LD"},
+                                       {"Temp/SUB2.IL", "POUS/SUB2.IL"},
                                        {"Temp/DatBlock.DB", "DATA/DatBlock.DB"}}) {
         const QByteArray rebuilt = ReadAll(Path(temp));
         EXPECT_FALSE(rebuilt.isEmpty()) << temp;

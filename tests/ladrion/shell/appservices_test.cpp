@@ -192,10 +192,9 @@ TEST_F(AppServicesTest, EveryDataKindGivesItsObject) {
         int kind;
         const char* className; // null: no object
     } cases[] = {
-        {0, "CILData"},        {18, "CILData"},       {1, "CLDData"},        {2, "CSFCData"},
-        {3, "CGVTTable"},      {4, "CDBData"},        {5, nullptr},          {6, "CElemMonData"},
-        {7, "CCrossRefData"},  {8, "CLinkedData"},    {9, nullptr},          {11, "CTraceData"},
-        {15, "CElemMemoryData"}, {-1, nullptr},       {19, nullptr},
+        {0, "CILData"}, {18, "CILData"},    {1, "CLDData"},          {2, "CSFCData"},      {3, "CGVTTable"},
+        {4, "CDBData"}, {5, nullptr},       {6, "CElemMonData"},     {7, "CCrossRefData"}, {8, "CLinkedData"},
+        {9, nullptr},   {11, "CTraceData"}, {15, "CElemMemoryData"}, {-1, nullptr},        {19, nullptr},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CBaseData> data = theApp.GetProjectData(c.kind);
@@ -297,7 +296,8 @@ TEST_F(SheetsTest, SheetsOpenReadOnlyWhileTheControllerIsWorkedWith) {
         EXPECT_EQ(requests[1].sheet, SettingsSheet::CamSetting);
         EXPECT_EQ(requests[1].titleKey, QStringLiteral("210836"));
         for (const SheetRequest& request : requests)
-            EXPECT_EQ(request.readOnly, state.readOnly) << state.operation << state.onlineEdit << state.monitoring;
+            EXPECT_EQ(request.readOnly, state.readOnly)
+                << state.operation << state.onlineEdit << state.monitoring;
     }
     frame->SetOperation(0);
     frame->SetOnlineEdit(0);

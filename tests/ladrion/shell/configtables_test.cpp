@@ -95,7 +95,8 @@ TEST_F(ConfigTablesTest, FaultTypesAndCodesAreLookedUpInFileOrder) {
         code = unknown;
         label = description = further = "kept";
         EXPECT_FALSE(m_tables.GetFaultCodeInfo(code, label, description, further));
-        EXPECT_EQ(QStringList({code, label, description, further}), QStringList({unknown, "kept", "kept", "kept"}));
+        EXPECT_EQ(QStringList({code, label, description, further}),
+                  QStringList({unknown, "kept", "kept", "kept"}));
     }
 
     // An emptied or removed file empties the tables again.
@@ -296,7 +297,8 @@ TEST(ShippedConfigTablesTest, FaultCodesAndSystemVariablesLoad) {
         for (const tagFaultType& type : TheConfigTables().GetFaultTypes())
             EXPECT_FALSE(type.strName.isEmpty());
         for (const tagFaultCode& record : TheConfigTables().GetFaultCodes()) {
-            EXPECT_FALSE(record.strDescription.isEmpty() || record.strFurther.isEmpty()) << record.strCode.toStdString();
+            EXPECT_FALSE(record.strDescription.isEmpty() || record.strFurther.isEmpty())
+                << record.strCode.toStdString();
             EXPECT_NE(record.strLabel, record.strCode);
         }
     }

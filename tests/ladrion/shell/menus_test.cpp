@@ -53,9 +53,8 @@ TEST_F(MenusTest, TranslationReachesSubMenusAndKeepsIdsAndPlaces) {
                               item(longText, 15)})});
     std::unique_ptr<QMenu> menu = LoadMenu(900);
     TranslateMenu(menu.get());
-    EXPECT_EQ(Describe(menu.get()),
-              QStringList{QStringLiteral(
-                  "File[Open:11,-,Recent[First:12],no key here:13,900005:14,cut:15]")});
+    EXPECT_EQ(Describe(menu.get()), QStringList{QStringLiteral(
+                                        "File[Open:11,-,Recent[First:12],no key here:13,900005:14,cut:15]")});
 
     QMenu* first = GetTemplatePopupMenu(menu.get());
     ASSERT_NE(first, nullptr);
@@ -66,7 +65,8 @@ TEST_F(MenusTest, TranslationReachesSubMenusAndKeepsIdsAndPlaces) {
 TEST_F(MenusTest, StartRegistersTheElevenEditorMenusAndAppliesTheStoredSkin) {
     ASSERT_TRUE(StartIde());
     for (const ContextMenuName& entry : kEditorContextMenus) {
-        EXPECT_NE(GetContextMenuManager().GetMenuByName(QString::fromLatin1(entry.name)), nullptr) << entry.name;
+        EXPECT_NE(GetContextMenuManager().GetMenuByName(QString::fromLatin1(entry.name)), nullptr)
+            << entry.name;
         EXPECT_EQ(GetContextMenuManager().GetResource(QString::fromLatin1(entry.name)), entry.resource);
     }
     EXPECT_EQ(theApp.GetSkin(), 32984);
@@ -111,9 +111,7 @@ TEST_F(MenusTest, RecentFilesAreOffWithoutAListAndWhileTheControllerIsWorkedWith
     EXPECT_FALSE(IsRecentFileCommandEnabled(nullptr, frame));
     EXPECT_FALSE(IsRecentFileCommandEnabled(&none, frame));
     EXPECT_TRUE(IsRecentFileCommandEnabled(&theApp.GetRecentFiles(), frame));
-    const struct {
-        int operation, onlineEdit, monitoring;
-    } busy[] = {{2, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const struct { int operation, onlineEdit, monitoring; } busy[] = {{2, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (const auto& state : busy) {
         frame->SetOperation(state.operation);
         frame->SetOnlineEdit(state.onlineEdit);
