@@ -17,7 +17,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_MAXSIZE ?= 20G
 
-.PHONY: deps build run test test-asan fuzz bench clean
+.PHONY: deps build run test test-asan fuzz bench format-check clean
 
 deps:
 	bash scripts/install-deps
@@ -51,6 +51,10 @@ fuzz: deps
 	    tail -n 40 $(FUZZ_BUILD)/fuzz-$$n.log; exit 1; fi; \
 	  tail -n 3 $(FUZZ_BUILD)/fuzz-$$n.log; \
 	done
+
+# Every tracked C++ source in the one shape of .clang-format.
+format-check: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
