@@ -52,15 +52,19 @@ private:
         Bytes data;
         std::uint8_t lastPacket = 0;
     };
+
+public:
     // The multi-packet transfers of one link, by sub-code.
     struct Transfers {
         std::map<std::uint8_t, Download> downloads;
         std::map<std::uint8_t, Upload> uploads;
     };
 
-    // The reply PDU (function code and data) to one request PDU of a link.
+    // The reply PDU (function code and data) to one request PDU of a link; public so that requests can be
+    // replayed without a socket.
     Bytes Handle(const Bytes& pdu, Transfers& transfers);
 
+private:
     static Element CoilElement(std::uint16_t address);
     static Element RegisterElement(std::uint16_t address);
 

@@ -58,10 +58,11 @@ void ModbusRequests(fuzz::Input& in) {
     std::mutex mutex;
     Sim::Transcript transcript{QString()};
     Sim::ModbusSlave slave(controller, mutex, transcript, TheOptions());
+    Sim::ModbusSlave::Transfers transfers;
     while (!in.Empty()) {
         const Bytes pdu = in.Piece();
         if (!pdu.empty()) // both links hand over a function code at least
-            slave.Handle(pdu);
+            slave.Handle(pdu, transfers);
     }
 }
 
