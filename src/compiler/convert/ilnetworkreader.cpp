@@ -8,8 +8,9 @@ namespace compiler {
 
 namespace {
 
+// Any white space parts words, as the writer's trimming reads it: a line of a vertical tab alone is empty.
 bool IsSeparator(QChar c) {
-    return c == u' ' || c == u'\t' || c == u',' || c == u'\r';
+    return c.isSpace() || c == u',';
 }
 
 enum class LineRole { Nothing, Contact, Block, Stack, Output };

@@ -6,6 +6,7 @@
 #include "baslet/ladder/lddata.h"
 #include "compiler/convert/convertexecuter.h"
 #include "compiler/convert/convertmessages.h"
+#include "compiler/convert/ilnetworkreader.h"
 #include "compiler/convert/unitconverter.h"
 #include "platform/postedmessage.h"
 
@@ -350,4 +351,14 @@ TEST(ConvertedPath, NewExtensionReplacesTheOld) {
               QStringLiteral("/p/POUS/PUMP.LD"));
     EXPECT_EQ(ConvertedPath(QStringLiteral("/p.d/POUS/MAIN"), CONVERT_IL),
               QStringLiteral("/p.d/POUS/MAIN.IL"));
+}
+
+// Any white space parts the words of a line: a line holding only a vertical tab is empty, not an output
+// whose written form would no longer read.
+TEST(ILToLadder, WhiteSpaceOfEveryKindPartsWords) {
+    const compiler::ILWords blank = compiler::SplitILLine(QStringLiteral("\v"));
+    EXPECT_TRUE(blank.strMnemonic.isEmpty());
+    const compiler::ILWords words = compiler::SplitILLine(QStringLiteral("OUT\vY0\fK5"));
+    EXPECT_EQ(words.strMnemonic, QStringLiteral("OUT"));
+    EXPECT_EQ(words.operands, QStringList({QStringLiteral("Y0"), QStringLiteral("K5")}));
 }
