@@ -1,6 +1,8 @@
 #pragma once
 // A model library's exports, loaded by path for the benchmarks.
 
+#include "binfolder.h"
+
 #include <QLibrary>
 #include <QString>
 
@@ -9,7 +11,7 @@ struct BenchLibrary {
     using IdentifierFn = const char16_t* (*)(int*);
 
     explicit BenchLibrary(const char* model)
-        : lib(QStringLiteral(LADRION_CONFIG_DIR "/%1.so").arg(QLatin1String(model))) {
+        : lib(ladrion::test::ConfigFile(QLatin1String(model) + QStringLiteral(".so"))) {
         lib.load();
         hardware = reinterpret_cast<TextFn>(lib.resolve("ReadHardwareInfo"));
         instruction = reinterpret_cast<TextFn>(lib.resolve("ReadIstructionInfo"));

@@ -13,7 +13,7 @@ using namespace dobrintest;
 TEST(DobrinCreaterTest, ListsTheInstalledModels) {
     IDobrinCreater creater;
     QList<tagZqmLib> libs;
-    ASSERT_TRUE(creater.SupportedQuery(QStringLiteral(LADRION_CONFIG_DIR), libs));
+    ASSERT_TRUE(creater.SupportedQuery(ladrion::test::BinFile(QStringLiteral("Config")), libs));
     ASSERT_EQ(libs.size(), 15);
     QMap<QString, tagZqmLib> byName;
     for (const tagZqmLib& lib : libs)
@@ -31,7 +31,7 @@ TEST(DobrinCreaterTest, ListsTheInstalledModels) {
     EXPECT_EQ(one.dwModelCode, 90u);
     EXPECT_EQ(one.strDisplayName, QStringLiteral("shown"));
     tagZqmLib none;
-    none.strLibPath = QStringLiteral(LADRION_CONFIG_DIR "/missing.so");
+    none.strLibPath = ladrion::test::ConfigFile(QStringLiteral("missing.so"));
     EXPECT_FALSE(IDobrinCreater::GetModuleInfo(none));
 
     IHardwareDobrin* hw = nullptr;

@@ -2,6 +2,7 @@
 // Model libraries of the build tree's Config folder, as the model database sees them.
 
 #include "baslet/core/dobrininterfaces.h"
+#include "binfolder.h"
 #include "dobrin/dobrinfactory.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ inline const char* const kModels[] = {"MR410",    "PX6K",  "PX8",   "MR935", "MR
                                       "DT62-145", "MR934", "MR933", "MR918", "PX6",   "PX9",  "MR740"};
 
 inline QString LibraryPath(const QString& model) {
-    return QStringLiteral(LADRION_CONFIG_DIR "/") + model + QStringLiteral(".so");
+    return ladrion::test::ConfigFile(model + QStringLiteral(".so"));
 }
 
 // The operands of an INSTRUCTION entry in the description's path syntax.

@@ -4,6 +4,7 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/zqmcontainer.h"
 #include "baslet/sysblock/sysblockdata.h"
+#include "binfolder.h"
 #include "dobrin/dobrinfactory.h"
 #include "fuzzinput.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 CDataManageCenter& Hub() {
     static CDataManageCenter* hub = [] {
-        const QString library = QStringLiteral(LADRION_CONFIG_DIR "/MR935.so");
+        const QString library = ladrion::test::ConfigFile(QStringLiteral("MR935.so"));
         IHardwareDobrin* hardware = nullptr;
         IInstructionDobrin* instruction = nullptr;
         if (!dobrin::CDobrinFactory::Instance().CreateZQMDobrin(library, &hardware, &instruction))

@@ -4,6 +4,7 @@
 // reads and writes to the same lines.
 #include "baslet/core/checkresult.h"
 #include "baslet/core/keyword.h"
+#include "binfolder.h"
 #include "compiler/check/dblinechecker.h"
 #include "compiler/check/illinechecker.h"
 #include "compiler/check/stchecker.h"
@@ -21,7 +22,7 @@ struct Model {
     IInstructionDobrin* instruction = nullptr;
 
     Model() {
-        const QString library = QStringLiteral(LADRION_CONFIG_DIR "/MR935.so");
+        const QString library = ladrion::test::ConfigFile(QStringLiteral("MR935.so"));
         if (!dobrin::CDobrinFactory::Instance().CreateZQMDobrin(library, &hardware, &instruction))
             std::abort(); // the fuzz build writes the model libraries beside the targets
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <string>
@@ -15,6 +16,12 @@
 namespace {
 
 using namespace modelgen;
+
+// The language files of the source tree, named by the launcher.
+std::string LanguageFolder() {
+    const char* folder = std::getenv("LADRION_LANG_DIR");
+    return folder ? folder : "";
+}
 
 std::string Upper(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -64,7 +71,7 @@ TEST(InstructionCodesTest, KnownCodesAndLookups) {
 
 TEST(InstructionTablesTest, TablesOfTheBuildAreSound) {
     std::string error;
-    ASSERT_TRUE(LoadLanguageTexts(LADRION_LANG_DIR, error)) << error;
+    ASSERT_TRUE(LoadLanguageTexts(LanguageFolder(), error)) << error;
     const std::vector<std::string> faults = CheckInstructionDescriptions();
     EXPECT_TRUE(faults.empty()) << faults.front();
 }
@@ -148,7 +155,7 @@ TEST(InstructionTablesTest, AvailabilityByModel) {
 // model and language variant.
 TEST(InstructionTablesTest, SectionCountsPerModelAndLanguage) {
     std::string error;
-    ASSERT_TRUE(LoadLanguageTexts(LADRION_LANG_DIR, error)) << error;
+    ASSERT_TRUE(LoadLanguageTexts(LanguageFolder(), error)) << error;
     const char* const sections[] = {"INSTRUCTION",  "CASTTYPE",       "FUNCTYPE",
                                     "INSTRUCTTYPE", "STINSTRUCTTYPE", "STINSTRUCTION"};
     constexpr int kSections = int(std::size(sections));
@@ -202,7 +209,7 @@ TEST(InstructionTablesTest, SectionCountsPerModelAndLanguage) {
 // the variant lacks are left out.
 TEST(InstructionTablesTest, VariantsKeepTheToolboxGroups) {
     std::string error;
-    ASSERT_TRUE(LoadLanguageTexts(LADRION_LANG_DIR, error)) << error;
+    ASSERT_TRUE(LoadLanguageTexts(LanguageFolder(), error)) << error;
     const auto groups = [](Model m, Language lang) {
         const std::string xml = InstructionXml(m, lang);
         pugi::xml_document doc;
@@ -246,7 +253,7 @@ TEST(InstructionTablesTest, VariantsKeepTheToolboxGroups) {
 // keyed tool box stays numbered 0, 2, 1, 3, ... without a gap.
 TEST(InstructionTablesTest, SmallKeyedModelsHaveNoDataComparisonGroup) {
     std::string error;
-    ASSERT_TRUE(LoadLanguageTexts(LADRION_LANG_DIR, error)) << error;
+    ASSERT_TRUE(LoadLanguageTexts(LanguageFolder(), error)) << error;
     for (Model m : {MR410, PX6K, PX6T, MR620, DT62_145, PX8Q, MR935}) {
         const std::string xml = InstructionXml(m, kLangChinese);
         pugi::xml_document doc;

@@ -1,5 +1,7 @@
 // The model libraries as the model database sees them: loaded by path, exports called directly.
 
+#include "binfolder.h"
+
 #include <QLibrary>
 #include <QString>
 
@@ -32,7 +34,7 @@ struct ModelLib {
 };
 
 QString ConfigPath(const char* model) {
-    return QStringLiteral(LADRION_CONFIG_DIR "/%1.so").arg(QLatin1String(model));
+    return ladrion::test::ConfigFile(QLatin1String(model) + QStringLiteral(".so"));
 }
 
 QString Text(const char16_t* text) {
@@ -131,7 +133,7 @@ TEST(ModelLibraryTest, LanguageVariantsFollowTheThreadLanguage) {
 }
 
 TEST(ModelLibraryTest, ResourceEdgeCasesOfTheTestModel) {
-    ModelLib lib(QStringLiteral(LADRION_TESTMODEL));
+    ModelLib lib(ladrion::test::BinFile(QStringLiteral("testmodels/TESTMODEL.so")));
     ASSERT_TRUE(lib.Ok());
     lib.language(1049);
     int number = 0;
@@ -155,7 +157,7 @@ TEST(ModelLibraryTest, ResourceEdgeCasesOfTheTestModel) {
 }
 
 TEST(ModelLibraryTest, NumberIsWrittenEvenWithoutTheIdentifierResource) {
-    ModelLib lib(QStringLiteral(LADRION_TESTMODEL));
+    ModelLib lib(ladrion::test::BinFile(QStringLiteral("testmodels/TESTMODEL.so")));
     ASSERT_TRUE(lib.Ok());
     lib.language(2052);
     int number = -1;

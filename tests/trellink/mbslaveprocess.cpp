@@ -1,7 +1,9 @@
 #include "mbslaveprocess.h"
 
+#include "binfolder.h"
+
 LibmodbusSlave::LibmodbusSlave(const QStringList& arguments) {
-    m_process.start(QStringLiteral(LADRION_MBSLAVE), arguments);
+    m_process.start(ladrion::test::BinFile(QStringLiteral("mbslave")), arguments);
     if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(5000))
         return;
     const QByteArray line = m_process.readLine().trimmed();

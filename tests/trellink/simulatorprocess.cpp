@@ -1,7 +1,8 @@
 #include "simulatorprocess.h"
 
+#include "../support/binfolder.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <csignal>
@@ -10,12 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Beside the program (tests), or in the bin folder next to the bench folder (benchmarks).
 QString SimulatorProcess::ProgramPath() {
-    const QString folder =
-        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
-    const QString beside = folder + QStringLiteral("/simulator");
-    return QFileInfo::exists(beside) ? beside : folder + QStringLiteral("/../bin/simulator");
+    return ladrion::test::BinFile(QStringLiteral("simulator"));
 }
 
 SimulatorProcess::SimulatorProcess(const QStringList& arguments) {

@@ -46,8 +46,8 @@ TEST(LanguageFiles, EveryKeyInBothLanguages) {
 TEST(LanguageFiles, EveryMessageCodeOfTheLibraryHasItsText) {
     static const QRegularExpression code(u"\"([EW]\\d{4})\""_qs);
     QSet<QString> raised;
-    QDirIterator files(QStringLiteral(LADRION_BASLET_SOURCE_DIR), {u"*.cpp"_qs, u"*.h"_qs}, QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator files(qEnvironmentVariable("LADRION_BASLET_SOURCE_DIR"), {u"*.cpp"_qs, u"*.h"_qs},
+                       QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();

@@ -9,6 +9,7 @@
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/gvtitem.h"
 #include "baslet/elements/gvtlist.h"
+#include "binfolder.h"
 #include "compiler/check/stchecker.h"
 #include "compiler/compilerinterfaces.h"
 #include "dobrin/dobrintestenv.h"
@@ -332,8 +333,8 @@ TEST_F(StCheckerTest, TypeFaultsAndBadTimesGiveOneMessageWhereTheyAre) {
 
 TEST(StTextTest, EveryMessageCodeHasItsTexts) {
     for (const char* language : {"1033", "2052"}) {
-        QFile file(QStringLiteral(LADRION_CONFIG_DIR "/lang/") + QLatin1String(language) +
-                   QStringLiteral(".lang"));
+        QFile file(ladrion::test::ConfigFile(QStringLiteral("lang/") + QLatin1String(language) +
+                                             QStringLiteral(".lang")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
         const QString text = QString::fromUtf8(file.readAll());
         for (int e = 0; e <= int(StError::AssignMismatch); ++e)

@@ -3,6 +3,7 @@
 
 #include "baslet/core/checkresult.h"
 #include "baslet/core/datamanagecenter.h"
+#include "binfolder.h"
 #include "compiler/check/checkmessages.h"
 #include "compiler/compilerinterfaces.h"
 #include "dobrin/dobrintestenv.h"
@@ -93,8 +94,8 @@ TEST(VerifiersTest, DataBlockLines) {
 // Every message code a check can give has its text in both language tables.
 TEST(VerifiersTest, EveryMessageCodeHasItsTexts) {
     for (const char* language : {"1033", "2052"}) {
-        QFile file(QStringLiteral(LADRION_CONFIG_DIR "/lang/") + QLatin1String(language) +
-                   QStringLiteral(".lang"));
+        QFile file(ladrion::test::ConfigFile(QStringLiteral("lang/") + QLatin1String(language) +
+                                             QStringLiteral(".lang")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
         const QString text = QString::fromUtf8(file.readAll());
         for (int m = 0; m <= int(CheckMessage::NoModel); ++m)
