@@ -318,9 +318,9 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
             timed.gatheredUs = 0;
             continue;
         }
-        timed.gatheredUs = std::min<std::uint64_t>(std::uint64_t(timed.gatheredUs) + elapsedUs,
-                                                   std::uint64_t(periodUs) * kTimedCatchUp);
-        for (; timed.gatheredUs >= periodUs; timed.gatheredUs -= periodUs)
+        timed.gatheredUs =
+            std::min<std::uint64_t>(timed.gatheredUs + elapsedUs, std::uint64_t(periodUs) * kTimedCatchUp);
+        for (; timed.gatheredUs >= periodUs && m_interruptsOn; timed.gatheredUs -= periodUs)
             if (const ScanFault fault = Execute(s, timed.start, false); fault.code != OPERROR_NONE)
                 return fault;
     }

@@ -42,7 +42,7 @@ private:
 
     struct TimedInterrupt {
         std::uint32_t start = UINT32_MAX; // the routine's first operation; none when UINT32_MAX
-        std::uint32_t gatheredUs = 0;
+        std::uint64_t gatheredUs = 0;
     };
 
     std::vector<Operation> m_ops;
