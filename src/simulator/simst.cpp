@@ -22,10 +22,19 @@ enum StmtKind : std::uint8_t {
     GOTO,
     LABEL
 };
-enum ExprKind : std::uint8_t { OPERAND, CONSTANT, UNARY, BINARY, ECALL, INDEXED, LOCAL };
+enum ExprKind : std::uint8_t { OPERAND, CONSTANT, UNARY, BINARY, ECALL, INDEXED, VARIABLE, LOCAL = 16 };
+// Widths of a variable's element: its word or bit, a 32-bit integer, a real.
+enum Width : std::uint8_t { WIDTH_ELEMENT, WIDTH_DOUBLE, WIDTH_REAL };
 // What a call statement reaches.
 enum CallKind : std::uint32_t { CALL_NONE, CALL_UNIT, CALL_INSTRUCTION };
 constexpr std::uint16_t kNoInstruction = 0xFFFF; // a unit, an instance or a function the table lacks
+
+// The integer part of a value, held to what 64 bits take (a value past them is no integer to convert).
+std::int64_t Integer(double v) {
+    if (!(v > -9.2e18 && v < 9.2e18))
+        return v > 0 ? INT64_MAX : v < 0 ? INT64_MIN : 0;
+    return std::int64_t(v);
+}
 
 } // namespace
 
@@ -166,6 +175,10 @@ std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
         r.Fail();
     Expr e;
     e.kind = r.U8();
+    if (e.kind == VARIABLE) { // a declared variable: the width of its element, then the element
+        e.op = r.U8();
+        e.kind = e.op <= WIDTH_REAL ? OPERAND : 0xFF;
+    }
     switch (e.kind) {
     case OPERAND: {
         ucd::Operand op;
@@ -282,7 +295,7 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
             flow = RunBlock(st.elseBlock);
         break;
     case CASE: {
-        const auto selector = std::int64_t(Eval(st.a));
+        const auto selector = Integer(Eval(st.a));
         for (std::uint32_t i = 0; i < st.count; ++i) {
             const Branch& b = m_branches[st.first + i];
             for (std::uint32_t l = 0; l < b.labels; ++l)
@@ -363,14 +376,17 @@ double StProgram::Eval(std::uint32_t index) {
         return m_locals[e.a];
     case OPERAND:
     case INDEXED: {
-        Ref ref = e.kind == OPERAND ? e.ref : m_exprs[e.a].ref;
+        const Expr& base = e.kind == OPERAND ? e : m_exprs[e.a];
+        Ref ref = base.ref;
         if (e.kind == INDEXED)
-            ref.number += std::uint32_t(std::int32_t(Eval(e.b)));
+            ref.number += std::uint32_t(Integer(Eval(e.b)));
         if (ref.kind == Ref::Element && ElementMemory::IsBitArea(ref.area))
             return m_s->Bit(ref);
         if (ref.kind == Ref::WordBit)
             return m_s->Bit(ref);
-        return m_s->Int(ref, 16);
+        if (base.op == WIDTH_REAL)
+            return m_s->Real(ref);
+        return m_s->Int(ref, base.op == WIDTH_DOUBLE ? 32 : 16);
     }
     case UNARY: {
         const double v = Eval(e.a);
@@ -378,7 +394,7 @@ double StProgram::Eval(std::uint32_t index) {
     }
     case BINARY: {
         const double x = Eval(e.a), y = Eval(e.b);
-        const auto ix = std::int64_t(x), iy = std::int64_t(y);
+        const auto ix = Integer(x), iy = Integer(y);
         switch (e.op) {
         case 1:
             return double(ix | iy);
@@ -406,10 +422,13 @@ double StProgram::Eval(std::uint32_t index) {
             return x * y;
         case 13:
         case 14:
-            if (y == 0) {
+            // MOD takes the integer parts: a divisor below 1 is a division by zero there.
+            if (y == 0 || (e.op == 14 && iy == 0)) {
                 m_fault = {OPERROR_DIVIDE_BY_ZERO, m_line};
                 return 0;
             }
+            if (iy == -1 && y == -1) // the one quotient 64 bits may not hold
+                return e.op == 14 ? 0 : -x;
             if (e.op == 14)
                 return double(ix % iy);
             return x == double(ix) && y == double(iy) ? double(ix / iy) : x / y;
@@ -433,13 +452,16 @@ void StProgram::Store(std::uint32_t index, double value) {
         m_fault = {OPERROR_OPERAND, m_line};
         return;
     }
-    Ref ref = e.kind == OPERAND ? e.ref : m_exprs[e.a].ref;
+    const Expr& base = e.kind == OPERAND ? e : m_exprs[e.a];
+    Ref ref = base.ref;
     if (e.kind == INDEXED)
-        ref.number += std::uint32_t(std::int32_t(Eval(e.b)));
+        ref.number += std::uint32_t(Integer(Eval(e.b)));
     if ((ref.kind == Ref::Element && ElementMemory::IsBitArea(ref.area)) || ref.kind == Ref::WordBit)
         m_s->SetBit(ref, value != 0);
+    else if (base.op == WIDTH_REAL)
+        m_s->SetReal(ref, float(value));
     else
-        m_s->SetValue(ref, 16, std::uint32_t(std::int32_t(std::trunc(value))));
+        m_s->SetValue(ref, base.op == WIDTH_DOUBLE ? 32 : 16, std::uint32_t(Integer(value)));
     if (m_s->fault && !m_fault.code)
         m_fault = {m_s->fault, m_line};
 }

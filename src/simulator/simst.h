@@ -38,8 +38,8 @@ public:
 
 private:
     struct Expr {
-        std::uint8_t kind = 0; // 0 operand, 1 constant, 2 unary, 3 binary, 4 call, 5 indexed, 6 local
-        std::uint8_t op = 0;
+        std::uint8_t kind = 0;      // 0 operand, 1 constant, 2 unary, 3 binary, 4 call, 5 indexed, 16 local
+        std::uint8_t op = 0;        // unary and binary: the operator; operand: its width
         std::uint32_t a = 0, b = 0; // operand expressions; the local's slot
         double value = 0;
         Ref ref;

@@ -3,6 +3,9 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
+#include "baslet/core/lvtlist.h"
+#include "baslet/elements/gvtitem.h"
+#include "baslet/elements/gvtlist.h"
 #include "baslet/elements/softaddrmap.h"
 #include "baslet/fieldbus/linkedstation.h"
 #include "baslet/sysblock/sysblockdata.h"
@@ -39,6 +42,12 @@ struct Unit {
     const char* text = ""; // instruction list or structured text
     std::vector<sfctest::Cell> chart = {};
     int number = 0; // a subroutine's number, an interrupt routine's event
+    struct Local {
+        const char* name;
+        int type;
+        const char* address;
+    };
+    std::vector<Local> locals = {}; // the unit's local variables
 };
 
 class SimulatorRun : public ::testing::Test {
@@ -78,6 +87,10 @@ protected:
         }
         CILData list;
         list.SetText(QString::fromLatin1(unit.text));
+        for (const Unit::Local& local : unit.locals)
+            list.m_LVTList.Add(std::make_unique<CLVTItem>(QString::fromLatin1(local.name), PARAM_IO_TEMP,
+                                                          local.type, QString::fromLatin1(local.address)));
+        list.m_LVTList.RefreshMap();
         if (unit.type == FILE_TYPE_LD) {
             CLDData ladder;
             compiler::ConvertIssue issue;
@@ -524,4 +537,24 @@ TEST_F(SimulatorRun, ProgramFolderTakenAtStart) {
     const SimulatorProcess refused({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--program"),
                                     m_dir.filePath(QStringLiteral("POUS"))});
     EXPECT_FALSE(refused.Ready());
+}
+
+// Declared variables reach their elements with their widths: a DINT local in two V words, a REAL local,
+// a symbol of the global table.
+TEST_F(SimulatorRun, StructuredTextVariablesOfEveryWidth) {
+    m_hub.GetGVTList()->Add(std::make_unique<CGVTItem>(QStringLiteral("Lamp"), QStringLiteral("Y5")));
+    ASSERT_NO_FATAL_FAILURE(Run({{"MAIN",
+                                  FILE_TYPE_ST,
+                                  FILE_CATEGORY_MAIN,
+                                  "#total := 0;\nFOR Z0 := 1 TO 4 DO #total := #total + 30000; END_FOR;\n"
+                                  "#ratio := 2.5;\n#ratio := #ratio * 4.0;\nD0 := #total / 1000;\n"
+                                  "Lamp := #total > 100000;\n",
+                                  {},
+                                  0,
+                                  {{"total", ZQM_DATA_DINT, "V0"}, {"ratio", ZQM_DATA_REAL, "V2"}}}}));
+    EXPECT_TRUE(Becomes({"D0", ZQM_DATA_WORD}, QStringLiteral("120")));
+    EXPECT_EQ(Read({"V0", ZQM_DATA_DINT}), QStringLiteral("120000"));
+    EXPECT_EQ(Read({"V2", ZQM_DATA_REAL}).toDouble(), 10.0);
+    EXPECT_EQ(Read({"Y5", ZQM_DATA_BOOL}), kOn);
+    EXPECT_TRUE(Running());
 }

@@ -51,7 +51,8 @@
 //             the table lacks), text name as written, u8 arguments, each: u8 mode (0 positional,
 //             1 "name :=", 2 "name =>"), text parameter name (empty when positional), expr
 //   expr      u8 kind, then: 0 operand (as in steps) | 1 u8 TRUE (1) or FALSE (0) | 2 u8 operator, expr
-//             | 3 u8 operator, expr, expr | 4 call | 5 expr array, expr index
+//             | 3 u8 operator, expr, expr | 4 call | 5 expr array, expr index | 6 variable: u8 width (0 the
+//             element's word or bit, 1 a 32-bit integer, 2 a real in two words), operand (its element)
 //   operators 1 OR, 2 XOR, 3 AND, 4 =, 5 <>, 6 <, 7 >, 8 <=, 9 >=, 10 +, 11 -, 12 *, 13 /, 14 MOD,
 //             15 **, 16 NOT, 17 negation
 
