@@ -168,13 +168,15 @@ protected:
         }
         return map;
     }
+    // A synchronous write or force leaves its map with the caller.
     void Write(std::initializer_list<std::pair<Value, const char*>> values) {
-        ASSERT_EQ(CCommunicater::WriteElemValue(MapOf(values).release(), nullptr, nullptr, EXECUTE_SYNC,
-                                                LEVEL_URGENT),
+        const auto map = MapOf(values);
+        ASSERT_EQ(CCommunicater::WriteElemValue(map.get(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
                   COMM_RESULT_DONE);
     }
     void Force(std::initializer_list<std::pair<Value, const char*>> values) {
-        ASSERT_EQ(CCommunicater::Force(MapOf(values).release(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+        const auto map = MapOf(values);
+        ASSERT_EQ(CCommunicater::Force(map.get(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
                   COMM_RESULT_DONE);
     }
     QString Read(Value value) { return ReadAll({value}).front(); }
