@@ -52,6 +52,16 @@ protected:
         files = {FileProp(1, FILE_TYPE_ST, FILE_CATEGORY_MAIN, dir.filePath(QStringLiteral("POUS/MAIN.ST")))};
     }
 
+    // The statement tree of the one unit that a sound project compile wrote.
+    ucd::Bytes CompiledTree() {
+        const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
+        EXPECT_TRUE(outcome.bSuccess)
+            << (outcome.messages.empty() ? "" : outcome.messages[0]->strCode.toStdString());
+        const ucd::UserCode code = Code();
+        EXPECT_EQ(code.stPrograms.size(), 1u);
+        return code.stPrograms.empty() ? ucd::Bytes() : code.stPrograms[0].tree;
+    }
+
     // The user code the compile wrote, unscrambled.
     ucd::UserCode Code() {
         const QString plain = dir.filePath(QStringLiteral("plain"));
@@ -114,11 +124,6 @@ TEST_F(StCompileTest, VariablesAreWrittenAsTheirElementsWithTheirWidths) {
     WriteMain("#total := 1;\nLamp := TRUE;",
               std::make_unique<CLVTItem>(QStringLiteral("total"), PARAM_IO_TEMP, ZQM_DATA_DINT,
                                          QStringLiteral("V0")));
-    const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
-    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? ""
-                                                               : outcome.messages[0]->strCode.toStdString());
-    const ucd::UserCode code = Code();
-    ASSERT_EQ(code.stPrograms.size(), 1u);
     const ucd::Bytes tree = {
         0x00, 0x02,                                          // two statements
         0x01, 0x00, 0x00,                                    // assignment on line 0
@@ -128,7 +133,7 @@ TEST_F(StCompileTest, VariablesAreWrittenAsTheirElementsWithTheirWidths) {
         0x06, 0x00, 0x03, 0x01, 'Y', 0x00, 0x00, 0x00, 0x05, // a variable at Y5, as its element
         0x01, 0x01,                                          // TRUE
     };
-    EXPECT_EQ(code.stPrograms[0].tree, tree);
+    EXPECT_EQ(CompiledTree(), tree);
 }
 
 TEST_F(StCompileTest, CallOfAStructuredTextOnlyFunctionCarriesItsCode) {
@@ -136,11 +141,6 @@ TEST_F(StCompileTest, CallOfAStructuredTextOnlyFunctionCarriesItsCode) {
     ASSERT_TRUE(model.instruction);
     hub.SetDobrin(model.hardware.get(), model.instruction.get(), nullptr);
     WriteMain("R0 := INT_TO_REAL(D0);");
-    const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
-    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? ""
-                                                               : outcome.messages[0]->strCode.toStdString());
-    const ucd::UserCode code = Code();
-    ASSERT_EQ(code.stPrograms.size(), 1u);
     const ucd::Bytes tree = {
         0x00, 0x01,                                    // one statement
         0x01, 0x00, 0x00,                              // assignment on line 0
@@ -150,7 +150,7 @@ TEST_F(StCompileTest, CallOfAStructuredTextOnlyFunctionCarriesItsCode) {
         'R',  'E',  'A',  'L', 0x01, 0x00, 0x00, 0x00, // one positional argument
         0x00, 0x03, 0x01, 'D', 0x00, 0x00, 0x00, 0x00, // D0
     };
-    EXPECT_EQ(code.stPrograms[0].tree, tree);
+    EXPECT_EQ(CompiledTree(), tree);
 }
 
 TEST_F(StCompileTest, ErrorsGiveFileLineAndColumnAndWriteNoImage) {
