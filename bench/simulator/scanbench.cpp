@@ -52,11 +52,9 @@ ucd::UserCode MixedProgram() {
 void ScanOfMixedProgram(benchmark::State& state) {
     Sim::ElementMemory memory;
     Sim::Engine engine;
-    engine.Load(MixedProgram());
-    for (auto _ : state) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        benchmark::DoNotOptimize(engine.Scan(memory, 1000, deadline));
-    }
+    engine.Load(MixedProgram(), {});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine.Scan(memory, 1000, std::chrono::seconds(10)));
 }
 BENCHMARK(ScanOfMixedProgram);
 

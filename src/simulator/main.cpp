@@ -72,6 +72,11 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
 
     Sim::Controller controller(options);
+    if (QString error;
+        !options.programFolder.isEmpty() && !controller.LoadFolder(options.programFolder, error)) {
+        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+        return 2;
+    }
     std::mutex controllerMutex;
     std::mutex faultMutex;
     Sim::Transcript transcript(options.transcript);
@@ -135,15 +140,16 @@ int main(int argc, char* argv[]) {
     }
     // The scan cycle runs on its own thread, under the controller's lock like every link.
     links.emplace_back([&] {
-        const auto period = std::chrono::milliseconds(options.scanPeriodMs);
         auto last = std::chrono::steady_clock::now();
         for (;;) {
             const auto now = std::chrono::steady_clock::now();
             const auto real = std::chrono::duration_cast<std::chrono::microseconds>(now - last);
             last = now;
-            const auto elapsed = options.stepClock ? std::chrono::microseconds(period) : real;
+            std::chrono::milliseconds period;
             {
                 std::lock_guard lock(controllerMutex);
+                period = std::chrono::milliseconds(controller.ScanPeriodMs());
+                const auto elapsed = options.stepClock ? std::chrono::microseconds(period) : real;
                 controller.Scan(std::uint32_t(std::min<long long>(elapsed.count(), UINT32_MAX)));
             }
             // A stepped clock needs no real pause: the links only need a moment to take the lock.

@@ -2,6 +2,9 @@
 
 #include "simmodbus.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <algorithm>
 #include <ctime>
 
@@ -237,9 +240,7 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     if ((c >= 93 && c <= 98) || (c >= 166 && c <= 171) || c == 153 || c == 157) {
         if (p.empty())
             return kRefuse; // a download without data keeps the stored file
-        m_files[FileSlot(c)] = p;
-        if (FileSlot(c) == 0 && m_program.Load(p))
-            m_engine.Load(m_program.Code());
+        Store(FileSlot(c), p);
         return kDone;
     }
     if ((c >= 99 && c <= 104) || (c >= 160 && c <= 165)) {
@@ -251,6 +252,56 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
         return DataAnswer(found->second, IsLongReply(c));
     }
     return kRefuse; // a code this controller does not know
+}
+
+// The program files take effect as they arrive; the user code and the POU table together say what runs.
+void Controller::Store(int slot, const Bytes& file) {
+    m_files[slot] = file;
+    bool reload = false;
+    if (slot == kSlotUserCode)
+        reload = m_program.Load(file);
+    else if (slot == kSlotUnitTable)
+        reload = m_program.LoadUnitTable(file) && m_program.Loaded();
+    else if (slot == kSlotSystemBlock)
+        m_program.LoadSystemBlock(file);
+    if (reload)
+        m_engine.Load(m_program.Code(), m_program.Units());
+}
+
+bool Controller::LoadFolder(const QString& folder, QString& error) {
+    static const char* const kNames[] = {"PLCAPP.UCD", "PLCAPP.SSC", "PLCAPP.DB",
+                                         "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.VAR"};
+    for (int slot = 0; slot < int(std::size(kNames)); ++slot) {
+        const QString path = QDir(folder).filePath(QLatin1String(kNames[slot]));
+        QFile file(path);
+        if (!file.exists() && slot != kSlotUserCode)
+            continue;
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = path + QStringLiteral(": ") + file.errorString();
+            return false;
+        }
+        const QByteArray bytes = file.readAll();
+        Store(slot, Bytes(bytes.begin(), bytes.end()));
+        if (slot == kSlotUserCode && !m_program.Loaded()) {
+            error = path + QStringLiteral(": not a user code image");
+            return false;
+        }
+    }
+    return true;
+}
+
+int Controller::ScanPeriodMs() const {
+    if (m_options.scanPeriodMs >= 0)
+        return m_options.scanPeriodMs;
+    const auto& times = m_program.Times();
+    return times && times->constantScanMs ? times->constantScanMs : kDefaultScanPeriodMs;
+}
+
+int Controller::WatchdogMs() const {
+    if (m_options.watchdogMs > 0)
+        return m_options.watchdogMs;
+    const auto& times = m_program.Times();
+    return times && times->watchdogMs ? times->watchdogMs : kDefaultWatchdogMs;
 }
 
 Answer Controller::ReadInformation() const {
@@ -578,8 +629,8 @@ void Controller::Scan(std::uint32_t elapsedUs) {
     m_memory.SetBit(AREA_SM, kSmFirstScanOff, !m_bFirstScan);
     ApplyForced();
     const bool first = m_bFirstScan;
-    const ScanFault fault = m_engine.Scan(m_memory, first ? 0 : elapsedUs,
-                                          started + std::chrono::milliseconds(m_options.watchdogMs));
+    const ScanFault fault =
+        m_engine.Scan(m_memory, first ? 0 : elapsedUs, std::chrono::milliseconds(WatchdogMs()));
     m_bFirstScan = false;
     if (fault.code != OPERROR_NONE) {
         RecordOperationError(fault);

@@ -56,6 +56,14 @@ public:
 
     ElementMemory& Memory() { return m_memory; }
 
+    // Takes the program files of a Release folder as if they were downloaded; false with a message when
+    // its user code image is missing or unreadable.
+    bool LoadFolder(const QString& folder, QString& error);
+    // The scan cycle's period: the option, else the system block's constant scan, else 10 ms.
+    int ScanPeriodMs() const;
+    // The watchdog time: the option, else the system block's, else 200 ms.
+    int WatchdogMs() const;
+
     // One turn of the scan cycle while running: inputs (forced elements) in, the program, outputs out.
     // elapsedUs is the controller time since the previous turn. Call it under the controller's lock.
     void Scan(std::uint32_t elapsedUs);
@@ -82,6 +90,12 @@ private:
     void ApplyForced();
     void RecordOperationError(const ScanFault& fault);
     static int FileSlot(std::uint8_t command);
+    void Store(int slot, const Bytes& file);
+
+    // Slots of the program files (download codes 93-98).
+    static constexpr int kSlotUserCode = 0;
+    static constexpr int kSlotSystemBlock = 1;
+    static constexpr int kSlotUnitTable = 3;
 
     Options m_options;
     ElementMemory m_memory;

@@ -73,6 +73,10 @@ enum Op : int {
     SRET,
     FEND,
     END,
+    IRET,
+    CSRET,
+    CIRET,
+    CFEND,
     EI,
     DI,
     WDT,
@@ -135,14 +139,15 @@ enum Op : int {
 };
 static_assert(OP_COUNT + 2 < kStRun);
 constexpr const char* kNames[] = {
-    "LD",   "LDI",  "AND",  "ANI",  "OR",   "ORI",  "OUT",  "SET",  "RST",  "INV",   "ANB",  "ORB",   "MPS",
-    "MRD",  "MPP",  "NOP",  "LBL",  "SBR",  "EU",   "ED",   "LDP",  "LDF",  "ANDP",  "ANDF", "ORP",   "ORF",
-    "PLP",  "PLS",  "PLF",  "STL",  "RET",  "MC",   "MCR",  "CJ",   "FOR",  "NEXT",  "CALL", "SRET",  "FEND",
-    "END",  "EI",   "DI",   "WDT",  "MOV",  "RMOV", "DMOV", "BMOV", "FMOV", "SWAP",  "XCH",  "DXCH",  "ZRST",
-    "ADD",  "SUB",  "MUL",  "DIV",  "INC",  "DEC",  "NEG",  "DADD", "DSUB", "DMUL",  "DDIV", "DINC",  "DDEC",
-    "DNEG", "RADD", "RSUB", "RMUL", "RDIV", "RNEG", "WAND", "WOR",  "WXOR", "DWAND", "DWOR", "DWXOR", "CMP",
-    "ZCP",  "DZCP", "ROL",  "ROR",  "DROL", "DROR", "SFTL", "SFTR", "BCD",  "DBCD",  "BIN",  "DBIN",  "FLT",
-    "DFLT", "INT",  "DINT", "TON",  "TONR", "CTU"};
+    "LD",   "LDI",  "AND",  "ANI",  "OR",   "ORI",   "OUT",   "SET",   "RST",   "INV",  "ANB",  "ORB",
+    "MPS",  "MRD",  "MPP",  "NOP",  "LBL",  "SBR",   "EU",    "ED",    "LDP",   "LDF",  "ANDP", "ANDF",
+    "ORP",  "ORF",  "PLP",  "PLS",  "PLF",  "STL",   "RET",   "MC",    "MCR",   "CJ",   "FOR",  "NEXT",
+    "CALL", "SRET", "FEND", "END",  "IRET", "CSRET", "CIRET", "CFEND", "EI",    "DI",   "WDT",  "MOV",
+    "RMOV", "DMOV", "BMOV", "FMOV", "SWAP", "XCH",   "DXCH",  "ZRST",  "ADD",   "SUB",  "MUL",  "DIV",
+    "INC",  "DEC",  "NEG",  "DADD", "DSUB", "DMUL",  "DDIV",  "DINC",  "DDEC",  "DNEG", "RADD", "RSUB",
+    "RMUL", "RDIV", "RNEG", "WAND", "WOR",  "WXOR",  "DWAND", "DWOR",  "DWXOR", "CMP",  "ZCP",  "DZCP",
+    "ROL",  "ROR",  "DROL", "DROR", "SFTL", "SFTR",  "BCD",   "DBCD",  "BIN",   "DBIN", "FLT",  "DFLT",
+    "INT",  "DINT", "TON",  "TONR", "CTU"};
 static_assert(std::size(kNames) == CMP_FIRST);
 // Comparison contacts: the relation digits of their names, "0" equal, "1" less, "2" greater.
 constexpr const char* kRelations[] = {"0", "2", "1", "12", "10", "20"};
@@ -170,25 +175,63 @@ bool NeedsEdge(int op) {
            op == ORF || op == PLP || op == PLS || op == PLF;
 }
 
+// Our operation number (+ 2) of a table code, or kUnsupported; basic codes carry a phase offset.
+std::uint16_t OperationCode(std::uint16_t tableCode, std::size_t operands) {
+    const int code = tableCode < 0xF000 ? tableCode & 0xFFF0 : tableCode;
+    const auto found = Codes().byCode.find(code);
+    return found == Codes().byCode.end() || operands > Operation().ops.size()
+               ? kUnsupported
+               : std::uint16_t(found->second + 2);
+}
+
+// What structured text may call: the data and arithmetic instructions, and timers, counters, SET and RST
+// with the power on. Flow instructions and contacts have no meaning there.
+bool CallableFromText(std::uint16_t code) {
+    const int op = code - 2;
+    return code >= 2 && code < kStRun &&
+           ((op >= MOV && op < CMP_FIRST) || op == SET || op == RST || op == TON || op == TONR || op == CTU);
+}
+
 } // namespace
 
 Engine::Engine() : m_timerUs(kAreaElements, 0), m_counterInput(kAreaElements, 0) {}
 
-void Engine::Load(const ucd::UserCode& code) {
+void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& unitTable) {
     std::vector<Operation> ops;
     std::map<std::string, std::uint32_t> labels; // label as written ("P0", "L1") -> operation
     std::map<std::string, std::uint32_t> units;  // unit name -> first operation
+    std::map<std::string, int> unitPlaces;       // unit name -> its place in the user code
+    std::vector<std::uint32_t> unitStarts;
     std::uint32_t edges = 0;
     std::vector<StProgram> st;
+    std::vector<Operation> stCalls;
+    for (std::size_t i = 0; i < code.units.size(); ++i)
+        unitPlaces.emplace(Upper(code.units[i].name), int(i));
+    const StProgram::UnitLookup unitOf = [&](const std::string& name) {
+        const auto it = unitPlaces.find(Upper(name));
+        return it == unitPlaces.end() ? -1 : it->second;
+    };
+    const auto push = [&](Operation op) {
+        if (op.code >= 2 && NeedsEdge(op.code - 2))
+            op.target = edges++;
+        ops.push_back(op);
+    };
+    const auto endUnit = [&](std::uint32_t step) {
+        Operation end;
+        end.code = kUnitEnd;
+        end.step = step;
+        ops.push_back(end);
+    };
     for (const ucd::CodeUnit& unit : code.units) {
         units[Upper(unit.name)] = std::uint32_t(ops.size());
+        unitStarts.push_back(std::uint32_t(ops.size()));
         for (const ucd::StProgram& program : code.stPrograms) {
             if (program.unitName != unit.name)
                 continue;
             Operation op;
             op.step = unit.firstStep;
             op.code = kUnsupported;
-            if (StProgram decoded; decoded.Decode(program.tree)) {
+            if (StProgram decoded; decoded.Decode(program.tree, unitOf, stCalls)) {
                 op.code = kStRun;
                 op.target = std::uint32_t(st.size());
                 st.push_back(std::move(decoded));
@@ -199,24 +242,25 @@ void Engine::Load(const ucd::UserCode& code) {
             const ucd::Step& step = code.steps[s];
             Operation op;
             op.step = s;
-            const int tableCode = step.code < 0xF000 ? step.code & 0xFFF0 : step.code;
-            const auto found = Codes().byCode.find(tableCode);
-            op.code = found == Codes().byCode.end() || step.operands.size() > op.ops.size()
-                          ? kUnsupported
-                          : std::uint16_t(found->second + 2);
+            op.code = OperationCode(step.code, step.operands.size());
             op.count = std::uint8_t(std::min(step.operands.size(), op.ops.size()));
             for (std::size_t i = 0; i < op.count; ++i)
                 op.ops[i] = DecodeOperand(step.operands[i], [](const std::string&) { return 0u; });
-            if (op.code >= 2 && NeedsEdge(op.code - 2))
-                op.target = edges++;
             if ((op.code == LBL + 2 || op.code == SBR + 2) && op.count == 1)
                 labels[Upper(ucd::OperandText(step.operands[0]))] = std::uint32_t(ops.size());
-            ops.push_back(op);
+            push(op);
         }
-        Operation end;
-        end.code = kUnitEnd;
-        end.step = unit.firstStep + unit.stepCount;
-        ops.push_back(end);
+        endUnit(unit.firstStep + unit.stepCount);
+    }
+    // Each instruction that structured text calls runs on its own, followed by a unit end.
+    std::vector<std::uint32_t> callStarts;
+    for (Operation op : stCalls) {
+        callStarts.push_back(std::uint32_t(ops.size()));
+        op.code = OperationCode(op.code, op.count);
+        if (!CallableFromText(op.code))
+            op.code = kUnsupported;
+        push(op);
+        endUnit(op.step);
     }
     // Jumps and calls reach a label or, for a call, a unit by its name.
     for (std::size_t i = 0; i < ops.size(); ++i) {
@@ -232,14 +276,26 @@ void Engine::Load(const ucd::UserCode& code) {
         else if (const auto unit = units.find(name); op.code == CALL + 2 && unit != units.end())
             op.target = unit->second;
     }
+    m_timed = {};
+    for (const ucd::UnitEntry& entry : unitTable) {
+        const int timed = entry.number - kFirstTimedEvent;
+        if (const int place = unitOf(entry.name);
+            entry.kind == ucd::UNIT_INTERRUPT && place >= 0 && timed >= 0 && timed < kTimedInterrupts)
+            m_timed[std::size_t(timed)].start = unitStarts[std::size_t(place)];
+    }
     m_ops = std::move(ops);
     m_st = std::move(st);
+    m_unitStarts = std::move(unitStarts);
+    m_stCalls = std::move(callStarts);
     m_edges.assign(edges, 0);
     m_mainStart = 0;
     Restart();
 }
 
 void Engine::Restart() {
+    m_interruptsOn = false;
+    for (TimedInterrupt& timed : m_timed)
+        timed.gatheredUs = 0;
     std::fill(m_edges.begin(), m_edges.end(), 0);
     std::fill(m_counterInput.begin(), m_counterInput.end(), 0);
     for (std::uint32_t n = 0; n < m_timerUs.size(); ++n)
@@ -247,11 +303,46 @@ void Engine::Restart() {
             m_timerUs[n] = 0;
 }
 
-ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs,
-                       std::chrono::steady_clock::time_point deadline) {
+ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chrono::milliseconds watchdog) {
     if (m_ops.empty())
         return {};
+    m_watchdog = watchdog;
+    m_deadline = std::chrono::steady_clock::now() + watchdog;
+    m_depth = 0;
     Scanner s(memory, elapsedUs);
+    // Timed interrupts run at the start of the scan, as often as their periods passed since the last.
+    for (std::size_t k = 0; k < m_timed.size() && m_interruptsOn; ++k) {
+        TimedInterrupt& timed = m_timed[k];
+        const std::uint32_t periodUs = std::uint32_t(memory.Words(AREA_SD)[kSdTimedPeriod + k]) * 1000;
+        if (timed.start == UINT32_MAX || periodUs == 0) {
+            timed.gatheredUs = 0;
+            continue;
+        }
+        timed.gatheredUs =
+            std::min<std::uint64_t>(timed.gatheredUs + elapsedUs, std::uint64_t(periodUs) * kTimedCatchUp);
+        for (; timed.gatheredUs >= periodUs && m_interruptsOn; timed.gatheredUs -= periodUs)
+            if (const ScanFault fault = Execute(s, timed.start, false); fault.code != OPERROR_NONE)
+                return fault;
+    }
+    return Execute(s, m_mainStart, false);
+}
+
+ScanFault Engine::CallUnit(Scanner& s, std::uint32_t unit) {
+    if (unit >= m_unitStarts.size() || m_depth == kCallNestingLimit)
+        return {OPERROR_CALL, 0};
+    ++m_depth;
+    const ScanFault fault = Execute(s, m_unitStarts[unit], false);
+    --m_depth;
+    return fault;
+}
+
+ScanFault Engine::RunInstruction(Scanner& s, std::uint32_t call) {
+    return Execute(s, m_stCalls[call], true);
+}
+
+ScanFault Engine::Execute(Scanner& s, std::uint32_t start, bool power) {
+    ElementMemory& memory = s.Memory();
+    const bool routine = start != m_mainStart; // an interrupt routine, or a unit structured text calls
     std::uint8_t* const bitsS = memory.Bits(AREA_S);
     std::uint8_t* const bitsT = memory.Bits(AREA_T);
     std::uint8_t* const bitsC = memory.Bits(AREA_C);
@@ -260,7 +351,7 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs,
     std::uint16_t* const highC = memory.CounterHighWords();
     std::uint8_t* const edges = m_edges.data();
 
-    bool acc = false;
+    bool acc = power;
     std::array<bool, 32> blocks{}; // ANB/ORB operands: a ring, so rungs that leave theirs need no cleanup
     unsigned blockTop = 0;
     std::array<bool, kLogicStackLimit> mps{};
@@ -279,7 +370,7 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs,
     int callTop = 0;
 
     const Operation* const ops = m_ops.data();
-    std::uint32_t pc = m_mainStart;
+    std::uint32_t pc = start;
     std::uint32_t executed = 0;
     const auto fail = [&](OperationError code, const Operation& op) { return ScanFault{code, op.step}; };
     const auto edge = [&](const Operation& op, bool now) {
@@ -321,7 +412,7 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs,
     };
 
     for (;;) {
-        if ((++executed & 255) == 0 && std::chrono::steady_clock::now() > deadline)
+        if ((++executed & 255) == 0 && std::chrono::steady_clock::now() > m_deadline)
             return {OPERROR_WATCHDOG, ops[pc].step};
         const Operation& op = ops[pc++];
         const Ref* const a = op.ops.data();
@@ -334,7 +425,7 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs,
         if (op.code == kUnsupported)
             return fail(OPERROR_UNSUPPORTED, op);
         if (op.code == kStRun) {
-            if (const ScanFault fault = m_st[op.target].Run(s, deadline); fault.code != OPERROR_NONE)
+            if (const ScanFault fault = m_st[op.target].Run(s, *this); fault.code != OPERROR_NONE)
                 return fault;
             continue;
         }
@@ -520,9 +611,13 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs,
         case NOP:
         case LBL:
         case SBR:
+            break;
         case EI:
         case DI:
+            m_interruptsOn = code == EI;
+            break;
         case WDT:
+            m_deadline = std::chrono::steady_clock::now() + m_watchdog;
             break;
         case CJ:
         case CALL:
@@ -537,9 +632,21 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs,
             }
             pc = op.target;
             break;
+        case CSRET:
+        case CIRET:
+        case CFEND:
+            if (!acc)
+                break;
+            [[fallthrough]];
         case SRET:
-            if (callTop == 0)
+        case IRET:
+            if (callTop == 0 && !routine && code != CFEND)
                 return fail(OPERROR_CALL, op);
+            [[fallthrough]];
+        case FEND:
+        case END:
+            if (callTop == 0)
+                return {};
             pc = calls[size_t(--callTop)];
             break;
         case FOR:
@@ -554,12 +661,6 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs,
                 pc = loops[size_t(loopTop - 1)].start;
             else
                 --loopTop;
-            break;
-        case FEND:
-        case END:
-            if (callTop == 0)
-                return {};
-            pc = calls[size_t(--callTop)];
             break;
         case MOV:
             if (acc)

@@ -1,6 +1,7 @@
 #pragma once
 // The program a scan executes: the downloaded user code decoded once into operations with resolved
-// operands and jump targets, and the state it keeps from scan to scan (edges, timers, counters).
+// operands and jump targets, and the state it keeps from scan to scan (edges, timers, counters,
+// interrupts).
 
 #include "compiler/build/ucdformat.h"
 #include "simelements.h"
@@ -14,37 +15,49 @@
 
 namespace Sim {
 
-struct Operation {
-    std::uint16_t code = 0;   // the shared code table's code; basic ones without their phase offset
-    std::uint8_t count = 0;   // operands
-    std::uint32_t step = 0;   // the step number in the user code, for error records
-    std::uint32_t target = 0; // jump and call target, or the slot of the operation's edge memory
-    std::array<Ref, 4> ops{};
-};
-
-class Engine {
+class Engine : public StHost {
 public:
     Engine();
 
     // Decodes the program; an instruction outside the executed set becomes an operation that stops
-    // the controller when a scan reaches it.
-    void Load(const ucd::UserCode& code);
+    // the controller when a scan reaches it. The units of the POU table that are interrupt routines of
+    // a timed interrupt run by its period.
+    void Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& units);
     bool Loaded() const { return !m_ops.empty(); }
-    // Forgets edges and non-retentive timing: the first scan after RUN starts from here.
+    // Forgets edges and non-retentive timing and disables interrupts: the first scan after RUN starts
+    // from here.
     void Restart();
-    // One scan of the main program. elapsedUs is the controller time since the previous scan; a scan
-    // still running at the deadline ends with a watchdog fault.
-    ScanFault Scan(ElementMemory& memory, std::uint32_t elapsedUs,
-                   std::chrono::steady_clock::time_point deadline);
+    // One scan: the timed interrupts that are due, then the main program. elapsedUs is the controller
+    // time since the previous scan; a scan still running after the watchdog time (WDT starts it again)
+    // ends with a watchdog fault.
+    ScanFault Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chrono::milliseconds watchdog);
+
+    ScanFault CallUnit(Scanner& s, std::uint32_t unit) override;
+    ScanFault RunInstruction(Scanner& s, std::uint32_t call) override;
+    std::chrono::steady_clock::time_point Deadline() const override { return m_deadline; }
 
 private:
-    struct Frame;
+    // Runs from an operation to the end of its unit; power is the logic state it starts with.
+    ScanFault Execute(Scanner& s, std::uint32_t start, bool power);
+
+    struct TimedInterrupt {
+        std::uint32_t start = UINT32_MAX; // the routine's first operation; none when UINT32_MAX
+        std::uint64_t gatheredUs = 0;
+    };
+
     std::vector<Operation> m_ops;
     std::vector<StProgram> m_st;              // structured-text units, run by their unit's operation
+    std::vector<std::uint32_t> m_unitStarts;  // each unit's first operation, in the user code's order
+    std::vector<std::uint32_t> m_stCalls;     // the instructions structured text calls: their operation
     std::vector<std::uint8_t> m_edges;        // one per operation with an edge
     std::vector<std::uint32_t> m_timerUs;     // time gathered toward each timer's next count
     std::vector<std::uint8_t> m_counterInput; // each counter's input in the previous scan
+    std::array<TimedInterrupt, kTimedInterrupts> m_timed{};
     std::uint32_t m_mainStart = 0;
+    bool m_interruptsOn = false; // EI turns them on, DI off
+    int m_depth = 0;             // units running inside one another
+    std::chrono::milliseconds m_watchdog{kDefaultWatchdogMs};
+    std::chrono::steady_clock::time_point m_deadline;
 };
 
 } // namespace Sim

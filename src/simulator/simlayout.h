@@ -65,6 +65,12 @@ constexpr bool IsWideCounter(std::uint32_t number) {
     return number >= kFirstWideCounter && number <= kLastWideCounter;
 }
 
+// Timed interrupts: the interrupt events 22-24 of the POU table, each run every SD170-SD172 ms (0: not).
+constexpr int kTimedInterrupts = 3;
+constexpr int kFirstTimedEvent = 22;
+constexpr std::uint32_t kSdTimedPeriod = 170;
+constexpr int kTimedCatchUp = 100; // at most this many runs of one timed interrupt in one scan
+
 constexpr int kForNestingLimit = 5;
 constexpr int kCallNestingLimit = 16;
 constexpr int kLogicStackLimit = 11;

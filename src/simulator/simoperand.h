@@ -4,6 +4,7 @@
 #include "compiler/build/ucdformat.h"
 #include "simlayout.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Sim {
@@ -19,6 +20,16 @@ struct Ref {
     std::int32_t constant = 0;
     float real = 0;
     std::uint32_t text = 0; // Name: index into the program's names
+};
+
+// One instruction with its operands decoded: a step of the user code, or an instruction that structured
+// text calls.
+struct Operation {
+    std::uint16_t code = 0;   // as decoded: the shared table's code; as the scan runs it: its own
+    std::uint8_t count = 0;   // operands
+    std::uint32_t step = 0;   // the step number in the user code (a line in structured text), for errors
+    std::uint32_t target = 0; // jump and call target, or the slot of the operation's edge memory
+    std::array<Ref, 4> ops{};
 };
 
 // The area code of element letters ("D", "SM"), 0 when there is none.

@@ -54,15 +54,21 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int n) { o.modbusException = n; }},
     {"--gprs-terminal", "PATH", false, 0, 0, "the device of the GPRS terminal that the tunnel commands reach",
      [](Options& o, const QString& t, int) { o.gprsTerminal = t; }},
+    {"--program", "FOLDER", false, 0, 0,
+     "take the program files of FOLDER (PLCAPP.UCD and, where present, PLCAPP.SSC, .DB, .POU, .GVT, .VAR, "
+     "as the compiler writes them) at start, as if downloaded",
+     [](Options& o, const QString& t, int) { o.programFolder = t; }},
     {"--scan-period", "MS", true, 0, 10000,
-     "scan the running program every MS milliseconds, 10 by default; 0 "
-     "scans without pause",
+     "scan the running program every MS milliseconds; by default the system block's constant scan time, "
+     "else 10; 0 scans without pause",
      [](Options& o, const QString&, int n) { o.scanPeriodMs = n; }},
     {"--step-clock", nullptr, false, 0, 0,
      "advance the controller clock by one scan period per scan, whatever the real time taken: timers "
      "run as fast as the scans",
      [](Options& o, const QString&, int) { o.stepClock = true; }},
-    {"--watchdog", "MS", true, 1, 10000, "end a scan that runs longer with a watchdog error, 200 by default",
+    {"--watchdog", "MS", true, 1, 10000,
+     "end a scan that runs longer with a watchdog error; by default the system block's "
+     "watchdog time, else 200",
      [](Options& o, const QString&, int n) { o.watchdogMs = n; }},
     {"--fault-code", "CODE", true, 0, 255, "the faults below touch only the exchanges of this command",
      [](Options& o, const QString&, int n) { o.faults.filterCode = n; }},
@@ -125,13 +131,20 @@ QString UsageText() {
            "WAND "
            "WOR WXOR DWAND DWOR DWXOR CMP ZCP DZCP LD= LD> LD< LD<> LD<= LD>= with their AND, OR, D and R "
            "forms, "
-           "ROL ROR DROL DROR SFTL SFTR BCD DBCD BIN DBIN FLT DFLT INT DINT CJ CALL SRET FOR NEXT; "
+           "ROL ROR DROL DROR SFTL SFTR BCD DBCD BIN DBIN FLT DFLT INT DINT CJ CALL SRET CSRET FOR NEXT "
+           "FEND CFEND EI DI IRET CIRET WDT; "
            "operands with Z/V index, K1-K8 groups, word bits (D100.5) and K, H and real constants; "
-           "structured-text units: assignments, IF, CASE, FOR, WHILE, REPEAT, EXIT, CONTINUE, RETURN, LABEL "
-           "and "
-           "the tree's operators on 16-bit words, bits and local names.\n"
-           "Not yet: calls and GOTO in structured text (error 6501 at their line), every other instruction, "
-           "interrupts (EI, DI and WDT do nothing).\n"
+           "structured-text units: assignments, IF, CASE, FOR, WHILE, REPEAT, EXIT, CONTINUE, RETURN, GOTO "
+           "to a LABEL of the same or an enclosing block, calls of units without arguments and of the "
+           "instructions above (not contacts or flow) with elements and constants as positional arguments, "
+           "and the tree's operators on bits, 16-bit words, declared variables at their elements (DINT in "
+           "two words, REAL) and names without an element.\n"
+           "Interrupts: the interrupt routines of the timed interrupts (events 22-24 of the POU table) run "
+           "at "
+           "the start of a scan, as often as their period passed (SD170-SD172 in ms, 0 stops one), while "
+           "EI is in force (DI, and every RUN, turns them off); WDT starts the watchdog time again.\n"
+           "Not yet: other interrupt events, calls inside expressions, every other instruction (error 6501 "
+           "at their step or line).\n"
            "Timers: T0-T199 100 ms, T200-T245 10 ms, T246-T249 1 ms retentive, T250-T255 100 ms retentive, "
            "from T256 100 ms. Counters: C0-C199 16-bit up, C200-C255 32-bit, counting down while SM<n> is "
            "on.\n"

@@ -40,9 +40,10 @@ struct Options {
     int station = 1;         // Modbus station address
     int modbusException = 0; // answer every 0x6A request with this exception code
     QString gprsTerminal;    // device of the GPRS terminal that the tunnel commands reach
-    int scanPeriodMs = 10;   // the scan cycle's period while running
+    QString programFolder;   // a Release folder whose program files are taken at start
+    int scanPeriodMs = -1;   // the scan cycle's period while running; -1: the system block's, else 10
     bool stepClock = false;  // the controller clock advances by one period per scan, not by real time
-    int watchdogMs = 200;    // a scan running longer ends with a watchdog error
+    int watchdogMs = -1;     // a scan running longer ends with a watchdog error; -1: the system block's
     Faults faults;
 };
 

@@ -22,14 +22,32 @@ enum StmtKind : std::uint8_t {
     GOTO,
     LABEL
 };
-enum ExprKind : std::uint8_t { OPERAND, CONSTANT, UNARY, BINARY, ECALL, INDEXED, LOCAL };
+enum ExprKind : std::uint8_t { OPERAND, CONSTANT, UNARY, BINARY, ECALL, INDEXED, VARIABLE, LOCAL = 16 };
+// Widths of a variable's element: its word or bit, a 32-bit integer, a real.
+enum Width : std::uint8_t { WIDTH_ELEMENT, WIDTH_DOUBLE, WIDTH_REAL };
+// What a call statement reaches.
+enum CallKind : std::uint32_t { CALL_NONE, CALL_UNIT, CALL_INSTRUCTION };
+constexpr std::uint16_t kNoInstruction = 0xFFFF; // a unit, an instance or a function the table lacks
+
+// The integer part of a value, held to what 64 bits take (a value past them is no integer to convert).
+std::int64_t Integer(double v) {
+    if (!(v > -9.2e18 && v < 9.2e18))
+        return v > 0 ? INT64_MAX : v < 0 ? INT64_MIN : 0;
+    return std::int64_t(v);
+}
 
 } // namespace
 
-bool StProgram::Decode(const ucd::Bytes& tree) {
+bool StProgram::Decode(const ucd::Bytes& tree, const UnitLookup& units, std::vector<Operation>& calls) {
     ucd::Reader r(tree.data(), tree.size());
+    const std::size_t callsBefore = calls.size();
+    m_units = &units;
+    m_calls = &calls;
     m_root = ReadBlock(r, 0);
+    m_units = nullptr;
+    m_calls = nullptr;
     if (!r.Ok() || !r.AtEnd()) {
+        calls.resize(callsBefore);
         *this = StProgram();
         return false;
     }
@@ -51,7 +69,7 @@ std::uint32_t StProgram::ReadBlock(ucd::Reader& r, int depth) {
             st.b = ReadExpr(r, depth + 1);
             break;
         case CALL:
-            SkipCall(r, depth + 1);
+            ReadCall(r, depth + 1, &st);
             break;
         case IF:
         case CASE: {
@@ -118,14 +136,37 @@ std::uint32_t StProgram::ReadBlock(ucd::Reader& r, int depth) {
     return std::uint32_t(m_blocks.size() - 1);
 }
 
-// Calls are not run yet: their code, name and arguments are read past.
-void StProgram::SkipCall(ucd::Reader& r, int depth) {
-    r.U16();
-    r.Text();
-    for (std::uint8_t args = r.U8(); r.Ok() && args > 0; --args) {
-        r.U8();
+// A call statement runs a unit called without arguments, or an instruction whose arguments are all
+// elements and constants in the order of its operands. Any other call, and every call inside an
+// expression, is read past and stops the controller when it is reached.
+void StProgram::ReadCall(ucd::Reader& r, int depth, Stmt* st) {
+    Operation op;
+    op.code = r.U16();
+    const std::string name = r.Text();
+    bool operands = true;
+    const std::uint8_t args = r.U8();
+    for (std::uint8_t i = 0; r.Ok() && i < args; ++i) {
+        const bool positional = r.U8() == 0;
         r.Text();
-        ReadExpr(r, depth);
+        const Expr& e = m_exprs[ReadExpr(r, depth)];
+        if (!positional || i >= op.ops.size() || e.kind == LOCAL || e.ref.kind == Ref::None)
+            operands = false;
+        else
+            op.ops[i] = e.ref;
+    }
+    if (!st || !r.Ok())
+        return;
+    st->a = CALL_NONE;
+    const int unit = (*m_units)(name);
+    if (op.code == kNoInstruction && unit >= 0 && args == 0) {
+        st->a = CALL_UNIT;
+        st->b = std::uint32_t(unit);
+    } else if (op.code != kNoInstruction && operands) {
+        op.count = args;
+        op.step = st->line;
+        st->a = CALL_INSTRUCTION;
+        st->b = std::uint32_t(m_calls->size());
+        m_calls->push_back(op);
     }
 }
 
@@ -134,6 +175,10 @@ std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
         r.Fail();
     Expr e;
     e.kind = r.U8();
+    if (e.kind == VARIABLE) { // a declared variable: the width of its element, then the element
+        e.op = r.U8();
+        e.kind = e.op <= WIDTH_REAL ? OPERAND : 0xFF;
+    }
     switch (e.kind) {
     case OPERAND: {
         ucd::Operand op;
@@ -179,7 +224,7 @@ std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
         e.b = ReadExpr(r, depth + 1);
         break;
     case ECALL:
-        SkipCall(r, depth + 1);
+        ReadCall(r, depth + 1, nullptr);
         break;
     case INDEXED:
         e.a = ReadExpr(r, depth + 1);
@@ -193,27 +238,40 @@ std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
     return std::uint32_t(m_exprs.size() - 1);
 }
 
-ScanFault StProgram::Run(Scanner& s, std::chrono::steady_clock::time_point deadline) {
+ScanFault StProgram::Run(Scanner& s, StHost& host) {
+    if (m_s) // a unit reached again through its own calls
+        return {OPERROR_CALL, m_line};
     m_s = &s;
-    m_deadline = deadline;
+    m_host = &host;
     m_fault = {};
-    if (!m_blocks.empty())
-        RunBlock(m_root);
+    if (!m_blocks.empty() && RunBlock(m_root) == Flow::Goto && !m_fault.code)
+        m_fault = {OPERROR_CALL, m_line}; // no label of the blocks around the GOTO
+    m_s = nullptr;
     return m_fault;
 }
 
 bool StProgram::Expired() {
-    if ((++m_turns & 255) == 0 && std::chrono::steady_clock::now() > m_deadline && !m_fault.code)
+    if ((++m_turns & 255) == 0 && std::chrono::steady_clock::now() > m_host->Deadline() && !m_fault.code)
         m_fault = {OPERROR_WATCHDOG, m_line};
     return m_fault.code != OPERROR_NONE;
 }
 
+// A GOTO goes on after its label when the label stands in this block, else out to the blocks around.
 StProgram::Flow StProgram::RunBlock(std::uint32_t block) {
     const Block& b = m_blocks[block];
     for (std::uint32_t i = 0; i < b.count; ++i) {
         const Flow flow = RunStmt(m_stmts[m_order[b.first + i]]);
-        if (flow != Flow::Next)
+        if (flow == Flow::Goto) {
+            std::uint32_t at = 0;
+            while (at < b.count && !(m_stmts[m_order[b.first + at]].kind == LABEL &&
+                                     m_stmts[m_order[b.first + at]].a == m_goto))
+                ++at;
+            if (at == b.count)
+                return flow;
+            i = at;
+        } else if (flow != Flow::Next) {
             return flow;
+        }
     }
     return Flow::Next;
 }
@@ -237,7 +295,7 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
             flow = RunBlock(st.elseBlock);
         break;
     case CASE: {
-        const auto selector = std::int64_t(Eval(st.a));
+        const auto selector = Integer(Eval(st.a));
         for (std::uint32_t i = 0; i < st.count; ++i) {
             const Branch& b = m_branches[st.first + i];
             for (std::uint32_t l = 0; l < b.labels; ++l)
@@ -257,7 +315,8 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
             if (by >= 0 ? counter > to : counter < to)
                 break;
             flow = RunBlock(st.elseBlock);
-            if (flow == Flow::Exit || flow == Flow::Return || flow == Flow::Fault || Expired())
+            if (flow == Flow::Exit || flow == Flow::Return || flow == Flow::Goto || flow == Flow::Fault ||
+                Expired())
                 break;
         }
         return flow == Flow::Exit || flow == Flow::Continue ? Flow::Next : flow;
@@ -268,7 +327,8 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
             if (st.kind == WHILE && Eval(st.a) == 0)
                 break;
             flow = RunBlock(st.elseBlock);
-            if (flow == Flow::Exit || flow == Flow::Return || flow == Flow::Fault || Expired())
+            if (flow == Flow::Exit || flow == Flow::Return || flow == Flow::Goto || flow == Flow::Fault ||
+                Expired())
                 break;
             if (st.kind == REPEAT && Eval(st.a) != 0)
                 break;
@@ -282,13 +342,29 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
         return Flow::Return;
     case LABEL:
         break;
-    default: // calls and GOTO are not run yet
+    case GOTO:
+        m_goto = st.a;
+        return Flow::Goto;
+    case CALL:
+        RunCall(st);
+        break;
+    default:
         m_fault = {OPERROR_UNSUPPORTED, st.line};
         break;
     }
     if (m_s->fault && !m_fault.code)
         m_fault = {m_s->fault, st.line};
     return m_fault.code ? Flow::Fault : flow;
+}
+
+void StProgram::RunCall(const Stmt& st) {
+    ScanFault fault{OPERROR_UNSUPPORTED, st.line};
+    if (st.a == CALL_UNIT)
+        fault = m_host->CallUnit(*m_s, st.b);
+    else if (st.a == CALL_INSTRUCTION)
+        fault = m_host->RunInstruction(*m_s, st.b);
+    if (fault.code && !m_fault.code)
+        m_fault = fault;
 }
 
 double StProgram::Eval(std::uint32_t index) {
@@ -300,14 +376,17 @@ double StProgram::Eval(std::uint32_t index) {
         return m_locals[e.a];
     case OPERAND:
     case INDEXED: {
-        Ref ref = e.kind == OPERAND ? e.ref : m_exprs[e.a].ref;
+        const Expr& base = e.kind == OPERAND ? e : m_exprs[e.a];
+        Ref ref = base.ref;
         if (e.kind == INDEXED)
-            ref.number += std::uint32_t(std::int32_t(Eval(e.b)));
+            ref.number += std::uint32_t(Integer(Eval(e.b)));
         if (ref.kind == Ref::Element && ElementMemory::IsBitArea(ref.area))
             return m_s->Bit(ref);
         if (ref.kind == Ref::WordBit)
             return m_s->Bit(ref);
-        return m_s->Int(ref, 16);
+        if (base.op == WIDTH_REAL)
+            return m_s->Real(ref);
+        return m_s->Int(ref, base.op == WIDTH_DOUBLE ? 32 : 16);
     }
     case UNARY: {
         const double v = Eval(e.a);
@@ -315,7 +394,7 @@ double StProgram::Eval(std::uint32_t index) {
     }
     case BINARY: {
         const double x = Eval(e.a), y = Eval(e.b);
-        const auto ix = std::int64_t(x), iy = std::int64_t(y);
+        const auto ix = Integer(x), iy = Integer(y);
         switch (e.op) {
         case 1:
             return double(ix | iy);
@@ -343,10 +422,13 @@ double StProgram::Eval(std::uint32_t index) {
             return x * y;
         case 13:
         case 14:
-            if (y == 0) {
+            // MOD takes the integer parts: a divisor below 1 is a division by zero there.
+            if (y == 0 || (e.op == 14 && iy == 0)) {
                 m_fault = {OPERROR_DIVIDE_BY_ZERO, m_line};
                 return 0;
             }
+            if (iy == -1 && y == -1) // the one quotient 64 bits may not hold
+                return e.op == 14 ? 0 : -x;
             if (e.op == 14)
                 return double(ix % iy);
             return x == double(ix) && y == double(iy) ? double(ix / iy) : x / y;
@@ -370,13 +452,16 @@ void StProgram::Store(std::uint32_t index, double value) {
         m_fault = {OPERROR_OPERAND, m_line};
         return;
     }
-    Ref ref = e.kind == OPERAND ? e.ref : m_exprs[e.a].ref;
+    const Expr& base = e.kind == OPERAND ? e : m_exprs[e.a];
+    Ref ref = base.ref;
     if (e.kind == INDEXED)
-        ref.number += std::uint32_t(std::int32_t(Eval(e.b)));
+        ref.number += std::uint32_t(Integer(Eval(e.b)));
     if ((ref.kind == Ref::Element && ElementMemory::IsBitArea(ref.area)) || ref.kind == Ref::WordBit)
         m_s->SetBit(ref, value != 0);
+    else if (base.op == WIDTH_REAL)
+        m_s->SetReal(ref, float(value));
     else
-        m_s->SetValue(ref, 16, std::uint32_t(std::int32_t(std::trunc(value))));
+        m_s->SetValue(ref, base.op == WIDTH_DOUBLE ? 32 : 16, std::uint32_t(Integer(value)));
     if (m_s->fault && !m_fault.code)
         m_fault = {m_s->fault, m_line};
 }

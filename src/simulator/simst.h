@@ -5,22 +5,41 @@
 #include "simscanner.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Sim {
 
+// What a structured-text unit reaches outside itself while it runs.
+class StHost {
+public:
+    // Runs a unit of the user code (by its place in the user code) to its end.
+    virtual ScanFault CallUnit(Scanner& s, std::uint32_t unit) = 0;
+    // Runs one instruction that structured text calls (by its place in Decode's calls).
+    virtual ScanFault RunInstruction(Scanner& s, std::uint32_t call) = 0;
+    virtual std::chrono::steady_clock::time_point Deadline() const = 0;
+
+protected:
+    ~StHost() = default;
+};
+
 class StProgram {
 public:
-    // False when the tree is not sound; the program then stays empty.
-    bool Decode(const ucd::Bytes& tree);
+    // The unit's place for a name, or -1 when no unit has it.
+    using UnitLookup = std::function<int(const std::string&)>;
+
+    // False when the tree is not sound; the program then stays empty. Calls of instructions whose
+    // arguments are all elements or constants are appended to calls (their code the table's, their step
+    // the line), for the host to run.
+    bool Decode(const ucd::Bytes& tree, const UnitLookup& units, std::vector<Operation>& calls);
     // Runs the unit once. A fault names the statement's line (from 0) as its step.
-    ScanFault Run(Scanner& s, std::chrono::steady_clock::time_point deadline);
+    ScanFault Run(Scanner& s, StHost& host);
 
 private:
     struct Expr {
-        std::uint8_t kind = 0; // 0 operand, 1 constant, 2 unary, 3 binary, 4 call, 5 indexed, 6 local
-        std::uint8_t op = 0;
+        std::uint8_t kind = 0;      // 0 operand, 1 constant, 2 unary, 3 binary, 4 call, 5 indexed, 16 local
+        std::uint8_t op = 0;        // unary and binary: the operator; operand: its width
         std::uint32_t a = 0, b = 0; // operand expressions; the local's slot
         double value = 0;
         Ref ref;
@@ -28,7 +47,7 @@ private:
     struct Stmt {
         std::uint8_t kind = 0;
         std::uint16_t line = 0;
-        std::uint32_t a = 0, b = 0, c = 0, d = 0; // expressions and blocks by kind
+        std::uint32_t a = 0, b = 0, c = 0, d = 0; // expressions and blocks by kind; a call's target
         std::uint32_t first = 0, count = 0;       // IF branches, CASE branches
         std::uint32_t elseBlock = UINT32_MAX;
     };
@@ -39,13 +58,14 @@ private:
         std::uint32_t condition = 0, block = 0; // IF: condition expression; CASE: first label
         std::uint32_t labels = 0;
     };
-    enum class Flow { Next, Exit, Continue, Return, Fault };
+    enum class Flow { Next, Exit, Continue, Return, Goto, Fault };
 
     std::uint32_t ReadBlock(ucd::Reader& r, int depth);
     std::uint32_t ReadExpr(ucd::Reader& r, int depth);
-    void SkipCall(ucd::Reader& r, int depth);
+    void ReadCall(ucd::Reader& r, int depth, Stmt* st);
     Flow RunBlock(std::uint32_t block);
     Flow RunStmt(const Stmt& st);
+    void RunCall(const Stmt& st);
     double Eval(std::uint32_t e);
     void Store(std::uint32_t e, double value);
     bool Expired();
@@ -60,11 +80,16 @@ private:
     std::vector<double> m_locals;
     std::uint32_t m_root = 0;
 
+    // Set while decoding only.
+    const UnitLookup* m_units = nullptr;
+    std::vector<Operation>* m_calls = nullptr;
+
     Scanner* m_s = nullptr;
-    std::chrono::steady_clock::time_point m_deadline;
+    StHost* m_host = nullptr;
     std::uint32_t m_turns = 0;
     ScanFault m_fault;
     std::uint16_t m_line = 0;
+    std::uint32_t m_goto = 0; // the label a GOTO looks for
 };
 
 } // namespace Sim

@@ -1,6 +1,6 @@
 // The simulator's side of every link on arbitrary bytes. The first byte picks the road: the PC's byte
 // stream cut into frames and each frame answered by the controller (the downloaded program among them);
-// Modbus requests answered by the slave; element descriptors with their values; or a downloaded user code
+// Modbus requests answered by the slave; element descriptors with their values; or a downloaded program
 // file on its own. A frame that reads encodes again to the same frame.
 #include "fuzzinput.h"
 #include "simcontroller.h"
@@ -81,10 +81,14 @@ void Descriptors(fuzz::Input& in) {
     }
 }
 
+// The program files read apart: user code, POU table, system block.
 void Program(fuzz::Input& in) {
+    const Bytes file = in.Rest();
     Sim::Program program;
-    if (program.Load(in.Rest()) != program.Loaded())
+    if (program.Load(file) != program.Loaded() ||
+        program.LoadSystemBlock(file) != program.Times().has_value())
         __builtin_trap();
+    program.LoadUnitTable(file);
 }
 
 } // namespace

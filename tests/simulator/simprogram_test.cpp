@@ -50,3 +50,42 @@ TEST(SimulatorProgram, KeepsTheOldProgramForAnythingElse) {
     EXPECT_TRUE(program.Loaded());
     EXPECT_EQ(program.CheckValue(), std::uint16_t(sound[sound.size() - 4] << 8 | sound[sound.size() - 3]));
 }
+
+// The compiler leaves the user code scrambled in the Release folder; the controller takes it as it is and
+// answers the check value of the file it got.
+TEST(SimulatorProgram, LoadsScrambledUserCode) {
+    Bytes scrambled = Image(2);
+    zqm::SetScrambled(scrambled.data(), scrambled.size(), true);
+    ASSERT_NE(Bytes(scrambled.begin() + 24, scrambled.end() - 4), kBody);
+    Sim::Program program;
+    ASSERT_TRUE(program.Load(scrambled));
+    EXPECT_EQ(program.StepCount(), 1u);
+    EXPECT_EQ(program.CheckValue(),
+              std::uint16_t(scrambled[scrambled.size() - 4] << 8 | scrambled[scrambled.size() - 3]));
+}
+
+// The watchdog and constant scan times follow the battery ranges (with or without the R pairs) and the
+// output points; a body of another shape gives none.
+TEST(SimulatorProgram, ReadsTheScanTimesOfTheSystemBlock) {
+    const auto body = [](int rangeWords, std::uint16_t outputsId) {
+        std::vector<std::uint16_t> words{1};
+        words.resize(std::size_t(1 + rangeWords), 7);
+        words.push_back(outputsId);
+        words.resize(words.size() + 9, 0);
+        words.insert(words.end(), {3, 150, 4, 40, 5, 10});
+        Bytes out;
+        for (std::uint16_t w : words)
+            out.insert(out.end(), {std::uint8_t(w >> 8), std::uint8_t(w)});
+        return out;
+    };
+    for (const int rangeWords : {20, 24}) {
+        ucd::SystemTimes times;
+        ASSERT_TRUE(ucd::DecodeSystemTimes(body(rangeWords, 2), times)) << rangeWords;
+        EXPECT_EQ(times.watchdogMs, 150);
+        EXPECT_EQ(times.constantScanMs, 40);
+    }
+    ucd::SystemTimes times;
+    EXPECT_FALSE(ucd::DecodeSystemTimes(body(22, 2), times));
+    EXPECT_FALSE(ucd::DecodeSystemTimes(body(20, 9), times));
+    EXPECT_FALSE(ucd::DecodeSystemTimes(Bytes{0, 1, 0}, times));
+}

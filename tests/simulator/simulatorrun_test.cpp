@@ -3,11 +3,15 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
-#include "baslet/core/ucodecrypt.h"
+#include "baslet/core/lvtlist.h"
+#include "baslet/elements/gvtitem.h"
+#include "baslet/elements/gvtlist.h"
 #include "baslet/elements/softaddrmap.h"
 #include "baslet/fieldbus/linkedstation.h"
+#include "baslet/sysblock/sysblockdata.h"
 #include "compiler/compilerun.h"
 #include "compiler/fileprop.h"
+#include "compiler/sfcchart.h"
 #include "dobrin/dobrintestenv.h"
 #include "platform/settings.h"
 #include "trellink/communicater.h"
@@ -29,6 +33,23 @@ struct Value {
     int type;
 };
 
+// One unit of a test project: written through the data library in its own language (a ladder from
+// its instruction list, a chart from its cells) and saved in the project's POUS folder.
+struct Unit {
+    const char* name; // the unit's name; the file takes the language's extension
+    std::uint32_t type = FILE_TYPE_IL;
+    std::uint32_t category = FILE_CATEGORY_MAIN;
+    const char* text = ""; // instruction list or structured text
+    std::vector<sfctest::Cell> chart = {};
+    int number = 0; // a subroutine's number, an interrupt routine's event
+    struct Local {
+        const char* name;
+        int type;
+        const char* address;
+    };
+    std::vector<Local> locals = {}; // the unit's local variables
+};
+
 class SimulatorRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,8 +65,7 @@ protected:
         m_hub.SetDobrin(m_model.hardware.get(), m_model.instruction.get(), nullptr);
         m_hub.GetLinkedData()->ReleaseAll();
         CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_COMPILE);
-        for (const char* folder : {"POUS", "Down"})
-            ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(folder)));
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("POUS")));
     }
     void TearDown() override {
         CCommunicater::Destroy();
@@ -55,12 +75,46 @@ protected:
     // Compiles a main program (instruction list, or structured text when st), starts the simulator,
     // downloads the program and runs it.
     void Run(const char* text, const QStringList& options = {}, bool st = false) {
-        CILData main;
-        main.SetText(QString::fromLatin1(text));
-        const QString path =
-            m_dir.filePath(st ? QStringLiteral("POUS/MAIN.ST") : QStringLiteral("POUS/MAIN.IL"));
-        ASSERT_TRUE(main.SaveFile(path));
-        QList<tagFileProp> files{FileProp(1, st ? FILE_TYPE_ST : FILE_TYPE_IL, FILE_CATEGORY_MAIN, path)};
+        Run({Unit{"MAIN", st ? FILE_TYPE_ST : FILE_TYPE_IL, FILE_CATEGORY_MAIN, text}}, options);
+    }
+
+    void Write(const Unit& unit, const QString& path) {
+        if (unit.type == FILE_TYPE_SFC) {
+            CSFCData chart;
+            sfctest::Fill(chart, unit.chart);
+            ASSERT_TRUE(chart.SaveFile(path));
+            return;
+        }
+        CILData list;
+        list.SetText(QString::fromLatin1(unit.text));
+        for (const Unit::Local& local : unit.locals)
+            list.m_LVTList.Add(std::make_unique<CLVTItem>(QString::fromLatin1(local.name), PARAM_IO_TEMP,
+                                                          local.type, QString::fromLatin1(local.address)));
+        list.m_LVTList.RefreshMap();
+        if (unit.type == FILE_TYPE_LD) {
+            CLDData ladder;
+            compiler::ConvertIssue issue;
+            ASSERT_TRUE(compiler::ILToLadder(list, ladder, issue)) << unit.text;
+            ASSERT_TRUE(ladder.SaveFile(path));
+            return;
+        }
+        ASSERT_TRUE(list.SaveFile(path));
+    }
+
+    // Compiles a project of units into its Release folder.
+    void Compile(const std::vector<Unit>& units) {
+        QList<tagFileProp> files;
+        for (const Unit& unit : units) {
+            const char* extension = unit.type == FILE_TYPE_ST    ? ".ST"
+                                    : unit.type == FILE_TYPE_LD  ? ".LD"
+                                    : unit.type == FILE_TYPE_SFC ? ".SFC"
+                                                                 : ".IL";
+            const QString path =
+                m_dir.filePath(QStringLiteral("POUS/") + QLatin1String(unit.name) + QLatin1String(extension));
+            ASSERT_NO_FATAL_FAILURE(Write(unit, path));
+            files.append(FileProp(std::uint32_t(files.size() + 1), unit.type, unit.category, path));
+            files.back().nNumber = unit.number;
+        }
         const qintptr result = CompileAndWait(files, CMP_PROJECT, m_hub);
         QString messages;
         for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE); ++i) {
@@ -69,12 +123,17 @@ protected:
                 messages += QStringLiteral("line %1: %2\n").arg(record.nLine).arg(record.strMessage);
         }
         ASSERT_EQ(result, 0) << messages.toStdString();
-        const QString image = m_dir.filePath(QStringLiteral("Down/PLCAPP.UCD"));
-        ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(m_dir.filePath(QStringLiteral("Release/PLCAPP.UCD")), image));
+    }
 
-        m_sim = std::make_unique<SimulatorProcess>(
-            QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--step-clock")} +
-            options);
+    // Compiles the project, starts the simulator, downloads the program files as the compiler left them
+    // (the user code scrambled) and runs them; with fromFolder the simulator takes them at start instead.
+    void Run(const std::vector<Unit>& units, const QStringList& options = {}, bool fromFolder = false) {
+        ASSERT_NO_FATAL_FAILURE(Compile(units));
+        const QString release = m_dir.filePath(QStringLiteral("Release"));
+        QStringList arguments{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--step-clock")};
+        if (fromFolder)
+            arguments << QStringLiteral("--program") << release;
+        m_sim = std::make_unique<SimulatorProcess>(arguments + options);
         ASSERT_TRUE(m_sim->Ready());
         tagSerialInfo link;
         link.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
@@ -83,8 +142,16 @@ protected:
         CCommunicater::SetCommunicatCPPCfg(&link, nullptr);
         ASSERT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
                   COMM_RESULT_DONE);
-        ASSERT_EQ(CCommunicater::Download(image, CMD_DOWNLOAD_UCD, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
-                  COMM_RESULT_DONE);
+        // The user code, the system block and the POU table: download codes 93, 94 and 96.
+        for (const auto& [name, code] : {std::pair{"PLCAPP.UCD", 0}, {"PLCAPP.SSC", 1}, {"PLCAPP.POU", 3}}) {
+            if (fromFolder)
+                break;
+            ASSERT_EQ(CCommunicater::Download(QDir(release).filePath(QLatin1String(name)),
+                                              EnumCommunicaterCmd(CMD_DOWNLOAD_UCD + code), nullptr,
+                                              EXECUTE_SYNC, LEVEL_URGENT),
+                      COMM_RESULT_DONE)
+                << name;
+        }
         Command(CMD_RUN);
     }
 
@@ -101,26 +168,47 @@ protected:
         }
         return map;
     }
+    // A synchronous write or force leaves its map with the caller.
     void Write(std::initializer_list<std::pair<Value, const char*>> values) {
-        ASSERT_EQ(CCommunicater::WriteElemValue(MapOf(values).release(), nullptr, nullptr, EXECUTE_SYNC,
-                                                LEVEL_URGENT),
+        const auto map = MapOf(values);
+        ASSERT_EQ(CCommunicater::WriteElemValue(map.get(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
                   COMM_RESULT_DONE);
     }
     void Force(std::initializer_list<std::pair<Value, const char*>> values) {
-        ASSERT_EQ(CCommunicater::Force(MapOf(values).release(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+        const auto map = MapOf(values);
+        ASSERT_EQ(CCommunicater::Force(map.get(), nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
                   COMM_RESULT_DONE);
     }
-    QString Read(Value value) {
-        const auto map = MapOf({{value, ""}});
-        if (CCommunicater::ReadElemValue(map.get(), nullptr, EXECUTE_SYNC, LEVEL_URGENT) != COMM_RESULT_DONE)
-            return QStringLiteral("<failed>");
-        const tagSoftAddr* e = map->Find(MakeSoftAddrKey(value.type, QString::fromLatin1(value.element)));
-        return e ? e->m_strValue : QStringLiteral("<none>");
+    QString Read(Value value) { return ReadAll({value}).front(); }
+    // Several elements read in one request, so that they come from one moment of the controller.
+    QStringList ReadAll(std::initializer_list<Value> values) {
+        auto map = std::make_unique<CSoftAddrMap>();
+        for (const Value& value : values) {
+            auto* e = new tagSoftAddr(QString::fromLatin1(value.element), 0, QString(), value.type, 0);
+            map->SetAt(e->GetKey(), e);
+        }
+        const bool read =
+            CCommunicater::ReadElemValue(map.get(), nullptr, EXECUTE_SYNC, LEVEL_URGENT) == COMM_RESULT_DONE;
+        QStringList out;
+        for (const Value& value : values) {
+            const tagSoftAddr* e = map->Find(MakeSoftAddrKey(value.type, QString::fromLatin1(value.element)));
+            out << (!read ? QStringLiteral("<failed>") : e ? e->m_strValue : QStringLiteral("<none>"));
+        }
+        return out;
     }
     // Waits (a few seconds at most) until the element shows the value.
     bool Becomes(Value value, const QString& expected) {
         for (int i = 0; i < 300; ++i) {
             if (Read(value) == expected)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+    // Waits (a few seconds at most) until the element's value is at least the given one.
+    bool Reaches(Value value, int least) {
+        for (int i = 0; i < 300; ++i) {
+            if (Read(value).toInt() >= least)
                 return true;
             QThread::msleep(10);
         }
@@ -339,5 +427,136 @@ TEST_F(SimulatorRun, StructuredTextLoopSumsAndBranches) {
     Write({{{"D9", ZQM_DATA_WORD}, "-20"}});
     EXPECT_TRUE(Becomes({"D100", ZQM_DATA_WORD}, QStringLiteral("25")));
     EXPECT_TRUE(Becomes(Y0, kOff));
+    EXPECT_TRUE(Running());
+}
+
+// The comparison contacts as a person writes them (with their signs), by word, double word and real:
+// each relation's result drives its own bit.
+TEST_F(SimulatorRun, ComparisonContactsByWidthAndRelation) {
+    ASSERT_NO_FATAL_FAILURE(
+        Run("LD SM0\nMOV K5 D0\nDMOV K100000 D2\nFLT K3 D4\nFLT K2 D6\n"
+            "LD= D0 K5\nOUT M0\nLD<> D0 K5\nOUT M1\nLD> D0 K4\nOUT M2\nLD< D0 K6\nOUT M3\n"
+            "LD<= D0 K5\nOUT M4\nLD>= D0 K6\nOUT M5\n"
+            "LDD= D2 K100000\nOUT M6\nLD= D2 K-31072\nOUT M7\nLDR> D4 D6\nOUT M8\n"
+            "LD SM0\nAND< D0 K5\nOUT M9\nLD SM1\nOR>= D0 K5\nOUT M10\n"
+            "LD SM0\nANDD<> D2 K100000\nOUT M11\nLD SM1\nORR< D6 D4\nOUT M12\nEND"));
+    // M7: the word form compares the low word of 100000 only.
+    const char* expected[] = {"ON", "OFF", "ON",  "ON", "ON",  "OFF", "ON",
+                              "ON", "ON",  "OFF", "ON", "OFF", "ON"};
+    ASSERT_TRUE(Becomes({"M0", ZQM_DATA_BOOL}, kOn));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const std::string bit = "M" + std::to_string(i);
+        EXPECT_EQ(Read({bit.c_str(), ZQM_DATA_BOOL}), QLatin1String(expected[i])) << bit;
+    }
+}
+
+// One project of every language: an instruction-list main program calling a ladder subroutine, a chart
+// and a structured-text unit.
+TEST_F(SimulatorRun, ProjectOfEveryLanguageRunsItsUnits) {
+    using namespace sfctest;
+    ASSERT_NO_FATAL_FAILURE(Run({
+        {"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN,
+         "LD SM0\nCALL SBR_LD\nLD SM0\nCALL CHART\nLD SM0\nCALL ST_UNIT\nEND"},
+        {"SBR_LD", FILE_TYPE_LD, FILE_CATEGORY_SUB, "LD X3\nOUT Y3", {}, 0},
+        {"CHART",
+         FILE_TYPE_SFC,
+         FILE_CATEGORY_SUB,
+         "",
+         {{0, 0, InitStep, "S0", "LD SM0\nOUT Y1"},
+          {1, 0, Tran, "", "LD X1\nTRANS"},
+          {2, 0, Step, "S20", "LD SM0\nOUT Y2"},
+          {3, 0, Tran, "", "LD X2\nTRANS"},
+          {4, 0, Jump, "S0"}},
+         1},
+        {"ST_UNIT", FILE_TYPE_ST, FILE_CATEGORY_SUB, "Y4 := X4;\n", {}, 2},
+    }));
+    const Value y1{"Y1", ZQM_DATA_BOOL}, y2{"Y2", ZQM_DATA_BOOL}, y3{"Y3", ZQM_DATA_BOOL},
+        y4{"Y4", ZQM_DATA_BOOL};
+    EXPECT_TRUE(Becomes(y1, kOn));
+    Write({{{"X3", ZQM_DATA_BOOL}, "ON"}, {{"X4", ZQM_DATA_BOOL}, "ON"}});
+    EXPECT_TRUE(Becomes(y3, kOn));
+    EXPECT_TRUE(Becomes(y4, kOn));
+    Write({{X1, "ON"}});
+    EXPECT_TRUE(Becomes(y2, kOn));
+    EXPECT_EQ(Read(y1), kOff);
+    Write({{X1, "OFF"}, {X2, "ON"}});
+    EXPECT_TRUE(Becomes(y1, kOn));
+    EXPECT_EQ(Read(y2), kOff);
+}
+
+// A timed interrupt's routine runs by the period in its register while EI is in force, and not after DI
+// (EI and DI stand without a condition: jumps choose which one runs).
+TEST_F(SimulatorRun, TimedInterruptRunsByItsPeriodUntilDisabled) {
+    ASSERT_NO_FATAL_FAILURE(Run({
+        {"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN,
+         "LD SM2\nMOV K20 SD170\nLD SM0\nINC D11\nLD X0\nCJ P0\nEI\nLBL P0\nLDI X0\nCJ P1\nDI\nLBL P1\nEND"},
+        {"INT_TIMED", FILE_TYPE_IL, FILE_CATEGORY_INTERRUPT, "LD SM0\nINC D10", {}, 22},
+        {"INT_OTHER", FILE_TYPE_IL, FILE_CATEGORY_INTERRUPT, "LD SM0\nINC D12", {}, 2},
+    }));
+    ASSERT_TRUE(Reaches({"D11", ZQM_DATA_WORD}, 40));
+    // Ten milliseconds a scan on the stepped clock: the 20 ms routine runs every second scan.
+    const QStringList counts = ReadAll({{"D10", ZQM_DATA_WORD}, {"D11", ZQM_DATA_WORD}});
+    EXPECT_NEAR(counts[0].toInt() * 2, counts[1].toInt(), 2);
+    EXPECT_EQ(Read({"D12", ZQM_DATA_WORD}), QStringLiteral("0")); // an input edge event does not run
+    Write({{X0, "ON"}});
+    QThread::msleep(50);
+    const QString stopped = Read({"D10", ZQM_DATA_WORD});
+    QThread::msleep(50);
+    EXPECT_EQ(Read({"D10", ZQM_DATA_WORD}), stopped);
+}
+
+// The system block's constant scan sets the scan period: on the stepped clock a 100 ms timer then
+// counts once every second scan of 50 ms.
+TEST_F(SimulatorRun, ConstantScanOfTheSystemBlockSetsThePeriod) {
+    m_hub.GetSysBlockInfoPtr()->ScanTime.wTime = 50;
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nINC D0\nLD SM0\nTON T0 K30000\nEND"));
+    ASSERT_TRUE(Reaches({"D0", ZQM_DATA_WORD}, 40));
+    const QStringList values = ReadAll({{"D0", ZQM_DATA_WORD}, T0});
+    EXPECT_NEAR(values[1].toInt() * 2, values[0].toInt(), 3);
+}
+
+// Structured text calls an instruction and a unit and jumps back with GOTO.
+TEST_F(SimulatorRun, StructuredTextCallsAndJumps) {
+    ASSERT_NO_FATAL_FAILURE(Run({
+        {"MAIN", FILE_TYPE_ST, FILE_CATEGORY_MAIN,
+         "D0 := 0;\nLABEL 1:\nD0 := D0 + 1;\nIF D0 < 5 THEN GOTO 1; END_IF;\nMOV(K7, D1);\nSBR_INC();\n"},
+        {"SBR_INC", FILE_TYPE_IL, FILE_CATEGORY_SUB, "LD SM0\nINC D2", {}, 0},
+    }));
+    EXPECT_TRUE(Becomes({"D1", ZQM_DATA_WORD}, QStringLiteral("7")));
+    EXPECT_EQ(Read({"D0", ZQM_DATA_WORD}), QStringLiteral("5"));
+    EXPECT_GT(Read({"D2", ZQM_DATA_WORD}).toInt(), 0);
+    EXPECT_TRUE(Running());
+}
+
+// The program files of a Release folder taken at start run as a download would; a folder without a
+// user code image is refused at start.
+TEST_F(SimulatorRun, ProgramFolderTakenAtStart) {
+    ASSERT_NO_FATAL_FAILURE(
+        Run({{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN, "LD X0\nOUT Y0\nEND"}}, {}, true));
+    Write({{X0, "ON"}});
+    EXPECT_TRUE(Becomes(Y0, kOn));
+
+    const SimulatorProcess refused({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--program"),
+                                    m_dir.filePath(QStringLiteral("POUS"))});
+    EXPECT_FALSE(refused.Ready());
+}
+
+// Declared variables reach their elements with their widths: a DINT local in two V words, a REAL local,
+// a symbol of the global table.
+TEST_F(SimulatorRun, StructuredTextVariablesOfEveryWidth) {
+    m_hub.GetGVTList()->Add(std::make_unique<CGVTItem>(QStringLiteral("Lamp"), QStringLiteral("Y5")));
+    ASSERT_NO_FATAL_FAILURE(Run({{"MAIN",
+                                  FILE_TYPE_ST,
+                                  FILE_CATEGORY_MAIN,
+                                  "#total := 0;\nFOR Z0 := 1 TO 4 DO #total := #total + 30000; END_FOR;\n"
+                                  "#ratio := 2.5;\n#ratio := #ratio * 4.0;\nD0 := #total / 1000;\n"
+                                  "Lamp := #total > 100000;\n",
+                                  {},
+                                  0,
+                                  {{"total", ZQM_DATA_DINT, "V0"}, {"ratio", ZQM_DATA_REAL, "V2"}}}}));
+    EXPECT_TRUE(Becomes({"D0", ZQM_DATA_WORD}, QStringLiteral("120")));
+    EXPECT_EQ(Read({"V0", ZQM_DATA_DINT}), QStringLiteral("120000"));
+    EXPECT_EQ(Read({"V2", ZQM_DATA_REAL}).toDouble(), 10.0);
+    EXPECT_EQ(Read({"Y5", ZQM_DATA_BOOL}), kOn);
     EXPECT_TRUE(Running());
 }

@@ -74,6 +74,31 @@ inline Bytes Wrap(std::uint16_t kind, std::uint16_t version, const Bytes& body) 
     return file;
 }
 
+// The key stream of a scrambled body: a 32-bit linear congruential generator seeded with the body length,
+// so that the same image always scrambles the same way. Masking twice gives the body back.
+inline void MaskBody(std::uint8_t* body, std::size_t size) {
+    std::uint32_t state = 0x4C44524Eu ^ std::uint32_t(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        body[i] = std::uint8_t(body[i] ^ std::uint8_t(state >> 24));
+    }
+}
+
+// Writes the tail CRC of a whole container again after its head or body changed.
+inline void Reseal(std::uint8_t* file, std::size_t size) {
+    const std::size_t bodyEnd = size - kTailLength;
+    PutU16(file + bodyEnd, g_XModemCRC16(file, bodyEnd));
+}
+
+// Scrambles (on) or unscrambles (off) a whole container in place; one already in that form stays as it is.
+inline void SetScrambled(std::uint8_t* file, std::size_t size, bool on) {
+    if (size < std::size_t(kHeadLength + kTailLength) || (file[kScrambleMarkAt] == kScrambled) == on)
+        return;
+    MaskBody(file + kHeadLength, size - kHeadLength - kTailLength);
+    file[kScrambleMarkAt] = on ? kScrambled : 0;
+    Reseal(file, size);
+}
+
 enum class OpenResult { Ok, NotContainer, WrongKind, BadLength, BadCrc, Scrambled };
 
 // Checks a container of the kind and hands out its body; a scrambled body is refused.

@@ -7,6 +7,7 @@
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/gvttable.h"
 #include "baslet/core/ildata.h"
+#include "baslet/core/texthelpers.h"
 #include "baslet/ladder/lddata.h"
 #include "baslet/sfc/sfcdata.h"
 #include "baslet/sysblock/sysblockdata.h"
@@ -251,7 +252,11 @@ private:
                         unit, i);
                 continue;
             }
-            const int instruction = models::InstructionCodeOf(words.strMnemonic.toUpper().toStdString());
+            // A comparison contact written with its signs (LD>=) has the code of its numbered name (LD20).
+            const QString mnemonic = words.strMnemonic.toUpper();
+            int instruction = models::InstructionCodeOf(mnemonic.toStdString());
+            if (instruction < 0)
+                instruction = models::InstructionCodeOf(g_fConvertString(mnemonic, 0).toStdString());
             if (instruction < 0 || words.operands.size() > 0xFF) {
                 Report(CompileRecord(CompileCode::NoStepForm, unit.strPath, i), unit, i);
                 continue;

@@ -1,5 +1,6 @@
 #include "compiler/build/stencoder.h"
 
+#include "baslet/elements/elementtypes.h"
 #include "compiler/build/operandcodec.h"
 #include "models/codes/instructioncodes.h"
 
@@ -17,8 +18,15 @@ constexpr std::array<const char*, 15> kBinary = {
 constexpr std::uint8_t kNot = 16;
 constexpr std::uint8_t kNegate = 17;
 
+// Widths of variable operands: the 16-bit word or bit of the element, a 32-bit integer, a real.
+constexpr std::uint8_t kWidthElement = 0;
+constexpr std::uint8_t kWidthDouble = 1;
+constexpr std::uint8_t kWidthReal = 2;
+
 class TreeWriter {
 public:
+    explicit TreeWriter(const StVariableLookup& variables) : m_variables(variables) {}
+
     std::optional<ucd::Bytes> Run(const StBlock& program) {
         Block(program);
         if (!m_bFits)
@@ -127,6 +135,15 @@ private:
     void Expr(const StExpr& e) {
         switch (e.kind) {
         case StExprKind::Operand:
+            if (const std::optional<StVariable> variable = m_variables ? m_variables(e.text) : std::nullopt) {
+                m_w.U8(6);
+                m_w.U8(variable->dataType == ZQM_DATA_REAL ? kWidthReal
+                       : variable->dataType == ZQM_DATA_DINT || variable->dataType == ZQM_DATA_DWORD
+                           ? kWidthDouble
+                           : kWidthElement);
+                ucd::WriteOperand(m_w, EncodeOperand(variable->address.toUpper()));
+                return;
+            }
             m_w.U8(0);
             ucd::WriteOperand(m_w, EncodeOperand(e.text));
             return;
@@ -165,14 +182,15 @@ private:
         return 3; // "&", the other spelling of AND
     }
 
+    const StVariableLookup& m_variables;
     ucd::Writer m_w;
     bool m_bFits = true;
 };
 
 } // namespace
 
-std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program) {
-    return TreeWriter().Run(program);
+std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program, const StVariableLookup& variables) {
+    return TreeWriter(variables).Run(program);
 }
 
 } // namespace compiler

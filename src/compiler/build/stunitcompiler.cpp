@@ -2,6 +2,8 @@
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
+#include "baslet/core/lvtlist.h"
+#include "baslet/elements/gvtlist.h"
 #include "compiler/build/compilemessages.h"
 #include "compiler/build/releasefiles.h"
 #include "compiler/build/stencoder.h"
@@ -29,7 +31,21 @@ bool CompileStUnit(CDataManageCenter& hub, const QList<tagFileProp>& files, cons
     }
     if (!program)
         return false;
-    std::optional<ucd::Bytes> tree = EncodeStProgram(*program);
+    // Locals ("#name") and symbols reach the controller as their elements.
+    const StVariableLookup variables = [&](const QString& text) -> std::optional<StVariable> {
+        StVariable variable;
+        if (text.startsWith(QLatin1Char('#'))) {
+            if (unit.pLocals && unit.pLocals->FindAddressByName(text, variable.address, &variable.dataType) &&
+                !variable.address.isEmpty())
+                return variable;
+        } else if (const CGVTList* symbols = hub.GetGVTList();
+                   symbols && symbols->FindAddressByName(text, variable.address) &&
+                   !variable.address.isEmpty()) {
+            return variable;
+        }
+        return std::nullopt;
+    };
+    std::optional<ucd::Bytes> tree = EncodeStProgram(*program, variables);
     if (!tree) {
         messages.push_back(CompileRecord(CompileCode::TooLarge, unit.strPath));
         return false;

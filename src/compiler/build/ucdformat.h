@@ -51,7 +51,8 @@
 //             the table lacks), text name as written, u8 arguments, each: u8 mode (0 positional,
 //             1 "name :=", 2 "name =>"), text parameter name (empty when positional), expr
 //   expr      u8 kind, then: 0 operand (as in steps) | 1 u8 TRUE (1) or FALSE (0) | 2 u8 operator, expr
-//             | 3 u8 operator, expr, expr | 4 call | 5 expr array, expr index
+//             | 3 u8 operator, expr, expr | 4 call | 5 expr array, expr index | 6 variable: u8 width (0 the
+//             element's word or bit, 1 a 32-bit integer, 2 a real in two words), operand (its element)
 //   operators 1 OR, 2 XOR, 3 AND, 4 =, 5 <>, 6 <, 7 >, 8 <=, 9 >=, 10 +, 11 -, 12 *, 13 /, 14 MOD,
 //             15 **, 16 NOT, 17 negation
 
@@ -334,6 +335,68 @@ inline bool DecodeUserCode(const Bytes& body, UserCode& out) {
     }
     out = std::move(code);
     return true;
+}
+
+// What the controller takes from the POU table: each unit's name, kind and number (the interrupt event of
+// an interrupt routine).
+enum UnitKind : std::uint8_t { UNIT_MAIN = 0, UNIT_SUBROUTINE = 1, UNIT_INTERRUPT = 2 };
+
+struct UnitEntry {
+    std::string name;
+    std::uint8_t language = 0;
+    std::uint8_t kind = UNIT_MAIN;
+    std::int16_t number = 0;
+};
+
+// False for a body that is cut short or carries trailing bytes.
+inline bool DecodeUnitEntries(const Bytes& body, std::vector<UnitEntry>& out) {
+    Reader r(body.data(), body.size());
+    r.Text(); // the project description
+    std::vector<UnitEntry> units;
+    for (std::uint16_t n = r.U16(); r.Ok() && n > 0; --n) {
+        UnitEntry unit;
+        unit.name = r.Text();
+        unit.language = r.U8();
+        unit.kind = r.U8();
+        unit.number = std::int16_t(r.U16());
+        r.U8(); // library mark
+        r.U8(); // protection
+        r.Text();
+        for (std::uint16_t notes = r.U16(); r.Ok() && notes > 0; --notes) {
+            r.U32();
+            r.Text();
+        }
+        units.push_back(std::move(unit));
+    }
+    for (std::uint16_t n = r.U16(); r.Ok() && n > 0; --n)
+        r.Text();
+    if (!r.Ok() || !r.AtEnd())
+        return false;
+    out = std::move(units);
+    return true;
+}
+
+// The times of the system block body (kind 1) that the controller's scan keeps: its first sections are
+// the battery-backed ranges (identity 1, twenty words, four more for R on some models), the output
+// points (identity 2, nine words), the watchdog (identity 3, ms) and the constant scan (identity 4, ms,
+// 0 for none).
+struct SystemTimes {
+    std::uint16_t watchdogMs = 200;
+    std::uint16_t constantScanMs = 0;
+};
+
+inline bool DecodeSystemTimes(const Bytes& body, SystemTimes& out) {
+    const auto word = [&](std::size_t i) { return zqm::GetU16(body.data() + i * 2); };
+    const std::size_t words = body.size() / 2;
+    for (const std::size_t outputs : {std::size_t(21), std::size_t(25)}) {
+        const std::size_t at = outputs + 10;
+        if (at + 4 > words || word(0) != 1 || word(outputs) != 2 || word(at) != 3 || word(at + 2) != 4)
+            continue;
+        out.watchdogMs = word(at + 1);
+        out.constantScanMs = word(at + 3);
+        return true;
+    }
+    return false;
 }
 
 } // namespace ucd

@@ -4,7 +4,11 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
+#include "baslet/core/lvtlist.h"
 #include "baslet/core/poutable.h"
+#include "baslet/elements/elementtypes.h"
+#include "baslet/elements/gvtitem.h"
+#include "baslet/elements/gvtlist.h"
 #include "compiler/build/compilemessages.h"
 #include "compiler/build/projectcompiler.h"
 #include "compiler/build/ucdformat.h"
@@ -37,11 +41,25 @@ protected:
         QDir(dir.path()).mkpath(QStringLiteral("POUS"));
     }
 
-    void WriteMain(const char* text) {
+    void WriteMain(const char* text, std::unique_ptr<CLVTItem> local = nullptr) {
         CILData st;
         st.SetText(QString::fromLatin1(text));
+        if (local) {
+            st.m_LVTList.Add(std::move(local));
+            st.m_LVTList.RefreshMap();
+        }
         ASSERT_TRUE(st.SaveFile(dir.filePath(QStringLiteral("POUS/MAIN.ST"))));
         files = {FileProp(1, FILE_TYPE_ST, FILE_CATEGORY_MAIN, dir.filePath(QStringLiteral("POUS/MAIN.ST")))};
+    }
+
+    // The statement tree of the one unit that a sound project compile wrote.
+    ucd::Bytes CompiledTree() {
+        const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
+        EXPECT_TRUE(outcome.bSuccess)
+            << (outcome.messages.empty() ? "" : outcome.messages[0]->strCode.toStdString());
+        const ucd::UserCode code = Code();
+        EXPECT_EQ(code.stPrograms.size(), 1u);
+        return code.stPrograms.empty() ? ucd::Bytes() : code.stPrograms[0].tree;
     }
 
     // The user code the compile wrote, unscrambled.
@@ -99,16 +117,30 @@ TEST_F(StCompileTest, TimeLiteralIsCompiledAsItsMilliseconds) {
     EXPECT_EQ(code.stPrograms[0].tree, tree);
 }
 
+// A declared variable goes into the tree as its element with its width, so that the controller needs no
+// table of names; a symbol of the global table as its element.
+TEST_F(StCompileTest, VariablesAreWrittenAsTheirElementsWithTheirWidths) {
+    hub.GetGVTList()->Add(std::make_unique<CGVTItem>(QStringLiteral("Lamp"), QStringLiteral("Y5")));
+    WriteMain("#total := 1;\nLamp := TRUE;",
+              std::make_unique<CLVTItem>(QStringLiteral("total"), PARAM_IO_TEMP, ZQM_DATA_DINT,
+                                         QStringLiteral("V0")));
+    const ucd::Bytes tree = {
+        0x00, 0x02,                                          // two statements
+        0x01, 0x00, 0x00,                                    // assignment on line 0
+        0x06, 0x01, 0x03, 0x01, 'V', 0x00, 0x00, 0x00, 0x00, // a 32-bit variable at V0
+        0x00, 0x00, 0x00, 0x01, '1',                         // 1
+        0x01, 0x00, 0x01,                                    // assignment on line 1
+        0x06, 0x00, 0x03, 0x01, 'Y', 0x00, 0x00, 0x00, 0x05, // a variable at Y5, as its element
+        0x01, 0x01,                                          // TRUE
+    };
+    EXPECT_EQ(CompiledTree(), tree);
+}
+
 TEST_F(StCompileTest, CallOfAStructuredTextOnlyFunctionCarriesItsCode) {
     model = dobrintest::OpenModel(QStringLiteral("MR935"));
     ASSERT_TRUE(model.instruction);
     hub.SetDobrin(model.hardware.get(), model.instruction.get(), nullptr);
     WriteMain("R0 := INT_TO_REAL(D0);");
-    const compiler::CompileOutcome outcome = compiler::CompileUnits(files, CMP_PROJECT, hub);
-    ASSERT_TRUE(outcome.bSuccess) << (outcome.messages.empty() ? ""
-                                                               : outcome.messages[0]->strCode.toStdString());
-    const ucd::UserCode code = Code();
-    ASSERT_EQ(code.stPrograms.size(), 1u);
     const ucd::Bytes tree = {
         0x00, 0x01,                                    // one statement
         0x01, 0x00, 0x00,                              // assignment on line 0
@@ -118,7 +150,7 @@ TEST_F(StCompileTest, CallOfAStructuredTextOnlyFunctionCarriesItsCode) {
         'R',  'E',  'A',  'L', 0x01, 0x00, 0x00, 0x00, // one positional argument
         0x00, 0x03, 0x01, 'D', 0x00, 0x00, 0x00, 0x00, // D0
     };
-    EXPECT_EQ(code.stPrograms[0].tree, tree);
+    EXPECT_EQ(CompiledTree(), tree);
 }
 
 TEST_F(StCompileTest, ErrorsGiveFileLineAndColumnAndWriteNoImage) {
