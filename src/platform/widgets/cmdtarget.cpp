@@ -4,7 +4,7 @@ void CCmdTarget::OnCommand(int id, CommandHandler handler, UpdateRule update) {
     m_commands[id] = Entry{std::move(handler), std::move(update)};
 }
 
-void CCmdTarget::OnUpdate(int id, UpdateRule update) {
+void CCmdTarget::OnCommandUpdate(int id, UpdateRule update) {
     m_commands[id].update = std::move(update);
 }
 

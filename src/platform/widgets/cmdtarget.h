@@ -3,7 +3,7 @@
 // frame or the application). A target registers them by command id, usually in its constructor:
 //
 //   OnCommand(ID_EDIT_COPY, [this](int) { Copy(); }, [this](CCmdUI& ui) { ui.Enable(HasSelection()); });
-//   OnUpdate(ID_VIEW_GRID, [this](CCmdUI& ui) { ui.SetCheck(m_bGrid); }); // the rule alone
+//   OnCommandUpdate(ID_VIEW_GRID, [this](CCmdUI& ui) { ui.SetCheck(m_bGrid); }); // the rule alone
 //   OnCommandRange(ID_ZOOM_FIRST, ID_ZOOM_LAST, [this](int id) { Zoom(id); });
 //
 // The command manager (commandmanager.h) walks the route and asks each target in turn.
@@ -51,7 +51,7 @@ public:
     void OnCommand(int id, CommandHandler handler, UpdateRule update = {});
     // An update rule without a handler here (the handler is further along the route, or the rule only
     // disables the command while this target is active).
-    void OnUpdate(int id, UpdateRule update);
+    void OnCommandUpdate(int id, UpdateRule update);
     // One handler and rule for every id from first to last.
     void OnCommandRange(int first, int last, CommandHandler handler, UpdateRule update = {});
 

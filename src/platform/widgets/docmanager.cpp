@@ -32,7 +32,17 @@ void CDocManager::SetMdiArea(QMdiArea* area) {
         if (CView* view = ViewOf(now))
             view->GetParentFrame()->SetActiveView(view, false);
     });
-    QObject::connect(area, &QMdiArea::subWindowActivated, area, [] { GetCommandManager().UpdateActions(); });
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* window) {
+        // Null comes when the application loses activation or the last child closes: no child changed.
+        auto* now = qobject_cast<CMDIChildFrame*>(window);
+        if (now && now != m_pLastActive) {
+            if (m_pLastActive)
+                m_pLastActive->OnMDIActivate(false);
+            m_pLastActive = now;
+            now->OnMDIActivate(true);
+        }
+        GetCommandManager().UpdateActions();
+    });
 }
 
 void CDocManager::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {

@@ -17,7 +17,7 @@ class CView;
 class CDocManager {
 public:
     // The frames of new documents go into area; a view that gets the keyboard focus becomes its frame's
-    // active view.
+    // active view; a frame that becomes the area's active child is told (and the one before it).
     void SetMdiArea(QMdiArea* area);
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
 
@@ -46,6 +46,7 @@ private:
     void DetachTemplate(CDocTemplate* docTemplate);
 
     QPointer<QMdiArea> m_pMdiArea;
+    QPointer<CMDIChildFrame> m_pLastActive;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
 };
 

@@ -79,6 +79,8 @@ void CMDIChildFrame::ActivateFrame(ShowCommand showCommand) {
         m_pActiveView->setFocus();
 }
 
+void CMDIChildFrame::OnMDIActivate(bool) {}
+
 bool CMDIChildFrame::CloseFrame() {
     return close();
 }

@@ -35,6 +35,9 @@ public:
     // A view of the class for the context's document, parented to parent; null when the class is unknown.
     CView* CreateView(const CCreateContext& context, const QString& viewClass, QWidget* parent = nullptr);
 
+    // The frame became the MDI area's active child (activating) or another child did.
+    virtual void OnMDIActivate(bool activating);
+
     // Closes after the document agreed (CanCloseFrame); false when it refused.
     bool CloseFrame();
     // Closes without asking the document (the document is told through OnCloseDocument); the frame

@@ -91,8 +91,8 @@ TEST_F(RouteTest, CommandsWithoutHandlerAreDisabled) {
 TEST_F(RouteTest, TheFirstUpdateRuleDecidesWhereverTheHandlerIs) {
     bool enabled = false;
     Handle(view);
-    Target(application).OnUpdate(kCommand, [](CCmdUI& ui) { ui.Enable(); });
-    Target(document).OnUpdate(kCommand, [&](CCmdUI& ui) {
+    Target(application).OnCommandUpdate(kCommand, [](CCmdUI& ui) { ui.Enable(); });
+    Target(document).OnCommandUpdate(kCommand, [&](CCmdUI& ui) {
         ui.Enable(enabled);
         ui.SetCheck(1);
         ui.SetText(u"Grid"_s);

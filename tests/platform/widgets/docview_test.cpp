@@ -48,6 +48,16 @@ public:
     }
 };
 
+// Records its activations into a shared log.
+class LoggingFrame : public CMDIChildFrame {
+public:
+    explicit LoggingFrame(std::vector<std::pair<LoggingFrame*, bool>>& log) : m_log(log) {}
+    void OnMDIActivate(bool activating) override { m_log.emplace_back(this, activating); }
+
+private:
+    std::vector<std::pair<LoggingFrame*, bool>>& m_log;
+};
+
 // Two views of one document, one over the other.
 class SplitFrame : public CMDIChildFrame {
 public:
@@ -251,6 +261,24 @@ TEST_F(DocViewTest, SplitFrameTracksTheFocusedViewAndUpdatesOthers) {
     doc->UpdateAllViews(upper, 42);
     EXPECT_EQ(upper->lastHint, 0) << "the sender is not told";
     EXPECT_EQ(lower->lastHint, 42);
+}
+
+TEST_F(DocViewTest, FramesAreToldWhenAnotherBecomesActive) {
+    std::vector<std::pair<LoggingFrame*, bool>> log;
+    GetDocManager().AddDocTemplate(std::make_unique<CDocTemplate>(
+        8, 1, QString(), [] { return new TextDocument; }, u"TestView"_s,
+        [&log] { return new LoggingFrame(log); }));
+    auto* first =
+        static_cast<LoggingFrame*>(GetDocManager().GetTemplate(8)->OpenDocumentFile({})->GetFrame());
+    auto* second =
+        static_cast<LoggingFrame*>(GetDocManager().GetTemplate(8)->OpenDocumentFile({})->GetFrame());
+    using Log = std::vector<std::pair<LoggingFrame*, bool>>;
+    EXPECT_EQ(log, (Log{{first, true}, {first, false}, {second, true}}));
+    log.clear();
+    first->ActivateFrame();
+    EXPECT_EQ(log, (Log{{second, false}, {first, true}}));
+    EXPECT_EQ(GetDocManager().GetActiveFrame(), first);
+    GetDocManager().CloseAllDocuments(); // while the log lives
 }
 
 } // namespace
