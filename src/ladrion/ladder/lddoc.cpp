@@ -27,6 +27,7 @@ CLDDoc::CLDDoc() : m_pOwnedData(std::make_unique<CLDData>()) {
     // The title follows the history as well as the framework's flag.
     connect(m_history.GetQUndoStack(), &QUndoStack::cleanChanged, this,
             [this] { emit modifiedChanged(IsModified()); });
+    OnCommandUpdate(kSaveCommand, [this](CCmdUI& ui) { ui.Enable(CanSave()); });
 }
 
 CLDDoc::~CLDDoc() {

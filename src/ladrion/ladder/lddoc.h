@@ -53,6 +53,8 @@ public:
     // Who owns the model.
     enum EnumOwnMode : int { ModeLadBlock = 0, ModeStepAction = 1, ModeTransition = 2, ModeStandAlone = 3 };
     static constexpr int kMinLeftMargin = 20;
+    // The framework's Save command, whose update rule the document gives.
+    static constexpr int kSaveCommand = 57603;
     // Rows a covering element is looked for above a cell.
     static constexpr int kCoverSearchRows = 64;
 
@@ -74,7 +76,7 @@ public:
     bool OnSaveDocument(const QString& path) override;
     void OnCloseDocument() override;
     bool CanCloseFrame(CMDIChildFrame* frame) override;
-    // The Save command (57603): only for a modified stand-alone unit.
+    // The Save command: only for a modified stand-alone unit.
     bool CanSave() const;
     // Encrypted and not yet unlocked by its password: read-only.
     bool IsLocked() const { return m_bLocked; }

@@ -68,7 +68,9 @@ TEST_F(LDDocTest, ModifiedStateFollowsEditsUndosAndSaves) {
             }
         }
         EXPECT_EQ(doc->IsModified(), c.modified) << c.steps;
-        EXPECT_EQ(doc->CanSave(), c.modified) << c.steps;
+        CCmdUI save(CLDDoc::kSaveCommand);
+        ASSERT_TRUE(doc->UpdateCommand(save));
+        EXPECT_EQ(save.IsEnabled(), c.modified) << c.steps;
     }
 }
 
@@ -151,7 +153,9 @@ TEST_F(LDDocTest, LadderOfAChartReportsToItsOwnerAndLeavesItsModel) {
     EXPECT_EQ(model->m_LVTList.m_nPOUType, CLVTList::POU_SUB);
     ASSERT_TRUE(Edit());
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_FALSE(doc->CanSave());
+    CCmdUI save(CLDDoc::kSaveCommand);
+    ASSERT_TRUE(doc->UpdateCommand(save));
+    EXPECT_FALSE(save.IsEnabled());
     doc->SetModifiedFlag(true);
     EXPECT_EQ(owner.modifiedCalls, std::vector<bool>{true});
 

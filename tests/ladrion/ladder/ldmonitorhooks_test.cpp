@@ -6,9 +6,12 @@
 
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/checkresult.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/monitelembuffer.h"
 #include "baslet/elements/softaddrmap.h"
+#include "baslet/elements/varitem.h"
 
 #include <QSet>
 
@@ -149,6 +152,46 @@ TEST_F(LDMonitorHooksTest, UpdateTakesValuesBackAndMarksOnlyChangedElements) {
     EXPECT_EQ(first->m_dwMark, 0u);
     EXPECT_NE(second->m_dwMark, 0u);
     EXPECT_EQ(view.refreshes + view.fullRefreshes, refreshes);
+}
+
+TEST_F(LDMonitorHooksTest, FunctionBindsItsVariablesToTheUserVariableOfItsNameOnce) {
+    CVarItem* instance = hub.GetAllVarData()->AddVar(QStringLiteral("FC_ADD"));
+    CVarItem* member = instance->AddStructMember();
+    ASSERT_NE(member, nullptr);
+    member->m_strName = QStringLiteral("IN1");
+    member->m_dwAddr = 0x1234;
+    auto unitSet = std::make_unique<CCustomVarData>();
+    CVarItem* in = unitSet->AddVar(QStringLiteral("IN1"));
+    ASSERT_TRUE(in->SetDataTypeByStr(QStringLiteral("INT")));
+    CCustomVarData* unitVars = unitSet.get();
+    Data().m_LVTList.m_nPOUType = CLVTList::POU_FC;
+    Data().m_LVTList.SetVarData(std::move(unitSet));
+    doc->SetUnitName(QStringLiteral("FC_ADD"));
+    Place(Data(), CLDElement::ContactOn, 0, 0, QStringLiteral("M0"));
+    ShowRows(0, 0);
+
+    ASSERT_TRUE(doc->CollectMonitorElems(&buffer));
+    EXPECT_EQ(unitVars->m_strInstName, QStringLiteral("FC_ADD"));
+    EXPECT_EQ(in->m_dwAddr, 0x1234u);
+    member->m_dwAddr = 0x99;
+    ASSERT_TRUE(doc->CollectMonitorElems(&buffer));
+    EXPECT_EQ(in->m_dwAddr, 0x1234u);
+}
+
+TEST_F(LDMonitorHooksTest, CallOfAUnitTakesTheParameterKindsOfTheView) {
+    CLDElementPtr call = Place(Data(), CLDElement::Inst, 0, 1, QStringLiteral("CALL SUB1 D0 M1"), 3);
+    tagCheckResult check;
+    check.lstOperandKinds = {0, 0, 0};
+    view.callKinds = {2, 5};
+    doc->UpdateCallParamKinds(call, check);
+    EXPECT_EQ(view.calledUnits, QStringList{QStringLiteral("SUB1")});
+    EXPECT_EQ(check.lstOperandKinds, (QList<uint16_t>{0, 2, 5}));
+
+    call->m_strText = QStringLiteral("CALL FB_MOTOR D0");
+    tagCheckResult block;
+    block.lstOperandKinds = {0, 0};
+    doc->UpdateCallParamKinds(call, block);
+    EXPECT_EQ(block.lstOperandKinds, (QList<uint16_t>{0, 0}));
 }
 
 } // namespace
