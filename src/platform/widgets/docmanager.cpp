@@ -26,23 +26,36 @@ CView* ViewOf(QWidget* widget) {
 
 void CDocManager::SetMdiArea(QMdiArea* area) {
     m_pMdiArea = area;
-    if (!area)
+    m_pActiveArea = area;
+    if (!area || m_areas.contains(area))
         return;
-    QObject::connect(qApp, &QApplication::focusChanged, area, [](QWidget*, QWidget* now) {
-        if (CView* view = ViewOf(now))
-            view->GetParentFrame()->SetActiveView(view, false);
-    });
+    m_areas.removeAll(nullptr);
+    m_areas.append(area);
+    static bool focusFollowed = false;
+    if (!focusFollowed) {
+        focusFollowed = true;
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (CView* view = ViewOf(now))
+                view->GetParentFrame()->SetActiveView(view, false);
+        });
+    }
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* window) {
         // Null comes when the application loses activation or the last child closes: no child changed.
-        auto* now = qobject_cast<CMDIChildFrame*>(window);
-        if (now && now != m_pLastActive) {
-            if (m_pLastActive)
-                m_pLastActive->OnMDIActivate(false);
-            m_pLastActive = now;
-            now->OnMDIActivate(true);
-        }
+        if (auto* frame = qobject_cast<CMDIChildFrame*>(window))
+            FrameActivated(frame);
         GetCommandManager().UpdateActions();
     });
+}
+
+void CDocManager::FrameActivated(CMDIChildFrame* frame) {
+    if (frame->mdiArea())
+        m_pActiveArea = frame->mdiArea();
+    if (frame == m_pLastActive)
+        return;
+    if (m_pLastActive)
+        m_pLastActive->OnMDIActivate(false);
+    m_pLastActive = frame;
+    frame->OnMDIActivate(true);
 }
 
 void CDocManager::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {
@@ -84,19 +97,29 @@ std::vector<CDocTemplate*> CDocManager::GetTemplates() const {
     return templates;
 }
 
+QList<QMdiArea*> CDocManager::GetMdiAreas() const {
+    QList<QMdiArea*> areas;
+    for (const QPointer<QMdiArea>& area : m_areas) {
+        if (area)
+            areas.append(area);
+    }
+    return areas;
+}
+
 QList<CMDIChildFrame*> CDocManager::GetFrames() const {
     QList<CMDIChildFrame*> frames;
-    if (!m_pMdiArea)
-        return frames;
-    for (QMdiSubWindow* window : m_pMdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (auto* frame = qobject_cast<CMDIChildFrame*>(window))
-            frames.append(frame);
+    for (QMdiArea* area : GetMdiAreas()) {
+        for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+            if (auto* frame = qobject_cast<CMDIChildFrame*>(window))
+                frames.append(frame);
+        }
     }
     return frames;
 }
 
 CMDIChildFrame* CDocManager::GetActiveFrame() const {
-    return m_pMdiArea ? qobject_cast<CMDIChildFrame*>(m_pMdiArea->currentSubWindow()) : nullptr;
+    QMdiArea* area = m_pActiveArea ? m_pActiveArea.data() : m_pMdiArea.data();
+    return area ? qobject_cast<CMDIChildFrame*>(area->currentSubWindow()) : nullptr;
 }
 
 CDocument* CDocManager::GetActiveDocument() const {

@@ -1,5 +1,6 @@
 #include "platform/widgets/mdichildframe.h"
 
+#include "platform/widgets/docmanager.h"
 #include "platform/widgets/document.h"
 #include "platform/widgets/view.h"
 
@@ -75,6 +76,7 @@ void CMDIChildFrame::ActivateFrame(ShowCommand showCommand) {
     }
     if (QMdiArea* area = mdiArea())
         area->setActiveSubWindow(this);
+    GetDocManager().FrameActivated(this);
     if (m_pActiveView)
         m_pActiveView->setFocus();
 }

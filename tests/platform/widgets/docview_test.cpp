@@ -263,6 +263,23 @@ TEST_F(DocViewTest, SplitFrameTracksTheFocusedViewAndUpdatesOthers) {
     EXPECT_EQ(lower->lastHint, 42);
 }
 
+TEST_F(DocViewTest, TabGroupsAreAreasOfOneManager) {
+    CDocument* first = Open();
+    QMdiArea group;
+    GetDocManager().SetMdiArea(&group);
+    CDocument* second = Open();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->GetFrame()->mdiArea(), &group);
+    EXPECT_EQ(GetDocManager().GetMdiAreas(), (QList<QMdiArea*>{area.get(), &group}));
+    EXPECT_EQ(GetDocManager().GetFrames(), (QList<CMDIChildFrame*>{first->GetFrame(), second->GetFrame()}));
+    EXPECT_EQ(GetDocManager().GetActiveDocument(), second);
+    first->GetFrame()->ActivateFrame();
+    EXPECT_EQ(GetDocManager().GetActiveDocument(), first);
+    GetDocManager().CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    GetDocManager().SetMdiArea(area.get());
+}
+
 TEST_F(DocViewTest, FramesAreToldWhenAnotherBecomesActive) {
     std::vector<std::pair<LoggingFrame*, bool>> log;
     GetDocManager().AddDocTemplate(std::make_unique<CDocTemplate>(
