@@ -2,7 +2,7 @@
 
 #include "ladrion/ladder/lddoc.h"
 
-void CLDElemCommand::AddElement(const CLDElementPtr& elem) {
+void CLDElemListCommand::AddElement(const CLDElementPtr& elem) {
     if (elem)
         m_elems.push_back(elem);
 }
@@ -20,11 +20,6 @@ bool CLDElemCommand::Apply(bool add) {
         }
     }
     return true;
-}
-
-void CLDBlockCommand::AddElement(const CLDElementPtr& elem) {
-    if (elem)
-        m_elems.push_back(elem);
 }
 
 bool CLDBlockCommand::Apply(bool add) {

@@ -15,37 +15,40 @@ class CLDDoc;
 
 using CLDElemPtrList = std::vector<CLDElementPtr>;
 
-// Adds or removes elements; tells the main window before the change.
-class CLDElemCommand : public UNDO::Command {
+// Adds or removes a list of elements, in list order.
+class CLDElemListCommand : public UNDO::Command {
 public:
-    CLDElemCommand(bool add, CLDDoc* doc) : m_bAdd(add), m_pDoc(doc) {}
     // A null handle is ignored.
     void AddElement(const CLDElementPtr& elem);
     void SetElements(const CLDElemPtrList& elems) { m_elems = elems; }
     bool Execute() override { return Apply(m_bAdd); }
     bool Undo() override { return Apply(!m_bAdd); }
 
-private:
-    bool Apply(bool add);
+protected:
+    CLDElemListCommand(bool add, CLDDoc* doc) : m_bAdd(add), m_pDoc(doc) {}
+    virtual bool Apply(bool add) = 0;
+
     bool m_bAdd;
     CLDDoc* m_pDoc;
     CLDElemPtrList m_elems;
 };
 
-// Adds or removes block comments.
-class CLDBlockCommand : public UNDO::Command {
+// Adds or removes elements; tells the main window before the change.
+class CLDElemCommand : public CLDElemListCommand {
 public:
-    CLDBlockCommand(bool add, CLDDoc* doc) : m_bAdd(add), m_pDoc(doc) {}
-    void AddElement(const CLDElementPtr& elem);
-    void SetElements(const CLDElemPtrList& elems) { m_elems = elems; }
-    bool Execute() override { return Apply(m_bAdd); }
-    bool Undo() override { return Apply(!m_bAdd); }
+    CLDElemCommand(bool add, CLDDoc* doc) : CLDElemListCommand(add, doc) {}
 
 private:
-    bool Apply(bool add);
-    bool m_bAdd;
-    CLDDoc* m_pDoc;
-    CLDElemPtrList m_elems;
+    bool Apply(bool add) override;
+};
+
+// Adds or removes block comments.
+class CLDBlockCommand : public CLDElemListCommand {
+public:
+    CLDBlockCommand(bool add, CLDDoc* doc) : CLDElemListCommand(add, doc) {}
+
+private:
+    bool Apply(bool add) override;
 };
 
 // Moves elements with their vertical links by a number of columns and rows.

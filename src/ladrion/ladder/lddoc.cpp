@@ -84,13 +84,14 @@ void CLDDoc::SetPassword(const QString& password) {
 }
 
 bool CLDDoc::OnOpenDocument(const QString& path) {
+    // A chart's ladder comes from the chart, never from a file of its own.
+    if (m_nMode != ModeStandAlone)
+        return false;
     auto model = std::make_unique<CLDData>();
     if (!model->OpenFile(path, 0))
         return false;
-    if (m_nMode == ModeStandAlone) {
-        m_pOwnedData = std::move(model);
-        m_pLDData = m_pOwnedData.get();
-    }
+    m_pOwnedData = std::move(model);
+    m_pLDData = m_pOwnedData.get();
     CDocument::SetModifiedFlag(false);
     m_history.Clear();
     m_history.SetSavedPoint();
@@ -277,18 +278,19 @@ bool CLDDoc::ExecuteStep(std::unique_ptr<UNDO::Command> step) {
 
 bool CLDDoc::Undo() {
     const bool done = m_history.Undo();
-    SetFoldStale();
-    MarkAllChanged(true);
-    RefreshView(true);
+    AfterHistoryStep();
     return done;
 }
 
 bool CLDDoc::Redo() {
     const bool done = m_history.Redo();
-    SetFoldStale();
-    MarkAllChanged(true);
-    RefreshView(true);
+    AfterHistoryStep();
     return done;
+}
+
+void CLDDoc::AfterHistoryStep() {
+    SetFoldStale();
+    RebuildView();
 }
 
 // Model primitives -------------------------------------------------------------------------------------

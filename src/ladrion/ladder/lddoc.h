@@ -204,6 +204,8 @@ private:
     void BindModel(CLDData* model);
     void RefreshView(bool full) const;
     bool IsBlockCommentRow(int row, CLDElementPtr* comment = nullptr) const;
+    // Rows may have changed anywhere: layout and drawing start again.
+    void AfterHistoryStep();
     bool ShiftRowRight(int row, int col, int count, UNDO::MultiCommand& step);
     void DrawNetworkLabels(QPainter* dc, int firstRow, int lastRow, int scrollX, int scrollY);
 
