@@ -11,6 +11,7 @@ enum EnumPostedMessage : int {
     WM_COMM_COMMAND_DONE = 1227,
     WM_COMM_STATE = 1228,
     WM_COMM_MODEM_DONE = 1231,
-    WM_ERROR_CENTER = 1324, // message store to its output window
+    WM_ERROR_CENTER = 1324,          // message store to its output window
+    WM_MONITOR_ELEMS_CHANGED = 1439, // an editor: the visible monitored elements changed; 0, 0
     WM_COMM_SCOPE_DONE = 1444,
 };

@@ -92,6 +92,16 @@ void CTamberlinApp::ReleaseDBVerifier() {
     ReleaseAndClear(m_pDBVerifier);
 }
 
+ICompileExecuter* CTamberlinApp::GetILVerifier() {
+    if (!m_pDataCenter)
+        return nullptr;
+    if (!m_pILVerifier) {
+        m_pDataCenter->SetDobrin(m_pHardwareDobrin, m_pInstructionDobrin, m_pCommLinkedDobrin);
+        m_pILVerifier = ICompilerCreater().CreateILVerifier(m_pMainFrame.get(), m_pDataCenter);
+    }
+    return m_pILVerifier;
+}
+
 ICompileExecuter* CTamberlinApp::GetDBVerifier() {
     if (!m_pDataCenter)
         return nullptr;

@@ -85,6 +85,8 @@ public:
     void ReleaseCommLinkedDobrin();
     // The IL checker the variable services made for the current model, kept here.
     ICompileExecuter* HeldILVerifier() const { return m_pILVerifier; }
+    // The IL checker of the open project, made on first use; null without a data hub.
+    ICompileExecuter* GetILVerifier();
     void SetILVerifier(ICompileExecuter* verifier) { m_pILVerifier = verifier; }
     void ReleaseILVerifier();
     void ReleaseDBVerifier();

@@ -1,0 +1,227 @@
+#pragma once
+// The document of one ladder: the model, its undo history and the drawing state of its rows. Every
+// change and query of a ladder by the views, dialogs, find, compare and the SFC editor goes through it.
+// A stand-alone program unit (mode 3) owns its model; the ladder of an SFC element (modes 0 to 2) works
+// on the chart's model and reports its changes to the chart's document.
+
+#include "baslet/ladder/lddata.h"
+#include "platform/widgets/document.h"
+#include "platform/widgets/undostack.h"
+
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class CLDDoc;
+class CMonitElemBuffer;
+class QPainter;
+struct tagCheckResult;
+
+// The SFC document a ladder of a chart element belongs to.
+class ILDDocOwner {
+public:
+    virtual void SetModifiedFlag(bool modified) = 0;
+    // The ladder's window closes: the owner takes the block's changes.
+    virtual void OnLadderClosed(CLDDoc* doc) = 0;
+    // The chart's local variable table; null when it has none.
+    virtual CLVTList* GetLVTList() = 0;
+
+protected:
+    ~ILDDocOwner() = default;
+};
+
+// What the document asks of the ladder view that shows it: the first view of the document that offers
+// this is the ladder view.
+class ILDDocView {
+public:
+    // The part of the document the view shows, in document pixels (the row margin starts at x 0).
+    virtual QRect GetVisibleDocRect() const = 0;
+    // Repaints; full: the model changed as a whole (scroll sizes and drawing state are recomputed).
+    virtual void RefreshView(bool full) = 0;
+    // Operand kinds of the parameters of a called program unit; false when the unit has none.
+    virtual bool GetCallParamKinds(const QString& unit, QList<uint32_t>& kinds) = 0;
+
+protected:
+    ~ILDDocView() = default;
+};
+
+class CLDDoc : public CDocument {
+    Q_OBJECT
+public:
+    // Who owns the model.
+    enum EnumOwnMode : int { ModeLadBlock = 0, ModeStepAction = 1, ModeTransition = 2, ModeStandAlone = 3 };
+    static constexpr int kMinLeftMargin = 20;
+    // The framework's Save command, whose update rule the document gives.
+    static constexpr int kSaveCommand = 57603;
+    // Rows a covering element is looked for above a cell.
+    static constexpr int kCoverSearchRows = 64;
+
+    CLDDoc();
+    ~CLDDoc() override;
+    CLDDoc(const CLDDoc&) = delete;
+    CLDDoc& operator=(const CLDDoc&) = delete;
+
+    // Document.
+    // Only a stand-alone unit that is not locked and no compare copy counts as modified.
+    bool IsModified() const override;
+    // A ladder of a chart tells its owner instead.
+    void SetModifiedFlag(bool modified = true) override;
+    // The framework's flag is set, or the content differs from the saved point.
+    bool IsContentModified() const;
+    void ResetModified();
+    // Through the model's document cipher; false, with model and history as they were, on failure.
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+    void OnCloseDocument() override;
+    bool CanCloseFrame(CMDIChildFrame* frame) override;
+    // The Save command: only for a modified stand-alone unit.
+    bool CanSave() const;
+    // Encrypted and not yet unlocked by its password: read-only.
+    bool IsLocked() const { return m_bLocked; }
+    void SetLocked(bool locked) { m_bLocked = locked; }
+    // Instructions may be dropped or inserted.
+    bool CanDropInstruction() const { return !IsLocked(); }
+    bool IsCrypted() const;
+    void SetPassword(const QString& password);
+    // The program unit's name as the project shows it; the file's base name until the opener sets it.
+    QString GetUnitName() const;
+    void SetUnitName(const QString& name) { m_strUnitName = name; }
+
+    CLDData* GetLDData() const { return m_pLDData; }
+    int GetMode() const { return m_nMode; }
+    ILDDocOwner* GetOwner() const { return m_pOwner; }
+    CLVTList* GetLVTList() const { return m_pLDData ? &m_pLDData->m_LVTList : nullptr; }
+    // Binds the model of an SFC element; see the modes above.
+    void AttachLDData(CLDData* model, int mode, ILDDocOwner* owner);
+    void SyncLVTFromOwner();
+    void SetCompareCopy(bool compare) { m_bCompareCopy = compare; }
+    bool IsCompareCopy() const { return m_bCompareCopy; }
+    // For the compare: the file without history and modified state.
+    bool LoadFromFile(const QString& path);
+    // After a compile: the file as the compiler left it; the old model stays when it cannot be read.
+    bool ReloadFromFile();
+    // A called unit was renamed; true when anything changed.
+    bool UpdateCallName(const QString& oldName, const QString& newName);
+    void SetAddressingWay(bool showSymbols);
+
+    // View.
+    ILDDocView* GetLDView() const;
+    bool RedrawViews();
+    // Every element drawn anew and the view refreshed as a whole.
+    void RebuildView();
+    void MarkAllChanged(bool reset);
+    void SetAllElementsDirty();
+    void ClearAllAddrLists();
+    bool SetMonitorMode(bool on);
+
+    // History.
+    UNDO::CommandStack& GetHistory() { return m_history; }
+    // One user action as one step; false (and the step dropped) when it is refused.
+    bool ExecuteStep(std::unique_ptr<UNDO::Command> step);
+    void ClearHistory() { m_history.Clear(); }
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+
+    // Model.
+    CLDElementPtr GetElemByCoor(int row, int col) const;
+    int GetMaxElemRow() const { return m_pLDData->GetMaxElemRow(); }
+    uint32_t GetEndRow() const { return m_pLDData->GetEndRow(); }
+    const QList<uint16_t>& GetNetworks() const { return m_pLDData->GetNetworks(); }
+    // Primitives of the undo commands.
+    bool AddElement(const CLDElementPtr& elem);
+    bool AddBlockComment(const CLDElementPtr& elem);
+    bool AddVLine(int row, int col);
+    bool RemoveVLine(int row, int col);
+    bool RemoveElem(int row, int col);
+    void InsertRowsAt(int row, int count);
+    void DeleteRowsAt(int row, int count);
+
+    // Rows and folding (ldlayout.cpp).
+    int GetLeftMargin() const { return m_nLeftMargin; }
+    bool SetLeftMargin(int width);
+    int GetRowHeight(int row);
+    int GetRowTop(int row);
+    int GetRowAtY(int y, int* top = nullptr);
+    void ResetRowCache();
+    void SetRowCache(int row, int y);
+    // The row structure changed: hidden rows and the last element row are computed again.
+    void SetFoldStale() {
+        m_bFoldStale = true;
+        m_nMaxRowCache = -1;
+    }
+    // The highest row an element reaches, kept until the next change.
+    int LastElemRow() const;
+    bool IsHiddenRow(int row) const;
+    void UpdateHiddenRows();
+    void FoldAllComments(bool unfold);
+    // Key of the last block comment; -1 without one.
+    int64_t GetLastCommentKey() const;
+    CLDElementPtr FindRowLeftElem(int row, int col) const;
+    CLDElementPtr FindNextElemRight(int row, int col) const;
+    CLDElementPtr FindCoveringElem(int row, int col, bool boxes) const;
+    bool IsInsideWideElem(int row, int col) const;
+    // The column of the element that reaches into the cell from the left, else col.
+    int GetFirstCoveredCol(int row, int col) const;
+    bool RowHasElements(int row) const;
+    void FindRungStart(int& row) const;
+    // First and last index of the network start rows in [fromRow, toRow]; both -1 when none.
+    std::pair<int, int> GetNetworkRange(int fromRow, int toRow) const;
+    CLDElementPtr FindMarkedElem(uint32_t key, bool forward) const;
+
+    // Painting (lddrawrange.cpp). An element whose width no longer fits the cell-width setting is laid out
+    // again, which clears the history.
+    void DrawRange(QPainter* dc, const QRect& clip, int viewMode, int scrollX, int scrollY);
+    // Adds to the step what an element needs to change from oldWidth to its width (ldresize.cpp); the
+    // old element leaves its cell and the caller puts it back. False when the row has no room.
+    bool ResizeElement(const CLDElementPtr& elem, int oldWidth, UNDO::MultiCommand& step);
+
+    // Monitoring (ldmonitorhooks.cpp).
+    bool CollectMonitorElems(CMonitElemBuffer* buffer);
+    bool UpdateMonitorValues(CMonitElemBuffer* buffer);
+    bool IsWatchListPending() const { return m_bWatchListPending; }
+    void SetWatchListPending(bool pending) { m_bWatchListPending = pending; }
+    void UpdateCallParamKinds(const CLDElementPtr& elem, tagCheckResult& check);
+
+    // Tells the main window that the monitored elements may have changed.
+    static void PostMonitorChanged();
+    // The receiver of that message; null: the main frame.
+    static void SetMonitorReceiver(QObject* receiver);
+
+private:
+    // Rows, first to last, whose cells a rectangle of document pixels shows; false when nothing shows.
+    struct tagVisibleCells {
+        int firstRow = 0;
+        int lastRow = -1;
+        int firstCol = 0;
+        int lastCol = -1;
+    };
+    bool GetVisibleCells(tagVisibleCells& cells);
+    void GrowRowsFor(const CLDElementPtr& elem);
+    void BindModel(CLDData* model);
+    void RefreshView(bool full) const;
+    bool IsBlockCommentRow(int row, CLDElementPtr* comment = nullptr) const;
+    // Rows may have changed anywhere: layout and drawing start again.
+    void AfterHistoryStep();
+    bool ShiftRowRight(int row, int col, int count, UNDO::MultiCommand& step);
+    void DrawNetworkLabels(QPainter* dc, int firstRow, int lastRow, int scrollX, int scrollY);
+
+    CLDData* m_pLDData = nullptr;
+    std::unique_ptr<CLDData> m_pOwnedData; // mode 3
+    int m_nMode = ModeStandAlone;
+    ILDDocOwner* m_pOwner = nullptr;
+    UNDO::CommandStack m_history;
+    int m_nLeftMargin = 0;
+    int m_nCacheRow = 0;
+    int m_nCacheY = 0;
+    bool m_bFoldStale = true;
+    std::vector<uint32_t> m_hiddenRows; // ascending
+    bool m_bCompareCopy = false;
+    bool m_bWatchListPending = false;
+    bool m_bLocked = false;
+    QString m_strUnitName;
+    mutable int m_nMaxRowCache = -1;
+};

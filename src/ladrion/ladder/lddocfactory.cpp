@@ -1,0 +1,14 @@
+#include "ladrion/ladder/lddocfactory.h"
+
+#include "ladrion/ladder/lddoc.h"
+
+#include "platform/widgets/docmanager.h"
+#include "platform/widgets/doctemplate.h"
+
+#include <memory>
+
+void RegisterLadderDocTemplate() {
+    GetDocManager().AddDocTemplate(std::make_unique<CDocTemplate>(
+        kLadderTemplateIndex, 130, QStringLiteral("\nLD\nLD\nLD(*.ld)\n.ld\nLadrion.Document\nLD"),
+        [] { return new CLDDoc; }, QString::fromLatin1(kLadderViewClass)));
+}

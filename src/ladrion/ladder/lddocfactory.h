@@ -1,0 +1,11 @@
+#pragma once
+// The ladder document template (index 1): ladder program units (".ld") open as CLDDoc.
+
+inline constexpr int kLadderTemplateIndex = 1;
+
+// The class name the ladder view registers (platform/widgets/view.h); until it does, a unit does not open
+// in a window.
+inline constexpr const char* kLadderViewClass = "CLDView";
+
+// Registers the template with the document manager.
+void RegisterLadderDocTemplate();

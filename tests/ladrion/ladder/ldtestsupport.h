@@ -1,0 +1,155 @@
+#pragma once
+// What the ladder document tests share: fixed grid metrics, a stand-in view and SFC owner, a recorder of
+// posted messages, and builders and snapshots of ladder grids.
+
+#include "ladrion/ladder/lddoc.h"
+
+#include "baslet/core/resourcecenter.h"
+#include "baslet/ladder/ldgridmetrics.h"
+#include "platform/messagenumbers.h"
+#include "platform/postedmessage.h"
+#include "platform/widgets/view.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace ldtest {
+
+// Width, Height, Text, Graph, Blank, Comment, Char.
+inline constexpr tagLDGridMetrics kGrid{100, 50, 12, 10, 10, 16, 6};
+
+class StubView : public CView, public ILDDocView {
+public:
+    QRect GetVisibleDocRect() const override { return visible; }
+    void RefreshView(bool full) override { ++(full ? fullRefreshes : refreshes); }
+    bool GetCallParamKinds(const QString& unit, QList<uint32_t>& kinds) override {
+        calledUnits.push_back(unit);
+        kinds = callKinds;
+        return !callKinds.isEmpty();
+    }
+
+    QRect visible;
+    int refreshes = 0;
+    int fullRefreshes = 0;
+    QList<uint32_t> callKinds;
+    QStringList calledUnits;
+};
+
+class StubOwner : public ILDDocOwner {
+public:
+    void SetModifiedFlag(bool modified) override { modifiedCalls.push_back(modified); }
+    void OnLadderClosed(CLDDoc* doc) override {
+        closed.push_back(doc);
+        closedWhileAttached = doc->GetLDData() == model;
+    }
+    CLVTList* GetLVTList() override { return &locals; }
+
+    std::vector<bool> modifiedCalls;
+    std::vector<CLDDoc*> closed;
+    bool closedWhileAttached = false;
+    CLDData* model = nullptr;
+    CLVTList locals;
+};
+
+// Counts the numbered messages posted to it.
+class MessageRecorder : public QObject {
+public:
+    MessageRecorder() { platform::RegisterMessageReceiver(this); }
+    ~MessageRecorder() override { platform::UnregisterMessageReceiver(this); }
+    // The messages posted so far (delivered first).
+    std::vector<quint32> Take() {
+        QCoreApplication::sendPostedEvents(this);
+        return std::exchange(m_messages, {});
+    }
+    int TakeCount(quint32 message) {
+        int n = 0;
+        for (quint32 m : Take())
+            n += m == message ? 1 : 0;
+        return n;
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (auto* posted = platform::CPostedMessage::From(e)) {
+            m_messages.push_back(posted->Message());
+            return true;
+        }
+        return QObject::event(e);
+    }
+
+private:
+    std::vector<quint32> m_messages;
+};
+
+// An element of a kind placed in the model (not through the history).
+inline CLDElementPtr Place(CLDData& data, CLDElement::EnumElemType kind, int row, int col,
+                           const QString& text = {}, int width = 1) {
+    CLDElementPtr elem = CLDData::CreateCorrespondElem(kind);
+    elem->m_strText = text;
+    elem->m_nWidth = static_cast<uint16_t>(width);
+    data.IncreaseMaxElemRow(static_cast<uint32_t>(row + 1));
+    data.PlaceElem(elem, row, col);
+    return elem;
+}
+
+// A multi-row box of rows rows.
+inline CLDElementPtr PlaceBox(CLDData& data, int row, int col, int rows, int width = 2) {
+    CLDElementPtr box = Place(data, CLDElement::Inst, row, col, QStringLiteral("CALL FB_X"), width);
+    box->m_bHasParam = 1;
+    box->m_nRowSpan = rows;
+    data.IncreaseMaxElemRow(static_cast<uint32_t>(row + rows));
+    return box;
+}
+
+inline CLDElementPtr PlaceComment(CLDData& data, int row, const QString& text, int lines = 1) {
+    CLDElementPtr comment =
+        Place(data, CLDElement::BlockComm, row, 0, text, static_cast<int>(CLDData::nMaxCol) + 1);
+    comment->m_nRowSpan = lines;
+    return comment;
+}
+
+// What a grid holds, cell by cell: kind, width, link flag, text.
+using GridSnapshot = std::map<uint32_t, std::tuple<int, int, int, QString>>;
+
+inline GridSnapshot Snapshot(const CLDData& data) {
+    GridSnapshot grid;
+    for (const auto& [key, elem] : data.GetElemMap()) {
+        EXPECT_EQ(key, elem->GetKey()) << "element filed under another key";
+        grid[key] = {static_cast<int>(elem->GetType()), elem->m_nWidth, elem->m_bVLine, elem->m_strText};
+    }
+    return grid;
+}
+
+// Fixed grid metrics, no settings, a document with a stand-in view and a recorder of message 1439.
+class LadderDocFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CResourceCenter::m_pSimpleDatas->Clear();
+        ApplyLDGridMetrics(kGrid);
+        CLDElement::m_nLeftMargin = 0;
+        CLDDoc::SetMonitorReceiver(&recorder);
+        doc = std::make_unique<CLDDoc>();
+        doc->AddView(&view);
+    }
+    void TearDown() override {
+        doc.reset();
+        CLDDoc::SetMonitorReceiver(nullptr);
+        ApplyLDGridMetrics({});
+        CLDElement::m_nLeftMargin = 0;
+        CResourceCenter::m_pSimpleDatas->Clear();
+    }
+    CLDData& Data() { return *doc->GetLDData(); }
+    int Posted() { return recorder.TakeCount(WM_MONITOR_ELEMS_CHANGED); }
+
+    MessageRecorder recorder;
+    StubView view;
+    std::unique_ptr<CLDDoc> doc;
+};
+
+} // namespace ldtest
