@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <random>
+#include <vector>
+
 namespace {
 
 template <typename Key> QList<Key> Fill(CMap<Key, int>& map, const QList<Key>& keys) {
@@ -68,6 +73,65 @@ TEST(HashMap, StringKeysHaveAFixedOrder) {
     CMap<QString, int> map;
     EXPECT_EQ(Fill<QString>(map, {"X0", "Y0", "M100", "D7800", "Main", "Sub_1", "A"}),
               (QList<QString>{"Sub_1", "D7800", "M100", "Main", "Y0", "X0", "A"}));
+}
+
+// Many adds, replacements and removals over few keys, so that the index's runs collide and close up
+// again: the map agrees with a plain model of the buckets after every step, and so do its copy, what it
+// was moved into, and the map rebuilt with other buckets.
+TEST(HashMap, AgreesWithAPlainModelThroughManyChanges) {
+    constexpr unsigned kBuckets = 17;
+    std::vector<std::deque<std::pair<qint32, int>>> model(kBuckets);
+    const auto modelKeys = [&model] {
+        QList<qint32> keys;
+        for (const auto& bucket : model)
+            for (const auto& [key, value] : bucket)
+                keys.append(key);
+        return keys;
+    };
+    CMap<qint32, int> map;
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+        const auto key = static_cast<qint32>(random() % 300) * 64 - 4000; // keys of one index hash run
+        auto& bucket = model[platform::HashKey(key) % kBuckets];
+        const auto held =
+            std::find_if(bucket.begin(), bucket.end(), [key](const auto& e) { return e.first == key; });
+        if (random() % 3 == 0) {
+            EXPECT_EQ(map.RemoveKey(key), held != bucket.end());
+            if (held != bucket.end())
+                bucket.erase(held);
+        } else {
+            map.SetAt(key, step);
+            if (held != bucket.end())
+                held->second = step;
+            else
+                bucket.emplace_front(key, step);
+        }
+        if (step % 997 == 0) {
+            ASSERT_EQ(map.Keys(), modelKeys()) << "step " << step;
+            for (const auto& b : model)
+                for (const auto& [k, value] : b)
+                    ASSERT_NE(map.Find(k), nullptr);
+            const CMap<qint32, int> copy(map);
+            EXPECT_EQ(copy.Keys(), map.Keys());
+            CMap<qint32, int> moved(std::move(map));
+            EXPECT_TRUE(map.IsEmpty());
+            map = std::move(moved);
+        }
+        ASSERT_EQ(map.GetCount(), modelKeys().size());
+        const int* found = map.Find(key);
+        ASSERT_EQ(found != nullptr,
+                  std::any_of(bucket.begin(), bucket.end(), [key](const auto& e) { return e.first == key; }));
+    }
+    for (const auto& bucket : model)
+        for (const auto& [key, value] : bucket)
+            EXPECT_EQ(*map.Find(key), value);
+    // Rebuilt with other buckets: keys that meet in a bucket keep their order.
+    model.assign(3000, {});
+    const QList<qint32> before = map.Keys();
+    for (auto key = before.rbegin(); key != before.rend(); ++key)
+        model[platform::HashKey(*key) % 3000].emplace_front(*key, 0);
+    map.InitHashTable(3000);
+    EXPECT_EQ(map.Keys(), modelKeys());
 }
 
 } // namespace
