@@ -9,6 +9,8 @@
 //   UpdateCompare   the alignment of two 1,000-row diagrams, 10% of the rows changed, against the line
 //                   difference of their row lines alone (<= 20)
 //   ChartBuild, ChartEdit   an SFC chart of 2,000 elements against 200 (<= 12, <= 2)
+//   WalkFloor       one pass that marks every element, 10,000 rows against 1,000: the ratio that any
+//                   linear work shows on this machine, its caches taken into account
 
 #include "baslet/core/myersdiff.h"
 #include "baslet/ladder/lddata.h"
@@ -142,6 +144,16 @@ void BM_GenConnList(benchmark::State& state) {
     large->BranchElemConn();
 }
 BENCHMARK(BM_GenConnList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WalkFloor(benchmark::State& state) {
+    auto small = Diagram(1000);
+    auto large = Diagram(10000);
+    for (auto _ : state) {
+        Report(state, benchratio::BestOfThreeCpu([&] { small->ClearElemModify(); }),
+               benchratio::BestOfThreeCpu([&] { large->ClearElemModify(); }));
+    }
+}
+BENCHMARK(BM_WalkFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kCompareRows = 1000;
 

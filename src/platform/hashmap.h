@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -175,6 +176,16 @@ public:
         if (--m_count == 0)
             m_heads.clear();
         return true;
+    }
+    // Removes every entry but keeps the room they took, for a map about to be filled again.
+    void RemoveAllKeepRoom() {
+        for (Index slot = 0; slot < m_used; ++slot)
+            At(slot).entry.reset();
+        std::fill(m_cells.begin(), m_cells.end(), Cell{});
+        m_heads.clear();
+        m_count = 0;
+        m_used = 0;
+        m_free = kNone;
     }
     void RemoveAll() {
         m_blocks.clear();

@@ -80,9 +80,15 @@ CLDElementPtr CLDData::LookupKey(uint32_t key) const {
     return elem ? *elem : CLDElementPtr();
 }
 
-void CLDData::RemoveAllElems() {
-    m_mapElem.RemoveAll();
+void CLDData::RemoveAllElems(bool keepRoom) {
+    const qsizetype rows = m_rowCols.size();
+    if (keepRoom)
+        m_mapElem.RemoveAllKeepRoom();
+    else
+        m_mapElem.RemoveAll();
     m_rowCols.clear();
+    if (keepRoom)
+        m_rowCols.reserve(rows);
 }
 
 bool CLDData::RemoveElemKey(uint32_t key) {
@@ -103,7 +109,7 @@ void CLDData::IndexCell(uint32_t key, bool filled) {
         return;
     }
     const auto found = m_rowCols.find(row);
-    if (found != m_rowCols.end() && (found->second &= ~bit) == 0)
+    if (found != m_rowCols.end() && (found.value() &= ~bit) == 0)
         m_rowCols.erase(found);
 }
 

@@ -5,6 +5,7 @@
 #include "baslet/ladder/ldelement.h"
 #include "platform/hashmap.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <list>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 class CArchive;
@@ -215,19 +215,22 @@ private:
     void MergeInto(CLDElemList::iterator pos, const CLDConnectorPtr& target, const CLDConnectorPtr& source,
                    bool towardsRight);
 
-    void RemoveAllElems();
+    // Keeping the room is for a diagram about to be filled again with as many elements.
+    void RemoveAllElems(bool keepRoom = false);
     void IndexCell(uint32_t key, bool filled);
     bool RowHasElems(int row) const;
-    // Calls visit(elem) for the elements of a row from the left while it returns true; rows outside
-    // the grid hold none.
+    // Calls visit(elem) for the elements of a row from the left while it returns true, and visit leaves
+    // the map as it is; rows outside the grid hold none.
     template <class Visit> void VisitRow(int row, Visit visit) const {
         if (row < nMinRow || static_cast<uint32_t>(row) > m_nEndRow)
             return;
-        const auto found = m_rowCols.find(row);
-        if (found == m_rowCols.end())
+        const auto found = m_rowCols.constFind(row);
+        if (found == m_rowCols.cend())
             return;
-        for (uint64_t cols = found->second; cols != 0; cols &= cols - 1) {
-            if (!visit(LookupKey(KeyOf(row, std::countr_zero(cols)))))
+        // The handles are passed as the map holds them: a copy of each would touch its count.
+        for (uint64_t cols = found.value(); cols != 0; cols &= cols - 1) {
+            const CLDElementPtr* elem = m_mapElem.Find(KeyOf(row, std::countr_zero(cols)));
+            if (elem != nullptr && !visit(*elem))
                 return;
         }
     }
@@ -237,7 +240,8 @@ private:
     CLDElemMap m_mapElem;
     // The columns (0 to 63) of each row that hold an element, so that rows are read without asking
     // every cell.
-    std::unordered_map<int32_t, uint64_t> m_rowCols;
+    // Open addressing: rows come and go with every edit and no row costs an allocation of its own.
+    QHash<int32_t, uint64_t> m_rowCols;
     std::list<CLDConnectorPtr> m_lstConn;
     int32_t m_nNextConnID = 1;
     uint32_t m_nEndRow = 255;

@@ -143,6 +143,7 @@ std::vector<CLDElementPtr> CLDData::RowsFrom(int row) const {
     // The elements an insertion at the row moves, in the order it moves them: rows from the last usable
     // one upwards, each from the left up to its output or comment.
     std::vector<CLDElementPtr> elems;
+    elems.reserve(static_cast<size_t>(m_mapElem.GetCount()));
     for (int r = static_cast<int>(m_nEndRow); r >= row; --r) {
         VisitRow(r, [&elems](const CLDElementPtr& elem) {
             elems.push_back(elem);
@@ -194,7 +195,7 @@ void CLDData::RemoveEmptyLines() {
     if (emptyRows.empty())
         return;
     const std::vector<CLDElementPtr> elems = GetElems();
-    RemoveAllElems();
+    RemoveAllElems(true);
     for (const CLDElementPtr& elem : elems) {
         const auto above =
             std::lower_bound(emptyRows.begin(), emptyRows.end(), elem->m_nRow) - emptyRows.begin();
