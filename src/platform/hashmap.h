@@ -162,23 +162,46 @@ public:
     void SetAt(const Key& key, Value value) { (*this)[key] = std::move(value); }
 
     bool RemoveKey(const Key& key) {
-        if (m_cells.empty())
+        const Ticket slot = Detach(key);
+        if (slot == kNoTicket)
             return false;
+        Free(slot);
+        return true;
+    }
+
+    // Re-keying many entries as removing them all and then adding each again in turn would, without a
+    // copy of any value: Detach takes the entry of a key out of the map (neither found nor walked any
+    // more) and returns its ticket, kNoTicket when the key is absent; Attach files it again under a key.
+    // A ticket not attached again keeps its value until the map is emptied.
+    using Ticket = std::uint32_t;
+    static constexpr Ticket kNoTicket = ~Ticket(0);
+    Ticket Detach(const Key& key) {
+        if (m_cells.empty())
+            return kNoTicket;
         const size_t cell = FindCell(key, IndexHash(key));
         const Index slot = m_cells[cell].slot;
         if (slot == kNone)
-            return false;
+            return kNoTicket;
         EraseCell(cell);
         Unlink(slot);
-        At(slot).entry.reset();
-        At(slot).next = m_free;
-        m_free = slot;
         if (--m_count == 0)
             m_heads.clear();
-        return true;
+        return slot;
     }
-    // Removes every entry but keeps the room they took, for a map about to be filled again.
-    void RemoveAllKeepRoom() {
+    // Under a key that is present, the value replaces the one stored there, which keeps its place.
+    Value& Attach(Ticket ticket, const Key& key) {
+        Value value = std::move(At(ticket).entry->value);
+        Free(ticket); // the slot that the key takes when it is absent
+        return (*this)[key] = std::move(value);
+    }
+
+    // Every value in the map's order, moved out; the map is left empty with the room of its entries
+    // kept, for filling it again.
+    std::vector<Value> TakeAll() {
+        std::vector<Value> values;
+        values.reserve(static_cast<size_t>(m_count));
+        for (Entry& entry : *this)
+            values.push_back(std::move(entry.value));
         for (Index slot = 0; slot < m_used; ++slot)
             At(slot).entry.reset();
         std::fill(m_cells.begin(), m_cells.end(), Cell{});
@@ -186,6 +209,7 @@ public:
         m_count = 0;
         m_used = 0;
         m_free = kNone;
+        return values;
     }
     void RemoveAll() {
         m_blocks.clear();
@@ -274,6 +298,11 @@ private:
     Slot& At(Index slot) const {
         const Index block = static_cast<Index>(std::bit_width(slot / kFirstBlock + 1) - 1);
         return m_blocks[block][slot - kFirstBlock * ((Index(1) << block) - 1)];
+    }
+    void Free(Index slot) {
+        At(slot).entry.reset();
+        At(slot).next = m_free;
+        m_free = slot;
     }
     Index NewSlot() {
         if (m_free != kNone) {

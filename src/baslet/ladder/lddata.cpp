@@ -70,8 +70,8 @@ std::vector<CLDElementPtr> CLDData::GetElems() const {
     return elems;
 }
 
-void CLDData::SetElemAt(uint32_t key, const CLDElementPtr& elem) {
-    m_mapElem.SetAt(key, elem);
+void CLDData::SetElemAt(uint32_t key, CLDElementPtr elem) {
+    m_mapElem.SetAt(key, std::move(elem));
     IndexCell(key, true);
 }
 
@@ -80,15 +80,9 @@ CLDElementPtr CLDData::LookupKey(uint32_t key) const {
     return elem ? *elem : CLDElementPtr();
 }
 
-void CLDData::RemoveAllElems(bool keepRoom) {
-    const qsizetype rows = m_rowCols.size();
-    if (keepRoom)
-        m_mapElem.RemoveAllKeepRoom();
-    else
-        m_mapElem.RemoveAll();
+void CLDData::RemoveAllElems() {
+    m_mapElem.RemoveAll();
     m_rowCols.clear();
-    if (keepRoom)
-        m_rowCols.reserve(rows);
 }
 
 bool CLDData::RemoveElemKey(uint32_t key) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <list>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 class CArchive;
@@ -67,7 +68,7 @@ class CLDData : public CBaseData {
     // Every element in map order, as handles, so that callers may change the map while they walk.
     std::vector<CLDElementPtr> GetElems() const;
     // Files an element under a key, replacing whatever the key held.
-    void SetElemAt(uint32_t key, const CLDElementPtr& elem);
+    void SetElemAt(uint32_t key, CLDElementPtr elem);
     bool RemoveElemKey(uint32_t key);
     CLDElementPtr LookupKey(uint32_t key) const;
     // Positions an element at a cell, files it there and makes this diagram its owner.
@@ -206,7 +207,9 @@ private:
     };
     // Several InsertLine calls at once, each row counted after the rows opened before it.
     void InsertLines(const std::vector<tagRowInsert>& inserts);
-    std::vector<CLDElementPtr> RowsFrom(int row) const;
+    // Calls visit(key, elem) for the elements an insertion at the row moves, in the order it moves them.
+    template <class Visit> void VisitRowsFrom(int row, Visit visit) const;
+    // Elements filed under keys of the row or below it.
     size_t CountFromRow(int row) const;
     void OpenRows(const tagRowInsert& insert);
     CLDConnectorPtr FindConnAt(const tagCoordinate& at) const;
@@ -215,12 +218,11 @@ private:
     void MergeInto(CLDElemList::iterator pos, const CLDConnectorPtr& target, const CLDConnectorPtr& source,
                    bool towardsRight);
 
-    // Keeping the room is for a diagram about to be filled again with as many elements.
-    void RemoveAllElems(bool keepRoom = false);
+    void RemoveAllElems();
     void IndexCell(uint32_t key, bool filled);
     bool RowHasElems(int row) const;
-    // Calls visit(elem) for the elements of a row from the left while it returns true, and visit leaves
-    // the map as it is; rows outside the grid hold none.
+    // Calls visit(elem), or visit(col, elem), for the elements of a row from the left while it returns
+    // true, and visit leaves the map as it is; rows outside the grid hold none.
     template <class Visit> void VisitRow(int row, Visit visit) const {
         if (row < nMinRow || static_cast<uint32_t>(row) > m_nEndRow)
             return;
@@ -229,9 +231,16 @@ private:
             return;
         // The handles are passed as the map holds them: a copy of each would touch its count.
         for (uint64_t cols = found.value(); cols != 0; cols &= cols - 1) {
-            const CLDElementPtr* elem = m_mapElem.Find(KeyOf(row, std::countr_zero(cols)));
-            if (elem != nullptr && !visit(*elem))
+            const int col = std::countr_zero(cols);
+            const CLDElementPtr* elem = m_mapElem.Find(KeyOf(row, col));
+            if (elem == nullptr)
+                continue;
+            if constexpr (std::is_invocable_v<Visit, int, const CLDElementPtr&>) {
+                if (!visit(col, *elem))
+                    return;
+            } else if (!visit(*elem)) {
                 return;
+            }
         }
     }
     // The key is the element's own cell's (row and column of its record, and its stored key).
