@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace {
 
 // Comparison status in the low bits of the display state.
@@ -27,14 +29,17 @@ void SetStatus(const CLDElementPtr& elem, uint8_t status) {
 
 } // namespace
 
-void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList& tokens,
-                         uint32_t& flag) const {
-    if (elems != nullptr)
-        elems->clear();
+void CLDData::RowElems(int row, std::vector<CLDElementPtr>& elems) const {
+    elems.clear();
+    VisitRow(row, [&elems](const CLDElementPtr& elem) {
+        elems.push_back(elem);
+        return !EndsRow(*elem);
+    });
+}
+
+void CLDData::RowTokens(const std::vector<CLDElementPtr>& elems, QStringList& tokens, uint32_t& flag) {
     tokens.clear();
-    VisitRow(row, [&](const CLDElementPtr& elem) {
-        if (elems != nullptr)
-            elems->push_back(elem);
+    for (const CLDElementPtr& elem : elems) {
         if (elem->IsOutput()) {
             if (flag != 0) {
                 tokens.append(elem->GetWholeInstruction());
@@ -43,23 +48,30 @@ void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList
             } else {
                 tokens.append(QStringLiteral("O"));
             }
-            return false;
+            continue;
         }
         switch (elem->m_eType) {
         case CLDElement::HLine:
             tokens.append(QStringLiteral("H"));
-            return true;
+            break;
         case CLDElement::VLine:
             tokens.append(QStringLiteral("V"));
-            return true;
+            break;
         case CLDElement::BlockComm:
             tokens.append(kCommentToken);
-            return false;
+            break;
         default:
             tokens.append(elem->GetWholeInstruction());
-            return true;
         }
-    });
+    }
+}
+
+void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList& tokens,
+                         uint32_t& flag) const {
+    std::vector<CLDElementPtr> local;
+    std::vector<CLDElementPtr>& found = elems != nullptr ? *elems : local;
+    RowElems(row, found);
+    RowTokens(found, tokens, flag);
 }
 
 void CLDData::GetAllName(QStringList& names) const {
@@ -160,16 +172,25 @@ int CLDData::UpdateCompareData(CLDData* other) {
 
 int CLDData::MarkRow(CLDData& other, int row) {
     std::vector<CLDElementPtr> mineElems, theirElems;
+    RowElems(row, mineElems);
+    other.RowElems(row, theirElems);
+    if (mineElems.empty() && theirElems.empty())
+        return 1;
+    // A token is made of the kind and the text alone: rows whose elements agree in both have equal
+    // tokens, and most rows are such, so their tokens are neither written nor compared.
+    const bool same = std::equal(mineElems.begin(), mineElems.end(), theirElems.begin(), theirElems.end(),
+                                 [](const CLDElementPtr& a, const CLDElementPtr& b) {
+                                     return a->m_eType == b->m_eType && a->m_strText == b->m_strText;
+                                 });
+    QByteArray result;
     QStringList mine, theirs;
     uint32_t flag = 0;
-    GetRowElem(row, &mineElems, mine, flag);
-    flag = 0;
-    other.GetRowElem(row, &theirElems, theirs, flag);
-    if (mine.isEmpty() && theirs.isEmpty())
-        return 1;
-    QByteArray result;
-    if (mine == theirs) {
-        result.fill(CMyersDiff::DIFF_BOTH, mine.size()); // most rows: every token in both, no search
+    if (!same) {
+        RowTokens(mineElems, mine, flag);
+        RowTokens(theirElems, theirs, flag);
+    }
+    if (same || mine == theirs) {
+        result.fill(CMyersDiff::DIFF_BOTH, static_cast<qsizetype>(mineElems.size())); // no search
     } else {
         CMyersDiff diff;
         if (!diff.SetStringArr(theirs, mine))

@@ -179,6 +179,10 @@ class CLDData : public CBaseData {
     int UpdateCompareData(CLDData* other);
     void GetAllName(QStringList& names) const;
     void GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList& tokens, uint32_t& flag) const;
+    // A row's line ends at its output or its comment.
+    static bool EndsRow(const CLDElement& elem) {
+        return elem.IsOutput() || elem.m_eType == CLDElement::BlockComm;
+    }
 
 protected:
     void DeleteContents() override;
@@ -190,6 +194,11 @@ private:
     bool RenameLocalStruct(const QString& oldName, const QString& newName);
     int SwitchOperands(const QStringList& addresses, const QStringList& symbols, int way);
     int MarkRow(CLDData& other, int row);
+    // The elements of a row's line, from the left.
+    void RowElems(int row, std::vector<CLDElementPtr>& elems) const;
+    // The tokens of those elements; flag 0 writes an output as one token, otherwise whole, and a
+    // parameter box sets flag to its row span.
+    static void RowTokens(const std::vector<CLDElementPtr>& elems, QStringList& tokens, uint32_t& flag);
     void RefileBoth(const CLDElementPtr& first, uint32_t firstOldKey, const CLDElementPtr& second,
                     uint32_t secondOldKey);
     bool HasVLinkAt(int row, int col) const;

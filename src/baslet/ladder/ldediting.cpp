@@ -162,7 +162,7 @@ template <class Visit> void CLDData::VisitRowsFrom(int row, Visit visit) const {
     for (int r = static_cast<int>(m_nEndRow); r >= row; --r) {
         VisitRow(r, [r, &visit](int col, const CLDElementPtr& elem) {
             visit(KeyOf(r, col), elem);
-            return !elem->IsOutput() && elem->m_eType != CLDElement::BlockComm;
+            return !EndsRow(*elem);
         });
     }
 }
