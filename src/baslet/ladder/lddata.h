@@ -194,11 +194,12 @@ private:
     bool RenameLocalStruct(const QString& oldName, const QString& newName);
     int SwitchOperands(const QStringList& addresses, const QStringList& symbols, int way);
     int MarkRow(CLDData& other, int row);
-    // The elements of a row's line, from the left.
-    void RowElems(int row, std::vector<CLDElementPtr>& elems) const;
+    // The elements of a row's line, from the left, as handles or as plain pointers.
+    template <class Ptr> void RowElems(int row, std::vector<Ptr>& elems) const;
     // The tokens of those elements; flag 0 writes an output as one token, otherwise whole, and a
     // parameter box sets flag to its row span.
-    static void RowTokens(const std::vector<CLDElementPtr>& elems, QStringList& tokens, uint32_t& flag);
+    template <class Ptr>
+    static void RowTokens(const std::vector<Ptr>& elems, QStringList& tokens, uint32_t& flag);
     void RefileBoth(const CLDElementPtr& first, uint32_t firstOldKey, const CLDElementPtr& second,
                     uint32_t secondOldKey);
     bool HasVLinkAt(int row, int col) const;
