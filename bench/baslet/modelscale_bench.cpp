@@ -9,6 +9,8 @@
 //   UpdateCompare   the alignment of two 1,000-row diagrams, 10% of the rows changed, against the line
 //                   difference of their row lines alone (<= 20)
 //   ChartBuild, ChartEdit   an SFC chart of 2,000 elements against 200 (<= 12, <= 2)
+//   WalkFloor       one pass that marks every element, 10,000 rows against 1,000: the ratio that any
+//                   linear work shows on this machine, its caches taken into account
 
 #include "baslet/core/myersdiff.h"
 #include "baslet/ladder/lddata.h"
@@ -116,32 +118,33 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double InsertLineSeconds(CLDData& data) {
-    return benchratio::BestOfThreeCpu([&] {
+// Times fn on a diagram of smallRows and one of largeRows, best of three calls each.
+template <typename Fn> void TimeOnTwo(benchmark::State& state, int smallRows, int largeRows, Fn fn) {
+    auto small = Diagram(smallRows);
+    auto large = Diagram(largeRows);
+    for (auto _ : state) {
+        Report(state, benchratio::BestOfThreeCpu([&] { fn(*small); }),
+               benchratio::BestOfThreeCpu([&] { fn(*large); }));
+    }
+}
+
+void BM_InsertLine(benchmark::State& state) {
+    TimeOnTwo(state, 1000, 10000, [](CLDData& data) {
         data.InsertLine(0, 1, 0, 0);
         data.RemoveEmptyLines();
     });
 }
-
-void BM_InsertLine(benchmark::State& state) {
-    auto small = Diagram(1000);
-    auto large = Diagram(10000);
-    for (auto _ : state)
-        Report(state, InsertLineSeconds(*small), InsertLineSeconds(*large));
-}
 BENCHMARK(BM_InsertLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GenConnList(benchmark::State& state) {
-    auto small = Diagram(2000);
-    auto large = Diagram(4000);
-    for (auto _ : state) {
-        Report(state, benchratio::BestOfThreeCpu([&] { small->GenConnList(); }),
-               benchratio::BestOfThreeCpu([&] { large->GenConnList(); }));
-    }
-    small->BranchElemConn();
-    large->BranchElemConn();
+    TimeOnTwo(state, 2000, 4000, [](CLDData& data) { data.GenConnList(); });
 }
 BENCHMARK(BM_GenConnList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WalkFloor(benchmark::State& state) {
+    TimeOnTwo(state, 1000, 10000, [](CLDData& data) { data.ClearElemModify(); });
+}
+BENCHMARK(BM_WalkFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kCompareRows = 1000;
 

@@ -10,6 +10,11 @@
 // buckets). Computing the order only when it is walked would cost a sort on every walk, and the maps
 // are walked often.
 //
+// Layout: the entries lie in a few blocks that double in size, so a large map costs a handful of
+// allocations and an entry never moves (pointers to values stay valid while others come and go). Each
+// entry links to its neighbours in its bucket by number; removed entries are reused. The index is one
+// flat table of entry numbers with open addressing, so that finding a key reads no entry but its own.
+//
 // Bucket of an integral key (any integer or enumeration, taken as a signed 32-bit value k):
 //   q = k / 127773, r = k % 127773 (truncating), h = 16807 r - 2836 q, plus 2147483647 when negative;
 //   bucket = h mod bucket count.
@@ -20,11 +25,13 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <functional>
-#include <list>
+#include <memory>
+#include <optional>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -50,6 +57,9 @@ requires std::is_integral_v<Key> || std::is_enum_v<Key> quint32 HashKey(Key key)
 } // namespace platform
 
 template <typename Key, typename Value> class CMap {
+    using Index = std::uint32_t;
+    static constexpr Index kNone = ~Index(0);
+
 public:
     static constexpr unsigned kDefaultHashTableSize = 17;
 
@@ -60,10 +70,20 @@ public:
 
     explicit CMap(unsigned hashTableSize = kDefaultHashTableSize)
         : m_tableSize(hashTableSize ? hashTableSize : 1) {}
-    // The index points into the buckets: a copy indexes its own.
     CMap(const CMap& other)
-        : m_tableSize(other.m_tableSize), m_count(other.m_count), m_buckets(other.m_buckets) {
-        RebuildIndex();
+        : m_tableSize(other.m_tableSize), m_count(other.m_count), m_used(other.m_used), m_free(other.m_free),
+          m_heads(other.m_heads), m_cells(other.m_cells) {
+        for (Index block = 0; block < other.m_blocks.size(); ++block) {
+            m_blocks.push_back(std::make_unique<Slot[]>(BlockSize(block)));
+            for (Index i = 0; i < BlockSize(block); ++i) {
+                const Slot& from = other.m_blocks[block][i];
+                Slot& to = m_blocks[block][i];
+                if (from.entry)
+                    to.entry.emplace(*from.entry);
+                to.next = from.next;
+                to.prev = from.prev;
+            }
+        }
     }
     CMap& operator=(const CMap& other) {
         if (this != &other) {
@@ -72,27 +92,31 @@ public:
         }
         return *this;
     }
-    CMap(CMap&&) noexcept = default;
-    CMap& operator=(CMap&&) noexcept = default;
+    // A map moved from is empty.
+    CMap(CMap&& other) noexcept : m_tableSize(other.m_tableSize) { Swap(other); }
+    CMap& operator=(CMap&& other) noexcept {
+        CMap moved(std::move(other));
+        Swap(moved);
+        return *this;
+    }
 
     // Sets the bucket count. A map that already holds entries is rebuilt; entries that share a bucket
     // afterwards keep their relative order.
     void InitHashTable(unsigned hashTableSize) {
-        std::vector<std::list<Entry>> old = std::move(m_buckets);
-        m_buckets.clear();
-        m_tableSize = hashTableSize ? hashTableSize : 1;
-        const qsizetype count = m_count;
-        m_count = 0;
-        if (count == 0)
-            return;
-        m_buckets.resize(m_tableSize);
-        // Re-adding from the last entry to the first leaves the earlier entries in front.
-        for (auto bucket = old.rbegin(); bucket != old.rend(); ++bucket) {
-            for (auto entry = bucket->rbegin(); entry != bucket->rend(); ++entry)
-                BucketOf(entry->key).push_front(Entry{entry->key, std::move(entry->value)});
+        std::vector<Index> order;
+        order.reserve(static_cast<size_t>(m_count));
+        for (Index head : m_heads) {
+            for (Index i = head; i != kNone; i = At(i).next)
+                order.push_back(i);
         }
-        m_count = count;
-        RebuildIndex();
+        m_tableSize = hashTableSize ? hashTableSize : 1;
+        m_heads.clear();
+        if (order.empty())
+            return;
+        m_heads.assign(m_tableSize, kNone);
+        // Re-adding from the last entry to the first leaves the earlier entries in front.
+        for (auto i = order.rbegin(); i != order.rend(); ++i)
+            LinkFront(*i);
     }
     unsigned GetHashTableSize() const { return m_tableSize; }
 
@@ -102,8 +126,8 @@ public:
 
     // The value stored under key, or null.
     Value* Find(const Key& key) {
-        Entry* entry = FindEntry(key);
-        return entry ? &entry->value : nullptr;
+        const Index slot = SlotOf(key);
+        return slot == kNone ? nullptr : &At(slot).entry->value;
     }
     const Value* Find(const Key& key) const { return const_cast<CMap*>(this)->Find(key); }
     bool Contains(const Key& key) const { return Find(key) != nullptr; }
@@ -116,41 +140,90 @@ public:
 
     // The value under key, added with a default value first when absent.
     Value& operator[](const Key& key) {
-        if (Entry* entry = FindEntry(key))
-            return entry->value;
-        if (m_buckets.empty())
-            m_buckets.resize(m_tableSize);
-        std::list<Entry>& bucket = BucketOf(key);
-        bucket.emplace_front(Entry{key, Value{}});
-        m_index.emplace(key, bucket.begin());
+        const Index hash = IndexHash(key);
+        if (m_cells.empty())
+            m_cells.assign(kFirstBlock * 2, Cell{});
+        size_t cell = FindCell(key, hash);
+        if (m_cells[cell].slot != kNone)
+            return At(m_cells[cell].slot).entry->value;
+        if (m_count + 1 > static_cast<qsizetype>(m_cells.size() / 2)) {
+            Grow();
+            cell = FindCell(key, hash);
+        }
+        const Index slot = NewSlot();
+        At(slot).entry.emplace(Entry{key, Value{}});
+        m_cells[cell] = Cell{hash, slot};
+        if (m_heads.empty())
+            m_heads.assign(m_tableSize, kNone);
+        LinkFront(slot);
         ++m_count;
-        return bucket.front().value;
+        return At(slot).entry->value;
     }
     void SetAt(const Key& key, Value value) { (*this)[key] = std::move(value); }
 
     bool RemoveKey(const Key& key) {
-        const auto found = m_index.find(key);
-        if (found == m_index.end())
+        const Ticket slot = Detach(key);
+        if (slot == kNoTicket)
             return false;
-        BucketOf(key).erase(found->second);
-        m_index.erase(found);
-        if (--m_count == 0)
-            m_buckets.clear();
+        Free(slot);
         return true;
     }
-    void RemoveAll() {
-        m_buckets.clear();
-        m_index.clear();
+
+    // Re-keying many entries as removing them all and then adding each again in turn would, without a
+    // copy of any value: Detach takes the entry of a key out of the map (neither found nor walked any
+    // more) and returns its ticket, kNoTicket when the key is absent; Attach files it again under a key.
+    // A ticket not attached again keeps its value until the map is emptied.
+    using Ticket = std::uint32_t;
+    static constexpr Ticket kNoTicket = ~Ticket(0);
+    Ticket Detach(const Key& key) {
+        if (m_cells.empty())
+            return kNoTicket;
+        const size_t cell = FindCell(key, IndexHash(key));
+        const Index slot = m_cells[cell].slot;
+        if (slot == kNone)
+            return kNoTicket;
+        EraseCell(cell);
+        Unlink(slot);
+        if (--m_count == 0)
+            m_heads.clear();
+        return slot;
+    }
+    // Under a key that is present, the value replaces the one stored there, which keeps its place.
+    Value& Attach(Ticket ticket, const Key& key) {
+        Value value = std::move(At(ticket).entry->value);
+        Free(ticket); // the slot that the key takes when it is absent
+        return (*this)[key] = std::move(value);
+    }
+
+    // Every value in the map's order, moved out; the map is left empty with the room of its entries
+    // kept, for filling it again.
+    std::vector<Value> TakeAll() {
+        std::vector<Value> values;
+        values.reserve(static_cast<size_t>(m_count));
+        for (Entry& entry : *this)
+            values.push_back(std::move(entry.value));
+        for (Index slot = 0; slot < m_used; ++slot)
+            At(slot).entry.reset();
+        std::fill(m_cells.begin(), m_cells.end(), Cell{});
+        m_heads.clear();
         m_count = 0;
+        m_used = 0;
+        m_free = kNone;
+        return values;
+    }
+    void RemoveAll() {
+        m_blocks.clear();
+        m_heads.clear();
+        m_cells.clear();
+        m_count = 0;
+        m_used = 0;
+        m_free = kNone;
     }
 
     // Iteration in the framework's order.
     template <bool Const> class Iterator {
     public:
-        using Buckets =
-            std::conditional_t<Const, const std::vector<std::list<Entry>>, std::vector<std::list<Entry>>>;
-        using ListIt = std::conditional_t<Const, typename std::list<Entry>::const_iterator,
-                                          typename std::list<Entry>::iterator>;
+        using Map = std::conditional_t<Const, const CMap, CMap>;
         using value_type = Entry;
         using reference = std::conditional_t<Const, const Entry&, Entry&>;
         using pointer = std::conditional_t<Const, const Entry*, Entry*>;
@@ -158,15 +231,15 @@ public:
         using iterator_category = std::forward_iterator_tag;
 
         Iterator() = default;
-        Iterator(Buckets* buckets, size_t bucket) : m_buckets(buckets), m_bucket(bucket) {
-            if (m_bucket < m_buckets->size())
-                m_it = (*m_buckets)[m_bucket].begin();
+        Iterator(Map* map, size_t bucket) : m_map(map), m_bucket(bucket) {
+            if (m_bucket < m_map->m_heads.size())
+                m_slot = m_map->m_heads[m_bucket];
             SkipEmpty();
         }
-        reference operator*() const { return *m_it; }
-        pointer operator->() const { return &*m_it; }
+        reference operator*() const { return *m_map->At(m_slot).entry; }
+        pointer operator->() const { return &**this; }
         Iterator& operator++() {
-            ++m_it;
+            m_slot = m_map->At(m_slot).next;
             SkipEmpty();
             return *this;
         }
@@ -176,28 +249,27 @@ public:
             return old;
         }
         bool operator==(const Iterator& other) const {
-            return m_bucket == other.m_bucket && (m_bucket == End() || m_it == other.m_it);
+            return m_bucket == other.m_bucket && m_slot == other.m_slot;
         }
 
     private:
-        size_t End() const { return m_buckets ? m_buckets->size() : 0; }
         void SkipEmpty() {
-            while (m_bucket < m_buckets->size() && m_it == (*m_buckets)[m_bucket].end()) {
-                if (++m_bucket < m_buckets->size())
-                    m_it = (*m_buckets)[m_bucket].begin();
+            while (m_slot == kNone && m_bucket < m_map->m_heads.size()) {
+                if (++m_bucket < m_map->m_heads.size())
+                    m_slot = m_map->m_heads[m_bucket];
             }
         }
-        Buckets* m_buckets = nullptr;
+        Map* m_map = nullptr;
         size_t m_bucket = 0;
-        ListIt m_it{};
+        Index m_slot = kNone;
     };
     using iterator = Iterator<false>;
     using const_iterator = Iterator<true>;
 
-    iterator begin() { return iterator(&m_buckets, 0); }
-    iterator end() { return iterator(&m_buckets, m_buckets.size()); }
-    const_iterator begin() const { return const_iterator(&m_buckets, 0); }
-    const_iterator end() const { return const_iterator(&m_buckets, m_buckets.size()); }
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, m_heads.size()); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_heads.size()); }
 
     QList<Key> Keys() const {
         QList<Key> keys;
@@ -208,32 +280,120 @@ public:
     }
 
 private:
-    using Node = typename std::list<Entry>::iterator;
-    struct IndexHash {
-        size_t operator()(const Key& key) const {
-            if constexpr (std::is_same_v<Key, QString>)
-                return qHash(key);
-            else
-                return std::hash<Key>()(key);
-        }
+    // An entry and its neighbours in its bucket; a free slot links to the next free one.
+    struct Slot {
+        std::optional<Entry> entry;
+        Index next = kNone;
+        Index prev = kNone;
     };
+    // A place of the index: the entry's number, kNone when unused, and the hash that placed it.
+    struct Cell {
+        Index hash = 0;
+        Index slot = kNone;
+    };
+    static constexpr Index kFirstBlock = 8;
 
-    std::list<Entry>& BucketOf(const Key& key) { return m_buckets[platform::HashKey(key) % m_tableSize]; }
-    Entry* FindEntry(const Key& key) {
-        const auto found = m_index.find(key);
-        return found == m_index.end() ? nullptr : &*found->second;
+    // Block b holds kFirstBlock * 2^b slots and begins at slot kFirstBlock * (2^b - 1).
+    static Index BlockSize(size_t block) { return kFirstBlock << block; }
+    Slot& At(Index slot) const {
+        const Index block = static_cast<Index>(std::bit_width(slot / kFirstBlock + 1) - 1);
+        return m_blocks[block][slot - kFirstBlock * ((Index(1) << block) - 1)];
     }
-    void RebuildIndex() {
-        m_index.clear();
-        m_index.reserve(static_cast<size_t>(m_count));
-        for (std::list<Entry>& bucket : m_buckets) {
-            for (auto node = bucket.begin(); node != bucket.end(); ++node)
-                m_index.emplace(node->key, node);
+    void Free(Index slot) {
+        At(slot).entry.reset();
+        At(slot).next = m_free;
+        m_free = slot;
+    }
+    Index NewSlot() {
+        if (m_free != kNone) {
+            const Index slot = m_free;
+            m_free = At(slot).next;
+            return slot;
         }
+        if (m_used == kFirstBlock * ((Index(1) << m_blocks.size()) - 1))
+            m_blocks.push_back(std::make_unique<Slot[]>(BlockSize(m_blocks.size())));
+        return m_used++;
+    }
+
+    void LinkFront(Index slot) {
+        Index& head = m_heads[platform::HashKey(At(slot).entry->key) % m_tableSize];
+        At(slot).prev = kNone;
+        At(slot).next = head;
+        if (head != kNone)
+            At(head).prev = slot;
+        head = slot;
+    }
+    void Unlink(Index slot) {
+        const Slot& s = At(slot);
+        if (s.prev != kNone)
+            At(s.prev).next = s.next;
+        else
+            m_heads[platform::HashKey(s.entry->key) % m_tableSize] = s.next;
+        if (s.next != kNone)
+            At(s.next).prev = s.prev;
+    }
+
+    static Index IndexHash(const Key& key) {
+        std::uint64_t h;
+        if constexpr (std::is_same_v<Key, QString>)
+            h = qHash(key);
+        else
+            h = static_cast<std::uint64_t>(key);
+        return static_cast<Index>((h * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+    // The cell that holds key, or the free cell where it would go; the index is not empty.
+    size_t FindCell(const Key& key, Index hash) const {
+        const size_t mask = m_cells.size() - 1;
+        for (size_t cell = hash & mask;; cell = (cell + 1) & mask) {
+            const Cell& c = m_cells[cell];
+            if (c.slot == kNone || (c.hash == hash && At(c.slot).entry->key == key))
+                return cell;
+        }
+    }
+    Index SlotOf(const Key& key) const {
+        return m_cells.empty() ? kNone : m_cells[FindCell(key, IndexHash(key))].slot;
+    }
+    void Grow() {
+        std::vector<Cell> old = std::move(m_cells);
+        m_cells.assign(old.size() * 2, Cell{});
+        const size_t mask = m_cells.size() - 1;
+        for (const Cell& c : old) {
+            if (c.slot == kNone)
+                continue;
+            size_t cell = c.hash & mask;
+            while (m_cells[cell].slot != kNone)
+                cell = (cell + 1) & mask;
+            m_cells[cell] = c;
+        }
+    }
+    // Empties a cell and moves later cells of its run back, so that no search stops short of its key.
+    void EraseCell(size_t hole) {
+        const size_t mask = m_cells.size() - 1;
+        for (size_t cell = (hole + 1) & mask; m_cells[cell].slot != kNone; cell = (cell + 1) & mask) {
+            const size_t home = m_cells[cell].hash & mask;
+            if (((cell - home) & mask) >= ((cell - hole) & mask)) {
+                m_cells[hole] = m_cells[cell];
+                hole = cell;
+            }
+        }
+        m_cells[hole] = Cell{};
+    }
+
+    void Swap(CMap& other) noexcept {
+        std::swap(m_tableSize, other.m_tableSize);
+        std::swap(m_count, other.m_count);
+        std::swap(m_used, other.m_used);
+        std::swap(m_free, other.m_free);
+        m_blocks.swap(other.m_blocks);
+        m_heads.swap(other.m_heads);
+        m_cells.swap(other.m_cells);
     }
 
     unsigned m_tableSize;
     qsizetype m_count = 0;
-    std::vector<std::list<Entry>> m_buckets; // empty while the map is empty, like the framework's
-    std::unordered_map<Key, Node, IndexHash> m_index;
+    Index m_used = 0;     // slots handed out, free ones included
+    Index m_free = kNone; // first free slot
+    std::vector<std::unique_ptr<Slot[]>> m_blocks;
+    std::vector<Index> m_heads; // first entry of each bucket; empty while the map is empty
+    std::vector<Cell> m_cells;  // the index, a power of two long, at most half full
 };

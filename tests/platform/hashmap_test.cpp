@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <random>
+#include <vector>
+
 namespace {
 
 template <typename Key> QList<Key> Fill(CMap<Key, int>& map, const QList<Key>& keys) {
@@ -68,6 +73,94 @@ TEST(HashMap, StringKeysHaveAFixedOrder) {
     CMap<QString, int> map;
     EXPECT_EQ(Fill<QString>(map, {"X0", "Y0", "M100", "D7800", "Main", "Sub_1", "A"}),
               (QList<QString>{"Sub_1", "D7800", "M100", "Main", "Y0", "X0", "A"}));
+}
+
+// Many adds, replacements, removals and re-keyings over few keys, so that the index's runs collide and
+// close up again: the map agrees with a plain model of the buckets after every step, and so do its copy,
+// what it was moved into, the values taken out, and the map rebuilt with other buckets.
+TEST(HashMap, AgreesWithAPlainModelThroughManyChanges) {
+    constexpr unsigned kBuckets = 17;
+    std::vector<std::deque<std::pair<qint32, int>>> model(kBuckets);
+    const auto modelKeys = [&model] {
+        QList<qint32> keys;
+        for (const auto& bucket : model)
+            for (const auto& [key, value] : bucket)
+                keys.append(key);
+        return keys;
+    };
+    const auto modelSet = [&model](qint32 key, int value) {
+        auto& bucket = model[platform::HashKey(key) % kBuckets];
+        const auto held =
+            std::find_if(bucket.begin(), bucket.end(), [key](const auto& e) { return e.first == key; });
+        if (held != bucket.end())
+            held->second = value;
+        else
+            bucket.emplace_front(key, value);
+    };
+    const auto randomKey = [](std::mt19937& random) {
+        return static_cast<qint32>(random() % 300) * 64 - 4000; // keys of one index hash run
+    };
+    CMap<qint32, int> map;
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+        const qint32 key = randomKey(random);
+        auto& bucket = model[platform::HashKey(key) % kBuckets];
+        const auto held =
+            std::find_if(bucket.begin(), bucket.end(), [key](const auto& e) { return e.first == key; });
+        const auto operation = random() % 6;
+        if (operation < 2) {
+            EXPECT_EQ(map.RemoveKey(key), held != bucket.end());
+            if (held != bucket.end())
+                bucket.erase(held);
+        } else if (operation == 2) {
+            const auto ticket = map.Detach(key);
+            ASSERT_EQ((ticket != CMap<qint32, int>::kNoTicket), held != bucket.end());
+            if (held != bucket.end()) {
+                const int value = held->second;
+                bucket.erase(held);
+                const qint32 newKey = randomKey(random);
+                EXPECT_EQ(map.Attach(ticket, newKey), value);
+                modelSet(newKey, value);
+            }
+        } else {
+            map.SetAt(key, step);
+            modelSet(key, step);
+        }
+        if (step % 997 == 0) {
+            ASSERT_EQ(map.Keys(), modelKeys()) << "step " << step;
+            for (const auto& b : model)
+                for (const auto& [k, value] : b)
+                    ASSERT_NE(map.Find(k), nullptr);
+            const CMap<qint32, int> copy(map);
+            EXPECT_EQ(copy.Keys(), map.Keys());
+            CMap<qint32, int> moved(std::move(map));
+            EXPECT_TRUE(map.IsEmpty());
+            map = std::move(moved);
+        }
+        ASSERT_EQ(map.GetCount(), modelKeys().size());
+        const int* found = map.Find(key);
+        ASSERT_EQ(found != nullptr,
+                  std::any_of(bucket.begin(), bucket.end(), [key](const auto& e) { return e.first == key; }));
+    }
+    std::vector<int> values;
+    for (const auto& bucket : model)
+        for (const auto& [key, value] : bucket) {
+            EXPECT_EQ(*map.Find(key), value);
+            values.push_back(value);
+        }
+    CMap<qint32, int> taken(map);
+    EXPECT_EQ(taken.TakeAll(), values);
+    EXPECT_TRUE(taken.IsEmpty());
+    EXPECT_EQ(taken.Find(values.empty() ? 0 : map.Keys().front()), nullptr);
+    taken.SetAt(5, 1);
+    EXPECT_EQ(taken.Keys(), QList<qint32>{5});
+    // Rebuilt with other buckets: keys that meet in a bucket keep their order.
+    model.assign(3000, {});
+    const QList<qint32> before = map.Keys();
+    for (auto key = before.rbegin(); key != before.rend(); ++key)
+        model[platform::HashKey(*key) % 3000].emplace_front(*key, 0);
+    map.InitHashTable(3000);
+    EXPECT_EQ(map.Keys(), modelKeys());
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <type_traits>
+
 namespace {
 
 // Comparison status in the low bits of the display state.
@@ -21,20 +24,27 @@ constexpr uint8_t kInsertedBit = 0x80;
 
 const QString kCommentToken = QStringLiteral("C");
 
-void SetStatus(const CLDElementPtr& elem, uint8_t status) {
+void SetStatus(CLDElement* elem, uint8_t status) {
     elem->m_byState = static_cast<uint8_t>((elem->m_byState & ~kColourBits) | status);
 }
 
 } // namespace
 
-void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList& tokens,
-                         uint32_t& flag) const {
-    if (elems != nullptr)
-        elems->clear();
+template <class Ptr> void CLDData::RowElems(int row, std::vector<Ptr>& elems) const {
+    elems.clear();
+    VisitRow(row, [&elems](const CLDElementPtr& elem) {
+        if constexpr (std::is_pointer_v<Ptr>)
+            elems.push_back(elem.get());
+        else
+            elems.push_back(elem);
+        return !EndsRow(*elem);
+    });
+}
+
+template <class Ptr>
+void CLDData::RowTokens(const std::vector<Ptr>& elems, QStringList& tokens, uint32_t& flag) {
     tokens.clear();
-    VisitRow(row, [&](const CLDElementPtr& elem) {
-        if (elems != nullptr)
-            elems->push_back(elem);
+    for (const Ptr& elem : elems) {
         if (elem->IsOutput()) {
             if (flag != 0) {
                 tokens.append(elem->GetWholeInstruction());
@@ -43,31 +53,40 @@ void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList
             } else {
                 tokens.append(QStringLiteral("O"));
             }
-            return false;
+            continue;
         }
         switch (elem->m_eType) {
         case CLDElement::HLine:
             tokens.append(QStringLiteral("H"));
-            return true;
+            break;
         case CLDElement::VLine:
             tokens.append(QStringLiteral("V"));
-            return true;
+            break;
         case CLDElement::BlockComm:
             tokens.append(kCommentToken);
-            return false;
+            break;
         default:
             tokens.append(elem->GetWholeInstruction());
-            return true;
         }
-    });
+    }
+}
+
+void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList& tokens,
+                         uint32_t& flag) const {
+    std::vector<CLDElementPtr> local;
+    std::vector<CLDElementPtr>& found = elems != nullptr ? *elems : local;
+    RowElems(row, found);
+    RowTokens(found, tokens, flag);
 }
 
 void CLDData::GetAllName(QStringList& names) const {
     int64_t boxEnd = -1;
     QStringList tokens;
+    std::vector<CLDElement*> elems; // the map holds them meanwhile
     for (int64_t row = 0; row <= static_cast<int64_t>(m_nEndRow); ++row) {
         uint32_t flag = 1;
-        GetRowElem(static_cast<int>(row), nullptr, tokens, flag);
+        RowElems(static_cast<int>(row), elems);
+        RowTokens(elems, tokens, flag);
         if (flag > 1)
             boxEnd = row + flag;
         if (!tokens.isEmpty())
@@ -159,17 +178,26 @@ int CLDData::UpdateCompareData(CLDData* other) {
 }
 
 int CLDData::MarkRow(CLDData& other, int row) {
-    std::vector<CLDElementPtr> mineElems, theirElems;
+    std::vector<CLDElement*> mineElems, theirElems; // the maps hold them meanwhile
+    RowElems(row, mineElems);
+    other.RowElems(row, theirElems);
+    if (mineElems.empty() && theirElems.empty())
+        return 1;
+    // A token is made of the kind and the text alone: rows whose elements agree in both have equal
+    // tokens, and most rows are such, so their tokens are neither written nor compared.
+    const bool same = std::equal(mineElems.begin(), mineElems.end(), theirElems.begin(), theirElems.end(),
+                                 [](const CLDElement* a, const CLDElement* b) {
+                                     return a->m_eType == b->m_eType && a->m_strText == b->m_strText;
+                                 });
+    QByteArray result;
     QStringList mine, theirs;
     uint32_t flag = 0;
-    GetRowElem(row, &mineElems, mine, flag);
-    flag = 0;
-    other.GetRowElem(row, &theirElems, theirs, flag);
-    if (mine.isEmpty() && theirs.isEmpty())
-        return 1;
-    QByteArray result;
-    if (mine == theirs) {
-        result.fill(CMyersDiff::DIFF_BOTH, mine.size()); // most rows: every token in both, no search
+    if (!same) {
+        RowTokens(mineElems, mine, flag);
+        RowTokens(theirElems, theirs, flag);
+    }
+    if (same || mine == theirs) {
+        result.fill(CMyersDiff::DIFF_BOTH, static_cast<qsizetype>(mineElems.size())); // no search
     } else {
         CMyersDiff diff;
         if (!diff.SetStringArr(theirs, mine))
@@ -178,12 +206,12 @@ int CLDData::MarkRow(CLDData& other, int row) {
     }
 
     size_t ti = 0, oi = 0;
-    std::vector<CLDElementPtr> unmatched; // the other diagram's elements since the last common token
+    std::vector<CLDElement*> unmatched; // the other diagram's elements since the last common token
     for (const char code : result) {
         if (code == CMyersDiff::DIFF_SECOND_ONLY) {
             if (ti >= mineElems.size())
                 return -1;
-            const CLDElementPtr& elem = mineElems[ti++];
+            CLDElement* elem = mineElems[ti++];
             if (!unmatched.empty()) {
                 // Paired with an element only the other diagram has: a change on both sides.
                 unmatched.front()->m_byState &= static_cast<uint8_t>(~kStatusBits);
@@ -195,14 +223,14 @@ int CLDData::MarkRow(CLDData& other, int row) {
         } else if (code == CMyersDiff::DIFF_FIRST_ONLY) {
             if (oi >= theirElems.size())
                 return -1;
-            const CLDElementPtr& elem = theirElems[oi++];
+            CLDElement* elem = theirElems[oi++];
             elem->m_byState |= kStatusOnlyOther;
             unmatched.push_back(elem);
         } else {
             if (ti >= mineElems.size() || oi >= theirElems.size())
                 return -1;
-            const CLDElementPtr& a = mineElems[ti++];
-            const CLDElementPtr& b = theirElems[oi++];
+            CLDElement* a = mineElems[ti++];
+            CLDElement* b = theirElems[oi++];
             unmatched.clear();
             if (a->m_eType != b->m_eType || a->m_bVLine != b->m_bVLine ||
                 a->m_strText.compare(b->m_strText, Qt::CaseInsensitive) != 0) {

@@ -70,8 +70,8 @@ std::vector<CLDElementPtr> CLDData::GetElems() const {
     return elems;
 }
 
-void CLDData::SetElemAt(uint32_t key, const CLDElementPtr& elem) {
-    m_mapElem.SetAt(key, elem);
+void CLDData::SetElemAt(uint32_t key, CLDElementPtr elem) {
+    m_mapElem.SetAt(key, std::move(elem));
     IndexCell(key, true);
 }
 
@@ -103,7 +103,7 @@ void CLDData::IndexCell(uint32_t key, bool filled) {
         return;
     }
     const auto found = m_rowCols.find(row);
-    if (found != m_rowCols.end() && (found->second &= ~bit) == 0)
+    if (found != m_rowCols.end() && (found.value() &= ~bit) == 0)
         m_rowCols.erase(found);
 }
 

@@ -5,6 +5,7 @@
 #include "baslet/ladder/ldelement.h"
 #include "platform/hashmap.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,7 @@
 #include <cstdint>
 #include <list>
 #include <set>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 class CArchive;
@@ -67,7 +68,7 @@ class CLDData : public CBaseData {
     // Every element in map order, as handles, so that callers may change the map while they walk.
     std::vector<CLDElementPtr> GetElems() const;
     // Files an element under a key, replacing whatever the key held.
-    void SetElemAt(uint32_t key, const CLDElementPtr& elem);
+    void SetElemAt(uint32_t key, CLDElementPtr elem);
     bool RemoveElemKey(uint32_t key);
     CLDElementPtr LookupKey(uint32_t key) const;
     // Positions an element at a cell, files it there and makes this diagram its owner.
@@ -178,6 +179,10 @@ class CLDData : public CBaseData {
     int UpdateCompareData(CLDData* other);
     void GetAllName(QStringList& names) const;
     void GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList& tokens, uint32_t& flag) const;
+    // A row's line ends at its output or its comment.
+    static bool EndsRow(const CLDElement& elem) {
+        return elem.IsOutput() || elem.m_eType == CLDElement::BlockComm;
+    }
 
 protected:
     void DeleteContents() override;
@@ -189,6 +194,12 @@ private:
     bool RenameLocalStruct(const QString& oldName, const QString& newName);
     int SwitchOperands(const QStringList& addresses, const QStringList& symbols, int way);
     int MarkRow(CLDData& other, int row);
+    // The elements of a row's line, from the left, as handles or as plain pointers.
+    template <class Ptr> void RowElems(int row, std::vector<Ptr>& elems) const;
+    // The tokens of those elements; flag 0 writes an output as one token, otherwise whole, and a
+    // parameter box sets flag to its row span.
+    template <class Ptr>
+    static void RowTokens(const std::vector<Ptr>& elems, QStringList& tokens, uint32_t& flag);
     void RefileBoth(const CLDElementPtr& first, uint32_t firstOldKey, const CLDElementPtr& second,
                     uint32_t secondOldKey);
     bool HasVLinkAt(int row, int col) const;
@@ -206,7 +217,9 @@ private:
     };
     // Several InsertLine calls at once, each row counted after the rows opened before it.
     void InsertLines(const std::vector<tagRowInsert>& inserts);
-    std::vector<CLDElementPtr> RowsFrom(int row) const;
+    // Calls visit(key, elem) for the elements an insertion at the row moves, in the order it moves them.
+    template <class Visit> void VisitRowsFrom(int row, Visit visit) const;
+    // Elements filed under keys of the row or below it.
     size_t CountFromRow(int row) const;
     void OpenRows(const tagRowInsert& insert);
     CLDConnectorPtr FindConnAt(const tagCoordinate& at) const;
@@ -218,17 +231,26 @@ private:
     void RemoveAllElems();
     void IndexCell(uint32_t key, bool filled);
     bool RowHasElems(int row) const;
-    // Calls visit(elem) for the elements of a row from the left while it returns true; rows outside
-    // the grid hold none.
+    // Calls visit(elem), or visit(col, elem), for the elements of a row from the left while it returns
+    // true, and visit leaves the map as it is; rows outside the grid hold none.
     template <class Visit> void VisitRow(int row, Visit visit) const {
         if (row < nMinRow || static_cast<uint32_t>(row) > m_nEndRow)
             return;
-        const auto found = m_rowCols.find(row);
-        if (found == m_rowCols.end())
+        const auto found = m_rowCols.constFind(row);
+        if (found == m_rowCols.cend())
             return;
-        for (uint64_t cols = found->second; cols != 0; cols &= cols - 1) {
-            if (!visit(LookupKey(KeyOf(row, std::countr_zero(cols)))))
+        // The handles are passed as the map holds them: a copy of each would touch its count.
+        for (uint64_t cols = found.value(); cols != 0; cols &= cols - 1) {
+            const int col = std::countr_zero(cols);
+            const CLDElementPtr* elem = m_mapElem.Find(KeyOf(row, col));
+            if (elem == nullptr)
+                continue;
+            if constexpr (std::is_invocable_v<Visit, int, const CLDElementPtr&>) {
+                if (!visit(col, *elem))
+                    return;
+            } else if (!visit(*elem)) {
                 return;
+            }
         }
     }
     // The key is the element's own cell's (row and column of its record, and its stored key).
@@ -237,7 +259,8 @@ private:
     CLDElemMap m_mapElem;
     // The columns (0 to 63) of each row that hold an element, so that rows are read without asking
     // every cell.
-    std::unordered_map<int32_t, uint64_t> m_rowCols;
+    // Open addressing: rows come and go with every edit and no row costs an allocation of its own.
+    QHash<int32_t, uint64_t> m_rowCols;
     std::list<CLDConnectorPtr> m_lstConn;
     int32_t m_nNextConnID = 1;
     uint32_t m_nEndRow = 255;

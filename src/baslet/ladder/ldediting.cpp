@@ -105,12 +105,26 @@ void CLDData::InsertLines(const std::vector<tagRowInsert>& requested) {
         firstMoved.push_back(insert.nRow - opened);
         opened += insert.nCount;
     }
-    const std::vector<CLDElementPtr> moving = RowsFrom(inserts.front().nRow);
+    // The map holds the elements throughout: they move by key, as plain pointers, so that no handle
+    // count is touched.
+    struct tagMove {
+        CLDElement* pElem;
+        uint32_t nKey;
+        CLDElemMap::Ticket ticket = CLDElemMap::kNoTicket;
+    };
+    std::vector<tagMove> moving;
+    moving.reserve(static_cast<size_t>(m_mapElem.GetCount()));
+    VisitRowsFrom(inserts.front().nRow, [&moving](uint32_t key, const CLDElementPtr& elem) {
+        moving.push_back({elem.get(), key});
+    });
     if (!ascending || CountFromRow(inserts.front().nRow) != moving.size()) {
         // Insertions out of order, or cells the row scan passes over (right of an output, beyond the
         // last usable row): one insertion after the other.
         for (const tagRowInsert& insert : inserts) {
-            for (const CLDElementPtr& elem : RowsFrom(insert.nRow)) {
+            std::vector<CLDElementPtr> rows;
+            VisitRowsFrom(insert.nRow,
+                          [&rows](uint32_t, const CLDElementPtr& elem) { rows.push_back(elem); });
+            for (const CLDElementPtr& elem : rows) {
                 const uint32_t oldKey = elem->GetKey();
                 elem->MoveDown(insert.nCount);
                 Refile(elem, oldKey);
@@ -121,41 +135,44 @@ void CLDData::InsertLines(const std::vector<tagRowInsert>& requested) {
     }
     // Each element is filed once, at its place after the last insertion above it, in the order in which
     // one insertion after the other would have filed it last (the map's order follows the filing).
-    for (const CLDElementPtr& elem : moving)
-        RemoveElemKey(elem->GetKey());
-    std::vector<std::vector<CLDElementPtr>> byLastInsert(inserts.size());
-    for (const CLDElementPtr& elem : moving) {
-        const auto after = std::upper_bound(firstMoved.begin(), firstMoved.end(), int64_t(elem->m_nRow));
-        byLastInsert[static_cast<size_t>(after - firstMoved.begin() - 1)].push_back(elem);
+    std::vector<std::vector<size_t>> byLastInsert(inserts.size());
+    for (size_t i = 0; i < moving.size(); ++i) {
+        tagMove& move = moving[i];
+        move.ticket = m_mapElem.Detach(move.nKey);
+        IndexCell(move.nKey, false);
+        const auto after =
+            std::upper_bound(firstMoved.begin(), firstMoved.end(), int64_t(move.pElem->m_nRow));
+        byLastInsert[static_cast<size_t>(after - firstMoved.begin() - 1)].push_back(i);
     }
     int shift = 0;
     for (size_t j = 0; j < inserts.size(); ++j) {
         shift += inserts[j].nCount;
-        for (const CLDElementPtr& elem : byLastInsert[j]) {
+        for (const size_t i : byLastInsert[j]) {
+            CLDElement* elem = moving[i].pElem;
             elem->MoveDown(shift);
-            SetElemAt(elem->GetKey(), elem);
+            m_mapElem.Attach(moving[i].ticket, elem->GetKey());
+            IndexCell(elem->GetKey(), true);
         }
         OpenRows(inserts[j]);
     }
 }
 
-std::vector<CLDElementPtr> CLDData::RowsFrom(int row) const {
-    // The elements an insertion at the row moves, in the order it moves them: rows from the last usable
-    // one upwards, each from the left up to its output or comment.
-    std::vector<CLDElementPtr> elems;
+template <class Visit> void CLDData::VisitRowsFrom(int row, Visit visit) const {
+    // Rows from the last usable one upwards, each from the left up to its output or comment.
     for (int r = static_cast<int>(m_nEndRow); r >= row; --r) {
-        VisitRow(r, [&elems](const CLDElementPtr& elem) {
-            elems.push_back(elem);
-            return !elem->IsOutput() && elem->m_eType != CLDElement::BlockComm;
+        VisitRow(r, [r, &visit](int col, const CLDElementPtr& elem) {
+            visit(KeyOf(r, col), elem);
+            return !EndsRow(*elem);
         });
     }
-    return elems;
 }
 
 size_t CLDData::CountFromRow(int row) const {
+    // By the keys, which the map keeps beside its values: reading every element would cost a cache miss
+    // each on a large diagram.
     size_t count = 0;
     for (const auto& [key, elem] : m_mapElem)
-        count += elem->m_nRow >= row ? 1 : 0;
+        count += key / CLDElement::m_nMapFactor >= static_cast<uint32_t>(row) ? 1 : 0;
     return count;
 }
 
@@ -193,14 +210,18 @@ void CLDData::RemoveEmptyLines() {
     }
     if (emptyRows.empty())
         return;
-    const std::vector<CLDElementPtr> elems = GetElems();
-    RemoveAllElems();
-    for (const CLDElementPtr& elem : elems) {
+    // Every element filed again in the map's order, moved rather than copied.
+    std::vector<CLDElementPtr> elems = m_mapElem.TakeAll();
+    const qsizetype rows = m_rowCols.size();
+    m_rowCols.clear();
+    m_rowCols.reserve(rows);
+    for (CLDElementPtr& elem : elems) {
         const auto above =
             std::lower_bound(emptyRows.begin(), emptyRows.end(), elem->m_nRow) - emptyRows.begin();
         if (above > 0)
             elem->MoveUp(static_cast<int>(above));
-        SetElemAt(elem->GetKey(), elem);
+        const uint32_t key = elem->GetKey();
+        SetElemAt(key, std::move(elem));
     }
 }
 
