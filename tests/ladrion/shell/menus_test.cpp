@@ -91,7 +91,11 @@ TEST_F(MenusTest, AboutCommandShowsTheAboutBoxAndItsButtonClosesIt) {
         ok->click();
         pressed = true;
     });
-    theApp.OnAppAbout();
+    // The road a person takes: Help, About.
+    QAction* about = theApp.GetMainFrame()->findChild<QAction*>(QStringLiteral("57664"));
+    ASSERT_NE(about, nullptr);
+    theApp.GetMainFrame()->UpdateCommandStates();
+    about->trigger();
     EXPECT_TRUE(pressed);
     EXPECT_EQ(title, g_language.GetString(QStringLiteral("74")));
     EXPECT_FALSE(title.isEmpty());
