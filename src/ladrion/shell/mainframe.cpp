@@ -18,6 +18,11 @@
 #include "baslet/elements/monitelembuffer.h"
 #include "platform/postedmessage.h"
 #include "platform/settings.h"
+#include "platform/widgets/commandmanager.h"
+#include "platform/widgets/docmanager.h"
+#include "platform/widgets/document.h"
+#include "platform/widgets/mdichildframe.h"
+#include "platform/widgets/view.h"
 #include "trellink/communicater.h"
 
 #include <QCloseEvent>
@@ -55,11 +60,19 @@ CMainFrame::CMainFrame() : m_pMonitorBuffer(std::make_unique<CMonitElemBuffer>()
     platform::RegisterMessageReceiver(this);
     m_pTabGroups = new CTabGroups(this);
     setCentralWidget(m_pTabGroups);
+    // Documents open in the group of the active tab.
+    GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup());
+    connect(m_pTabGroups, &CTabGroups::groupAdded, this,
+            [](QMdiArea* area) { GetDocManager().SetMdiArea(area); });
+    connect(m_pTabGroups, &CTabGroups::subWindowActivated, this,
+            [this] { GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup()); });
+    GetCommandManager().AddRouteTarget(this);
     setDockNestingEnabled(true);
     resize(1024, 720);
 }
 
 CMainFrame::~CMainFrame() {
+    GetCommandManager().RemoveRouteTarget(this);
     // The message store must not tell a pane that goes with the frame.
     CErrorCenter::Instance()->SetOutputWnd(nullptr);
     // The link and the singletons of the libraries go with the frame that used them.
@@ -134,7 +147,6 @@ bool CMainFrame::CreateToolBars() {
             } else if (command == frameid::kZoomBox) {
                 m_pZoomBox = new CZoomComboButton(bar);
                 connect(m_pZoomBox, &CZoomComboButton::zoomChosen, this, &CMainFrame::ApplyZoom);
-                connect(m_pZoomBox, &CZoomComboButton::focusChanged, this, &CMainFrame::UpdateCommandStates);
                 bar->addWidget(m_pZoomBox);
             } else {
                 bar->AddCommand(CommandAction(command));
@@ -194,6 +206,15 @@ void CMainFrame::DockBars() {
 
 QMdiArea* CMainFrame::GetMdiArea() const {
     return m_pTabGroups->ActiveGroup();
+}
+
+QList<CMDIChildFrame*> CMainFrame::GetMDIChildFrames() const {
+    QList<CMDIChildFrame*> frames;
+    for (QMdiSubWindow* window : m_pTabGroups->SubWindows()) {
+        if (auto* frame = qobject_cast<CMDIChildFrame*>(window))
+            frames.append(frame);
+    }
+    return frames;
 }
 
 QDockWidget* CMainFrame::GetPane(int paneId) const {

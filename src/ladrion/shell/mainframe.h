@@ -10,6 +10,7 @@
 
 #include "baslet/core/gdiitems.h"
 #include "baslet/elements/forcetable.h"
+#include "platform/widgets/cmdtarget.h"
 
 #include <QMainWindow>
 
@@ -31,7 +32,7 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
     CMainFrame();
@@ -81,9 +82,9 @@ public:
     CMonitElemBuffer* GetMonitorBuffer() const { return m_pMonitorBuffer.get(); }
     const CLinkSettings& GetLinkSettings() const { return m_link; }
 
-    // Commands: one action per command id (its object name), enabled and checked by its rule.
+    // Commands: the routed action of a command id (its object name), with the frame's picture and key.
     QAction* CommandAction(int command);
-    // Runs a command as a menu item or a button would (a disabled one does nothing); false when disabled.
+    // Runs a command as a menu item or a button would; false when it is disabled or nobody handles it.
     bool RunCommand(int command);
     // Brings every command's enabled and checked state up to date.
     void UpdateCommandStates();
@@ -130,9 +131,8 @@ public:
     using ViewRequestSink = std::function<bool(quintptr wParam, qintptr lParam)>;
     void SetFindReplaceSink(ViewRequestSink sink) { m_findReplaceSink = std::move(sink); }
 
-    // Path of the active document's file (empty without one); installed by the document layer.
-    using ActivePathQuery = std::function<QString()>;
-    void SetActivePathQuery(ActivePathQuery query) { m_activePathQuery = std::move(query); }
+    // The child frames of every tab group, group by group in the splitter's order, tab by tab.
+    QList<class CMDIChildFrame*> GetMDIChildFrames() const;
     // Opens the file manager with the file selected; replaceable for tests.
     using FileManagerOpener = std::function<void(const QString& path)>;
     static FileManagerOpener SetFileManagerOpener(FileManagerOpener opener);
@@ -143,13 +143,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Command {
-        QAction* action = nullptr;
-        std::function<void()> run;
-        std::function<bool()> enabled; // empty: always
-        std::function<bool()> checked; // empty: not checkable
-    };
-
     // Creation steps.
     bool CreateMenuBar();
     bool CreateToolBars();
@@ -166,7 +159,6 @@ private:
     void BindMenu(QMenu* menu);
     void ShowTabMenu(const QPoint& globalPos, bool dropped);
     void ShowInFileManager();
-    bool SendClipboardToZoomBox(int command);
     void TogglePane(int paneId);
     void ToggleToolBar(int barId);
     void NotifyDocuments(DocumentSetting setting, int value);
@@ -178,14 +170,12 @@ private:
     CZoomComboButton* m_pZoomBox = nullptr;
     std::map<int, QDockWidget*> m_panes;
     IOutputWindow* m_pOutputWindow = nullptr;
-    std::map<int, Command> m_commands;
     std::unique_ptr<QMenu> m_pMainMenu; // the menu bar's popups
     QTimer* m_pUpdateTimer = nullptr;
     QTimer* m_pUsbTimer = nullptr;
     int m_nUsbCount = -1;
     QWidget* m_pFindReplaceDlg = nullptr;
     ViewRequestSink m_findReplaceSink;
-    ActivePathQuery m_activePathQuery;
     ActiveKindQuery m_activeKindQuery;
     DocumentSettingSink m_documentSettingSink;
 

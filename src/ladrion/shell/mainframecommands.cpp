@@ -15,11 +15,11 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/resourcecenter.h"
+#include "platform/widgets/commandmanager.h"
+#include "platform/widgets/docmanager.h"
+#include "platform/widgets/document.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -93,58 +93,40 @@ CMainFrame::FileManagerOpener CMainFrame::SetFileManagerOpener(FileManagerOpener
 }
 
 QAction* CMainFrame::CommandAction(int command) {
-    Command& entry = m_commands[command];
-    if (!entry.action) {
-        entry.action = new QAction(this);
-        entry.action->setObjectName(QString::number(command));
-        entry.action->setData(command);
-        entry.action->setIcon(CommandIcon(command));
-        const auto key = Accelerators().find(command);
-        if (key != Accelerators().end())
-            entry.action->setShortcut(key->second);
-        entry.action->setEnabled(false);
-        addAction(entry.action);
-        connect(entry.action, &QAction::triggered, this, [this, command] { RunCommand(command); });
-    }
-    return entry.action;
+    QAction* action = GetCommandManager().GetAction(command);
+    if (action->icon().isNull())
+        action->setIcon(CommandIcon(command));
+    const auto key = Accelerators().find(command);
+    if (key != Accelerators().end())
+        action->setShortcut(key->second);
+    addAction(action);
+    return action;
 }
 
 void CMainFrame::AddCommand(int id, std::function<void()> run, std::function<bool()> enabled,
                             std::function<bool()> checked) {
-    QAction* action = CommandAction(id);
-    Command& entry = m_commands[id];
-    entry.run = std::move(run);
-    entry.enabled = std::move(enabled);
-    entry.checked = std::move(checked);
-    action->setCheckable(bool(entry.checked));
+    UpdateRule rule;
+    if (enabled || checked) {
+        rule = [enabled = std::move(enabled), checked = std::move(checked)](CCmdUI& ui) {
+            ui.Enable(!enabled || enabled());
+            if (checked)
+                ui.SetCheck(checked() ? 1 : 0);
+        };
+    }
+    if (run)
+        OnCommand(
+            id, [run = std::move(run)](int) { run(); }, std::move(rule));
+    else
+        OnCommandUpdate(id, std::move(rule));
+    CommandAction(id);
 }
 
 bool CMainFrame::RunCommand(int command) {
-    if (SendClipboardToZoomBox(command))
-        return true;
-    const auto found = m_commands.find(command);
-    if (found == m_commands.end() || !found->second.run)
-        return false;
-    const Command& entry = found->second;
-    if (entry.enabled && !entry.enabled())
-        return false;
-    entry.run();
-    UpdateCommandStates();
-    return true;
+    return GetCommandManager().Execute(command);
 }
 
 void CMainFrame::UpdateCommandStates() {
-    for (auto& [id, entry] : m_commands) {
-        const bool enabled = (entry.run || entry.enabled) && (!entry.enabled || entry.enabled());
-        entry.action->setEnabled(enabled);
-        if (entry.checked)
-            entry.action->setChecked(entry.checked());
-    }
-    // The clipboard keys reach the zoom box while it has the focus, whatever the document allows.
-    if (CZoomComboButton::HasFocus()) {
-        for (const int id : {frameid::kCopy, frameid::kCut, frameid::kPaste})
-            CommandAction(id)->setEnabled(true);
-    }
+    GetCommandManager().UpdateActions();
     const int kind = GetActiveDocumentKind();
     if (m_pZoomBox)
         m_pZoomBox->setEnabled(theApp.IsProjectOpen() && (kind == 1 || kind == 2));
@@ -169,17 +151,6 @@ void CMainFrame::BindMenu(QMenu* menu) {
         menu->removeAction(item);
         delete item;
     }
-}
-
-bool CMainFrame::SendClipboardToZoomBox(int command) {
-    if (!CZoomComboButton::HasFocus() || !m_pZoomBox)
-        return false;
-    if (command != frameid::kCopy && command != frameid::kCut && command != frameid::kPaste)
-        return false;
-    // A drop-down list copies its text; it takes no cut or paste.
-    if (command != frameid::kPaste)
-        QApplication::clipboard()->setText(m_pZoomBox->currentText());
-    return true;
 }
 
 void CMainFrame::RegisterCommands() {
@@ -272,7 +243,10 @@ void CMainFrame::RegisterCommands() {
     AddCommand(kCancelTabMenu, [] {});
     AddCommand(
         kShowInFileManager, [this] { ShowInFileManager(); },
-        [this] { return m_activePathQuery && !m_activePathQuery().isEmpty(); });
+        [] {
+            const CDocument* document = GetDocManager().GetActiveDocument();
+            return document && !document->GetPathName().isEmpty();
+        });
     connect(m_pTabGroups, &CTabGroups::tabMenuRequested, this,
             [this](const QPoint& pos) { ShowTabMenu(pos, false); });
 }
@@ -299,7 +273,8 @@ void CMainFrame::ShowTabMenu(const QPoint& globalPos, bool dropped) {
 }
 
 void CMainFrame::ShowInFileManager() {
-    const QString path = m_activePathQuery ? m_activePathQuery() : QString();
+    const CDocument* document = GetDocManager().GetActiveDocument();
+    const QString path = document ? document->GetPathName() : QString();
     if (path.isEmpty())
         return;
     if (FileManager())

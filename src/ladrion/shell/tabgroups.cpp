@@ -95,7 +95,9 @@ bool CTabGroups::NewGroup(Qt::Orientation divider) {
     QMdiSubWindow* window = active->currentSubWindow();
     // A horizontal divider stacks the groups, a vertical one puts them side by side.
     setOrientation(divider == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal);
-    MoveTo(window, AddGroup(indexOf(active) + 1));
+    QMdiArea* added = AddGroup(indexOf(active) + 1);
+    emit groupAdded(added);
+    MoveTo(window, added);
     return true;
 }
 

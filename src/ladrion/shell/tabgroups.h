@@ -39,6 +39,7 @@ signals:
     // A tab's context menu was asked for at a global position.
     void tabMenuRequested(const QPoint& globalPos);
     void subWindowActivated(QMdiSubWindow* window);
+    void groupAdded(QMdiArea* area);
 
 private:
     QMdiArea* AddGroup(int index);

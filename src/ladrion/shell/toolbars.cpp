@@ -5,6 +5,8 @@
 #include "baslet/core/csvdatamanager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -232,13 +234,35 @@ bool CZoomComboButton::SelectZoom(int percent) {
 void CZoomComboButton::focusInEvent(QFocusEvent* event) {
     s_bFocused = true;
     QComboBox::focusInEvent(event);
-    emit focusChanged(true);
 }
 
 void CZoomComboButton::focusOutEvent(QFocusEvent* event) {
     s_bFocused = false;
     QComboBox::focusOutEvent(event);
-    emit focusChanged(false);
+}
+
+bool CZoomComboButton::IsClipboardKey(const QKeyEvent* event) {
+    return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+           event->matches(QKeySequence::Paste);
+}
+
+bool CZoomComboButton::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && IsClipboardKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QComboBox::event(event);
+}
+
+void CZoomComboButton::keyPressEvent(QKeyEvent* event) {
+    if (!IsClipboardKey(event)) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    // A drop-down list copies its text and takes no cut or paste.
+    if (!event->matches(QKeySequence::Paste))
+        QApplication::clipboard()->setText(currentText());
+    event->accept();
 }
 
 CMyToolBarEditCtrl::CMyToolBarEditCtrl(QWidget* parent) : QLineEdit(parent) {}

@@ -67,13 +67,16 @@ public:
 
 signals:
     void zoomChosen(int percent);
-    void focusChanged(bool focused);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Copy, cut and paste keys are the box's own while it has the focus, not the document's commands.
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    static bool IsClipboardKey(const QKeyEvent* event);
     static inline bool s_bFocused = false;
 };
 

@@ -14,6 +14,9 @@
 #include "baslet/core/resourcecenter.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
+#include "platform/widgets/document.h"
+#include "platform/widgets/mdichildframe.h"
+#include "platform/widgets/view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,9 +38,7 @@ protected:
         EXPECT_TRUE(StartIde());
         return theApp.GetMainFrame();
     }
-    static QAction* Action(CMainFrame* frame, int command) {
-        return frame->findChild<QAction*>(QString::number(command));
-    }
+    static QAction* Action(CMainFrame* frame, int command) { return frame->CommandAction(command); }
     static QString Text(const char* key) { return g_language.GetString(QString::fromLatin1(key)); }
 };
 
@@ -309,14 +310,20 @@ TEST_F(MainFrameBarsTest, HelpOpensTheContentsAndTheIndexOfTheLanguage) {
 
 TEST_F(MainFrameBarsTest, TheFileManagerShowsTheActiveDocumentsFile) {
     CMainFrame* frame = Start();
+    frame->show();
     QStringList shown;
     const auto previous = CMainFrame::SetFileManagerOpener([&](const QString& path) { shown << path; });
-    QString active;
-    frame->SetActivePathQuery([&] { return active; });
     EXPECT_FALSE(frame->RunCommand(frameid::kShowInFileManager));
-    active = u"/home/p/POUS/MAIN.LD"_qs;
+    auto* child = new CMDIChildFrame;
+    auto* document = new CDocument;
+    child->AttachDocument(document);
+    frame->GetMdiArea()->addSubWindow(child);
+    child->ActivateFrame();
+    EXPECT_FALSE(frame->RunCommand(frameid::kShowInFileManager));
+    document->SetPathName(u"/home/p/POUS/MAIN.LD"_qs);
     EXPECT_TRUE(frame->RunCommand(frameid::kShowInFileManager));
-    EXPECT_EQ(shown, QStringList{active});
+    EXPECT_EQ(shown, QStringList{u"/home/p/POUS/MAIN.LD"_qs});
+    EXPECT_EQ(frame->GetMDIChildFrames(), QList<CMDIChildFrame*>{child});
     CMainFrame::SetFileManagerOpener(previous);
 }
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -92,7 +93,11 @@ TEST_F(MenusTest, AboutCommandShowsTheAboutBoxAndItsButtonClosesIt) {
         pressed = true;
     });
     // The road a person takes: Help, About.
-    QAction* about = theApp.GetMainFrame()->findChild<QAction*>(QStringLiteral("57664"));
+    QAction* about = nullptr;
+    for (QAction* popup : theApp.GetMainFrame()->menuBar()->actions()) {
+        for (QAction* item : popup->menu()->actions())
+            about = item->objectName() == QStringLiteral("57664") ? item : about;
+    }
     ASSERT_NE(about, nullptr);
     theApp.GetMainFrame()->UpdateCommandStates();
     about->trigger();
