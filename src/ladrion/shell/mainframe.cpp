@@ -88,6 +88,7 @@ bool CMainFrame::Create() {
     // Command prompts come from the language table under the command's id.
     CCsvDataManager::SetStringResourceSource([](unsigned command) { return QString::number(command); });
     RegisterCommands();
+    RegisterDocumentCommands();
     if (!CreateMenuBar() || !CreateToolBars() || !CreateStatusBarPanes() || !CreatePanes())
         return false;
     DockBars();
@@ -206,15 +207,6 @@ void CMainFrame::DockBars() {
 
 QMdiArea* CMainFrame::GetMdiArea() const {
     return m_pTabGroups->ActiveGroup();
-}
-
-QList<CMDIChildFrame*> CMainFrame::GetMDIChildFrames() const {
-    QList<CMDIChildFrame*> frames;
-    for (QMdiSubWindow* window : m_pTabGroups->SubWindows()) {
-        if (auto* frame = qobject_cast<CMDIChildFrame*>(window))
-            frames.append(frame);
-    }
-    return frames;
 }
 
 QDockWidget* CMainFrame::GetPane(int paneId) const {

@@ -131,8 +131,19 @@ public:
     using ViewRequestSink = std::function<bool(quintptr wParam, qintptr lParam)>;
     void SetFindReplaceSink(ViewRequestSink sink) { m_findReplaceSink = std::move(sink); }
 
-    // The child frames of every tab group, group by group in the splitter's order, tab by tab.
+    // Documents (mainframedocs.cpp). The child frames of every tab group, group by group in the
+    // splitter's order, tab by tab.
     QList<class CMDIChildFrame*> GetMDIChildFrames() const;
+    // Closes the documents of every child frame (but the active one when asked), each after its save
+    // question; documents that live inside another one go first. Always true.
+    bool CloseDocumentWindows(bool exceptActive);
+    // Saves every modified document; false at the first that cannot be saved.
+    bool AllDocumentsSaved();
+    // Which documents close before the others (the document layer installs it).
+    using CloseFirstQuery = std::function<bool(class CDocument* document)>;
+    void SetCloseFirstQuery(CloseFirstQuery query) { m_closeFirstQuery = std::move(query); }
+    // Shows the find and replace sheet over the active view, at its stored place the first time.
+    void ShowFindReplace();
     // Opens the file manager with the file selected; replaceable for tests.
     using FileManagerOpener = std::function<void(const QString& path)>;
     static FileManagerOpener SetFileManagerOpener(FileManagerOpener opener);
@@ -154,6 +165,7 @@ private:
 
     // Commands (mainframecommands.cpp).
     void RegisterCommands();
+    void RegisterDocumentCommands();
     void AddCommand(int id, std::function<void()> run, std::function<bool()> enabled = {},
                     std::function<bool()> checked = {});
     void BindMenu(QMenu* menu);
@@ -178,6 +190,7 @@ private:
     ViewRequestSink m_findReplaceSink;
     ActiveKindQuery m_activeKindQuery;
     DocumentSettingSink m_documentSettingSink;
+    CloseFirstQuery m_closeFirstQuery;
 
     CForceTable m_forceTable;
     CGDIItems m_gdiItems;
