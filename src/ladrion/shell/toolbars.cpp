@@ -24,41 +24,41 @@ struct CommandPicture {
 
 const std::map<int, CommandPicture>& CommandPictures() {
     static const std::map<int, CommandPicture> pictures = {
-        {32858, {"document-new", nullptr}},
-        {32859, {"document-open", nullptr}},
-        {57603, {"document-save", nullptr}},
-        {32861, {"document-save-as", nullptr}},
-        {57635, {"edit-cut", nullptr}},
-        {57634, {"edit-copy", nullptr}},
-        {57637, {"edit-paste", nullptr}},
-        {57643, {"edit-undo", nullptr}},
-        {57644, {"edit-redo", nullptr}},
-        {57632, {"edit-delete", nullptr}},
-        {57636, {"edit-find", nullptr}},
-        {33097, {"edit-find-replace", nullptr}},
-        {57609, {"document-print-preview", nullptr}},
-        {57607, {"document-print", nullptr}},
+        {32858, {"document-new", "N"}},
+        {32859, {"document-open", "O"}},
+        {57603, {"document-save", "S"}},
+        {32861, {"document-save-as", "S*"}},
+        {57635, {"edit-cut", "\u2702"}},
+        {57634, {"edit-copy", "\u2750"}},
+        {57637, {"edit-paste", "P"}},
+        {57643, {"edit-undo", "\u21B6"}},
+        {57644, {"edit-redo", "\u21B7"}},
+        {57632, {"edit-delete", "\u2715"}},
+        {57636, {"edit-find", "F"}},
+        {33097, {"edit-find-replace", "F*"}},
+        {57609, {"document-print-preview", "PV"}},
+        {57607, {"document-print", "PR"}},
         {33037, {nullptr, "\u2630"}},
         {32803, {nullptr, "\u2261"}},
         {32804, {nullptr, "\u25A4"}},
-        {32918, {"bookmark-new", nullptr}},
-        {32919, {"go-down", nullptr}},
-        {32916, {"go-up", nullptr}},
-        {32990, {"edit-clear-all", nullptr}},
+        {32918, {"bookmark-new", "B"}},
+        {32919, {"go-down", "\u2193"}},
+        {32916, {"go-up", "\u2191"}},
+        {32990, {"edit-clear-all", "B\u2715"}},
         {32992, {nullptr, "C"}},
         {32993, {nullptr, "C*"}},
-        {33166, {"preferences-system-network", nullptr}},
-        {32843, {"media-playback-start", nullptr}},
-        {32844, {"media-playback-stop", nullptr}},
+        {33166, {"preferences-system-network", "\u21C4"}},
+        {32843, {"media-playback-start", "\u25B6"}},
+        {32844, {"media-playback-stop", "\u25A0"}},
         {32882, {nullptr, "\u2193"}},
         {32881, {nullptr, "\u2191"}},
         {32893, {nullptr, "M"}},
-        {32899, {"document-edit", nullptr}},
+        {32899, {"document-edit", "E"}},
         {33149, {nullptr, "S"}},
         {32895, {nullptr, "F"}},
         {32896, {nullptr, "U"}},
         {32897, {nullptr, "U*"}},
-        {33223, {"computer", nullptr}},
+        {33223, {"computer", "SIM"}},
         {32931, {nullptr, "\u2524\u251C"}},
         {32932, {nullptr, "\u2524/\u251C"}},
         {32933, {nullptr, "\u2524\u2191\u251C"}},
@@ -88,14 +88,21 @@ const std::map<int, CommandPicture>& CommandPictures() {
         {32949, {nullptr, "\u2502"}},
         {32951, {nullptr, "\u2510"}},
         {32950, {nullptr, "\u2518"}},
-        {33052, {"help-contents", nullptr}},
-        {57664, {"help-about", nullptr}},
-        {57665, {"application-exit", nullptr}},
+        {33052, {"help-contents", "?"}},
+        {57664, {"help-about", "i"}},
+        {57665, {"application-exit", "X"}},
     };
     return pictures;
 }
 
 QIcon ThemeIcon(const char* name) {
+    // Without a desktop session no theme is chosen; the theme the program depends on stands in.
+    static const bool themed = [] {
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor"_qs)
+            QIcon::setThemeName(u"Adwaita"_qs);
+        return true;
+    }();
+    Q_UNUSED(themed);
     const QString plain = QString::fromLatin1(name);
     QIcon icon = QIcon::fromTheme(plain);
     if (icon.isNull())
@@ -165,7 +172,7 @@ QIcon CommandIcon(int command) {
         if (!icon.isNull())
             return icon;
     }
-    return GlyphIcon(found->second.glyph ? QString::fromUtf8(found->second.glyph) : QStringLiteral("?"));
+    return GlyphIcon(QString::fromUtf8(found->second.glyph));
 }
 
 CMyToolBar::CMyToolBar(int barId, const QString& title, QWidget* parent) : QToolBar(title, parent) {
