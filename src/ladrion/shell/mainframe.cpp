@@ -224,6 +224,8 @@ void CMainFrame::UpdateFrameTitle(const QString& projectPath) {
 }
 
 void CMainFrame::LoadWorkspaceState() {
+    // The menu bar is made anew before the stored placement comes back.
+    RebuildMenuBar();
     const platform::Settings settings;
     const QString subKey = shell::kWorkspaceSubKey.toString();
     restoreGeometry(settings.ReadBinary(subKey, shell::kWindowGeometryValue.toString()));
