@@ -95,8 +95,9 @@ TEST(FindSheetPosition, StaysOnTheScreen) {
     for (const auto& c : cases) {
         QPoint at;
         EXPECT_EQ(FindSheetPosition(c.x, c.y, sheet, screen, at), c.placed) << c.x << ' ' << c.y;
-        if (c.placed)
+        if (c.placed) {
             EXPECT_EQ(at, c.at) << c.x << ' ' << c.y;
+        }
     }
 }
 
