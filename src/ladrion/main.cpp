@@ -1,9 +1,11 @@
-// The IDE program: the application object runs it.
+// The IDE program: the subsystems register their panes and document templates (the shell knows none of
+// them), then the application object runs it.
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/workspacepanes.h"
 
 int main(int argc, char** argv) {
-    // The editors' document templates; the shell knows none of them.
+    RegisterWorkspacePanes();
     RegisterLadderDocTemplate();
     return theApp.Run(argc, argv);
 }

@@ -14,6 +14,9 @@ public:
     void SetCommunicatModbusCfg(const tagModbusSerialInfo& settings, QObject* window) override {
         CCommunicater::SetCommunicatModbusCfg(&settings, window);
     }
+    void ClosePort() override { CCommunicater::ClosePort(); }
+    int CloseCPPSerialPort() override { return CCommunicater::CloseCPPSerialPort(); }
+    int GetUSBCount() override { return CCommunicater::GetUSBCount(nullptr); }
 };
 
 CTrellinkLink g_trellinkLink;

@@ -1,35 +1,59 @@
 #pragma once
-// The IDE's one top-level window: documents open as tabs of an MDI area. The frame owns the editors'
-// drawing pool, the force table, the monitor buffer and the PC-to-controller link settings, and holds the
-// state the rest of the IDE reads (operation state, monitoring, online edit, needs recompile).
+// The IDE's one top-level window: menu bar, seven toolbars, status bar, the palette, project tree and
+// output panes, and the documents as tabs in one or more tab groups. The frame owns the editors' drawing
+// pool, the force table, the monitor buffer and the PC-to-controller link settings, holds the state the
+// rest of the IDE reads (operation state, monitoring, online edit, needs recompile) and routes commands.
+// Split by concern: creation (mainframe.cpp), commands (mainframecommands.cpp), messages
+// (mainframemessages.cpp) and services to other parts (mainframeservices.cpp).
 
 #include "ladrion/shell/idesettings.h"
 
 #include "baslet/core/gdiitems.h"
 #include "baslet/elements/forcetable.h"
+#include "platform/widgets/cmdtarget.h"
 
 #include <QMainWindow>
 
+#include <array>
+#include <functional>
+#include <map>
 #include <memory>
 
+class CMainStatusBar;
 class CMonitElemBuffer;
+class CMyToolBar;
+class CTabGroups;
+class CZoomComboButton;
+class IOutputWindow;
+class QAction;
+class QDockWidget;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // Builds the window's content: splash, settings and their application, the saved layout. False when a
-    // part cannot be created.
+    // Builds the window's content in its order: menu bar, toolbars, status bar, panes, settings, the saved
+    // layout. False when a part cannot be created.
     bool Create();
 
     // The caption: the product name, and " - [<project file>]" while a project is open.
     static QString FrameTitle(const QString& projectPath);
     void UpdateFrameTitle(const QString& projectPath = {});
 
-    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    // The tab group of the active document (documents open there).
+    QMdiArea* GetMdiArea() const;
+    CTabGroups* GetTabGroups() const { return m_pTabGroups; }
+    CMainStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    CZoomComboButton* GetZoomBox() const { return m_pZoomBox; }
+    CMyToolBar* GetToolBar(int index) const { return m_toolBars[size_t(index)]; }
+    QDockWidget* GetPane(int paneId) const;
+    IOutputWindow* GetOutputWindow() const { return m_pOutputWindow; }
 
     // Operation state (0 idle; 1 to 10 a long operation runs).
     int GetOperation() const { return m_nOperation; }
@@ -46,9 +70,11 @@ public:
     bool IsPollingPaused() const { return m_bPollingPaused != 0; }
     void PausePolling(int paused) { m_bPollingPaused = paused; }
     bool IsOverwriteMode() const { return m_bOverwriteMode != 0; }
-    void ToggleOverwriteMode() { m_bOverwriteMode = m_bOverwriteMode ? 0 : 1; }
+    // Flips overwrite mode and shows it in the status bar (with repaint, the ladder views repaint).
+    void ToggleOverwriteMode(bool repaint = false);
     // The project must be compiled again: set by every change of the project, cleared by a project compile.
     void SetNeedsRecompile(int needs = 1) { m_nNeedsRecompile = needs; }
+    // The flag; else online edit; else whether a source is newer than its compiled copy.
     int NeedsRecompile() const;
 
     CGDIItems& GetGDIItems() { return m_gdiItems; }
@@ -56,14 +82,116 @@ public:
     CMonitElemBuffer* GetMonitorBuffer() const { return m_pMonitorBuffer.get(); }
     const CLinkSettings& GetLinkSettings() const { return m_link; }
 
+    // Commands: the routed action of a command id (its object name), with the frame's picture and key.
+    QAction* CommandAction(int command);
+    // Runs a command as a menu item or a button would; false when it is disabled or nobody handles it.
+    bool RunCommand(int command);
+    // Brings every command's enabled and checked state up to date.
+    void UpdateCommandStates();
+    // Re-creates the menu bar from the menu table (after the language changed).
+    void RebuildMenuBar();
+    QMenu* GetMenu(int index) const;
+
+    // Panes.
+    void ShowOutputBar(bool show);
+    void ShowInstructionBar(bool show);
+    void AddToFastMonitor(const QString& name, int dataType);
+
+    // Zoom of the ladder and chart editors: stores the percent and shows it in the zoom box.
+    void ApplyZoom(int percent);
+    // Symbols or addresses in the editors: negates the setting.
+    void ToggleShowSymbol();
+    // Every open document is told of a zoom or symbol change; the document layer installs the teller.
+    enum class DocumentSetting { Zoom, Symbol };
+    using DocumentSettingSink = std::function<void(DocumentSetting setting, int value)>;
+    void SetDocumentSettingSink(DocumentSettingSink sink) { m_documentSettingSink = std::move(sink); }
+
+    // The active child's document kind (9 without one).
+    int GetActiveDocumentKind() const;
+    using ActiveKindQuery = std::function<int()>;
+    void SetActiveKindQuery(ActiveKindQuery query) { m_activeKindQuery = std::move(query); }
+
+    // Reports a communication result with the language key of the operation's name in the output pane.
+    static void ReportCommResult(int result, const QString& nameKey);
+
+    // Messages the frame handles (also reached through posted messages).
+    // The find and replace request: handed to the active view when the sheet exists; 1, else 0.
+    int OnFindReplace(quintptr wParam, qintptr lParam);
+    void OnCommNotice(quintptr wParam);
+    // The program lost (false) or got the activation.
+    void OnActivateApp(bool active);
+    // The USB device poll: a controller that left while the link is USB closes the port.
+    void OnUsbPoll();
+    void OnUsbRemoved();
+
+    // The find and replace sheet of the editors (installed by the subsystem that builds it); null: none.
+    void SetFindReplaceDlg(QWidget* sheet) { m_pFindReplaceDlg = sheet; }
+    QWidget* GetFindReplaceDlg() const { return m_pFindReplaceDlg; }
+    // Where find and replace requests go: the active view; installed by the document layer.
+    using ViewRequestSink = std::function<bool(quintptr wParam, qintptr lParam)>;
+    void SetFindReplaceSink(ViewRequestSink sink) { m_findReplaceSink = std::move(sink); }
+
+    // Documents (mainframedocs.cpp). The child frames of every tab group, group by group in the
+    // splitter's order, tab by tab.
+    QList<class CMDIChildFrame*> GetMDIChildFrames() const;
+    // Closes the documents of every child frame (but the active one when asked), each after its save
+    // question; documents that live inside another one go first. Always true.
+    bool CloseDocumentWindows(bool exceptActive);
+    // Saves every modified document; false at the first that cannot be saved.
+    bool AllDocumentsSaved();
+    // Which documents close before the others (the document layer installs it).
+    using CloseFirstQuery = std::function<bool(class CDocument* document)>;
+    void SetCloseFirstQuery(CloseFirstQuery query) { m_closeFirstQuery = std::move(query); }
+    // Shows the find and replace sheet over the active view, at its stored place the first time.
+    void ShowFindReplace();
+    // Opens the file manager with the file selected; replaceable for tests.
+    using FileManagerOpener = std::function<void(const QString& path)>;
+    static FileManagerOpener SetFileManagerOpener(FileManagerOpener opener);
+
 protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Creation steps.
+    bool CreateMenuBar();
+    bool CreateToolBars();
+    bool CreateStatusBarPanes();
+    bool CreatePanes();
+    void DockBars();
     void LoadWorkspaceState();
     void SaveWorkspaceState() const;
 
-    QMdiArea* m_pMdiArea = nullptr;
+    // Commands (mainframecommands.cpp).
+    void RegisterCommands();
+    void RegisterDocumentCommands();
+    void AddCommand(int id, std::function<void()> run, std::function<bool()> enabled = {},
+                    std::function<bool()> checked = {});
+    void BindMenu(QMenu* menu);
+    void ShowTabMenu(const QPoint& globalPos, bool dropped);
+    void ShowInFileManager();
+    void TogglePane(int paneId);
+    void ToggleToolBar(int barId);
+    void NotifyDocuments(DocumentSetting setting, int value);
+    void ShowOverwriteState();
+
+    CTabGroups* m_pTabGroups = nullptr;
+    CMainStatusBar* m_pStatusBar = nullptr;
+    std::array<CMyToolBar*, 7> m_toolBars{};
+    CZoomComboButton* m_pZoomBox = nullptr;
+    std::map<int, QDockWidget*> m_panes;
+    IOutputWindow* m_pOutputWindow = nullptr;
+    std::unique_ptr<QMenu> m_pMainMenu; // the menu bar's popups
+    QTimer* m_pUpdateTimer = nullptr;
+    QTimer* m_pUsbTimer = nullptr;
+    int m_nUsbCount = -1;
+    QWidget* m_pFindReplaceDlg = nullptr;
+    ViewRequestSink m_findReplaceSink;
+    ActiveKindQuery m_activeKindQuery;
+    DocumentSettingSink m_documentSettingSink;
+    CloseFirstQuery m_closeFirstQuery;
+
     CForceTable m_forceTable;
     CGDIItems m_gdiItems;
     CLinkSettings m_link;

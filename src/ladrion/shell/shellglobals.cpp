@@ -28,3 +28,5 @@ QColor g_crWindowText = Qt::black;
 tagModbusSerialInfo g_gprsModbusInfo;
 
 std::array<RememberedPassword, 3> g_rememberedPasswords;
+
+bool g_bTraceRunning = false;

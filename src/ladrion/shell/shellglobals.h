@@ -36,3 +36,6 @@ struct RememberedPassword {
 };
 enum RememberedPasswordKind { PASSWORD_UPLOAD = 0, PASSWORD_DOWNLOAD = 1, PASSWORD_CONTROLLER = 2 };
 extern std::array<RememberedPassword, 3> g_rememberedPasswords;
+
+// A trace recording runs (the trace view sets it); the frame then keeps the link port.
+extern bool g_bTraceRunning;

@@ -1,5 +1,7 @@
 #include "ladrion/shell/skin.h"
 
+#include "ladrion/shell/macstyle.h"
+
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -34,9 +36,11 @@ bool ApplySkinLook(int command) {
         style = QStringLiteral("Windows");
         break;
     case SKIN_OFFICE_2003:
-    case SKIN_OWN:
         style = QStringLiteral("Fusion");
         break;
+    case SKIN_OWN:
+        QApplication::setStyle(new CMacStyle);
+        return true;
     default:
         return false;
     }

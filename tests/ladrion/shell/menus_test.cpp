@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -91,7 +92,15 @@ TEST_F(MenusTest, AboutCommandShowsTheAboutBoxAndItsButtonClosesIt) {
         ok->click();
         pressed = true;
     });
-    theApp.OnAppAbout();
+    // The road a person takes: Help, About.
+    QAction* about = nullptr;
+    for (QAction* popup : theApp.GetMainFrame()->menuBar()->actions()) {
+        for (QAction* item : popup->menu()->actions())
+            about = item->objectName() == QStringLiteral("57664") ? item : about;
+    }
+    ASSERT_NE(about, nullptr);
+    theApp.GetMainFrame()->UpdateCommandStates();
+    about->trigger();
     EXPECT_TRUE(pressed);
     EXPECT_EQ(title, g_language.GetString(QStringLiteral("74")));
     EXPECT_FALSE(title.isEmpty());

@@ -28,7 +28,15 @@ public:
         modbus = settings;
     }
 
+    void ClosePort() override { calls.append(QStringLiteral("ClosePort")); }
+    int CloseCPPSerialPort() override {
+        calls.append(QStringLiteral("CloseCPPSerialPort"));
+        return 1;
+    }
+    int GetUSBCount() override { return usbCount; }
+
     QStringList calls;
+    int usbCount = 0;
     EnumInterfaceType linkInterface = INTERFACE_COM;
     EnumProtocalType protocol = PROTOCOL_CPP;
     tagSerialInfo serial;

@@ -1,0 +1,68 @@
+#include "ladrion/shell/framemenus.h"
+
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/menus.h"
+#include "ladrion/shell/toolbars.h"
+
+namespace {
+
+MenuItem Item(const char* key, int command) {
+    return {QString::fromLatin1(key), command, false, {}};
+}
+MenuItem Separator() {
+    return {{}, 0, true, {}};
+}
+MenuItem Popup(const char* key, std::vector<MenuItem> items) {
+    return {QString::fromLatin1(key), 0, false, std::move(items)};
+}
+
+std::vector<MenuItem> ToolBarItems() {
+    std::vector<MenuItem> items;
+    for (const ToolBarSpec& bar : MainToolBars())
+        items.push_back(Item(bar.titleKey, bar.barId));
+    return items;
+}
+
+std::vector<MenuItem> ZoomItems() {
+    std::vector<MenuItem> items;
+    int command = frameid::kZoomFirst;
+    for (const int level : CZoomComboButton::kZoomLevels)
+        items.push_back({QStringLiteral("%1%").arg(level), command++, false, {}});
+    return items;
+}
+
+std::vector<MenuItem> TabGroupItems() {
+    return {Item("200212", frameid::kNewHorizontalGroup), Item("200213", frameid::kNewVerticalGroup),
+            Item("200226", frameid::kMoveToNextGroup), Item("200227", frameid::kMoveToPreviousGroup)};
+}
+
+} // namespace
+
+void RegisterFrameMenus() {
+    using namespace frameid;
+    SetMenuItems(
+        framemenu::kMainMenu,
+        {Popup("200001",
+               {Item("200011", kNewProject), Item("200012", kOpenProject), Item("200015", kCloseProject),
+                Separator(), Item("200013", kSaveProject), Item("200014", kSaveProjectAs), Separator(),
+                Item("200021", kPrint), Item("200023", kPrintPreview), Separator(), Item("200028", kExit)}),
+         Popup("200002", {Item("200037", kUndo), Item("200038", kRedo), Separator(), Item("200039", kCut),
+                          Item("200040", kCopy), Item("200041", kPaste), Item("200042", kDelete), Separator(),
+                          Item("200043", kSelectAll), Separator(), Item("200045", kInsertRow),
+                          Item("200046", kDeleteRows)}),
+         Popup("200003", {Item("200034", kProjectTreePane), Item("200033", kPalettePane),
+                          Item("200035", kOutputPane), Popup("200009", ToolBarItems()), Separator(),
+                          Popup("200029", ZoomItems()), Item("200053", kOverwriteMode)}),
+         Popup("200007", {Item("200031", kCloseAllWindows), Item("200032", kCloseOtherWindows),
+                          Item("200044", kSaveAllDocuments), Separator(), Popup("200047", TabGroupItems())}),
+         Popup("200008", {Item("200128", kHelpContents), Separator(), Item("200005", kAbout)})});
+    SetMenuItems(framemenu::kToolBarList, {Popup("200009", ToolBarItems())});
+    std::vector<MenuItem> dropped = TabGroupItems();
+    dropped.push_back(Separator());
+    dropped.push_back(Item("200228", kCancelTabMenu));
+    SetMenuItems(framemenu::kTabDroppedMenu, {Popup("200047", std::move(dropped))});
+    std::vector<MenuItem> tabMenu = TabGroupItems();
+    tabMenu.push_back(Separator());
+    tabMenu.push_back(Item("200225", kShowInFileManager));
+    SetMenuItems(framemenu::kTabMenu, {Popup("200047", std::move(tabMenu))});
+}
