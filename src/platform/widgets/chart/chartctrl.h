@@ -133,7 +133,7 @@ private:
     void OnRButtonDown(const QPoint& point);
     void OnRButtonUp(const QPoint& point);
     void OnMouseMove(const QPoint& point);
-    bool PanMove(const QPoint& point);
+    void PanMove(const QPoint& point);
     void DragLevelMarker(const QPoint& point);
 
     std::unique_ptr<CChartAxis> m_axes[4];

@@ -133,9 +133,9 @@ void CChartCtrl::OnRButtonUp(const QPoint& point) {
     SendMouseEvent(CChartMouseListener::RButtonUp, point);
 }
 
-bool CChartCtrl::PanMove(const QPoint& point) {
+void CChartCtrl::PanMove(const QPoint& point) {
     if (point == m_panAnchor && point == m_bottomPanAnchor)
-        return true;
+        return;
     EnableRefresh(false);
     for (int position : {LeftAxis, RightAxis})
         if (CChartAxis* axis = GetAxis(position))
@@ -152,7 +152,6 @@ bool CChartCtrl::PanMove(const QPoint& point) {
     repaint();
     m_panAnchor = point;
     Notify(m_viewChanged);
-    return true;
 }
 
 void CChartCtrl::DragLevelMarker(const QPoint& point) {
@@ -171,8 +170,10 @@ void CChartCtrl::DragLevelMarker(const QPoint& point) {
 
 void CChartCtrl::OnMouseMove(const QPoint& point) {
     bool consumed = false;
-    if (m_bLMouseDown && m_bPanEnabled)
-        consumed = PanMove(point);
+    if (m_bLMouseDown && m_bPanEnabled) {
+        PanMove(point);
+        consumed = true;
+    }
     if (m_bRMouseDown && m_bZoomEnabled) {
         m_zoomEnd = point;
         update();

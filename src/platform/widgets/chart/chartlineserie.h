@@ -38,6 +38,8 @@ public:
     // Largest-triangle-three-buckets over the points first..last (inclusive): exactly kReducedPoints
     // points, the first and the last among them.
     const std::vector<ReducedPoint>& ReducePoints(std::size_t first, std::size_t last);
+    // What the last reduction kept (empty until a drawing needed one).
+    const std::vector<ReducedPoint>& GetReducedPoints() const { return m_reduced; }
 
 private:
     QPen SeriePen() const;
