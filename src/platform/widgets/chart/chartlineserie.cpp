@@ -95,48 +95,85 @@ QPen CChartLineSerie::SeriePen() const {
     return QPen(GetColor(), m_nWidth, m_penStyle);
 }
 
-const std::vector<CChartLineSerie::ReducedPoint>& CChartLineSerie::ReducePoints(std::size_t first,
-                                                                                std::size_t last) {
-    if (m_reduced.capacity() < kReducedCapacity)
-        m_reduced.reserve(kReducedCapacity);
-    m_reduced.clear();
-    const double* xs = m_vX.data() + first;
-    const double* ys = m_vY.data() + first;
-    const std::size_t n = last - first + 1;
-    constexpr std::size_t inner = kReducedPoints - 2;
-    // Bucket i holds the range positions floor((i - 1) w) + 1 up to floor(i w) + 1, w = (n - 2) / inner;
-    // integer division gives those floors exactly.
-    const auto bucketStart = [n](std::size_t i) { return std::min(n, (i - 1) * (n - 2) / inner + 1); };
-    m_reduced.push_back({xs[0], ys[0]});
+namespace {
+// Largest-triangle-three-buckets into out. Bucket i (1 to inner) holds the range positions
+// floor((i - 1) w) + 1 up to floor(i w) + 1 with w = (n - 2) / inner, computed exactly by integer
+// division; its point is the one of the largest triangle with the point chosen before and the average
+// of the next bucket, the first of equal areas winning. SkipNonFinite leaves out points of unknown
+// value (a series without any takes the faster loops).
+template <bool SkipNonFinite>
+void LargestTriangles(const double* xs, const double* ys, std::size_t n, std::size_t inner,
+                      std::vector<CChartLineSerie::ReducedPoint>& out) {
+    const auto bucketStart = [n, inner](std::size_t i) { return std::min(n, (i - 1) * (n - 2) / inner + 1); };
+    out.push_back({xs[0], ys[0]});
     std::size_t chosen = 0;
     for (std::size_t i = 1; i <= inner; ++i) {
         const std::size_t from = bucketStart(i), to = bucketStart(i + 1), nextTo = bucketStart(i + 2);
         double sumX = 0.0, sumY = 0.0;
-        std::size_t finite = 0;
-        for (std::size_t j = to; j < nextTo; ++j)
-            if (IsFinitePoint(xs[j], ys[j])) {
-                sumX += xs[j];
-                sumY += ys[j];
-                ++finite;
+        std::size_t counted = 0;
+        if constexpr (SkipNonFinite) {
+            for (std::size_t j = to; j < nextTo; ++j)
+                if (IsFinitePoint(xs[j], ys[j])) {
+                    sumX += xs[j];
+                    sumY += ys[j];
+                    ++counted;
+                }
+        } else {
+            // Four running sums, so that the additions do not wait on each other.
+            double partX[4] = {}, partY[4] = {};
+            std::size_t j = to;
+            for (; j + 4 <= nextTo; j += 4)
+                for (int k = 0; k < 4; ++k) {
+                    partX[k] += xs[j + k];
+                    partY[k] += ys[j + k];
+                }
+            for (; j < nextTo; ++j) {
+                partX[0] += xs[j];
+                partY[0] += ys[j];
             }
+            sumX = (partX[0] + partX[1]) + (partX[2] + partX[3]);
+            sumY = (partY[0] + partY[1]) + (partY[2] + partY[3]);
+            counted = nextTo - to;
+        }
         const double xc = xs[chosen], yc = ys[chosen];
-        const double xa = finite ? sumX / double(finite) : xc;
-        const double ya = finite ? sumY / double(finite) : yc;
+        const double xa = counted ? sumX / double(counted) : xc;
+        const double ya = counted ? sumY / double(counted) : yc;
+        // Twice the area, |(xc - xa)(yj - yc) - (ya - yc)(xc - xj)|, as a linear form of (xj, yj).
+        const double p = xc - xa, q = ya - yc, r = -p * yc - q * xc;
         std::size_t best = from;
         double bestArea = -1.0;
         for (std::size_t j = from; j < to; ++j) {
-            if (!IsFinitePoint(xs[j], ys[j]))
+            if (SkipNonFinite && !IsFinitePoint(xs[j], ys[j]))
                 continue;
-            const double area = std::fabs((xc - xa) * (ys[j] - yc) - (ya - yc) * (xc - xs[j]));
+            const double area = std::fabs(p * ys[j] + q * xs[j] + r);
             if (area > bestArea) {
                 bestArea = area;
                 best = j;
             }
         }
-        m_reduced.push_back({xs[best], ys[best]});
+        out.push_back({xs[best], ys[best]});
         chosen = best;
     }
-    m_reduced.push_back({xs[n - 1], ys[n - 1]});
+    out.push_back({xs[n - 1], ys[n - 1]});
+}
+} // namespace
+
+const std::vector<CChartLineSerie::ReducedPoint>& CChartLineSerie::ReducePoints(std::size_t first,
+                                                                                std::size_t last) {
+    if (!m_reduced.empty() && first == m_nReducedFirst && last == m_nReducedLast &&
+        m_nGeneration == m_nReducedGeneration)
+        return m_reduced;
+    if (m_reduced.capacity() < kReducedCapacity)
+        m_reduced.reserve(kReducedCapacity);
+    m_reduced.clear();
+    m_nReducedFirst = first;
+    m_nReducedLast = last;
+    m_nReducedGeneration = m_nGeneration;
+    const std::size_t n = last - first + 1;
+    if (HasNonFinitePoints())
+        LargestTriangles<true>(m_vX.data() + first, m_vY.data() + first, n, kReducedPoints - 2, m_reduced);
+    else
+        LargestTriangles<false>(m_vX.data() + first, m_vY.data() + first, n, kReducedPoints - 2, m_reduced);
     return m_reduced;
 }
 

@@ -36,7 +36,8 @@ public:
     void DrawLegendSymbol(QPainter& painter, const QRect& box) const override;
 
     // Largest-triangle-three-buckets over the points first..last (inclusive): exactly kReducedPoints
-    // points, the first and the last among them.
+    // points, the first and the last among them. Kept until the range or its points change, so that
+    // drawing the same points again (a marker drag, a pan of the value axis) does not reduce again.
     const std::vector<ReducedPoint>& ReducePoints(std::size_t first, std::size_t last);
     // What the last reduction kept (empty until a drawing needed one).
     const std::vector<ReducedPoint>& GetReducedPoints() const { return m_reduced; }
@@ -54,4 +55,7 @@ private:
     int m_nShadowDepth = 2;
     QColor m_shadowColor = QColor(150, 150, 150);
     std::vector<ReducedPoint> m_reduced;
+    std::size_t m_nReducedFirst = 0;
+    std::size_t m_nReducedLast = 0;
+    std::size_t m_nReducedGeneration = 0;
 };

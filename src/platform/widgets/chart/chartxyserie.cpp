@@ -41,12 +41,14 @@ void CChartXYSerie::InsertPoint(double x, double y) {
     for (auto& [index, text] : m_labels)
         moved.emplace(index >= pos ? index + 1 : index, std::move(text));
     m_labels.swap(moved);
-    m_nDrawnCount = 0;
+    PointsChanged();
 }
 
 void CChartXYSerie::IncludeInRanges(double x, double y) {
-    if (!IsFinitePoint(x, y))
+    if (!IsFinitePoint(x, y)) {
+        ++m_nNonFinite;
         return;
+    }
     if (!m_bHasRange) {
         m_dXMin = m_dXMax = x;
         m_dYMin = m_dYMax = y;
@@ -61,6 +63,7 @@ void CChartXYSerie::IncludeInRanges(double x, double y) {
 
 void CChartXYSerie::RecomputeRanges() {
     m_bHasRange = false;
+    m_nNonFinite = 0;
     for (std::size_t i = 0; i < m_vX.size(); ++i)
         IncludeInRanges(m_vX[i], m_vY[i]);
 }
@@ -102,7 +105,8 @@ void CChartXYSerie::SetPoints(const double* x, const double* y, std::size_t coun
     std::vector<double>().swap(m_vY);
     m_labels.clear();
     m_bHasRange = false;
-    m_nDrawnCount = 0;
+    m_nNonFinite = 0;
+    PointsChanged();
     AddPoints(x, y, count);
 }
 
@@ -112,7 +116,8 @@ void CChartXYSerie::ClearSerie() {
     std::vector<double>().swap(m_vY);
     m_labels.clear();
     m_bHasRange = false;
-    m_nDrawnCount = 0;
+    m_nNonFinite = 0;
+    PointsChanged();
     PointsReplaced();
 }
 
@@ -126,7 +131,7 @@ void CChartXYSerie::RemovePointsFromBegin(std::size_t count) {
             kept.emplace(index - count, std::move(text));
     m_labels.swap(kept);
     RecomputeRanges();
-    m_nDrawnCount = 0;
+    PointsChanged();
     PointsReplaced();
 }
 
@@ -271,7 +276,7 @@ void CChartXYSerie::SerializePoints(CArchive& ar) {
     m_vX.swap(x);
     m_vY.swap(y);
     m_labels.clear();
-    m_nDrawnCount = 0;
+    PointsChanged();
     RecomputeRanges();
     PointsReplaced();
 }

@@ -51,8 +51,19 @@ public:
 protected:
     explicit CChartXYSerie(CChartCtrl* parent) : CChartSerie(parent) {}
 
+    // Points whose x or y is not finite: without any, drawing can skip the checks.
+    bool HasNonFinitePoints() const { return m_nNonFinite > 0; }
+
+    // Points already held were changed or moved: all must be drawn again.
+    void PointsChanged() {
+        m_nDrawnCount = 0;
+        ++m_nGeneration;
+    }
+
     // Index after the last point drawn; drawing of new points starts before it.
     std::size_t m_nDrawnCount = 0;
+    // Counts the changes of points already held; appending leaves it.
+    std::size_t m_nGeneration = 0;
     std::vector<double> m_vX;
     std::vector<double> m_vY;
 
@@ -65,6 +76,7 @@ private:
     void PointsReplaced();
 
     bool m_bHasRange = false;
+    std::size_t m_nNonFinite = 0;
     double m_dXMin = 0.0, m_dXMax = 0.0, m_dYMin = 0.0, m_dYMax = 0.0;
     std::map<std::size_t, QString> m_labels;
 };

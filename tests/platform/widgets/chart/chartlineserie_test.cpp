@@ -63,6 +63,22 @@ TEST_F(ChartLineSerieTest, ReductionKeepsThePointOfTheLargestTriangleOfEachBucke
     EXPECT_EQ(reduced.back().x, double(count - 1));
 }
 
+TEST_F(ChartLineSerieTest, ReductionIsRedoneWhenTheRangeOrItsPointsChange) {
+    UseStandardAxes(0, 1, 0, 1);
+    const std::size_t count = 2 * 19998 + 2;
+    std::vector<double> x(count), y(count, 0.0);
+    std::iota(x.begin(), x.end(), 0.0);
+    CChartLineSerie* serie = Serie(x, y);
+    EXPECT_EQ(serie->ReducePoints(0, count - 1)[5].x, 9);
+    const double later[] = {double(count)}, value[] = {0};
+    serie->AddPoints(later, value, 1);
+    EXPECT_EQ(serie->ReducePoints(0, count - 1)[5].x, 9);
+    EXPECT_EQ(serie->ReducePoints(1, count)[5].x, 10) << "another range";
+    y[10] = 5;
+    serie->SetPoints(x.data(), y.data(), count);
+    EXPECT_EQ(serie->ReducePoints(0, count - 1)[5].x, 10) << "changed points";
+}
+
 TEST_F(ChartLineSerieTest, ReductionNeverPicksAPointOfUnknownValue) {
     UseStandardAxes(0, 1, 0, 1);
     const std::size_t count = 2 * 19998 + 2;
