@@ -291,6 +291,12 @@ int CChartAxis::GetMargin(const QPainter& painter) const {
     return kTickLength + kLabelGap + labels + kLabelGap + title;
 }
 
+int CChartAxis::GetLabelOverhang(const QPainter& painter) const {
+    if (!m_bIsVisible || !m_bIsHorizontal)
+        return 0;
+    return QFontMetrics(painter.font()).horizontalAdvance(GetTickLabel(m_dMaxValue)) / 2 + 1;
+}
+
 CChartRect CChartAxis::GetAxisRect(const CChartRect& plot, int margin) const {
     CChartRect rect = plot;
     if (m_bIsHorizontal) {

@@ -126,6 +126,8 @@ private:
     void SetPixelSpan(int start, int end);
     // Pixels the axis takes beside the plot for its ticks, labels and title.
     int GetMargin(const QPainter& painter) const;
+    // Pixels the label of the maximum of a horizontal axis reaches past the plot's right edge.
+    int GetLabelOverhang(const QPainter& painter) const;
     void Draw(QPainter& painter, const CChartRect& plot) const;
     void DrawGrid(QPainter& painter, const CChartRect& plot) const;
     // The area beside the plot the axis draws in, for the mouse listener.
