@@ -55,8 +55,6 @@ void CChartScrollBar::OnMouseEnter() {
 }
 
 void CChartScrollBar::OnMouseLeave() {
-    if (underMouse())
-        return;
     m_bMouseOver = false;
     UpdateShown();
 }

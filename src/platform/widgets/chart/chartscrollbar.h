@@ -17,6 +17,7 @@ public:
     void Refresh();
     void PlaceAlong(const CChartRect& plot);
     bool IsUnder(const QPoint& point) const;
+    // The chart tells the bar where the mouse is: a move the chart receives is not over the bar.
     void OnMouseEnter();
     void OnMouseLeave();
 
