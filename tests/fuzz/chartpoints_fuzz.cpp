@@ -37,6 +37,11 @@ CChartCtrl& Chart() {
 
 } // namespace
 
+// Font lookup for the axis labels keeps a cache for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CChartCtrl& chart = Chart();
     chart.RemoveAllSeries();

@@ -13,7 +13,8 @@ bool CChartStandardAxis::GetNextTickValue(double current, double& next) const {
     if (m_dTickIncrement <= 0.0)
         return false;
     next = current + m_dTickIncrement;
-    return next <= m_dMaxValue + m_dTickIncrement * 1e-9;
+    // An increment below the resolution of the values would never get past the current tick.
+    return next > current && next <= m_dMaxValue + m_dTickIncrement * 1e-9;
 }
 
 double CChartStandardAxis::ValueToScreenDiscrete(double value) const {

@@ -15,8 +15,9 @@ bool CChartStepAxis::GetNextTickValue(double current, double& next) const {
     if (m_dStep == 0.0)
         return false;
     next = current + m_dStep;
-    // The tenth tick must not fall off to a rounding error of the sum.
-    return next <= m_dMaxValue + std::fabs(m_dStep) * 1e-9;
+    // The tenth tick must not fall off to a rounding error of the sum; a step below the resolution of
+    // the values would never get past the current tick.
+    return next > current && next <= m_dMaxValue + std::fabs(m_dStep) * 1e-9;
 }
 
 double CChartStepAxis::ValueToScreenDiscrete(double value) const {
