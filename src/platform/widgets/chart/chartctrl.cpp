@@ -416,6 +416,11 @@ void CChartCtrl::Notify(ChartCallback callback) const {
         callback(m_callbackContext);
 }
 
+bool CChartCtrl::SaveAsImage(const QString& path) {
+    RefreshCtrl();
+    return grab().toImage().save(path);
+}
+
 void CChartCtrl::paintEvent(QPaintEvent*) {
     if (m_bFirstPaint) {
         m_bFirstPaint = false;

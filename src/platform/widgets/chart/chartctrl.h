@@ -71,6 +71,8 @@ public:
     void UndoPanZoom();
 
     const CChartRect& GetPlottingRect() const { return m_plottingRect; }
+    // Writes the chart as it shows, cursors included, to an image file of the kind the name ends in.
+    bool SaveAsImage(const QString& path);
 
     void SetCallbackContext(quintptr context) { m_callbackContext = context; }
     void SetViewChangedCallback(ChartCallback callback) { m_viewChanged = callback; }

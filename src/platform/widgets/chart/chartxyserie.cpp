@@ -100,24 +100,22 @@ void CChartXYSerie::AddPoints(const double* x, const double* y, std::size_t coun
     PointsAdded(previous);
 }
 
-void CChartXYSerie::SetPoints(const double* x, const double* y, std::size_t count) {
-    std::vector<double>().swap(m_vX);
-    std::vector<double>().swap(m_vY);
-    m_labels.clear();
-    m_bHasRange = false;
-    m_nNonFinite = 0;
-    PointsChanged();
-    AddPoints(x, y, count);
-}
-
-void CChartXYSerie::ClearSerie() {
+void CChartXYSerie::DropPoints() {
     // Swapped out so that the memory of a long series goes back at once.
     std::vector<double>().swap(m_vX);
     std::vector<double>().swap(m_vY);
     m_labels.clear();
-    m_bHasRange = false;
-    m_nNonFinite = 0;
+    RecomputeRanges();
     PointsChanged();
+}
+
+void CChartXYSerie::SetPoints(const double* x, const double* y, std::size_t count) {
+    DropPoints();
+    AddPoints(x, y, count);
+}
+
+void CChartXYSerie::ClearSerie() {
+    DropPoints();
     PointsReplaced();
 }
 
@@ -152,10 +150,11 @@ bool CChartXYSerie::GetYMinMax(double& minimum, double& maximum) const {
 }
 
 bool CChartXYSerie::GetSerieYMinMax(double& minimum, double& maximum) const {
-    if (!m_bHasRange)
+    double low = 0.0, high = 0.0;
+    if (!GetYMinMax(low, high))
         return false;
     // A negative scale turns the range over.
-    const double a = TransformY(m_dYMin), b = TransformY(m_dYMax);
+    const double a = TransformY(low), b = TransformY(high);
     minimum = std::min(a, b);
     maximum = std::max(a, b);
     return true;

@@ -70,6 +70,8 @@ protected:
 private:
     void InsertPoint(double x, double y);
     void RecomputeRanges();
+    // Empties the series and gives its memory back.
+    void DropPoints();
     void IncludeInRanges(double x, double y);
     void PointsAdded(std::size_t previousCount);
     // After points were removed or replaced: the axes follow and the chart is drawn again.

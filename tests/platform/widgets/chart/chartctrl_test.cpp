@@ -3,6 +3,9 @@
 #include "platform/widgets/chart/chartcustomlinecursor.h"
 #include "platform/widgets/chart/chartmouselistener.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <vector>
 
 namespace {
@@ -11,6 +14,8 @@ constexpr QRgb kGreen = qRgb(0, 200, 0);
 
 class ChartCtrlTest : public ChartFixture {
 protected:
+    QTemporaryDir dir;
+
     CChartLineSerie* MarkedSerie(double level) {
         CChartLineSerie* serie = chart->CreateLineSerie();
         serie->SetColor(QColor(kGreen));
@@ -288,6 +293,15 @@ TEST_F(ChartCtrlTest, SeriesTakeConsecutiveIdsAndPaletteColours) {
     EXPECT_EQ(chart->GetSerie(first->GetSerieId()), nullptr);
     chart->RemoveAllSeries();
     EXPECT_EQ(chart->GetSeriesCount(), 0u);
+}
+
+TEST_F(ChartCtrlTest, SavedImageIsWhatTheChartShows) {
+    UseStepAxes();
+    MarkedSerie(0);
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("chart.png"));
+    ASSERT_TRUE(chart->SaveAsImage(path));
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), Render());
+    EXPECT_FALSE(chart->SaveAsImage(QDir(dir.path()).filePath(QStringLiteral("missing/chart.png"))));
 }
 
 TEST_F(ChartCtrlTest, ReplacedAxisTakesOverItsSeries) {

@@ -16,12 +16,13 @@
 #include <cmath>
 #include <memory>
 
+// Never destroyed: destroying it among the static objects at exit, after a window was shown, crashes.
 inline QApplication& ChartTestApp() {
     static int argc = 1;
     static char name[] = "platform_chart_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 class ChartFixture : public ::testing::Test {

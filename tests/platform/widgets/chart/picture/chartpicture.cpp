@@ -7,7 +7,6 @@
 #include "platform/widgets/chart/chartlineserie.h"
 
 #include <QApplication>
-#include <QImage>
 
 #include <cmath>
 #include <cstdio>
@@ -70,8 +69,7 @@ int main(int argc, char** argv) {
         chart.AttachCustomCursor(cursor);
         cursor->SetRelativePosition(fraction);
     }
-    const QImage picture = chart.grab().toImage();
-    if (!picture.save(QString::fromLocal8Bit(argv[1]))) {
+    if (!chart.SaveAsImage(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }
