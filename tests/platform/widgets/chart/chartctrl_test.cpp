@@ -289,8 +289,9 @@ TEST_F(ChartCtrlTest, SeriesTakeConsecutiveIdsAndPaletteColours) {
     EXPECT_EQ(first->GetColor(), QColor(255, 0, 0));
     EXPECT_EQ(second->GetColor(), QColor(0, 150, 0));
     EXPECT_EQ(chart->GetSerie(first->GetSerieId()), first);
-    chart->RemoveSerie(first->GetSerieId());
-    EXPECT_EQ(chart->GetSerie(first->GetSerieId()), nullptr);
+    const unsigned firstId = first->GetSerieId();
+    chart->RemoveSerie(firstId);
+    EXPECT_EQ(chart->GetSerie(firstId), nullptr);
     chart->RemoveAllSeries();
     EXPECT_EQ(chart->GetSeriesCount(), 0u);
 }
