@@ -75,6 +75,12 @@ void CMainFrame::SaveWorkspaceState() const {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A modified project is saved or given up first; cancelling keeps the window.
+    if (!theApp.SaveModifiedProject()) {
+        event->ignore();
+        return;
+    }
+    theApp.CloseProject(false, true);
     SaveWorkspaceState();
     event->accept();
 }

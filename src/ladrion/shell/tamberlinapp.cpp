@@ -12,9 +12,11 @@
 #include "ladrion/shell/splashwnd.h"
 #include "ladrion/shell/terminationsignals.h"
 
+#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/keyword.h"
+#include "baslet/core/projcenter.h"
 #include "baslet/core/resourcecenter.h"
 #include "platform/applog.h"
 #include "platform/messagebox.h"
@@ -127,6 +129,8 @@ int CTamberlinApp::ExitInstance() {
 }
 
 void CTamberlinApp::ReleaseAll() {
+    CloseCompareProject();
+    DeleteProject();
     m_pMainFrame.reset();
     GetContextMenuManager().Clear();
     ReleaseILVerifier();
@@ -137,9 +141,8 @@ void CTamberlinApp::ReleaseAll() {
     m_instances.Unregister();
 }
 
-bool CTamberlinApp::OpenDocumentFile(const QString&) {
-    // Projects open once the project life cycle is in place; until then the IDE starts without one.
-    return false;
+bool CTamberlinApp::OpenDocumentFile(const QString& path) {
+    return OpenProject(path);
 }
 
 void CTamberlinApp::OnBeforeLoadState() {

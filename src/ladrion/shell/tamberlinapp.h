@@ -3,7 +3,10 @@
 // the tables loaded at start-up. main() runs InitInstance, the event loop and ExitInstance.
 
 #include "ladrion/shell/ideinstances.h"
+#include "ladrion/shell/projecthooks.h"
 #include "ladrion/shell/recentfilelist.h"
+
+#include "baslet/core/projectrecords.h"
 
 #include "baslet/core/csvdatamanager.h"
 
@@ -67,12 +70,68 @@ public:
     CCsvDataManager& GetConfigTable() { return m_configTable; }
     CRecentFileList& GetRecentFiles() { return m_recentFiles; }
 
-    CProjCenter* GetProjCenter() const { return m_pProjCenter; }
+    // The open project (projectaccess.cpp): centre and hub are non-null exactly while a project is open.
+    CProjCenter* GetProjCenter() const { return m_pProjCenter.get(); }
     CDataManageCenter* GetDataCenter() const { return m_pDataCenter; }
     bool IsProjectOpen() const { return m_pProjCenter != nullptr; }
-
-    // The project life cycle hands in the data hub it made and keeps owning it; null ends it.
+    // A hub handed in from outside the life cycle (tests), borrowed; null ends it.
     void SetDataCenter(CDataManageCenter* hub) { m_pDataCenter = hub; }
+    // The file table; null without a project.
+    const QList<tagFileProp>* GetProjectFiles() const;
+    bool GetFileProp(std::uint32_t fileId, tagFileProp& record) const;
+    QString GetFilePathByType(std::uint32_t type) const;
+    QString GetProjectFilePath() const;
+    // The project file's name without its folder.
+    QString GetProjectFileName() const;
+    QString GetHardwareFilePath() const;
+    bool GetProjectModel(QString& model) const;
+    // Marks the centre and the hub modified.
+    void SetProjectModified();
+    // Program units of a category and the model's limit for it; 0 and 0 without a project.
+    void CountProgramUnits(int& count, int& limit, std::uint32_t category) const;
+    // The cam caption goes with the project file, which is written; then the workspace is rebuilt.
+    bool SaveProjectFile();
+    // Empties the message store (clearMessages), closes every document, releases the model and the
+    // project, and closes the link's port unless keepPort.
+    void CloseProject(bool keepPort, bool clearMessages);
+    void DeleteProject();
+    bool IsCompareProjectOpen() const { return m_pCompareCenter != nullptr; }
+    CProjCenter* GetCompareProjCenter() const { return m_pCompareCenter.get(); }
+    CDataManageCenter* GetCompareDataCenter() const { return m_pCompareHub.get(); }
+    void CloseCompareProject();
+    // The cross-reference file with its file names cut to names, written back.
+    void TrimCrossRefPaths();
+
+    // The project life cycle (projectlifecycle.cpp).
+    // The main program's document once opened (see ProjectHooks::openFirstProgram); false when no project
+    // was opened.
+    bool OpenProject(const QString& path);
+    void OnFileOpenProject();
+    // A recent-file command 57616 to 57631; false while it may not run.
+    bool OnRecentProject(int command);
+    enum { NEW_PROJECT = 0, NEW_FOR_UPLOAD = 2 };
+    bool NewProject(int mode, const QString& model, int defaultEditor, bool inPlace);
+    bool SaveProject(bool saveAs);
+    bool SaveAll();
+    // False when the user cancelled or saving failed.
+    bool SaveModifiedProject();
+    bool ConvertOldProject();
+    void CompareWithProject();
+    bool AfterProjectLoad(bool loadData, bool skipLibrary);
+    // Steps of the life cycle that later subsystems provide.
+    ProjectHooks& GetProjectHooks() { return m_projectHooks; }
+
+    // Project folders and device files (projectfolders.cpp).
+    static void CreateProjectFolders(const QString& folder);
+    // Copies every file of the source folder into the target, turning old document headers into the
+    // current one; false when a file could not be copied.
+    static bool CopyFolder(const QString& source, const QString& target);
+    // The project's Config folder holds exactly the device description files the project uses.
+    void CopyConfigFiles();
+    // The project's device description files join the Public folder (never overwriting).
+    void LoadConfigFiles();
+    static QString GetPublicPath();
+    QString GetFastMonitorPath() const;
 
     // The open project's model (appservices.cpp).
     IHardwareDobrin* GetHardwareDobrin() const { return m_pHardwareDobrin; }
@@ -116,12 +175,23 @@ public:
 private:
     // Releases what start-up made, for a failed start and at the end.
     void ReleaseAll();
+    // Pieces of the life cycle (projectlifecycle.cpp).
+    bool CreateProjectPair(const QString& path);
+    bool ShowProjectDialog(int mode, int defaultEditor, const QString& model,
+                           struct ProjectDialogResult& result);
+    bool ClearProjectFolder(const QString& projectFile, bool inPlace);
+    bool MoveProjectTo(const QString& chosen);
+    void AddRecentFile(const QString& path);
 
     std::unique_ptr<QApplication> m_pApplication; // only when Run made it
     std::unique_ptr<CMainFrame> m_pMainFrame;
     int m_nSkin = 32986;
-    CProjCenter* m_pProjCenter = nullptr;
-    CDataManageCenter* m_pDataCenter = nullptr;
+    std::unique_ptr<CProjCenter> m_pProjCenter;
+    std::unique_ptr<CDataManageCenter> m_pProjectHub; // the open project's hub
+    CDataManageCenter* m_pDataCenter = nullptr;       // the hub in use: the project's, or a borrowed one
+    std::unique_ptr<CProjCenter> m_pCompareCenter;
+    std::unique_ptr<CDataManageCenter> m_pCompareHub;
+    ProjectHooks m_projectHooks;
     IHardwareDobrin* m_pHardwareDobrin = nullptr;
     IInstructionDobrin* m_pInstructionDobrin = nullptr;
     ICommLinkedDobrin* m_pCommLinkedDobrin = nullptr;
