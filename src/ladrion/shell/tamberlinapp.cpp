@@ -2,6 +2,7 @@
 
 #include "ladrion/shell/aboutdlg.h"
 #include "ladrion/shell/configtables.h"
+#include "ladrion/shell/filecommands.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/menus.h"
@@ -100,6 +101,7 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     m_instances.Register();
+    InstallFileCommandActions(*m_pMainFrame, *this);
 
     const ShellCommand command = ParseShellCommand(arguments);
     if (!command.fileToOpen.isEmpty())
