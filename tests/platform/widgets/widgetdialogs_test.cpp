@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 #include "platform/widgets/widgetdialogs.h"
+#include "widgetsapp.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,14 +17,6 @@
 #include <functional>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "platform_widgets_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Runs act on the modal dialog once it is shown.
 void WhenModal(std::function<void(QWidget*)> act) {
