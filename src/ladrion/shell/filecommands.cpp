@@ -4,12 +4,11 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "platform/widgets/commandmanager.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-
-#include <map>
 
 namespace {
 
@@ -34,12 +33,6 @@ constexpr MenuEntry kFileMenu[] = {{filecmd::kNewProject, "200011"},
                                    {filecmd::kCompareProject, "200267"},
                                    {0, nullptr},
                                    {-1, nullptr}};
-
-// The rules of the installed actions, by action.
-std::map<QAction*, std::function<bool()>>& Rules() {
-    static std::map<QAction*, std::function<bool()>> rules;
-    return rules;
-}
 
 } // namespace
 
@@ -73,51 +66,42 @@ std::vector<FileCommand> FileCommands(CTamberlinApp& app) {
     return commands;
 }
 
-void InstallFileCommandActions(CMainFrame& frame, CTamberlinApp& app) {
-    std::map<int, QAction*> actions;
+void RegisterFileCommands(CTamberlinApp& app) {
+    CCommandManager& manager = GetCommandManager();
     for (FileCommand& command : FileCommands(app)) {
-        auto* action = new QAction(&frame);
-        action->setObjectName(QString::number(command.id));
-        Rules()[action] = command.enabled;
-        QObject::connect(action, &QObject::destroyed, [action] { Rules().erase(action); });
-        QObject::connect(action, &QAction::triggered, &frame, [&frame, run = command.run] {
-            run();
-            UpdateFileCommandActions(frame);
-        });
-        frame.addAction(action);
-        actions[command.id] = action;
+        const int index = command.id - filecmd::kFirstRecentFile;
+        const bool recent = index >= 0 && command.id <= filecmd::kLastRecentFile;
+        manager.OnCommand(
+            command.id, [run = command.run](int) { run(); },
+            [&app, enabled = command.enabled, recent, index](CCmdUI& ui) {
+                ui.Enable(enabled());
+                if (recent)
+                    ui.SetText(QStringLiteral("&%1 %2").arg(index + 1).arg(
+                        app.GetRecentFiles().Files().value(index)));
+            });
     }
-    actions[filecmd::kNewProject]->setShortcut(QKeySequence::New);
-    actions[filecmd::kOpenProject]->setShortcut(QKeySequence::Open);
-    actions[filecmd::kSaveProject]->setShortcut(QKeySequence::Save);
+    manager.GetAction(filecmd::kNewProject)->setShortcut(QKeySequence::New);
+    manager.GetAction(filecmd::kOpenProject)->setShortcut(QKeySequence::Open);
+    manager.GetAction(filecmd::kSaveProject)->setShortcut(QKeySequence::Save);
+}
 
+void AddFileMenu(CMainFrame& frame, CTamberlinApp& app) {
+    if (!frame.menuBar()->actions().isEmpty())
+        return;
+    CCommandManager& manager = GetCommandManager();
     QMenu* menu = frame.menuBar()->addMenu(g_language.GetString(u"200000"_qs, 1));
     for (const MenuEntry& entry : kFileMenu) {
         if (entry.id == 0) {
             menu->addSeparator();
         } else if (entry.id < 0) {
-            for (int id = filecmd::kFirstRecentFile;
-                 id < filecmd::kFirstRecentFile + app.GetRecentFiles().GetSize(); ++id)
-                menu->addAction(actions[id]);
+            for (int n = 0; n < app.GetRecentFiles().GetSize(); ++n)
+                menu->addAction(manager.GetAction(filecmd::kFirstRecentFile + n));
         } else {
-            actions[entry.id]->setText(g_language.GetString(QString::fromLatin1(entry.key), 1));
-            menu->addAction(actions[entry.id]);
+            QAction* action = manager.GetAction(entry.id);
+            action->setText(g_language.GetString(QString::fromLatin1(entry.key), 1));
+            menu->addAction(action);
         }
     }
-    QObject::connect(menu, &QMenu::aboutToShow, &frame, [&frame] { UpdateFileCommandActions(frame); });
-    UpdateFileCommandActions(frame);
-}
-
-void UpdateFileCommandActions(CMainFrame& frame) {
-    const QStringList& recent = theApp.GetRecentFiles().Files();
-    for (const auto& [action, rule] : Rules()) {
-        if (action->parent() != &frame)
-            continue;
-        action->setEnabled(rule());
-        const int index = action->objectName().toInt() - filecmd::kFirstRecentFile;
-        if (index >= 0 && index <= filecmd::kLastRecentFile - filecmd::kFirstRecentFile) {
-            action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(recent.value(index)));
-            action->setVisible(index < recent.size());
-        }
-    }
+    QObject::connect(menu, &QMenu::aboutToShow, &manager, &CCommandManager::UpdateActions);
+    manager.UpdateActions();
 }

@@ -29,9 +29,8 @@ struct FileCommand {
 // The table of the file commands of the application (the recent files one entry each).
 std::vector<FileCommand> FileCommands(CTamberlinApp& app);
 
-// One action per command on the frame (its id as its name, enabled by its rule), and the frame's File menu
-// of them; the enabled states follow whenever the menu opens and after every command.
-void InstallFileCommandActions(CMainFrame& frame, CTamberlinApp& app);
-// Applies every rule of the frame's file command actions to their enabled state, and the recent files to
-// their texts.
-void UpdateFileCommandActions(CMainFrame& frame);
+// Registers the table with the application's command routing.
+void RegisterFileCommands(CTamberlinApp& app);
+// Until the main frame builds its menus from the menu table: a File menu of the file commands' actions on a
+// frame that has no menu yet.
+void AddFileMenu(CMainFrame& frame, CTamberlinApp& app);

@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <QtEndian>
 
 namespace {
@@ -44,13 +44,21 @@ QByteArray ConvertOldHeader(const QByteArray& bytes) {
     return CurrentHeader(bytes[kOldCryptFlagOffset]) + bytes.mid(kOldHeaderLength);
 }
 
-// Copies a device file into the folder under its own plain name; the stale list loses it.
-void CopyDeviceFile(const QString& source, const QString& folder, const QString& name, QSet<QString>& stale) {
+// The files of the Config folder by their paths in upper case (names are compared without case).
+using StaleFiles = QHash<QString, QString>;
+
+// Copies a device file into the folder under its own plain name; the stale files lose it.
+void CopyDeviceFile(const QString& source, const QString& folder, const QString& name, StaleFiles& stale) {
     const QString target = EsiLibraryFile(folder, name);
     if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile())
         return;
+    const QString key = QFileInfo(target).absoluteFilePath().toUpper();
+    // A copy held under another letter case is replaced by the one of the name in use.
+    if (const auto held = stale.constFind(key);
+        held != stale.constEnd() && *held != QFileInfo(target).absoluteFilePath())
+        g_fSafeDelFile(*held);
     g_CmdCopy(source, target);
-    stale.remove(QFileInfo(target).absoluteFilePath().toUpper());
+    stale.remove(key);
 }
 
 } // namespace
@@ -84,9 +92,9 @@ void CTamberlinApp::CopyConfigFiles() {
     const QString folder = m_pDataCenter->GetProjectPath() + u"/Config"_qs;
     if (!g_fCreateAllDir(folder))
         return;
-    QSet<QString> stale;
+    StaleFiles stale;
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
-        stale.insert(file.absoluteFilePath().toUpper());
+        stale.insert(file.absoluteFilePath().toUpper(), file.absoluteFilePath());
     const QString publicFolder = GetPublicPath();
     tagSysBlockInfo* info = m_pDataCenter->GetSysBlockInfoPtr();
     const quint16 motion = m_pDataCenter->IsMotionSupport();

@@ -22,6 +22,7 @@
 #include "platform/applog.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "platform/widgets/docmanager.h"
 #include "platform/widgets/widgetdialogs.h"
 
 #include <QApplication>
@@ -101,7 +102,9 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     m_instances.Register();
-    InstallFileCommandActions(*m_pMainFrame, *this);
+    m_projectHooks.closeAllDocuments = [] { GetDocManager().CloseAllDocuments(); };
+    RegisterFileCommands(*this);
+    AddFileMenu(*m_pMainFrame, *this);
 
     const ShellCommand command = ParseShellCommand(arguments);
     if (!command.fileToOpen.isEmpty())

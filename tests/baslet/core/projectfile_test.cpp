@@ -171,6 +171,7 @@ TEST_F(ProjectFileTest, SaveAndLoadKeepEveryFieldAndAnUnchangedProjectIsNotRewri
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
     raw.close();
+    const QList<tagFileProp> savedFiles = saved.GetFileList();
     saved.Close();
 
     CProjCenter loaded;
@@ -180,7 +181,7 @@ TEST_F(ProjectFileTest, SaveAndLoadKeepEveryFieldAndAnUnchangedProjectIsNotRewri
     EXPECT_EQ(version, 305);
     EXPECT_EQ(prompts, 1);
     EXPECT_TRUE(keys.isEmpty());
-    EXPECT_EQ(loaded.GetFileList(), saved.GetFileList());
+    EXPECT_EQ(loaded.GetFileList(), savedFiles);
     EXPECT_EQ(loaded.GetDescription(), QStringLiteral("Packing line"));
     EXPECT_EQ(loaded.GetDefaultEditor(), 2);
     EXPECT_EQ(loaded.GetCPUVersion(), QStringLiteral("RT2.0"));

@@ -110,8 +110,12 @@ protected:
         AnswerNextModal([=](QWidget* dialog) {
             auto* chooser = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(chooser, nullptr);
-            chooser->selectFile(chosen);
-            chooser->accept();
+            // The person goes to the folder and types the name.
+            chooser->setDirectory(QFileInfo(chosen).absolutePath());
+            auto* name = chooser->findChild<QLineEdit*>(u"fileNameEdit"_qs);
+            ASSERT_NE(name, nullptr);
+            name->setText(QFileInfo(chosen).fileName());
+            QMetaObject::invokeMethod(chooser, "accept");
         });
     }
 };
@@ -230,20 +234,27 @@ TEST_F(ProjectLifecycleTest, AFailedCopyDuringSaveAsKeepsTheProjectWhereItWas) {
     ASSERT_TRUE(StartIde());
     const QString path = NewProject(u"Line"_qs);
     ASSERT_TRUE(TriggerCommand(filecmd::kSaveProject));
-    ASSERT_TRUE(QFileInfo(theApp.GetFilePathByType(FILE_TYPE_SYSBLOCK)).isFile());
-    // A folder where the copy of the system block must go makes that copy fail.
+    // The editors have written two program files; a folder where the copy of the second must go makes
+    // that copy fail.
+    const QList<tagFileProp> files = theApp.GetProjCenter()->GetFileList();
+    WriteAll(files[0].strPath, "main");
+    WriteAll(files[1].strPath, "sub");
     const QString target = Folder().SubFolder(u"blocked"_qs);
-    const QString blockedCopy = QString(theApp.GetFilePathByType(FILE_TYPE_SYSBLOCK))
-                                    .replace(QFileInfo(path).absolutePath(), target + u"/Plant"_qs);
-    QDir().mkpath(blockedCopy);
+    const auto moved = [&](const QString& file) {
+        return QString(file).replace(QFileInfo(path).absolutePath(), target + u"/Plant"_qs);
+    };
+    QDir().mkpath(moved(files[1].strPath));
 
     Dialogs().ExpectBox(platform::IDOK);
-    AnswerSaveDialog(target + u"/Plant"_qs);
+    AnswerSaveDialog(target + u"/Plant/Plant.kprj"_qs);
     ASSERT_TRUE(TriggerCommand(filecmd::kSaveProjectAs));
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210412"_qs}));
     EXPECT_EQ(theApp.GetProjectFilePath(), path);
     EXPECT_EQ(theApp.GetDataCenter()->GetProjectPath(), QFileInfo(path).absolutePath());
     EXPECT_FALSE(QFileInfo::exists(target + u"/Plant/Plant.kprj"_qs));
+    EXPECT_FALSE(QFileInfo::exists(moved(files[0].strPath))); // the copy made before is gone again
+    EXPECT_EQ(ReadAll(files[0].strPath), QByteArray("main"));
+    Dialogs().ExpectBox(platform::IDNO); // closing asks about the changes not yet saved
 }
 
 TEST_F(ProjectLifecycleTest, BuildingInPlaceKeepsUploadTempAndTheUsersOwnFiles) {
@@ -286,7 +297,7 @@ TEST_F(ProjectLifecycleTest, FolderCopyConvertsOldHeadersAndLeavesOtherFilesAsTh
     EXPECT_EQ(ReadAll(target + u"/plain.dat"_qs), plain);
     const QByteArray converted = ReadAll(target + u"/MAIN.lad"_qs);
     EXPECT_EQ(converted.size(), old.size() - 98);
-    EXPECT_EQ(converted.left(27), QByteArray::fromHex("06005a45564152") + QByteArray::fromHex("6400") +
+    EXPECT_EQ(converted.left(27), QByteArray::fromHex("06005a455641524f") + QByteArray::fromHex("6400") +
                                       QByteArray(1, '\x01') + QByteArray(16, '\xff'));
     EXPECT_TRUE(converted.endsWith("body"));
     EXPECT_FALSE(CTamberlinApp::CopyFolder(source + u"/missing"_qs, target));
@@ -342,7 +353,8 @@ TEST_F(ProjectLifecycleTest, RefusedOpensAndComparisons) {
     Dialogs().ExpectBox(platform::IDOK);
     theApp.CompareWithProject();
     EXPECT_EQ(Dialogs().Keys().value(2), u"1134"_qs);
-    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(ModelOf(u"MR935"_qs)));
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(ModelOf(u"MR935"_qs)))
+        << Dialogs().Boxes().back().text.toStdString() << " / " << ModelOf(u"MR935"_qs).toStdString();
     EXPECT_FALSE(theApp.IsCompareProjectOpen());
     EXPECT_TRUE(theApp.IsProjectOpen());
 

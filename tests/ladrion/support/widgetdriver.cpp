@@ -1,7 +1,6 @@
 #include "widgetdriver.h"
 
-#include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/tamberlinapp.h"
+#include "platform/widgets/commandmanager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,13 +9,14 @@
 #include <gtest/gtest.h>
 
 QAction* FindCommand(int id) {
-    CMainFrame* frame = theApp.GetMainFrame();
-    return frame ? frame->findChild<QAction*>(QString::number(id)) : nullptr;
+    QAction* action = GetCommandManager().GetAction(id);
+    GetCommandManager().UpdateActions();
+    return action;
 }
 
 bool TriggerCommand(int id) {
     QAction* action = FindCommand(id);
-    if (!action || !action->isEnabled())
+    if (!action->isEnabled())
         return false;
     action->trigger();
     return true;

@@ -3,15 +3,15 @@
 // once it shows.
 
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 class QAction;
-class QWidget;
 
-// The main frame's action of the command id; null when it has none.
+// The action of the command id, its state as the routing decides it now.
 QAction* FindCommand(int id);
-// Triggers the command as a menu choice does; false when the frame has no enabled action for it.
+// Triggers the command as a menu choice does; false while it is disabled.
 bool TriggerCommand(int id);
 // Runs act on the next modal dialog as soon as it shows (from the event loop of that dialog); the test
 // fails when none shows within a few seconds.
