@@ -2,9 +2,11 @@
 
 #include "ladrion/shell/aboutdlg.h"
 #include "ladrion/shell/configtables.h"
+#include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/menus.h"
+#include "ladrion/shell/passworddlg.h"
 #include "ladrion/shell/shellconstants.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/simulatorchannel.h"
@@ -60,6 +62,7 @@ CTamberlinApp::~CTamberlinApp() = default;
 int CTamberlinApp::Run(int& argc, char** argv) {
     m_pApplication = std::make_unique<QApplication>(argc, argv);
     platform::InstallWidgetDialogs();
+    InstallPasswordPrompt();
     CloseWindowsOnTerminationSignals();
     int result = 1;
     if (InitInstance(QCoreApplication::arguments().mid(1))) {
@@ -90,6 +93,7 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
     m_recentFiles.Load();
     CResourceCenter::LoadFromReg();
     LoadConfigTables();
+    RegisterDocTemplates();
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {

@@ -10,9 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
+#include <set>
 
 class CBaseData;
+class CDocTemplate;
+class CMDIDocBase;
 class CDataManageCenter;
 class CElemMemoryData;
 class CKeyWord;
@@ -36,6 +40,8 @@ bool IsRecentFileCommandEnabled(const CRecentFileList* list, const CMainFrame* f
 // Reads the arguments (without the program's name). A print, new-document, DDE or registration request,
 // or any other switch, opens nothing.
 ShellCommand ParseShellCommand(const QStringList& arguments);
+
+struct tagFileProp;
 
 class CTamberlinApp {
 public:
@@ -73,6 +79,46 @@ public:
 
     // The project life cycle hands in the data hub it made and keeps owning it; null ends it.
     void SetDataCenter(CDataManageCenter* hub) { m_pDataCenter = hub; }
+    // The same for the project centre; a new centre (or none) forgets which units were unlocked.
+    void SetProjCenter(CProjCenter* centre);
+
+    // Project files and their documents (openprojectfile.cpp). Fixed ids of documents that show no
+    // project entry, and the template index that means "by the entry's type".
+    static constexpr std::uint32_t kFbVarTableId = 0xF3001;
+    static constexpr std::uint32_t kSysVarTableId = 0xF3002;
+    static constexpr std::uint32_t kProjectCompareId = 0xF3003;
+    static constexpr int kByFileType = 0xFFFF;
+    // The type NewProgramFile takes for "the project's default editor language".
+    static constexpr std::uint32_t kDefaultEditorType = 9;
+    // The template of the index; null for an index without one.
+    CDocTemplate* GetTemplate(int index) const;
+    // Opens (or activates) the document of the file id: by the entry's type with kByFileType, else a new
+    // document of that template. Null when nothing opened.
+    CMDIDocBase* OpenProjectFile(std::uint32_t fileId, int templateIndex = kByFileType);
+    bool OpenProjectFileByPath(const QString& path);
+    // The main program (file id 1), unless it is missing or protected.
+    CMDIDocBase* OpenFirstProgram();
+    // Opens the entry of the path and moves its view to the position (the local-variable pane's row p1
+    // with lvt set).
+    bool OpenFileAtPosition(const QString& path, int p1, int p2, int p3, int p4, int lvt);
+    // Opens the program unit that holds the compiled program's step at its line or cell.
+    void GotoProgramStep(int step);
+    // Adds a unit to the project with its initial data file; the new file id.
+    std::uint32_t NewProgramFile(std::uint32_t category, std::uint32_t type, bool open,
+                                 std::uint32_t folderId, const QString& name);
+    // Writes the initial data file of every entry of a new project.
+    void CreateInitialDataFiles();
+    bool FindFileIdByPath(const QString& path, std::uint32_t& fileId) const;
+    bool GetFileDataPathById(std::uint32_t fileId, QString& path) const;
+    // The entry's name or the fixed text of its kind; empty for an id not in the project.
+    QString GetFileDisplayName(int fileId) const;
+    // The entry's category, 3 for an id not in the project.
+    int GetFileIcon(std::uint32_t fileId) const;
+    int CountFilesOfType(std::uint32_t type) const;
+    bool HasProtectedProgramUnits() const;
+    bool HasSTPrograms() const;
+    // Whether the user gave the unit's password since the project was opened.
+    bool IsUnitUnlocked(std::uint32_t fileId) const { return m_unlockedUnits.contains(fileId); }
 
     // The open project's model (appservices.cpp).
     IHardwareDobrin* GetHardwareDobrin() const { return m_pHardwareDobrin; }
@@ -114,6 +160,8 @@ public:
     int IsOpeningMainProgram() const { return m_bOpeningMainProgram; }
 
 private:
+    // The empty data file of the entry's type with its program kind; false for a type without one.
+    bool WriteInitialDataFile(const tagFileProp& entry);
     // Releases what start-up made, for a failed start and at the end.
     void ReleaseAll();
 
@@ -129,6 +177,7 @@ private:
     ICompileExecuter* m_pDBVerifier = nullptr;
     std::unique_ptr<CKeyWord> m_pKeyWord;
     int m_bOpeningMainProgram = 0;
+    std::set<std::uint32_t> m_unlockedUnits;
     CCsvDataManager m_configTable; // "Config.data"
     int m_bVarsChanged = 1;
     int m_bFbListChanged = 1;
