@@ -275,7 +275,8 @@ bool CMDIDocBase::ReportCheckResult(const tagCheckResult* result, bool show, int
     QString argument = name;
     switch (result->nCheckCode) {
     case 0:
-        if (context == 0 ? (name == u"STL" || name == u"RET") : category != FILE_CATEGORY_MAIN)
+        if (context == 0 ? (result->strInstruction == u"STL" || result->strInstruction == u"RET")
+                         : category != FILE_CATEGORY_MAIN)
             code = QStringLiteral("E1112");
         break;
     case 1:

@@ -155,6 +155,8 @@ public:
 
     void SetVarsChanged() { m_bVarsChanged = 1; }
     void SetFbListChanged() { m_bFbListChanged = 1; }
+    // The function-block structures were rebuilt for the current units.
+    void ClearFbListChanged() { m_bFbListChanged = 0; }
     int IsVarsChanged() const { return m_bVarsChanged; }
     int IsFbListChanged() const { return m_bFbListChanged; }
     int IsOpeningMainProgram() const { return m_bOpeningMainProgram; }
