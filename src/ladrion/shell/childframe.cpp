@@ -90,7 +90,7 @@ bool CChildFrame::OnCreateClient(const CCreateContext& context) {
         CView* last = nullptr;
         for (const QString& name : {u"CCanopenNodeView"_qs, u"CCanopenView"_qs, u"CCanopenDeviceView"_qs})
             last = CreateView(context, name, splitter);
-        splitter->setSizes({w * 6 / 32, w * 18 / 32, w * 8 / 32});
+        splitter->setSizes(CanopenPaneWidths(w));
         ActivateEditView();
         return last != nullptr;
     }
@@ -127,13 +127,21 @@ CMDIDocBase* CChildFrame::GetDocument() const {
     return qobject_cast<CMDIDocBase*>(GetActiveDocument());
 }
 
+QList<int> CChildFrame::CanopenPaneWidths(int clientWidth) {
+    return {clientWidth * 6 / 32, clientWidth * 18 / 32, clientWidth * 8 / 32};
+}
+
 int CChildFrame::GetDocumentKind() const {
     CMDIDocBase* document = GetDocument();
-    CView* view = document ? document->FindEditView() : nullptr;
-    if (!view)
+    if (!document)
         return kNoDocumentKind;
-    auto it = DocumentKinds().find(view->GetViewClassName());
-    return it == DocumentKinds().end() ? kNoDocumentKind : it->second;
+    // The side panes of a split window (the CANopen node and device lists) have no kind of their own.
+    for (CView* view : document->GetViews()) {
+        auto it = DocumentKinds().find(view->GetViewClassName());
+        if (it != DocumentKinds().end())
+            return it->second;
+    }
+    return kNoDocumentKind;
 }
 
 int CChildFrame::GetFileId() const {

@@ -7,6 +7,7 @@
 
 #include "platform/widgets/mdichildframe.h"
 
+#include <QList>
 #include <QString>
 
 class CLVTList;
@@ -26,8 +27,8 @@ public:
     void ActivateFrame(ShowCommand showCommand = ShowNormal) override;
     void OnMDIActivate(bool activating) override;
 
-    // The template index of the first view of the active document that is not the local-variable pane;
-    // 9 without a document or a known view.
+    // The template index of the active document's first view of a known editor class; 9 without a
+    // document or such a view.
     int GetDocumentKind() const;
     int GetFileId() const;
     CLVTList* GetLVTList() const;
@@ -37,6 +38,8 @@ public:
     bool SaveIfModified();
     QString GetDocPathName() const;
 
+    // The widths the CANopen panes start with: 6, 18 and 8 thirty-seconds of the client, each rounded down.
+    static QList<int> CanopenPaneWidths(int clientWidth);
     // The splitter of a split layout, null for a single view.
     QSplitter* GetSplitter() const { return m_pSplitter; }
 
