@@ -69,8 +69,8 @@ bool CPassWordDlg::DoDataExchange(bool saveAndValidate) {
 }
 
 void InstallPasswordPrompt() {
-    static platform::PromptHandler previous;
-    previous = platform::SetPromptHandler([](const platform::PromptRequest& request) {
+    const platform::PromptHandler previous = platform::SetPromptHandler({});
+    platform::SetPromptHandler([previous](const platform::PromptRequest& request) {
         if (request.kind != platform::PromptKind::Password)
             return previous ? previous(request) : platform::PromptAnswer{};
         CPassWordDlg dialog(request.label, QApplication::activeWindow());
