@@ -67,12 +67,17 @@ bool ReadInt(IProjectDobrin& document, const QString& name, int& value) {
     return document.GetIntValue(Child(name), value) != 0;
 }
 
-// The stored version: missing or empty fails; text that is no number reads as 0.
+// The stored version: missing or empty fails; text that is no number reads as 0. A version of a newer
+// release is refused with "210174".
 bool ReadVersion(IProjectDobrin& document, int& version) {
     QString text;
     if (!ReadText(document, QStringLiteral("Version"), text) || text.trimmed().isEmpty())
         return false;
     version = text.trimmed().toInt();
+    if (version > kProjectFileVersion) {
+        platform::MessageBoxByKey(kNewerReleaseKey, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
     return true;
 }
 
@@ -212,10 +217,6 @@ bool CProjCenter::LoadFile(const QString& path, int& version) {
     int fileVersion = 0;
     if (!document || !ReadVersion(*document, fileVersion))
         return false;
-    if (fileVersion > kProjectFileVersion) {
-        platform::MessageBoxByKey(kNewerReleaseKey, platform::MB_OK | platform::MB_ICONERROR);
-        return false;
-    }
     if (IsAskedOldVersion(fileVersion) &&
         platform::MessageBoxByKey(kOldVersionKey, platform::MB_YESNO | platform::MB_ICONQUESTION, path) !=
             platform::IDYES)
@@ -243,10 +244,6 @@ bool CProjCenter::LoadOldFormatFile(const QString& path, int& version) {
     int fileVersion = 0;
     if (!document || !ReadVersion(*document, fileVersion))
         return false;
-    if (fileVersion > kProjectFileVersion) {
-        platform::MessageBoxByKey(kNewerReleaseKey, platform::MB_OK | platform::MB_ICONERROR);
-        return false;
-    }
     if (!CheckOpenPassword(*document, false) || !ReadProjectFields(*document, true))
         return false;
     ResolveHardwareFile(false);

@@ -10,6 +10,7 @@
 #include "baslet/core/sharedtypes.h"
 #include "baslet/elements/monitelembuffer.h"
 #include "platform/settings.h"
+#include "platform/widgets/docmanager.h"
 #include "trellink/communicater.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,7 @@ CMainFrame::CMainFrame() : m_pMonitorBuffer(std::make_unique<CMonitElemBuffer>()
     m_pMdiArea->setTabsMovable(true);
     m_pMdiArea->setDocumentMode(true);
     setCentralWidget(m_pMdiArea);
+    GetDocManager().SetMdiArea(m_pMdiArea);
     resize(1024, 720);
 }
 

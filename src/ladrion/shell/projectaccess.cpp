@@ -9,6 +9,7 @@
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/elements/crossrefdata.h"
+#include "platform/widgets/docmanager.h"
 #include "trellink/communicater.h"
 
 const QList<tagFileProp>* CTamberlinApp::GetProjectFiles() const {
@@ -78,7 +79,7 @@ void CTamberlinApp::CloseProject(bool keepPort, bool clearMessages) {
         return;
     if (clearMessages)
         CErrorCenter::ClearAllMessage();
-    RunHook(m_projectHooks.closeAllDocuments);
+    GetDocManager().CloseAllDocuments();
     ReleaseModelDobrins();
     ReleaseILVerifier();
     ReleaseDBVerifier();
@@ -93,7 +94,9 @@ void CTamberlinApp::CloseProject(bool keepPort, bool clearMessages) {
 void CTamberlinApp::DeleteProject() {
     if (m_pProjCenter)
         m_pProjCenter->Close();
-    m_pProjCenter.reset();
+    if (m_pProjCenter == m_pProjectCentre.get())
+        SetProjCenter(nullptr);
+    m_pProjectCentre.reset();
     if (m_pDataCenter == m_pProjectHub.get())
         m_pDataCenter = nullptr;
     m_pProjectHub.reset();

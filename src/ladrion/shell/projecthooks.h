@@ -8,14 +8,8 @@
 #include <functional>
 
 struct ProjectHooks {
-    // Opens the project's main program; false when no document resulted.
-    std::function<bool()> openFirstProgram;
-    // Writes the data files a new project starts with.
-    std::function<void()> createInitialDataFiles;
     // Saves every modified document; false when one could not be saved.
     std::function<bool()> saveAllDocuments;
-    // Closes every document.
-    std::function<void()> closeAllDocuments;
     // Points every open document of the project at its data path under the new project folder.
     std::function<void()> repathDocuments;
     // Rebuilds the project tree (and empties it when no project is open).
@@ -26,8 +20,6 @@ struct ProjectHooks {
     std::function<bool()> rebuildVarVerifierData;
     // Imports the public library's function blocks into the open project.
     std::function<void()> importLibraryUnits;
-    // Opens the comparison document of the compared project.
-    std::function<void()> openCompareDocument;
 };
 
 // Runs a hook answering true or false: a missing one counts as done.

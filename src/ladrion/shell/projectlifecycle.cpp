@@ -37,6 +37,8 @@ struct ProjectDialogResult {
 namespace {
 
 constexpr int kFirstRecentCommand = 57616;
+// The template of the comparison document.
+constexpr int kCompareTemplate = 19;
 const QString kProjectExtension = u".kprj"_qs;
 
 // The wait cursor for the length of a long step.
@@ -81,7 +83,8 @@ bool IsProjectItem(const QFileInfo& entry) {
 } // namespace
 
 bool CTamberlinApp::CreateProjectPair(const QString& path) {
-    m_pProjCenter = std::make_unique<CProjCenter>();
+    m_pProjectCentre = std::make_unique<CProjCenter>();
+    SetProjCenter(m_pProjectCentre.get());
     m_pProjectHub = std::make_unique<CDataManageCenter>();
     m_pDataCenter = m_pProjectHub.get();
     m_pProjCenter->SetDataManageCenter(m_pDataCenter);
@@ -163,9 +166,7 @@ bool CTamberlinApp::OpenProject(const QString& path) {
         return true;
     if (m_pMainFrame)
         m_pMainFrame->SetNeedsRecompile();
-    m_bOpeningMainProgram = 1;
-    RunHook(m_projectHooks.openFirstProgram);
-    m_bOpeningMainProgram = 0;
+    OpenFirstProgram();
     return true;
 }
 
@@ -269,7 +270,7 @@ bool CTamberlinApp::NewProject(int mode, const QString& model, int defaultEditor
         return false;
     }
     CreateProjectFolders(chosen.folder);
-    RunHook(m_projectHooks.createInitialDataFiles);
+    CreateInitialDataFiles();
     if (!m_pProjCenter->SaveFile()) {
         DeleteProject();
         return false;
@@ -285,9 +286,7 @@ bool CTamberlinApp::NewProject(int mode, const QString& model, int defaultEditor
     RunHook(m_projectHooks.refreshWorkspace);
     if (!RunHook(m_projectHooks.loadInstructionLists))
         return false;
-    m_bOpeningMainProgram = 1;
-    RunHook(m_projectHooks.openFirstProgram);
-    m_bOpeningMainProgram = 0;
+    OpenFirstProgram();
     return true;
 }
 
@@ -310,15 +309,19 @@ bool CTamberlinApp::SaveAll() {
     return m_pProjCenter && SaveProject(false);
 }
 
+QStringList CTamberlinApp::HubDataFiles() const {
+    return {GetFastMonitorPath(),
+            m_pDataCenter->GetStructDataFileName(),
+            m_pDataCenter->GetVarCompileDataFileName(),
+            m_pDataCenter->GetFbVarFileName(),
+            m_pDataCenter->GetSimulatorHoldFileName(),
+            m_pDataCenter->GetInsIndexFileName()};
+}
+
 bool CTamberlinApp::MoveProjectTo(const QString& chosen) {
     const QString oldFile = m_pProjCenter->GetProjectFilePath();
     const QString oldFolder = m_pDataCenter->GetProjectPath();
-    const QStringList oldHubFiles = {GetFastMonitorPath(),
-                                     m_pDataCenter->GetStructDataFileName(),
-                                     m_pDataCenter->GetVarCompileDataFileName(),
-                                     m_pDataCenter->GetFbVarFileName(),
-                                     m_pDataCenter->GetSimulatorHoldFileName(),
-                                     m_pDataCenter->GetInsIndexFileName()};
+    const QStringList oldHubFiles = HubDataFiles();
     QString newFile = QDir::fromNativeSeparators(chosen);
     if (!newFile.endsWith(kProjectExtension, Qt::CaseInsensitive)) {
         QDir().mkpath(newFile);
@@ -351,12 +354,7 @@ bool CTamberlinApp::MoveProjectTo(const QString& chosen) {
         }
         copied.append(newPaths[n]);
     }
-    const QStringList newHubFiles = {GetFastMonitorPath(),
-                                     m_pDataCenter->GetStructDataFileName(),
-                                     m_pDataCenter->GetVarCompileDataFileName(),
-                                     m_pDataCenter->GetFbVarFileName(),
-                                     m_pDataCenter->GetSimulatorHoldFileName(),
-                                     m_pDataCenter->GetInsIndexFileName()};
+    const QStringList newHubFiles = HubDataFiles();
     for (qsizetype n = 0; n < oldHubFiles.size(); ++n)
         if (oldHubFiles[n] != newHubFiles[n] && QFileInfo(oldHubFiles[n]).isFile())
             g_CmdCopy(oldHubFiles[n], newHubFiles[n]);
@@ -466,6 +464,6 @@ void CTamberlinApp::CompareWithProject() {
     m_pCompareHub->strModelName = otherModel;
     m_pCompareHub->SetHardwareFile(m_pProjCenter->GetHardwareFile(), m_pHardwareDobrin, 0);
     m_pCompareCenter->LoadProjectData();
-    RunHook(m_projectHooks.openCompareDocument);
+    OpenProjectFile(kProjectCompareId, kCompareTemplate);
     m_pCompareCenter->UnlockProjectFile();
 }

@@ -2,10 +2,12 @@
 
 #include "ladrion/shell/aboutdlg.h"
 #include "ladrion/shell/configtables.h"
+#include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/filecommands.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/menus.h"
+#include "ladrion/shell/passworddlg.h"
 #include "ladrion/shell/shellconstants.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/simulatorchannel.h"
@@ -22,7 +24,6 @@
 #include "platform/applog.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
-#include "platform/widgets/docmanager.h"
 #include "platform/widgets/widgetdialogs.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ CTamberlinApp::~CTamberlinApp() = default;
 int CTamberlinApp::Run(int& argc, char** argv) {
     m_pApplication = std::make_unique<QApplication>(argc, argv);
     platform::InstallWidgetDialogs();
+    InstallPasswordPrompt();
     CloseWindowsOnTerminationSignals();
     int result = 1;
     if (InitInstance(QCoreApplication::arguments().mid(1))) {
@@ -94,6 +96,7 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
     m_recentFiles.Load();
     CResourceCenter::LoadFromReg();
     LoadConfigTables();
+    RegisterDocTemplates();
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
@@ -102,7 +105,6 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     m_instances.Register();
-    m_projectHooks.closeAllDocuments = [] { GetDocManager().CloseAllDocuments(); };
     RegisterFileCommands(*this);
     AddFileMenu(*m_pMainFrame, *this);
 

@@ -13,9 +13,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
+#include <set>
 
 class CBaseData;
+class CDocTemplate;
+class CMDIDocBase;
 class CDataManageCenter;
 class CElemMemoryData;
 class CKeyWord;
@@ -39,6 +43,8 @@ bool IsRecentFileCommandEnabled(const CRecentFileList* list, const CMainFrame* f
 // Reads the arguments (without the program's name). A print, new-document, DDE or registration request,
 // or any other switch, opens nothing.
 ShellCommand ParseShellCommand(const QStringList& arguments);
+
+struct tagFileProp;
 
 class CTamberlinApp {
 public:
@@ -71,7 +77,7 @@ public:
     CRecentFileList& GetRecentFiles() { return m_recentFiles; }
 
     // The open project (projectaccess.cpp): centre and hub are non-null exactly while a project is open.
-    CProjCenter* GetProjCenter() const { return m_pProjCenter.get(); }
+    CProjCenter* GetProjCenter() const { return m_pProjCenter; }
     CDataManageCenter* GetDataCenter() const { return m_pDataCenter; }
     bool IsProjectOpen() const { return m_pProjCenter != nullptr; }
     // A hub handed in from outside the life cycle (tests), borrowed; null ends it.
@@ -103,8 +109,7 @@ public:
     void TrimCrossRefPaths();
 
     // The project life cycle (projectlifecycle.cpp).
-    // The main program's document once opened (see ProjectHooks::openFirstProgram); false when no project
-    // was opened.
+    // True when the project is open (whether its main program could be shown or not).
     bool OpenProject(const QString& path);
     void OnFileOpenProject();
     // A recent-file command 57616 to 57631; false while it may not run.
@@ -132,6 +137,47 @@ public:
     void LoadConfigFiles();
     static QString GetPublicPath();
     QString GetFastMonitorPath() const;
+
+    // The same for the project centre; a new centre (or none) forgets which units were unlocked.
+    void SetProjCenter(CProjCenter* centre);
+
+    // Project files and their documents (openprojectfile.cpp). Fixed ids of documents that show no
+    // project entry, and the template index that means "by the entry's type".
+    static constexpr std::uint32_t kFbVarTableId = 0xF3001;
+    static constexpr std::uint32_t kSysVarTableId = 0xF3002;
+    static constexpr std::uint32_t kProjectCompareId = 0xF3003;
+    static constexpr int kByFileType = 0xFFFF;
+    // The type NewProgramFile takes for "the project's default editor language".
+    static constexpr std::uint32_t kDefaultEditorType = 9;
+    // The template of the index; null for an index without one.
+    CDocTemplate* GetTemplate(int index) const;
+    // Opens (or activates) the document of the file id: by the entry's type with kByFileType, else a new
+    // document of that template. Null when nothing opened.
+    CMDIDocBase* OpenProjectFile(std::uint32_t fileId, int templateIndex = kByFileType);
+    bool OpenProjectFileByPath(const QString& path);
+    // The main program (file id 1), unless it is missing or protected.
+    CMDIDocBase* OpenFirstProgram();
+    // Opens the entry of the path and moves its view to the position (the local-variable pane's row p1
+    // with lvt set).
+    bool OpenFileAtPosition(const QString& path, int p1, int p2, int p3, int p4, int lvt);
+    // Opens the program unit that holds the compiled program's step at its line or cell.
+    void GotoProgramStep(int step);
+    // Adds a unit to the project with its initial data file; the new file id.
+    std::uint32_t NewProgramFile(std::uint32_t category, std::uint32_t type, bool open,
+                                 std::uint32_t folderId, const QString& name);
+    // Writes the initial data file of every entry of a new project.
+    void CreateInitialDataFiles();
+    bool FindFileIdByPath(const QString& path, std::uint32_t& fileId) const;
+    bool GetFileDataPathById(std::uint32_t fileId, QString& path) const;
+    // The entry's name or the fixed text of its kind; empty for an id not in the project.
+    QString GetFileDisplayName(int fileId) const;
+    // The entry's category, 3 for an id not in the project.
+    int GetFileIcon(std::uint32_t fileId) const;
+    int CountFilesOfType(std::uint32_t type) const;
+    bool HasProtectedProgramUnits() const;
+    bool HasSTPrograms() const;
+    // Whether the user gave the unit's password since the project was opened.
+    bool IsUnitUnlocked(std::uint32_t fileId) const { return m_unlockedUnits.contains(fileId); }
 
     // The open project's model (appservices.cpp).
     IHardwareDobrin* GetHardwareDobrin() const { return m_pHardwareDobrin; }
@@ -168,11 +214,15 @@ public:
 
     void SetVarsChanged() { m_bVarsChanged = 1; }
     void SetFbListChanged() { m_bFbListChanged = 1; }
+    // The function-block structures were rebuilt for the current units.
+    void ClearFbListChanged() { m_bFbListChanged = 0; }
     int IsVarsChanged() const { return m_bVarsChanged; }
     int IsFbListChanged() const { return m_bFbListChanged; }
     int IsOpeningMainProgram() const { return m_bOpeningMainProgram; }
 
 private:
+    // The empty data file of the entry's type with its program kind; false for a type without one.
+    bool WriteInitialDataFile(const tagFileProp& entry);
     // Releases what start-up made, for a failed start and at the end.
     void ReleaseAll();
     // Pieces of the life cycle (projectlifecycle.cpp).
@@ -181,12 +231,15 @@ private:
                            struct ProjectDialogResult& result);
     bool ClearProjectFolder(const QString& projectFile, bool inPlace);
     bool MoveProjectTo(const QString& chosen);
+    // The data files the hub names beside the project's entries (they move with a save as).
+    QStringList HubDataFiles() const;
     void AddRecentFile(const QString& path);
 
     std::unique_ptr<QApplication> m_pApplication; // only when Run made it
     std::unique_ptr<CMainFrame> m_pMainFrame;
     int m_nSkin = 32986;
-    std::unique_ptr<CProjCenter> m_pProjCenter;
+    std::unique_ptr<CProjCenter> m_pProjectCentre;    // the open project's centre
+    CProjCenter* m_pProjCenter = nullptr;             // the centre in use: the project's, or a borrowed one
     std::unique_ptr<CDataManageCenter> m_pProjectHub; // the open project's hub
     CDataManageCenter* m_pDataCenter = nullptr;       // the hub in use: the project's, or a borrowed one
     std::unique_ptr<CProjCenter> m_pCompareCenter;
@@ -199,6 +252,7 @@ private:
     ICompileExecuter* m_pDBVerifier = nullptr;
     std::unique_ptr<CKeyWord> m_pKeyWord;
     int m_bOpeningMainProgram = 0;
+    std::set<std::uint32_t> m_unlockedUnits;
     CCsvDataManager m_configTable; // "Config.data"
     int m_bVarsChanged = 1;
     int m_bFbListChanged = 1;
