@@ -77,6 +77,16 @@ void WriteProjectXml(const QString& path, const QString& xml) {
 
 class ProjectLifecycleTest : public IdeFixture {
 protected:
+    // Until an editor registers the template of the main program's language, opening a project ends with
+    // the notice that the main program has no editor ("210172"); the person answers it.
+    void ExpectMainProgramNotice() { Dialogs().ExpectBox(platform::IDOK); }
+    // The keys of the boxes shown, without those notices.
+    QStringList Keys() {
+        QStringList keys = Dialogs().Keys();
+        keys.removeAll(u"210172"_qs);
+        return keys;
+    }
+
     QString Parent() { return Folder().SubFolder(QStringLiteral("projects")); }
 
     // Fills the project dialog as a person does: name typed, folder browsed to, series and model picked.
@@ -101,6 +111,7 @@ protected:
     // A new project made through File, New.
     QString NewProject(const QString& name, const QString& library = QStringLiteral("MR620")) {
         AnswerProjectDialog(name, library, Parent());
+        ExpectMainProgramNotice();
         EXPECT_TRUE(TriggerCommand(filecmd::kNewProject));
         return Parent() + u'/' + name + u'/' + name + u".kprj"_qs;
     }
@@ -144,6 +155,7 @@ TEST_F(ProjectLifecycleTest, CreateSaveCloseAndReopenThroughTheWindow) {
         EXPECT_TRUE(FindCommand(id)->isEnabled()) << id;
 
     Dialogs().ExpectPrompt(PromptAnswer{true, path, {}, {}});
+    ExpectMainProgramNotice();
     ASSERT_TRUE(TriggerCommand(filecmd::kOpenProject));
     ASSERT_TRUE(theApp.IsProjectOpen());
     EXPECT_EQ(theApp.GetProjectFilePath(), path);
@@ -151,7 +163,7 @@ TEST_F(ProjectLifecycleTest, CreateSaveCloseAndReopenThroughTheWindow) {
     EXPECT_EQ(frame->windowTitle(), u"Ladrion - ["_qs + path + u']');
     EXPECT_EQ(theApp.GetRecentFiles().Files().value(0), path);
     EXPECT_TRUE(FindCommand(filecmd::kFirstRecentFile)->isEnabled());
-    EXPECT_TRUE(Dialogs().Keys().isEmpty()) << Dialogs().Keys().join(u' ').toStdString();
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210172"_qs, u"210172"_qs}));
 }
 
 TEST_F(ProjectLifecycleTest, OpeningTheOpenProjectDoesNothingAndARecentEntryThatNoLongerOpensGoes) {
@@ -170,7 +182,7 @@ TEST_F(ProjectLifecycleTest, OpeningTheOpenProjectDoesNothingAndARecentEntryThat
     Dialogs().ExpectBox(platform::IDOK);
     ASSERT_TRUE(theApp.OnRecentProject(filecmd::kFirstRecentFile + 1));
     EXPECT_EQ(theApp.GetRecentFiles().Files(), QStringList({path}));
-    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210175"_qs}));
+    EXPECT_EQ(Keys(), QStringList({u"210175"_qs}));
 
     // While monitoring the recent files do nothing.
     theApp.GetMainFrame()->SetMonitoring(1);
@@ -185,6 +197,7 @@ TEST_F(ProjectLifecycleTest, OlderVersionsAreUpgradedAndWrittenAtOnceTheCurrentO
     theApp.CloseProject(false, true);
 
     const QByteArray current = ReadAll(path);
+    ExpectMainProgramNotice();
     ASSERT_TRUE(theApp.OpenProject(path));
     EXPECT_EQ(ReadAll(path), current);
     const int usageEntries =
@@ -195,8 +208,9 @@ TEST_F(ProjectLifecycleTest, OlderVersionsAreUpgradedAndWrittenAtOnceTheCurrentO
     WriteProjectXml(path,
                     ProjectXml(path).replace(u"<Version>305</Version>"_qs, u"<Version>20</Version>"_qs));
     Dialogs().ExpectBox(platform::IDYES);
+    ExpectMainProgramNotice();
     ASSERT_TRUE(theApp.OpenProject(path));
-    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210358"_qs}));
+    EXPECT_EQ(Keys(), QStringList({u"210358"_qs}));
     EXPECT_EQ(std::count_if(theApp.GetProjectFiles()->begin(), theApp.GetProjectFiles()->end(),
                             [](const tagFileProp& e) { return e.dwType == FILE_TYPE_ELEM_USAGE; }),
               usageEntries + 1);
@@ -227,7 +241,7 @@ TEST_F(ProjectLifecycleTest, SaveAsMakesAFolderForANameAndWritesAKprjNameIntoThe
     // The save-as chooser refuses a folder that holds another project.
     Dialogs().ExpectBox(platform::IDOK);
     EXPECT_FALSE(CCustomSaveDlg::CheckProjectFileName(direct + u"/Another"_qs));
-    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210338"_qs}));
+    EXPECT_EQ(Keys(), QStringList({u"210338"_qs}));
 }
 
 TEST_F(ProjectLifecycleTest, AFailedCopyDuringSaveAsKeepsTheProjectWhereItWas) {
@@ -248,7 +262,7 @@ TEST_F(ProjectLifecycleTest, AFailedCopyDuringSaveAsKeepsTheProjectWhereItWas) {
     Dialogs().ExpectBox(platform::IDOK);
     AnswerSaveDialog(target + u"/Plant/Plant.kprj"_qs);
     ASSERT_TRUE(TriggerCommand(filecmd::kSaveProjectAs));
-    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210412"_qs}));
+    EXPECT_EQ(Keys(), QStringList({u"210412"_qs}));
     EXPECT_EQ(theApp.GetProjectFilePath(), path);
     EXPECT_EQ(theApp.GetDataCenter()->GetProjectPath(), QFileInfo(path).absolutePath());
     EXPECT_FALSE(QFileInfo::exists(target + u"/Plant/Plant.kprj"_qs));
@@ -328,6 +342,7 @@ TEST_F(ProjectLifecycleTest, SavingLeavesExactlyTheDeviceFilesTheProjectUses) {
     WriteAll(config + u"/drive.xml"_qs, "<changed/>");
     WriteAll(config + u"/../Config/readme.txt"_qs, "x");
     theApp.CloseProject(false, true);
+    ExpectMainProgramNotice();
     ASSERT_TRUE(theApp.OpenProject(path));
     EXPECT_TRUE(QFileInfo(publicFolder + u"/NEW.EDS"_qs).isFile());
     EXPECT_EQ(ReadAll(publicFolder + u"/drive.xml"_qs), QByteArray("<EtherCATInfo/>"));
@@ -346,13 +361,13 @@ TEST_F(ProjectLifecycleTest, RefusedOpensAndComparisons) {
     Dialogs().ExpectBox(platform::IDOK);
     Dialogs().ExpectBox(platform::IDOK);
     theApp.CompareWithProject();
-    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210791"_qs, u"210175"_qs}));
+    EXPECT_EQ(Keys(), QStringList({u"210791"_qs, u"210175"_qs}));
     EXPECT_FALSE(theApp.IsCompareProjectOpen());
 
     Dialogs().ExpectPrompt(PromptAnswer{true, other, {}, {}});
     Dialogs().ExpectBox(platform::IDOK);
     theApp.CompareWithProject();
-    EXPECT_EQ(Dialogs().Keys().value(2), u"1134"_qs);
+    EXPECT_EQ(Keys().value(2), u"1134"_qs);
     EXPECT_TRUE(Dialogs().Boxes().back().text.contains(ModelOf(u"MR935"_qs)))
         << Dialogs().Boxes().back().text.toStdString() << " / " << ModelOf(u"MR935"_qs).toStdString();
     EXPECT_FALSE(theApp.IsCompareProjectOpen());
