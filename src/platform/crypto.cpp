@@ -1,7 +1,10 @@
 #include "platform/crypto.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -47,6 +50,99 @@ QByteArray RandomBytes(qsizetype size) {
 
 quint32 RandomU32() {
     return QRandomGenerator::system()->generate();
+}
+
+namespace {
+
+const QString kVerifierScheme = QStringLiteral("pbkdf2-sha256");
+constexpr int kVerifierIterations = 120000;
+constexpr int kVerifierSaltBytes = 16;
+constexpr int kVerifierKeyBytes = 32;
+// Counts beyond this come from no verifier of ours; they would only make a crafted file slow to open.
+constexpr int kVerifierMaxIterations = 10000000;
+
+} // namespace
+
+QByteArray Pbkdf2Sha256(const QString& password, const QByteArray& salt, int iterations, int length) {
+    if (iterations < 1 || length < 1)
+        return {};
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.toUtf8());
+    QByteArray key;
+    for (quint32 block = 1; key.size() < length; ++block) {
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(index, 4);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int n = 1; n < iterations; ++n) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype i = 0; i < t.size(); ++i)
+                t[i] = char(t[i] ^ u[i]);
+        }
+        key += t;
+    }
+    return key.left(length);
+}
+
+QString MakePasswordVerifier(const QString& password) {
+    const QByteArray salt = RandomBytes(kVerifierSaltBytes);
+    const QByteArray key = Pbkdf2Sha256(password, salt, kVerifierIterations, kVerifierKeyBytes);
+    return kVerifierScheme + u'$' + QString::number(kVerifierIterations) + u'$' +
+           QString::fromLatin1(salt.toBase64()) + u'$' + QString::fromLatin1(key.toBase64());
+}
+
+namespace {
+
+struct VerifierParts {
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray key;
+};
+
+bool SplitVerifier(const QString& text, VerifierParts& parts) {
+    const QStringList fields = text.split(u'$');
+    if (fields.size() != 4 || fields[0] != kVerifierScheme)
+        return false;
+    bool ok = false;
+    parts.iterations = fields[1].toInt(&ok);
+    if (!ok || parts.iterations < 1 || parts.iterations > kVerifierMaxIterations)
+        return false;
+    const auto salt =
+        QByteArray::fromBase64Encoding(fields[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto key =
+        QByteArray::fromBase64Encoding(fields[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!salt || !key || salt.decoded.isEmpty() || key.decoded.isEmpty() || key.decoded.size() > 64)
+        return false;
+    parts.salt = salt.decoded;
+    parts.key = key.decoded;
+    return true;
+}
+
+} // namespace
+
+bool IsPasswordVerifier(const QString& text) {
+    VerifierParts parts;
+    return SplitVerifier(text, parts);
+}
+
+bool CheckPasswordVerifier(const QString& password, const QString& verifier) {
+    VerifierParts parts;
+    if (!SplitVerifier(verifier, parts))
+        return false;
+    return ConstantTimeEqual(Pbkdf2Sha256(password, parts.salt, parts.iterations, int(parts.key.size())),
+                             parts.key);
+}
+
+bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 } // namespace platform

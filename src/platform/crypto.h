@@ -1,7 +1,8 @@
 #pragma once
-// MD5, RC4 and random bytes for the document cipher.
+// MD5, RC4 and random bytes for the document cipher; PBKDF2 verifiers of the passwords that lock projects.
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 
@@ -27,5 +28,18 @@ private:
 // Bytes from the system's cryptographic random source.
 QByteArray RandomBytes(qsizetype size);
 quint32 RandomU32();
+
+// PBKDF2-HMAC-SHA256 of the password's UTF-8 bytes; an empty result for a length or count below 1.
+QByteArray Pbkdf2Sha256(const QString& password, const QByteArray& salt, int iterations, int length);
+// A verifier of the password in one text: the scheme, the iteration count, a fresh random salt and the
+// derived key ("pbkdf2-sha256$<count>$<salt base64>$<key base64>"). It tells whether a password is the
+// right one and cannot be turned back into it.
+QString MakePasswordVerifier(const QString& password);
+// Whether text has the form MakePasswordVerifier writes.
+bool IsPasswordVerifier(const QString& text);
+// Whether password matches the verifier, compared in constant time; false for a malformed verifier.
+bool CheckPasswordVerifier(const QString& password, const QString& verifier);
+// Compares two byte strings in a time that depends on their lengths only.
+bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b);
 
 } // namespace platform

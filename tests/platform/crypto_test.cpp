@@ -37,4 +37,38 @@ TEST(Crypto, RandomBytes) {
     EXPECT_NE(a, platform::RandomBytes(33));
 }
 
+TEST(Crypto, Pbkdf2Sha256ReferenceVectors) {
+    EXPECT_EQ(platform::Pbkdf2Sha256(u"passwd"_qs, "salt", 1, 64).toHex(),
+              QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                         "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
+    // The password goes in as UTF-8; 40 bytes take two blocks.
+    EXPECT_EQ(platform::Pbkdf2Sha256(u"p\u00e4sswort"_qs, "NaCl", 4096, 40).toHex(),
+              QByteArray("b465a59f27a87beb2c8bb05cbb25e497736eefd7bf3be53c604f891f96ec049afa4d32b4f4b50055"));
+    EXPECT_TRUE(platform::Pbkdf2Sha256(u"x"_qs, "s", 0, 32).isEmpty());
+}
+
+TEST(Crypto, PasswordVerifierChecksAndNeverHoldsThePassword) {
+    const QString verifier = platform::MakePasswordVerifier(u"Line-7"_qs);
+    EXPECT_TRUE(verifier.startsWith(u"pbkdf2-sha256$"_qs));
+    EXPECT_FALSE(verifier.contains(u"Line-7"_qs));
+    EXPECT_FALSE(verifier.contains(QString::fromLatin1(QByteArray("Line-7").toBase64())));
+    EXPECT_TRUE(platform::IsPasswordVerifier(verifier));
+    EXPECT_TRUE(platform::CheckPasswordVerifier(u"Line-7"_qs, verifier));
+    EXPECT_FALSE(platform::CheckPasswordVerifier(u"line-7"_qs, verifier));
+    EXPECT_NE(verifier, platform::MakePasswordVerifier(u"Line-7"_qs)); // salted
+    for (const char* bad :
+         {"TGluZS03", "pbkdf2-sha256$0$c2FsdA==$a2V5", "pbkdf2-sha256$99999999$c2FsdA==$a2V5",
+          "pbkdf2-sha256$10$$a2V5", "pbkdf2-sha256$10$c2FsdA==$!!", "md5$10$c2FsdA==$a2V5"}) {
+        EXPECT_FALSE(platform::IsPasswordVerifier(QString::fromLatin1(bad))) << bad;
+        EXPECT_FALSE(platform::CheckPasswordVerifier(u"key"_qs, QString::fromLatin1(bad))) << bad;
+    }
+}
+
+TEST(Crypto, ConstantTimeEqual) {
+    EXPECT_TRUE(platform::ConstantTimeEqual("abc", "abc"));
+    EXPECT_FALSE(platform::ConstantTimeEqual("abc", "abd"));
+    EXPECT_FALSE(platform::ConstantTimeEqual("abc", "abcd"));
+    EXPECT_TRUE(platform::ConstantTimeEqual({}, {}));
+}
+
 } // namespace

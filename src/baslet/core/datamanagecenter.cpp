@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -115,6 +116,25 @@ void CDataManageCenter::SetHardware(IHardwareDobrin* hardware) {
     m_pHardware = hardware;
     // The element helpers answer for the project's model.
     g_SetElemModel(hardware);
+}
+
+QString CDataManageCenter::GetCamCaption() {
+    const tagSysBlockInfo* info = GetSysBlockInfoPtr();
+    if (!info)
+        return {};
+    QStringList names;
+    for (const CCamSetting& cam : info->CamList)
+        names.append(cam.strName);
+    return names.join(u',');
+}
+
+void CDataManageCenter::SetCamCaption(const QString& caption) {
+    tagSysBlockInfo* info = GetSysBlockInfoPtr();
+    if (!info || !IsCamModelSupportNew() || caption.isEmpty())
+        return;
+    const QStringList names = caption.split(u',');
+    for (size_t n = 0; n < info->CamList.size() && qsizetype(n) < names.size(); ++n)
+        info->CamList[n].strName = names[qsizetype(n)];
 }
 
 quint16 CDataManageCenter::IsCamModelSupportNew() const {

@@ -75,6 +75,10 @@ public:
     quint32 GetSupportFun() const { return m_modCharacter.SupportFun; }
     quint32 GetSupportCom3() const { return m_modCharacter.SupportCom3; }
     quint16 GetCom0Protocol() const { return m_modCharacter.Com0Protocol; }
+    // The names of the system block's cams joined by "," (the project file keeps them; the cam records do
+    // not). Setting splits the text over the cams in order; only models with the newer cam model take it.
+    QString GetCamCaption();
+    void SetCamCaption(const QString& caption);
     quint16 GetCamCout() const { return m_modCharacter.CamNumSupport; }
     quint32 GetSupportedGuide() const { return m_modCharacter.SupportedGuide; }
     quint16 IsInputPoint0to17() const { return m_modCharacter.InputPoint0to17; }

@@ -45,6 +45,10 @@ QString g_fGetConfigPath() {
     return g_fGetAppPath() + u"Config"_qs;
 }
 
+QString g_fGetPublicPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Ladrion/Public"_qs;
+}
+
 QString g_fGetDocPath() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/';
 }

@@ -11,6 +11,9 @@ QString g_fGetAppPath();
 QString GetModuleDir();
 // The program's folder followed by "Config", without a trailing separator.
 QString g_fGetConfigPath();
+// The shared device descriptions and function-block libraries of all projects: per user, in the user's
+// data location ("Ladrion/Public"), without a trailing separator.
+QString g_fGetPublicPath();
 // The user's Documents folder with a trailing separator.
 QString g_fGetDocPath();
 

@@ -5,6 +5,9 @@
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/modelrecords.h"
+#include "baslet/fieldbus/esilibrary.h"
+#include "baslet/fieldbus/ethercatslave.h"
+#include "baslet/sysblock/sysblockinfo.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -255,30 +258,28 @@ void CProjCenter::CountProgramUnits(int& count, int& limit, std::uint32_t catego
     count = int(std::count_if(m_files.begin(), m_files.end(), [&](const tagFileProp& e) {
         return e.dwCategory == category && e.dwLibrary == 0;
     }));
-    limit = 0;
-    IHardwareDobrin* hardware = m_pHub ? m_pHub->GetHardwareDobrin() : nullptr;
+    limit = ProgramUnitLimit(m_pHub ? m_pHub->GetHardwareDobrin() : nullptr, category);
+}
+
+int CProjCenter::ProgramUnitLimit(IHardwareDobrin* hardware, std::uint32_t category) {
     if (!hardware)
-        return;
+        return 0;
     if (category == FILE_CATEGORY_INTERRUPT) {
         QMap<int, QString> events;
         hardware->GetIntTable(events);
-        limit = int(events.size());
-        return;
+        return int(events.size());
     }
     tagProgLimit limits;
     hardware->GetProgLimit(limits);
     switch (category) {
     case FILE_CATEGORY_SUB:
-        limit = int(limits.MaxSubProg);
-        break;
+        return int(limits.MaxSubProg);
     case FILE_CATEGORY_FB:
-        limit = int(limits.MaxFbProg);
-        break;
+        return int(limits.MaxFbProg);
     case FILE_CATEGORY_FC:
-        limit = int(limits.MaxFcProg);
-        break;
+        return int(limits.MaxFcProg);
     default:
-        break;
+        return 0;
     }
 }
 
@@ -489,6 +490,16 @@ void CProjCenter::LoadProjectData() {
         return;
     m_pHub->LoadAll(GetFilePathByType(FILE_TYPE_GVT), GetFilePathByType(FILE_TYPE_CROSSREF),
                     GetFilePathByType(FILE_TYPE_SYSBLOCK), GetFilePathByType(FILE_TYPE_LINKED));
+    // Models with an EtherCAT master: every slave's device data are read again from the device library,
+    // which may have been updated since the project was saved.
+    const quint16 motion = m_pHub->IsMotionSupport();
+    if (tagSysBlockInfo* info = m_pHub->GetSysBlockInfoPtr(); info && motion != 0 && motion != 4) {
+        for (tagEtherCATSlave& slave : info->EtherCATSetting.arrSlaves) {
+            LoadSlaveEsi(slave, 1, g_fGetPublicPath());
+            slave.UpdateSupportAxis();
+        }
+    }
+    m_pHub->SetCamCaption(m_strCamCaption);
 }
 
 void CProjCenter::Close() {

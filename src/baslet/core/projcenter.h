@@ -6,10 +6,20 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 
 class CDataManageCenter;
+class IHardwareDobrin;
+class IProjectDobrin;
+struct tagZqmLib;
+
+// Added to the XML text's byte count in the length word of the project file (top bit set), and taken off
+// again by the reader.
+inline constexpr quint32 kProjectLengthOffset = 0x80000000u;
+// The project file format version this program writes.
+inline constexpr int kProjectFileVersion = 305;
 
 class CProjCenter {
 public:
@@ -26,6 +36,11 @@ public:
     // The data hub is the application's; the centre never owns it.
     void SetDataManageCenter(CDataManageCenter* hub) { m_pHub = hub; }
     CDataManageCenter* GetDataManageCenter() const { return m_pHub; }
+    // The installed models (the application's list), asked when a project names a model library that is
+    // not installed under its stored name.
+    void SetSupportedModelsQuery(std::function<QList<tagZqmLib>()> query) {
+        m_supportedModels = std::move(query);
+    }
     // Asked by IsModified whether any open document holds unsaved changes (the main frame answers).
     void SetDocumentsModifiedQuery(std::function<bool()> query) { m_documentsModified = std::move(query); }
 
@@ -51,6 +66,13 @@ public:
     void SetCamCaption(const QString& caption) { m_strCamCaption = caption; }
     const QString& GetPassword() const { return m_strPassword; }
     void SetPassword(const QString& password);
+
+    // The project file (projectfile.cpp). SaveFile writes it when the project is modified; LoadFile reads
+    // the current or the older form and gives the file's version back; LoadOldFormatFile reads the plain
+    // XML of an old project for conversion.
+    bool SaveFile();
+    bool LoadFile(const QString& path, int& version);
+    bool LoadOldFormatFile(const QString& path, int& version);
 
     const QList<tagFileProp>& GetFileList() const { return m_files; }
     int GetMaxFileId() const { return m_nMaxFileId; }
@@ -85,6 +107,8 @@ public:
 
     // Entries of the category without the library mark, and the model's limit for it (0 when unknown).
     void CountProgramUnits(int& count, int& limit, std::uint32_t category) const;
+    // The model's limit of program units of a category; 0 without a model or for another category.
+    static int ProgramUnitLimit(IHardwareDobrin* hardware, std::uint32_t category);
     int AllocSubId(int range) const;
     std::uint32_t UpdateMaxFileId();
     QString MakeUniqueProgramName(const QString& prefix) const;
@@ -103,6 +127,12 @@ public:
     bool UnlockProjectFile();
 
 private:
+    // Pieces of the project file reader (projectfile.cpp).
+    bool ReadProjectFields(IProjectDobrin& document, bool oldForm);
+    bool CheckOpenPassword(IProjectDobrin& document, bool ask);
+    void ResolveHardwareFile(bool byInstalledModels);
+    void ReadProtectionMarks(int headerLength);
+
     tagFileProp* Find(std::uint32_t fileId);
     const tagFileProp* Find(std::uint32_t fileId) const;
     QString DefaultTableName(std::uint32_t type, const QString& given) const;
@@ -110,6 +140,7 @@ private:
 
     CDataManageCenter* m_pHub = nullptr;
     std::function<bool()> m_documentsModified;
+    std::function<QList<tagZqmLib>()> m_supportedModels;
     int m_nDefaultEditor = 0;
     QString m_strDescription;
     QString m_strModel;
@@ -123,6 +154,6 @@ private:
     QString m_strProjectFilePath;
     bool m_bModified = false;
     QString m_strHardwareFile;
-    QString m_strPassword;
+    QString m_strPassword; // the open password; the file holds only a verifier of it
     int m_lockFd = -1;
 };

@@ -133,6 +133,15 @@ void CCustomVarData::DeleteVar(int index) {
     m_strCache.clear();
 }
 
+CVarItem* CCustomVarData::FindVarByStep(int step) const {
+    for (const auto& var : m_vars) {
+        if ((var->m_dwKind & kVarKindFbInstance) && var->m_nStepStart >= 0 && var->m_nStepStart <= step &&
+            step <= var->m_nStepEnd)
+            return var.get();
+    }
+    return nullptr;
+}
+
 CVarItem* CCustomVarData::FindVarByName(const QString& name) const {
     const QString key = name.trimmed();
     for (const auto& var : m_vars)

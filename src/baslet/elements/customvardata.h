@@ -72,6 +72,8 @@ public:
                        int index = -1);
     void DeleteVar(int index);
     CVarItem* FindVarByName(const QString& name) const;
+    // The function-block instance whose compiled code holds the step, or null.
+    CVarItem* FindVarByStep(int step) const;
     // A variable or a member by path ("a.b[2]").
     CVarItem* FindVar(const QString& path) const;
     void GetIoTypeNum(int& nonTemp, int& temp) const;

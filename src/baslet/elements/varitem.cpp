@@ -398,6 +398,8 @@ void CVarItem::CopyFieldsTo(CVarItem& target, int withAddress) const {
     target.m_nFoldState = m_nFoldState;
     target.m_cCompareMark = m_cCompareMark;
     target.m_strSource = m_strSource;
+    target.m_nStepStart = m_nStepStart;
+    target.m_nStepEnd = m_nStepEnd;
     if (withAddress) {
         target.m_nRetainSize = m_nRetainSize;
         target.m_nNonRetainSize = m_nNonRetainSize;

@@ -177,6 +177,10 @@ public:
     int m_nOffset = 0; // bits from the start of the holder's area
     quint32 m_dwAddr = kNoElemAddress;
     QString m_strSource;
+    // The compiled program's steps of a function-block instance's code (first and last), -1 when not
+    // compiled. The compiler sets them in the compiled set; they are not part of the archive form.
+    int m_nStepStart = -1;
+    int m_nStepEnd = -1;
 
 private:
     bool ParseValue(int type, const QString& text, QString* normalized, bool store);

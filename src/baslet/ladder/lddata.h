@@ -46,6 +46,9 @@ public:
 class CLDData : public CBaseData {
     DECLARE_RUNTIME_CLASS(CLDData)
 
+    // The cell of the element whose step range holds the step (first step exclusive); 0 when none.
+    int GetElemCoorByStep(long& row, long& col, int step) const;
+
     static constexpr int32_t nMinRow = 0;
     static constexpr int32_t nMinCol = 0;
     static constexpr int32_t nMaxCol = 63;
@@ -147,7 +150,6 @@ class CLDData : public CBaseData {
     CLDElementPtr FindSelf(const CLDConnectorPtr& conn) const;
     int SetElemStepByCoor(long row, long col, int first, int last);
     void SetElemStepMap(const CLDElemMap* steps);
-    int GetElemCoorByStep(long& row, long& col, int step) const;
 
     // Editing.
     void ChangeElemPlace(uint32_t oldKey, uint32_t newKey);

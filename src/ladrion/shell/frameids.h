@@ -37,7 +37,7 @@ inline constexpr int kExportPrograms = 33032;
 inline constexpr int kChangeModel = 33104;
 inline constexpr int kExit = 57665;
 inline constexpr int kRecentFileFirst = 57616;
-inline constexpr int kRecentFileLast = 57627;
+inline constexpr int kRecentFileLast = 57631;
 
 // Edit and document commands the frame routes on.
 inline constexpr int kSave = 57603;

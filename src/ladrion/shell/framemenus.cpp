@@ -31,6 +31,14 @@ std::vector<MenuItem> ZoomItems() {
     return items;
 }
 
+// The recent projects' entries: their texts and visibility come from the recent-file list.
+std::vector<MenuItem> RecentFileItems() {
+    std::vector<MenuItem> items;
+    for (int command = frameid::kRecentFileFirst; command <= frameid::kRecentFileLast; ++command)
+        items.push_back({QString(), command, false, {}});
+    return items;
+}
+
 std::vector<MenuItem> TabGroupItems() {
     return {Item("200212", frameid::kNewHorizontalGroup), Item("200213", frameid::kNewVerticalGroup),
             Item("200226", frameid::kMoveToNextGroup), Item("200227", frameid::kMoveToPreviousGroup)};
@@ -40,12 +48,25 @@ std::vector<MenuItem> TabGroupItems() {
 
 void RegisterFrameMenus() {
     using namespace frameid;
+    std::vector<MenuItem> file = {Item("200011", kNewProject),
+                                  Item("200012", kOpenProject),
+                                  Item("200015", kCloseProject),
+                                  Separator(),
+                                  Item("200013", kSaveProject),
+                                  Item("200014", kSaveProjectAs),
+                                  Separator(),
+                                  Item("200267", kCompareProject),
+                                  Separator(),
+                                  Item("200021", kPrint),
+                                  Item("200023", kPrintPreview),
+                                  Separator()};
+    for (MenuItem& recent : RecentFileItems())
+        file.push_back(std::move(recent));
+    file.push_back(Separator());
+    file.push_back(Item("200028", kExit));
     SetMenuItems(
         framemenu::kMainMenu,
-        {Popup("200001",
-               {Item("200011", kNewProject), Item("200012", kOpenProject), Item("200015", kCloseProject),
-                Separator(), Item("200013", kSaveProject), Item("200014", kSaveProjectAs), Separator(),
-                Item("200021", kPrint), Item("200023", kPrintPreview), Separator(), Item("200028", kExit)}),
+        {Popup("200001", std::move(file)),
          Popup("200002", {Item("200037", kUndo), Item("200038", kRedo), Separator(), Item("200039", kCut),
                           Item("200040", kCopy), Item("200041", kPaste), Item("200042", kDelete), Separator(),
                           Item("200043", kSelectAll), Separator(), Item("200045", kInsertRow),

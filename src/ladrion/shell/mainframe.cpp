@@ -247,8 +247,14 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A modified project is saved or given up first; cancelling keeps the window.
+    if (!theApp.SaveModifiedProject()) {
+        event->ignore();
+        return;
+    }
     if (m_pOutputWindow)
         m_pOutputWindow->ClearBusy();
+    theApp.CloseProject(false, true);
     SaveWorkspaceState();
     event->accept();
 }

@@ -162,10 +162,9 @@ void CMainFrame::RegisterCommands() {
     const auto notBusy = [this] { return !IsBusy(); };
 
     // Commands other parts run, with the frame's rules.
-    for (const int id : {kNewProject, kOpenProject, kConvertProject, kUpload})
-        AddCommand(id, {}, idle);
-    for (const int id : {kCloseProject, kSaveProject, kSaveProjectAs, kVerify, kInstructionGuides,
-                         kEncryptUnits, kImportPrograms})
+    // The project file commands and the recent files are the file command table's (filecommands.h).
+    AddCommand(kUpload, {}, idle);
+    for (const int id : {kVerify, kInstructionGuides, kEncryptUnits, kImportPrograms})
         AddCommand(id, {}, idleProject);
     for (const int id : {kFindInPrograms, kExportPrograms, 32890})
         AddCommand(id, {}, project);
@@ -174,7 +173,6 @@ void CMainFrame::RegisterCommands() {
     for (const int id : {32886, 32887, kLinkSettings, 32978, 33009, 33131, 33132, 33133, 33166})
         AddCommand(id, {}, idleNoTrace);
     AddCommand(32889, {}, [] { return true; });
-    AddCommand(kCompareProject, {}, [idleProject] { return idleProject() && !g_bTraceRunning; });
     AddCommand(kChangeModel, {}, [idleProject] { return idleProject() && !g_bTraceRunning; });
     AddCommand(kDownload, {},
                [this, project] { return !IsBusy() && !(m_bMonitoring && !m_bOnlineEdit) && project(); });
@@ -191,8 +189,6 @@ void CMainFrame::RegisterCommands() {
     AddCommand(kCompileProject, {}, [idleProject] { return idleProject() && !g_bTraceRunning; });
     AddCommand(kReadDataRegisters, {}, [this, project] { return project() && !m_bMonitoring && !IsBusy(); });
     AddCommand(kDisconnect, {}, [this] { return !m_bOnlineEdit && !m_bMonitoring && !g_bTraceRunning; });
-    for (int id = kRecentFileFirst; id <= kRecentFileLast; ++id)
-        AddCommand(id, {}, [this] { return IsRecentFileCommandEnabled(&theApp.GetRecentFiles(), this); });
 
     // The frame's own commands.
     AddCommand(

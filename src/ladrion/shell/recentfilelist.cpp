@@ -37,3 +37,7 @@ void CRecentFileList::Add(const QString& path) {
     while (m_files.size() > m_nSize)
         m_files.removeLast();
 }
+
+void CRecentFileList::Remove(const QString& path) {
+    m_files.removeAll(path);
+}

@@ -12,6 +12,7 @@ public:
     void Save() const;
     // Puts the path first (an entry of the same path moves up), dropping the oldest beyond the size.
     void Add(const QString& path);
+    void Remove(const QString& path);
     const QStringList& Files() const { return m_files; }
     int GetSize() const { return m_nSize; }
 

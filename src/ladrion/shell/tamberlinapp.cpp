@@ -2,9 +2,12 @@
 
 #include "ladrion/shell/aboutdlg.h"
 #include "ladrion/shell/configtables.h"
+#include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/filecommands.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/menus.h"
+#include "ladrion/shell/passworddlg.h"
 #include "ladrion/shell/shellconstants.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/simulatorchannel.h"
@@ -12,9 +15,11 @@
 #include "ladrion/shell/splashwnd.h"
 #include "ladrion/shell/terminationsignals.h"
 
+#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/keyword.h"
+#include "baslet/core/projcenter.h"
 #include "baslet/core/resourcecenter.h"
 #include "platform/applog.h"
 #include "platform/messagebox.h"
@@ -60,6 +65,7 @@ CTamberlinApp::~CTamberlinApp() = default;
 int CTamberlinApp::Run(int& argc, char** argv) {
     m_pApplication = std::make_unique<QApplication>(argc, argv);
     platform::InstallWidgetDialogs();
+    InstallPasswordPrompt();
     CloseWindowsOnTerminationSignals();
     int result = 1;
     if (InitInstance(QCoreApplication::arguments().mid(1))) {
@@ -90,6 +96,7 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
     m_recentFiles.Load();
     CResourceCenter::LoadFromReg();
     LoadConfigTables();
+    RegisterDocTemplates();
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
@@ -98,6 +105,7 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     m_instances.Register();
+    RegisterFileCommands(*this);
 
     const ShellCommand command = ParseShellCommand(arguments);
     if (!command.fileToOpen.isEmpty())
@@ -127,6 +135,8 @@ int CTamberlinApp::ExitInstance() {
 }
 
 void CTamberlinApp::ReleaseAll() {
+    CloseCompareProject();
+    DeleteProject();
     m_pMainFrame.reset();
     GetContextMenuManager().Clear();
     ReleaseILVerifier();
@@ -137,9 +147,8 @@ void CTamberlinApp::ReleaseAll() {
     m_instances.Unregister();
 }
 
-bool CTamberlinApp::OpenDocumentFile(const QString&) {
-    // Projects open once the project life cycle is in place; until then the IDE starts without one.
-    return false;
+bool CTamberlinApp::OpenDocumentFile(const QString& path) {
+    return OpenProject(path);
 }
 
 void CTamberlinApp::OnBeforeLoadState() {

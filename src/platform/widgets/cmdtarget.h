@@ -24,17 +24,21 @@ public:
     void Enable(bool on = true) { m_bEnabled = on; }
     void SetCheck(int check = 1) { m_nCheck = check; }
     void SetText(const QString& text) { m_text = text; }
+    // Hides the command's items (a list entry with nothing behind it, such as an unused recent file).
+    void Show(bool on) { m_bVisible = on; }
 
     bool IsEnabled() const { return m_bEnabled; }
     // Unset while no rule asked for a check mark: the command's item is then not checkable.
     std::optional<int> GetCheck() const { return m_nCheck; }
     const std::optional<QString>& GetText() const { return m_text; }
+    bool IsVisible() const { return m_bVisible; }
 
 private:
     int m_nID;
     bool m_bEnabled = true;
     std::optional<int> m_nCheck;
     std::optional<QString> m_text;
+    bool m_bVisible = true;
 };
 
 using CommandHandler = std::function<void(int id)>;

@@ -74,6 +74,7 @@ QAction* CCommandManager::GetAction(int id) {
 
 void CCommandManager::ApplyState(QAction* action, const CCmdUI& ui) {
     action->setEnabled(ui.IsEnabled());
+    action->setVisible(ui.IsVisible());
     if (std::optional<int> check = ui.GetCheck()) {
         action->setCheckable(true);
         action->setChecked(*check != 0);

@@ -26,6 +26,14 @@ void CMDIChildFrame::AttachDocument(CDocument* document) {
     connect(document, &CDocument::titleChanged, this, &QWidget::setWindowTitle);
 }
 
+CDocument* CMDIChildFrame::GetActiveDocument() const {
+    return m_pDocument;
+}
+
+CView* CMDIChildFrame::GetActiveView() const {
+    return m_pActiveView;
+}
+
 void CMDIChildFrame::SetActiveView(CView* view, bool focus) {
     if (view == m_pActiveView) {
         if (view && focus)

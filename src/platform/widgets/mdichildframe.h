@@ -22,8 +22,8 @@ public:
 
     // The frame becomes the owner of the document.
     void AttachDocument(CDocument* document);
-    CDocument* GetActiveDocument() const { return m_pDocument; }
-    CView* GetActiveView() const { return m_pActiveView; }
+    CDocument* GetActiveDocument() const;
+    CView* GetActiveView() const;
     // Makes view the target of commands and, with focus, gives it the keyboard focus.
     void SetActiveView(CView* view, bool focus = true);
 

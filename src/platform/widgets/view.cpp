@@ -12,6 +12,10 @@ CView::~CView() {
         m_pDocument->RemoveView(this);
 }
 
+CDocument* CView::GetDocument() const {
+    return m_pDocument;
+}
+
 CMDIChildFrame* CView::GetParentFrame() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
         if (auto* frame = qobject_cast<CMDIChildFrame*>(w))

@@ -23,7 +23,7 @@ public:
     explicit CView(QWidget* parent = nullptr);
     ~CView() override;
 
-    CDocument* GetDocument() const { return m_pDocument; }
+    CDocument* GetDocument() const;
     // The registered class name the view was created under (empty for a view made directly).
     const QString& GetViewClassName() const { return m_className; }
     // The child frame that holds the view, or null.

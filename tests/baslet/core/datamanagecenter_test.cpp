@@ -4,6 +4,7 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varstructdata.h"
 #include "baslet/fieldbus/linkedstation.h"
+#include "baslet/sysblock/sysblockinfo.h"
 #include "fakedobrin.h"
 
 #include <QDir>
@@ -41,6 +42,28 @@ TEST(CDataManageCenter, EachProjectHasItsOwnLinkedStations) {
     EXPECT_EQ(first.GetLinkedData(), linked); // the same list for the project's lifetime
     EXPECT_EQ(first.GetLinkedData()->GetSize(), 7);
     EXPECT_EQ(second.GetLinkedData()->GetSize(), 5);
+}
+
+TEST(CDataManageCenter, CamCaptionNamesTheCamsOfTheNewerCamModelOnly) {
+    FakeHardwareDobrin hw;
+    hw.SetCharacter(QStringLiteral("CamModelSuppert"), 2);
+    CDataManageCenter hub;
+    hub.SetHardwareFile(QStringLiteral("PX9.hw"), &hw, 0);
+    tagSysBlockInfo* info = hub.GetSysBlockInfoPtr();
+    ASSERT_NE(info, nullptr);
+    info->CamList.resize(3);
+    hub.SetCamCaption(QStringLiteral("Cut,Feed,Wrap,extra"));
+    EXPECT_EQ(hub.GetCamCaption(), QStringLiteral("Cut,Feed,Wrap"));
+    hub.SetCamCaption(QStringLiteral("Knife"));
+    EXPECT_EQ(hub.GetCamCaption(), QStringLiteral("Knife,Feed,Wrap"));
+
+    // A model with the older cam model keeps its cams unnamed.
+    FakeHardwareDobrin older;
+    CDataManageCenter other;
+    other.SetHardwareFile(QStringLiteral("PX8.hw"), &older, 0);
+    other.GetSysBlockInfoPtr()->CamList.resize(2);
+    other.SetCamCaption(QStringLiteral("Cut,Feed"));
+    EXPECT_EQ(other.GetCamCaption(), QStringLiteral(","));
 }
 
 TEST(CDataManageCenter, CapabilitiesComeFromTheModel) {

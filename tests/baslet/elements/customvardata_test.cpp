@@ -334,3 +334,24 @@ TEST_F(CustomVarDataTest, Clipboard) {
 }
 
 } // namespace
+
+TEST(CustomVarDataSteps, FindsTheInstanceWhoseCodeHoldsTheStep) {
+    CCustomVarData compiled;
+    const auto add = [&](const QString& name, quint32 kind, int first, int last) {
+        CVarItem* var = compiled.AddVar(name);
+        var->m_dwKind = kind;
+        var->m_nStepStart = first;
+        var->m_nStepEnd = last;
+        return var;
+    };
+    CVarItem* timer = add("timer1", kVarKindFbInstance, 100, 149);
+    CVarItem* valve = add("valve", kVarKindFbInstance, 150, 180);
+    add("plain", 0, 0, 1000);                      // no instance: never the answer
+    add("uncompiled", kVarKindFbInstance, -1, -1); // no steps yet
+
+    const std::vector<std::pair<int, CVarItem*>> cases = {
+        {99, nullptr}, {100, timer}, {149, timer}, {150, valve}, {180, valve}, {181, nullptr}, {-1, nullptr}};
+    for (const auto& [step, expected] : cases)
+        EXPECT_EQ(compiled.FindVarByStep(step), expected) << step;
+    EXPECT_EQ(timer->Copy(0)->m_nStepStart, 100) << "copies keep the steps";
+}

@@ -13,6 +13,7 @@
 
 void IdeFixture::SetUp() {
     m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    m_previousDataHome = qgetenv("XDG_DATA_HOME");
     UseFolder({});
     m_dialogs = std::make_unique<DialogRecorder>();
     m_link = std::make_unique<RecordingCommLink>();
@@ -33,6 +34,7 @@ void IdeFixture::TearDown() {
     platform::Settings::SetStoreFolder({});
     platform::SetAppLogFolder({});
     qputenv("XDG_RUNTIME_DIR", m_previousRuntime);
+    qputenv("XDG_DATA_HOME", m_previousDataHome);
     m_folder.reset();
 }
 
@@ -43,6 +45,8 @@ void IdeFixture::UseFolder(const IdeFolderOptions& options) {
     platform::Settings::SetStoreFolder(m_folder->SubFolder(QStringLiteral("settings")));
     platform::SetAppLogFolder(m_folder->SubFolder(QStringLiteral("log")));
     qputenv("XDG_RUNTIME_DIR", m_folder->SubFolder(QStringLiteral("runtime")).toLocal8Bit());
+    // The user's data (the Public folder of device files) stays in the test's own folder.
+    qputenv("XDG_DATA_HOME", m_folder->SubFolder(QStringLiteral("data")).toLocal8Bit());
 }
 
 bool IdeFixture::StartIde(const QStringList& arguments) {

@@ -42,4 +42,5 @@ private:
     quint16 m_uiLanguage = 1033;
     bool m_running = false;
     QByteArray m_previousRuntime;
+    QByteArray m_previousDataHome;
 };
