@@ -251,8 +251,11 @@ TEST_F(DocViewTest, SplitFrameTracksTheFocusedViewAndUpdatesOthers) {
     auto* lower = static_cast<RecordingView*>(doc->GetViews().at(1));
     EXPECT_EQ(GetDocManager().GetActiveView(), lower);
 
+    // Focus moves only within the active window.
     area->activateWindow();
-    QApplication::setActiveWindow(area.get());
+    for (int i = 0; i < 100 && !area->isActiveWindow(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(area->isActiveWindow());
     upper->setFocusPolicy(Qt::StrongFocus);
     upper->setFocus();
     QCoreApplication::processEvents();
