@@ -6,6 +6,7 @@
 #include "ladrion/shell/filecommands.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/passworddlg.h"
 #include "ladrion/shell/shellconstants.h"
@@ -106,6 +107,8 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
     }
     m_instances.Register();
     RegisterFileCommands(*this);
+    // A unit saved for the first time gets its number in the project file at once.
+    CMDIDocBase::SetProjectFileWriter([this] { return SaveProjectFile(); });
 
     const ShellCommand command = ParseShellCommand(arguments);
     if (!command.fileToOpen.isEmpty())
