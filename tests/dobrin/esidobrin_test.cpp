@@ -117,6 +117,14 @@ template <typename T> struct Releaser {
 };
 template <typename T> using Handle = std::unique_ptr<T, Releaser<T>>;
 
+// The one device a description lists, as the slave path reads it.
+tagEtherCATSlaveInfo OnlyDevice(IEthercatDobrin& esi) {
+    QList<tagEtherCATSlaveInfo> devices;
+    EXPECT_EQ(esi.GetDeviceList(devices), 1);
+    EXPECT_EQ(devices.size(), 1);
+    return devices.value(0);
+}
+
 tagEtherCATSlave SlaveOf(quint32 product, quint32 revision) {
     tagEtherCATSlave slave;
     slave.dwVendorId = 0xA5C;
@@ -395,21 +403,19 @@ TEST(EthercatDobrin, DeviceWithAWideRevisionIsFoundByItsOwnIdentity) {
 TEST(EthercatDobrin, DecimalNumbersAndDefaultValues) {
     Handle<IEthercatDobrin> esi(dobrin::CEthercatDobrin::Open(DataFile(QStringLiteral("io-decimal.xml"))));
     ASSERT_TRUE(esi);
-    QList<tagEtherCATSlaveInfo> devices;
-    ASSERT_EQ(esi->GetDeviceList(devices), 1);
-    ASSERT_EQ(devices.size(), 1);
-    EXPECT_EQ(devices[0].dwVendorId, 0x1337u);
-    EXPECT_EQ(devices[0].dwProductCode, 258u);
-    EXPECT_EQ(devices[0].dwRevision, 0x10000u);
+    const tagEtherCATSlaveInfo device = OnlyDevice(*esi);
+    EXPECT_EQ(device.dwVendorId, 0x1337u);
+    EXPECT_EQ(device.dwProductCode, 258u);
+    EXPECT_EQ(device.dwRevision, 0x10000u);
 
     tagEtherCATSlave slave;
-    static_cast<tagEtherCATSlaveInfo&>(slave) = devices[0];
+    static_cast<tagEtherCATSlaveInfo&>(slave) = device;
     ASSERT_EQ(esi->ReadSlave(slave), 1);
     ASSERT_EQ(slave.arrRxPdo.size(), 1);
     EXPECT_EQ(slave.arrRxPdo[0].wIndex, 0x1600);
 
     tagEtherCATCfg cfg;
-    static_cast<tagEtherCATSlaveInfo&>(cfg) = devices[0];
+    static_cast<tagEtherCATSlaveInfo&>(cfg) = device;
     ASSERT_EQ(esi->ReadDescription(cfg), 1);
     EXPECT_EQ(cfg.mapObjects[0x1000].head.dwDefault, 5001u);
     EXPECT_EQ(cfg.mapObjects[0x1000].head.strDefault, QStringLiteral("5001"));
@@ -459,18 +465,16 @@ TEST_F(EsiCfgDataTest, PublicDeviceDescription) {
 
     Handle<IEthercatDobrin> esi(dobrin::CEthercatDobrin::Open(path));
     ASSERT_TRUE(esi);
-    QList<tagEtherCATSlaveInfo> devices;
-    ASSERT_EQ(esi->GetDeviceList(devices), 1);
-    ASSERT_EQ(devices.size(), 1);
-    EXPECT_EQ(devices[0].dwVendorId, 0x1337u);
-    EXPECT_EQ(devices[0].dwProductCode, 1234u);
-    EXPECT_EQ(devices[0].dwRevision, 0u);
-    EXPECT_EQ(devices[0].strText1, QStringLiteral("lan9252"));
-    EXPECT_EQ(devices[0].strText3, QStringLiteral("evb9252_dig"));
-    EXPECT_EQ(devices[0].wDevFlags, 5001);
+    const tagEtherCATSlaveInfo device = OnlyDevice(*esi);
+    EXPECT_EQ(device.dwVendorId, 0x1337u);
+    EXPECT_EQ(device.dwProductCode, 1234u);
+    EXPECT_EQ(device.dwRevision, 0u);
+    EXPECT_EQ(device.strText1, QStringLiteral("lan9252"));
+    EXPECT_EQ(device.strText3, QStringLiteral("evb9252_dig"));
+    EXPECT_EQ(device.wDevFlags, 5001);
 
     tagEtherCATSlave slave;
-    static_cast<tagEtherCATSlaveInfo&>(slave) = devices[0];
+    static_cast<tagEtherCATSlaveInfo&>(slave) = device;
     ASSERT_EQ(esi->ReadSlave(slave), 1);
     ASSERT_EQ(slave.arrRxPdo.size(), 1);
     EXPECT_EQ(slave.arrRxPdo[0].wIndex, 0x1600);
@@ -483,7 +487,7 @@ TEST_F(EsiCfgDataTest, PublicDeviceDescription) {
     EXPECT_EQ(slave.arrTxPdo[0].lstEntry.value(0).strComment, QStringLiteral("Button1"));
 
     tagEtherCATCfg cfg;
-    static_cast<tagEtherCATSlaveInfo&>(cfg) = devices[0];
+    static_cast<tagEtherCATSlaveInfo&>(cfg) = device;
     ASSERT_EQ(esi->ReadDescription(cfg), 1);
     EXPECT_EQ(cfg.mapObjects.size(), 13);
     EXPECT_EQ(cfg.mapObjects[0x1000].head.dwDefault, 0x01901389u);
