@@ -46,8 +46,9 @@ fuzz: deps
 	@set -e; for f in $(FUZZ_BUILD)/fuzz/*; do \
 	  [ -x "$$f" ] || continue; n=$$(basename $$f); echo "fuzzing $$n for $(FUZZ_SECONDS)s"; \
 	  mkdir -p $(FUZZ_BUILD)/fuzz-corpus-$$n; \
+	  seeds=tests/fuzz/corpus/$$n; [ -d "$$seeds" ] || seeds=; \
 	  if ! "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -artifact_prefix=$(FUZZ_BUILD)/ \
-	       $(FUZZ_BUILD)/fuzz-corpus-$$n > $(FUZZ_BUILD)/fuzz-$$n.log 2>&1; then \
+	       $(FUZZ_BUILD)/fuzz-corpus-$$n $$seeds > $(FUZZ_BUILD)/fuzz-$$n.log 2>&1; then \
 	    tail -n 40 $(FUZZ_BUILD)/fuzz-$$n.log; exit 1; fi; \
 	  tail -n 3 $(FUZZ_BUILD)/fuzz-$$n.log; \
 	done

@@ -1,5 +1,6 @@
 #include "dobrin/esidescription.h"
 
+#include "baslet/fieldbus/esinumber.h"
 #include "dobrin/xmlpath.h"
 
 #include <QFile>
@@ -16,11 +17,11 @@ QString Text(const pugi::xml_node& node, const char* child) {
 }
 
 quint64 Number(const pugi::xml_node& node, const char* child, quint64 fallback = 0) {
-    return EsiNumber(Text(node, child)).value_or(fallback);
+    return g_EsiNumber(Text(node, child)).value_or(fallback);
 }
 
 quint64 AttributeNumber(const pugi::xml_node& node, const char* attribute, quint64 fallback = 0) {
-    return EsiNumber(QString::fromUtf8(node.attribute(attribute).value())).value_or(fallback);
+    return g_EsiNumber(QString::fromUtf8(node.attribute(attribute).value())).value_or(fallback);
 }
 
 bool Flag(const pugi::xml_node& node, const char* attribute) {
@@ -59,6 +60,17 @@ quint32 DefaultValue(const QString& data) {
     return value;
 }
 
+// The default an Info element gives, as data bytes or as a number; the item keeps its own without one.
+void ReadDefault(tagEtherCATItem& item, const pugi::xml_node& info) {
+    if (info.child("DefaultData")) {
+        item.strDefault = Text(info, "DefaultData");
+        item.dwDefault = DefaultValue(item.strDefault);
+    } else if (info.child("DefaultValue")) {
+        item.strDefault = Text(info, "DefaultValue");
+        item.dwDefault = quint32(g_EsiNumber(item.strDefault).value_or(0));
+    }
+}
+
 pugi::xml_node DataType(const pugi::xml_node& dictionary, const QString& name) {
     for (pugi::xml_node type : dictionary.child("DataTypes").children("DataType"))
         if (Text(type, "Name") == name)
@@ -76,7 +88,7 @@ QList<tagEtherCATItem> SubItems(const pugi::xml_node& dictionary, const pugi::xm
         item.strText = Text(sub, "Type");
         item.dwBitSize = quint32(Number(sub, "BitSize"));
         ReadFlags(item, sub.child("Flags"));
-        if (const auto subIdx = EsiNumber(Text(sub, "SubIdx"))) {
+        if (const auto subIdx = g_EsiNumber(Text(sub, "SubIdx"))) {
             item.dwSub = quint32(*subIdx);
             items.append(item);
             continue;
@@ -100,17 +112,6 @@ QList<tagEtherCATItem> SubItems(const pugi::xml_node& dictionary, const pugi::xm
 }
 
 } // namespace
-
-std::optional<quint64> EsiNumber(const QString& text) {
-    const QString t = text.trimmed();
-    bool ok = false;
-    quint64 value = 0;
-    if (t.startsWith(QLatin1String("#x"), Qt::CaseInsensitive))
-        value = t.mid(2).toULongLong(&ok, 16);
-    else
-        value = t.toULongLong(&ok, 10);
-    return ok ? std::optional<quint64>(value) : std::nullopt;
-}
 
 std::unique_ptr<CEsiDescription> CEsiDescription::Load(const QString& path) {
     QFile file(path);
@@ -187,7 +188,7 @@ QList<tagGroupPDO> CEsiDescription::Pdos(const pugi::xml_node& owner, const char
         group.byAssigned = pdo.attribute("Sm") ? 1 : 0;
         group.wSm = quint16(AttributeNumber(pdo, "Sm"));
         for (pugi::xml_node exclude : pdo.children("Exclude"))
-            if (const auto index = EsiNumber(NodeText(exclude)))
+            if (const auto index = g_EsiNumber(NodeText(exclude)))
                 group.arrExclude.append(quint16(*index));
         for (pugi::xml_node e : pdo.children("Entry")) {
             tagStartParam entry;
@@ -214,10 +215,17 @@ EtherCATObjectMap CEsiDescription::Objects(const pugi::xml_node& owner) const {
             head.strName = Name(o);
             head.strText = Text(o, "Type");
             head.dwBitSize = quint32(Number(o, "BitSize"));
-            head.strDefault = Text(o.child("Info"), "DefaultData");
-            head.dwDefault = DefaultValue(head.strDefault);
+            const pugi::xml_node info = o.child("Info");
+            ReadDefault(head, info);
             ReadFlags(head, o.child("Flags"));
             object.lstSubItems = SubItems(dictionary, DataType(dictionary, head.strText), head.dwIndex);
+            // The Info lists the sub-items' defaults in the order of the sub-items.
+            qsizetype k = 0;
+            for (pugi::xml_node sub : info.children("SubItem")) {
+                if (k >= object.lstSubItems.size())
+                    break;
+                ReadDefault(object.lstSubItems[k++], sub.child("Info"));
+            }
             objects.insert(head.dwIndex, object);
         }
     }
@@ -253,7 +261,7 @@ QList<quint32> CEsiDescription::SlotDefaults(const pugi::xml_node& device) const
         quint32 ident = 0;
         for (pugi::xml_node module : slot.children("ModuleIdent"))
             if (Flag(module, "Default"))
-                ident = quint32(EsiNumber(NodeText(module)).value_or(0));
+                ident = quint32(g_EsiNumber(NodeText(module)).value_or(0));
         slotList.append(ident);
     }
     return slotList;

@@ -50,7 +50,4 @@ private:
     std::vector<pugi::xml_node> m_modules;
 };
 
-// An ESI number: "#x" and hexadecimal digits, or decimal; nullopt when malformed.
-std::optional<quint64> EsiNumber(const QString& text);
-
 } // namespace dobrin

@@ -99,10 +99,31 @@ struct EsiFolder {
     }
 };
 
+// Test files in the folder the test launcher names.
+QString DataFile(const QString& name) {
+    return QDir(qEnvironmentVariable("LADRION_TEST_DATA")).filePath(name);
+}
+
+// The defaults of an object's sub-items, in order.
+QList<quint32> SubDefaults(const tagEtherCATObject& object) {
+    QList<quint32> defaults;
+    for (const tagEtherCATItem& item : object.lstSubItems)
+        defaults.append(item.dwDefault);
+    return defaults;
+}
+
 template <typename T> struct Releaser {
     void operator()(T* p) const { p->Release(); }
 };
 template <typename T> using Handle = std::unique_ptr<T, Releaser<T>>;
+
+// The one device a description lists, as the slave path reads it.
+tagEtherCATSlaveInfo OnlyDevice(IEthercatDobrin& esi) {
+    QList<tagEtherCATSlaveInfo> devices;
+    EXPECT_EQ(esi.GetDeviceList(devices), 1);
+    EXPECT_EQ(devices.size(), 1);
+    return devices.value(0);
+}
 
 tagEtherCATSlave SlaveOf(quint32 product, quint32 revision) {
     tagEtherCATSlave slave;
@@ -376,4 +397,105 @@ TEST(EthercatDobrin, DeviceWithAWideRevisionIsFoundByItsOwnIdentity) {
     static_cast<tagEtherCATSlaveInfo&>(slave) = devices[0];
     EXPECT_EQ(slave.dwRevision, 1u); // the identity keeps 32 bits
     EXPECT_EQ(esi->ReadSlave(slave), 1);
+}
+
+// Decimal numbers and DefaultValue defaults, on objects and on their sub-items in order.
+TEST(EthercatDobrin, DecimalNumbersAndDefaultValues) {
+    Handle<IEthercatDobrin> esi(dobrin::CEthercatDobrin::Open(DataFile(QStringLiteral("io-decimal.xml"))));
+    ASSERT_TRUE(esi);
+    const tagEtherCATSlaveInfo device = OnlyDevice(*esi);
+    EXPECT_EQ(device.dwVendorId, 0x1337u);
+    EXPECT_EQ(device.dwProductCode, 258u);
+    EXPECT_EQ(device.dwRevision, 0x10000u);
+
+    tagEtherCATSlave slave;
+    static_cast<tagEtherCATSlaveInfo&>(slave) = device;
+    ASSERT_EQ(esi->ReadSlave(slave), 1);
+    ASSERT_EQ(slave.arrRxPdo.size(), 1);
+    EXPECT_EQ(slave.arrRxPdo[0].wIndex, 0x1600);
+
+    tagEtherCATCfg cfg;
+    static_cast<tagEtherCATSlaveInfo&>(cfg) = device;
+    ASSERT_EQ(esi->ReadDescription(cfg), 1);
+    EXPECT_EQ(cfg.mapObjects[0x1000].head.dwDefault, 5001u);
+    EXPECT_EQ(cfg.mapObjects[0x1000].head.strDefault, QStringLiteral("5001"));
+    // Vendor id in decimal, product code in hexadecimal, the serial number as data bytes.
+    EXPECT_EQ(SubDefaults(cfg.mapObjects[0x1018]), (QList<quint32>{4, 0x1337, 0x102, 0x10000, 0x12345678}));
+    // Array elements take the defaults by position; one without a default keeps 0.
+    EXPECT_EQ(SubDefaults(cfg.mapObjects[0x1C12]), (QList<quint32>{1, 0x1600, 0}));
+    EXPECT_EQ(cfg.mapObjects[0x8000].head.dwDefault, 0xFFFFFFFBu); // -5
+
+    Handle<IEsiDobrin> reader(dobrin::CEsiDobrin::Open(DataFile(QStringLiteral("io-decimal.xml"))));
+    ASSERT_TRUE(reader);
+    QMap<quint32, tagEthObject> objects;
+    ASSERT_EQ(reader->GetObjectDictionary(objects), 1);
+    ASSERT_EQ(objects.value(0x1018).lstSubs.size(), 5);
+    EXPECT_EQ(objects.value(0x1018).lstSubs[1].dwDefault, 0x1337u);
+}
+
+// The catalogue reads a vendor id in either form, as the slave path does.
+TEST_F(EsiCfgDataTest, VendorIdInEitherForm) {
+    const std::pair<const char*, quint32> cases[] = {{"4919", 0x1337}, {"#x1337", 0x1337}, {"x", 0}};
+    for (const auto& [id, expected] : cases) {
+        CESICfgData data;
+        const QByteArray text =
+            "<EtherCATInfo><Vendor><Id>" + QByteArray(id) + "</Id><Name>V</Name></Vendor></EtherCATInfo>";
+        ASSERT_EQ(data.OpenESICfgData(folder.Write(QStringLiteral("vendor.xml"), text)), 1) << id;
+        EXPECT_EQ(data.m_dwVendorId, expected) << id;
+        EXPECT_EQ(data.m_strVendorName, QStringLiteral("V"));
+    }
+    CESICfgData data;
+    ASSERT_EQ(data.OpenESICfgData(DataFile(QStringLiteral("io-decimal.xml"))), 1);
+    EXPECT_EQ(data.m_dwVendorId, 0x1337u);
+    tagXmlDevice* device = nullptr;
+    EXPECT_EQ(data.LookupDevice(258, device), 1);
+}
+
+// A published description of an open EtherCAT slave, with values read from it by hand.
+TEST_F(EsiCfgDataTest, PublicDeviceDescription) {
+    const QString path = DataFile(QStringLiteral("public/lan9252-slave.xml"));
+    CESICfgData data;
+    ASSERT_EQ(data.OpenESICfgData(path), 1);
+    EXPECT_EQ(data.m_dwVendorId, 0x1337u);
+    EXPECT_EQ(data.m_strVendorName, QStringLiteral("rt-labs AB"));
+    ASSERT_EQ(data.m_arrDevices.size(), 1);
+    EXPECT_EQ(data.m_arrDevices[0]->dwIdent, 1234u);
+    EXPECT_EQ(data.m_arrDevices[0]->arrRxEntries.size(), 2);
+    EXPECT_TRUE(data.m_arrModules.isEmpty());
+
+    Handle<IEthercatDobrin> esi(dobrin::CEthercatDobrin::Open(path));
+    ASSERT_TRUE(esi);
+    const tagEtherCATSlaveInfo device = OnlyDevice(*esi);
+    EXPECT_EQ(device.dwVendorId, 0x1337u);
+    EXPECT_EQ(device.dwProductCode, 1234u);
+    EXPECT_EQ(device.dwRevision, 0u);
+    EXPECT_EQ(device.strText1, QStringLiteral("lan9252"));
+    EXPECT_EQ(device.strText3, QStringLiteral("evb9252_dig"));
+    EXPECT_EQ(device.wDevFlags, 5001);
+
+    tagEtherCATSlave slave;
+    static_cast<tagEtherCATSlaveInfo&>(slave) = device;
+    ASSERT_EQ(esi->ReadSlave(slave), 1);
+    ASSERT_EQ(slave.arrRxPdo.size(), 1);
+    EXPECT_EQ(slave.arrRxPdo[0].wIndex, 0x1600);
+    EXPECT_EQ(slave.arrRxPdo[0].wSm, 2);
+    EXPECT_EQ(slave.arrRxPdo[0].bFixed, 1);
+    ASSERT_EQ(slave.arrRxPdo[0].lstEntry.size(), 2);
+    EXPECT_EQ(slave.arrRxPdo[0].lstEntry[1].wIndex, 0x7000);
+    EXPECT_EQ(slave.arrRxPdo[0].lstEntry[1].bySub, 2);
+    ASSERT_EQ(slave.arrTxPdo.size(), 1);
+    EXPECT_EQ(slave.arrTxPdo[0].lstEntry.value(0).strComment, QStringLiteral("Button1"));
+
+    tagEtherCATCfg cfg;
+    static_cast<tagEtherCATSlaveInfo&>(cfg) = device;
+    ASSERT_EQ(esi->ReadDescription(cfg), 1);
+    EXPECT_EQ(cfg.mapObjects.size(), 13);
+    EXPECT_EQ(cfg.mapObjects[0x1000].head.dwDefault, 0x01901389u);
+    EXPECT_EQ(SubDefaults(cfg.mapObjects[0x1018]), (QList<quint32>{4, 0x1337, 1234, 0, 0}));
+    EXPECT_EQ(SubDefaults(cfg.mapObjects[0x1600]), (QList<quint32>{2, 0x70000108, 0x70000208}));
+    EXPECT_EQ(SubDefaults(cfg.mapObjects[0x1C00]), (QList<quint32>{4, 1, 2, 3, 4}));
+    EXPECT_EQ(SubDefaults(cfg.mapObjects[0x1C12]), (QList<quint32>{1, 0x1600}));
+    EXPECT_EQ(SubDefaults(cfg.mapObjects[0x1C13]), (QList<quint32>{1, 0x1A00}));
+    EXPECT_EQ(cfg.mapObjects[0x8000].lstSubItems.value(1).strName, QStringLiteral("Multiplier"));
+    EXPECT_EQ(cfg.mapObjects[0x1008].head.dwDefault, 0u); // a text default
 }

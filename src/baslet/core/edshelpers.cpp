@@ -1,9 +1,8 @@
 #include "baslet/core/edshelpers.h"
 
-#include "baslet/core/codepagehelpers.h"
+#include "baslet/core/edsencoding.h"
 
 #include <QFile>
-#include <QStringList>
 
 namespace {
 constexpr int kMaxValueLength = 254;
@@ -13,7 +12,7 @@ QString g_GetEdsText(const QString& section, const QString& key, const QString& 
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return {};
-    const QStringList lines = g_UTF8ToWide(in.readAll(), -1, kCodePageAnsi).split(u'\n');
+    const QStringList lines = g_EdsLines(in.readAll());
     bool inSection = false;
     bool seenSection = false;
     for (const QString& raw : lines) {

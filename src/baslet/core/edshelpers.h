@@ -7,6 +7,7 @@
 
 // The value of the key in the section (both compared without regard to case, first section of that name),
 // trimmed and without enclosing quotes, at most 254 characters; "" when the file, section or key is missing.
+// The file's text is read as CEdsCfgData reads it (g_EdsLines).
 QString g_GetEdsText(const QString& section, const QString& key, const QString& file);
 // The default COB-ID of a PDO of the node: "DefaultValue" of section "%Xsub1" of the communication index,
 // "$NODEID" forms resolved with the node id, bit 31 cleared; the CANopen default when the value's low 28

@@ -15,6 +15,8 @@ public:
     // origin gives -1 and leaves the position.
     qint64 Seek(qint64 offset, int origin);
     void Close();
+    // Everything the file held.
+    const QByteArray& Data() const { return m_data; }
 
 private:
     QByteArray m_data;

@@ -1,7 +1,7 @@
 #include "baslet/fieldbus/edscfgdata.h"
 
+#include "baslet/core/edsencoding.h"
 #include "baslet/fieldbus/edsbytereader.h"
-#include "platform/codepage.h"
 #include "platform/file.h"
 
 #include <QSaveFile>
@@ -12,24 +12,6 @@
 IMPLEMENT_RUNTIME_CLASS(CEdsCfgData, CObject, -1)
 
 namespace {
-
-bool IsAscii(const QByteArray& bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x80; });
-}
-
-// Device files are single-byte text; bytes above 0x7F are in the legacy code page.
-QString Decode(const QByteArray& bytes) {
-    return IsAscii(bytes) ? QString::fromLatin1(bytes) : platform::FromLegacy(bytes);
-}
-
-QByteArray Encode(const QString& text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    return ascii ? text.toLatin1() : platform::ToLegacy(text);
-}
-
-QString Trimmed(const QByteArray& bytes) {
-    return Decode(bytes).trimmed();
-}
 
 int HexDigit(QChar c) {
     const char16_t u = c.unicode();
@@ -99,12 +81,14 @@ void CEdsCfgData::Parse(CEdsByteReader& reader) {
     QByteArray text[3];
     int target = KEY;
     KeyMap* section = nullptr;
-    // Only a double-byte legacy page has characters whose second byte may look like a separator.
-    const bool doubleByte = platform::IsLegacyDoubleByte();
+    const EdsEncoding encoding = EdsEncoding::Of(reader.Data());
+    m_bUtf8 = encoding.utf8;
+    reader.Seek(encoding.bomLength, 1);
+    const auto trimmed = [&](const QByteArray& bytes) { return encoding.Decode(bytes).trimmed(); };
     const auto storePending = [&] {
-        const QString key = Trimmed(text[KEY]);
+        const QString key = trimmed(text[KEY]);
         if (!key.isEmpty() && section)
-            section->SetAt(key, Trimmed(text[VALUE]));
+            section->SetAt(key, trimmed(text[VALUE]));
         text[KEY].clear();
         text[VALUE].clear();
         target = KEY;
@@ -130,14 +114,14 @@ void CEdsCfgData::Parse(CEdsByteReader& reader) {
             target = VALUE;
             continue;
         }
-        if (byte == '[' && Trimmed(text[KEY]).isEmpty() && Trimmed(text[VALUE]).isEmpty()) {
+        if (byte == '[' && trimmed(text[KEY]).isEmpty() && trimmed(text[VALUE]).isEmpty()) {
             section = nullptr;
             text[SECTION].clear();
             target = SECTION;
             continue;
         }
         if (byte == ']' && target == SECTION) {
-            const QString name = Trimmed(text[SECTION]);
+            const QString name = trimmed(text[SECTION]);
             if (!name.isEmpty()) {
                 auto fresh = std::make_unique<KeyMap>();
                 section = fresh.get();
@@ -146,7 +130,7 @@ void CEdsCfgData::Parse(CEdsByteReader& reader) {
                 continue;
             }
         }
-        if (doubleByte && byte > 0x80) {
+        if (encoding.IsLeadByte(c)) {
             // The lead byte of a double-byte character takes its second byte along, which is then never a
             // separator.
             char second = 0;
@@ -230,6 +214,6 @@ int CEdsCfgData::SaveCfgData(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return 0;
-    file.write(Encode(text));
+    file.write(EdsEncoding{.utf8 = m_bUtf8}.Encode(text));
     return file.commit() ? 1 : 0;
 }

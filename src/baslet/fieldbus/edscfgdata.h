@@ -51,7 +51,8 @@ class CEdsCfgData : public CObject {
 
     // The INI text, lines ending CR LF; 0 for a null target.
     int SaveToStr(QString* text) const;
-    // The INI text in the legacy code page; 0 when the file cannot be written.
+    // The INI text in the file's own encoding (UTF-8 when it was read so, else the legacy code page); 0
+    // when the file cannot be written.
     int SaveCfgData(const QString& path) const;
 
 private:
@@ -61,4 +62,5 @@ private:
     QString m_strFilePath;
     CMap<QString, std::unique_ptr<KeyMap>> m_sections;
     QString m_strGroup = QStringLiteral("DeviceInfo");
+    bool m_bUtf8 = false; // the file was UTF-8 text and is written back so
 };

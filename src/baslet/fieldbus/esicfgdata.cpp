@@ -1,6 +1,7 @@
 #include "baslet/fieldbus/esicfgdata.h"
 
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/fieldbus/esinumber.h"
 #include "platform/messagebox.h"
 
 tagXmlDescribed::~tagXmlDescribed() {
@@ -45,8 +46,7 @@ int CESICfgData::OpenESICfgData(const QString& path) {
     QString text;
     if (!m_pDobrin->GetStringValue(QStringLiteral("//EtherCATInfo/Vendor/Id"), text))
         return 0;
-    // The id is written "#x...": the two prefix characters are skipped.
-    m_dwVendorId = text.mid(2).toUInt(nullptr, 16);
+    m_dwVendorId = quint32(g_EsiNumber(text).value_or(0));
     if (!m_pDobrin->GetStringValue(QStringLiteral("//EtherCATInfo/Vendor/Name"), text))
         return 0;
     m_strVendorName = text;

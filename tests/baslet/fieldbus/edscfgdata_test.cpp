@@ -1,4 +1,5 @@
 // Device description files: the INI reading rules, number queries, section lookups and writing back.
+#include "baslet/core/edshelpers.h"
 #include "baslet/fieldbus/edsbytereader.h"
 #include "baslet/fieldbus/edscfgdata.h"
 #include "platform/codepage.h"
@@ -109,6 +110,124 @@ TEST_F(EdsFile, DoubleByteRuleFollowsTheLegacyPage) {
     platform::SetLegacyCodePage("CP1252");
 }
 
+// UTF-8 files, with and without a byte-order mark, read every key and value whatever the legacy page is
+// and whichever line ends they use; the profile reader reads them alike.
+TEST_F(EdsFile, Utf8FilesReadWhole) {
+    struct Fixture {
+        const char* file;
+        QStringList expected; // "[section]" lines, each followed by its "key=value" lines
+    };
+    const Fixture fixtures[] = {
+        {"servo-utf8.eds",
+         {u"[FileInfo]"_qs,
+          u"FileName=servo-utf8.eds"_qs,
+          u"FileVersion=1"_qs,
+          u"FileRevision=0"_qs,
+          u"EDSVersion=4.0"_qs,
+          u"Description=伺服驱动器"_qs,
+          u"CreatedBy=Prüfstand Süd"_qs,
+          u"[DeviceInfo]"_qs,
+          u"VendorName=示例电机"_qs,
+          u"VendorNumber=0x00001337"_qs,
+          u"ProductName=Servo drive 伺服驱动器"_qs,
+          u"ProductNumber=0x00000102"_qs,
+          u"RevisionNumber=0x00010000"_qs,
+          u"NrOfRXPDO=1"_qs,
+          u"NrOfTXPDO=1"_qs,
+          u"[MandatoryObjects]"_qs,
+          u"SupportedObjects=2"_qs,
+          u"1=0x1000"_qs,
+          u"2=0x1018"_qs,
+          u"[1000]"_qs,
+          u"ParameterName=Device type"_qs,
+          u"ObjectType=0x7"_qs,
+          u"DataType=0x0007"_qs,
+          u"AccessType=ro"_qs,
+          u"DefaultValue=0x00020192"_qs,
+          u"[1400sub1]"_qs,
+          u"DataType=0x0007"_qs,
+          u"AccessType=rw"_qs,
+          u"ParameterName=COB-ID 接收端"_qs,
+          u"DefaultValue=$NODEID+0x300"_qs,
+          u"[1800sub1]"_qs,
+          u"DataType=0x0007"_qs,
+          u"AccessType=rw"_qs,
+          u"ParameterName=COB-ID 发送端"_qs,
+          u"DefaultValue=0x280+$NODEID"_qs}},
+        {"encoder-bom.eds",
+         {u"[FileInfo]"_qs, u"FileName=encoder-bom.eds"_qs, u"EDSVersion=4.0"_qs,
+          u"Description=Drehgeber 360°"_qs, u"[DeviceInfo]"_qs, u"VendorName=Müller Antriebe"_qs,
+          u"VendorNumber=4919"_qs, u"ProductName=Encoder…"_qs, u"ProductNumber=7"_qs, u"[1400sub1]"_qs,
+          u"ParameterName=COB-ID Empfang…"_qs, u"DefaultValue=$NODEID+0x300"_qs, u"[1800sub1]"_qs,
+          u"ParameterName=COB-ID Senden…"_qs, u"DefaultValue=$NODEID+0x280"_qs}},
+    };
+    for (const Fixture& fixture : fixtures) {
+        QMap<QString, QStringList> expected;
+        QString section;
+        for (const QString& line : fixture.expected) {
+            if (line.startsWith(u'['))
+                section = line;
+            expected[section].append(line);
+        }
+        for (QStringList& lines : expected) {
+            lines.removeFirst();
+            lines.sort();
+        }
+        QFile source(DataFile(QString::fromLatin1(fixture.file)));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << fixture.file;
+        const QByteArray lf = source.readAll();
+        for (const char* page : {"CP1252", "GBK"}) {
+            ASSERT_TRUE(platform::SetLegacyCodePage(page));
+            for (const QByteArray& bytes : {lf, QByteArray(lf).replace("\n", "\r\n")}) {
+                const QString where = QStringLiteral("%1 %2 %3")
+                                          .arg(QString::fromLatin1(fixture.file), QString::fromLatin1(page),
+                                               bytes.contains('\r') ? u"CRLF"_qs : u"LF"_qs);
+                const QString path = Write(bytes);
+                CEdsCfgData eds;
+                eds.LoadCfgData(path);
+                QString text;
+                eds.SaveToStr(&text);
+                EXPECT_EQ(Sections(text), expected) << where.toStdString();
+                for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+                    for (const QString& entry : it.value()) {
+                        const qsizetype equals = entry.indexOf(u'=');
+                        EXPECT_EQ(
+                            g_GetEdsText(it.key().mid(1, it.key().size() - 2), entry.left(equals), path),
+                            entry.mid(equals + 1))
+                            << where.toStdString() << " " << entry.toStdString();
+                    }
+                EXPECT_EQ(g_GetPdoId(5, 0x1400, path), 0x305u) << where.toStdString();
+                EXPECT_EQ(g_GetPdoId(5, 0x1800, path), 0x285u) << where.toStdString();
+            }
+        }
+    }
+    platform::SetLegacyCodePage("CP1252");
+}
+
+// A UTF-8 file is written back as UTF-8, so that what the legacy page cannot hold is kept.
+TEST_F(EdsFile, Utf8FileWrittenBackAsItWasRead) {
+    ASSERT_TRUE(platform::SetLegacyCodePage("CP1252"));
+    CEdsCfgData eds;
+    eds.LoadCfgData(DataFile(u"servo-utf8.eds"_qs));
+    const QString path = m_dir.filePath(u"back.eds"_qs);
+    ASSERT_EQ(eds.SaveCfgData(path), 1);
+    CEdsCfgData back;
+    back.LoadCfgData(path);
+    QString text;
+    EXPECT_EQ(back.GetStrData(u"VendorName"_qs, text), 1);
+    EXPECT_EQ(text, u"示例电机"_qs);
+
+    // A legacy file stays in the legacy page.
+    CEdsCfgData legacy;
+    legacy.LoadCfgData(Write("[DeviceInfo]\nVendorName=Stra\xDF"
+                             "e\n"));
+    ASSERT_EQ(legacy.SaveCfgData(path), 1);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("VendorName=Stra\xDF"
+                                           "e\r\n"));
+}
+
 TEST_F(EdsFile, NumbersAndMissingKeys) {
     CEdsCfgData eds;
     eds.LoadCfgData(Write("[DeviceInfo]\nHex=0x1A\nBare=0X\nNode=$NODEID+0x180\nDec= -42abc\nAll=0xFFFFFFFF\n"
@@ -165,6 +284,53 @@ TEST_F(EdsFile, AuthoredDeviceFile) {
     lower.LoadCfgData(Write("[deviceinfo]\nProductName=x\n"));
     EXPECT_EQ(lower.GetStrData(QStringLiteral("ProductName"), text), 1);
     EXPECT_EQ(lower.GetDeviceInfoMap(map), 0);
+}
+
+// A published file of another CANopen project, with values read from it by hand.
+TEST_F(EdsFile, PublicDeviceFile) {
+    const QString path = DataFile(u"public/sensor.eds"_qs);
+    CEdsCfgData eds;
+    eds.LoadCfgData(path);
+    QString text;
+    eds.SaveToStr(&text);
+    EXPECT_EQ(Sections(text).size(), 38);
+
+    struct Case {
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* text;
+        qint32 number;
+    };
+    const Case cases[] = {
+        {u"FileInfo", u"CreatedBy", u"Tobias Pleyer", 0},
+        {u"DeviceInfo", u"VendorNumber", u"1", 1},
+        {u"DeviceInfo", u"NrOfRXPDO", u"4", 4},
+        {u"DeviceComissioning", u"NodeName", u"Some name", 0},
+        {u"MandatoryObjects", u"3", u"0x1018", 0x1018},
+        {u"1008", u"DefaultValue", u"TEST DEVICE", 0},
+        {u"1018sub2", u"DefaultValue", u"0x1001", 0x1001},
+        {u"1018sub4", u"DefaultValue", u"533457", 533457},
+        {u"1A00sub1", u"DefaultValue", u"0x60410010", 0x60410010}, // written "[1a00sub1]"
+        {u"1800sub5", u"DefaultValue", u"0x64", 100},
+        {u"3000", u"ParameterName", u"Sensor Sampling Rate (Hz)", 0},
+        {u"6041", u"DefaultValue", u"75", 75},
+    };
+    for (const Case& c : cases) {
+        const QString section = QString::fromUtf16(c.section);
+        const QString key = QString::fromUtf16(c.key);
+        const std::string where = (section + u' ' + key).toStdString();
+        eds.SetGroupStr(section);
+        QString value;
+        qint32 number = -1;
+        EXPECT_EQ(eds.GetStrData(key, value), 1) << where;
+        EXPECT_EQ(value, QString::fromUtf16(c.text)) << where;
+        EXPECT_EQ(eds.GetLongData(key, number), 1) << where;
+        EXPECT_EQ(number, c.number) << where;
+        EXPECT_EQ(g_GetEdsText(section, key, path), QString::fromUtf16(c.text)) << where;
+    }
+    EXPECT_EQ(g_GetPdoId(2, 0x1400, path), 0x222u);     // "0x222"
+    EXPECT_EQ(g_GetPdoId(2, 0x1800, path), 1024u + 2u); // "$NODEID+1024"
+    EXPECT_EQ(g_GetPdoId(2, 0x1801, path), 0x282u);     // no such object: the CANopen default
 }
 
 TEST_F(EdsFile, WritingAndReadingBackKeepsEverything) {

@@ -1,0 +1,14 @@
+#include "baslet/fieldbus/esinumber.h"
+
+std::optional<quint64> g_EsiNumber(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    quint64 value = 0;
+    if (t.startsWith(QLatin1String("#x"), Qt::CaseInsensitive))
+        value = t.mid(2).toULongLong(&ok, 16);
+    else if (t.startsWith(QLatin1Char('-')))
+        value = quint64(t.toLongLong(&ok, 10));
+    else
+        value = t.toULongLong(&ok, 10);
+    return ok ? std::optional<quint64>(value) : std::nullopt;
+}
