@@ -33,10 +33,11 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# Library tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Library tests under AddressSanitizer and UndefinedBehaviorSanitizer; only they and the programs they start
+# are built (the IDE's widget tests run in the normal build).
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLADRION_SANITIZE=ON -DLADRION_BENCH=OFF -DLADRION_WERROR=$(WERROR)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target lib_tests
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L lib --timeout 600
 
 # Every fuzz target for a bounded time.

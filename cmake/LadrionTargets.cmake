@@ -2,7 +2,9 @@
 #                  [DATA folder])
 # One GoogleTest program; each test case becomes a CTest test. Qt runs headless. The test files it reads are
 # in DATA (default: data/ beside its CMakeLists.txt), named by LADRION_TEST_DATA.
-# Library tests carry the label "lib": the sanitizer build runs those.
+# Library tests carry the label "lib": the sanitizer build runs those, and builds only them (target lib_tests)
+# with what they start.
+add_custom_target(lib_tests)
 function(ladrion_add_test name)
   cmake_parse_arguments(T "" "DATA" "SOURCES;LIBS;LABELS;ENVIRONMENT;FIXTURES;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -16,6 +18,9 @@ function(ladrion_add_test name)
   # so a list-valued ENVIRONMENT there would swallow the properties after it (LABELS among them).
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LADRION_TEST_DATA=${T_DATA};${T_ENVIRONMENT}")
+  if("lib" IN_LIST T_LABELS)
+    add_dependencies(lib_tests ${name})
+  endif()
   set(props)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
