@@ -32,6 +32,13 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 
+// A document with a distributed-clock pane (the EtherCAT documents), which it builds from the motion master.
+class IDcPaneDocument {
+public:
+    virtual ~IDcPaneDocument() = default;
+    virtual void RefreshDcPane() = 0;
+};
+
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
@@ -139,6 +146,8 @@ public:
     bool CloseDocumentWindows(bool exceptActive);
     // Saves every modified document; false at the first that cannot be saved.
     bool AllDocumentsSaved();
+    // Every open document with a distributed-clock pane re-initialises it (the motion master changed).
+    void RefreshAllDcPanes();
     // Which documents close before the others (the document layer installs it).
     using CloseFirstQuery = std::function<bool(class CDocument* document)>;
     void SetCloseFirstQuery(CloseFirstQuery query) { m_closeFirstQuery = std::move(query); }

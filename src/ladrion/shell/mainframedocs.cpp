@@ -73,6 +73,13 @@ bool CMainFrame::AllDocumentsSaved() {
     return true;
 }
 
+void CMainFrame::RefreshAllDcPanes() {
+    for (CMDIChildFrame* frame : GetMDIChildFrames()) {
+        if (auto* document = dynamic_cast<IDcPaneDocument*>(frame->GetActiveDocument()))
+            document->RefreshDcPane();
+    }
+}
+
 void CMainFrame::ShowFindReplace() {
     CMDIChildFrame* active = GetDocManager().GetActiveFrame();
     if (!m_pFindReplaceDlg || !active || !active->GetActiveView())

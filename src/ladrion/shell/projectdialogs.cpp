@@ -42,7 +42,11 @@ bool CTamberlinApp::OpenMotionMasterDialog() {
     tagSysBlockInfo* settings = m_pDataCenter ? m_pDataCenter->GetSysBlockInfoPtr() : nullptr;
     if (!settings)
         return false;
-    return OpenSettingsSheet({SettingsSheet::MotionMaster, {}, 0, false, settings}) == platform::IDOK;
+    if (OpenSettingsSheet({SettingsSheet::MotionMaster, {}, 0, false, settings}) != platform::IDOK)
+        return false;
+    if (m_pMainFrame)
+        m_pMainFrame->RefreshAllDcPanes();
+    return true;
 }
 
 void CTamberlinApp::SetDialogHelpID(QWidget* dialog, int resource) {

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 
+#include <vector>
+
 namespace {
 
 // A document that records its save question and answers yes.
@@ -26,6 +28,13 @@ public:
     }
     QStringList& m_asked;
     bool inside;
+};
+
+// An EtherCAT-like document that counts how often its distributed-clock pane was rebuilt.
+class DcPaneDocument : public CDocument, public IDcPaneDocument {
+public:
+    void RefreshDcPane() override { ++refreshed; }
+    int refreshed = 0;
 };
 
 class MainFrameDocsTest : public IdeFixture {
@@ -61,6 +70,21 @@ TEST_F(MainFrameDocsTest, ChildFramesAreListedGroupByGroupTabByTab) {
     CMDIChildFrame* sub3 = Open(frame, u"SBR_003"_qs);
     EXPECT_EQ(sub3->mdiArea(), sub1->mdiArea());
     EXPECT_EQ(frame->GetMDIChildFrames(), (QList<CMDIChildFrame*>{main, sub2, sub1, sub3}));
+}
+
+TEST_F(MainFrameDocsTest, DcPanesAreRebuiltOnlyInTheDocumentsThatHaveThem) {
+    CMainFrame* frame = Start();
+    Open(frame, u"MAIN"_qs);
+    std::vector<DcPaneDocument*> documents;
+    for (int n = 0; n < 2; ++n) {
+        auto* child = new CMDIChildFrame;
+        documents.push_back(new DcPaneDocument);
+        child->AttachDocument(documents.back());
+        frame->GetMdiArea()->addSubWindow(child);
+    }
+    frame->RefreshAllDcPanes();
+    for (const DcPaneDocument* document : documents)
+        EXPECT_EQ(document->refreshed, 1);
 }
 
 TEST_F(MainFrameDocsTest, DocumentsInsideAChartCloseBeforeIt) {
