@@ -5,6 +5,7 @@
 
 #include "ladrion/shell/configtables.h"
 #include "ladrion/shell/customsavedlg.h"
+#include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/projproperty.h"
 #include "ladrion/shell/shellconstants.h"
@@ -36,7 +37,6 @@ struct ProjectDialogResult {
 
 namespace {
 
-constexpr int kFirstRecentCommand = 57616;
 // The template of the comparison document.
 constexpr int kCompareTemplate = 19;
 const QString kProjectExtension = u".kprj"_qs;
@@ -179,7 +179,7 @@ void CTamberlinApp::OnFileOpenProject() {
 bool CTamberlinApp::OnRecentProject(int command) {
     if (m_pMainFrame && (m_pMainFrame->IsBusy() || m_pMainFrame->IsMonitoring()))
         return false;
-    const QString path = m_recentFiles.Files().value(command - kFirstRecentCommand);
+    const QString path = m_recentFiles.Files().value(command - frameid::kRecentFileFirst);
     if (path.isEmpty() || (m_pProjCenter && m_pProjCenter->GetProjectFilePath() == path))
         return true;
     if (!OpenProject(path) && !m_pProjCenter) {
