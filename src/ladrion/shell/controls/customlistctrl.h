@@ -1,0 +1,26 @@
+#pragma once
+// A list that highlights the row under the mouse: the current row blue with white text, the row under
+// the mouse light grey, every other row white, whether selected or not.
+
+#include <QTreeWidget>
+
+class CCustomListCtrl : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit CCustomListCtrl(QWidget* parent = nullptr);
+
+    // The row under the mouse, -1 for none.
+    int GetHotItem() const { return m_nHotItem; }
+
+    static constexpr QRgb kFocusBackground = 0x1E90FF; // RGB(30, 144, 255)
+    static constexpr QRgb kHotBackground = 0xD0D0D0;   // RGB(208, 208, 208)
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void SetHotItem(int row);
+
+    int m_nHotItem = -1;
+};
