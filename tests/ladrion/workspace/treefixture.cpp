@@ -1,0 +1,47 @@
+#include "treefixture.h"
+
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/csvdatamanager.h"
+
+void TreeFixture::SetUp() {
+    DocFrameworkTest::SetUp();
+    bar = std::make_unique<CWorkspaceBar>(theApp.GetMainFrame());
+    bar->resize(300, 600);
+}
+
+void TreeFixture::TearDown() {
+    bar.reset();
+    DocFrameworkTest::TearDown();
+}
+
+void TreeFixture::UseModel(std::initializer_list<std::pair<const char*, quint32>> characters) {
+    fakeModel.character = tagModCharacter();
+    for (const auto& [name, value] : characters)
+        fakeModel.SetCharacter(QString::fromLatin1(name), value);
+    hub->SetHardwareFile(u"FAKE.so"_qs, &fakeModel, 0);
+}
+
+CWorkSpaceTreeCtrl* TreeFixture::Rebuild() {
+    bar->Rebuild();
+    return bar->GetTree();
+}
+
+QStringList TreeFixture::Labels(const QTreeWidgetItem* parent) {
+    QStringList labels;
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        labels << parent->child(i)->text(0);
+    return labels;
+}
+
+QString TreeFixture::Text(const char* key) {
+    return g_language.GetString(QString::fromLatin1(key), 1);
+}
+
+QTreeWidgetItem* TreeFixture::Child(QTreeWidgetItem* parent, const QString& label) {
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == label)
+            return parent->child(i);
+    }
+    return nullptr;
+}

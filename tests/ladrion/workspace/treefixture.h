@@ -1,0 +1,38 @@
+#pragma once
+// The project tree over a temp project of the IDE: the model's capabilities set per test on a fake model
+// description, the system block records filled in code, and a pane that builds the tree.
+
+#include "docframework.h"
+#include "fakedobrin.h"
+
+#include "ladrion/workspace/workspacebar.h"
+#include "ladrion/workspace/workspacetree.h"
+
+#include "baslet/sysblock/sysblockinfo.h"
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+class TreeFixture : public DocFrameworkTest {
+protected:
+    using Tree = CWorkSpaceTreeCtrl;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The model's capability words (absent ones read 0); the hub takes the model.
+    void UseModel(std::initializer_list<std::pair<const char*, quint32>> characters);
+    tagSysBlockInfo& Info() { return *hub->GetSysBlockInfoPtr(); }
+    // Builds (or refreshes) the tree as the main frame does when a project opens or changes.
+    CWorkSpaceTreeCtrl* Rebuild();
+    CWorkSpaceTreeCtrl* TreeCtrl() const { return bar->GetTree(); }
+    QTreeWidgetItem* Node(Tree::Category category) const { return TreeCtrl()->GetCategoryItem(category); }
+
+    static QStringList Labels(const QTreeWidgetItem* parent);
+    static QString Text(const char* key);
+    static QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& label);
+
+    FakeHardwareDobrin fakeModel;
+    std::unique_ptr<CWorkspaceBar> bar;
+};
