@@ -1,11 +1,14 @@
 #include "treefixture.h"
 
+#include "ladrion/workspace/treemenus.h"
+
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
 
 void TreeFixture::SetUp() {
     DocFrameworkTest::SetUp();
+    RegisterTreeMenus();
     bar = std::make_unique<CWorkspaceBar>(theApp.GetMainFrame());
     bar->resize(300, 600);
 }
