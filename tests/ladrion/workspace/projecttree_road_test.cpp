@@ -112,7 +112,13 @@ TEST_F(ProjectTreeRoadTest, OpenedProjectShowsItsTreeAndUnitsOpenFromIt) {
     GetDocManager().CloseAllDocuments();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    frame->resize(1280, 800);
     frame->show();
+    // scripts/screenshot asks for a picture of the window with the project open.
+    if (const QString picture = qEnvironmentVariable("LADRION_TREE_PICTURE"); !picture.isEmpty()) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(picture));
+    }
     tree->scrollToItem(subItem);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(subItem).center());
     ASSERT_NE(ActiveDocument(), nullptr);

@@ -1,6 +1,7 @@
 #include "ladrion/shell/controls/treectrlex.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -43,6 +44,10 @@ void CTreeCursor::SetData(qint32 data) const {
 CTreeCtrlEx::CTreeCtrlEx(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Long labels scroll sideways as in a plain tree control instead of being cut short.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    setTextElideMode(Qt::ElideNone);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { FollowScroll(Qt::Vertical, value); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
