@@ -122,6 +122,13 @@ private:
     void AddNoteItems(QTreeWidgetItem* item, const tagFileProp& entry);
     void SyncUnitItem(QTreeWidgetItem* item, const tagFileProp& entry);
     QTreeWidgetItem* FindFileItemUnder(QTreeWidgetItem* parent, qint32 data, bool deep) const;
+    // The project's entry of the id (from the refresh's index while one runs); null when none.
+    const tagFileProp* EntryOf(qint32 fileId) const;
+    // The file items and entries by id, made once per refresh with one walk in FindFileItem's order so
+    // that a refresh stays linear; it lives only while the refresh runs, so nothing can go stale.
+    struct RefreshIndex;
+    void IndexItem(QTreeWidgetItem* item);
+    void BuildIndex(RefreshIndex& index);
     void SortChildren(QTreeWidgetItem* item, const std::function<bool(QTreeWidgetItem*, QTreeWidgetItem*)>& less);
     void SortAlphabetically(QTreeWidgetItem* item);
     void OnItemChanged(QTreeWidgetItem* item);
@@ -142,4 +149,5 @@ private:
     qint32 m_nNoteTarget = -1;
     bool m_bNoteRebuild = false;
     bool m_bPropagatingCheck = false;
+    RefreshIndex* m_pIndex = nullptr;
 };

@@ -10,6 +10,8 @@
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/projcenter.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 using namespace treeid;
@@ -36,7 +38,42 @@ int UnitImage(const tagFileProp& entry) {
     }
 }
 
+// The places FindFileItem searches, in its order; deep places descend into roots and folders.
+struct SearchPlace {
+    CWorkSpaceTreeCtrl::Category category;
+    bool deep;
+};
+constexpr SearchPlace kSearchOrder[] = {
+    {CWorkSpaceTreeCtrl::ROOT, false},        {CWorkSpaceTreeCtrl::PROGRAMS, true},
+    {CWorkSpaceTreeCtrl::FB_ROOT, true},      {CWorkSpaceTreeCtrl::FC_ROOT, true},
+    {CWorkSpaceTreeCtrl::MONITOR, false},     {CWorkSpaceTreeCtrl::ELEM_MEMORY, false},
+    {CWorkSpaceTreeCtrl::VAR_FILES, false},   {CWorkSpaceTreeCtrl::LIBRARY, true},
+    {CWorkSpaceTreeCtrl::TRACES, false}};
+
 } // namespace
+
+struct CWorkSpaceTreeCtrl::RefreshIndex {
+    QHash<qint32, const tagFileProp*> entries;
+    QHash<qint32, QTreeWidgetItem*> items; // the first item of each value in search order
+};
+
+const tagFileProp* CWorkSpaceTreeCtrl::EntryOf(qint32 fileId) const {
+    if (m_pIndex)
+        return m_pIndex->entries.value(fileId);
+    const QList<tagFileProp>* files = theApp.GetProjectFiles();
+    if (!files)
+        return nullptr;
+    for (const tagFileProp& entry : *files) {
+        if (qint32(entry.dwFileId) == fileId)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void CWorkSpaceTreeCtrl::IndexItem(QTreeWidgetItem* item) {
+    if (m_pIndex && !m_pIndex->items.contains(GetItemData(item)))
+        m_pIndex->items.insert(GetItemData(item), item);
+}
 
 void CWorkSpaceTreeCtrl::RefreshProjectItems() {
     CProjCenter* centre = theApp.GetProjCenter();
@@ -45,9 +82,12 @@ void CWorkSpaceTreeCtrl::RefreshProjectItems() {
     const QString name = g_fGetFileNameFromPath(centre->GetProjectFilePath());
     if (!name.isEmpty())
         m_categories[ROOT]->setText(0, u"%1(%2)"_qs.arg(name, centre->GetModel()));
+    RefreshIndex index;
+    BuildIndex(index);
     SyncFileItems();
     for (Category container : {PROGRAMS, FB_ROOT, FC_ROOT, MONITOR, ELEM_MEMORY, VAR_FILES, LIBRARY, TRACES})
         PruneFileItems(m_categories[container]);
+    m_pIndex = nullptr;
     m_nNoteTarget = -1;
     m_bNoteRebuild = false;
 }
@@ -56,6 +96,11 @@ void CWorkSpaceTreeCtrl::SyncFileItems() {
     const QList<tagFileProp>* files = theApp.GetProjectFiles();
     if (!files)
         return;
+    // A refresh builds the index once for the synchronisation and the pruning after it.
+    RefreshIndex index;
+    const bool ownIndex = !m_pIndex;
+    if (ownIndex)
+        BuildIndex(index);
     for (const tagFileProp& entry : *files) {
         const qint32 id = qint32(entry.dwFileId);
         switch (entry.dwType) {
@@ -104,6 +149,25 @@ void CWorkSpaceTreeCtrl::SyncFileItems() {
         }
     }
     SortFileItems();
+    if (ownIndex)
+        m_pIndex = nullptr;
+}
+
+void CWorkSpaceTreeCtrl::BuildIndex(RefreshIndex& index) {
+    if (const QList<tagFileProp>* files = theApp.GetProjectFiles()) {
+        for (const tagFileProp& entry : *files)
+            index.entries.insert(qint32(entry.dwFileId), &entry);
+    }
+    m_pIndex = &index;
+    const std::function<void(QTreeWidgetItem*, bool)> walk = [&](QTreeWidgetItem* parent, bool deep) {
+        for (int i = 0; parent && i < parent->childCount(); ++i) {
+            IndexItem(parent->child(i));
+            if (deep && IsRootOrFolder(GetItemData(parent->child(i))))
+                walk(parent->child(i), true);
+        }
+    };
+    for (const SearchPlace& place : kSearchOrder)
+        walk(m_categories[place.category], place.deep);
 }
 
 void CWorkSpaceTreeCtrl::SyncUnitItem(QTreeWidgetItem* item, const tagFileProp& entry) {
@@ -118,6 +182,8 @@ void CWorkSpaceTreeCtrl::SyncUnitItem(QTreeWidgetItem* item, const tagFileProp& 
         CTreeCursor moved = CTreeCursor(target, this).AddTail(entry.strName, image >= 0 ? image : -1, true);
         moved.SetData(qint32(entry.dwFileId));
         item = moved.Item();
+        if (m_pIndex)
+            m_pIndex->items.insert(qint32(entry.dwFileId), item);
     }
     if (qint32(entry.dwFileId) != m_nNoteTarget)
         return;
@@ -147,7 +213,13 @@ QTreeWidgetItem* CWorkSpaceTreeCtrl::UnitParent(const tagFileProp& entry) const 
     QTreeWidgetItem* rootItem = m_categories[root];
     if (!rootItem || RootKind(parentId) < 2 || RootKind(parentId) > 4)
         return nullptr;
-    return GetItemData(rootItem) == parentId ? rootItem : FindFileItemUnder(rootItem, parentId, true);
+    if (GetItemData(rootItem) == parentId)
+        return rootItem;
+    if (m_pIndex) {
+        QTreeWidgetItem* folder = m_pIndex->items.value(parentId);
+        return folder && IsInSubtree(folder, rootItem) ? folder : nullptr;
+    }
+    return FindFileItemUnder(rootItem, parentId, true);
 }
 
 void CWorkSpaceTreeCtrl::AddNoteItems(QTreeWidgetItem* item, const tagFileProp& entry) {
@@ -167,6 +239,7 @@ void CWorkSpaceTreeCtrl::InsertUnitItem(const tagFileProp& entry) {
         return;
     CTreeCursor added = CTreeCursor(parent, this).AddTail(entry.strName, image, true);
     added.SetData(qint32(entry.dwFileId));
+    IndexItem(added.Item());
     if (entry.dwProtect == FILE_PROTECT_NONE)
         AddNoteItems(added.Item(), entry);
 }
@@ -174,12 +247,17 @@ void CWorkSpaceTreeCtrl::InsertUnitItem(const tagFileProp& entry) {
 void CWorkSpaceTreeCtrl::SyncTableItem(const tagFileProp& entry, QTreeWidgetItem* category, int image) {
     if (!category)
         return;
-    if (QTreeWidgetItem* item = FindFileItemUnder(category, qint32(entry.dwFileId), false)) {
+    QTreeWidgetItem* item = m_pIndex ? m_pIndex->items.value(qint32(entry.dwFileId))
+                                     : FindFileItemUnder(category, qint32(entry.dwFileId), false);
+    if (item && item->parent() == category) {
         if (item->text(0) != entry.strName)
             item->setText(0, entry.strName);
         return;
     }
-    CTreeCursor(category, this).AddTail(entry.strName, image, true).SetData(qint32(entry.dwFileId));
+    CTreeCursor added = CTreeCursor(category, this).AddTail(entry.strName, image, true);
+    added.SetData(qint32(entry.dwFileId));
+    if (!item)
+        IndexItem(added.Item());
 }
 
 QTreeWidgetItem* CWorkSpaceTreeCtrl::FindFileItemUnder(QTreeWidgetItem* parent, qint32 data, bool deep) const {
@@ -197,12 +275,9 @@ QTreeWidgetItem* CWorkSpaceTreeCtrl::FindFileItemUnder(QTreeWidgetItem* parent, 
 }
 
 QTreeWidgetItem* CWorkSpaceTreeCtrl::FindFileItem(qint32 data) const {
-    const struct {
-        Category category;
-        bool deep;
-    } order[] = {{ROOT, false},    {PROGRAMS, true},   {FB_ROOT, true},   {FC_ROOT, true},  {MONITOR, false},
-                 {ELEM_MEMORY, false}, {VAR_FILES, false}, {LIBRARY, true}, {TRACES, false}};
-    for (const auto& place : order) {
+    if (m_pIndex)
+        return m_pIndex->items.value(data);
+    for (const SearchPlace& place : kSearchOrder) {
         if (QTreeWidgetItem* found = FindFileItemUnder(m_categories[place.category], data, place.deep))
             return found;
     }
@@ -215,10 +290,9 @@ void CWorkSpaceTreeCtrl::PruneFileItems(QTreeWidgetItem* container) {
     for (int i = container->childCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* child = container->child(i);
         const qint32 data = GetItemData(child);
-        tagFileProp entry;
         if (IsRootOrFolder(data))
             PruneFileItems(child);
-        else if (!theApp.GetFileProp(std::uint32_t(data), entry))
+        else if (!EntryOf(data))
             delete child;
     }
 }
@@ -261,13 +335,13 @@ void CWorkSpaceTreeCtrl::SortFolder(QTreeWidgetItem* item, bool expand) {
                 return false;
             return na.compare(nb, Qt::CaseInsensitive) < 0;
         }
-        tagFileProp ea;
-        tagFileProp eb;
-        if (!theApp.GetFileProp(std::uint32_t(da), ea) || !theApp.GetFileProp(std::uint32_t(db), eb))
+        const tagFileProp* ea = EntryOf(da);
+        const tagFileProp* eb = EntryOf(db);
+        if (!ea || !eb)
             return false;
-        if (ea.dwCategory != eb.dwCategory)
-            return ea.dwCategory < eb.dwCategory;
-        return ea.strName.compare(eb.strName, Qt::CaseInsensitive) < 0;
+        if (ea->dwCategory != eb->dwCategory)
+            return ea->dwCategory < eb->dwCategory;
+        return ea->strName.compare(eb->strName, Qt::CaseInsensitive) < 0;
     });
     if (expand)
         item->setExpanded(true);
