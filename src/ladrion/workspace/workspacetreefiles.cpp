@@ -359,6 +359,12 @@ void CWorkSpaceTreeCtrl::SortAlphabetically(QTreeWidgetItem* item) {
 
 void CWorkSpaceTreeCtrl::SortChildren(QTreeWidgetItem* item,
                                       const std::function<bool(QTreeWidgetItem*, QTreeWidgetItem*)>& less) {
+    QList<QTreeWidgetItem*> current;
+    current.reserve(item->childCount());
+    for (int i = 0; i < item->childCount(); ++i)
+        current.append(item->child(i));
+    if (std::is_sorted(current.begin(), current.end(), less))
+        return; // most refreshes change no order: the items stay where they are
     // Taking the children forgets which of them were open.
     QList<QTreeWidgetItem*> open;
     const std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* node) {
