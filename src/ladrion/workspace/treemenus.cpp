@@ -54,37 +54,48 @@ bool ClipboardHas(const QString& format) {
 
 void RegisterTreeMenus() {
     const std::map<int, std::vector<MenuItem>> menus{
-        {346, {Item("200013", 32861), Item("200014", 32862), Item("200015", 32860), kSeparator, Item("200190", 33126),
-               kSeparator, Item("200191", 32925)}},
-        {347, {Item("200192", 32921), Item("200193", 32922), Item("200266", 32936), kSeparator, Item("200196", 33073),
-               Item("200042", 32923), kSeparator, Item("200151", 33032), Item("200150", 33031)}},
-        {348, {Item("200174", 32920), Item("200042", 32923), Item("200191", 32925), Item("200194", 33086),
-               Item("200151", 33032), Item("200150", 33031)}},
+        {346,
+         {Item("200013", 32861), Item("200014", 32862), Item("200015", 32860), kSeparator,
+          Item("200190", 33126), kSeparator, Item("200191", 32925)}},
+        {347,
+         {Item("200192", 32921), Item("200193", 32922), Item("200266", 32936), kSeparator,
+          Item("200196", 33073), Item("200042", 32923), kSeparator, Item("200151", 33032),
+          Item("200150", 33031)}},
+        {348,
+         {Item("200174", 32920), Item("200042", 32923), Item("200191", 32925), Item("200194", 33086),
+          Item("200151", 33032), Item("200150", 33031)}},
         {349, {Item("200174", 32920)}},
         {375, {Item("200195", 33072)}},
         {376, {Item("200174", 32920), Item("200042", 32923), Item("200196", 33073)}},
-        {472, {Item("200174", 32920),
-               {u"200235"_qs, 0, false, {Item("200236", 33137), Item("200237", 33138), Item("200238", 33139)}},
-               Item("200042", 33193), Item("200196", 33073)}},
+        {472,
+         {Item("200174", 32920),
+          {u"200235"_qs, 0, false, {Item("200236", 33137), Item("200237", 33138), Item("200238", 33139)}},
+          Item("200042", 33193),
+          Item("200196", 33073)}},
         {483, {Item("200174", 33150), Item("200202", 33151), Item("200194", 33152), Item("200042", 33153)}},
-        {484, {Item("200174", 32920), Item("200222", 33218), Item("200223", 33169), Item("200224", 33171), kSeparator,
-               Item("578", 33147), Item("577", 33148)}},
-        {487, {Item("200174", 32920), kSeparator, Item("200147", 33142), Item("200148", 33143), kSeparator,
-               Item("578", 33147), Item("577", 33148), kSeparator, Item("200040", 33144), Item("200041", 33145),
-               Item("200042", 33146)}},
+        {484,
+         {Item("200174", 32920), Item("200222", 33218), Item("200223", 33169), Item("200224", 33171),
+          kSeparator, Item("578", 33147), Item("577", 33148)}},
+        {487,
+         {Item("200174", 32920), kSeparator, Item("200147", 33142), Item("200148", 33143), kSeparator,
+          Item("578", 33147), Item("577", 33148), kSeparator, Item("200040", 33144), Item("200041", 33145),
+          Item("200042", 33146)}},
         {488, {Item("200219", 33175), Item("200220", 33176)}},
-        {489, {Item("200174", 32920), Item("200040", 33177), Item("200041", 33178), Item("200042", 33179),
-               Item("200196", 33073)}},
+        {489,
+         {Item("200174", 32920), Item("200040", 33177), Item("200041", 33178), Item("200042", 33179),
+          Item("200196", 33073)}},
         {490, {Item("200217", 33180), Item("200218", 33181)}},
         {491, {Item("200174", 32920), Item("200040", 33182), Item("200041", 33183), Item("200042", 33184)}},
         {521, {Item("200202", 33192)}},
         {592, {Item("200200", 33201)}},
         {593, {Item("200216", 33202), Item("200142", 33204)}},
-        {594, {Item("200174", 32920), Item("200040", 33203), Item("200041", 33204), Item("200042", 32923),
-               Item("200196", 33073)}},
+        {594,
+         {Item("200174", 32920), Item("200040", 33203), Item("200041", 33204), Item("200042", 32923),
+          Item("200196", 33073)}},
         {595, {Item("200215", 33206), Item("200134", 33204), Item("1067", 33234)}},
-        {596, {Item("200200", 33207), Item("200266", 32936), kSeparator, Item("200196", 33073), Item("200042", 32923),
-               kSeparator, Item("200151", 33032), Item("200150", 33031)}},
+        {596,
+         {Item("200200", 33207), Item("200266", 32936), kSeparator, Item("200196", 33073),
+          Item("200042", 32923), kSeparator, Item("200151", 33032), Item("200150", 33031)}},
         {597, {Item("200201", 33219), Item("1067", 33234)}},
     };
     for (const auto& [resource, items] : menus)
@@ -120,7 +131,8 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
     const int above = CategoryOf(parent);
     const qint32 data = selection ? GetItemData(selection) : kNoFile;
     tagFileProp entry;
-    const bool isEntry = selection && data > 0 && data < kProgramsRoot && theApp.GetFileProp(std::uint32_t(data), entry);
+    const bool isEntry =
+        selection && data > 0 && data < kProgramsRoot && theApp.GetFileProp(std::uint32_t(data), entry);
     CDataManageCenter* hub = theApp.GetDataCenter();
     const bool isPort = self >= COM0 && self <= ETHERNET && self != MOTION;
     const bool inPort = above >= COM0 && above <= ETHERNET;
@@ -128,16 +140,35 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
         !selection || data == kProgramsRoot || data == kFbRoot || data == kFcRoot || data == kLibraryRoot;
 
     switch (command) {
-    case 32860: case 32861: case 32862: case 33126: case 32936: case 33144: case 33146: case 33147: case 33148:
-    case 33169: case 33171: case 33175: case 33176: case 33177: case 33179: case 33180: case 33181: case 33182:
-    case 33184: case 33192: case kScan: case 33234:
+    case 32860:
+    case 32861:
+    case 32862:
+    case 33126:
+    case 32936:
+    case 33144:
+    case 33146:
+    case 33147:
+    case 33148:
+    case 33169:
+    case 33171:
+    case 33175:
+    case 33176:
+    case 33177:
+    case 33179:
+    case 33180:
+    case 33181:
+    case 33182:
+    case 33184:
+    case 33192:
+    case kScan:
+    case 33234:
         return !online;
     case kOpen: {
         if (!selection || above == LIBRARY)
             return false;
         static const std::set<int> openNodes{MODULE_LIST, CAMS, ETHERCAT, FB_VARS, SYS_VARS};
-        static const std::set<int> openParents{TRACES, SYS_BLOCK, WIZARDS, COMMUNICATION, CAMS,
-                                               ETHERCAT, MOTION, AXIS_GROUPS, STRUCTURES};
+        static const std::set<int> openParents{TRACES,   SYS_BLOCK, WIZARDS,     COMMUNICATION, CAMS,
+                                               ETHERCAT, MOTION,    AXIS_GROUPS, STRUCTURES};
         return openNodes.contains(self) || openParents.contains(above) || isEntry;
     }
     case kNewSubroutine:
@@ -169,15 +200,22 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
         return rootSelection && theApp.IsProjectOpen() && !(m_pFrame && m_pFrame->IsOnline(true));
     case kExport:
         return rootSelection && theApp.IsProjectOpen();
-    case kNewMonitorTable: case kOpenPort: case kNewElemMemory: case kNewStructure: case kNewVarFile:
+    case kNewMonitorTable:
+    case kOpenPort:
+    case kNewElemMemory:
+    case kNewStructure:
+    case kNewVarFile:
     case kExportHmi:
         return true;
     case kRename:
-        return selection && self != PROGRAMS && self != FB_ROOT && self != FC_ROOT && self != LIBRARY && !locked;
+        return selection && self != PROGRAMS && self != FB_ROOT && self != FC_ROOT && self != LIBRARY &&
+               !locked;
     case kProtect:
         return !locked && isEntry && entry.dwProtect != FILE_PROTECT_LIBRARY &&
                entry.dwCategory != FILE_CATEGORY_NO_POU;
-    case 33137: case 33138: case 33139:
+    case 33137:
+    case 33138:
+    case 33139:
         return above == CAMS;
     case kSlaveUp:
         return !online && above == ETHERCAT && data > 0;
@@ -190,12 +228,19 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
             return false;
         const tagSysBlockInfo* info = hub->GetSysBlockInfoPtr();
         switch (self) {
-        case COM1: case COM2: return true;
-        case COM3: return (hub->GetSupportCom3() & 2) != 0;
-        case COM0: return hub->GetCom0Protocol() == 1;
-        case ETHERNET: return hub->IsOnlySupportSlave() == 0;
-        case CAN: return info && CanopenMode(*info, hub->GetModCharacter().CanOnMain) == 2;
-        default: return false;
+        case COM1:
+        case COM2:
+            return true;
+        case COM3:
+            return (hub->GetSupportCom3() & 2) != 0;
+        case COM0:
+            return hub->GetCom0Protocol() == 1;
+        case ETHERNET:
+            return hub->IsOnlySupportSlave() == 0;
+        case CAN:
+            return info && CanopenMode(*info, hub->GetModCharacter().CanOnMain) == 2;
+        default:
+            return false;
         }
     }
     case kPortUnhandled:
@@ -273,11 +318,14 @@ std::unique_ptr<QMenu> CWorkSpaceTreeCtrl::CreateContextMenu(QTreeWidgetItem* it
         resource = 592;
     else if (self == PROGRAMS || (data < kNoteBase && RootKind(data) == 2))
         resource = 347;
-    else if (self == FB_ROOT || self == FC_ROOT || (data < kNoteBase && (RootKind(data) == 3 || RootKind(data) == 4)))
+    else if (self == FB_ROOT || self == FC_ROOT ||
+             (data < kNoteBase && (RootKind(data) == 3 || RootKind(data) == 4)))
         resource = 596;
-    else if (isAny(self, {COM0, COM1, COM2, COM3, CAN, ETHERNET}) || isAny(above, {COM0, COM1, COM2, COM3, CAN, ETHERNET}))
+    else if (isAny(self, {COM0, COM1, COM2, COM3, CAN, ETHERNET}) ||
+             isAny(above, {COM0, COM1, COM2, COM3, CAN, ETHERNET}))
         resource = 483;
-    else if (isAny(self, {GLOBAL_VARS, GLOBAL_VARS_PLAIN, DATA_BLOCK, CROSS_REF, ELEM_USAGE, FB_VARS, SYS_VARS}))
+    else if (isAny(self,
+                   {GLOBAL_VARS, GLOBAL_VARS_PLAIN, DATA_BLOCK, CROSS_REF, ELEM_USAGE, FB_VARS, SYS_VARS}))
         resource = 349;
     else if (self == CAMS)
         resource = newCams ? 521 : 349;
@@ -315,7 +363,8 @@ std::unique_ptr<QMenu> CWorkSpaceTreeCtrl::CreateContextMenu(QTreeWidgetItem* it
         resource = 348;
     else {
         tagFileProp entry;
-        const bool table = data > 0 && data < kProgramsRoot && theApp.GetFileProp(std::uint32_t(data), entry) &&
+        const bool table = data > 0 && data < kProgramsRoot &&
+                           theApp.GetFileProp(std::uint32_t(data), entry) &&
                            (entry.dwType == FILE_TYPE_MONITOR || entry.dwType == FILE_TYPE_TRACE ||
                             entry.dwType == FILE_TYPE_ELEM_MEMORY);
         resource = table ? 376 : 348;

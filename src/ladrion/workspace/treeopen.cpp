@@ -51,7 +51,17 @@ bool IsPositioningUnit(const tagFileProp& entry) {
 // Module classes and the dialog kind each opens (0: none).
 bool ModuleClassHasDialog(int moduleClass) {
     switch (moduleClass) {
-    case 1: case 2: case 3: case 5: case 4: case 8: case 16: case 32: case 33: case 34: case 35:
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 4:
+    case 8:
+    case 16:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
         return true;
     default:
         return false;
@@ -220,7 +230,8 @@ void CWorkSpaceTreeCtrl::OpenItem(QTreeWidgetItem* item) {
         tagFileProp entry;
         const qint32 unit = parent ? GetItemData(parent) : -1;
         if (unit > 0 && theApp.GetFileProp(std::uint32_t(unit), entry)) {
-            if (CMDIDocBase* document = theApp.OpenProjectFile(std::uint32_t(unit), CTamberlinApp::kByFileType)) {
+            if (CMDIDocBase* document =
+                    theApp.OpenProjectFile(std::uint32_t(unit), CTamberlinApp::kByFileType)) {
                 if (auto* view = dynamic_cast<CPositionView*>(document->FindEditView()))
                     view->GotoPosition(data - kNoteBase, 0, -1, -1);
             }
@@ -237,7 +248,8 @@ void CWorkSpaceTreeCtrl::OpenFileItem(QTreeWidgetItem* item, qint32 fileId) {
     if (!theApp.GetFileProp(std::uint32_t(fileId), entry))
         return;
     if (IsPositioningUnit(entry)) {
-        const int answer = platform::MessageBoxByKey(u"210717"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION);
+        const int answer =
+            platform::MessageBoxByKey(u"210717"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION);
         if (answer == platform::IDYES) {
             if (CMDIChildFrame* frame = FindFileFrame(fileId))
                 frame->DestroyFrame();

@@ -59,7 +59,8 @@ private:
 
 } // namespace
 
-CWorkSpaceTreeCtrl::CWorkSpaceTreeCtrl(CMainFrame* frame, QWidget* parent) : CTreeCtrlEx(parent), m_pFrame(frame) {
+CWorkSpaceTreeCtrl::CWorkSpaceTreeCtrl(CMainFrame* frame, QWidget* parent)
+    : CTreeCtrlEx(parent), m_pFrame(frame) {
     setObjectName(u"1"_qs);
     SetCheckBoxes(true);
     SetImageList(LoadNodeImages());
@@ -99,8 +100,9 @@ bool CWorkSpaceTreeCtrl::IsInSubtree(const QTreeWidgetItem* item, const QTreeWid
     return false;
 }
 
-QTreeWidgetItem* CWorkSpaceTreeCtrl::AddCategory(Category category, QTreeWidgetItem* parent, const QString& label,
-                                                 int image, bool keepCheck, qint32 data) {
+QTreeWidgetItem* CWorkSpaceTreeCtrl::AddCategory(Category category, QTreeWidgetItem* parent,
+                                                 const QString& label, int image, bool keepCheck,
+                                                 qint32 data) {
     CTreeCursor at(parent, this);
     CTreeCursor added = at.AddTail(label, image, !keepCheck);
     added.SetData(data);
@@ -143,7 +145,9 @@ void CWorkSpaceTreeCtrl::BuildTree() {
         AddCategory(CAMS, root, Text("210836"), IMG_CAMS);
         if (hub->IsCamModelSupportNew() == 0) {
             for (int i = 0; i < hub->GetCamCout(); ++i)
-                CTreeCursor(m_categories[CAMS], this).AddTail(u"CAM%1"_qs.arg(i + 1), IMG_CAM, true).SetData(i);
+                CTreeCursor(m_categories[CAMS], this)
+                    .AddTail(u"CAM%1"_qs.arg(i + 1), IMG_CAM, true)
+                    .SetData(i);
         } else {
             RebuildCamItems();
         }
@@ -198,7 +202,8 @@ void CWorkSpaceTreeCtrl::BuildSystemBlock(CDataManageCenter* hub) {
 void CWorkSpaceTreeCtrl::BuildHardware(CDataManageCenter* hub, tagSysBlockInfo* info) {
     QTreeWidgetItem* hardware =
         AddCategory(HARDWARE, m_categories[ROOT], g_StrTrimBracket(Text("200256")), IMG_HARDWARE);
-    const auto addPort = [&](Category category, const QString& label, const CModLinkArray* link, bool withLink) {
+    const auto addPort = [&](Category category, const QString& label, const CModLinkArray* link,
+                             bool withLink) {
         QTreeWidgetItem* port = AddCategory(category, hardware, label, IMG_PORT);
         if (withLink && link && link->byEnable == 1)
             AddFixedChild(port, Text("210882"), IMG_GEAR);

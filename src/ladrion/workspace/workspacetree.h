@@ -27,10 +27,40 @@ class CWorkSpaceTreeCtrl : public CTreeCtrlEx {
 public:
     // The fixed nodes, in the order they are built.
     enum Category {
-        ROOT, VARIABLES, SYS_VARS, GLOBAL_VARS, STRUCTURES, FB_VARS, VAR_FILES, PROGRAMS, FB_ROOT, FC_ROOT,
-        GLOBAL_VARS_PLAIN, LIBRARY, DATA_BLOCK, SYS_BLOCK, MODULE_LIST, CAMS, CROSS_REF, ELEM_USAGE, MONITOR,
-        ELEM_MEMORY, TRACES, WIZARDS, HARDWARE, COM0, COM1, COM2, COM3, CAN, ETHERNET, MOTION, AXIS_GROUPS,
-        ETHERCAT, COMMUNICATION, CATEGORY_COUNT
+        ROOT,
+        VARIABLES,
+        SYS_VARS,
+        GLOBAL_VARS,
+        STRUCTURES,
+        FB_VARS,
+        VAR_FILES,
+        PROGRAMS,
+        FB_ROOT,
+        FC_ROOT,
+        GLOBAL_VARS_PLAIN,
+        LIBRARY,
+        DATA_BLOCK,
+        SYS_BLOCK,
+        MODULE_LIST,
+        CAMS,
+        CROSS_REF,
+        ELEM_USAGE,
+        MONITOR,
+        ELEM_MEMORY,
+        TRACES,
+        WIZARDS,
+        HARDWARE,
+        COM0,
+        COM1,
+        COM2,
+        COM3,
+        CAN,
+        ETHERNET,
+        MOTION,
+        AXIS_GROUPS,
+        ETHERCAT,
+        COMMUNICATION,
+        CATEGORY_COUNT
     };
 
     explicit CWorkSpaceTreeCtrl(CMainFrame* frame, QWidget* parent = nullptr);
@@ -55,7 +85,8 @@ public:
     void RebuildAxisItems();
     void RebuildGroupItems();
     void RebuildSlaveItems(bool forgetCopy);
-    void RebuildModuleItems(QTreeWidgetItem* slaveItem, const tagEtherCATSlave& slave, bool expand, int image);
+    void RebuildModuleItems(QTreeWidgetItem* slaveItem, const tagEtherCATSlave& slave, bool expand,
+                            int image);
     void RefreshSlaveItem(int slaveIndex);
     void SortFileItems();
     void SortFolder(QTreeWidgetItem* item, bool expand);
@@ -129,7 +160,8 @@ private:
     struct RefreshIndex;
     void IndexItem(QTreeWidgetItem* item);
     void BuildIndex(RefreshIndex& index);
-    void SortChildren(QTreeWidgetItem* item, const std::function<bool(QTreeWidgetItem*, QTreeWidgetItem*)>& less);
+    void SortChildren(QTreeWidgetItem* item,
+                      const std::function<bool(QTreeWidgetItem*, QTreeWidgetItem*)>& less);
     void SortAlphabetically(QTreeWidgetItem* item);
     void OnItemChanged(QTreeWidgetItem* item);
     // Opening rules for the pieces that need more than one call (treeopen.cpp).

@@ -44,10 +44,10 @@ struct SearchPlace {
     bool deep;
 };
 constexpr SearchPlace kSearchOrder[] = {
-    {CWorkSpaceTreeCtrl::ROOT, false},        {CWorkSpaceTreeCtrl::PROGRAMS, true},
-    {CWorkSpaceTreeCtrl::FB_ROOT, true},      {CWorkSpaceTreeCtrl::FC_ROOT, true},
-    {CWorkSpaceTreeCtrl::MONITOR, false},     {CWorkSpaceTreeCtrl::ELEM_MEMORY, false},
-    {CWorkSpaceTreeCtrl::VAR_FILES, false},   {CWorkSpaceTreeCtrl::LIBRARY, true},
+    {CWorkSpaceTreeCtrl::ROOT, false},      {CWorkSpaceTreeCtrl::PROGRAMS, true},
+    {CWorkSpaceTreeCtrl::FB_ROOT, true},    {CWorkSpaceTreeCtrl::FC_ROOT, true},
+    {CWorkSpaceTreeCtrl::MONITOR, false},   {CWorkSpaceTreeCtrl::ELEM_MEMORY, false},
+    {CWorkSpaceTreeCtrl::VAR_FILES, false}, {CWorkSpaceTreeCtrl::LIBRARY, true},
     {CWorkSpaceTreeCtrl::TRACES, false}};
 
 } // namespace
@@ -116,7 +116,8 @@ void CWorkSpaceTreeCtrl::SyncFileItems() {
                 InsertUnitItem(entry);
             break;
         case FILE_TYPE_GVT:
-            if (QTreeWidgetItem* node = m_categories[VARIABLES] ? m_categories[GLOBAL_VARS] : m_categories[GLOBAL_VARS_PLAIN])
+            if (QTreeWidgetItem* node =
+                    m_categories[VARIABLES] ? m_categories[GLOBAL_VARS] : m_categories[GLOBAL_VARS_PLAIN])
                 SetItemData(node, id);
             break;
         case FILE_TYPE_DB:
@@ -260,7 +261,8 @@ void CWorkSpaceTreeCtrl::SyncTableItem(const tagFileProp& entry, QTreeWidgetItem
         IndexItem(added.Item());
 }
 
-QTreeWidgetItem* CWorkSpaceTreeCtrl::FindFileItemUnder(QTreeWidgetItem* parent, qint32 data, bool deep) const {
+QTreeWidgetItem* CWorkSpaceTreeCtrl::FindFileItemUnder(QTreeWidgetItem* parent, qint32 data,
+                                                       bool deep) const {
     if (!parent)
         return nullptr;
     for (int i = 0; i < parent->childCount(); ++i) {

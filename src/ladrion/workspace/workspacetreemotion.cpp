@@ -58,7 +58,9 @@ void CWorkSpaceTreeCtrl::RebuildGroupItems() {
         return;
     DeleteChildItems(node);
     for (const tagEtherCATAxisGroup& group : info->EtherCATSetting.arrGroups)
-        CTreeCursor(node, this).AddTail(u"Group%1"_qs.arg(group.wGroupId), IMG_GEAR, true).SetData(group.wGroupId);
+        CTreeCursor(node, this)
+            .AddTail(u"Group%1"_qs.arg(group.wGroupId), IMG_GEAR, true)
+            .SetData(group.wGroupId);
     node->setExpanded(true);
     m_nCopiedGroup = -1;
 }
@@ -74,7 +76,8 @@ void CWorkSpaceTreeCtrl::RebuildSlaveItems(bool forgetCopy) {
     for (int i = 0; i < setting.arrSlaves.size(); ++i) {
         const tagEtherCATSlave& slave = setting.arrSlaves[i];
         const int image = slave.nPresent ? IMG_RACK : IMG_RACK_OFF;
-        CTreeCursor added = CTreeCursor(node, this).AddTail(u"%1 - %2"_qs.arg(i).arg(slave.strName), image, false);
+        CTreeCursor added =
+            CTreeCursor(node, this).AddTail(u"%1 - %2"_qs.arg(i).arg(slave.strName), image, false);
         added.SetData(i);
         RebuildModuleItems(added.Item(), slave, false, image);
     }
@@ -83,8 +86,8 @@ void CWorkSpaceTreeCtrl::RebuildSlaveItems(bool forgetCopy) {
         m_nCopiedSlave = -1;
 }
 
-void CWorkSpaceTreeCtrl::RebuildModuleItems(QTreeWidgetItem* slaveItem, const tagEtherCATSlave& slave, bool expand,
-                                            int image) {
+void CWorkSpaceTreeCtrl::RebuildModuleItems(QTreeWidgetItem* slaveItem, const tagEtherCATSlave& slave,
+                                            bool expand, int image) {
     DeleteChildItems(slaveItem);
     if (!slave.bSlots)
         return;

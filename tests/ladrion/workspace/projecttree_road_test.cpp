@@ -100,7 +100,8 @@ TEST_F(ProjectTreeRoadTest, OpenedProjectShowsItsTreeAndUnitsOpenFromIt) {
     ASSERT_NE(tree->GetCategoryItem(Tree::ROOT), nullptr);
     EXPECT_EQ(tree->GetCategoryItem(Tree::ROOT)->text(0),
               u"Line("_qs + theApp.GetProjCenter()->GetModel() + u")"_qs);
-    EXPECT_EQ(frame->GetPane(frameid::kProjectTreePane)->windowTitle(), g_language.GetString(u"210518"_qs, 1));
+    EXPECT_EQ(frame->GetPane(frameid::kProjectTreePane)->windowTitle(),
+              g_language.GetString(u"210518"_qs, 1));
     QTreeWidgetItem* programs = tree->GetCategoryItem(Tree::PROGRAMS);
     QTreeWidgetItem* subItem = tree->FindFileItem(qint32(sub));
     QTreeWidgetItem* mainItem = tree->FindFileItem(1);

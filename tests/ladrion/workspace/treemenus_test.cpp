@@ -60,14 +60,16 @@ TEST_F(TreeMenuTest, RightClickSelectsTheItemAndShowsItsMenu) {
 
     QTreeWidgetItem* item = TreeCtrl()->FindFileItem(qint32(sub));
     const QRect rect = TreeCtrl()->visualItemRect(item);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(), TreeCtrl()->viewport()->mapToGlobal(rect.center()));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(),
+                            TreeCtrl()->viewport()->mapToGlobal(rect.center()));
     QCoreApplication::sendEvent(TreeCtrl()->viewport(), &click);
     EXPECT_EQ(TreeCtrl()->currentItem(), item);
     const QList<QMenu*> menus = TreeCtrl()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(menus.size(), 1);
     QMenu* shown = menus[0];
     EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(Commands(shown), (QStringList{u"32920"_qs, u"32923"_qs, u"32925"_qs, u"33086"_qs, u"33032"_qs, u"33031"_qs}));
+    EXPECT_EQ(Commands(shown),
+              (QStringList{u"32920"_qs, u"32923"_qs, u"32925"_qs, u"33086"_qs, u"33032"_qs, u"33031"_qs}));
     EXPECT_EQ(Action(shown, 32920)->text(), Text("200174"));
     shown->close();
 

@@ -20,9 +20,10 @@ using namespace treeid;
 using Tree = CWorkSpaceTreeCtrl;
 
 constexpr TreeDialog kAllDialogs[] = {
-    TreeDialog::CamEditor,    TreeDialog::PortSetting,   TreeDialog::CanopenSetting, TreeDialog::EthernetPort,
-    TreeDialog::ModbusLink,   TreeDialog::ModbusTcp,     TreeDialog::InitialValues,  TreeDialog::ElemMemory,
-    TreeDialog::StructEditor, TreeDialog::EtherCATModule, TreeDialog::RunGuide,      TreeDialog::RunPosGuide};
+    TreeDialog::CamEditor,      TreeDialog::PortSetting, TreeDialog::CanopenSetting,
+    TreeDialog::EthernetPort,   TreeDialog::ModbusLink,  TreeDialog::ModbusTcp,
+    TreeDialog::InitialValues,  TreeDialog::ElemMemory,  TreeDialog::StructEditor,
+    TreeDialog::EtherCATModule, TreeDialog::RunGuide,    TreeDialog::RunPosGuide};
 
 // Every tree dialog and settings sheet answered and recorded.
 class RecordingOpeners {
@@ -69,7 +70,9 @@ protected:
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
     }
     int OpenFrames() const { return int(GetDocManager().GetFrames().size()); }
-    CMDIDocBase* ActiveDocument() const { return qobject_cast<CMDIDocBase*>(GetDocManager().GetActiveDocument()); }
+    CMDIDocBase* ActiveDocument() const {
+        return qobject_cast<CMDIDocBase*>(GetDocManager().GetActiveDocument());
+    }
 
     RecordingOpeners openers;
 };
@@ -205,7 +208,8 @@ TEST_F(TreeOpenTest, RefusalsSayWhyOrDoNothing) {
     ASSERT_EQ(moduleItem->text(0), u"AI4_2"_qs);
     Info().EtherCATSetting.arrSlaves[0].adwSlotIdent = {0};
     TreeCtrl()->OpenItem(moduleItem);
-    QTreeWidgetItem* stray = CTreeCursor(Node(Tree::MONITOR), TreeCtrl()).AddTail(u"stray"_qs, 8, true).Item();
+    QTreeWidgetItem* stray =
+        CTreeCursor(Node(Tree::MONITOR), TreeCtrl()).AddTail(u"stray"_qs, 8, true).Item();
     Tree::SetItemData(stray, 4711);
     TreeCtrl()->OpenItem(stray);
     EXPECT_TRUE(openers.requests.empty());

@@ -20,10 +20,11 @@ using WorkspaceTreeTest = TreeFixture;
 
 // One row per test model: its capabilities and the nodes the tree then shows.
 TEST_F(WorkspaceTreeTest, CategoryNodesFollowTheModel) {
-    const QString vars = Text("211027"), programs = Text("210054"), fbs = Text("211051"), fcs = Text("211053"),
-                  lib = Text("1131"), db = Text("210055"), sb = Text("210050"), mods = Text("210835"),
-                  cams = Text("210836"), xref = Text("210051"), usage = Text("210369"), mon = Text("210052"),
-                  mem = Text("211026"), wiz = Text("210785"), comm = Text("210786"), plain = Text("210053");
+    const QString vars = Text("211027"), programs = Text("210054"), fbs = Text("211051"),
+                  fcs = Text("211053"), lib = Text("1131"), db = Text("210055"), sb = Text("210050"),
+                  mods = Text("210835"), cams = Text("210836"), xref = Text("210051"), usage = Text("210369"),
+                  mon = Text("210052"), mem = Text("211026"), wiz = Text("210785"), comm = Text("210786"),
+                  plain = Text("210053");
     const QString hw = Text("200256").section(u'(', 0, 0), traces = Text("200114").section(u'(', 0, 0);
     const QString motion = Text("210947"), groups = Text("210948");
     const struct {
@@ -39,8 +40,14 @@ TEST_F(WorkspaceTreeTest, CategoryNodesFollowTheModel) {
          {u"COM0"_qs, u"COM1"_qs},
          {Text("211032"), Text("211029"), Text("211030"), Text("211033"), Text("211031")}},
         {"no user variables, motion 4",
-         {{"MotionSupport", 4}, {"GraphicMonitor", 1}, {"ModListSupport", 1}, {"CamNumSupport", 2},
-          {"CamModelSuppert", 2}, {"SelfHasCom2", 1}, {"SupportCom3", 1}, {"EthernetSurport", 1}},
+         {{"MotionSupport", 4},
+          {"GraphicMonitor", 1},
+          {"ModListSupport", 1},
+          {"CamNumSupport", 2},
+          {"CamModelSuppert", 2},
+          {"SelfHasCom2", 1},
+          {"SupportCom3", 1},
+          {"EthernetSurport", 1}},
          {programs, plain, lib, db, sb, mods, cams, xref, usage, mon, mem, traces, wiz, hw, comm},
          {u"COM0"_qs, u"COM1"_qs, u"COM2"_qs, u"COM3"_qs, u"EtherNet"_qs, motion, groups},
          {}},
@@ -75,7 +82,10 @@ TEST_F(WorkspaceTreeTest, CategoryNodesFollowTheModel) {
 }
 
 TEST_F(WorkspaceTreeTest, SystemBlockPagesAndPortChildrenFollowFlags) {
-    UseModel({{"IntPriSupport", 1}, {"MDIConfigSupport", 1}, {"CanOnMain", 1}, {"EthernetSurport", 1},
+    UseModel({{"IntPriSupport", 1},
+              {"MDIConfigSupport", 1},
+              {"CanOnMain", 1},
+              {"EthernetSurport", 1},
               {"SelfHasCom2", 1}});
     Info().PortSetting.port0.link.byEnable = 1; // COM0's protocol value is not 1: no child
     Info().PortSetting.port1.link.byEnable = 1;
@@ -157,7 +167,8 @@ TEST_F(WorkspaceTreeTest, CamsAxesGroupsSlavesAndModulesAreLabelledAsTheirRecord
         EXPECT_EQ(Tree::GetItemImage(item), IMG_RACK_OFF);
         EXPECT_EQ(tree->ItemTextColour(item), QColor(128, 128, 128));
     }
-    EXPECT_EQ(tree->ItemTextColour(Node(Tree::MOTION)->child(1)), QColor(128, 128, 128)) << "its slave is off";
+    EXPECT_EQ(tree->ItemTextColour(Node(Tree::MOTION)->child(1)), QColor(128, 128, 128))
+        << "its slave is off";
     EXPECT_EQ(tree->ItemTextColour(Node(Tree::MOTION)->child(0)), QColor(Qt::black));
     EXPECT_EQ(tree->ItemTextColour(Node(Tree::ETHERCAT)->child(0)), QColor(Qt::black));
 
@@ -286,7 +297,9 @@ TEST_F(WorkspaceTreeTest, NothingHappensWithoutAProject) {
 
 TEST_F(WorkspaceTreeTest, WizardNodeListsTheGuidesFound) {
     UseModel({});
-    const GuideLister previous = SetGuideLister([](const QString&) { return QStringList{u"PID"_qs, u"HSC"_qs}; });
+    const GuideLister previous = SetGuideLister([](const QString&) {
+        return QStringList{u"PID"_qs, u"HSC"_qs};
+    });
     Rebuild();
     SetGuideLister(previous);
     EXPECT_EQ(Labels(Node(Tree::WIZARDS)), (QStringList{u"PID"_qs, u"HSC"_qs}));

@@ -19,11 +19,13 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width() + m_combo->MeasureItem().width(),
                 m_combo->ItemHeight()};
     }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         const bool enabled = option.state & QStyle::State_Enabled;
         if (enabled) {
-            painter->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+            painter->fillRect(option.rect,
+                              option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
             painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         }
         m_combo->DrawItem(painter, option.rect, index.row());
@@ -68,12 +70,14 @@ void CBitmapCombo::DrawItem(QPainter* painter, const QRect& rect, int index) con
     const QSize size = picture->GetSize();
     if (text.isEmpty()) {
         picture->DrawTransparent(painter, rect.left() + (rect.width() - size.width()) / 2,
-                                 rect.top() + (rect.height() - size.height()) / 2, QColor::fromRgb(kTransparent));
+                                 rect.top() + (rect.height() - size.height()) / 2,
+                                 QColor::fromRgb(kTransparent));
         return;
     }
     picture->DrawTransparent(painter, rect.left() + 2, rect.top() + (rect.height() - m_nMaxHeight) / 2,
                              QColor::fromRgb(kTransparent));
-    const QRect textRect(rect.left() + m_nMaxWidth + 4, rect.top(), rect.width() - m_nMaxWidth - 4, rect.height());
+    const QRect textRect(rect.left() + m_nMaxWidth + 4, rect.top(), rect.width() - m_nMaxWidth - 4,
+                         rect.height());
     painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
 }
 
@@ -83,7 +87,8 @@ void CBitmapCombo::paintEvent(QPaintEvent* event) {
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     painter.fillRect(field, palette().color(isEnabled() ? QPalette::Base : QPalette::Window));
     painter.setPen(palette().color(QPalette::Text));
     const int index = currentIndex();

@@ -31,8 +31,9 @@ QString CTipListCtrl::TipTextAt(const QPoint& point) const {
         return {};
     const bool hasImage = !index.data(Qt::DecorationRole).isNull();
     const int imageWidth = hasImage ? iconSize().width() : 0;
-    return IsClipped(fontMetrics().horizontalAdvance(text), columnWidth(index.column()), imageWidth) ? text
-                                                                                                      : QString();
+    return IsClipped(fontMetrics().horizontalAdvance(text), columnWidth(index.column()), imageWidth)
+               ? text
+               : QString();
 }
 
 bool CTipListCtrl::viewportEvent(QEvent* event) {
@@ -44,9 +45,10 @@ bool CTipListCtrl::viewportEvent(QEvent* event) {
             if (tip.isEmpty())
                 QToolTip::hideText();
             else
-                QToolTip::showText(viewport()->mapToGlobal(point),
-                                   u"<p style='max-width:%1px'>%2</p>"_qs.arg(kMaxTipWidth).arg(tip.toHtmlEscaped()),
-                                   viewport());
+                QToolTip::showText(
+                    viewport()->mapToGlobal(point),
+                    u"<p style='max-width:%1px'>%2</p>"_qs.arg(kMaxTipWidth).arg(tip.toHtmlEscaped()),
+                    viewport());
         }
     } else if (m_bTips && event->type() == QEvent::ToolTip) {
         return true; // the mouse moves show the tips

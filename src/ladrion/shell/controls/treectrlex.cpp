@@ -57,8 +57,8 @@ CTreeCtrlEx::CTreeCtrlEx(QWidget* parent) : QTreeWidget(parent) {
 void CTreeCtrlEx::FollowScroll(Qt::Orientation orientation, int value) {
     if (!m_pCompanion || m_bInWheel)
         return;
-    QScrollBar* bar = orientation == Qt::Vertical ? m_pCompanion->verticalScrollBar()
-                                                  : m_pCompanion->horizontalScrollBar();
+    QScrollBar* bar =
+        orientation == Qt::Vertical ? m_pCompanion->verticalScrollBar() : m_pCompanion->horizontalScrollBar();
     if (bar->value() != value)
         bar->setValue(value);
 }

@@ -65,7 +65,8 @@ public:
 
     CTreeCursor GetRootItemRef() { return {topLevelItem(0), this}; }
     // Inserts below parent (null: top level) after the given item (null: first); image -1 sets none.
-    CTreeCursor InsertItemRef(const QString& text, int image, QTreeWidgetItem* parent, QTreeWidgetItem* after);
+    CTreeCursor InsertItemRef(const QString& text, int image, QTreeWidgetItem* parent,
+                              QTreeWidgetItem* after);
     // Depth first among start, its following siblings and all their descendants: the first item whose
     // data equals value; null when none.
     QTreeWidgetItem* FindItemByData(QTreeWidgetItem* start, qint32 value) const;
@@ -73,7 +74,9 @@ public:
     CTreeCursor GetNextItemRef(QTreeWidgetItem* item, TreeRelation relation);
     CTreeCursor GetParentItemRef(QTreeWidgetItem* item) { return GetNextItemRef(item, TreeRelation::Parent); }
     CTreeCursor GetFirstVisibleRef() { return GetNextItemRef(nullptr, TreeRelation::FirstVisible); }
-    CTreeCursor GetNextVisibleRef(QTreeWidgetItem* item) { return GetNextItemRef(item, TreeRelation::NextVisible); }
+    CTreeCursor GetNextVisibleRef(QTreeWidgetItem* item) {
+        return GetNextItemRef(item, TreeRelation::NextVisible);
+    }
     CTreeCursor GetPrevVisibleRef(QTreeWidgetItem* item) {
         return GetNextItemRef(item, TreeRelation::PreviousVisible);
     }
