@@ -308,67 +308,52 @@ std::unique_ptr<QMenu> CWorkSpaceTreeCtrl::CreateContextMenu(QTreeWidgetItem* it
     const int above = CategoryOf(parent);
     const qint32 data = GetItemData(item);
     const bool newCams = hub->IsCamModelSupportNew() != 0;
-    const auto isAny = [](int category, std::initializer_list<int> set) {
+    const int grand = parent ? CategoryOf(parent->parent()) : -1;
+    const bool inRoot2 = data < kNoteBase && RootKind(data) == 2;
+    const bool inRoot34 = data < kNoteBase && (RootKind(data) == 3 || RootKind(data) == 4);
+    const auto is = [](int category, std::initializer_list<int> set) {
         return std::find(set.begin(), set.end(), category) != set.end();
     };
-    int resource = 0;
-    if (self == ROOT)
-        resource = 346;
-    else if (self == ELEM_MEMORY || self == TRACES)
-        resource = 592;
-    else if (self == PROGRAMS || (data < kNoteBase && RootKind(data) == 2))
-        resource = 347;
-    else if (self == FB_ROOT || self == FC_ROOT ||
-             (data < kNoteBase && (RootKind(data) == 3 || RootKind(data) == 4)))
-        resource = 596;
-    else if (isAny(self, {COM0, COM1, COM2, COM3, CAN, ETHERNET}) ||
-             isAny(above, {COM0, COM1, COM2, COM3, CAN, ETHERNET}))
-        resource = 483;
-    else if (isAny(self,
-                   {GLOBAL_VARS, GLOBAL_VARS_PLAIN, DATA_BLOCK, CROSS_REF, ELEM_USAGE, FB_VARS, SYS_VARS}))
-        resource = 349;
-    else if (self == CAMS)
-        resource = newCams ? 521 : 349;
-    else if (self == MONITOR)
-        resource = 375;
-    else if (self == VARIABLES)
-        resource = 597;
-    else if (isAny(self, {SYS_BLOCK, WIZARDS, COMMUNICATION, HARDWARE}))
+    const auto isTable = [&] {
+        const tagFileProp* entry = data > 0 && data < kProgramsRoot ? EntryOf(data) : nullptr;
+        return entry && (entry->dwType == FILE_TYPE_MONITOR || entry->dwType == FILE_TYPE_TRACE ||
+                         entry->dwType == FILE_TYPE_ELEM_MEMORY);
+    };
+    constexpr int kNoMenu = 0;
+    // The first matching row decides.
+    const std::pair<bool, int> choices[] = {
+        {self == ROOT, 346},
+        {self == ELEM_MEMORY || self == TRACES, 592},
+        {self == PROGRAMS || inRoot2, 347},
+        {self == FB_ROOT || self == FC_ROOT || inRoot34, 596},
+        {is(self, {COM0, COM1, COM2, COM3, CAN, ETHERNET}) ||
+             is(above, {COM0, COM1, COM2, COM3, CAN, ETHERNET}),
+         483},
+        {is(self, {GLOBAL_VARS, GLOBAL_VARS_PLAIN, DATA_BLOCK, CROSS_REF, ELEM_USAGE, FB_VARS, SYS_VARS}),
+         349},
+        {self == CAMS, newCams ? 521 : 349},
+        {self == MONITOR, 375},
+        {self == VARIABLES, 597},
+        {is(self, {SYS_BLOCK, WIZARDS, COMMUNICATION, HARDWARE}), kNoMenu},
+        {grand == ETHERCAT, kNoMenu},
+        {is(above, {SYS_BLOCK, WIZARDS, COMMUNICATION}), 349},
+        {above == CAMS, 472},
+        {self == ETHERCAT || self == MODULE_LIST, 484},
+        {above == ETHERCAT, 487},
+        {self == MOTION, 488},
+        {above == MOTION, 489},
+        {self == AXIS_GROUPS, 490},
+        {above == AXIS_GROUPS, 491},
+        {self == STRUCTURES, 593},
+        {above == STRUCTURES || above == VAR_FILES, 594},
+        {self == VAR_FILES, 595},
+        {self == LIBRARY, 348},
+    };
+    const auto chosen =
+        std::find_if(std::begin(choices), std::end(choices), [](const auto& row) { return row.first; });
+    const int resource = chosen != std::end(choices) ? chosen->second : isTable() ? 376 : 348;
+    if (resource == kNoMenu)
         return {};
-    else if (parent && CategoryOf(parent->parent()) == ETHERCAT)
-        return {};
-    else if (isAny(above, {SYS_BLOCK, WIZARDS, COMMUNICATION}))
-        resource = 349;
-    else if (above == CAMS)
-        resource = 472;
-    else if (self == ETHERCAT || self == MODULE_LIST)
-        resource = 484;
-    else if (above == ETHERCAT)
-        resource = 487;
-    else if (self == MOTION)
-        resource = 488;
-    else if (above == MOTION)
-        resource = 489;
-    else if (self == AXIS_GROUPS)
-        resource = 490;
-    else if (above == AXIS_GROUPS)
-        resource = 491;
-    else if (self == STRUCTURES)
-        resource = 593;
-    else if (above == STRUCTURES || above == VAR_FILES)
-        resource = 594;
-    else if (self == VAR_FILES)
-        resource = 595;
-    else if (self == LIBRARY)
-        resource = 348;
-    else {
-        tagFileProp entry;
-        const bool table = data > 0 && data < kProgramsRoot &&
-                           theApp.GetFileProp(std::uint32_t(data), entry) &&
-                           (entry.dwType == FILE_TYPE_MONITOR || entry.dwType == FILE_TYPE_TRACE ||
-                            entry.dwType == FILE_TYPE_ELEM_MEMORY);
-        resource = table ? 376 : 348;
-    }
 
     std::unique_ptr<QMenu> loaded = LoadMenu(resource);
     if (self == MODULE_LIST) {
