@@ -257,4 +257,36 @@ TEST_F(TreeOpenTest, SettingsNodesReachTheirDialogs) {
     EXPECT_EQ(TreeCtrl()->currentItem(), Node(Tree::CAN));
 }
 
+TEST_F(TreeOpenTest, ModuleSlotOpensTheDialogOfItsClass) {
+    UseModel({{"MotionSupport", 8}});
+    const struct {
+        const char* moduleClass;
+        quint32 configurable;
+        bool opens;
+    } cases[] = {{"8", 1, true}, {"35", 1, true}, {"99", 1, false}, {"8", 0, false}};
+    for (const auto& c : cases) {
+        tagEtherCATSlave slave;
+        slave.bSlots = 1;
+        tagEtherCATModule module;
+        module.dwIdent = 7;
+        module.strName = u"AD4"_qs;
+        module.strClass = QString::fromLatin1(c.moduleClass);
+        module.dwValue2 = c.configurable;
+        slave.lstModules.arrModules = {module};
+        slave.adwSlotIdent = {7};
+        Info().EtherCATSetting.arrSlaves = {slave};
+        bar->ClearTree();
+        Rebuild();
+        hub->SetModifyFlag(0);
+        openers.requests.clear();
+        TreeCtrl()->OpenItem(Node(Tree::ETHERCAT)->child(0)->child(0));
+        ASSERT_EQ(openers.requests.size(), c.opens ? 1u : 0u) << c.moduleClass << " " << c.configurable;
+        if (c.opens) {
+            EXPECT_EQ(openers.requests[0].kind, TreeDialog::EtherCATModule);
+            EXPECT_EQ(openers.requests[0].index, QString::fromLatin1(c.moduleClass).toInt());
+            EXPECT_TRUE(hub->IsModified()) << "confirmed: the project is modified";
+        }
+    }
+}
+
 } // namespace
