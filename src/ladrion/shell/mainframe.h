@@ -13,6 +13,7 @@
 #include "platform/widgets/cmdtarget.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -37,6 +38,13 @@ class IDcPaneDocument {
 public:
     virtual ~IDcPaneDocument() = default;
     virtual void RefreshDcPane() = 0;
+};
+
+// A document whose editor draws with the styles of the style table (the ST editor).
+class IStyledTextDocument {
+public:
+    virtual ~IStyledTextDocument() = default;
+    virtual void ApplyEditorSettings() = 0;
 };
 
 class CMainFrame : public QMainWindow, public CCmdTarget {
@@ -148,11 +156,50 @@ public:
     bool AllDocumentsSaved();
     // Every open document with a distributed-clock pane re-initialises it (the motion master changed).
     void RefreshAllDcPanes();
+
+    // Services by project file id. The first child frame whose document has the id, or null.
+    class CChildFrame* FindFileFrame(int fileId) const;
+    class CMDIDocBase* FindFileDocument(int fileId) const;
+    class CLVTList* FindFileLVTList(int fileId) const;
+    // Saves the file's document when it is modified; true when no window shows the file.
+    bool SaveFileIfOpen(int fileId);
+    // The file's document takes its title from its entry, its path from the given one (when not empty)
+    // and rebuilds its caption.
+    void SetFileTitle(int fileId, const QString& path);
+    // Closes the file's window without a save question.
+    void CloseFileWindow(int fileId);
+    // After an entry moved from position "from" to "to" of an ordered group of ids, the open documents
+    // follow: from becomes to, the ids between shift by one towards from.
+    void RenumberFileIds(int from, int to);
+    // The file names of the open program units (IL, LD, SFC, ST), the active one first; only it with
+    // activeOnly.
+    QStringList CollectOpenProgramNames(bool activeOnly) const;
+    // Every open ladder document marks all its elements changed.
+    void MarkAllChangedInLD(bool rebuild);
+    // After the project moved: every document outside the project's folder takes its entry's path again.
+    void RepathDocuments();
+    // Every open ST editor applies the editor settings of the style table again.
+    void ApplyEditorSettings();
     // Which documents close before the others (the document layer installs it).
     using CloseFirstQuery = std::function<bool(class CDocument* document)>;
     void SetCloseFirstQuery(CloseFirstQuery query) { m_closeFirstQuery = std::move(query); }
     // Shows the find and replace sheet over the active view, at its stored place the first time.
     void ShowFindReplace();
+    // The window commands that run dialogs (mainframedialogs.cpp). Options: the dialog, then the restart
+    // question after a change of language, the ladder grid after a change of cell width.
+    void OnOptions();
+    // Changes the project's controller model through the project dialog; false when nothing changed.
+    bool ChangeHardware();
+    // Save the project, then the import or export dialog (mode 0 all units; the project tree passes
+    // 1 programs, 2 function blocks, 3 functions, 4 library). False when saving failed or it was cancelled.
+    bool ImportPrograms(int mode);
+    bool ExportPrograms(int mode);
+
+    // Starts a tool program (or opens a folder) of the Tools menu; replaceable for tests, which also give
+    // the folder the tools are looked for in (empty: the program's folder).
+    using ToolStarter = std::function<void(const QString& path, const QStringList& arguments)>;
+    static ToolStarter SetToolStarter(ToolStarter starter, const QString& folder = {});
+
     // Opens the file manager with the file selected; replaceable for tests.
     using FileManagerOpener = std::function<void(const QString& path)>;
     static FileManagerOpener SetFileManagerOpener(FileManagerOpener opener);
@@ -175,8 +222,11 @@ private:
     // Commands (mainframecommands.cpp).
     void RegisterCommands();
     void RegisterDocumentCommands();
+    void RegisterDialogCommands();
+    void RegisterToolCommands();
+    bool RunProgramsDialog(const QString& key, int mode);
     void AddCommand(int id, std::function<void()> run, std::function<bool()> enabled = {},
-                    std::function<bool()> checked = {});
+                    std::function<bool()> checked = {}, std::function<bool()> visible = {});
     void BindMenu(QMenu* menu);
     void ShowTabMenu(const QPoint& globalPos, bool dropped);
     void ShowInFileManager();

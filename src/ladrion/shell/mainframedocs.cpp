@@ -2,17 +2,23 @@
 
 #include "ladrion/shell/mainframedocs.h"
 
+#include "ladrion/shell/childframe.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tabgroups.h"
+#include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/resourcecenter.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/document.h"
 #include "platform/widgets/mdichildframe.h"
 #include "platform/widgets/view.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QWidget>
 
@@ -80,6 +86,117 @@ void CMainFrame::RefreshAllDcPanes() {
     }
 }
 
+CChildFrame* CMainFrame::FindFileFrame(int fileId) const {
+    return ::FindFileFrame(fileId);
+}
+
+CMDIDocBase* CMainFrame::FindFileDocument(int fileId) const {
+    CChildFrame* frame = FindFileFrame(fileId);
+    return frame ? frame->GetDocument() : nullptr;
+}
+
+CLVTList* CMainFrame::FindFileLVTList(int fileId) const {
+    CChildFrame* frame = FindFileFrame(fileId);
+    return frame ? frame->GetLVTList() : nullptr;
+}
+
+bool CMainFrame::SaveFileIfOpen(int fileId) {
+    CChildFrame* frame = FindFileFrame(fileId);
+    return !frame || frame->SaveIfModified();
+}
+
+void CMainFrame::SetFileTitle(int fileId, const QString& path) {
+    CMDIDocBase* document = FindFileDocument(fileId);
+    if (!document)
+        return;
+    document->SetTitle(document->GetDisplayName());
+    if (!path.isEmpty())
+        document->SetPathName(path);
+    document->UpdateTitle();
+}
+
+void CMainFrame::CloseFileWindow(int fileId) {
+    if (CChildFrame* frame = FindFileFrame(fileId))
+        frame->DestroyFrame();
+}
+
+void CMainFrame::RenumberFileIds(int from, int to) {
+    if (from == to)
+        return;
+    // Every document is looked at once, by its id before the move.
+    for (CMDIChildFrame* frame : GetMDIChildFrames()) {
+        auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument());
+        if (!document)
+            continue;
+        const int id = document->GetFileId();
+        int renumbered = id;
+        if (id == from)
+            renumbered = to;
+        else if (to < from && id >= to && id < from)
+            renumbered = id + 1;
+        else if (to > from && id > from && id <= to)
+            renumbered = id - 1;
+        if (renumbered == id)
+            continue;
+        document->SetFileId(renumbered);
+        document->UpdateTitle();
+    }
+}
+
+QStringList CMainFrame::CollectOpenProgramNames(bool activeOnly) const {
+    QList<CMDIChildFrame*> frames = GetMDIChildFrames();
+    CMDIChildFrame* active = GetDocManager().GetActiveFrame();
+    if (frames.removeOne(active))
+        frames.prepend(active);
+    QStringList names;
+    for (CMDIChildFrame* frame : frames) {
+        auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument());
+        tagFileProp entry;
+        if (document && document->GetFileId() >= 0 &&
+            theApp.GetFileProp(std::uint32_t(document->GetFileId()), entry)) {
+            const std::uint32_t type = entry.dwType;
+            if (type == FILE_TYPE_IL || type == FILE_TYPE_LD || type == FILE_TYPE_SFC || type == FILE_TYPE_ST)
+                names << entry.strName;
+        }
+        if (activeOnly)
+            break;
+    }
+    return names;
+}
+
+void CMainFrame::MarkAllChangedInLD(bool rebuild) {
+    for (CMDIChildFrame* frame : GetMDIChildFrames()) {
+        auto* child = qobject_cast<CChildFrame*>(frame);
+        if (child && child->GetDocumentKind() == kLadderDocumentKind)
+            child->GetDocument()->MarkAllChanged(rebuild);
+    }
+}
+
+void CMainFrame::RepathDocuments() {
+    const QString projectFolder = QFileInfo(theApp.GetProjectFilePath()).absolutePath();
+    for (CMDIChildFrame* frame : GetMDIChildFrames()) {
+        auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument());
+        if (!document || document->GetFileId() < 0 || document->GetPathName().isEmpty())
+            continue;
+        // A unit's file lies two levels below the project's folder (<project>/POUS/<file>).
+        QDir folder = QFileInfo(document->GetPathName()).absoluteDir();
+        folder.cdUp();
+        if (QDir::cleanPath(folder.absolutePath()) == QDir::cleanPath(projectFolder))
+            continue;
+        QString path;
+        if (theApp.GetFileDataPathById(std::uint32_t(document->GetFileId()), path))
+            document->SetPathName(path);
+    }
+}
+
+void CMainFrame::ApplyEditorSettings() {
+    const CWaitCursor wait;
+    for (CMDIChildFrame* frame : GetMDIChildFrames()) {
+        if (auto* document = dynamic_cast<IStyledTextDocument*>(frame->GetActiveDocument()))
+            document->ApplyEditorSettings();
+    }
+}
+
 void CMainFrame::ShowFindReplace() {
     CMDIChildFrame* active = GetDocManager().GetActiveFrame();
     if (!m_pFindReplaceDlg || !active || !active->GetActiveView())
@@ -102,6 +219,9 @@ void CMainFrame::ShowFindReplace() {
 
 void CMainFrame::RegisterDocumentCommands() {
     using namespace frameid;
+    ProjectHooks& hooks = theApp.GetProjectHooks();
+    hooks.saveAllDocuments = [this] { return AllDocumentsSaved(); };
+    hooks.repathDocuments = [this] { RepathDocuments(); };
     const auto anyFrame = [this] { return !GetMDIChildFrames().isEmpty(); };
     AddCommand(
         kCloseAllWindows, [this] { CloseDocumentWindows(false); }, anyFrame);
