@@ -34,15 +34,27 @@ template <typename T> T* Named(T* widget, int id) {
     return widget;
 }
 
-QGroupBox* Group(QWidget* parent, int id, const char* key) {
-    return Named(new QGroupBox(Text(key), parent), id);
+// A titled group below the others in the dialog's column; its grid.
+QGridLayout* AddGroup(QVBoxLayout* column, QWidget* parent, int id, const char* key) {
+    auto* group = Named(new QGroupBox(Text(key), parent), id);
+    column->addWidget(group);
+    return new QGridLayout(group);
 }
 
 // A label and its control in the next row of the group's grid.
-void AddRow(QGridLayout* grid, QWidget* parent, int labelId, const char* key, QWidget* control) {
+template <typename T> T* AddRow(QGridLayout* grid, int labelId, const char* key, T* control) {
+    QWidget* group = grid->parentWidget();
     const int row = grid->rowCount();
-    grid->addWidget(Named(new QLabel(Text(key), parent), labelId), row, 0);
+    grid->addWidget(Named(new QLabel(Text(key), group), labelId), row, 0);
+    control->setParent(group);
     grid->addWidget(control, row, 1);
+    return control;
+}
+
+QCheckBox* AddCheck(QGridLayout* grid, int id, const char* key) {
+    auto* box = Named(new QCheckBox(Text(key), grid->parentWidget()), id);
+    grid->addWidget(box, grid->rowCount(), 0, 1, 2);
+    return box;
 }
 
 void SetSetting(const QString& key, int value) {
@@ -74,19 +86,13 @@ COptionDlg::COptionDlg(QWidget* parent) : QDialog(parent) {
 void COptionDlg::BuildControls() {
     auto* layout = new QVBoxLayout(this);
 
-    QGroupBox* project = Group(this, 2158, "211410");
-    auto* projectGrid = new QGridLayout(project);
-    m_pEditor = Named(new QComboBox(project), 1045);
-    AddRow(projectGrid, project, 2388, "219", m_pEditor);
-    m_pModel = Named(new QComboBox(project), 1067);
-    AddRow(projectGrid, project, 2389, "621", m_pModel);
-    layout->addWidget(project);
+    QGridLayout* project = AddGroup(layout, this, 2158, "211410");
+    m_pEditor = AddRow(project, 2388, "219", Named(new QComboBox, 1045));
+    m_pModel = AddRow(project, 2389, "621", Named(new QComboBox, 1067));
 
-    QGroupBox* ladder = Group(this, 2159, "617");
-    auto* ladderGrid = new QGridLayout(ladder);
-    m_pAlign = Named(new QComboBox(ladder), 1068);
-    AddRow(ladderGrid, ladder, 2390, "622", m_pAlign);
-    auto* column = new QWidget(ladder);
+    QGridLayout* ladder = AddGroup(layout, this, 2159, "617");
+    m_pAlign = AddRow(ladder, 2390, "622", Named(new QComboBox, 1068));
+    auto* column = AddRow(ladder, 2391, "623", new QWidget);
     auto* columnRow = new QHBoxLayout(column);
     columnRow->setContentsMargins(0, 0, 0, 0);
     m_pColumn = Named(new QLineEdit(column), 1052);
@@ -95,43 +101,23 @@ void COptionDlg::BuildControls() {
     m_pColumnSpin->setRange(1, 32);
     columnRow->addWidget(m_pColumn);
     columnRow->addWidget(m_pColumnSpin);
-    AddRow(ladderGrid, ladder, 2391, "623", column);
-    m_pParamCols = Named(new QComboBox(ladder), 2009);
-    AddRow(ladderGrid, ladder, 2392, "624", m_pParamCols);
-    m_pClickParam = Named(new QCheckBox(Text("625"), ladder), 2135);
-    ladderGrid->addWidget(m_pClickParam, ladderGrid->rowCount(), 0, 1, 2);
-    m_pWideCells = Named(new QCheckBox(Text("211454"), ladder), 2190);
-    ladderGrid->addWidget(m_pWideCells, ladderGrid->rowCount(), 0, 1, 2);
-    layout->addWidget(ladder);
+    m_pParamCols = AddRow(ladder, 2392, "624", Named(new QComboBox, 2009));
+    m_pClickParam = AddCheck(ladder, 2135, "625");
+    m_pWideCells = AddCheck(ladder, 2190, "211454");
 
-    QGroupBox* compile = Group(this, 2160, "618");
-    auto* compileBox = new QVBoxLayout(compile);
-    m_pCompileAllFb = Named(new QCheckBox(Text("626"), compile), 2134);
-    compileBox->addWidget(m_pCompileAllFb);
-    layout->addWidget(compile);
+    m_pCompileAllFb = AddCheck(AddGroup(layout, this, 2160, "618"), 2134, "626");
 
-    QGroupBox* display = Group(this, 2161, "619");
-    auto* displayGrid = new QGridLayout(display);
-    m_pFloatDigits = Named(new QComboBox(display), 2010);
-    AddRow(displayGrid, display, 2393, "627", m_pFloatDigits);
-    m_pDisplayType = Named(new QComboBox(display), 2011);
-    AddRow(displayGrid, display, 2394, "628", m_pDisplayType);
-    m_pVarTableFold = Named(new QCheckBox(Text("1142"), display), 2189);
-    displayGrid->addWidget(m_pVarTableFold, displayGrid->rowCount(), 0, 1, 2);
-    layout->addWidget(display);
+    QGridLayout* display = AddGroup(layout, this, 2161, "619");
+    m_pFloatDigits = AddRow(display, 2393, "627", Named(new QComboBox, 2010));
+    m_pDisplayType = AddRow(display, 2394, "628", Named(new QComboBox, 2011));
+    m_pVarTableFold = AddCheck(display, 2189, "1142");
 
-    QGroupBox* ethercat = Group(this, 2163, "1057");
-    auto* ethercatBox = new QVBoxLayout(ethercat);
-    m_pCreateAxis = Named(new QCheckBox(Text("1058"), ethercat), 2188);
-    ethercatBox->addWidget(m_pCreateAxis);
-    layout->addWidget(ethercat);
+    m_pCreateAxis = AddCheck(AddGroup(layout, this, 2163, "1057"), 2188, "1058");
 
-    QGroupBox* language = Group(this, 2162, "620");
-    auto* languageBox = new QVBoxLayout(language);
-    m_pLanguage = Named(new QComboBox(language), 1391);
-    languageBox->addWidget(m_pLanguage);
-    languageBox->addWidget(Named(new QLabel(Text("629"), language), 2395));
-    layout->addWidget(language);
+    QGridLayout* language = AddGroup(layout, this, 2162, "620");
+    m_pLanguage = Named(new QComboBox(language->parentWidget()), 1391);
+    language->addWidget(m_pLanguage, 0, 0);
+    language->addWidget(Named(new QLabel(Text("629"), language->parentWidget()), 2395), 1, 0);
 
     auto* buttons = new QDialogButtonBox(this);
     Named(buttons->addButton(Text("62"), QDialogButtonBox::AcceptRole), 1);

@@ -12,7 +12,6 @@ class QLineEdit;
 class QSpinBox;
 
 class COptionDlg : public QDialog {
-    Q_OBJECT
 public:
     explicit COptionDlg(QWidget* parent = nullptr);
 
