@@ -47,6 +47,19 @@ public:
     virtual void ApplyEditorSettings() = 0;
 };
 
+// What the frame asks of the editors' find and replace sheet (installed by the subsystem that builds it).
+class IFindReplaceSheet {
+public:
+    virtual ~IFindReplaceSheet() = default;
+    // Replacing is offered only while the active document may be edited.
+    virtual void AllowReplace(bool allow) = 0;
+    // 1: the program text of an editor; 0: any other document.
+    virtual void SetTargetKind(int kind) = 0;
+    // 0 find, 1 replace, 3 go to.
+    virtual void ShowPage(int page) = 0;
+    virtual void SetFindText(const QString& text) = 0;
+};
+
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
@@ -140,7 +153,10 @@ public:
     void OnUsbRemoved();
 
     // The find and replace sheet of the editors (installed by the subsystem that builds it); null: none.
-    void SetFindReplaceDlg(QWidget* sheet) { m_pFindReplaceDlg = sheet; }
+    void SetFindReplaceDlg(QWidget* sheet) {
+        m_pFindReplaceDlg = sheet;
+        m_bFindSheetPlaced = false;
+    }
     QWidget* GetFindReplaceDlg() const { return m_pFindReplaceDlg; }
     // Where find and replace requests go: the active view; installed by the document layer.
     using ViewRequestSink = std::function<bool(quintptr wParam, qintptr lParam)>;
@@ -183,8 +199,11 @@ public:
     // Which documents close before the others (the document layer installs it).
     using CloseFirstQuery = std::function<bool(class CDocument* document)>;
     void SetCloseFirstQuery(CloseFirstQuery query) { m_closeFirstQuery = std::move(query); }
-    // Shows the find and replace sheet over the active view, at its stored place the first time.
-    void ShowFindReplace();
+    // Shows the find and replace sheet over the active view, at its stored place the first time, on the
+    // page, with the text to find when one is given.
+    void ShowFindReplace(int page, const QString& text);
+    // An active child shows a variable table or a unit that is not protected.
+    bool IsActiveFileUnlocked() const;
     // The window commands that run dialogs (mainframedialogs.cpp). Options: the dialog, then the restart
     // question after a change of language, the ladder grid after a change of cell width.
     void OnOptions();
@@ -246,6 +265,7 @@ private:
     QTimer* m_pUsbTimer = nullptr;
     int m_nUsbCount = -1;
     QWidget* m_pFindReplaceDlg = nullptr;
+    bool m_bFindSheetPlaced = false;
     ViewRequestSink m_findReplaceSink;
     ActiveKindQuery m_activeKindQuery;
     DocumentSettingSink m_documentSettingSink;

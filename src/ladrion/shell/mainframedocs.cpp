@@ -197,11 +197,25 @@ void CMainFrame::ApplyEditorSettings() {
     }
 }
 
-void CMainFrame::ShowFindReplace() {
+bool CMainFrame::IsActiveFileUnlocked() const {
+    const auto* active = qobject_cast<CChildFrame*>(GetDocManager().GetActiveFrame());
+    if (!active)
+        return false;
+    const int fileId = active->GetFileId();
+    if (fileId == int(CTamberlinApp::kFbVarTableId) || fileId == int(CTamberlinApp::kSysVarTableId))
+        return true;
+    tagFileProp entry;
+    return fileId >= 0 && theApp.GetFileProp(std::uint32_t(fileId), entry) &&
+           entry.dwProtect == FILE_PROTECT_NONE;
+}
+
+void CMainFrame::ShowFindReplace(int page, const QString& text) {
     CMDIChildFrame* active = GetDocManager().GetActiveFrame();
-    if (!m_pFindReplaceDlg || !active || !active->GetActiveView())
+    auto* sheet = dynamic_cast<IFindReplaceSheet*>(m_pFindReplaceDlg);
+    if (!sheet || !active || !active->GetActiveView())
         return;
-    if (!m_pFindReplaceDlg->isVisible()) {
+    if (!m_bFindSheetPlaced) {
+        m_bFindSheetPlaced = true;
         long x = kUnplacedSheet;
         long y = kUnplacedSheet;
         CResourceCenter::GetData(u"FindDlgPos_X"_qs, x);
@@ -211,8 +225,16 @@ void CMainFrame::ShowFindReplace() {
         if (screen &&
             FindSheetPosition(x, y, m_pFindReplaceDlg->frameSize(), screen->availableGeometry(), position))
             m_pFindReplaceDlg->move(position);
-        m_pFindReplaceDlg->show();
     }
+    m_pFindReplaceDlg->show();
+    const auto* document = qobject_cast<CMDIDocBase*>(active->GetActiveDocument());
+    sheet->AllowReplace(!document || !document->IsEditLocked());
+    const int kind = GetActiveDocumentKind();
+    const bool programText = kind == 0 || kind == 1 || kind == 2 || kind == 11 || kind == 18;
+    sheet->SetTargetKind(programText ? 1 : 0);
+    sheet->ShowPage(page);
+    if (!text.isEmpty())
+        sheet->SetFindText(text);
     m_pFindReplaceDlg->raise();
     m_pFindReplaceDlg->activateWindow();
 }
@@ -230,4 +252,10 @@ void CMainFrame::RegisterDocumentCommands() {
         [this] { return GetMDIChildFrames().size() > 1; });
     AddCommand(
         kSaveAllDocuments, [this] { AllDocumentsSaved(); }, anyFrame);
+    // The find commands are offered once the sheet is there.
+    for (const auto& [id, page] : {std::pair{kFind, 0}, {kReplace, 1}, {kGoTo, 3}}) {
+        AddCommand(
+            id, [this, page] { ShowFindReplace(page, {}); }, [this] { return IsActiveFileUnlocked(); }, {},
+            [this] { return m_pFindReplaceDlg != nullptr; });
+    }
 }

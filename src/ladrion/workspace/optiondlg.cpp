@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -155,6 +156,10 @@ void COptionDlg::Initialise() {
     m_pAlign->addItem(Text("210595"), 1);
     const long column = g_SettingLong(u"LDAlignCol"_qs, 0);
     m_pColumn->setText(QString::number(column));
+    {
+        const QSignalBlocker quiet(m_pColumnSpin);
+        m_pColumnSpin->setValue(int(qBound(1L, column, 32L)));
+    }
     m_pAlign->setCurrentIndex(column != 0 ? 1 : 0);
     OnAlignModeChanged();
 

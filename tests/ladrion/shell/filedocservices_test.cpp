@@ -1,12 +1,15 @@
 #include "docframework.h"
+#include "widgetdriver.h"
 
 #include "ladrion/shell/childframe.h"
 #include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "platform/widgets/docmanager.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -24,6 +27,16 @@ public:
     }
     QList<bool> marked;
     int titled = 0;
+};
+
+// The find sheet as the frame sees it: it records what it is told.
+class RecordingSheet : public QWidget, public IFindReplaceSheet {
+public:
+    void AllowReplace(bool allow) override { calls << QStringLiteral("replace %1").arg(allow); }
+    void SetTargetKind(int kind) override { calls << QStringLiteral("kind %1").arg(kind); }
+    void ShowPage(int page) override { calls << QStringLiteral("page %1").arg(page); }
+    void SetFindText(const QString& text) override { calls << u"text "_qs + text; }
+    QStringList calls;
 };
 
 class FileDocServicesTest : public DocFrameworkTest {
@@ -140,6 +153,36 @@ TEST_F(FileDocServicesTest, DocumentsOutsideTheProjectFolderTakeTheirEntrysPathA
     frame->RepathDocuments();
     EXPECT_EQ(moved->GetPathName(), PathOf(outside));
     EXPECT_EQ(kept->GetPathName(), keptPath);
+}
+
+TEST_F(FileDocServicesTest, FindCommandsOpenTheSheetForUnprotectedUnits) {
+    RecordingSheet sheet;
+    EXPECT_FALSE(FindCommand(frameid::kFind)->isVisible());
+    frame->SetFindReplaceDlg(&sheet);
+    const std::uint32_t sub = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL, u"Pump"_qs);
+    ASSERT_NE(theApp.OpenProjectFile(sub), nullptr);
+    ASSERT_TRUE(TriggerCommand(frameid::kFind));
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.calls, QStringList({u"replace 1"_qs, u"kind 1"_qs, u"page 0"_qs}));
+
+    // While monitoring the unit may not be edited: no replacing; a text to find is taken.
+    sheet.calls.clear();
+    frame->SetMonitoring(1);
+    frame->ShowFindReplace(1, u"X0"_qs);
+    frame->SetMonitoring(0);
+    EXPECT_EQ(sheet.calls, QStringList({u"replace 0"_qs, u"kind 1"_qs, u"page 1"_qs, u"text X0"_qs}));
+
+    // A protected unit, and a document without a project entry, offer no find.
+    SetEntry(sub, [](tagFileProp& entry) { entry.dwProtect = FILE_PROTECT_PASSWORD; });
+    EXPECT_FALSE(FindCommand(frameid::kGoTo)->isEnabled());
+    ASSERT_NE(theApp.OpenProjectFile(0xF3100, 6), nullptr);
+    EXPECT_FALSE(frame->IsActiveFileUnlocked());
+    ASSERT_NE(theApp.OpenProjectFile(CTamberlinApp::kFbVarTableId, 6), nullptr);
+    EXPECT_TRUE(FindCommand(frameid::kReplace)->isEnabled());
+    sheet.calls.clear();
+    ASSERT_TRUE(TriggerCommand(frameid::kReplace));
+    EXPECT_EQ(sheet.calls, QStringList({u"replace 1"_qs, u"kind 0"_qs, u"page 1"_qs}));
+    frame->SetFindReplaceDlg(nullptr);
 }
 
 } // namespace
