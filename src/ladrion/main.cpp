@@ -2,10 +2,12 @@
 // them), then the application object runs it.
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/optiondlg.h"
 #include "ladrion/workspace/workspacepanes.h"
 
 int main(int argc, char** argv) {
     RegisterWorkspacePanes();
+    RegisterOptionDialog();
     RegisterLadderDocTemplate();
     return theApp.Run(argc, argv);
 }

@@ -16,6 +16,8 @@ class QSplitter;
 
 // Document kind of a frame without a known editor.
 inline constexpr int kNoDocumentKind = 9;
+// Document kind of a ladder editor.
+inline constexpr int kLadderDocumentKind = 1;
 
 class CChildFrame : public CMDIChildFrame {
     Q_OBJECT

@@ -77,6 +77,15 @@ inline constexpr int kZoomLast = 32880;
 inline constexpr int kZoomBox = 32997;
 inline constexpr int kShowSymbol = 32938;
 
+// Tools.
+inline constexpr int kStepwatch = 33196;
+inline constexpr int kPathscope = 33197;
+inline constexpr int kQelm = 33233;
+inline constexpr int kPortsmith = 33260;
+inline constexpr int kFarwick = 33232;
+inline constexpr int kFerrow = 33103;
+inline constexpr int kManualFolder = 33229;
+
 // Help.
 inline constexpr int kHelpContents = 33052;
 inline constexpr int kAbout = 57664;

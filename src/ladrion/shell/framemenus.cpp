@@ -57,6 +57,10 @@ void RegisterFrameMenus() {
                                   Separator(),
                                   Item("200267", kCompareProject),
                                   Separator(),
+                                  Item("200150", kImportPrograms),
+                                  Item("200151", kExportPrograms),
+                                  Item("200131", kChangeModel),
+                                  Separator(),
                                   Item("200021", kPrint),
                                   Item("200023", kPrintPreview),
                                   Separator()};
@@ -74,6 +78,9 @@ void RegisterFrameMenus() {
          Popup("200003", {Item("200034", kProjectTreePane), Item("200033", kPalettePane),
                           Item("200035", kOutputPane), Popup("200009", ToolBarItems()), Separator(),
                           Popup("200029", ZoomItems()), Item("200053", kOverwriteMode)}),
+         Popup("200006", {Item("200114", kStepwatch), Item("200115", kPathscope), Item("211203", kQelm),
+                          Item("211413", kPortsmith), Item("200133", kFarwick), Item("200117", kFerrow),
+                          Separator(), Item("200129", kManualFolder), Separator(), Item("200130", kOptions)}),
          Popup("200007", {Item("200031", kCloseAllWindows), Item("200032", kCloseOtherWindows),
                           Item("200044", kSaveAllDocuments), Separator(), Popup("200047", TabGroupItems())}),
          Popup("200008", {Item("200128", kHelpContents), Separator(), Item("200005", kAbout)})});

@@ -73,6 +73,9 @@ CMainFrame::CMainFrame() : m_pMonitorBuffer(std::make_unique<CMonitElemBuffer>()
 
 CMainFrame::~CMainFrame() {
     GetCommandManager().RemoveRouteTarget(this);
+    ProjectHooks& hooks = theApp.GetProjectHooks();
+    hooks.saveAllDocuments = {};
+    hooks.repathDocuments = {};
     // The message store must not tell a pane that goes with the frame.
     CErrorCenter::Instance()->SetOutputWnd(nullptr);
     // The link and the singletons of the libraries go with the frame that used them.
@@ -89,6 +92,8 @@ bool CMainFrame::Create() {
     CCsvDataManager::SetStringResourceSource([](unsigned command) { return QString::number(command); });
     RegisterCommands();
     RegisterDocumentCommands();
+    RegisterDialogCommands();
+    RegisterToolCommands();
     if (!CreateMenuBar() || !CreateToolBars() || !CreateStatusBarPanes() || !CreatePanes())
         return false;
     DockBars();

@@ -13,6 +13,7 @@
 #include "platform/widgets/cmdtarget.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -37,6 +38,26 @@ class IDcPaneDocument {
 public:
     virtual ~IDcPaneDocument() = default;
     virtual void RefreshDcPane() = 0;
+};
+
+// A document whose editor draws with the styles of the style table (the ST editor).
+class IStyledTextDocument {
+public:
+    virtual ~IStyledTextDocument() = default;
+    virtual void ApplyEditorSettings() = 0;
+};
+
+// What the frame asks of the editors' find and replace sheet (installed by the subsystem that builds it).
+class IFindReplaceSheet {
+public:
+    virtual ~IFindReplaceSheet() = default;
+    // Replacing is offered only while the active document may be edited.
+    virtual void AllowReplace(bool allow) = 0;
+    // 1: the program text of an editor; 0: any other document.
+    virtual void SetTargetKind(int kind) = 0;
+    // 0 find, 1 replace, 3 go to.
+    virtual void ShowPage(int page) = 0;
+    virtual void SetFindText(const QString& text) = 0;
 };
 
 class CMainFrame : public QMainWindow, public CCmdTarget {
@@ -132,7 +153,10 @@ public:
     void OnUsbRemoved();
 
     // The find and replace sheet of the editors (installed by the subsystem that builds it); null: none.
-    void SetFindReplaceDlg(QWidget* sheet) { m_pFindReplaceDlg = sheet; }
+    void SetFindReplaceDlg(QWidget* sheet) {
+        m_pFindReplaceDlg = sheet;
+        m_bFindSheetPlaced = false;
+    }
     QWidget* GetFindReplaceDlg() const { return m_pFindReplaceDlg; }
     // Where find and replace requests go: the active view; installed by the document layer.
     using ViewRequestSink = std::function<bool(quintptr wParam, qintptr lParam)>;
@@ -148,11 +172,53 @@ public:
     bool AllDocumentsSaved();
     // Every open document with a distributed-clock pane re-initialises it (the motion master changed).
     void RefreshAllDcPanes();
+
+    // Services by project file id. The first child frame whose document has the id, or null.
+    class CChildFrame* FindFileFrame(int fileId) const;
+    class CMDIDocBase* FindFileDocument(int fileId) const;
+    class CLVTList* FindFileLVTList(int fileId) const;
+    // Saves the file's document when it is modified; true when no window shows the file.
+    bool SaveFileIfOpen(int fileId);
+    // The file's document takes its title from its entry, its path from the given one (when not empty)
+    // and rebuilds its caption.
+    void SetFileTitle(int fileId, const QString& path);
+    // Closes the file's window without a save question.
+    void CloseFileWindow(int fileId);
+    // After an entry moved from position "from" to "to" of an ordered group of ids, the open documents
+    // follow: from becomes to, the ids between shift by one towards from.
+    void RenumberFileIds(int from, int to);
+    // The file names of the open program units (IL, LD, SFC, ST), the active one first; only it with
+    // activeOnly.
+    QStringList CollectOpenProgramNames(bool activeOnly) const;
+    // Every open ladder document marks all its elements changed.
+    void MarkAllChangedInLD(bool rebuild);
+    // After the project moved: every document outside the project's folder takes its entry's path again.
+    void RepathDocuments();
+    // Every open ST editor applies the editor settings of the style table again.
+    void ApplyEditorSettings();
     // Which documents close before the others (the document layer installs it).
     using CloseFirstQuery = std::function<bool(class CDocument* document)>;
     void SetCloseFirstQuery(CloseFirstQuery query) { m_closeFirstQuery = std::move(query); }
-    // Shows the find and replace sheet over the active view, at its stored place the first time.
-    void ShowFindReplace();
+    // Shows the find and replace sheet over the active view, at its stored place the first time, on the
+    // page, with the text to find when one is given.
+    void ShowFindReplace(int page, const QString& text);
+    // An active child shows a variable table or a unit that is not protected.
+    bool IsActiveFileUnlocked() const;
+    // The window commands that run dialogs (mainframedialogs.cpp). Options: the dialog, then the restart
+    // question after a change of language, the ladder grid after a change of cell width.
+    void OnOptions();
+    // Changes the project's controller model through the project dialog; false when nothing changed.
+    bool ChangeHardware();
+    // Save the project, then the import or export dialog (mode 0 all units; the project tree passes
+    // 1 programs, 2 function blocks, 3 functions, 4 library). False when saving failed or it was cancelled.
+    bool ImportPrograms(int mode);
+    bool ExportPrograms(int mode);
+
+    // Starts a tool program (or opens a folder) of the Tools menu; replaceable for tests, which also give
+    // the folder the tools are looked for in (empty: the program's folder).
+    using ToolStarter = std::function<void(const QString& path, const QStringList& arguments)>;
+    static ToolStarter SetToolStarter(ToolStarter starter, const QString& folder = {});
+
     // Opens the file manager with the file selected; replaceable for tests.
     using FileManagerOpener = std::function<void(const QString& path)>;
     static FileManagerOpener SetFileManagerOpener(FileManagerOpener opener);
@@ -175,8 +241,11 @@ private:
     // Commands (mainframecommands.cpp).
     void RegisterCommands();
     void RegisterDocumentCommands();
+    void RegisterDialogCommands();
+    void RegisterToolCommands();
+    bool RunProgramsDialog(const QString& key, int mode);
     void AddCommand(int id, std::function<void()> run, std::function<bool()> enabled = {},
-                    std::function<bool()> checked = {});
+                    std::function<bool()> checked = {}, std::function<bool()> visible = {});
     void BindMenu(QMenu* menu);
     void ShowTabMenu(const QPoint& globalPos, bool dropped);
     void ShowInFileManager();
@@ -196,6 +265,7 @@ private:
     QTimer* m_pUsbTimer = nullptr;
     int m_nUsbCount = -1;
     QWidget* m_pFindReplaceDlg = nullptr;
+    bool m_bFindSheetPlaced = false;
     ViewRequestSink m_findReplaceSink;
     ActiveKindQuery m_activeKindQuery;
     DocumentSettingSink m_documentSettingSink;

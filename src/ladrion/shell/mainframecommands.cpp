@@ -104,13 +104,16 @@ QAction* CMainFrame::CommandAction(int command) {
 }
 
 void CMainFrame::AddCommand(int id, std::function<void()> run, std::function<bool()> enabled,
-                            std::function<bool()> checked) {
+                            std::function<bool()> checked, std::function<bool()> visible) {
     UpdateRule rule;
-    if (enabled || checked) {
-        rule = [enabled = std::move(enabled), checked = std::move(checked)](CCmdUI& ui) {
+    if (enabled || checked || visible) {
+        rule = [enabled = std::move(enabled), checked = std::move(checked),
+                visible = std::move(visible)](CCmdUI& ui) {
             ui.Enable(!enabled || enabled());
             if (checked)
                 ui.SetCheck(checked() ? 1 : 0);
+            if (visible)
+                ui.Show(visible());
         };
     }
     if (run)
@@ -164,16 +167,15 @@ void CMainFrame::RegisterCommands() {
     // Commands other parts run, with the frame's rules.
     // The project file commands and the recent files are the file command table's (filecommands.h).
     AddCommand(kUpload, {}, idle);
-    for (const int id : {kVerify, kInstructionGuides, kEncryptUnits, kImportPrograms})
+    for (const int id : {kVerify, kInstructionGuides, kEncryptUnits})
         AddCommand(id, {}, idleProject);
-    for (const int id : {kFindInPrograms, kExportPrograms, 32890})
+    for (const int id : {kFindInPrograms, 32890})
         AddCommand(id, {}, project);
     for (const int id : {32885, 32888})
         AddCommand(id, {}, [this] { return !m_bMonitoring; });
     for (const int id : {32886, 32887, kLinkSettings, 32978, 33009, 33131, 33132, 33133, 33166})
         AddCommand(id, {}, idleNoTrace);
     AddCommand(32889, {}, [] { return true; });
-    AddCommand(kChangeModel, {}, [idleProject] { return idleProject() && !g_bTraceRunning; });
     AddCommand(kDownload, {},
                [this, project] { return !IsBusy() && !(m_bMonitoring && !m_bOnlineEdit) && project(); });
     AddCommand(

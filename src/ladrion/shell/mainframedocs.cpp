@@ -2,17 +2,23 @@
 
 #include "ladrion/shell/mainframedocs.h"
 
+#include "ladrion/shell/childframe.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tabgroups.h"
+#include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/resourcecenter.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/document.h"
 #include "platform/widgets/mdichildframe.h"
 #include "platform/widgets/view.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QWidget>
 
@@ -80,11 +86,136 @@ void CMainFrame::RefreshAllDcPanes() {
     }
 }
 
-void CMainFrame::ShowFindReplace() {
-    CMDIChildFrame* active = GetDocManager().GetActiveFrame();
-    if (!m_pFindReplaceDlg || !active || !active->GetActiveView())
+CChildFrame* CMainFrame::FindFileFrame(int fileId) const {
+    return ::FindFileFrame(fileId);
+}
+
+CMDIDocBase* CMainFrame::FindFileDocument(int fileId) const {
+    CChildFrame* frame = FindFileFrame(fileId);
+    return frame ? frame->GetDocument() : nullptr;
+}
+
+CLVTList* CMainFrame::FindFileLVTList(int fileId) const {
+    CChildFrame* frame = FindFileFrame(fileId);
+    return frame ? frame->GetLVTList() : nullptr;
+}
+
+bool CMainFrame::SaveFileIfOpen(int fileId) {
+    CChildFrame* frame = FindFileFrame(fileId);
+    return !frame || frame->SaveIfModified();
+}
+
+void CMainFrame::SetFileTitle(int fileId, const QString& path) {
+    CMDIDocBase* document = FindFileDocument(fileId);
+    if (!document)
         return;
-    if (!m_pFindReplaceDlg->isVisible()) {
+    document->SetTitle(document->GetDisplayName());
+    if (!path.isEmpty())
+        document->SetPathName(path);
+    document->UpdateTitle();
+}
+
+void CMainFrame::CloseFileWindow(int fileId) {
+    if (CChildFrame* frame = FindFileFrame(fileId))
+        frame->DestroyFrame();
+}
+
+void CMainFrame::RenumberFileIds(int from, int to) {
+    if (from == to)
+        return;
+    // Every document is looked at once, by its id before the move.
+    for (CMDIChildFrame* frame : GetMDIChildFrames()) {
+        auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument());
+        if (!document)
+            continue;
+        const int id = document->GetFileId();
+        int renumbered = id;
+        if (id == from)
+            renumbered = to;
+        else if (to < from && id >= to && id < from)
+            renumbered = id + 1;
+        else if (to > from && id > from && id <= to)
+            renumbered = id - 1;
+        if (renumbered == id)
+            continue;
+        document->SetFileId(renumbered);
+        document->UpdateTitle();
+    }
+}
+
+QStringList CMainFrame::CollectOpenProgramNames(bool activeOnly) const {
+    QList<CMDIChildFrame*> frames = GetMDIChildFrames();
+    CMDIChildFrame* active = GetDocManager().GetActiveFrame();
+    if (frames.removeOne(active))
+        frames.prepend(active);
+    QStringList names;
+    for (CMDIChildFrame* frame : frames) {
+        auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument());
+        tagFileProp entry;
+        if (document && document->GetFileId() >= 0 &&
+            theApp.GetFileProp(std::uint32_t(document->GetFileId()), entry)) {
+            const std::uint32_t type = entry.dwType;
+            if (type == FILE_TYPE_IL || type == FILE_TYPE_LD || type == FILE_TYPE_SFC || type == FILE_TYPE_ST)
+                names << entry.strName;
+        }
+        if (activeOnly)
+            break;
+    }
+    return names;
+}
+
+void CMainFrame::MarkAllChangedInLD(bool rebuild) {
+    for (CMDIChildFrame* frame : GetMDIChildFrames()) {
+        auto* child = qobject_cast<CChildFrame*>(frame);
+        if (child && child->GetDocumentKind() == kLadderDocumentKind)
+            child->GetDocument()->MarkAllChanged(rebuild);
+    }
+}
+
+void CMainFrame::RepathDocuments() {
+    const QString projectFolder = QFileInfo(theApp.GetProjectFilePath()).absolutePath();
+    for (CMDIChildFrame* frame : GetMDIChildFrames()) {
+        auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument());
+        if (!document || document->GetFileId() < 0 || document->GetPathName().isEmpty())
+            continue;
+        // A unit's file lies two levels below the project's folder (<project>/POUS/<file>).
+        QDir folder = QFileInfo(document->GetPathName()).absoluteDir();
+        folder.cdUp();
+        if (QDir::cleanPath(folder.absolutePath()) == QDir::cleanPath(projectFolder))
+            continue;
+        QString path;
+        if (theApp.GetFileDataPathById(std::uint32_t(document->GetFileId()), path))
+            document->SetPathName(path);
+    }
+}
+
+void CMainFrame::ApplyEditorSettings() {
+    const CWaitCursor wait;
+    for (CMDIChildFrame* frame : GetMDIChildFrames()) {
+        if (auto* document = dynamic_cast<IStyledTextDocument*>(frame->GetActiveDocument()))
+            document->ApplyEditorSettings();
+    }
+}
+
+bool CMainFrame::IsActiveFileUnlocked() const {
+    const auto* active = qobject_cast<CChildFrame*>(GetDocManager().GetActiveFrame());
+    if (!active)
+        return false;
+    const int fileId = active->GetFileId();
+    if (fileId == int(CTamberlinApp::kFbVarTableId) || fileId == int(CTamberlinApp::kSysVarTableId))
+        return true;
+    tagFileProp entry;
+    return fileId >= 0 && theApp.GetFileProp(std::uint32_t(fileId), entry) &&
+           entry.dwProtect == FILE_PROTECT_NONE;
+}
+
+void CMainFrame::ShowFindReplace(int page, const QString& text) {
+    CMDIChildFrame* active = GetDocManager().GetActiveFrame();
+    auto* sheet = dynamic_cast<IFindReplaceSheet*>(m_pFindReplaceDlg);
+    if (!sheet || !active || !active->GetActiveView())
+        return;
+    if (!m_bFindSheetPlaced) {
+        m_bFindSheetPlaced = true;
         long x = kUnplacedSheet;
         long y = kUnplacedSheet;
         CResourceCenter::GetData(u"FindDlgPos_X"_qs, x);
@@ -94,14 +225,25 @@ void CMainFrame::ShowFindReplace() {
         if (screen &&
             FindSheetPosition(x, y, m_pFindReplaceDlg->frameSize(), screen->availableGeometry(), position))
             m_pFindReplaceDlg->move(position);
-        m_pFindReplaceDlg->show();
     }
+    m_pFindReplaceDlg->show();
+    const auto* document = qobject_cast<CMDIDocBase*>(active->GetActiveDocument());
+    sheet->AllowReplace(!document || !document->IsEditLocked());
+    const int kind = GetActiveDocumentKind();
+    const bool programText = kind == 0 || kind == 1 || kind == 2 || kind == 11 || kind == 18;
+    sheet->SetTargetKind(programText ? 1 : 0);
+    sheet->ShowPage(page);
+    if (!text.isEmpty())
+        sheet->SetFindText(text);
     m_pFindReplaceDlg->raise();
     m_pFindReplaceDlg->activateWindow();
 }
 
 void CMainFrame::RegisterDocumentCommands() {
     using namespace frameid;
+    ProjectHooks& hooks = theApp.GetProjectHooks();
+    hooks.saveAllDocuments = [this] { return AllDocumentsSaved(); };
+    hooks.repathDocuments = [this] { RepathDocuments(); };
     const auto anyFrame = [this] { return !GetMDIChildFrames().isEmpty(); };
     AddCommand(
         kCloseAllWindows, [this] { CloseDocumentWindows(false); }, anyFrame);
@@ -110,4 +252,10 @@ void CMainFrame::RegisterDocumentCommands() {
         [this] { return GetMDIChildFrames().size() > 1; });
     AddCommand(
         kSaveAllDocuments, [this] { AllDocumentsSaved(); }, anyFrame);
+    // The find commands are offered once the sheet is there.
+    for (const auto& [id, page] : {std::pair{kFind, 0}, {kReplace, 1}, {kGoTo, 3}}) {
+        AddCommand(
+            id, [this, page] { ShowFindReplace(page, {}); }, [this] { return IsActiveFileUnlocked(); }, {},
+            [this] { return m_pFindReplaceDlg != nullptr; });
+    }
 }

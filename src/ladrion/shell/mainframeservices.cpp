@@ -3,6 +3,7 @@
 
 #include "ladrion/shell/mainframe.h"
 
+#include "ladrion/shell/childframe.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/panes.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -10,13 +11,11 @@
 #include "baslet/core/comparefile.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
+#include "platform/widgets/docmanager.h"
 
 #include <QDockWidget>
 
 namespace {
-
-// The kind answered without an active child.
-constexpr int kNoDocumentKind = 9;
 
 void ShowPane(QMainWindow* frame, QDockWidget* pane, bool show) {
     if (!pane || pane->isVisible() == show)
@@ -57,5 +56,8 @@ void CMainFrame::AddToFastMonitor(const QString& name, int dataType) {
 }
 
 int CMainFrame::GetActiveDocumentKind() const {
-    return m_activeKindQuery ? m_activeKindQuery() : kNoDocumentKind;
+    if (m_activeKindQuery)
+        return m_activeKindQuery();
+    const auto* active = qobject_cast<CChildFrame*>(GetDocManager().GetActiveFrame());
+    return active ? active->GetDocumentKind() : kNoDocumentKind;
 }

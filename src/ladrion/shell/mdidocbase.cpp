@@ -16,6 +16,7 @@
 #include "platform/file.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/view.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -32,21 +33,6 @@ CMDIDocBase::ProjectFileWriter& FileWriter() {
     static CMDIDocBase::ProjectFileWriter writer;
     return writer;
 }
-
-// The wait cursor for the time of a load or save.
-class WaitCursor {
-public:
-    WaitCursor() {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The framework's report of a failed load or save: the text of the key with the file's name.
 void ReportSaveLoadFailure(const QString& key, const QString& path) {
@@ -100,7 +86,7 @@ bool CMDIDocBase::OnOpenDocument(const QString& path) {
     DeleteContents();
     SetModifiedFlag(true);
     try {
-        WaitCursor wait;
+        CWaitCursor wait;
         CArchive ar(&memory, CArchive::load, 4096);
         ar.m_strFileName = path;
         if (memory.GetLength() > 0)
@@ -127,7 +113,7 @@ bool CMDIDocBase::OnOpenDocument(const QString& path) {
 bool CMDIDocBase::OnSaveDocument(const QString& path) {
     CMemFile memory;
     try {
-        WaitCursor wait;
+        CWaitCursor wait;
         CArchive ar(&memory, CArchive::store, 32768);
         ar.m_strFileName = path;
         Serialize(ar);

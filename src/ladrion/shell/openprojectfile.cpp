@@ -20,6 +20,7 @@
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/doctemplate.h"
 #include "platform/widgets/view.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QFile>
@@ -61,23 +62,6 @@ public:
 private:
     int& m_flag;
     int m_old;
-};
-
-class WaitCursor {
-public:
-    WaitCursor() : m_gui(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (m_gui)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (m_gui)
-            QApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_gui;
 };
 
 bool IsProgramUnit(const tagFileProp& entry) {
@@ -268,7 +252,7 @@ bool CTamberlinApp::OpenFileAtPosition(const QString& path, int p1, int p2, int 
 }
 
 void CTamberlinApp::GotoProgramStep(int step) {
-    WaitCursor wait;
+    CWaitCursor wait;
     CCustomVarData* compiled = m_pDataCenter ? m_pDataCenter->GetVarCompileData() : nullptr;
     const CVarItem* instance = compiled ? compiled->FindVarByStep(step) : nullptr;
     const int unitStep = instance ? step - instance->m_nStepStart : step;

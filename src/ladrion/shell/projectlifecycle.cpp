@@ -18,6 +18,7 @@
 #include "baslet/sfc/sfcelembase.h"
 #include "baslet/widgets/filedialogs.h"
 #include "platform/messagebox.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,15 +41,6 @@ namespace {
 // The template of the comparison document.
 constexpr int kCompareTemplate = 19;
 const QString kProjectExtension = u".kprj"_qs;
-
-// The wait cursor for the length of a long step.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
@@ -116,7 +108,7 @@ bool CTamberlinApp::AfterProjectLoad(bool loadData, bool skipLibrary) {
 }
 
 bool CTamberlinApp::OpenProject(const QString& path) {
-    const WaitCursor wait;
+    const CWaitCursor wait;
     if (m_pProjCenter) {
         if (m_pProjCenter->GetProjectFilePath() == path)
             return false;
@@ -365,7 +357,7 @@ bool CTamberlinApp::MoveProjectTo(const QString& chosen) {
 bool CTamberlinApp::SaveProject(bool saveAs) {
     if (!m_pProjCenter || !m_pDataCenter)
         return false;
-    const WaitCursor wait;
+    const CWaitCursor wait;
     if (saveAs) {
         // The dialog starts in the folder that holds the project's folder.
         const QString start = QFileInfo(ProjectFolderOf(m_pProjCenter->GetProjectFilePath())).absolutePath();

@@ -1,4 +1,5 @@
 #include "idefixture.h"
+#include "projectdriver.h"
 #include "widgetdriver.h"
 
 #include "ladrion/shell/configtables.h"
@@ -34,14 +35,6 @@
 namespace {
 
 using platform::PromptAnswer;
-
-// The display name of the installed model whose library has this name.
-QString ModelOf(const QString& library) {
-    for (const tagZqmLib& model : TheConfigTables().GetSupportedModels())
-        if (QFileInfo(model.strLibPath).completeBaseName() == library)
-            return model.strDisplayName;
-    return {};
-}
 
 QStringList SubFolders(const QString& folder) {
     return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -90,28 +83,9 @@ protected:
 
     QString Parent() { return Folder().SubFolder(QStringLiteral("projects")); }
 
-    // Fills the project dialog as a person does: name typed, folder browsed to, series and model picked.
-    void AnswerProjectDialog(const QString& name, const QString& library, const QString& parent) {
-        Dialogs().ExpectPrompt(PromptAnswer{true, parent, {}, {}});
-        AnswerNextModal([=](QWidget* dialog) {
-            QTest::keyClicks(Control<QLineEdit>(dialog, 1052), name);
-            QTest::mouseClick(Control<QPushButton>(dialog, 1053), Qt::LeftButton);
-            PickModel(dialog, library);
-            QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
-        });
-    }
-    static void PickModel(QWidget* dialog, const QString& library) {
-        const QString model = ModelOf(library);
-        auto* series = Control<QComboBox>(dialog, 2238);
-        auto* models = Control<QComboBox>(dialog, 1045);
-        for (int n = 0; n < series->count() && models->findText(model) < 0; ++n)
-            series->setCurrentIndex(n);
-        models->setCurrentIndex(models->findText(model));
-    }
-
     // A new project made through File, New.
     QString NewProject(const QString& name, const QString& library = QStringLiteral("MR620")) {
-        AnswerProjectDialog(name, library, Parent());
+        AnswerProjectDialog(Dialogs(), name, library, Parent());
         ExpectMainProgramNotice();
         EXPECT_TRUE(TriggerCommand(frameid::kNewProject));
         return Parent() + u'/' + name + u'/' + name + u".kprj"_qs;

@@ -1,0 +1,33 @@
+#pragma once
+// The dialogs of other subsystems that the frame's commands open, by the dialog's class name. Each subsystem
+// registers its opener when it starts, tests register recorders; a command whose dialog nobody registered
+// offers no menu item and opens nothing.
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class QWidget;
+
+namespace dialogkey {
+inline const QString kOptions = QStringLiteral("COptionDlg");
+inline const QString kImportPrograms = QStringLiteral("CImportPrgDlg");
+inline const QString kExportPrograms = QStringLiteral("CExportPrgdlg");
+} // namespace dialogkey
+
+struct DialogArgs {
+    QWidget* parent = nullptr;
+    int mode = 0;
+    // What the dialog tells its caller after OK (the options dialog: "languageChanged" and the
+    // "AddLdWidth" it read when it opened, "oldAddLdWidth").
+    QVariantMap results;
+};
+
+// Runs the dialog modally and answers platform::IDOK or platform::IDCANCEL.
+using DialogOpener = std::function<int(DialogArgs& args)>;
+// Registers the opener under the key (an empty one removes it); the previous one.
+DialogOpener RegisterDialog(const QString& key, DialogOpener opener);
+bool HasDialog(const QString& key);
+// platform::IDCANCEL when nobody registered the key.
+int OpenRegisteredDialog(const QString& key, DialogArgs& args);

@@ -1,0 +1,132 @@
+// The Tools menu: the programs delivered beside the IDE, started with the IDE's language on their command
+// line (the two monitor tools also get the project's variables), and the manual folder.
+
+#include "ladrion/shell/mainframe.h"
+
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/languagemanager.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/filehelpers.h"
+#include "baslet/elements/customvardata.h"
+#include "platform/messagebox.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+enum class ToolParams {
+    LanguageAndVariables, // "<language id>\n", then the all-variables file while a project is open
+    Language,             // "<language id>\n"
+    LanguageSetting,      // "language=<language id>"
+    None,
+};
+
+struct ToolSpec {
+    int command;
+    const char* file; // under the program folder
+    ToolParams params;
+    bool checkExists; // a missing file is reported instead of started
+    bool needsFile;   // enabled only while the file exists
+};
+
+constexpr ToolSpec kTools[] = {
+    {frameid::kStepwatch, "stepwatch", ToolParams::LanguageAndVariables, true, false},
+    {frameid::kPathscope, "pathscope", ToolParams::LanguageAndVariables, true, false},
+    {frameid::kQelm, "qelm", ToolParams::Language, true, true},
+    {frameid::kPortsmith, "portsmith", ToolParams::Language, true, true},
+    {frameid::kFarwick, "Farwick/farwick", ToolParams::LanguageSetting, true, true},
+    {frameid::kFerrow, "ferrow", ToolParams::None, false, true},
+    {frameid::kManualFolder, "Manual", ToolParams::None, false, false},
+};
+
+// The model's support bit that means it has its own power budget.
+constexpr quint32 kSupportOwnPowerBudget = 1;
+
+QString& ToolFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+CMainFrame::ToolStarter& Starter() {
+    static CMainFrame::ToolStarter starter;
+    return starter;
+}
+
+QString ToolPath(const ToolSpec& tool) {
+    const QString folder = ToolFolderOverride().isEmpty() ? g_fGetAppPath() : ToolFolderOverride();
+    return folder + QString::fromLatin1(tool.file);
+}
+
+// The command line text of the tool; it is handed over as one argument, line break included.
+QString ToolParameters(const ToolSpec& tool) {
+    const QString language = QString::number(quint32(GetCurrentLangId()));
+    switch (tool.params) {
+    case ToolParams::LanguageAndVariables: {
+        QString params = language + u'\n';
+        CDataManageCenter* hub = theApp.IsProjectOpen() ? theApp.GetDataCenter() : nullptr;
+        if (hub && hub->GetAllVarData()) {
+            hub->GetAllVarData()->SaveFile(hub->GetAllVarFileName());
+            params += hub->GetAllVarFileName();
+        }
+        return params;
+    }
+    case ToolParams::Language:
+        return language + u'\n';
+    case ToolParams::LanguageSetting:
+        return u"language="_qs + language;
+    case ToolParams::None:
+        break;
+    }
+    return {};
+}
+
+void StartTool(const QString& path, const QStringList& arguments) {
+    if (Starter()) {
+        Starter()(path, arguments);
+        return;
+    }
+    // The IDE neither waits for the program nor keeps it.
+    if (QFileInfo(path).isDir())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    else
+        QProcess::startDetached(path, arguments);
+}
+
+void LaunchTool(const ToolSpec& tool) {
+    const QString path = ToolPath(tool);
+    if (tool.checkExists && !QFileInfo::exists(path)) {
+        platform::MessageBoxByKey(u"210350"_qs, platform::MB_OK | platform::MB_ICONWARNING, path);
+        return;
+    }
+    const QString params = ToolParameters(tool);
+    StartTool(path, params.isEmpty() ? QStringList() : QStringList{params});
+}
+
+bool ToolEnabled(const ToolSpec& tool) {
+    if (tool.needsFile && !QFileInfo::exists(ToolPath(tool)))
+        return false;
+    if (tool.command != frameid::kFerrow)
+        return true;
+    const CDataManageCenter* hub = theApp.GetDataCenter();
+    return !hub || !(hub->GetSupportFun() & kSupportOwnPowerBudget);
+}
+
+} // namespace
+
+CMainFrame::ToolStarter CMainFrame::SetToolStarter(ToolStarter starter, const QString& folder) {
+    ToolStarter previous = std::move(Starter());
+    Starter() = std::move(starter);
+    ToolFolderOverride() = folder;
+    return previous;
+}
+
+void CMainFrame::RegisterToolCommands() {
+    for (const ToolSpec& tool : kTools)
+        AddCommand(
+            tool.command, [&tool] { LaunchTool(tool); }, [&tool] { return ToolEnabled(tool); });
+}

@@ -1,0 +1,215 @@
+#include "idefixture.h"
+#include "projectdriver.h"
+#include "widgetdriver.h"
+
+#include "ladrion/shell/dialogregistry.h"
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/languagemanager.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/projcenter.h"
+#include "baslet/core/resourcecenter.h"
+#include "baslet/ladder/ldelement.h"
+#include "baslet/ladder/ldgridmetrics.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class MainFrameDialogsTest : public IdeFixture {
+protected:
+    void TearDown() override {
+        for (const QString& key :
+             {dialogkey::kOptions, dialogkey::kImportPrograms, dialogkey::kExportPrograms})
+            RegisterDialog(key, {});
+        CMainFrame::SetToolStarter({});
+        IdeFixture::TearDown();
+    }
+    // A project made through File, New; its folder. Until an editor registers the main program's
+    // language, showing the main program ends with a notice ("210172") the person answers.
+    QString NewProject(const QString& library) {
+        const QString parent = Folder().SubFolder(QStringLiteral("projects"));
+        AnswerProjectDialog(Dialogs(), u"Line"_qs, library, parent);
+        Dialogs().ExpectBox(platform::IDOK);
+        EXPECT_TRUE(TriggerCommand(frameid::kNewProject));
+        return parent + u"/Line"_qs;
+    }
+    QStringList Keys() {
+        QStringList keys = Dialogs().Keys();
+        keys.removeAll(u"210172"_qs);
+        return keys;
+    }
+    // Registers a dialog that records its calls and answers as told.
+    void Record(const QString& key, int answer, QVariantMap results = {}) {
+        RegisterDialog(key, [this, answer, results](DialogArgs& args) {
+            opened << args.mode;
+            modifiedWhenOpened = theApp.GetProjCenter() && theApp.GetProjCenter()->IsModified();
+            args.results = results;
+            return answer;
+        });
+    }
+    QList<int> opened;
+    bool modifiedWhenOpened = true;
+};
+
+TEST_F(MainFrameDialogsTest, ChangeOfModelThroughTheProjectDialog) {
+    ASSERT_TRUE(StartIde());
+    const QString folder = NewProject(u"MR620"_qs);
+    const QString compiled = folder + u"/Release/Line.bin"_qs;
+    QFile(compiled).open(QIODevice::WriteOnly);
+    CProjCenter* centre = theApp.GetProjCenter();
+
+    // The same model: only the project's information changes.
+    AnswerNextModal([](QWidget* dialog) {
+        Control<QLineEdit>(dialog, 1048)->setText(u"Bottling line"_qs);
+        QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+    ASSERT_TRUE(TriggerCommand(frameid::kChangeModel));
+    EXPECT_EQ(centre->GetDescription(), u"Bottling line"_qs);
+    EXPECT_EQ(centre->GetModel(), ModelOf(u"MR620"_qs));
+    EXPECT_TRUE(QFileInfo::exists(compiled));
+
+    // Another model: confirmed in the dialog, the project is saved for it and Release is emptied.
+    AnswerNextModal([](QWidget* dialog) {
+        PickModel(dialog, u"MR935"_qs);
+        QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+    Dialogs().ExpectBox(platform::IDYES); // "210683": change the model?
+    Dialogs().ExpectBox(platform::IDOK);  // the main program's notice
+    ASSERT_TRUE(TriggerCommand(frameid::kChangeModel));
+    EXPECT_EQ(centre->GetModel(), ModelOf(u"MR935"_qs));
+    EXPECT_EQ(theApp.GetDataCenter()->strModelName, ModelOf(u"MR935"_qs));
+    EXPECT_EQ(theApp.GetDataCenter()->GetHardwareDobrin(), theApp.GetHardwareDobrin());
+    EXPECT_FALSE(centre->IsModified());
+    EXPECT_FALSE(QFileInfo::exists(compiled));
+    EXPECT_TRUE(QDir(folder + u"/Release"_qs).exists());
+    EXPECT_EQ(Keys(), QStringList{u"210683"_qs});
+
+    // The saved project opens with the new model.
+    const QString path = centre->GetProjectFilePath();
+    theApp.CloseProject(false, true);
+    Dialogs().ExpectBox(platform::IDOK);
+    ASSERT_TRUE(theApp.OpenProject(path));
+    EXPECT_EQ(theApp.GetProjCenter()->GetModel(), ModelOf(u"MR935"_qs));
+}
+
+TEST_F(MainFrameDialogsTest, OptionsAskToRestartAfterALanguageChangeAndStillApplyTheCellWidth) {
+    ASSERT_TRUE(StartIde());
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(FindCommand(frameid::kOptions)->isVisible());
+
+    CResourceCenter::m_pSimpleDatas->SetValue(u"AddLdWidth"_qs, 0);
+    CalcLDGridMetrics(frame);
+    const std::uint32_t narrow = CLDElement::m_nGridWidth;
+    RegisterDialog(dialogkey::kOptions, [this](DialogArgs& args) {
+        opened << args.mode;
+        CResourceCenter::m_pSimpleDatas->SetValue(u"AddLdWidth"_qs, 1);
+        args.results = {{u"languageChanged"_qs, true}, {u"oldAddLdWidth"_qs, 0}};
+        return platform::IDOK;
+    });
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(FindCommand(frameid::kOptions)->isVisible());
+    Dialogs().ExpectBox(platform::IDNO);
+    ASSERT_TRUE(TriggerCommand(frameid::kOptions));
+    ASSERT_EQ(Dialogs().Boxes().size(), 1U);
+    EXPECT_EQ(Dialogs().Boxes()[0].key, u"210637"_qs);
+    EXPECT_TRUE(Dialogs().Boxes()[0].type & platform::MB_DEFBUTTON2);
+    EXPECT_TRUE(IsLanguageChanged());
+    EXPECT_GT(CLDElement::m_nGridWidth, narrow);
+    EXPECT_TRUE(frame->isVisible());
+    SetLanguageChanged(false);
+
+    // Cancel changes nothing.
+    CResourceCenter::m_pSimpleDatas->SetValue(u"AddLdWidth"_qs, 0);
+    Record(dialogkey::kOptions, platform::IDCANCEL, {{u"languageChanged"_qs, true}});
+    ASSERT_TRUE(TriggerCommand(frameid::kOptions));
+    EXPECT_FALSE(IsLanguageChanged());
+    EXPECT_EQ(Dialogs().Boxes().size(), 1U);
+}
+
+TEST_F(MainFrameDialogsTest, ImportAndExportSaveTheProjectFirstAndPassTheirMode) {
+    ASSERT_TRUE(StartIde());
+    Record(dialogkey::kImportPrograms, platform::IDOK);
+    Record(dialogkey::kExportPrograms, platform::IDOK);
+    theApp.GetMainFrame()->UpdateCommandStates();
+    EXPECT_FALSE(FindCommand(frameid::kImportPrograms)->isEnabled());
+    EXPECT_FALSE(theApp.GetMainFrame()->ExportPrograms(0)); // nothing to save: no dialog
+    EXPECT_TRUE(opened.isEmpty());
+
+    NewProject(u"MR620"_qs);
+    theApp.SetProjectModified();
+    ASSERT_TRUE(TriggerCommand(frameid::kImportPrograms));
+    EXPECT_FALSE(modifiedWhenOpened);
+    theApp.SetProjectModified();
+    ASSERT_TRUE(TriggerCommand(frameid::kExportPrograms));
+    EXPECT_FALSE(modifiedWhenOpened);
+    EXPECT_TRUE(theApp.GetMainFrame()->ImportPrograms(2));
+    EXPECT_EQ(opened, (QList<int>{0, 0, 2}));
+
+    // Monitoring keeps import from running, not export.
+    theApp.GetMainFrame()->SetMonitoring(1);
+    theApp.GetMainFrame()->UpdateCommandStates();
+    EXPECT_FALSE(FindCommand(frameid::kImportPrograms)->isEnabled());
+    EXPECT_TRUE(FindCommand(frameid::kExportPrograms)->isEnabled());
+    theApp.GetMainFrame()->SetMonitoring(0);
+}
+
+TEST_F(MainFrameDialogsTest, ToolsStartWithTheLanguageAndTheProjectsVariables) {
+    ASSERT_TRUE(StartIde());
+    const QString tools = Folder().SubFolder(QStringLiteral("tools")) + u'/';
+    QList<QPair<QString, QStringList>> started;
+    CMainFrame::SetToolStarter(
+        [&](const QString& path, const QStringList& arguments) {
+            started.append({path, arguments});
+        },
+        tools);
+    const QString language = QString::number(GetCurrentLangId());
+
+    // A program that is not there is reported with its path.
+    Dialogs().ExpectBox(platform::IDOK);
+    ASSERT_TRUE(TriggerCommand(frameid::kStepwatch));
+    EXPECT_TRUE(started.isEmpty());
+    ASSERT_EQ(Dialogs().Boxes().size(), 1U);
+    EXPECT_EQ(Dialogs().Boxes()[0].key, u"210350"_qs);
+    EXPECT_TRUE(Dialogs().Boxes()[0].text.contains(tools + u"stepwatch"_qs));
+    theApp.GetMainFrame()->UpdateCommandStates();
+    for (const int command : {frameid::kQelm, frameid::kPortsmith, frameid::kFarwick, frameid::kFerrow})
+        EXPECT_FALSE(FindCommand(command)->isEnabled()) << command;
+
+    QDir(tools).mkpath(u"Farwick"_qs);
+    for (const char* file : {"stepwatch", "pathscope", "qelm", "ferrow", "Farwick/farwick"})
+        QFile(tools + QString::fromLatin1(file)).open(QIODevice::WriteOnly);
+    theApp.GetMainFrame()->UpdateCommandStates();
+    EXPECT_FALSE(FindCommand(frameid::kPortsmith)->isEnabled());
+    for (const int command : {frameid::kStepwatch, frameid::kPathscope, frameid::kQelm, frameid::kFarwick,
+                              frameid::kFerrow, frameid::kManualFolder})
+        ASSERT_TRUE(TriggerCommand(command)) << command;
+    const QList<QPair<QString, QStringList>> expected = {
+        {tools + u"stepwatch"_qs, {language + u'\n'}},
+        {tools + u"pathscope"_qs, {language + u'\n'}},
+        {tools + u"qelm"_qs, {language + u'\n'}},
+        {tools + u"Farwick/farwick"_qs, {u"language="_qs + language}},
+        {tools + u"ferrow"_qs, {}},
+        {tools + u"Manual"_qs, {}}};
+    EXPECT_EQ(started, expected);
+
+    // With a project the monitor tools get its variables, written just before.
+    NewProject(u"MR620"_qs);
+    const QString variables = theApp.GetDataCenter()->GetAllVarFileName();
+    QFile::remove(variables);
+    started.clear();
+    ASSERT_TRUE(TriggerCommand(frameid::kStepwatch));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].second, QStringList{language + u'\n' + variables});
+    EXPECT_TRUE(QFileInfo::exists(variables));
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Makes projects as a person does: the project dialog filled through its controls.
+
+#include "dialogrecorder.h"
+
+#include <QString>
+
+class QWidget;
+
+// The display name of the installed model whose library has this name.
+QString ModelOf(const QString& library);
+// Picks the series and model of the library in an open project dialog.
+void PickModel(QWidget* dialog, const QString& library);
+// Answers the next project dialog: name typed, folder browsed to (the prompt answered), model picked, OK.
+void AnswerProjectDialog(DialogRecorder& dialogs, const QString& name, const QString& library,
+                         const QString& parent);
