@@ -10,10 +10,10 @@
 // buckets). Computing the order only when it is walked would cost a sort on every walk, and the maps
 // are walked often.
 //
-// Layout: the entries lie in a few blocks that double in size, so a large map costs a handful of
-// allocations and an entry never moves (pointers to values stay valid while others come and go). Each
-// entry links to its neighbours in its bucket by number; removed entries are reused. The index is one
-// flat table of entry numbers with open addressing, so that finding a key reads no entry but its own.
+// Layout: entries lie in a few blocks that double in size (a handful of allocations; an entry never moves,
+// so pointers to values stay valid), linked to their bucket neighbours by number; removed ones are reused.
+// The index is one flat table of entry numbers with open addressing; runs of 64 neighbouring integral keys
+// (the cells of a diagram row) share a stretch of it, so that keys taken in order read it in order.
 //
 // Bucket of an integral key (any integer or enumeration, taken as a signed 32-bit value k):
 //   q = k / 127773, r = k % 127773 (truncating), h = 16807 r - 2836 q, plus 2147483647 when negative;
@@ -334,12 +334,12 @@ private:
     }
 
     static Index IndexHash(const Key& key) {
-        std::uint64_t h;
-        if constexpr (std::is_same_v<Key, QString>)
-            h = qHash(key);
-        else
-            h = static_cast<std::uint64_t>(key);
-        return static_cast<Index>((h * 0x9E3779B97F4A7C15ull) >> 32);
+        if constexpr (std::is_same_v<Key, QString>) {
+            return static_cast<Index>((std::uint64_t(qHash(key)) * 0x9E3779B97F4A7C15ull) >> 32);
+        } else {
+            const auto k = static_cast<std::uint64_t>(key);
+            return static_cast<Index>((((k >> 6) * 0x9E3779B97F4A7C15ull) >> 38) << 6 | (k & 63));
+        }
     }
     // The cell that holds key, or the free cell where it would go; the index is not empty.
     size_t FindCell(const Key& key, Index hash) const {

@@ -97,8 +97,10 @@ TEST(HashMap, AgreesWithAPlainModelThroughManyChanges) {
         else
             bucket.emplace_front(key, value);
     };
+    // Keys 64 apart, and neighbouring keys, which share runs of the index.
     const auto randomKey = [](std::mt19937& random) {
-        return static_cast<qint32>(random() % 300) * 64 - 4000; // keys of one index hash run
+        return random() % 2 ? static_cast<qint32>(random() % 300) * 64 - 4000
+                            : static_cast<qint32>(random() % 600) - 300;
     };
     CMap<qint32, int> map;
     std::mt19937 random(7);

@@ -210,19 +210,24 @@ void CLDData::RemoveEmptyLines() {
     }
     if (emptyRows.empty())
         return;
-    // Every element filed again in the map's order, moved rather than copied.
+    // Every element filed again in the map's order, moved rather than copied. The elements are moved up
+    // in a pass of their own before the filing: read between two filings, each one's cache miss on a
+    // large diagram waited for the filing before it to finish, where a bare pass overlaps the misses.
     std::vector<CLDElementPtr> elems = m_mapElem.TakeAll();
+    std::vector<uint32_t> keys(elems.size());
+    for (size_t i = 0; i < elems.size(); ++i) {
+        CLDElement& elem = *elems[i];
+        const auto above =
+            std::lower_bound(emptyRows.begin(), emptyRows.end(), elem.m_nRow) - emptyRows.begin();
+        if (above > 0)
+            elem.MoveUp(static_cast<int>(above));
+        keys[i] = elem.GetKey();
+    }
     const qsizetype rows = m_rowCols.size();
     m_rowCols.clear();
     m_rowCols.reserve(rows);
-    for (CLDElementPtr& elem : elems) {
-        const auto above =
-            std::lower_bound(emptyRows.begin(), emptyRows.end(), elem->m_nRow) - emptyRows.begin();
-        if (above > 0)
-            elem->MoveUp(static_cast<int>(above));
-        const uint32_t key = elem->GetKey();
-        SetElemAt(key, std::move(elem));
-    }
+    for (size_t i = 0; i < elems.size(); ++i)
+        SetElemAt(keys[i], std::move(elems[i]));
 }
 
 void CLDData::InitComments() {

@@ -96,65 +96,119 @@ QPen CChartLineSerie::SeriePen() const {
 }
 
 namespace {
+// The finite points of a bucket: how many, and the sums of their coordinates.
+struct BucketSums {
+    double x;
+    double y;
+    std::size_t count;
+};
+
+// SkipNonFinite leaves out points of unknown value (a series without any takes the faster loops).
+template <bool SkipNonFinite>
+[[gnu::always_inline]] inline BucketSums SumBucket(const double* xs, const double* ys, std::size_t from,
+                                                   std::size_t to) {
+    // Four running sums each, so that the additions do not wait on each other.
+    double x0 = 0.0, x1 = 0.0, x2 = 0.0, x3 = 0.0, y0 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+    std::size_t count = to - from;
+    const auto add = [&](double& sumX, double& sumY, std::size_t j) {
+        if constexpr (SkipNonFinite)
+            if (!IsFinitePoint(xs[j], ys[j])) {
+                --count;
+                return;
+            }
+        sumX += xs[j];
+        sumY += ys[j];
+    };
+    std::size_t j = from;
+    for (; j + 4 <= to; j += 4) {
+        add(x0, y0, j);
+        add(x1, y1, j + 1);
+        add(x2, y2, j + 2);
+        add(x3, y3, j + 3);
+    }
+    for (; j < to; ++j)
+        add(x0, y0, j);
+    return {(x0 + x1) + (x2 + x3), (y0 + y1) + (y2 + y3), count};
+}
+
+// The position in [from, to) of the largest |p y + q x + r|, the first of equal values winning; from when
+// no point counts.
+template <bool SkipNonFinite>
+[[gnu::always_inline]] inline std::size_t LargestArea(const double* xs, const double* ys, std::size_t from,
+                                                      std::size_t to, double p, double q, double r) {
+    // Four lanes, each keeping the first of its largest values by selection instead of a branch that
+    // waits on the comparison before; merged at the end.
+    struct Lane {
+        double area;
+        std::size_t at;
+    };
+    Lane lanes[4] = {{-1.0, from}, {-1.0, from}, {-1.0, from}, {-1.0, from}};
+    const auto step = [&](Lane& lane, std::size_t j) {
+        double area = std::fabs(p * ys[j] + q * xs[j] + r);
+        if constexpr (SkipNonFinite)
+            area = IsFinitePoint(xs[j], ys[j]) ? area : -1.0;
+        const bool larger = area > lane.area;
+        lane.area = larger ? area : lane.area;
+        lane.at = larger ? j : lane.at;
+    };
+    std::size_t j = from;
+    for (; j + 4 <= to; j += 4) {
+        step(lanes[0], j);
+        step(lanes[1], j + 1);
+        step(lanes[2], j + 2);
+        step(lanes[3], j + 3);
+    }
+    for (; j < to; ++j)
+        step(lanes[0], j);
+    Lane best = lanes[0];
+    for (const Lane& lane : lanes)
+        if (lane.area > best.area || (lane.area == best.area && lane.at < best.at))
+            best = lane;
+    return best.at;
+}
+
 // Largest-triangle-three-buckets into out. Bucket i (1 to inner) holds the range positions
 // floor((i - 1) w) + 1 up to floor(i w) + 1 with w = (n - 2) / inner, computed exactly by integer
 // division; its point is the one of the largest triangle with the point chosen before and the average
-// of the next bucket, the first of equal areas winning. SkipNonFinite leaves out points of unknown
-// value (a series without any takes the faster loops).
+// of the next bucket, the first of equal areas winning. One pass over the two coordinate arrays: the
+// next bucket is summed just before it becomes the current one, while it is still in the cache.
 template <bool SkipNonFinite>
-void LargestTriangles(const double* xs, const double* ys, std::size_t n, std::size_t inner,
-                      std::vector<CChartLineSerie::ReducedPoint>& out) {
+[[gnu::always_inline]] inline void LargestTriangles(const double* xs, const double* ys, std::size_t n,
+                                                    std::size_t inner,
+                                                    std::vector<CChartLineSerie::ReducedPoint>& out) {
     const auto bucketStart = [n, inner](std::size_t i) { return std::min(n, (i - 1) * (n - 2) / inner + 1); };
     out.push_back({xs[0], ys[0]});
     std::size_t chosen = 0;
+    std::size_t from = bucketStart(1), to = bucketStart(2);
     for (std::size_t i = 1; i <= inner; ++i) {
-        const std::size_t from = bucketStart(i), to = bucketStart(i + 1), nextTo = bucketStart(i + 2);
-        double sumX = 0.0, sumY = 0.0;
-        std::size_t counted = 0;
-        if constexpr (SkipNonFinite) {
-            for (std::size_t j = to; j < nextTo; ++j)
-                if (IsFinitePoint(xs[j], ys[j])) {
-                    sumX += xs[j];
-                    sumY += ys[j];
-                    ++counted;
-                }
-        } else {
-            // Four running sums, so that the additions do not wait on each other.
-            double partX[4] = {}, partY[4] = {};
-            std::size_t j = to;
-            for (; j + 4 <= nextTo; j += 4)
-                for (int k = 0; k < 4; ++k) {
-                    partX[k] += xs[j + k];
-                    partY[k] += ys[j + k];
-                }
-            for (; j < nextTo; ++j) {
-                partX[0] += xs[j];
-                partY[0] += ys[j];
-            }
-            sumX = (partX[0] + partX[1]) + (partX[2] + partX[3]);
-            sumY = (partY[0] + partY[1]) + (partY[2] + partY[3]);
-            counted = nextTo - to;
-        }
+        const std::size_t nextTo = bucketStart(i + 2);
+        const BucketSums next = SumBucket<SkipNonFinite>(xs, ys, to, nextTo);
         const double xc = xs[chosen], yc = ys[chosen];
-        const double xa = counted ? sumX / double(counted) : xc;
-        const double ya = counted ? sumY / double(counted) : yc;
+        const double xa = next.count ? next.x / double(next.count) : xc;
+        const double ya = next.count ? next.y / double(next.count) : yc;
         // Twice the area, |(xc - xa)(yj - yc) - (ya - yc)(xc - xj)|, as a linear form of (xj, yj).
         const double p = xc - xa, q = ya - yc, r = -p * yc - q * xc;
-        std::size_t best = from;
-        double bestArea = -1.0;
-        for (std::size_t j = from; j < to; ++j) {
-            if (SkipNonFinite && !IsFinitePoint(xs[j], ys[j]))
-                continue;
-            const double area = std::fabs(p * ys[j] + q * xs[j] + r);
-            if (area > bestArea) {
-                bestArea = area;
-                best = j;
-            }
-        }
-        out.push_back({xs[best], ys[best]});
-        chosen = best;
+        chosen = LargestArea<SkipNonFinite>(xs, ys, from, to, p, q, r);
+        out.push_back({xs[chosen], ys[chosen]});
+        from = to;
+        to = nextTo;
     }
     out.push_back({xs[n - 1], ys[n - 1]});
+}
+
+// Painting leaves the upper halves of the vector registers in use, and the legacy encoding of the vector
+// instructions then waits on them: the reduction ran three times slower right after a repaint. Where the
+// processor has the wider instruction set, a build of the loops for it is chosen when the program loads;
+// it has no such wait. The loops above are always inlined so that they are built into both.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+__attribute__((target_clones("avx", "default")))
+#endif
+void ReduceToLargestTriangles(bool skipNonFinite, const double* xs, const double* ys, std::size_t n,
+                              std::size_t inner, std::vector<CChartLineSerie::ReducedPoint>& out) {
+    if (skipNonFinite)
+        LargestTriangles<true>(xs, ys, n, inner, out);
+    else
+        LargestTriangles<false>(xs, ys, n, inner, out);
 }
 } // namespace
 
@@ -170,10 +224,8 @@ const std::vector<CChartLineSerie::ReducedPoint>& CChartLineSerie::ReducePoints(
     m_nReducedLast = last;
     m_nReducedGeneration = m_nGeneration;
     const std::size_t n = last - first + 1;
-    if (HasNonFinitePoints())
-        LargestTriangles<true>(m_vX.data() + first, m_vY.data() + first, n, kReducedPoints - 2, m_reduced);
-    else
-        LargestTriangles<false>(m_vX.data() + first, m_vY.data() + first, n, kReducedPoints - 2, m_reduced);
+    ReduceToLargestTriangles(HasNonFinitePoints(), m_vX.data() + first, m_vY.data() + first, n,
+                             kReducedPoints - 2, m_reduced);
     return m_reduced;
 }
 

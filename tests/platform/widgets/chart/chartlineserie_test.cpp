@@ -3,6 +3,8 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -91,6 +93,73 @@ TEST_F(ChartLineSerieTest, ReductionNeverPicksAPointOfUnknownValue) {
     const auto& reduced = serie->ReducePoints(0, count - 1);
     EXPECT_EQ(reduced[5].x, 10);
     EXPECT_EQ(reduced[6].x, 12);
+}
+
+// The x of the points largest-triangle-three-buckets keeps, found one point at a time with a single sum each.
+std::vector<double> PlainReduction(const std::vector<double>& x, const std::vector<double>& y) {
+    const std::size_t n = x.size(), inner = CChartLineSerie::kReducedPoints - 2;
+    const auto start = [&](std::size_t i) { return std::min(n, (i - 1) * (n - 2) / inner + 1); };
+    const auto finite = [&](std::size_t j) { return std::isfinite(x[j]) && std::isfinite(y[j]); };
+    std::vector<double> kept{x[0]};
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i <= inner; ++i) {
+        double sumX = 0, sumY = 0;
+        std::size_t count = 0;
+        for (std::size_t j = start(i + 1); j < start(i + 2); ++j)
+            if (finite(j)) {
+                sumX += x[j];
+                sumY += y[j];
+                ++count;
+            }
+        const double xa = count ? sumX / double(count) : x[chosen],
+                     ya = count ? sumY / double(count) : y[chosen];
+        const double p = x[chosen] - xa, q = ya - y[chosen], r = -p * y[chosen] - q * x[chosen];
+        std::size_t best = start(i);
+        double bestArea = -1;
+        for (std::size_t j = start(i); j < start(i + 1); ++j) {
+            const double area = std::fabs(p * y[j] + q * x[j] + r);
+            if (finite(j) && area > bestArea) {
+                bestArea = area;
+                best = j;
+            }
+        }
+        kept.push_back(x[best]);
+        chosen = best;
+    }
+    kept.push_back(x[n - 1]);
+    return kept;
+}
+
+TEST_F(ChartLineSerieTest, ReductionOfLongBucketsKeepsWhatAPlainSearchKeeps) {
+    UseStandardAxes(0, 1, 0, 1);
+    // Whole numbers, so that every sum is exact whatever order it is taken in; few values and repeated x,
+    // so that many triangles are equal and the first must win; buckets of uneven length, some shorter
+    // than the unrolled loops.
+    struct Case {
+        std::size_t count;
+        int sameX;
+        bool unknownValues;
+    } cases[] = {
+        {20001, 1, false}, {60001, 1, false}, {1000003, 1, false}, {1000003, 16, false}, {200009, 3, true}};
+    std::uint32_t seed = 7;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Case& c : cases) {
+        std::vector<double> x(c.count), y(c.count);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            x[i] = double(i / std::size_t(c.sameX));
+            y[i] = double(next() >> 30);
+        }
+        if (c.unknownValues)
+            for (std::size_t i = 5; i + 1 < c.count; i += 1 + next() % 40)
+                y[i] = i % 3 ? std::nan("") : (i % 2 ? HUGE_VAL : -HUGE_VAL);
+        CChartLineSerie* serie = Serie(x, y);
+        const auto& reduced = serie->ReducePoints(0, c.count - 1);
+        std::vector<double> keptX;
+        for (const auto& point : reduced)
+            keptX.push_back(point.x);
+        EXPECT_EQ(keptX, PlainReduction(x, y)) << c.count << " points";
+        chart->RemoveAllSeries();
+    }
 }
 
 TEST_F(ChartLineSerieTest, ManyPointsOnOneColumnDrawOneRunEndingAtTheLast) {
