@@ -146,6 +146,8 @@ public:
     bool CloseDocumentWindows(bool exceptActive);
     // Saves every modified document; false at the first that cannot be saved.
     bool AllDocumentsSaved();
+    // Ends an edit in progress in the active view, so that a command that follows sees its data.
+    void CommitActiveEdit();
     // Every open document with a distributed-clock pane re-initialises it (the motion master changed).
     void RefreshAllDcPanes();
     // Which documents close before the others (the document layer installs it).

@@ -73,6 +73,11 @@ bool CMainFrame::AllDocumentsSaved() {
     return true;
 }
 
+void CMainFrame::CommitActiveEdit() {
+    if (CView* view = GetDocManager().GetActiveView())
+        view->CommitEdit();
+}
+
 void CMainFrame::RefreshAllDcPanes() {
     for (CMDIChildFrame* frame : GetMDIChildFrames()) {
         if (auto* document = dynamic_cast<IDcPaneDocument*>(frame->GetActiveDocument()))

@@ -323,7 +323,7 @@ TEST_F(ProjectLifecycleTest, SavingLeavesExactlyTheDeviceFilesTheProjectUses) {
     const QString path = NewProject(u"Motion"_qs, u"PX9"_qs);
     const QString publicFolder = CTamberlinApp::GetPublicPath();
     QDir().mkpath(publicFolder);
-    for (const QString& name : {u"drive.xml"_qs, u"io.xml"_qs, u"unused.xml"_qs})
+    for (const QString& name : {u"drive.xml"_qs, u"io.xml"_qs, u"unused.xml"_qs, u"valve.eds"_qs})
         WriteAll(publicFolder + u'/' + name, "<EtherCATInfo/>");
     const QString config = QFileInfo(path).absolutePath() + u"/Config"_qs;
     QDir().mkpath(config);
@@ -335,8 +335,14 @@ TEST_F(ProjectLifecycleTest, SavingLeavesExactlyTheDeviceFilesTheProjectUses) {
         slave.strText4 = file;
         info->EtherCATSetting.arrSlaves.append(slave);
     }
+    // The CAN port's CANopen master names the device file of its node.
+    info->CanopenData.byProtocol = 2;
+    tagCanSlave node;
+    node.strEdsFile = u"valve.eds"_qs;
+    info->CanopenData.lstSlaves.push_back(node);
     ASSERT_TRUE(theApp.SaveAll());
-    EXPECT_EQ(QDir(config).entryList(QDir::Files, QDir::Name), QStringList({u"drive.xml"_qs, u"io.xml"_qs}));
+    EXPECT_EQ(QDir(config).entryList(QDir::Files, QDir::Name),
+              QStringList({u"drive.xml"_qs, u"io.xml"_qs, u"valve.eds"_qs}));
 
     // Opening gives the Public folder what it lacks, and never replaces what it has.
     WriteAll(config + u"/NEW.EDS"_qs, "[FileInfo]");
