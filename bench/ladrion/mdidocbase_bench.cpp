@@ -1,5 +1,5 @@
 // Open plus save of a 1 MiB program document through the document cipher: protected against plain, in
-// one run (the cipher's overhead).
+// one run (the cipher's overhead), in processor time: the write's wait for the disk is no part of it.
 #include "ladrion/shell/mdidocbase.h"
 
 #include "baslet/core/crypter.h"
@@ -40,9 +40,11 @@ void BM_ProtectedAgainstPlainOpenAndSave(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.OnOpenDocument(path));
         benchmark::DoNotOptimize(doc.OnSaveDocument(path));
     };
-    const double unprotected = benchratio::BestOfThree([&] { openAndSave(plain); });
-    const double perRun = benchratio::SecondsPerIteration(state, [&] { openAndSave(sealed); });
+    const double unprotected = benchratio::BestOfThreeCpu([&] { openAndSave(plain); });
+    const double perRun = benchratio::CpuSecondsPerIteration(state, [&] { openAndSave(sealed); });
     state.counters["protected_vs_plain"] = perRun / unprotected;
+    state.counters["plain_ms"] = unprotected * 1e3;
+    state.counters["protected_ms"] = perRun * 1e3;
 }
 
 } // namespace
