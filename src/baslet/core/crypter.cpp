@@ -64,15 +64,22 @@ constexpr qsizetype ForwardSize(qsizetype n) {
     return n / 3 * 4 + n % 3;
 }
 
+// A group's four bytes as one little-endian word: the masks, and the place tags in the top two bits.
+constexpr std::uint32_t kGroupMaskWord = std::uint32_t(kGroupMask[0]) | std::uint32_t(kGroupMask[1]) << 8 |
+                                         std::uint32_t(kGroupMask[2]) << 16 |
+                                         std::uint32_t(kGroupMask[3]) << 24;
+constexpr std::uint32_t kTagBits = 0xC0C0C0C0;
+constexpr std::uint32_t kTagWord = 0xC0804000;
+
 void Forward(const std::uint8_t* in, qsizetype n, std::uint8_t* out) {
     const qsizetype groups = n / 3;
     for (qsizetype g = 0; g < groups; ++g, in += 3, out += 4) {
         const std::uint32_t v = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
         const std::uint32_t w = (v * kFactor + kOffset) & kMask24;
-        for (int i = 0; i < 4; ++i) {
-            const std::uint8_t six = std::uint8_t((w >> (18 - 6 * i)) & 0x3F);
-            out[i] = std::uint8_t((six ^ kGroupMask[std::size_t(i)]) | (i << 6));
-        }
+        const std::uint32_t word =
+            ((w >> 18) | ((w >> 12) & 0x3F) << 8 | ((w >> 6) & 0x3F) << 16 | (w & 0x3F) << 24) ^
+            (kGroupMaskWord | kTagWord);
+        qToLittleEndian(word, out);
     }
     for (qsizetype t = 0; t < n % 3; ++t)
         out[t] = in[t] ^ kTailMask[std::size_t(t)];
@@ -84,12 +91,12 @@ bool Inverse(const std::uint8_t* in, qsizetype n, std::uint8_t* out) {
     if (n % 4 == 3)
         return false;
     for (qsizetype g = 0; g < groups; ++g, in += 4, out += 3) {
-        std::uint32_t w = 0;
-        for (int i = 0; i < 4; ++i) {
-            if ((in[i] >> 6) != i)
-                return false;
-            w = w << 6 | ((in[i] & 0x3F) ^ kGroupMask[std::size_t(i)]);
-        }
+        const std::uint32_t word = qFromLittleEndian<std::uint32_t>(in);
+        if ((word & kTagBits) != kTagWord)
+            return false;
+        const std::uint32_t six = word ^ (kGroupMaskWord | kTagWord);
+        const std::uint32_t w =
+            (six & 0x3F) << 18 | ((six >> 8) & 0x3F) << 12 | ((six >> 16) & 0x3F) << 6 | ((six >> 24) & 0x3F);
         const std::uint32_t v = ((w - kOffset) * kInverse) & kMask24;
         out[0] = std::uint8_t(v >> 16);
         out[1] = std::uint8_t(v >> 8);
@@ -178,8 +185,10 @@ bool PlainDocument(const QString& path, int headerLength, bool libraryMode, QByt
 
 // The file form of a plain document: as it is without the encrypted flag; otherwise built in one buffer of
 // the file's size, the inner image placed at its end, enciphered there and transformed towards the front.
-QByteArray ProtectedOrPlain(const QByteArray& plain, qsizetype headerAt, int headerLength, int flagPos,
-                            const QString& password) {
+// The buffer is kept per thread for the next save: a fresh one of a document's size costs a page fault for
+// every page written, more than the cipher itself.
+const QByteArray& FileForm(const QByteArray& plain, qsizetype headerAt, int headerLength, int flagPos,
+                           const QString& password) {
     const qsizetype bodyAt = headerAt + headerLength;
     if (!FlagSet(plain.constData() + headerAt, flagPos))
         return plain;
@@ -187,7 +196,8 @@ QByteArray ProtectedOrPlain(const QByteArray& plain, qsizetype headerAt, int hea
     const qsizetype passwordBytes = password.size() * 2;
     const qsizetype innerSize = bodyAt + kRandomLength + 4 + passwordBytes + bodySize;
     const qsizetype outerSize = kOuterMark.size() + ForwardSize(innerSize);
-    QByteArray outer(outerSize, Qt::Uninitialized);
+    thread_local QByteArray outer;
+    outer.resize(outerSize);
     std::uint8_t* inner = Bytes(outer) + (outerSize - innerSize);
     std::memcpy(inner, plain.constData(), size_t(bodyAt));
     const QByteArray random = platform::RandomBytes(kRandomLength);
@@ -215,8 +225,8 @@ int RewriteWithFlags(const QString& path, const QString* newPassword, int header
         return 0;
     plain[headerAt + flagPos - 1] = value;
     plain[headerAt + flagPos] = value;
-    const QByteArray bytes =
-        ProtectedOrPlain(plain, headerAt, headerLength, flagPos, newPassword ? *newPassword : password);
+    const QByteArray& bytes =
+        FileForm(plain, headerAt, headerLength, flagPos, newPassword ? *newPassword : password);
     return platform::SaveFileAtomic(path, bytes) ? 1 : 0;
 }
 
@@ -274,9 +284,7 @@ int CCrypter::EncryptProg(const CMemFile& plain, const QString& path, const QStr
     }
     if (bytes.size() < headerAt + headerLength)
         return 0;
-    return platform::SaveFileAtomic(path, ProtectedOrPlain(bytes, headerAt, headerLength, flagPos, password))
-               ? 1
-               : 0;
+    return platform::SaveFileAtomic(path, FileForm(bytes, headerAt, headerLength, flagPos, password)) ? 1 : 0;
 }
 
 bool CCrypter::IsCrypted(const QString& path, int headerLength, int& mark) {
