@@ -137,6 +137,15 @@ public:
     // Where find and replace requests go: the active view; installed by the document layer.
     using ViewRequestSink = std::function<bool(quintptr wParam, qintptr lParam)>;
     void SetFindReplaceSink(ViewRequestSink sink) { m_findReplaceSink = std::move(sink); }
+    // Adapts the sheet to the active child: closed when the child has no document; otherwise told whether
+    // it may replace (the document is not locked for editing) and its target kind (1 for the program
+    // editors and the trace, 0 for the tables). The sheet's subsystem installs the receiver.
+    void UpdateFindReplaceTarget();
+    using FindReplaceTargetSink = std::function<void(bool replaceAllowed, int targetKind)>;
+    void SetFindReplaceTargetSink(FindReplaceTargetSink sink) { m_findReplaceTargetSink = std::move(sink); }
+    // The status prompt of a command: the first part of its prompt text in the language table. Child
+    // frames ask here, so that the prompts come from one place.
+    static QString GetMessageString(int commandId);
 
     // Documents (mainframedocs.cpp). The child frames of every tab group, group by group in the
     // splitter's order, tab by tab.
@@ -200,6 +209,7 @@ private:
     QWidget* m_pFindReplaceDlg = nullptr;
     ViewRequestSink m_findReplaceSink;
     ActiveKindQuery m_activeKindQuery;
+    FindReplaceTargetSink m_findReplaceTargetSink;
     DocumentSettingSink m_documentSettingSink;
     CloseFirstQuery m_closeFirstQuery;
 

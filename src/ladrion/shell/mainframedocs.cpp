@@ -2,9 +2,12 @@
 
 #include "ladrion/shell/mainframedocs.h"
 
+#include "ladrion/shell/childframe.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tabgroups.h"
+#include "ladrion/shell/toolbars.h"
 
 #include "baslet/core/resourcecenter.h"
 #include "platform/widgets/docmanager.h"
@@ -103,6 +106,25 @@ void CMainFrame::ShowFindReplace() {
     }
     m_pFindReplaceDlg->raise();
     m_pFindReplaceDlg->activateWindow();
+}
+
+void CMainFrame::UpdateFindReplaceTarget() {
+    auto* active = dynamic_cast<CChildFrame*>(GetDocManager().GetActiveFrame());
+    if (!m_pFindReplaceDlg || !active)
+        return;
+    const CMDIDocBase* document = active->GetDocument();
+    if (!document) {
+        m_pFindReplaceDlg->close();
+        return;
+    }
+    const int kind = active->GetDocumentKind();
+    const bool programText = kind == 0 || kind == 1 || kind == 2 || kind == 11 || kind == 18;
+    if (m_findReplaceTargetSink)
+        m_findReplaceTargetSink(!document->IsEditLocked(), programText ? 1 : 0);
+}
+
+QString CMainFrame::GetMessageString(int commandId) {
+    return CMyToolBar::DescriptionText(commandId);
 }
 
 void CMainFrame::RegisterDocumentCommands() {

@@ -356,6 +356,27 @@ TEST_F(ProjectLifecycleTest, SavingLeavesExactlyTheDeviceFilesTheProjectUses) {
     EXPECT_FALSE(QFileInfo::exists(publicFolder + u"/readme.txt"_qs));
 }
 
+TEST_F(ProjectLifecycleTest, CamKindsComeFromTheRecordsOfTheModelsForm) {
+    ASSERT_TRUE(StartIde());
+    NewProject(u"Cams"_qs, u"PX9"_qs); // the cam list
+    tagSysBlockInfo* info = theApp.GetDataCenter()->GetSysBlockInfoPtr();
+    ASSERT_NE(info, nullptr);
+    info->CamList.resize(2);
+    info->CamList[0].wType = 0;
+    info->CamList[1].wType = 2;
+    EXPECT_EQ(theApp.GetCamKind(1), 2);
+    EXPECT_EQ(theApp.GetCamKind(2), -1);
+    EXPECT_EQ(theApp.GetCamKind(-1), -1);
+    theApp.CloseProject(false, true);
+
+    NewProject(u"OlderCams"_qs, u"PX8Q"_qs); // four fixed records
+    info = theApp.GetDataCenter()->GetSysBlockInfoPtr();
+    ASSERT_NE(info, nullptr);
+    info->CamSetting[3].wType = 1;
+    EXPECT_EQ(theApp.GetCamKind(3), 1);
+    EXPECT_EQ(theApp.GetCamKind(4), -1);
+}
+
 TEST_F(ProjectLifecycleTest, RefusedOpensAndComparisons) {
     ASSERT_TRUE(StartIde());
     const QString other = NewProject(u"Other"_qs, u"MR935"_qs);
