@@ -49,4 +49,12 @@ template <typename Fn> double SecondsPerIteration(benchmark::State& state, Fn fn
            double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
+// Runs fn once per benchmark iteration and returns the processor seconds of this thread for one call.
+template <typename Fn> double CpuSecondsPerIteration(benchmark::State& state, Fn fn) {
+    const double start = ThreadSeconds();
+    for (auto _ : state)
+        fn();
+    return (ThreadSeconds() - start) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
 } // namespace benchratio

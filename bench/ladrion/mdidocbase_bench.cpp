@@ -1,11 +1,13 @@
 // Open plus save of a 1 MiB program document through the document cipher: protected against plain, in
-// one run (the cipher's overhead).
+// one run (the cipher's overhead), in processor time: the write's wait for the disk is no part of it.
+// The reported time is of one pair.
 #include "ladrion/shell/mdidocbase.h"
 
 #include "baslet/core/crypter.h"
 #include "baslet/core/ildata.h"
 #include "ratiotiming.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -37,12 +39,24 @@ void BM_ProtectedAgainstPlainOpenAndSave(benchmark::State& state) {
     }
     const auto openAndSave = [](const QString& path) {
         BenchDoc doc;
-        benchmark::DoNotOptimize(doc.OnOpenDocument(path));
-        benchmark::DoNotOptimize(doc.OnSaveDocument(path));
+        return doc.OnOpenDocument(path) && doc.OnSaveDocument(path);
     };
-    const double unprotected = benchratio::BestOfThree([&] { openAndSave(plain); });
-    const double perRun = benchratio::SecondsPerIteration(state, [&] { openAndSave(sealed); });
-    state.counters["protected_vs_plain"] = perRun / unprotected;
+    if (!openAndSave(plain) || !openAndSave(sealed)) {
+        state.SkipWithError("a document does not open or save");
+        return;
+    }
+    // The two alternate, so that both meet the same state of the machine and of the allocator.
+    double plainSeconds = 0;
+    double protectedSeconds = 0;
+    for (auto _ : state) {
+        const double start = benchratio::ThreadSeconds();
+        openAndSave(plain);
+        const double middle = benchratio::ThreadSeconds();
+        openAndSave(sealed);
+        plainSeconds += middle - start;
+        protectedSeconds += benchratio::ThreadSeconds() - middle;
+    }
+    state.counters["protected_vs_plain"] = protectedSeconds / plainSeconds;
 }
 
 } // namespace

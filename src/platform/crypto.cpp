@@ -27,12 +27,24 @@ Rc4Cipher::Rc4Cipher(const QByteArray& key) {
 }
 
 void Rc4Cipher::Apply(char* data, qsizetype size) {
+    // The stream runs on local copies: writes through data could otherwise alias the members and force
+    // a reload of the state on every byte.
+    std::array<quint8, 256> state = m_state;
+    quint8 i = m_i;
+    quint8 j = m_j;
+    auto* bytes = reinterpret_cast<quint8*>(data);
     for (qsizetype n = 0; n < size; ++n) {
-        m_i = quint8(m_i + 1);
-        m_j = quint8(m_j + m_state[m_i]);
-        std::swap(m_state[m_i], m_state[m_j]);
-        data[n] = char(quint8(data[n]) ^ m_state[quint8(m_state[m_i] + m_state[m_j])]);
+        i = quint8(i + 1);
+        const quint8 a = state[i];
+        j = quint8(j + a);
+        const quint8 b = state[j];
+        state[i] = b;
+        state[j] = a;
+        bytes[n] ^= state[quint8(a + b)];
     }
+    m_state = state;
+    m_i = i;
+    m_j = j;
 }
 
 QByteArray Rc4Cipher::Apply(QByteArray data) {

@@ -8,9 +8,11 @@
 #include "platform/settings.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +57,60 @@ bool ReadWhole(const QString& path, QByteArray& bytes) {
     return file.error() == QFileDevice::NoError;
 }
 
+// The block transform works between raw buffers so that documents are changed where they lie. Forward
+// reads each group of 3 before it writes its 4, so out may start below in by as much as the growth
+// (ForwardSize(n) - n); Inverse reads each group of 4 before it writes its 3, so out may equal or precede in.
+constexpr qsizetype ForwardSize(qsizetype n) {
+    return n / 3 * 4 + n % 3;
+}
+
+// A group's four bytes as one little-endian word: the masks, and the place tags in the top two bits.
+constexpr std::uint32_t kGroupMaskWord = std::uint32_t(kGroupMask[0]) | std::uint32_t(kGroupMask[1]) << 8 |
+                                         std::uint32_t(kGroupMask[2]) << 16 |
+                                         std::uint32_t(kGroupMask[3]) << 24;
+constexpr std::uint32_t kTagBits = 0xC0C0C0C0;
+constexpr std::uint32_t kTagWord = 0xC0804000;
+
+void Forward(const std::uint8_t* in, qsizetype n, std::uint8_t* out) {
+    const qsizetype groups = n / 3;
+    for (qsizetype g = 0; g < groups; ++g, in += 3, out += 4) {
+        const std::uint32_t v = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
+        const std::uint32_t w = (v * kFactor + kOffset) & kMask24;
+        const std::uint32_t word =
+            ((w >> 18) | ((w >> 12) & 0x3F) << 8 | ((w >> 6) & 0x3F) << 16 | (w & 0x3F) << 24) ^
+            (kGroupMaskWord | kTagWord);
+        qToLittleEndian(word, out);
+    }
+    for (qsizetype t = 0; t < n % 3; ++t)
+        out[t] = in[t] ^ kTailMask[std::size_t(t)];
+}
+
+// False for data the forward transform cannot have produced (a tail of 3, a byte in the wrong place).
+bool Inverse(const std::uint8_t* in, qsizetype n, std::uint8_t* out) {
+    const qsizetype groups = n / 4;
+    if (n % 4 == 3)
+        return false;
+    for (qsizetype g = 0; g < groups; ++g, in += 4, out += 3) {
+        const std::uint32_t word = qFromLittleEndian<std::uint32_t>(in);
+        if ((word & kTagBits) != kTagWord)
+            return false;
+        const std::uint32_t six = word ^ (kGroupMaskWord | kTagWord);
+        const std::uint32_t w =
+            (six & 0x3F) << 18 | ((six >> 8) & 0x3F) << 12 | ((six >> 16) & 0x3F) << 6 | ((six >> 24) & 0x3F);
+        const std::uint32_t v = ((w - kOffset) * kInverse) & kMask24;
+        out[0] = std::uint8_t(v >> 16);
+        out[1] = std::uint8_t(v >> 8);
+        out[2] = std::uint8_t(v);
+    }
+    for (qsizetype t = 0; t < n % 4; ++t)
+        out[t] = in[t] ^ kTailMask[std::size_t(t)];
+    return true;
+}
+
+std::uint8_t* Bytes(QByteArray& data) {
+    return reinterpret_cast<std::uint8_t*>(data.data());
+}
+
 // A document file taken apart: the inner image and where its header starts.
 struct Image {
     QByteArray inner;
@@ -62,66 +118,56 @@ struct Image {
     qsizetype headerAt = 0;
 };
 
-// Undoes the outer form and finds the header: at the start, or in library mode after the library head.
-// False when the file is unreadable, damaged or shorter than the header.
+// Undoes the outer form in the buffer the file was read into and finds the header: at the start, or in
+// library mode after the library head. False when the file is unreadable, damaged or shorter than the
+// header.
 bool OpenImage(const QString& path, int headerLength, bool searchHeader, Image& image) {
-    QByteArray bytes;
-    if (headerLength <= 0 || !ReadWhole(path, bytes))
+    if (headerLength <= 0 || !ReadWhole(path, image.inner))
         return false;
-    if (bytes.startsWith(kOuterMark)) {
-        image.wrapped = true;
-        if (!CCrypter::RSA_CryptData(bytes.mid(kOuterMark.size()), 0, image.inner))
+    QByteArray& inner = image.inner;
+    image.wrapped = inner.startsWith(kOuterMark);
+    if (image.wrapped) {
+        const qsizetype n = inner.size() - kOuterMark.size();
+        if (!Inverse(Bytes(inner) + kOuterMark.size(), n, Bytes(inner)))
             return false;
-    } else {
-        image.inner = bytes;
+        inner.truncate(n / 4 * 3 + n % 4);
     }
     image.headerAt = 0;
-    if (searchHeader || !image.inner.startsWith(MarkerBytes())) {
-        const qsizetype at = image.inner.indexOf(MarkerBytes());
+    if (searchHeader || !inner.startsWith(MarkerBytes())) {
+        const qsizetype at = inner.indexOf(MarkerBytes());
         if (at >= 0)
             image.headerAt = at;
         else if (searchHeader)
             return false;
     }
-    return image.inner.size() >= image.headerAt + headerLength;
+    return inner.size() >= image.headerAt + headerLength;
 }
 
-bool FlagSet(const QByteArray& header, int flagPos) {
+bool FlagSet(const char* header, int flagPos) {
     return (flagPos >= 1 && header[flagPos - 1] != 0) || header[flagPos] != 0;
 }
 
-// Splits a protected inner image after its header into password and body. False when it is too short.
-bool Decipher(const QByteArray& inner, qsizetype bodyAt, QString& password, QByteArray& body) {
+// Deciphers a protected inner image after its header where it lies, takes the password out and leaves the
+// plain document (library head, header, body). False when it is too short.
+bool Decipher(QByteArray& inner, qsizetype bodyAt, QString& password) {
     if (inner.size() < bodyAt + kRandomLength + 4)
         return false;
-    const QByteArray random = inner.mid(bodyAt, kRandomLength);
-    platform::Rc4Cipher rc4(platform::Md5(random));
-    QByteArray rest = rc4.Apply(inner.mid(bodyAt + kRandomLength));
-    const std::uint32_t length = std::uint8_t(rest[0]) | std::uint8_t(rest[1]) << 8 |
-                                 std::uint8_t(rest[2]) << 16 | std::uint32_t(std::uint8_t(rest[3])) << 24;
-    if (length % 2 != 0 || length > std::uint32_t(rest.size() - 4))
+    std::uint8_t* rest = Bytes(inner) + bodyAt + kRandomLength;
+    const qsizetype restSize = inner.size() - bodyAt - kRandomLength;
+    platform::Rc4Cipher rc4(platform::Md5(inner.mid(bodyAt, kRandomLength)));
+    rc4.Apply(reinterpret_cast<char*>(rest), restSize);
+    const std::uint32_t length = qFromLittleEndian<std::uint32_t>(rest);
+    if (length % 2 != 0 || length > std::uint32_t(restSize - 4))
         return false;
-    const QByteArray utf16 = rest.mid(4, qsizetype(length));
-    password = QString(utf16.size() / 2, Qt::Uninitialized);
+    password = QString(qsizetype(length / 2), Qt::Uninitialized);
     for (qsizetype i = 0; i < password.size(); ++i)
-        password[i] = QChar(char16_t(std::uint8_t(utf16[2 * i]) | std::uint8_t(utf16[2 * i + 1]) << 8));
-    body = rest.mid(4 + qsizetype(length));
+        password[i] = QChar(qFromLittleEndian<char16_t>(rest + 4 + 2 * i));
+    // The head moves up against the body; the bytes before it then leave the front of the buffer, which
+    // costs no copy of the body.
+    const qsizetype skip = kRandomLength + 4 + qsizetype(length);
+    std::memmove(Bytes(inner) + skip, inner.constData(), size_t(bodyAt));
+    inner.remove(0, skip);
     return true;
-}
-
-QByteArray Encipher(const QString& password, const QByteArray& body) {
-    const QByteArray random = platform::RandomBytes(kRandomLength);
-    QByteArray clear;
-    const std::uint32_t length = std::uint32_t(password.size() * 2);
-    for (int i = 0; i < 4; ++i)
-        clear.append(char((length >> (8 * i)) & 0xFF));
-    for (QChar c : password) {
-        clear.append(char(c.unicode() & 0xFF));
-        clear.append(char(c.unicode() >> 8));
-    }
-    clear.append(body);
-    platform::Rc4Cipher rc4(platform::Md5(random));
-    return random + rc4.Apply(clear);
 }
 
 // The plain document (library head, header, body) of a file, and its password.
@@ -131,27 +177,40 @@ bool PlainDocument(const QString& path, int headerLength, bool libraryMode, QByt
     if (!OpenImage(path, headerLength, libraryMode, image))
         return false;
     headerAt = image.headerAt;
-    const qsizetype bodyAt = image.headerAt + headerLength;
-    if (!image.wrapped) {
-        plain = image.inner;
-        return true;
-    }
-    QByteArray body;
-    if (!Decipher(image.inner, bodyAt, password, body))
+    if (image.wrapped && !Decipher(image.inner, image.headerAt + headerLength, password))
         return false;
-    plain = image.inner.left(bodyAt) + body;
+    plain = std::move(image.inner);
     return true;
 }
 
-QByteArray ProtectedOrPlain(const QByteArray& plain, qsizetype headerAt, int headerLength, int flagPos,
-                            const QString& password) {
+// The file form of a plain document: as it is without the encrypted flag; otherwise built in one buffer of
+// the file's size, the inner image placed at its end, enciphered there and transformed towards the front.
+// The buffer is kept per thread for the next save: a fresh one of a document's size costs a page fault for
+// every page written, more than the cipher itself.
+const QByteArray& FileForm(const QByteArray& plain, qsizetype headerAt, int headerLength, int flagPos,
+                           const QString& password) {
     const qsizetype bodyAt = headerAt + headerLength;
-    if (!FlagSet(plain.mid(headerAt, headerLength), flagPos))
+    if (!FlagSet(plain.constData() + headerAt, flagPos))
         return plain;
-    const QByteArray inner = plain.left(bodyAt) + Encipher(password, plain.mid(bodyAt));
-    QByteArray outer;
-    CCrypter::RSA_CryptData(inner, 1, outer);
-    return kOuterMark + outer;
+    const qsizetype bodySize = plain.size() - bodyAt;
+    const qsizetype passwordBytes = password.size() * 2;
+    const qsizetype innerSize = bodyAt + kRandomLength + 4 + passwordBytes + bodySize;
+    const qsizetype outerSize = kOuterMark.size() + ForwardSize(innerSize);
+    thread_local QByteArray outer;
+    outer.resize(outerSize);
+    std::uint8_t* inner = Bytes(outer) + (outerSize - innerSize);
+    std::memcpy(inner, plain.constData(), size_t(bodyAt));
+    const QByteArray random = platform::RandomBytes(kRandomLength);
+    std::memcpy(inner + bodyAt, random.constData(), kRandomLength);
+    std::uint8_t* clear = inner + bodyAt + kRandomLength;
+    qToLittleEndian<std::uint32_t>(std::uint32_t(passwordBytes), clear);
+    qToLittleEndian<char16_t>(password.utf16(), password.size(), clear + 4);
+    std::memcpy(clear + 4 + passwordBytes, plain.constData() + bodyAt, size_t(bodySize));
+    platform::Rc4Cipher rc4(platform::Md5(random));
+    rc4.Apply(reinterpret_cast<char*>(clear), 4 + passwordBytes + bodySize);
+    Forward(inner, innerSize, Bytes(outer) + kOuterMark.size());
+    std::memcpy(outer.data(), kOuterMark.constData(), size_t(kOuterMark.size()));
+    return outer;
 }
 
 // Rewrites a file with the two flag bytes around flagPos set to value.
@@ -166,8 +225,8 @@ int RewriteWithFlags(const QString& path, const QString* newPassword, int header
         return 0;
     plain[headerAt + flagPos - 1] = value;
     plain[headerAt + flagPos] = value;
-    const QByteArray bytes =
-        ProtectedOrPlain(plain, headerAt, headerLength, flagPos, newPassword ? *newPassword : password);
+    const QByteArray& bytes =
+        FileForm(plain, headerAt, headerLength, flagPos, newPassword ? *newPassword : password);
     return platform::SaveFileAtomic(path, bytes) ? 1 : 0;
 }
 
@@ -206,7 +265,7 @@ int CCrypter::DecryptProg(const QString& path, CMemFile& plain, int headerLength
     qsizetype headerAt = 0;
     if (!PlainDocument(path, headerLength, libraryMode != 0, bytes, stored, headerAt))
         return 0;
-    plain.Attach(bytes);
+    plain.Attach(std::move(bytes));
     if (!stored.isEmpty())
         password = stored;
     return 1;
@@ -225,9 +284,7 @@ int CCrypter::EncryptProg(const CMemFile& plain, const QString& path, const QStr
     }
     if (bytes.size() < headerAt + headerLength)
         return 0;
-    return platform::SaveFileAtomic(path, ProtectedOrPlain(bytes, headerAt, headerLength, flagPos, password))
-               ? 1
-               : 0;
+    return platform::SaveFileAtomic(path, FileForm(bytes, headerAt, headerLength, flagPos, password)) ? 1 : 0;
 }
 
 bool CCrypter::IsCrypted(const QString& path, int headerLength, int& mark) {
@@ -244,47 +301,18 @@ bool CCrypter::IsCrypted(const QString& path, int headerLength, int& mark) {
 }
 
 bool CCrypter::RSA_CryptData(const QByteArray& data, int direction, QByteArray& out) {
-    out.clear();
     const auto* in = reinterpret_cast<const std::uint8_t*>(data.constData());
     const qsizetype n = data.size();
     if (direction == 1) {
-        const qsizetype groups = n / 3;
-        out.reserve(groups * 4 + n % 3);
-        for (qsizetype g = 0; g < groups; ++g) {
-            const std::uint32_t v =
-                std::uint32_t(in[3 * g]) << 16 | std::uint32_t(in[3 * g + 1]) << 8 | in[3 * g + 2];
-            const std::uint32_t w = (v * kFactor + kOffset) & kMask24;
-            for (int i = 0; i < 4; ++i) {
-                const std::uint8_t six = std::uint8_t((w >> (18 - 6 * i)) & 0x3F);
-                out.append(char((six ^ kGroupMask[std::size_t(i)]) | std::uint8_t(i << 6)));
-            }
-        }
-        for (qsizetype t = groups * 3; t < n; ++t)
-            out.append(char(in[t] ^ kTailMask[std::size_t(t - groups * 3)]));
+        out = QByteArray(ForwardSize(n), Qt::Uninitialized);
+        Forward(in, n, Bytes(out));
         return true;
     }
-    const qsizetype groups = n / 4;
-    const qsizetype tail = n % 4;
-    if (tail == 3)
+    out = QByteArray(n / 4 * 3 + n % 4, Qt::Uninitialized);
+    if (!Inverse(in, n, Bytes(out))) {
+        out.clear();
         return false;
-    out.reserve(groups * 3 + tail);
-    for (qsizetype g = 0; g < groups; ++g) {
-        std::uint32_t w = 0;
-        for (int i = 0; i < 4; ++i) {
-            const std::uint8_t byte = in[4 * g + i];
-            if ((byte >> 6) != i) {
-                out.clear();
-                return false;
-            }
-            w = w << 6 | ((byte & 0x3F) ^ kGroupMask[std::size_t(i)]);
-        }
-        const std::uint32_t v = ((w - kOffset) * kInverse) & kMask24;
-        out.append(char(v >> 16));
-        out.append(char((v >> 8) & 0xFF));
-        out.append(char(v & 0xFF));
     }
-    for (qsizetype t = 0; t < tail; ++t)
-        out.append(char(in[groups * 4 + t] ^ kTailMask[std::size_t(t)]));
     return true;
 }
 
@@ -294,11 +322,8 @@ int CCrypter::VerifyPSW(const QString& path, const QString& password, int header
     if (!OpenImage(path, headerLength, false, image))
         return 0;
     QString stored;
-    if (image.wrapped) {
-        QByteArray body;
-        if (!Decipher(image.inner, image.headerAt + headerLength, stored, body))
-            return 0;
-    }
+    if (image.wrapped && !Decipher(image.inner, image.headerAt + headerLength, stored))
+        return 0;
     const bool same =
         form == 1 ? g_WideToUTF8(stored, -1, kCodePageAnsi) == g_WideToUTF8(password, -1, kCodePageAnsi)
                   : stored == password;

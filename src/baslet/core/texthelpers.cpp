@@ -62,6 +62,10 @@ bool g_fIsBlankString(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
+bool IsSingleChar(const QString& text, QChar c) {
+    return text.size() == 1 && text[0] == c;
+}
+
 bool g_fSafeBreakLine(QString& text, int length) {
     if (length < 0 || text.size() <= length)
         return false;

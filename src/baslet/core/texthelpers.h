@@ -26,6 +26,8 @@ void g_SortStrArr(QStringList& array);
 void g_fAddSpaceChar(QString& text, int count);
 // True when the text holds only white space or nothing.
 bool g_fIsBlankString(const QString& text);
+// True when the text is exactly the one character c.
+bool IsSingleChar(const QString& text, QChar c);
 // Cuts a text longer than length at or before length, never between the halves of a surrogate pair or of
 // CR LF; true when cut.
 bool g_fSafeBreakLine(QString& text, int length);

@@ -1,6 +1,7 @@
 #include "ladrion/shell/childframe.h"
 
 #include "ladrion/shell/lvtpane.h"
+#include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -119,8 +120,15 @@ void CChildFrame::OnMDIActivate(bool activating) {
     if (!activating)
         return;
     ActivateEditView();
-    if (IsProgramKind(GetDocumentKind()))
+    const int kind = GetDocumentKind();
+    if (IsProgramKind(kind))
         SetHubLVTList(GetLVTList());
+    if (CMainFrame* frame = theApp.GetMainFrame(); frame && kind != kNoDocumentKind)
+        frame->UpdateFindReplaceTarget();
+}
+
+QString CChildFrame::GetMessageString(int commandId) {
+    return CMainFrame::GetMessageString(commandId);
 }
 
 CMDIDocBase* CChildFrame::GetDocument() const {

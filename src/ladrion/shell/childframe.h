@@ -39,6 +39,8 @@ public:
     // 0 without a document; a modified document is saved under its own path.
     bool SaveIfModified();
     QString GetDocPathName() const;
+    // The status prompt of a command, from the main frame.
+    static QString GetMessageString(int commandId);
 
     // The widths the CANopen panes start with: 6, 18 and 8 thirty-seconds of the client, each rounded down.
     static QList<int> CanopenPaneWidths(int clientWidth);

@@ -16,6 +16,11 @@ bool IsFrameFree(const CTamberlinApp& app) {
     return !frame || !frame->IsOnline(true);
 }
 
+void CommitActiveEdit(const CTamberlinApp& app) {
+    if (CMainFrame* frame = app.GetMainFrame())
+        frame->CommitActiveEdit();
+}
+
 } // namespace
 
 std::vector<FileCommand> FileCommands(CTamberlinApp& app) {
@@ -30,9 +35,18 @@ std::vector<FileCommand> FileCommands(CTamberlinApp& app) {
                  app.CloseProject(false, true);
          },
          withProject},
-        {frameid::kSaveProject, [&app] { app.SaveAll(); }, withProject},
+        {frameid::kSaveProject,
+         [&app] {
+             CommitActiveEdit(app);
+             app.SaveAll();
+         },
+         withProject},
         {frameid::kSaveProjectAs, [&app] { app.SaveProject(true); }, withProject},
-        {frameid::kCompareProject, [&app] { app.CompareWithProject(); },
+        {frameid::kCompareProject,
+         [&app] {
+             CommitActiveEdit(app);
+             app.CompareWithProject();
+         },
          [&app] {
              return IsFrameFree(app) && app.IsProjectOpen() && !app.IsCompareProjectOpen() &&
                     !g_bTraceRunning;

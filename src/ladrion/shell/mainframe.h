@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 
+class CMDIDocBase;
 class CMainStatusBar;
 class CMonitElemBuffer;
 class CMyToolBar;
@@ -161,6 +162,13 @@ public:
     // Where find and replace requests go: the active view; installed by the document layer.
     using ViewRequestSink = std::function<bool(quintptr wParam, qintptr lParam)>;
     void SetFindReplaceSink(ViewRequestSink sink) { m_findReplaceSink = std::move(sink); }
+    // Adapts the sheet to the active child: closed when the child has no document; otherwise told whether
+    // it may replace (the document is not locked for editing) and its target kind (1 for the program
+    // editors and the trace, 0 for the tables).
+    void UpdateFindReplaceTarget();
+    // The status prompt of a command: the first part of its prompt text in the language table. Child
+    // frames ask here, so that the prompts come from one place.
+    static QString GetMessageString(int commandId);
 
     // Documents (mainframedocs.cpp). The child frames of every tab group, group by group in the
     // splitter's order, tab by tab.
@@ -170,6 +178,8 @@ public:
     bool CloseDocumentWindows(bool exceptActive);
     // Saves every modified document; false at the first that cannot be saved.
     bool AllDocumentsSaved();
+    // Ends an edit in progress in the active view, so that a command that follows sees its data.
+    void CommitActiveEdit();
     // Every open document with a distributed-clock pane re-initialises it (the motion master changed).
     void RefreshAllDcPanes();
 
@@ -202,6 +212,7 @@ public:
     // Shows the find and replace sheet over the active view, at its stored place the first time, on the
     // page, with the text to find when one is given.
     void ShowFindReplace(int page, const QString& text);
+    static void TellFindSheetTarget(IFindReplaceSheet& sheet, const CMDIDocBase* document, int kind);
     // An active child shows a variable table or a unit that is not protected.
     bool IsActiveFileUnlocked() const;
     // The window commands that run dialogs (mainframedialogs.cpp). Options: the dialog, then the restart

@@ -8,6 +8,7 @@
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tabgroups.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/shell/toolbars.h"
 
 #include "baslet/core/resourcecenter.h"
 #include "platform/widgets/docmanager.h"
@@ -77,6 +78,11 @@ bool CMainFrame::AllDocumentsSaved() {
             return false;
     }
     return true;
+}
+
+void CMainFrame::CommitActiveEdit() {
+    if (CView* view = GetDocManager().GetActiveView())
+        view->CommitEdit();
 }
 
 void CMainFrame::RefreshAllDcPanes() {
@@ -227,16 +233,36 @@ void CMainFrame::ShowFindReplace(int page, const QString& text) {
             m_pFindReplaceDlg->move(position);
     }
     m_pFindReplaceDlg->show();
-    const auto* document = qobject_cast<CMDIDocBase*>(active->GetActiveDocument());
-    sheet->AllowReplace(!document || !document->IsEditLocked());
-    const int kind = GetActiveDocumentKind();
-    const bool programText = kind == 0 || kind == 1 || kind == 2 || kind == 11 || kind == 18;
-    sheet->SetTargetKind(programText ? 1 : 0);
+    TellFindSheetTarget(*sheet, qobject_cast<CMDIDocBase*>(active->GetActiveDocument()),
+                        GetActiveDocumentKind());
     sheet->ShowPage(page);
     if (!text.isEmpty())
         sheet->SetFindText(text);
     m_pFindReplaceDlg->raise();
     m_pFindReplaceDlg->activateWindow();
+}
+
+void CMainFrame::TellFindSheetTarget(IFindReplaceSheet& sheet, const CMDIDocBase* document, int kind) {
+    sheet.AllowReplace(!document || !document->IsEditLocked());
+    const bool programText = kind == 0 || kind == 1 || kind == 2 || kind == 11 || kind == 18;
+    sheet.SetTargetKind(programText ? 1 : 0);
+}
+
+void CMainFrame::UpdateFindReplaceTarget() {
+    auto* active = dynamic_cast<CChildFrame*>(GetDocManager().GetActiveFrame());
+    if (!m_pFindReplaceDlg || !active)
+        return;
+    const CMDIDocBase* document = active->GetDocument();
+    if (!document) {
+        m_pFindReplaceDlg->close();
+        return;
+    }
+    if (auto* sheet = dynamic_cast<IFindReplaceSheet*>(m_pFindReplaceDlg))
+        TellFindSheetTarget(*sheet, document, active->GetDocumentKind());
+}
+
+QString CMainFrame::GetMessageString(int commandId) {
+    return CMyToolBar::DescriptionText(commandId);
 }
 
 void CMainFrame::RegisterDocumentCommands() {

@@ -16,6 +16,7 @@
 #include "baslet/core/projcenter.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/ladder/lddata.h"
+#include "baslet/sysblock/sysblockinfo.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/doctemplate.h"
@@ -24,7 +25,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMdiArea>
+
+#include <map>
 
 namespace {
 
@@ -121,6 +125,19 @@ void DropDocument(CDocument* document) {
         delete frame;
 }
 
+// The window icon of a program unit by its category: main program, subroutine, interrupt routine, function
+// block or function; none for other entries.
+QIcon CategoryIcon(std::uint32_t category) {
+    static const std::map<std::uint32_t, int> kIcons = {{FILE_CATEGORY_MAIN, 359},
+                                                        {FILE_CATEGORY_SUB, 360},
+                                                        {FILE_CATEGORY_INTERRUPT, 361},
+                                                        {FILE_CATEGORY_FB, 601},
+                                                        {FILE_CATEGORY_FC, 601}};
+    const auto found = kIcons.find(category);
+    return found == kIcons.end() ? QIcon()
+                                 : QIcon(QStringLiteral(":/shell/bitmaps/%1.xpm").arg(found->second));
+}
+
 } // namespace
 
 void CTamberlinApp::SetProjCenter(CProjCenter* centre) {
@@ -192,6 +209,10 @@ CMDIDocBase* CTamberlinApp::OpenProjectFile(std::uint32_t fileId, int templateIn
     }
     document->SetFileId(int(fileId));
     document->SetUnlocked(unlocked);
+    QIcon icon;
+    GetFileIcon(fileId, &icon);
+    if (CMDIChildFrame* frame = document->GetFrame(); frame && !icon.isNull())
+        frame->setWindowIcon(icon);
 
     if (byType) {
         document->SetTitle(QString());
@@ -377,11 +398,30 @@ QString CTamberlinApp::GetFileDisplayName(int fileId) const {
     }
 }
 
-int CTamberlinApp::GetFileIcon(std::uint32_t fileId) const {
+int CTamberlinApp::GetFileIcon(std::uint32_t fileId, QIcon* icon) const {
     tagFileProp entry;
     if (!m_pProjCenter || !m_pProjCenter->GetFileProp(fileId, entry))
         return FILE_CATEGORY_NO_POU;
+    if (icon)
+        *icon = CategoryIcon(entry.dwCategory);
     return int(entry.dwCategory);
+}
+
+int CTamberlinApp::GetCamKind(int camIndex) const {
+    const tagSysBlockInfo* info = m_pDataCenter ? m_pDataCenter->GetSysBlockInfoPtr() : nullptr;
+    if (!info || camIndex < 0)
+        return -1;
+    if (m_pDataCenter->IsCamModelSupportNew() != 0)
+        return size_t(camIndex) < info->CamList.size() ? info->CamList[size_t(camIndex)].wType : -1;
+    // The older models: four records that carry their kind, or eight cam tables.
+    switch (m_pDataCenter->GetCamCout()) {
+    case 4:
+        return size_t(camIndex) < info->CamSetting.size() ? info->CamSetting[size_t(camIndex)].wType : -1;
+    case 8:
+        return size_t(camIndex) < info->CamSetting5.size() ? 0 : -1;
+    default:
+        return -1;
+    }
 }
 
 int CTamberlinApp::CountFilesOfType(std::uint32_t type) const {

@@ -102,9 +102,18 @@ void CTamberlinApp::CopyConfigFiles() {
         for (const tagEtherCATSlave& slave : info->EtherCATSetting.arrSlaves)
             CopyDeviceFile(EsiLibraryFile(publicFolder, slave.strText4), folder, slave.strText4, stale);
     }
-    // The CANopen master of the main unit in its newer form: the network's nodes name their device files.
+    // The CANopen master of the main unit, when enabled: the network's nodes name their device files. The
+    // older form keeps the network in its CANopen module.
+    CanopenData olderNetwork;
+    const CanopenData* network = nullptr;
     if (info && m_pDataCenter->IsCanOnMainNew() && info->CanopenData.byProtocol == 2) {
-        for (const tagCanSlave& node : info->CanopenData.lstSlaves)
+        network = &info->CanopenData;
+    } else if (info && m_pDataCenter->IsCanOnMain() && info->CanopenSetting.byProtocol == 2) {
+        info->CanopenSetting.module.GetCanopenData(olderNetwork);
+        network = &olderNetwork;
+    }
+    if (network) {
+        for (const tagCanSlave& node : network->lstSlaves)
             CopyDeviceFile(EsiLibraryFile(publicFolder, node.strEdsFile), folder, node.strEdsFile, stale);
     }
     for (const QString& path : stale)

@@ -19,6 +19,7 @@
 
 class CBaseData;
 class CDocTemplate;
+class QIcon;
 class CMDIDocBase;
 class CDataManageCenter;
 class CElemMemoryData;
@@ -171,8 +172,11 @@ public:
     bool GetFileDataPathById(std::uint32_t fileId, QString& path) const;
     // The entry's name or the fixed text of its kind; empty for an id not in the project.
     QString GetFileDisplayName(int fileId) const;
-    // The entry's category, 3 for an id not in the project.
-    int GetFileIcon(std::uint32_t fileId) const;
+    // The entry's category, 3 for an id not in the project; the icon of a program unit's window when asked.
+    int GetFileIcon(std::uint32_t fileId, QIcon* icon = nullptr) const;
+    // The kind of the system block's cam at the index (0 cam table, 1 flying shear, 2 chasing cut); -1
+    // for an index the model or the system block does not have.
+    int GetCamKind(int camIndex) const;
     int CountFilesOfType(std::uint32_t type) const;
     bool HasProtectedProgramUnits() const;
     bool HasSTPrograms() const;

@@ -3,6 +3,10 @@
 #include "platform/widgets/document.h"
 #include "platform/widgets/mdichildframe.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <map>
 
 CView::CView(QWidget* parent) : QWidget(parent) {}
@@ -33,6 +37,32 @@ void CView::OnUpdate(CView*, qint64, QObject*) {
 }
 
 void CView::OnActivateView(bool) {}
+
+namespace {
+
+// A table's editing state, which Qt keeps to the table and its subclasses.
+struct TableState : QAbstractItemView {
+    static bool IsEditing(const QAbstractItemView& table) {
+        return (table.*&TableState::state)() == EditingState;
+    }
+};
+
+} // namespace
+
+void CView::CommitEdit() {
+    for (QAbstractItemView* table : findChildren<QAbstractItemView*>()) {
+        if (!TableState::IsEditing(*table))
+            continue;
+        // The table's delegate commits and closes its editor on Enter, in a call it posts to itself: that
+        // call runs now, before the command that needs the data.
+        const QModelIndex cell = table->currentIndex();
+        if (QWidget* editor = table->indexWidget(cell)) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(editor, &enter);
+            QCoreApplication::sendPostedEvents(table->itemDelegateForIndex(cell), QEvent::MetaCall);
+        }
+    }
+}
 
 namespace {
 

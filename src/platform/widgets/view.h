@@ -35,6 +35,10 @@ public:
     virtual void OnUpdate(CView* sender, qint64 hint, QObject* hintObject);
     // The view became the frame's active view (activated) or stopped being it.
     virtual void OnActivateView(bool activated);
+    // Ends an edit in progress so that a command sees the data: a table of the view with an open cell
+    // editor takes its text as Enter does and leaves its editing state. Views with edit boxes of their
+    // own commit them here.
+    virtual void CommitEdit();
 
 private:
     friend class CDocument;

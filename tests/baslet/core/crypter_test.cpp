@@ -1,5 +1,6 @@
 #include "baslet/core/crypter.h"
 #include "baslet/core/sharedtypes.h"
+#include "platform/crypto.h"
 #include "platform/file.h"
 
 #include <QDir>
@@ -194,4 +195,43 @@ TEST(Crypter, BlockTransform) {
     EXPECT_FALSE(CCrypter::RSA_CryptData(QByteArray(7, '\0'), 0, out)); // 4 + 3: a tail of 3 cannot occur
     EXPECT_FALSE(CCrypter::RSA_CryptData(QByteArray(4, '\0'), 0, out)); // wrong place tags
     EXPECT_TRUE(out.isEmpty());
+}
+
+// The stored form: FF FE, then the block transform of the header, 16 random bytes and, under RC4 keyed with
+// their MD5, the password's byte count, the password in UTF-16LE and the body. Files written before keep
+// opening, and new files keep that layout.
+TEST_F(CrypterTest, StoredFormIsUnchanged) {
+    QByteArray data;
+    for (int i = 0; i < 14; ++i)
+        data.append(char(i * 53 + 7));
+    QByteArray transformed;
+    ASSERT_TRUE(CCrypter::RSA_CryptData(data, 1, transformed));
+    EXPECT_EQ(transformed.toHex(), QByteArray("2747a2de095990fb074791d03b6986cd24e4"));
+
+    const QByteArray body("body!\x00\xFF", 7);
+    const QString earlier =
+        Write(u"earlier.ld"_qs,
+              QByteArray::fromHex(
+                  "fffe0c5da7c92b44aece346da3cf2956b5ce306487c01f41bbc01f41bbc01f41bbc01f41bbc0054483f2"
+                  "037791ec2e748aed1141a3c20d4ba7fb0c6e85c3096fadce375fa6dc1f60befb137faadd2249a0ec"));
+    CMemFile plain;
+    QString password;
+    ASSERT_EQ(CCrypter::DecryptProg(earlier, plain, H, F, 0, password, CCrypter::CallToken()), 1);
+    EXPECT_EQ(plain.Data(), Header(1, 1) + body);
+    EXPECT_EQ(password, u"pw\u00e9"_qs);
+
+    // Bodies that leave each of the transform's tails, taken apart with the primitives.
+    for (int extra = 0; extra < 3; ++extra) {
+        const QByteArray longer = body + QByteArray(extra, 'x');
+        const QString path = dir.filePath(u"new.ld"_qs);
+        ASSERT_EQ(CCrypter::EncryptProg(CMemFile(Header(1, 1) + longer), path, u"pw\u00e9"_qs, H, F, 0), 1);
+        const QByteArray stored = Read(path);
+        ASSERT_TRUE(stored.startsWith("\xFF\xFE"));
+        QByteArray inner;
+        ASSERT_TRUE(CCrypter::RSA_CryptData(stored.mid(2), 0, inner));
+        EXPECT_EQ(inner.left(H), Header(1, 1));
+        const QByteArray clear =
+            platform::Rc4Cipher(platform::Md5(inner.mid(H, 16))).Apply(inner.mid(H + 16));
+        EXPECT_EQ(clear, QByteArray("\x06\0\0\0p\0w\0\xe9\0", 10) + longer) << extra;
+    }
 }

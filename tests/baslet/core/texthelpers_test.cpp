@@ -46,6 +46,10 @@ TEST(TextHelpers, BlanksSortAndBreak) {
     EXPECT_TRUE(g_fIsBlankString(u""_qs));
     EXPECT_TRUE(g_fIsBlankString(u" \t\r\n"_qs));
     EXPECT_FALSE(g_fIsBlankString(u" x"_qs));
+    EXPECT_TRUE(IsSingleChar(u"A"_qs, u'A'));
+    EXPECT_FALSE(IsSingleChar(u"AB"_qs, u'A'));
+    EXPECT_FALSE(IsSingleChar(u"a"_qs, u'A'));
+    EXPECT_FALSE(IsSingleChar(u""_qs, u'A'));
     QString s = u"ab"_qs;
     g_fAddSpaceChar(s, 3);
     EXPECT_EQ(s, u"ab   "_qs);

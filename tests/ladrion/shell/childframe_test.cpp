@@ -6,6 +6,7 @@
 
 #include "platform/widgets/docmanager.h"
 
+#include <QIcon>
 #include <QMdiArea>
 #include <QSplitter>
 
@@ -79,6 +80,65 @@ TEST_F(ChildFrameTest, TheHubFollowsTheActiveProgramEditor) {
     EXPECT_EQ(GetDocManager().GetActiveDocument(), monitor);
     EXPECT_EQ(hub->GetLVTList(), program->GetLVTList());
     EXPECT_EQ(FindFileFrame(int(sub)), FrameOf(program));
+}
+
+// The find sheet as the frame sees it: each target it is told, replace permission and kind together.
+class TargetSheet : public QWidget, public IFindReplaceSheet {
+public:
+    void AllowReplace(bool allow) override { allowed = allow; }
+    void SetTargetKind(int kind) override { told(allowed, kind); }
+    void ShowPage(int) override {}
+    void SetFindText(const QString&) override {}
+    std::function<void(bool, int)> told;
+    bool allowed = false;
+};
+
+TEST_F(ChildFrameTest, TheFindSheetFollowsTheActiveDocument) {
+    CMainFrame* main = theApp.GetMainFrame();
+    TargetSheet sheet;
+    QList<std::pair<bool, int>> targets;
+    sheet.told = [&](bool replace, int kind) { targets.append({replace, kind}); };
+    main->SetFindReplaceDlg(&sheet);
+    sheet.show();
+
+    CMDIDocBase* program = theApp.OpenProjectFile(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL));
+    CMDIDocBase* monitor = theApp.OpenProjectFile(0xF3020, 6);
+    ASSERT_TRUE(program && monitor);
+    main->SetOperation(1); // nothing may be replaced during an operation
+    FrameOf(program)->ActivateFrame();
+    main->SetOperation(0);
+    ASSERT_GE(targets.size(), 3);
+    EXPECT_EQ(targets[0], std::make_pair(true, 1)) << "a program text";
+    EXPECT_EQ(targets[1], std::make_pair(true, 0)) << "a table";
+    EXPECT_EQ(targets.back(), std::make_pair(false, 1));
+
+    // A child without a document closes the sheet.
+    CChildFrame empty;
+    GetDocManager().GetMdiArea()->addSubWindow(&empty);
+    empty.show();
+    GetDocManager().GetMdiArea()->setActiveSubWindow(&empty);
+    main->UpdateFindReplaceTarget();
+    EXPECT_FALSE(sheet.isVisible());
+    GetDocManager().GetMdiArea()->removeSubWindow(&empty);
+    main->SetFindReplaceDlg(nullptr);
+
+    EXPECT_FALSE(CChildFrame::GetMessageString(32861).isEmpty()) << "the save command's prompt";
+}
+
+TEST_F(ChildFrameTest, ProgramUnitsShowTheIconOfTheirCategory) {
+    const std::uint32_t main = AddUnit(FILE_CATEGORY_MAIN, FILE_TYPE_IL);
+    const std::uint32_t sub = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL);
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    for (const auto& [id, resource] : {std::pair{main, 359}, std::pair{sub, 360}}) {
+        CChildFrame* frame = FrameOf(theApp.OpenProjectFile(id));
+        ASSERT_NE(frame, nullptr);
+        const QIcon expected(QStringLiteral(":/shell/bitmaps/%1.xpm").arg(resource));
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(image(frame->windowIcon()), image(expected)) << resource;
+    }
+    QIcon none;
+    EXPECT_EQ(theApp.GetFileIcon(999, &none), int(FILE_CATEGORY_NO_POU));
+    EXPECT_TRUE(none.isNull());
 }
 
 } // namespace

@@ -297,7 +297,7 @@ TEST_F(ProjectLifecycleTest, SavingLeavesExactlyTheDeviceFilesTheProjectUses) {
     const QString path = NewProject(u"Motion"_qs, u"PX9"_qs);
     const QString publicFolder = CTamberlinApp::GetPublicPath();
     QDir().mkpath(publicFolder);
-    for (const QString& name : {u"drive.xml"_qs, u"io.xml"_qs, u"unused.xml"_qs})
+    for (const QString& name : {u"drive.xml"_qs, u"io.xml"_qs, u"unused.xml"_qs, u"valve.eds"_qs})
         WriteAll(publicFolder + u'/' + name, "<EtherCATInfo/>");
     const QString config = QFileInfo(path).absolutePath() + u"/Config"_qs;
     QDir().mkpath(config);
@@ -309,8 +309,14 @@ TEST_F(ProjectLifecycleTest, SavingLeavesExactlyTheDeviceFilesTheProjectUses) {
         slave.strText4 = file;
         info->EtherCATSetting.arrSlaves.append(slave);
     }
+    // The CAN port's CANopen master names the device file of its node.
+    info->CanopenData.byProtocol = 2;
+    tagCanSlave node;
+    node.strEdsFile = u"valve.eds"_qs;
+    info->CanopenData.lstSlaves.push_back(node);
     ASSERT_TRUE(theApp.SaveAll());
-    EXPECT_EQ(QDir(config).entryList(QDir::Files, QDir::Name), QStringList({u"drive.xml"_qs, u"io.xml"_qs}));
+    EXPECT_EQ(QDir(config).entryList(QDir::Files, QDir::Name),
+              QStringList({u"drive.xml"_qs, u"io.xml"_qs, u"valve.eds"_qs}));
 
     // Opening gives the Public folder what it lacks, and never replaces what it has.
     WriteAll(config + u"/NEW.EDS"_qs, "[FileInfo]");
@@ -322,6 +328,27 @@ TEST_F(ProjectLifecycleTest, SavingLeavesExactlyTheDeviceFilesTheProjectUses) {
     EXPECT_TRUE(QFileInfo(publicFolder + u"/NEW.EDS"_qs).isFile());
     EXPECT_EQ(ReadAll(publicFolder + u"/drive.xml"_qs), QByteArray("<EtherCATInfo/>"));
     EXPECT_FALSE(QFileInfo::exists(publicFolder + u"/readme.txt"_qs));
+}
+
+TEST_F(ProjectLifecycleTest, CamKindsComeFromTheRecordsOfTheModelsForm) {
+    ASSERT_TRUE(StartIde());
+    NewProject(u"Cams"_qs, u"PX9"_qs); // the cam list
+    tagSysBlockInfo* info = theApp.GetDataCenter()->GetSysBlockInfoPtr();
+    ASSERT_NE(info, nullptr);
+    info->CamList.resize(2);
+    info->CamList[0].wType = 0;
+    info->CamList[1].wType = 2;
+    EXPECT_EQ(theApp.GetCamKind(1), 2);
+    EXPECT_EQ(theApp.GetCamKind(2), -1);
+    EXPECT_EQ(theApp.GetCamKind(-1), -1);
+    theApp.CloseProject(false, true);
+
+    NewProject(u"OlderCams"_qs, u"PX8Q"_qs); // four fixed records
+    info = theApp.GetDataCenter()->GetSysBlockInfoPtr();
+    ASSERT_NE(info, nullptr);
+    info->CamSetting[3].wType = 1;
+    EXPECT_EQ(theApp.GetCamKind(3), 1);
+    EXPECT_EQ(theApp.GetCamKind(4), -1);
 }
 
 TEST_F(ProjectLifecycleTest, RefusedOpensAndComparisons) {

@@ -8,8 +8,10 @@
 #include "widgetsapp.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -302,3 +304,31 @@ TEST_F(DocViewTest, FramesAreToldWhenAnotherBecomesActive) {
 }
 
 } // namespace
+
+TEST_F(DocViewTest, CommitEditTakesTheOpenCellEditorsText) {
+    RegisterViewClass(u"TableView"_s, [] {
+        auto* view = new CView;
+        auto* table = new QTableWidget(2, 2, view);
+        table->setObjectName(u"table"_s);
+        return view;
+    });
+    GetDocManager().AddDocTemplate(std::make_unique<CDocTemplate>(
+        8, 1, QString(), [] { return new TextDocument; }, u"TableView"_s));
+    CDocument* doc = GetDocManager().GetTemplate(8)->OpenDocumentFile({});
+    ASSERT_NE(doc, nullptr);
+    CView* view = GetDocManager().GetActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* table = view->findChild<QTableWidget*>(u"table"_s);
+    view->CommitEdit(); // no editor open: nothing happens
+
+    table->setItem(1, 1, new QTableWidgetItem);
+    table->setCurrentCell(1, 1);
+    table->editItem(table->item(1, 1));
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(table->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(u"D100"_s);
+    view->CommitEdit();
+    EXPECT_EQ(table->item(1, 1)->text(), u"D100"_s);
+    EXPECT_EQ(table->indexWidget(table->currentIndex()), nullptr) << "the editor is closed";
+    UnregisterViewClass(u"TableView"_s);
+}
