@@ -4,8 +4,9 @@
 // A stand-alone program unit (mode 3) owns its model; the ladder of an SFC element (modes 0 to 2) works
 // on the chart's model and reports its changes to the chart's document.
 
+#include "ladrion/shell/mdidocbase.h"
+
 #include "baslet/ladder/lddata.h"
-#include "platform/widgets/document.h"
 #include "platform/widgets/undostack.h"
 
 #include <QRect>
@@ -42,19 +43,26 @@ public:
     virtual void RefreshView(bool full) = 0;
     // Operand kinds of the parameters of a called program unit; false when the unit has none.
     virtual bool GetCallParamKinds(const QString& unit, QList<uint32_t>& kinds) = 0;
+    // What the document passes on from the main frame and the palette.
+    virtual void SetZoom(int percent) = 0;
+    virtual void SetMonitorMode(bool on) = 0;
+    virtual bool CanDropInstruction(const QString& instruction, int x, int y) = 0;
+    virtual void DropInstruction(const QString& instruction, int x, int y) = 0;
+    // Opens the completion list at the cursor, preset with the instruction.
+    virtual void InsertInstruction(const QString& instruction) = 0;
+    virtual void PrintPreview() = 0;
+    virtual void Print() = 0;
 
 protected:
     ~ILDDocView() = default;
 };
 
-class CLDDoc : public CDocument {
+class CLDDoc : public CMDIDocBase {
     Q_OBJECT
 public:
     // Who owns the model.
     enum EnumOwnMode : int { ModeLadBlock = 0, ModeStepAction = 1, ModeTransition = 2, ModeStandAlone = 3 };
     static constexpr int kMinLeftMargin = 20;
-    // The framework's Save command, whose update rule the document gives.
-    static constexpr int kSaveCommand = 57603;
     // Rows a covering element is looked for above a cell.
     static constexpr int kCoverSearchRows = 64;
 
@@ -71,20 +79,24 @@ public:
     // The framework's flag is set, or the content differs from the saved point.
     bool IsContentModified() const;
     void ResetModified();
-    // Through the model's document cipher; false, with model and history as they were, on failure.
+    // A modified ladder is stored without its network start rows.
+    void Serialize(CArchive& ar) override;
+    // Through the document base's cipher; false, with model and history as they were, on failure.
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
     void OnCloseDocument() override;
     bool CanCloseFrame(CMDIChildFrame* frame) override;
     // The Save command: only for a modified stand-alone unit.
     bool CanSave() const;
-    // Encrypted and not yet unlocked by its password: read-only.
-    bool IsLocked() const { return m_bLocked; }
-    void SetLocked(bool locked) { m_bLocked = locked; }
-    // Instructions may be dropped or inserted.
-    bool CanDropInstruction() const { return !IsLocked(); }
-    bool IsCrypted() const;
-    void SetPassword(const QString& password);
+    // Instructions may be dropped or inserted: not into a locked unit.
+    bool CanDropInstruction(const QString& instruction, int x, int y) override;
+    void DropInstruction(const QString& instruction, int x, int y) override;
+    void InsertInstruction(const QString& instruction) override;
+    void SetZoom(int percent) override;
+    void PrintPreview() override;
+    void Print() override;
+    bool IsCrypted() const override;
+    void SetPassword(const QString& password) override;
     // The program unit's name as the project shows it; the file's base name until the opener sets it.
     QString GetUnitName() const;
     void SetUnitName(const QString& name) { m_strUnitName = name; }
@@ -92,29 +104,31 @@ public:
     CLDData* GetLDData() const { return m_pLDData; }
     int GetMode() const { return m_nMode; }
     ILDDocOwner* GetOwner() const { return m_pOwner; }
-    CLVTList* GetLVTList() const { return m_pLDData ? &m_pLDData->m_LVTList : nullptr; }
+    CLVTList* GetLVTList() override { return m_pLDData ? &m_pLDData->m_LVTList : nullptr; }
     // Binds the model of an SFC element; see the modes above.
     void AttachLDData(CLDData* model, int mode, ILDDocOwner* owner);
     void SyncLVTFromOwner();
     void SetCompareCopy(bool compare) { m_bCompareCopy = compare; }
     bool IsCompareCopy() const { return m_bCompareCopy; }
-    // For the compare: the file without history and modified state.
+    // For the compare: the file without history and modified state, normalised.
     bool LoadFromFile(const QString& path);
     // After a compile: the file as the compiler left it; the old model stays when it cannot be read.
     bool ReloadFromFile();
     // A called unit was renamed; true when anything changed.
     bool UpdateCallName(const QString& oldName, const QString& newName);
-    void SetAddressingWay(bool showSymbols);
+    // 1 shows symbols, 0 addresses.
+    void SetAddressingWay(int way) override;
 
     // View.
     ILDDocView* GetLDView() const;
-    bool RedrawViews();
+    bool RedrawViews() override;
     // Every element drawn anew and the view refreshed as a whole.
-    void RebuildView();
-    void MarkAllChanged(bool reset);
+    void RebuildView() override;
+    void MarkAllChanged(bool reset) override;
     void SetAllElementsDirty();
     void ClearAllAddrLists();
-    bool SetMonitorMode(bool on);
+    // 1 monitoring, 0 not.
+    bool SetMonitorMode(int state) override;
 
     // History.
     UNDO::CommandStack& GetHistory() { return m_history; }
@@ -180,8 +194,8 @@ public:
     bool ResizeElement(const CLDElementPtr& elem, int oldWidth, UNDO::MultiCommand& step);
 
     // Monitoring (ldmonitorhooks.cpp).
-    bool CollectMonitorElems(CMonitElemBuffer* buffer);
-    bool UpdateMonitorValues(CMonitElemBuffer* buffer);
+    bool CollectMonitorElems(CMonitElemBuffer* buffer) override;
+    bool UpdateMonitorValues(CMonitElemBuffer* buffer) override;
     bool IsWatchListPending() const { return m_bWatchListPending; }
     void SetWatchListPending(bool pending) { m_bWatchListPending = pending; }
     void UpdateCallParamKinds(const CLDElementPtr& elem, tagCheckResult& check);
@@ -202,6 +216,8 @@ private:
     bool GetVisibleCells(tagVisibleCells& cells);
     void GrowRowsFor(const CLDElementPtr& elem);
     void BindModel(CLDData* model);
+    // The unit's rows leave the project's cross-reference: they are stale once the file changed.
+    static void DropCrossReferences(const QString& path);
     void RefreshView(bool full) const;
     bool IsBlockCommentRow(int row, CLDElementPtr* comment = nullptr) const;
     // Rows may have changed anywhere: layout and drawing start again.
@@ -221,7 +237,6 @@ private:
     std::vector<uint32_t> m_hiddenRows; // ascending
     bool m_bCompareCopy = false;
     bool m_bWatchListPending = false;
-    bool m_bLocked = false;
     QString m_strUnitName;
     mutable int m_nMaxRowCache = -1;
 };

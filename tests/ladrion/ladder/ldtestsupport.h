@@ -33,12 +33,28 @@ public:
         kinds = callKinds;
         return !callKinds.isEmpty();
     }
+    void SetZoom(int percent) override { calls.push_back(QStringLiteral("zoom %1").arg(percent)); }
+    void SetMonitorMode(bool on) override { calls.push_back(QStringLiteral("monitor %1").arg(on)); }
+    bool CanDropInstruction(const QString& instruction, int x, int y) override {
+        calls.push_back(QStringLiteral("can drop %1 %2 %3").arg(instruction).arg(x).arg(y));
+        return true;
+    }
+    void DropInstruction(const QString& instruction, int x, int y) override {
+        calls.push_back(QStringLiteral("drop %1 %2 %3").arg(instruction).arg(x).arg(y));
+    }
+    void InsertInstruction(const QString& instruction) override {
+        calls.push_back(QStringLiteral("insert %1").arg(instruction));
+    }
+    void PrintPreview() override { calls.push_back(QStringLiteral("preview")); }
+    void Print() override { calls.push_back(QStringLiteral("print")); }
 
     QRect visible;
     int refreshes = 0;
     int fullRefreshes = 0;
     QList<uint32_t> callKinds;
     QStringList calledUnits;
+    // The forwarded calls, in order.
+    QStringList calls;
 };
 
 class StubOwner : public ILDDocOwner {
