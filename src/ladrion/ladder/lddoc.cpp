@@ -180,7 +180,7 @@ bool CLDDoc::LoadFromFile(const QString& path) {
     m_pLDData->SetLibOprMod(0);
     const bool read = m_pLDData->OpenFile(path, 0) != 0;
     SetFoldStale();
-    MarkAllChanged(true);
+    Normalize();
     m_history.Clear();
     CDocument::SetModifiedFlag(false);
     m_history.SetSavedPoint();

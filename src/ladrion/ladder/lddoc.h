@@ -189,9 +189,42 @@ public:
     // Painting (lddrawrange.cpp). An element whose width no longer fits the cell-width setting is laid out
     // again, which clears the history.
     void DrawRange(QPainter* dc, const QRect& clip, int viewMode, int scrollX, int scrollY);
-    // Adds to the step what an element needs to change from oldWidth to its width (ldresize.cpp); the
-    // old element leaves its cell and the caller puts it back. False when the row has no room.
-    bool ResizeElement(const CLDElementPtr& elem, int oldWidth, UNDO::MultiCommand& step);
+
+    // Editing (ldeditplace.cpp, ldeditrows.cpp, ldresize.cpp, ldnormalize.cpp). Operations that take a
+    // step add their commands to it; without one they run their own as one undo step.
+    // The cursor cell the view keeps in step with the document; edits start there.
+    tagCoordinate GetCursor() const { return m_cursor; }
+    void SetCursor(int row, int col) { m_cursor = tagCoordinate(row, col); }
+    // Whether an element of the kind may stand at the cell; report shows the reason of a refusal.
+    bool CanPlaceElement(int kind, bool linkBelow, int row, int col, bool replacing, bool report) const;
+    // Mode 0 a plain insertion at the cursor, 1 and 2 a pasted element of the first and a later row.
+    bool InsertElement(const tagCheckResult& result, bool overwrite, UNDO::MultiCommand* step = nullptr,
+                       int mode = 0, bool skipCheck = false, bool keepCursor = false);
+    // A checked line typed at the cursor: a block comment takes the text, anything else is inserted.
+    bool ApplyInput(const tagCheckResult& result, bool overwrite, bool keepCursor);
+    // Whether a typed line may go onto a cell holding an element of cellKind (-1 empty).
+    bool CheckInputKind(const tagCheckResult& result, int cellKind) const;
+    // A checked instruction at the cursor in the frame's overwrite mode, as its own step.
+    using CMDIDocBase::CheckProgram;
+    bool CheckProgram(const tagCheckResult* result);
+    bool ShowCheckResult(tagCheckResult* result) override;
+    // Adds the room a new element needs: everything wired to its cells from its column on moves right.
+    // False, with "210574" shown, when something would pass the last column.
+    bool MakeRoom(const CLDElementPtr& elem, UNDO::MultiCommand& step);
+    // Adds what an element in its cell needs to change from oldWidth to newWidth; the old element leaves
+    // its cell and the caller puts the new one. False when the row has no room.
+    bool ResizeElement(const CLDElementPtr& elem, int oldWidth, int newWidth, UNDO::MultiCommand& step);
+    // Adds the removal of what stands in count cells from the cell on, with their links.
+    void RemoveCells(int row, int col, int count, UNDO::MultiCommand& step) const;
+    // Adds the removal of the element that starts left of the cell and reaches into it.
+    void RemoveCoveringElem(int row, int col, UNDO::MultiCommand& step) const;
+    // Rows from row on, at most count, that are free from the column to the last.
+    int CountFreeRowsBelow(int row, int col, int count) const;
+    // One row out, its links carried over; refused below the highest element row.
+    bool DeleteRow(int row);
+    // Dangling links cut, outputs lifted onto the line that ends their rung, rows without elements
+    // removed. Each row removal is a step of its own: callers clear the history.
+    void Normalize();
 
     // Monitoring (ldmonitorhooks.cpp).
     bool CollectMonitorElems(CMonitElemBuffer* buffer) override;
@@ -222,7 +255,12 @@ private:
     bool IsBlockCommentRow(int row, CLDElementPtr* comment = nullptr) const;
     // Rows may have changed anywhere: layout and drawing start again.
     void AfterHistoryStep();
-    bool ShiftRowRight(int row, int col, int count, UNDO::MultiCommand& step);
+    bool OpenGap(int row, int col, int width, bool cutLink, UNDO::MultiCommand& step);
+    bool HasLinkAt(int row, int col) const;
+    // A step an operation made for itself: into the history, the title and view follow.
+    bool RunStep(std::unique_ptr<UNDO::MultiCommand> step);
+    void NormalizeBoxLinks(const CLDElementPtr& box);
+    void LiftOutputOntoLine(const CLDElementPtr& line);
     void DrawNetworkLabels(QPainter* dc, int firstRow, int lastRow, int scrollX, int scrollY);
 
     CLDData* m_pLDData = nullptr;
@@ -239,4 +277,5 @@ private:
     bool m_bWatchListPending = false;
     QString m_strUnitName;
     mutable int m_nMaxRowCache = -1;
+    tagCoordinate m_cursor{0, 0};
 };
