@@ -244,7 +244,7 @@ bool CLDDoc::ApplyInput(const tagCheckResult& result, bool overwrite, bool keepC
     QString refusal;
     if (!ReportCheckResult(&result, true, m_nMode, refusal))
         return false;
-    if (overwrite && !CheckInputKind(result, held ? static_cast<int>(held->GetType()) : -1))
+    if (!CheckInputKind(result, overwrite && held ? static_cast<int>(held->GetType()) : -1))
         return false;
     return InsertElement(result, overwrite, nullptr, 0, overwrite, keepCursor);
 }

@@ -58,13 +58,14 @@ bool CLDDoc::OpenGap(int row, int col, int width, bool cutLink, UNDO::MultiComma
     };
 
     for (int c = start; c <= CLDData::nMaxCol; ++c) {
-        // Rows wired to the rows in hand through the links of this column join them; a cut link of the
-        // insertion cell goes to the new element instead.
+        // Rows wired to the rows in hand through the links of this column join them.
         std::set<int> joined;
         for (const int r : rows) {
-            for (int up = r; HasLinkAt(up - 1, c); --up)
+            // The links at the insertion cell's left edge stay there, on the new element's inputs.
+            const bool atInsertion = cutLink && r == row && c == col;
+            for (int up = r; !atInsertion && HasLinkAt(up - 1, c); --up)
                 joined.insert(up - 1);
-            for (int down = r; HasLinkAt(down, c) && !(cutLink && down == row && c == col); ++down)
+            for (int down = r; HasLinkAt(down, c) && !(atInsertion && down == row); ++down)
                 joined.insert(down + 1);
         }
         for (const int r : joined) {
