@@ -222,6 +222,21 @@ public:
     int CountFreeRowsBelow(int row, int col, int count) const;
     // One row out, its links carried over; refused below the highest element row.
     bool DeleteRow(int row);
+    // Empty rows in, the links that cross the row continued through them.
+    bool InsertRows(int row, int count);
+    // Everything in the rectangle; false when it holds nothing.
+    bool DeleteRange(int firstRow, int lastRow, int firstCol, int lastCol,
+                     UNDO::MultiCommand* step = nullptr);
+    // A link down from the cursor cell (down the left edge of a box there), rows opened where it
+    // cannot end; quiet leaves the main window untold.
+    bool InsertVLine(UNDO::MultiCommand* step = nullptr, bool quiet = false);
+    bool DeleteVLine(int row, int col);
+    // With overwrite into the empty cursor row, else as a new row at the start of the cursor's rung.
+    bool InsertBlockComment(const QString& text, UNDO::MultiCommand* step = nullptr, bool overwrite = false);
+    // The next variant of a contact or coil at the cell, through the IL verifier.
+    bool ToggleElement(int row, int col);
+    // Outputs moved to the column, normalised; cannot be undone.
+    void AlignOutputs(int column);
     // Dangling links cut, outputs lifted onto the line that ends their rung, rows without elements
     // removed. Each row removal is a step of its own: callers clear the history.
     void Normalize();
@@ -260,6 +275,7 @@ private:
     // A step an operation made for itself: into the history, the title and view follow.
     bool RunStep(std::unique_ptr<UNDO::MultiCommand> step);
     void NormalizeBoxLinks(const CLDElementPtr& box);
+    void AddParallelBranch(const tagCheckResult& result, const CLDElementPtr& elem, UNDO::MultiCommand& step);
     void LiftOutputOntoLine(const CLDElementPtr& line);
     void DrawNetworkLabels(QPainter* dc, int firstRow, int lastRow, int scrollX, int scrollY);
 

@@ -201,6 +201,8 @@ bool CLDDoc::InsertElement(const tagCheckResult& result, bool overwrite, UNDO::M
             link->AddCoordinate(tagCoordinate(r, col));
         into.AddCommand(std::move(link));
     }
+    if (!skipCheck)
+        AddParallelBranch(result, elem, into);
     if (step)
         return true;
     if (!RunStep(std::move(own)))
@@ -209,6 +211,47 @@ bool CLDDoc::InsertElement(const tagCheckResult& result, bool overwrite, UNDO::M
         m_cursor =
             col + width > CLDData::nMaxCol ? tagCoordinate(row + 1, 0) : tagCoordinate(row, col + width);
     return true;
+}
+
+// An OR typed under a contact, or a block OR under a block load, closes a parallel branch around the
+// new element: links at its left and at the branch's right end, lines above where it is wider.
+void CLDDoc::AddParallelBranch(const tagCheckResult& result, const CLDElementPtr& elem,
+                               UNDO::MultiCommand& step) {
+    const int row = elem->m_nRow;
+    const int col = elem->m_nCol;
+    const CLDElementPtr above = GetElemByCoor(row - 1, col);
+    if (!above)
+        return;
+    const QString mnemonic = result.strInstruction;
+    const QString aboveName = above->GetInstructionName();
+    const bool aboveContact =
+        above->GetType() == CLDElement::ContactOn || above->GetType() == CLDElement::ContactOff ||
+        above->GetType() == CLDElement::ContactOnP || above->GetType() == CLDElement::ContactOnF;
+    const bool aboveCompare = above->GetType() == CLDElement::Compare;
+    int branch = 0;
+    if ((mnemonic == u"OR" || mnemonic == u"ORI") && aboveContact)
+        branch = 1;
+    else if (((mnemonic == u"BOR" || mnemonic == u"BORI") && aboveCompare && aboveName.startsWith(u"BLD")) ||
+             (elem->GetType() == CLDElement::Compare && mnemonic.contains(u"OR") && aboveCompare &&
+              aboveName.startsWith(u"LD")))
+        branch = 3;
+    if (branch == 0)
+        return;
+    const tagCoordinate cursor = m_cursor;
+    m_cursor = tagCoordinate(row - 1, col);
+    InsertVLine(&step, true);
+    if (col + branch <= CLDData::nMaxCol) {
+        m_cursor = tagCoordinate(row - 1, col + branch);
+        InsertVLine(&step, true);
+    }
+    tagCheckResult line;
+    line.wCheckKind = CLDElement::HLine;
+    line.wInsClass = 3;
+    for (int c = col + branch; c < col + elem->m_nWidth && c <= CLDData::nMaxCol; ++c) {
+        m_cursor = tagCoordinate(row - 1, c);
+        InsertElement(line, false, &step, 0, true, true);
+    }
+    m_cursor = cursor;
 }
 
 bool CLDDoc::RunStep(std::unique_ptr<UNDO::MultiCommand> step) {

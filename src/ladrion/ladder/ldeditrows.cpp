@@ -35,3 +35,62 @@ bool CLDDoc::DeleteRow(int row) {
     ResetRowCache();
     return true;
 }
+
+bool CLDDoc::InsertRows(int row, int count) {
+    if (row < 0 || count <= 0 || row > LastElemRow())
+        return false;
+    auto step = std::make_unique<UNDO::MultiCommand>();
+    step->AddCommand(std::make_unique<CLDLineCommand>(this, true, row, count));
+    // Links that cross the row keep running through the new rows.
+    auto links = std::make_unique<CLDVLineCommand>(true, this);
+    for (int col = 0; col <= CLDData::nMaxCol; ++col) {
+        if (!HasLinkAt(row - 1, col))
+            continue;
+        for (int r = row; r < row + count; ++r)
+            links->AddCoordinate(tagCoordinate(r, col));
+    }
+    step->AddCommand(std::move(links));
+    if (!RunStep(std::move(step)))
+        return false;
+    ResetRowCache();
+    return true;
+}
+
+bool CLDDoc::DeleteRange(int firstRow, int lastRow, int firstCol, int lastCol, UNDO::MultiCommand* step) {
+    auto unlink = std::make_unique<CLDVLineCommand>(false, this);
+    auto comments = std::make_unique<CLDBlockCommand>(false, this);
+    auto elems = std::make_unique<CLDElemCommand>(false, this);
+    // A link of the last row leads out of the rectangle: it stays, as a line of its own.
+    auto relink = std::make_unique<CLDVLineCommand>(true, this);
+    bool any = false;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstCol; col <= lastCol; ++col) {
+            const CLDElementPtr elem = GetElemByCoor(row, col);
+            if (!elem)
+                continue;
+            const bool line = elem->GetType() == CLDElement::VLine;
+            if (elem->HasVLink() && (row < lastRow || !line)) {
+                unlink->AddCoordinate(tagCoordinate(row, col));
+                if (row == lastRow)
+                    relink->AddCoordinate(tagCoordinate(row, col));
+                any = true;
+            }
+            if (elem->GetType() == CLDElement::BlockComm) {
+                comments->AddElement(elem);
+                any = true;
+            } else if (!line) {
+                elems->AddElement(elem);
+                any = true;
+            }
+        }
+    }
+    if (!any)
+        return false;
+    auto own = std::make_unique<UNDO::MultiCommand>();
+    UNDO::MultiCommand& into = step ? *step : *own;
+    into.AddCommand(std::move(unlink));
+    into.AddCommand(std::move(comments));
+    into.AddCommand(std::move(elems));
+    into.AddCommand(std::move(relink));
+    return step || RunStep(std::move(own));
+}

@@ -82,3 +82,14 @@ void CLDDoc::Normalize() {
     SetFoldStale();
     MarkAllChanged(true);
 }
+
+void CLDDoc::AlignOutputs(int column) {
+    if (m_pLDData->GetElemMap().IsEmpty())
+        return;
+    m_pLDData->Format(column);
+    Normalize();
+    m_history.Clear();
+    SetModifiedFlag(true);
+    UpdateTitle();
+    RebuildView();
+}

@@ -242,4 +242,76 @@ TEST_F(LDEditTest, WiderElementMovesTheLinkedRowsRight) {
     EXPECT_EQ(Rows(), QStringList({QStringLiteral("C:X0 > C:X1+ O:Y0"), QStringLiteral("C:X2 -")}));
 }
 
+// An OR under a contact closes a parallel branch: both links in the same step as the contact.
+TEST_F(LDEditTest, OrUnderAContactDrawsTheBranchInOneStep) {
+    Draw(Data(), {QStringLiteral("C:X0 C:X1 O:Y0")});
+    ASSERT_TRUE(InsertAt(1, 1, Line(CLDElement::ContactOn, QStringLiteral("OR"), {"X2"})));
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("C:X0 C:X1+ O:Y0+"), QStringLiteral(". C:X2")}));
+    EXPECT_EQ(doc->GetHistory().GetUndoCount(), 1);
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("C:X0 C:X1 O:Y0")});
+}
+
+TEST_F(LDEditTest, LinksRowsAndRangesAreOneStepEach) {
+    Draw(Data(),
+         {QStringLiteral("C:X0 C:X1+ O:Y0"), QStringLiteral(". C:X2+ O:Y1"), QStringLiteral(". C:X3")});
+    const GridSnapshot before = Snapshot(Data());
+
+    // Rows opened under a link carry it on; below the last element row nothing opens.
+    ASSERT_TRUE(doc->InsertRows(1, 2));
+    EXPECT_EQ(Rows().mid(0, 4), QStringList({QStringLiteral("C:X0 C:X1+ O:Y0"), QStringLiteral(". |"),
+                                             QStringLiteral(". |"), QStringLiteral(". C:X2+ O:Y1")}));
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_FALSE(doc->InsertRows(9, 1));
+
+    // A deleted rectangle keeps the link that leaves its last row.
+    ASSERT_TRUE(doc->DeleteRange(0, 1, 1, 1));
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("C:X0 . O:Y0"), QStringLiteral(". | O:Y1"),
+                                   QStringLiteral(". C:X3")}));
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(Snapshot(Data()), before);
+    EXPECT_FALSE(doc->DeleteRange(5, 6, 0, 3));
+
+    // A link at the rail is no link; elsewhere it is drawn and the cursor goes down.
+    doc->SetCursor(0, 0);
+    EXPECT_TRUE(doc->InsertVLine());
+    EXPECT_EQ(Snapshot(Data()), before);
+    doc->SetCursor(1, 2);
+    ASSERT_TRUE(doc->InsertVLine());
+    EXPECT_EQ(Rows()[1], QStringLiteral(". C:X2+ O:Y1+"));
+    EXPECT_EQ(doc->GetCursor(), tagCoordinate(2, 2));
+    ASSERT_TRUE(doc->DeleteVLine(1, 2));
+    EXPECT_FALSE(doc->DeleteVLine(1, 2));
+    EXPECT_EQ(Snapshot(Data()), before);
+}
+
+TEST_F(LDEditTest, BlockCommentsGoToTheRungStartOrIntoAnEmptyRow) {
+    Draw(Data(), {QStringLiteral("C:X0 C:X1+ O:Y0"), QStringLiteral(". C:X2"), QStringLiteral("."),
+                  QStringLiteral("C:X3 O:Y3")});
+    doc->SetCursor(1, 1);
+    ASSERT_TRUE(doc->InsertBlockComment(QStringLiteral("pump\r\nstart")));
+    EXPECT_EQ(Rows().first(), QStringLiteral("#:pump\r\nstart"));
+    EXPECT_EQ(doc->GetElemByCoor(0, 0)->m_nRowSpan, 2);
+    EXPECT_EQ(doc->GetCursor(), tagCoordinate(0, 0));
+
+    doc->SetCursor(4, 0);
+    dialogs.ExpectBox(platform::IDOK);
+    EXPECT_FALSE(doc->InsertBlockComment(QStringLiteral("x"), nullptr, true));
+    EXPECT_EQ(dialogs.Keys(), QStringList{QStringLiteral("210241")});
+    doc->SetCursor(3, 0);
+    ASSERT_TRUE(doc->InsertBlockComment(QStringLiteral("stop"), nullptr, true));
+    EXPECT_EQ(Rows()[3], QStringLiteral("#:stop"));
+    EXPECT_EQ(doc->GetHistory().GetUndoCount(), 2);
+}
+
+TEST_F(LDEditTest, AlignedOutputsCannotBeUndone) {
+    Draw(Data(), {QStringLiteral("C:X0 O:Y0"), QStringLiteral("C:X1 C:X2 O:Y1")});
+    ASSERT_TRUE(InsertAt(2, 0, Contact(QStringLiteral("X5"))));
+    doc->AlignOutputs(5);
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("C:X0 - - - O:Y0"), QStringLiteral("C:X1 C:X2 - - O:Y1"),
+                                   QStringLiteral("C:X5")}));
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_TRUE(doc->IsModified());
+}
+
 } // namespace
