@@ -233,6 +233,10 @@ public:
     bool DeleteVLine(int row, int col);
     // With overwrite into the empty cursor row, else as a new row at the start of the cursor's rung.
     bool InsertBlockComment(const QString& text, UNDO::MultiCommand* step = nullptr, bool overwrite = false);
+    // The rectangle onto the clipboard ("CF LR_LD"); an empty one writes nothing and succeeds.
+    bool CopyToClipboard(int firstRow, int lastRow, int firstCol, int lastCol);
+    // The clipboard's ladder block at the cell as one step; a block that is not sound changes nothing.
+    bool Paste(int row, int col);
     // The next variant of a contact or coil at the cell, through the IL verifier.
     bool ToggleElement(int row, int col);
     // Outputs moved to the column, normalised; cannot be undone.
@@ -275,6 +279,8 @@ private:
     // A step an operation made for itself: into the history, the title and view follow.
     bool RunStep(std::unique_ptr<UNDO::MultiCommand> step);
     void NormalizeBoxLinks(const CLDElementPtr& box);
+    // One element of a pasted block at its cell, into the paste's step.
+    bool PasteElement(const CLDElementPtr& elem, int mode, UNDO::MultiCommand& step);
     void AddParallelBranch(const tagCheckResult& result, const CLDElementPtr& elem, UNDO::MultiCommand& step);
     void LiftOutputOntoLine(const CLDElementPtr& line);
     void DrawNetworkLabels(QPainter* dc, int firstRow, int lastRow, int scrollX, int scrollY);

@@ -151,8 +151,9 @@ bool CLDDoc::InsertElement(const tagCheckResult& result, bool overwrite, UNDO::M
         }
     }
 
+    // Built apart, so that a refusal half way leaves a caller's step as it was.
     auto own = std::make_unique<UNDO::MultiCommand>();
-    UNDO::MultiCommand& into = step ? *step : *own;
+    UNDO::MultiCommand& into = *own;
     const bool cursorLinked = held && held->HasVLink();
     if (overwrite || mode > 0 || skipCheck) {
         const int oldWidth = held ? held->m_nWidth : 1;
@@ -203,8 +204,10 @@ bool CLDDoc::InsertElement(const tagCheckResult& result, bool overwrite, UNDO::M
     }
     if (!skipCheck)
         AddParallelBranch(result, elem, into);
-    if (step)
+    if (step) {
+        step->AddCommand(std::move(own));
         return true;
+    }
     if (!RunStep(std::move(own)))
         return false;
     if (mode == 0 && !keepCursor)
