@@ -108,7 +108,7 @@ bool CLDDoc::Paste(int row, int col) {
     if (const int missing = rows - 1 - CountFreeRowsBelow(row + 1, col, rows - 1); missing > 0)
         step->AddCommand(std::make_unique<CLDLineCommand>(this, true, row + 1, missing));
     step->Execute();
-    const int prepared = step->GetCount();
+    const size_t prepared = step->GetCount();
 
     const tagCoordinate cursor = m_cursor;
     bool askAgain = true;

@@ -1,6 +1,7 @@
 #include "ladrion/ladder/lddoc.h"
 
 #include "ladrion/ladder/ldcommands.h"
+#include "ladrion/shell/lvtpane.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -146,6 +147,11 @@ void CLDDoc::BindModel(CLDData* model) {
     m_pLDData = model;
     SetFoldStale();
     MarkAllChanged(true);
+    // The local-variable pane shows the table of the model now bound.
+    if (CLVTPane* pane = FindLVTView()) {
+        pane->SetLVTList(&m_pLDData->m_LVTList);
+        pane->RefreshRows();
+    }
 }
 
 void CLDDoc::AttachLDData(CLDData* model, int mode, ILDDocOwner* owner) {
@@ -174,6 +180,7 @@ void CLDDoc::SyncLVTFromOwner() {
         m_pLDData->m_LVTList = *chart;
     if (CDataManageCenter* hub = theApp.GetDataCenter())
         hub->SetLVTList(&m_pLDData->m_LVTList);
+    RefreshLVTView();
 }
 
 bool CLDDoc::LoadFromFile(const QString& path) {
@@ -218,7 +225,9 @@ bool CLDDoc::UpdateCallName(const QString& oldName, const QString& newName) {
     // A rename that could not be written stays to be saved.
     CDocument::SetModifiedFlag(!written);
     m_history.SetSavedPoint();
+    UpdateTitle();
     RedrawViews();
+    RefreshLVTView();
     return true;
 }
 

@@ -120,8 +120,13 @@ TEST_F(LDDocTest, OpenReadsTheFileUnmodifiedAndReloadKeepsTheModelWhenTheFileIsG
     Place(compiled, CLDElement::Coil, 0, 1, QStringLiteral("Y0"));
     compiled.AddNetwork(0);
     ASSERT_TRUE(compiled.SaveFile(path));
+    StubPane pane;
+    opened.AddView(&pane);
     ASSERT_TRUE(opened.ReloadFromFile());
     EXPECT_TRUE(opened.GetElemByCoor(0, 1));
+    // The pane shows the new model's table.
+    EXPECT_EQ(pane.list, opened.GetLVTList());
+    EXPECT_GT(pane.refreshes, 0);
     EXPECT_EQ(opened.GetNetworks(), QList<uint16_t>{0});
     EXPECT_FALSE(opened.CanUndo());
     EXPECT_FALSE(opened.IsModified());
@@ -214,8 +219,11 @@ TEST_F(LDDocTest, LockedUnitKeepsItsAddressingAndRefusesDrops) {
     Place(protectedUnit, CLDElement::ContactOn, 0, 0, QStringLiteral("X0"));
     protectedUnit.SetPassword(QStringLiteral("secret"));
     ASSERT_TRUE(protectedUnit.SaveFile(path));
+    StubPane pane;
+    doc->AddView(&pane);
     ASSERT_TRUE(doc->OnOpenDocument(path));
     ASSERT_TRUE(doc->IsLocked());
+    EXPECT_TRUE(pane.locked);
     // Opening passes the frame's monitor state on.
     EXPECT_EQ(view.calls, QStringList{QStringLiteral("monitor 0")});
     view.calls.clear();

@@ -3,6 +3,7 @@
 // posted messages, and builders and snapshots of ladder grids.
 
 #include "ladrion/ladder/lddoc.h"
+#include "ladrion/shell/lvtpane.h"
 
 #include "baslet/core/resourcecenter.h"
 #include "baslet/ladder/ldgridmetrics.h"
@@ -55,6 +56,22 @@ public:
     QStringList calledUnits;
     // The forwarded calls, in order.
     QStringList calls;
+};
+
+// The local-variable pane over the ladder.
+class StubPane : public CView, public CLVTPane {
+public:
+    void SetLVTList(CLVTList* table) override { list = table; }
+    void SetMonitorMode(bool on) override { monitoring = on; }
+    void SetOnlineEditMode(int) override {}
+    void SetLocked(bool lock) override { locked = lock; }
+    void RefreshRows() override { ++refreshes; }
+    void GotoRow(int) override {}
+
+    CLVTList* list = nullptr;
+    bool monitoring = false;
+    bool locked = false;
+    int refreshes = 0;
 };
 
 class StubOwner : public ILDDocOwner {
