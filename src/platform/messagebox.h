@@ -73,7 +73,8 @@ template <typename... Args> int MessageBoxByKey(const QString& key, unsigned typ
     return ShowMessageBox(MessageBoxRequest{key, text, {}, type});
 }
 
-enum class PromptKind { Password, Name, OpenFile, SaveFile, Folder, Colour };
+// Query: a question with the answers Yes ("0"), No (not accepted) and Yes to all ("2") in the text.
+enum class PromptKind { Password, Name, OpenFile, SaveFile, Folder, Colour, Query };
 struct PromptRequest {
     PromptKind kind = PromptKind::Name;
     QString title;

@@ -1,6 +1,7 @@
 #include "ladrion/ladder/lddoc.h"
 
 #include "ladrion/ladder/ldcommands.h"
+#include "ladrion/shell/lvtpane.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -8,6 +9,7 @@
 #include "baslet/elements/crossrefdata.h"
 #include "baslet/ladder/drawsettings.h"
 #include "baslet/ladder/ldgridmetrics.h"
+#include "platform/archive.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
 #include "platform/widgets/view.h"
@@ -27,7 +29,7 @@ CLDDoc::CLDDoc() : m_pOwnedData(std::make_unique<CLDData>()) {
     // The title follows the history as well as the framework's flag.
     connect(m_history.GetQUndoStack(), &QUndoStack::cleanChanged, this,
             [this] { emit modifiedChanged(IsModified()); });
-    OnCommandUpdate(kSaveCommand, [this](CCmdUI& ui) { ui.Enable(CanSave()); });
+    OnCommandUpdate(ID_FILE_SAVE, [this](CCmdUI& ui) { ui.Enable(CanSave()); });
 }
 
 CLDDoc::~CLDDoc() {
@@ -72,7 +74,7 @@ void CLDDoc::ResetModified() {
 }
 
 bool CLDDoc::CanSave() const {
-    return m_nMode == ModeStandAlone && IsModified();
+    return m_nMode == ModeStandAlone && NeedsSave();
 }
 
 bool CLDDoc::IsCrypted() const {
@@ -83,34 +85,48 @@ void CLDDoc::SetPassword(const QString& password) {
     m_pLDData->SetPassword(password);
 }
 
+void CLDDoc::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        // Network start rows are only valid after a compile: a changed ladder is stored without them.
+        m_pLDData->SetClearNetworkFlag(IsModified() ? 1 : 0);
+        m_pLDData->Serialize(ar);
+        m_pLDData->SetClearNetworkFlag(0);
+        DropCrossReferences(ar.m_strFileName);
+        return;
+    }
+    // Read into a model of its own, so that a file that breaks off leaves the old model whole.
+    auto model = std::make_unique<CLDData>();
+    model->Serialize(ar);
+    m_pOwnedData = std::move(model);
+    BindModel(m_pOwnedData.get());
+    ApplyLockToLVTView();
+}
+
+void CLDDoc::DropCrossReferences(const QString& path) {
+    if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData())
+        hub->GetCrossRefData()->DelFromCrossRefTbl(QFileInfo(path).fileName());
+}
+
 bool CLDDoc::OnOpenDocument(const QString& path) {
     // A chart's ladder comes from the chart, never from a file of its own.
     if (m_nMode != ModeStandAlone)
         return false;
-    auto model = std::make_unique<CLDData>();
-    if (!model->OpenFile(path, 0))
+    const bool wasModified = CDocument::IsModified();
+    if (!CMDIDocBase::OnOpenDocument(path)) {
+        CDocument::SetModifiedFlag(wasModified);
         return false;
-    m_pOwnedData = std::move(model);
-    m_pLDData = m_pOwnedData.get();
-    CDocument::SetModifiedFlag(false);
+    }
     m_history.Clear();
     m_history.SetSavedPoint();
-    SetFoldStale();
-    if (CMainFrame* frame = theApp.GetMainFrame())
-        SetMonitorMode(frame->IsMonitoring());
+    const CMainFrame* frame = theApp.GetMainFrame();
+    SetOnlineEditMode(frame ? frame->IsOnlineEdit() : 0);
+    SetMonitorMode(frame && frame->IsMonitoring() ? 1 : 0);
     return true;
 }
 
 bool CLDDoc::OnSaveDocument(const QString& path) {
-    // Network start rows are only valid after a compile: a changed ladder is stored without them.
-    if (IsModified())
-        m_pLDData->SetClearNetworkFlag(1);
-    const bool saved = m_pLDData->SaveFile(path) != 0;
-    m_pLDData->SetClearNetworkFlag(0);
-    if (!saved)
+    if (!CMDIDocBase::OnSaveDocument(path))
         return false;
-    if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData())
-        hub->GetCrossRefData()->DelFromCrossRefTbl(QFileInfo(path).fileName());
     ResetModified();
     return true;
 }
@@ -131,6 +147,11 @@ void CLDDoc::BindModel(CLDData* model) {
     m_pLDData = model;
     SetFoldStale();
     MarkAllChanged(true);
+    // The local-variable pane shows the table of the model now bound.
+    if (CLVTPane* pane = FindLVTView()) {
+        pane->SetLVTList(&m_pLDData->m_LVTList);
+        pane->RefreshRows();
+    }
 }
 
 void CLDDoc::AttachLDData(CLDData* model, int mode, ILDDocOwner* owner) {
@@ -146,7 +167,7 @@ void CLDDoc::AttachLDData(CLDData* model, int mode, ILDDocOwner* owner) {
     BindModel(model);
     m_pLDData->ClearNetworks();
     SyncLVTFromOwner();
-    SetAddressingWay(g_SettingInt(QStringLiteral("bShowSymbol"), 0) != 0);
+    SetAddressingWay(g_SettingInt(QStringLiteral("bShowSymbol"), 0) != 0 ? 1 : 0);
     CDocument::SetModifiedFlag(false);
     m_history.SetSavedPoint();
     RebuildView();
@@ -159,13 +180,14 @@ void CLDDoc::SyncLVTFromOwner() {
         m_pLDData->m_LVTList = *chart;
     if (CDataManageCenter* hub = theApp.GetDataCenter())
         hub->SetLVTList(&m_pLDData->m_LVTList);
+    RefreshLVTView();
 }
 
 bool CLDDoc::LoadFromFile(const QString& path) {
     m_pLDData->SetLibOprMod(0);
     const bool read = m_pLDData->OpenFile(path, 0) != 0;
     SetFoldStale();
-    MarkAllChanged(true);
+    Normalize();
     m_history.Clear();
     CDocument::SetModifiedFlag(false);
     m_history.SetSavedPoint();
@@ -203,20 +225,56 @@ bool CLDDoc::UpdateCallName(const QString& oldName, const QString& newName) {
     // A rename that could not be written stays to be saved.
     CDocument::SetModifiedFlag(!written);
     m_history.SetSavedPoint();
+    UpdateTitle();
     RedrawViews();
+    RefreshLVTView();
     return true;
 }
 
-void CLDDoc::SetAddressingWay(bool showSymbols) {
+void CLDDoc::SetAddressingWay(int way) {
     if (!IsLocked()) {
         CDataManageCenter* hub = theApp.GetDataCenter();
-        if (m_pLDData->SetAddressingWay(showSymbols ? 1 : 0, hub ? hub->GetGVTList() : nullptr))
+        if (m_pLDData->SetAddressingWay(way != 0 ? 1 : 0, hub ? hub->GetGVTList() : nullptr)) {
             SetModifiedFlag(true);
+            UpdateTitle();
+        }
     }
     if (CMainFrame* frame = theApp.GetMainFrame())
         CalcLDGridMetrics(frame);
     if (!IsLocked())
         RefreshView(true);
+}
+
+bool CLDDoc::CanDropInstruction(const QString& instruction, int x, int y) {
+    if (IsLocked())
+        return false;
+    ILDDocView* view = GetLDView();
+    return view && view->CanDropInstruction(instruction, x, y);
+}
+
+void CLDDoc::DropInstruction(const QString& instruction, int x, int y) {
+    if (ILDDocView* view = GetLDView(); view && !IsLocked())
+        view->DropInstruction(instruction, x, y);
+}
+
+void CLDDoc::InsertInstruction(const QString& instruction) {
+    if (ILDDocView* view = GetLDView(); view && !IsLocked())
+        view->InsertInstruction(instruction);
+}
+
+void CLDDoc::SetZoom(int percent) {
+    if (ILDDocView* view = GetLDView())
+        view->SetZoom(percent);
+}
+
+void CLDDoc::PrintPreview() {
+    if (ILDDocView* view = GetLDView())
+        view->PrintPreview();
+}
+
+void CLDDoc::Print() {
+    if (ILDDocView* view = GetLDView())
+        view->Print();
 }
 
 // View -------------------------------------------------------------------------------------------------
@@ -262,10 +320,14 @@ void CLDDoc::ClearAllAddrLists() {
         elem->ClearAddrList();
 }
 
-bool CLDDoc::SetMonitorMode(bool on) {
+bool CLDDoc::SetMonitorMode(int state) {
+    const bool on = state == 1;
     if (!on)
         PostMonitorChanged();
+    CMDIDocBase::SetMonitorMode(state);
     MarkAllChanged(true);
+    if (ILDDocView* view = GetLDView())
+        view->SetMonitorMode(on);
     UpdateAllViews(nullptr);
     return true;
 }

@@ -4,8 +4,9 @@
 // A stand-alone program unit (mode 3) owns its model; the ladder of an SFC element (modes 0 to 2) works
 // on the chart's model and reports its changes to the chart's document.
 
+#include "ladrion/shell/mdidocbase.h"
+
 #include "baslet/ladder/lddata.h"
-#include "platform/widgets/document.h"
 #include "platform/widgets/undostack.h"
 
 #include <QRect>
@@ -42,19 +43,26 @@ public:
     virtual void RefreshView(bool full) = 0;
     // Operand kinds of the parameters of a called program unit; false when the unit has none.
     virtual bool GetCallParamKinds(const QString& unit, QList<uint32_t>& kinds) = 0;
+    // What the document passes on from the main frame and the palette.
+    virtual void SetZoom(int percent) = 0;
+    virtual void SetMonitorMode(bool on) = 0;
+    virtual bool CanDropInstruction(const QString& instruction, int x, int y) = 0;
+    virtual void DropInstruction(const QString& instruction, int x, int y) = 0;
+    // Opens the completion list at the cursor, preset with the instruction.
+    virtual void InsertInstruction(const QString& instruction) = 0;
+    virtual void PrintPreview() = 0;
+    virtual void Print() = 0;
 
 protected:
     ~ILDDocView() = default;
 };
 
-class CLDDoc : public CDocument {
+class CLDDoc : public CMDIDocBase {
     Q_OBJECT
 public:
     // Who owns the model.
     enum EnumOwnMode : int { ModeLadBlock = 0, ModeStepAction = 1, ModeTransition = 2, ModeStandAlone = 3 };
     static constexpr int kMinLeftMargin = 20;
-    // The framework's Save command, whose update rule the document gives.
-    static constexpr int kSaveCommand = 57603;
     // Rows a covering element is looked for above a cell.
     static constexpr int kCoverSearchRows = 64;
 
@@ -71,20 +79,24 @@ public:
     // The framework's flag is set, or the content differs from the saved point.
     bool IsContentModified() const;
     void ResetModified();
-    // Through the model's document cipher; false, with model and history as they were, on failure.
+    // A modified ladder is stored without its network start rows.
+    void Serialize(CArchive& ar) override;
+    // Through the document base's cipher; false, with model and history as they were, on failure.
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
     void OnCloseDocument() override;
     bool CanCloseFrame(CMDIChildFrame* frame) override;
     // The Save command: only for a modified stand-alone unit.
     bool CanSave() const;
-    // Encrypted and not yet unlocked by its password: read-only.
-    bool IsLocked() const { return m_bLocked; }
-    void SetLocked(bool locked) { m_bLocked = locked; }
-    // Instructions may be dropped or inserted.
-    bool CanDropInstruction() const { return !IsLocked(); }
-    bool IsCrypted() const;
-    void SetPassword(const QString& password);
+    // Instructions may be dropped or inserted: not into a locked unit.
+    bool CanDropInstruction(const QString& instruction, int x, int y) override;
+    void DropInstruction(const QString& instruction, int x, int y) override;
+    void InsertInstruction(const QString& instruction) override;
+    void SetZoom(int percent) override;
+    void PrintPreview() override;
+    void Print() override;
+    bool IsCrypted() const override;
+    void SetPassword(const QString& password) override;
     // The program unit's name as the project shows it; the file's base name until the opener sets it.
     QString GetUnitName() const;
     void SetUnitName(const QString& name) { m_strUnitName = name; }
@@ -92,29 +104,31 @@ public:
     CLDData* GetLDData() const { return m_pLDData; }
     int GetMode() const { return m_nMode; }
     ILDDocOwner* GetOwner() const { return m_pOwner; }
-    CLVTList* GetLVTList() const { return m_pLDData ? &m_pLDData->m_LVTList : nullptr; }
+    CLVTList* GetLVTList() override { return m_pLDData ? &m_pLDData->m_LVTList : nullptr; }
     // Binds the model of an SFC element; see the modes above.
     void AttachLDData(CLDData* model, int mode, ILDDocOwner* owner);
     void SyncLVTFromOwner();
     void SetCompareCopy(bool compare) { m_bCompareCopy = compare; }
     bool IsCompareCopy() const { return m_bCompareCopy; }
-    // For the compare: the file without history and modified state.
+    // For the compare: the file without history and modified state, normalised.
     bool LoadFromFile(const QString& path);
     // After a compile: the file as the compiler left it; the old model stays when it cannot be read.
     bool ReloadFromFile();
     // A called unit was renamed; true when anything changed.
     bool UpdateCallName(const QString& oldName, const QString& newName);
-    void SetAddressingWay(bool showSymbols);
+    // 1 shows symbols, 0 addresses.
+    void SetAddressingWay(int way) override;
 
     // View.
     ILDDocView* GetLDView() const;
-    bool RedrawViews();
+    bool RedrawViews() override;
     // Every element drawn anew and the view refreshed as a whole.
-    void RebuildView();
-    void MarkAllChanged(bool reset);
+    void RebuildView() override;
+    void MarkAllChanged(bool reset) override;
     void SetAllElementsDirty();
     void ClearAllAddrLists();
-    bool SetMonitorMode(bool on);
+    // 1 monitoring, 0 not.
+    bool SetMonitorMode(int state) override;
 
     // History.
     UNDO::CommandStack& GetHistory() { return m_history; }
@@ -175,13 +189,65 @@ public:
     // Painting (lddrawrange.cpp). An element whose width no longer fits the cell-width setting is laid out
     // again, which clears the history.
     void DrawRange(QPainter* dc, const QRect& clip, int viewMode, int scrollX, int scrollY);
-    // Adds to the step what an element needs to change from oldWidth to its width (ldresize.cpp); the
-    // old element leaves its cell and the caller puts it back. False when the row has no room.
-    bool ResizeElement(const CLDElementPtr& elem, int oldWidth, UNDO::MultiCommand& step);
+
+    // Editing (ldeditplace.cpp, ldeditrows.cpp, ldresize.cpp, ldnormalize.cpp). Operations that take a
+    // step add their commands to it; without one they run their own as one undo step.
+    // The cursor cell the view keeps in step with the document; edits start there.
+    tagCoordinate GetCursor() const { return m_cursor; }
+    void SetCursor(int row, int col) { m_cursor = tagCoordinate(row, col); }
+    // Whether an element of the kind may stand at the cell; report shows the reason of a refusal.
+    bool CanPlaceElement(int kind, bool linkBelow, int row, int col, bool replacing, bool report) const;
+    // Mode 0 a plain insertion at the cursor, 1 and 2 a pasted element of the first and a later row.
+    bool InsertElement(const tagCheckResult& result, bool overwrite, UNDO::MultiCommand* step = nullptr,
+                       int mode = 0, bool skipCheck = false, bool keepCursor = false);
+    // A checked line typed at the cursor: a block comment takes the text, anything else is inserted.
+    bool ApplyInput(const tagCheckResult& result, bool overwrite, bool keepCursor);
+    // Whether a typed line may go onto a cell holding an element of cellKind (-1 empty).
+    bool CheckInputKind(const tagCheckResult& result, int cellKind) const;
+    // A checked instruction at the cursor in the frame's overwrite mode, as its own step.
+    using CMDIDocBase::CheckProgram;
+    bool CheckProgram(const tagCheckResult* result);
+    bool ShowCheckResult(tagCheckResult* result) override;
+    // Adds the room a new element needs: everything wired to its cells from its column on moves right.
+    // False, with "210574" shown, when something would pass the last column.
+    bool MakeRoom(const CLDElementPtr& elem, UNDO::MultiCommand& step);
+    // Adds what an element in its cell needs to change from oldWidth to newWidth; the old element leaves
+    // its cell and the caller puts the new one. False when the row has no room.
+    bool ResizeElement(const CLDElementPtr& elem, int oldWidth, int newWidth, UNDO::MultiCommand& step);
+    // Adds the removal of what stands in count cells from the cell on, with their links.
+    void RemoveCells(int row, int col, int count, UNDO::MultiCommand& step) const;
+    // Adds the removal of the element that starts left of the cell and reaches into it.
+    void RemoveCoveringElem(int row, int col, UNDO::MultiCommand& step) const;
+    // Rows from row on, at most count, that are free from the column to the last.
+    int CountFreeRowsBelow(int row, int col, int count) const;
+    // One row out, its links carried over; refused below the highest element row.
+    bool DeleteRow(int row);
+    // Empty rows in, the links that cross the row continued through them.
+    bool InsertRows(int row, int count);
+    // Everything in the rectangle; false when it holds nothing.
+    bool DeleteRange(int firstRow, int lastRow, int firstCol, int lastCol,
+                     UNDO::MultiCommand* step = nullptr);
+    // A link down from the cursor cell (down the left edge of a box there), rows opened where it
+    // cannot end; quiet leaves the main window untold.
+    bool InsertVLine(UNDO::MultiCommand* step = nullptr, bool quiet = false);
+    bool DeleteVLine(int row, int col);
+    // With overwrite into the empty cursor row, else as a new row at the start of the cursor's rung.
+    bool InsertBlockComment(const QString& text, UNDO::MultiCommand* step = nullptr, bool overwrite = false);
+    // The rectangle onto the clipboard ("CF LR_LD"); an empty one writes nothing and succeeds.
+    bool CopyToClipboard(int firstRow, int lastRow, int firstCol, int lastCol);
+    // The clipboard's ladder block at the cell as one step; a block that is not sound changes nothing.
+    bool Paste(int row, int col);
+    // The next variant of a contact or coil at the cell, through the IL verifier.
+    bool ToggleElement(int row, int col);
+    // Outputs moved to the column, normalised; cannot be undone.
+    void AlignOutputs(int column);
+    // Dangling links cut, outputs lifted onto the line that ends their rung, rows without elements
+    // removed. Each row removal is a step of its own: callers clear the history.
+    void Normalize();
 
     // Monitoring (ldmonitorhooks.cpp).
-    bool CollectMonitorElems(CMonitElemBuffer* buffer);
-    bool UpdateMonitorValues(CMonitElemBuffer* buffer);
+    bool CollectMonitorElems(CMonitElemBuffer* buffer) override;
+    bool UpdateMonitorValues(CMonitElemBuffer* buffer) override;
     bool IsWatchListPending() const { return m_bWatchListPending; }
     void SetWatchListPending(bool pending) { m_bWatchListPending = pending; }
     void UpdateCallParamKinds(const CLDElementPtr& elem, tagCheckResult& check);
@@ -202,11 +268,21 @@ private:
     bool GetVisibleCells(tagVisibleCells& cells);
     void GrowRowsFor(const CLDElementPtr& elem);
     void BindModel(CLDData* model);
+    // The unit's rows leave the project's cross-reference: they are stale once the file changed.
+    static void DropCrossReferences(const QString& path);
     void RefreshView(bool full) const;
     bool IsBlockCommentRow(int row, CLDElementPtr* comment = nullptr) const;
     // Rows may have changed anywhere: layout and drawing start again.
     void AfterHistoryStep();
-    bool ShiftRowRight(int row, int col, int count, UNDO::MultiCommand& step);
+    bool OpenGap(int row, int col, int width, bool cutLink, UNDO::MultiCommand& step);
+    bool HasLinkAt(int row, int col) const;
+    // A step an operation made for itself: into the history, the title and view follow.
+    bool RunStep(std::unique_ptr<UNDO::MultiCommand> step);
+    void NormalizeBoxLinks(const CLDElementPtr& box);
+    // One element of a pasted block at its cell, into the paste's step.
+    bool PasteElement(const CLDElementPtr& elem, int mode, UNDO::MultiCommand& step);
+    void AddParallelBranch(const tagCheckResult& result, const CLDElementPtr& elem, UNDO::MultiCommand& step);
+    void LiftOutputOntoLine(const CLDElementPtr& line);
     void DrawNetworkLabels(QPainter* dc, int firstRow, int lastRow, int scrollX, int scrollY);
 
     CLDData* m_pLDData = nullptr;
@@ -221,7 +297,7 @@ private:
     std::vector<uint32_t> m_hiddenRows; // ascending
     bool m_bCompareCopy = false;
     bool m_bWatchListPending = false;
-    bool m_bLocked = false;
     QString m_strUnitName;
     mutable int m_nMaxRowCache = -1;
+    tagCoordinate m_cursor{0, 0};
 };

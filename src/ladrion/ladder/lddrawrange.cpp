@@ -77,7 +77,7 @@ void CLDDoc::DrawRange(QPainter* dc, const QRect& clip, int viewMode, int scroll
                 // The setting of the cell width changed since the ladder was laid out.
                 const int link = elem->m_bVLine;
                 UNDO::MultiCommand step;
-                if (ResizeElement(elem, oldWidth, step) && step.Execute()) {
+                if (ResizeElement(elem, oldWidth, elem->m_nWidth, step) && step.Execute()) {
                     elem->m_bVLine = link;
                     elem->SetPosition(row, col);
                     AddElement(elem);

@@ -123,6 +123,9 @@ PromptAnswer AskWithWidgets(const PromptRequest& request) {
         answer.accepted = answer.colour.isValid();
         return answer;
     }
+    case PromptKind::Query:
+        // The editor that asks it installs the dialog; unanswered it is a No.
+        return {};
     }
     return {};
 }

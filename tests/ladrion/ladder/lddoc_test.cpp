@@ -68,7 +68,7 @@ TEST_F(LDDocTest, ModifiedStateFollowsEditsUndosAndSaves) {
             }
         }
         EXPECT_EQ(doc->IsModified(), c.modified) << c.steps;
-        CCmdUI save(CLDDoc::kSaveCommand);
+        CCmdUI save(ID_FILE_SAVE);
         ASSERT_TRUE(doc->UpdateCommand(save));
         EXPECT_EQ(save.IsEnabled(), c.modified) << c.steps;
     }
@@ -120,8 +120,13 @@ TEST_F(LDDocTest, OpenReadsTheFileUnmodifiedAndReloadKeepsTheModelWhenTheFileIsG
     Place(compiled, CLDElement::Coil, 0, 1, QStringLiteral("Y0"));
     compiled.AddNetwork(0);
     ASSERT_TRUE(compiled.SaveFile(path));
+    StubPane pane;
+    opened.AddView(&pane);
     ASSERT_TRUE(opened.ReloadFromFile());
     EXPECT_TRUE(opened.GetElemByCoor(0, 1));
+    // The pane shows the new model's table.
+    EXPECT_EQ(pane.list, opened.GetLVTList());
+    EXPECT_GT(pane.refreshes, 0);
     EXPECT_EQ(opened.GetNetworks(), QList<uint16_t>{0});
     EXPECT_FALSE(opened.CanUndo());
     EXPECT_FALSE(opened.IsModified());
@@ -153,7 +158,7 @@ TEST_F(LDDocTest, LadderOfAChartReportsToItsOwnerAndLeavesItsModel) {
     EXPECT_EQ(model->m_LVTList.m_nPOUType, CLVTList::POU_SUB);
     ASSERT_TRUE(Edit());
     EXPECT_FALSE(doc->IsModified());
-    CCmdUI save(CLDDoc::kSaveCommand);
+    CCmdUI save(ID_FILE_SAVE);
     ASSERT_TRUE(doc->UpdateCommand(save));
     EXPECT_FALSE(save.IsEnabled());
     doc->SetModifiedFlag(true);
@@ -208,17 +213,56 @@ TEST_F(LDDocTest, EmptyStepIsRefusedAndNothingIsRecorded) {
     EXPECT_FALSE(doc->IsModified());
 }
 
+// A protected unit opened without its password is locked: read-only, its local table pane too.
 TEST_F(LDDocTest, LockedUnitKeepsItsAddressingAndRefusesDrops) {
-    Place(Data(), CLDElement::ContactOn, 0, 0, QStringLiteral("X0"));
-    EXPECT_TRUE(doc->CanDropInstruction());
-    doc->SetLocked(true);
-    doc->SetAddressingWay(true);
+    CLDData protectedUnit;
+    Place(protectedUnit, CLDElement::ContactOn, 0, 0, QStringLiteral("X0"));
+    protectedUnit.SetPassword(QStringLiteral("secret"));
+    ASSERT_TRUE(protectedUnit.SaveFile(path));
+    StubPane pane;
+    doc->AddView(&pane);
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    ASSERT_TRUE(doc->IsLocked());
+    EXPECT_TRUE(pane.locked);
+    // Opening passes the frame's monitor state on.
+    EXPECT_EQ(view.calls, QStringList{QStringLiteral("monitor 0")});
+    view.calls.clear();
+
+    doc->SetAddressingWay(1);
     EXPECT_EQ(Data().IsShowSymbol(), 0);
-    EXPECT_FALSE(doc->CanDropInstruction());
+    EXPECT_FALSE(doc->CanDropInstruction(QStringLiteral("LD"), 5, 5));
+    doc->DropInstruction(QStringLiteral("LD"), 5, 5);
+    ASSERT_TRUE(Edit());
     EXPECT_FALSE(doc->IsModified());
-    doc->SetLocked(false);
-    doc->SetAddressingWay(true);
+
+    doc->SetUnlocked(true);
+    EXPECT_TRUE(doc->IsModified());
+    doc->SetAddressingWay(1);
     EXPECT_EQ(Data().IsShowSymbol(), 1);
+    EXPECT_TRUE(doc->CanDropInstruction(QStringLiteral("LD"), 5, 5));
+    doc->DropInstruction(QStringLiteral("LD"), 5, 5);
+    EXPECT_EQ(view.calls, QStringList({QStringLiteral("can drop LD 5 5"), QStringLiteral("drop LD 5 5")}));
+}
+
+// Zoom, the palette, printing and the monitor state reach the ladder view; the title shows the state.
+TEST_F(LDDocTest, FrameOperationsReachTheViewAndTheTitleFollowsTheHistory) {
+    doc->SetTitle(QStringLiteral("MAIN"));
+    doc->SetZoom(150);
+    doc->InsertInstruction(QStringLiteral("OUT"));
+    doc->PrintPreview();
+    doc->Print();
+    doc->SetMonitorMode(1);
+    EXPECT_EQ(Posted(), 0);
+    doc->SetMonitorMode(0);
+    EXPECT_EQ(Posted(), 1);
+    EXPECT_EQ(view.calls, QStringList({QStringLiteral("zoom 150"), QStringLiteral("insert OUT"),
+                                       QStringLiteral("preview"), QStringLiteral("print"),
+                                       QStringLiteral("monitor 1"), QStringLiteral("monitor 0")}));
+
+    ASSERT_TRUE(Edit());
+    EXPECT_EQ(doc->GetTitle(), QStringLiteral("MAIN *"));
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(doc->GetTitle(), QStringLiteral("MAIN"));
 }
 
 // The ladder template opens a unit's file into a window with the ladder view as the project tree does.
