@@ -114,5 +114,7 @@ void CZQMTextCtrl::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (!event->text().isEmpty() && !isReadOnly())
+        emit charTyped(event->text().at(0).toLatin1());
     QsciScintilla::keyPressEvent(event);
 }

@@ -66,6 +66,8 @@ public:
 signals:
     // Paste, undo and redo keys go to the view, which re-checks what they change; Ctrl+/ comments.
     void editCommand(int id);
+    // The first character of typed text, before the component inserts it.
+    void charTyped(char c);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -148,6 +148,16 @@ bool SelectionEquals(const CZQMTextCtrl* ctrl, const QString& find, bool matchCa
 
 } // namespace
 
+// The caret goes on from the replacement's far end in the search direction, kept as a word position
+// (taken after the replacement, which may hold separators of its own) while the line is laid out anew.
+void CZQMTextView::ReplaceSelectionAndCheck(const QByteArray& replacement, bool down) {
+    const int selStart = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETSELECTIONSTART));
+    m_pCtrl->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, replacement.constData());
+    const TextWordPos pos = GetWordPos(down ? selStart + int(replacement.size()) : selStart);
+    CheckLine(m_pCtrl->LineOf(selStart), false);
+    m_pCtrl->Send(QsciScintillaBase::SCI_GOTOPOS, PositionFromWord(pos, !down));
+}
+
 int CZQMTextView::ReplaceText(const QString& find, const QString& replace, bool down, bool matchCase,
                               bool wholeWord, bool silent) {
     m_findText = find;
@@ -156,16 +166,9 @@ int CZQMTextView::ReplaceText(const QString& find, const QString& replace, bool 
     m_bMatchCase = matchCase;
     m_bWholeWord = wholeWord;
     if (SelectionEquals(m_pCtrl, find, matchCase) && !IsEditLocked()) {
-        const int selStart = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETSELECTIONSTART));
-        const int selEnd = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETSELECTIONEND));
-        // The caret goes on from the replacement, wherever the rewrite of its line moves it.
-        const TextWordPos pos = GetWordPos(down ? selEnd : selStart);
         m_bAutoCheck = false;
-        const QByteArray bytes = CZQMTextCtrl::ToComponent(replace);
-        m_pCtrl->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
-        CheckLine(m_pCtrl->LineOf(selStart), false);
+        ReplaceSelectionAndCheck(CZQMTextCtrl::ToComponent(replace), down);
         m_bAutoCheck = true;
-        m_pCtrl->Send(QsciScintillaBase::SCI_GOTOPOS, PositionFromWord(pos, !down));
     }
     if (!FindText(find, down, matchCase, wholeWord, false, silent))
         return 0;
@@ -257,13 +260,8 @@ void CZQMTextView::ReplaceAll(const QString& find, const QString& replace, bool 
     m_bAutoCheck = false;
     m_pCtrl->Send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     do {
-        const int selStart = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETSELECTIONSTART));
-        const int selEnd = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETSELECTIONEND));
-        const TextWordPos pos = GetWordPos(down ? selEnd : selStart);
-        m_pCtrl->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
-        CheckLine(m_pCtrl->LineOf(selStart), false);
+        ReplaceSelectionAndCheck(bytes, down);
         ++m_nReplaceCount;
-        m_pCtrl->Send(QsciScintillaBase::SCI_GOTOPOS, PositionFromWord(pos, !down));
     } while (FindAnchored());
     m_pCtrl->Send(QsciScintillaBase::SCI_ENDUNDOACTION);
     m_bAutoCheck = true;

@@ -70,8 +70,15 @@ CZQMTextView::CZQMTextView() : m_pCtrl(new CZQMTextCtrl(this)) {
     connect(m_pCtrl, &QsciScintillaBase::SCN_STYLENEEDED, this, &CZQMTextView::OnStyleNeeded);
     connect(m_pCtrl, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { OnUpdateUI(); });
     connect(m_pCtrl, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char* text, int length, int linesAdded, int, int, int, int,
-                   int) { OnModified(position, type, text, length, linesAdded); });
+            [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
+                OnModified(position, type, linesAdded);
+            });
+    // The component's insert notifications carry no text before the insertion: typed text comes from the
+    // keys.
+    connect(m_pCtrl, &CZQMTextCtrl::charTyped, this, [this](char c) {
+        if (m_bAutoCheck)
+            OnCharTyped(c);
+    });
     connect(m_pCtrl, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] {
         auto* doc = qobject_cast<CMDIDocBase*>(GetDocument());
         if (!doc)
@@ -315,7 +322,7 @@ void CZQMTextView::OnUpdateUI() {
     ShowStatusPanes();
 }
 
-void CZQMTextView::OnModified(int position, int type, const char* text, int length, int linesAdded) {
+void CZQMTextView::OnModified(int position, int type, int linesAdded) {
     const bool undoRedo =
         (type & (QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO)) != 0;
     if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) {
@@ -338,9 +345,6 @@ void CZQMTextView::OnModified(int position, int type, const char* text, int leng
         if (m_bLineNumbers && linesAdded != 0 && DecimalDigits(m_pCtrl->LineCount() + 1) != m_nLastDigits)
             UpdateLineNumberMargin();
     }
-    if ((type & QsciScintillaBase::SC_MOD_BEFOREINSERT) && m_bAutoCheck &&
-        (type & QsciScintillaBase::SC_PERFORMED_USER) && text && length > 0)
-        OnCharTyped(text[0]);
 }
 
 void CZQMTextView::CloseUndoGroup() {
@@ -371,12 +375,13 @@ void CZQMTextView::Paste() {
     m_nRangeStart = m_nRangeEnd = -1;
     m_pCtrl->Send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     m_pCtrl->Send(QsciScintillaBase::SCI_PASTE);
-    m_pCtrl->Send(QsciScintillaBase::SCI_ENDUNDOACTION);
     {
+        // The lines the paste ended are laid out within the same undo step.
         ModEventMaskScope quiet(m_pCtrl, 0);
         for (int line = m_nRangeStart; line >= 0 && line < m_nRangeEnd; ++line)
             CheckLine(line, false);
     }
+    m_pCtrl->Send(QsciScintillaBase::SCI_ENDUNDOACTION);
     m_bAutoCheck = true;
     QApplication::restoreOverrideCursor();
 }
@@ -388,6 +393,19 @@ void CZQMTextView::RestyleWithCheck(int first, int last) {
     }
 }
 
+// Undo and redo put the caret on the line they changed; that line is not to be rewritten when the caret
+// leaves it, so the move is taken here, before the caret notification would count it as the user's.
+void CZQMTextView::FollowCaretAfterUndo() {
+    const int caret = m_pCtrl->CaretLine();
+    if (caret == m_nLastCaretLine)
+        return;
+    if (m_nLastCaretLine >= 0) {
+        CheckLine(m_nLastCaretLine, true);
+        RestyleLine(m_nLastCaretLine, -1);
+    }
+    m_nLastCaretLine = caret;
+}
+
 void CZQMTextView::Undo() {
     if (IsEditLocked())
         return;
@@ -395,6 +413,7 @@ void CZQMTextView::Undo() {
     m_bAutoCheck = false;
     const int endStyled = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETENDSTYLED));
     m_pCtrl->Send(QsciScintillaBase::SCI_UNDO);
+    FollowCaretAfterUndo();
     for (auto it = m_undoRanges.cbegin(); it != m_undoRanges.cend(); ++it)
         RestyleWithCheck(it.key(), it.value() <= 0 ? it.key() : it.value() - 1);
     m_pCtrl->Send(QsciScintillaBase::SCI_STARTSTYLING, endStyled, 31);
@@ -409,6 +428,7 @@ void CZQMTextView::Redo() {
     m_bAutoCheck = false;
     const int endStyled = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETENDSTYLED));
     m_pCtrl->Send(QsciScintillaBase::SCI_REDO);
+    FollowCaretAfterUndo();
     for (auto it = m_undoRanges.cbegin(); it != m_undoRanges.cend(); ++it)
         RestyleWithCheck(it.key(), it.value() <= 0 ? it.key() : it.value() - 1);
     m_pCtrl->Send(QsciScintillaBase::SCI_STARTSTYLING, endStyled, 31);

@@ -153,12 +153,14 @@ protected:
 private:
     void OnStyleNeeded(int position);
     void OnUpdateUI();
-    void OnModified(int position, int type, const char* text, int length, int linesAdded);
+    void OnModified(int position, int type, int linesAdded);
     void OnDwellStart(int position);
     void RegisterCommands();
     void CloseUndoGroup();
+    void FollowCaretAfterUndo();
     void RestyleWithCheck(int first, int last);
     bool FindAnchored();
+    void ReplaceSelectionAndCheck(const QByteArray& replacement, bool down);
     bool SearchRange(int from, int to);
     int Flags() const;
     void KeepFindSheetAway();
