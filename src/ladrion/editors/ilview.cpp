@@ -53,12 +53,6 @@ const StyleRow kStyles[] = {
     {IL_STYLE_UNIT, qRgb(0, 0, 0)},
 };
 
-// Editing commands refused while the unit is encrypted and locked.
-constexpr int kUnlockedCommands[] = {CZQMTextView::ID_BOOKMARK_TOGGLE,   CZQMTextView::ID_BOOKMARK_CLEAR,
-                                     CZQMTextView::ID_BOOKMARK_NEXT,     CZQMTextView::ID_BOOKMARK_PREVIOUS,
-                                     CZQMTextView::ID_EDIT_CLEAR,        CZQMTextView::ID_FILE_PRINT,
-                                     CZQMTextView::ID_FILE_PRINT_PREVIEW};
-
 // The entries of the editor's context menu (0: a separator).
 constexpr int kContextMenu[] = {CZQMTextView::ID_EDIT_UNDO,
                                 CZQMTextView::ID_EDIT_REDO,
@@ -113,9 +107,6 @@ CILView::CILView() {
         ID_TO_SYMBOLS, [this](int) { SetAddressingWay(1); }, convertible);
     OnCommand(
         ID_TO_ADDRESSES, [this](int) { SetAddressingWay(0); }, convertible);
-    for (int id : kUnlockedCommands)
-        OnCommandUpdate(id, [this](CCmdUI& ui) { ui.Enable(!IsLocked()); });
-    // The base's rules already ask IsEditLocked, which includes the lock of an encrypted unit.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), GetCtrl());
     help->setContext(Qt::WidgetShortcut);
     connect(help, &QShortcut::activated, this, &CILView::ShowHelp);

@@ -61,6 +61,7 @@ protected:
 
 private:
     ILWordContext WordContext() const;
+    bool IsTextLocked() const override { return IsLocked(); }
     bool IsLocked() const;
     bool IsUnitFunction() const;
     void ShowHelp();

@@ -103,27 +103,30 @@ CZQMTextView::CZQMTextView() : m_pCtrl(new CZQMTextCtrl(this)) {
 CZQMTextView::~CZQMTextView() = default;
 
 void CZQMTextView::RegisterCommands() {
-    auto editable = [this](CCmdUI& ui) { ui.Enable(!IsEditLocked()); };
+    // A locked text (an encrypted unit) takes no command; a read-only one only those that change nothing.
+    auto rule = [this](bool changes, std::function<bool()> more = {}) {
+        return [this, changes, more](CCmdUI& ui) {
+            ui.Enable(!IsTextLocked() && !(changes && IsEditLocked()) && (!more || more()));
+        };
+    };
     OnCommand(
         ID_EDIT_PASTE, [this](int) { Paste(); },
-        [this](CCmdUI& ui) { ui.Enable(!IsEditLocked() && m_pCtrl->Send(QsciScintillaBase::SCI_CANPASTE)); });
+        rule(true, [this] { return m_pCtrl->Send(QsciScintillaBase::SCI_CANPASTE) != 0; }));
     OnCommand(
-        ID_EDIT_UNDO, [this](int) { Undo(); },
-        [this](CCmdUI& ui) { ui.Enable(!IsEditLocked() && m_pCtrl->isUndoAvailable()); });
+        ID_EDIT_UNDO, [this](int) { Undo(); }, rule(true, [this] { return m_pCtrl->isUndoAvailable(); }));
     OnCommand(
-        ID_EDIT_REDO, [this](int) { Redo(); },
-        [this](CCmdUI& ui) { ui.Enable(!IsEditLocked() && m_pCtrl->isRedoAvailable()); });
+        ID_EDIT_REDO, [this](int) { Redo(); }, rule(true, [this] { return m_pCtrl->isRedoAvailable(); }));
     OnCommand(
         ID_EDIT_CUT, [this](int) { m_pCtrl->cut(); },
-        [this](CCmdUI& ui) { ui.Enable(!IsEditLocked() && m_pCtrl->hasSelectedText()); });
+        rule(true, [this] { return m_pCtrl->hasSelectedText(); }));
     OnCommand(
         ID_EDIT_COPY, [this](int) { m_pCtrl->copy(); },
-        [this](CCmdUI& ui) { ui.Enable(m_pCtrl->hasSelectedText()); });
+        rule(false, [this] { return m_pCtrl->hasSelectedText(); }));
     OnCommand(
-        ID_EDIT_CLEAR, [this](int) { m_pCtrl->removeSelectedText(); }, editable);
+        ID_EDIT_CLEAR, [this](int) { m_pCtrl->removeSelectedText(); }, rule(true));
     OnCommand(
         ID_EDIT_SELECT_ALL, [this](int) { m_pCtrl->selectAll(); },
-        [this](CCmdUI& ui) { ui.Enable(m_pCtrl->TextLength() > 0); });
+        rule(false, [this] { return m_pCtrl->TextLength() > 0; }));
     for (int id : {ID_EDIT_FIND, ID_EDIT_REPLACE, ID_EDIT_GOTO})
         OnCommand(id, [this](int) {
             m_bNewSearch = true;
@@ -131,11 +134,13 @@ void CZQMTextView::RegisterCommands() {
                 frame->ShowFindReplace();
         });
     OnCommand(
-        ID_BOOKMARK_TOGGLE, [this](int) { ToggleBookmark(); }, editable);
-    OnCommand(ID_BOOKMARK_NEXT, [this](int) { GotoBookmark(true); });
-    OnCommand(ID_BOOKMARK_PREVIOUS, [this](int) { GotoBookmark(false); });
+        ID_BOOKMARK_TOGGLE, [this](int) { ToggleBookmark(); }, rule(false));
     OnCommand(
-        ID_BOOKMARK_CLEAR, [this](int) { ClearBookmarks(); }, editable);
+        ID_BOOKMARK_NEXT, [this](int) { GotoBookmark(true); }, rule(false));
+    OnCommand(
+        ID_BOOKMARK_PREVIOUS, [this](int) { GotoBookmark(false); }, rule(false));
+    OnCommand(
+        ID_BOOKMARK_CLEAR, [this](int) { ClearBookmarks(); }, rule(false));
     OnCommand(
         ID_LINE_NUMBERS,
         [this](int) {
@@ -151,8 +156,10 @@ void CZQMTextView::RegisterCommands() {
         });
     for (int id : {ID_OVERWRITE, ID_INDICATOR_OVERWRITE})
         OnCommand(id, [this](int) { ToggleOverwrite(); });
-    OnCommand(ID_FILE_PRINT, [this](int) { Print(); });
-    OnCommand(ID_FILE_PRINT_PREVIEW, [this](int) { PrintPreview(); });
+    OnCommand(
+        ID_FILE_PRINT, [this](int) { Print(); }, rule(false));
+    OnCommand(
+        ID_FILE_PRINT_PREVIEW, [this](int) { PrintPreview(); }, rule(false));
     connect(m_pCtrl, &CZQMTextCtrl::editCommand, this, [this](int id) {
         if (id == ID_EDIT_PASTE)
             Paste();

@@ -140,6 +140,8 @@ public:
     void UpdateDocumentTitle();
     // Editing commands are refused while the document locks the text.
     virtual bool IsEditLocked() const;
+    // The text is not the unit's own (an encrypted unit shows a notice): no command applies to it.
+    virtual bool IsTextLocked() const { return false; }
 
 protected:
     QStringList m_headerLines;
