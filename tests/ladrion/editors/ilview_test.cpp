@@ -47,14 +47,15 @@ protected:
         ASSERT_TRUE(theApp.IsProjectOpen());
     }
     void TearDown() override {
-        Dialogs().ExpectBox(platform::IDNO); // the project's question at the end
+        if (unitId != 0)
+            Dialogs().ExpectBox(platform::IDNO); // a unit was added: the project's question at the end
         GetDocManager().CloseAllDocuments();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         IdeFixture::TearDown();
     }
 
-    // File, New: the name typed, the folder browsed to, the MR620 model picked. The project's main program
-    // is a ladder unit, whose editor this program does not register: its notice is answered.
+    // File, New: the name typed, the folder browsed to, the MR620 model and the IL editor picked. The
+    // project's main program then opens in the IL editor.
     void NewProject() {
         const QString parent = Folder().SubFolder(u"projects"_qs);
         Dialogs().ExpectPrompt(platform::PromptAnswer{true, parent, {}, {}});
@@ -71,9 +72,10 @@ protected:
             for (int n = 0; n < series->count() && models->findText(model) < 0; ++n)
                 series->setCurrentIndex(n);
             models->setCurrentIndex(models->findText(model));
+            auto* editors = Control<QComboBox>(dialog, 1046);
+            editors->setCurrentIndex(editors->findData(1));
             QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
         });
-        Dialogs().ExpectBox(platform::IDOK);
         ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
     }
 
@@ -82,7 +84,9 @@ protected:
         theApp.GetFileDataPathById(unitId, unitPath);
         if (prepare)
             prepare(unitPath);
-        auto* doc = qobject_cast<CILDoc*>(theApp.OpenProjectFile(unitId));
+        return Attach(qobject_cast<CILDoc*>(theApp.OpenProjectFile(unitId)));
+    }
+    CILDoc* Attach(CILDoc* doc) {
         if (!doc)
             return nullptr;
         view = doc->GetILView();
@@ -120,8 +124,11 @@ protected:
 };
 
 TEST_F(ILEditorTest, TypedLinesAreLaidOutColouredCheckedAndSaved) {
-    CILDoc* doc = OpenUnit(u"Mixer"_qs);
+    // The new project's main program is open in the IL editor.
+    CILDoc* doc = Attach(qobject_cast<CILDoc*>(GetDocManager().GetActiveFrame()->GetActiveDocument()));
     ASSERT_NE(doc, nullptr);
+    unitPath = doc->GetPathName();
+    const QString name = doc->GetTitle();
     EXPECT_EQ(GetDocManager().GetActiveFrame()->GetActiveView(), view);
     Type(u"ld x0"_qs);
     Key(Qt::Key_Return);
@@ -171,7 +178,7 @@ TEST_F(ILEditorTest, TypedLinesAreLaidOutColouredCheckedAndSaved) {
     ctrl->setFocus();
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->GetTitle(), u"Mixer"_qs);
+    EXPECT_EQ(doc->GetTitle(), name);
     const std::unique_ptr<CILData> saved = ReadUnit(unitPath);
     EXPECT_EQ(saved->GetText(), u"LD\t\t x0\nOUT\t\t y0\nld q9\n"_qs);
     int errors = 0;
