@@ -37,7 +37,8 @@ int ILConstantStyle(const QString& word) {
     // A lone sign or a lone point counts, as the editor always coloured them.
     static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]*\\.?[0-9]*$"));
     static const QRegularExpression real(QStringLiteral("^([+-][0-9]*|[0-9]+)\\.[0-9]+[Ee][+0-9-][0-9]*$"));
-    if (word.isEmpty())
+    // Every constant starts with a digit, a sign or a point: other words are told apart at once.
+    if (word.isEmpty() || !(word[0].isDigit() || word[0] == u'+' || word[0] == u'-' || word[0] == u'.'))
         return -1;
     if (Matches(word, hex))
         return IL_STYLE_HEX;
@@ -51,17 +52,15 @@ int ILConstantStyle(const QString& word) {
 }
 
 bool IsILElementAddress(const QString& word) {
-    static const QRegularExpression plain(QStringLiteral("^(LM|SM|SD|[CDFHMRSTVWXYZ])[0-9.]+$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression composite(QStringLiteral("^K[0-9]+(LM|SM|[MSXY])[0-9]+$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression indexedZ(
-        QStringLiteral("^((LM|SM|[CDFHMRSTVWXY])[0-9]+|K[0-9]+(LM|SM|[MSXY])[0-9]+)Z[0-9]+$"),
+    // Plain (D100, D100.5), composite (K4M0), indexed by Z (D100Z2, K4M0Z1) and by D (D100D2, K4M0D1).
+    static const QRegularExpression address(
+        QStringLiteral("^(?:(?:LM|SM|SD|[CDFHMRSTVWXYZ])[0-9.]+"
+                       "|K[0-9]+(?:LM|SM|[MSXY])[0-9]+"
+                       "|(?:(?:LM|SM|[CDFHMRSTVWXY])[0-9]+|K[0-9]+(?:LM|SM|[MSXY])[0-9]+)Z[0-9]+"
+                       "|(?:[DMRWXY][0-9]+|K[0-9]+[MXY][0-9]+)D[0-9]+)$"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression indexedD(QStringLiteral("^([DMRWXY][0-9]+|K[0-9]+[MXY][0-9]+)D[0-9]+$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return Matches(word, plain) || Matches(word, composite) || Matches(word, indexedZ) ||
-           Matches(word, indexedD);
+    return !word.isEmpty() && word[0].isLetter() && (word.back().isDigit() || word.back() == u'.') &&
+           Matches(word, address);
 }
 
 int ILWordStyle(const QString& word, int kind, const ILWordContext& context) {

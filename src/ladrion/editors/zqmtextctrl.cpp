@@ -80,7 +80,7 @@ bool CZQMTextCtrl::IsModified() const {
 QString CZQMTextCtrl::RangeText(int start, int end) const {
     if (end <= start)
         return {};
-    QByteArray bytes(end - start + 1, '\0');
+    QByteArray bytes(end - start + 1, Qt::Uninitialized);
     SendScintilla(SCI_GETTEXTRANGE, long(start), long(end), bytes.data());
     bytes.truncate(end - start);
     return FromComponent(bytes);

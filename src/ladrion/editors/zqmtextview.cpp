@@ -230,9 +230,11 @@ QList<int> CZQMTextView::StyleLine(const QString& text, int state) {
 }
 
 void CZQMTextView::RestyleLine(int line, int state) {
-    if (line < 0 || line >= m_pCtrl->LineCount())
-        return;
-    const QString text = GetLineText(line);
+    if (line >= 0 && line < m_pCtrl->LineCount())
+        StyleText(line, GetLineText(line), state);
+}
+
+void CZQMTextView::StyleText(int line, const QString& text, int state) {
     if (text.isEmpty())
         return;
     if (state < 0)
@@ -247,9 +249,12 @@ void CZQMTextView::OnStyleNeeded(int position) {
     const int last = m_pCtrl->LineOf(position);
     const int caret = m_pCtrl->CaretLine();
     const int lines = m_pCtrl->LineCount();
+    tagCheckResult result;
     for (int line = first; line <= last; ++line) {
-        CheckLine(line, true);
-        RestyleLine(line, line == caret ? LINE_STATE_CARET : -1);
+        // Each line is read once: checked so that its error mark follows the text, then styled.
+        const QString text = GetLineText(line);
+        MarkLine(line, text, result);
+        StyleText(line, text, line == caret ? LINE_STATE_CARET : -1);
         if (line + 1 < lines) {
             const int end = m_pCtrl->LineEnd(line);
             m_pCtrl->Send(QsciScintillaBase::SCI_STARTSTYLING, end, 31);
@@ -267,22 +272,21 @@ bool CZQMTextView::FormatLine(QString&, const tagCheckResult&) {
     return false;
 }
 
+bool CZQMTextView::MarkLine(int line, const QString& text, tagCheckResult& result) {
+    QString message;
+    const bool valid = text.trimmed().isEmpty() || ValidateLine(text, message, result);
+    m_pCtrl->SetLineCheckState(line, valid ? LINE_STATE_VALID : LINE_STATE_INVALID);
+    return valid;
+}
+
 bool CZQMTextView::CheckLine(int line, bool checkOnly) {
     if (line < 0 || line >= m_pCtrl->LineCount())
         return true;
     const QString text = GetLineText(line);
-    if (text.trimmed().isEmpty()) {
-        m_pCtrl->SetLineCheckState(line, LINE_STATE_VALID);
-        return true;
-    }
-    QString message;
     tagCheckResult result;
-    if (!ValidateLine(text, message, result)) {
-        m_pCtrl->SetLineCheckState(line, LINE_STATE_INVALID);
+    if (!MarkLine(line, text, result))
         return false;
-    }
-    m_pCtrl->SetLineCheckState(line, LINE_STATE_VALID);
-    if (checkOnly)
+    if (checkOnly || text.trimmed().isEmpty())
         return true;
     QString formatted = text;
     if (!FormatLine(formatted, result) || formatted == text)

@@ -154,6 +154,9 @@ protected:
 
 private:
     void OnStyleNeeded(int position);
+    void StyleText(int line, const QString& text, int state);
+    // Validates the text of the line and sets its error mark; its validity.
+    bool MarkLine(int line, const QString& text, tagCheckResult& result);
     void OnUpdateUI();
     void OnModified(int position, int type, int linesAdded);
     void OnDwellStart(int position);
