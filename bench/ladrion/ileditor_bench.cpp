@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -38,6 +40,18 @@ void Colourise(QsciScintillaBase* component) {
     component->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
 }
 
+// Processor seconds of loading the text into an IL view, every line styled and checked, then the work.
+double InEditor(const QString& text, const std::function<void(CILView&)>& work = {}) {
+    CILView view;
+    view.OnInitialUpdate();
+    return benchratio::BestOfThreeCpu([&] {
+        view.GetCtrl()->SetTextQuiet(text);
+        Colourise(view.GetCtrl());
+        if (work)
+            work(view);
+    });
+}
+
 void BM_OpenTwentyThousandLinesAgainstTheBareComponent(benchmark::State& state) {
     Application();
     const QString text = Program(20000);
@@ -45,12 +59,7 @@ void BM_OpenTwentyThousandLinesAgainstTheBareComponent(benchmark::State& state) 
     double editor = 0;
     double bare = 0;
     for (auto _ : state) {
-        CILView view;
-        view.OnInitialUpdate();
-        editor = benchratio::BestOfThreeCpu([&] {
-            view.GetCtrl()->SetTextQuiet(text);
-            Colourise(view.GetCtrl());
-        });
+        editor = InEditor(text);
         QsciScintilla component;
         bare = benchratio::BestOfThreeCpu([&] {
             component.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, bytes.constData());
@@ -69,11 +78,7 @@ void BM_ReplaceAllFiveThousandAgainstARawLoop(benchmark::State& state) {
     double raw = 0;
     int replaced = 0;
     for (auto _ : state) {
-        CILView view;
-        view.OnInitialUpdate();
-        editor = benchratio::BestOfThreeCpu([&] {
-            view.GetCtrl()->SetTextQuiet(text);
-            Colourise(view.GetCtrl());
+        editor = InEditor(text, [&](CILView& view) {
             view.GetCtrl()->Send(QsciScintillaBase::SCI_GOTOPOS, 0);
             replaced = view.ReplaceAllText(u"LD"_qs, u"LDI"_qs, true, true, true);
         });

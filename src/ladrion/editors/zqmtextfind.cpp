@@ -9,8 +9,8 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "platform/messagebox.h"
+#include "platform/widgets/waitcursor.h"
 
-#include <QApplication>
 #include <QScreen>
 
 namespace {
@@ -31,14 +31,6 @@ SharedFindState& FindState() {
 bool IsWordSeparator(char c) {
     return IsILSeparator(QChar::fromLatin1(c));
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -90,6 +82,15 @@ int CZQMTextView::PositionFromWord(const TextWordPos& pos, bool fromStart) const
     return lineEnd;
 }
 
+void CZQMTextView::StoreFindOptions(const QString& find, const QString& replace, bool down, bool matchCase,
+                                    bool wholeWord) {
+    m_findText = find;
+    m_replaceText = replace;
+    m_bSearchDown = down;
+    m_bMatchCase = matchCase;
+    m_bWholeWord = wholeWord;
+}
+
 int CZQMTextView::Flags() const {
     return (m_bMatchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0) |
            (m_bWholeWord ? QsciScintillaBase::SCFIND_WHOLEWORD : 0) |
@@ -115,11 +116,8 @@ bool CZQMTextView::SearchRange(int from, int to) {
 
 int CZQMTextView::FindText(const QString& find, bool down, bool matchCase, bool wholeWord, bool fromStart,
                            bool silent) {
-    WaitCursor wait;
-    m_findText = find;
-    m_bSearchDown = down;
-    m_bMatchCase = matchCase;
-    m_bWholeWord = wholeWord;
+    CWaitCursor wait;
+    StoreFindOptions(find, m_replaceText, down, matchCase, wholeWord);
     const int length = m_pCtrl->TextLength();
     const int selStart = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETSELECTIONSTART));
     const int selEnd = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETSELECTIONEND));
@@ -160,11 +158,7 @@ void CZQMTextView::ReplaceSelectionAndCheck(const QByteArray& replacement, bool 
 
 int CZQMTextView::ReplaceText(const QString& find, const QString& replace, bool down, bool matchCase,
                               bool wholeWord, bool silent) {
-    m_findText = find;
-    m_replaceText = replace;
-    m_bSearchDown = down;
-    m_bMatchCase = matchCase;
-    m_bWholeWord = wholeWord;
+    StoreFindOptions(find, replace, down, matchCase, wholeWord);
     if (SelectionEquals(m_pCtrl, find, matchCase) && !IsEditLocked()) {
         m_bAutoCheck = false;
         ReplaceSelectionAndCheck(CZQMTextCtrl::ToComponent(replace), down);
@@ -236,15 +230,11 @@ bool CZQMTextView::FindAnchored() {
 void CZQMTextView::ReplaceAll(const QString& find, const QString& replace, bool down, bool matchCase,
                               bool wholeWord, bool regExp) {
     m_bNewSearch = true;
-    m_findText = find;
-    m_replaceText = replace;
-    m_bSearchDown = down;
-    m_bMatchCase = matchCase;
-    m_bWholeWord = wholeWord;
+    StoreFindOptions(find, replace, down, matchCase, wholeWord);
     m_bRegExp = regExp;
     if (IsEditLocked())
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     // A selected match is found again from its own start, so that it becomes the anchor of the lap.
     if (SelectionEquals(m_pCtrl, find, matchCase)) {
         const int at = int(m_pCtrl->Send(down ? QsciScintillaBase::SCI_GETSELECTIONSTART

@@ -12,6 +12,7 @@
 #include "baslet/core/resourcecenter.h"
 #include "platform/formatter.h"
 #include "platform/widgets/docmanager.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -381,7 +382,7 @@ void CZQMTextView::OnCharTyped(char c) {
 void CZQMTextView::Paste() {
     if (IsEditLocked())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     m_bAutoCheck = false;
     m_nRangeStart = m_nRangeEnd = -1;
     m_pCtrl->Send(QsciScintillaBase::SCI_BEGINUNDOACTION);
@@ -394,7 +395,6 @@ void CZQMTextView::Paste() {
     }
     m_pCtrl->Send(QsciScintillaBase::SCI_ENDUNDOACTION);
     m_bAutoCheck = true;
-    QApplication::restoreOverrideCursor();
 }
 
 void CZQMTextView::RestyleWithCheck(int first, int last) {
@@ -417,13 +417,13 @@ void CZQMTextView::FollowCaretAfterUndo() {
     m_nLastCaretLine = caret;
 }
 
-void CZQMTextView::Undo() {
+void CZQMTextView::UndoRedo(unsigned int message) {
     if (IsEditLocked())
         return;
     m_undoRanges.clear();
     m_bAutoCheck = false;
     const int endStyled = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETENDSTYLED));
-    m_pCtrl->Send(QsciScintillaBase::SCI_UNDO);
+    m_pCtrl->Send(message);
     FollowCaretAfterUndo();
     for (auto it = m_undoRanges.cbegin(); it != m_undoRanges.cend(); ++it)
         RestyleWithCheck(it.key(), it.value() <= 0 ? it.key() : it.value() - 1);
@@ -432,19 +432,12 @@ void CZQMTextView::Undo() {
     m_undoRanges.clear();
 }
 
+void CZQMTextView::Undo() {
+    UndoRedo(QsciScintillaBase::SCI_UNDO);
+}
+
 void CZQMTextView::Redo() {
-    if (IsEditLocked())
-        return;
-    m_undoRanges.clear();
-    m_bAutoCheck = false;
-    const int endStyled = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETENDSTYLED));
-    m_pCtrl->Send(QsciScintillaBase::SCI_REDO);
-    FollowCaretAfterUndo();
-    for (auto it = m_undoRanges.cbegin(); it != m_undoRanges.cend(); ++it)
-        RestyleWithCheck(it.key(), it.value() <= 0 ? it.key() : it.value() - 1);
-    m_pCtrl->Send(QsciScintillaBase::SCI_STARTSTYLING, endStyled, 31);
-    m_bAutoCheck = true;
-    m_undoRanges.clear();
+    UndoRedo(QsciScintillaBase::SCI_REDO);
 }
 
 void CZQMTextView::OnDwellStart(int position) {

@@ -163,10 +163,14 @@ private:
     void RegisterCommands();
     void CloseUndoGroup();
     void FollowCaretAfterUndo();
+    // Undo or redo (the component's message) with the re-check of the lines it changed.
+    void UndoRedo(unsigned int message);
     void RestyleWithCheck(int first, int last);
     bool FindAnchored();
     void ReplaceSelectionAndCheck(const QByteArray& replacement, bool down);
     bool SearchRange(int from, int to);
+    void StoreFindOptions(const QString& find, const QString& replace, bool down, bool matchCase,
+                          bool wholeWord);
     int Flags() const;
     void KeepFindSheetAway();
     void PaginateHeaderLines(QPainter& painter, const QRect& page);
