@@ -299,6 +299,25 @@ TEST_F(ILEditorTest, AnEncryptedUnitShowsItsNoticeAndRefusesEditing) {
     EXPECT_FALSE(doc->UpdateCallName(u"Nothing"_qs, u"Other"_qs, unitPath)) << "nothing to rename";
 }
 
+TEST_F(ILEditorTest, CallTargetsAreRenamedAndMatchesCounted) {
+    CILDoc* doc = OpenUnit(u"Caller"_qs, [](const QString& path) {
+        CILData data;
+        data.SetText(u"CALL\t\t Old\nLD\t\t X0\nCALL\t\t Old"_qs);
+        data.SaveFile(path);
+    });
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(view->FindInProgram(u"old"_qs, true, false, true, unitPath, false), 2);
+    EXPECT_EQ(view->FindInProgram(u"old"_qs, true, true, true, unitPath, false), 0) << "match case";
+    EXPECT_FALSE(doc->UpdateCallName(u"Other"_qs, u"New"_qs, unitPath));
+    ASSERT_TRUE(doc->UpdateCallName(u"Old"_qs, u"New"_qs, unitPath));
+    EXPECT_EQ(ctrl->text(), u"CALL\t\t New\nLD\t\t X0\nCALL\t\t New"_qs);
+    EXPECT_EQ(ReadUnit(unitPath)->GetText(), ctrl->text()) << "saved at once";
+    QMap<QString, int> elements;
+    EXPECT_EQ(view->CollectLineElements(u"LD X0"_qs, &elements), 1);
+    EXPECT_TRUE(elements.contains(u"X0"_qs));
+    EXPECT_EQ(view->CollectLineElements(u"LD Q9"_qs, nullptr), -1);
+}
+
 TEST_F(ILEditorTest, PrintingPutsTheVariableTableOnHeaderPages) {
     CILDoc* doc = OpenUnit(u"Printed"_qs, [](const QString& path) {
         CILData data;

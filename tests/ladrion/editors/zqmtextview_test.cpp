@@ -110,6 +110,10 @@ TEST_F(TextViewTest, InvalidLinesAreKeptMarkedAndRedUpToTheirComment) {
     EXPECT_EQ(StyleAt(0, 4), IL_STYLE_ERROR) << "blanks before the comment too";
     EXPECT_EQ(StyleAt(0, 7), IL_STYLE_COMMENT);
     EXPECT_EQ(StyleAt(0, 13), IL_STYLE_COMMENT);
+    emit ctrl->SCN_DWELLSTART(2, 0, 0);
+    EXPECT_EQ(ctrl->Send(QsciScintillaBase::SCI_CALLTIPACTIVE), 1) << "the call tip over the marked line";
+    emit ctrl->SCN_DWELLEND(2, 0, 0);
+    EXPECT_EQ(ctrl->Send(QsciScintillaBase::SCI_CALLTIPACTIVE), 0);
     Key(Qt::Key_Up);
     Key(Qt::Key_Home);
     Key(Qt::Key_Delete);
