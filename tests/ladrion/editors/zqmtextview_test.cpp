@@ -154,6 +154,12 @@ TEST_F(TextViewTest, ReplaceAllReplacesEachOriginalMatchOnceAndReportsTheCount) 
     view->ReplaceAllText(u"aa"_qs, u"a  aa"_qs, true, true, false);
     EXPECT_EQ(ctrl->text(), u"a aa a aa\n\na aa"_qs) << "each replaced line is laid out at once";
 
+    ctrl->Send(QsciScintillaBase::SCI_GOTOPOS, 4);
+    EXPECT_EQ(view->ReplaceAllText(u"a"_qs, u"ba"_qs, false, true, false), 9) << "upwards, from the middle";
+    EXPECT_EQ(ctrl->text(), u"ba baba ba baba\n\nba baba"_qs);
+    view->Undo();
+    EXPECT_EQ(ctrl->text(), u"a aa a aa\n\na aa"_qs) << "replace all is one undo step";
+
     EXPECT_EQ(view->ReplaceAllText(u"zz"_qs, u"y"_qs, true, false, false), 0);
     EXPECT_EQ(ctrl->text(), u"a aa a aa\n\na aa"_qs);
 }
