@@ -79,11 +79,16 @@ constexpr int kContextMenu[] = {CZQMTextView::ID_EDIT_UNDO,
 } // namespace
 
 bool IsModelILInstruction(const QString& word) {
+    // Loaded once per model description: a new project may bring another model at the same address.
     static IInstructionDobrin* loadedFor = nullptr;
+    static QString loadedModel;
     static QSet<QString> names;
     IInstructionDobrin* dobrin = theApp.GetInstructionDobrin();
-    if (dobrin != loadedFor) {
+    QString model;
+    theApp.GetProjectModel(model);
+    if (dobrin != loadedFor || model != loadedModel) {
         loadedFor = dobrin;
+        loadedModel = model;
         names.clear();
         QStringList list;
         if (dobrin)
