@@ -14,8 +14,6 @@
 #include "baslet/elements/crossrefdata.h"
 #include "platform/archive.h"
 
-#include <QFileInfo>
-
 namespace {
 
 // The file name the cross-reference table files a unit under.
