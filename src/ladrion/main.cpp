@@ -1,5 +1,6 @@
 // The IDE program: the subsystems register their panes and document templates (the shell knows none of
 // them), then the application object runs it.
+#include "ladrion/editors/ildoc.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/optiondlg.h"
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     RegisterWorkspacePanes();
     RegisterOptionDialog();
     RegisterLadderDocTemplate();
+    RegisterILEditor();
     return theApp.Run(argc, argv);
 }

@@ -35,6 +35,8 @@ class CILData : public CTextBaseData {
     // local table and, when given, the global table, when the mode differs or force is set; always
     // records the mode. True when the text changed.
     bool SetAddressWay(int mode, const CGVTList* globals, int force);
+    // Records the mode the text is written in, leaving the text as it is (the editor converted it).
+    void RecordAddressWay(int mode) { m_nAddressWay = mode ? ADDRESS_WAY_SYMBOLS : ADDRESS_WAY_ELEMENTS; }
 
     // Renames every CALL target old -> new (file type 18: ST calls "old(" too). True when something
     // changed.

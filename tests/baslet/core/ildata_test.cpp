@@ -98,6 +98,10 @@ TEST(CILData, AddressWaySwitchesWithLocalAndGlobalTables) {
     EXPECT_FALSE(il.SetAddressWay(1, &globals, 0)); // same mode, not forced
     EXPECT_TRUE(il.SetAddressWay(0, &globals, 0));
     EXPECT_EQ(il.GetText(), Lines({"LD X0 // X0", "OUT LM0", "CALL X0", "LD X1"}));
+    il.RecordAddressWay(1);
+    EXPECT_EQ(il.GetAddressWay(), CILData::ADDRESS_WAY_SYMBOLS);
+    EXPECT_EQ(il.GetText(), Lines({"LD X0 // X0", "OUT LM0", "CALL X0", "LD X1"}))
+        << "recorded, not converted";
 }
 
 TEST(CILData, FindCountsHitsAndReportsThem) {

@@ -1,0 +1,223 @@
+#include "ladrion/editors/ildoc.h"
+
+#include "ladrion/editors/ilview.h"
+#include "ladrion/editors/zqmtextctrl.h"
+#include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/lvtpane.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/ildata.h"
+#include "baslet/core/projectrecords.h"
+#include "baslet/core/resourcecenter.h"
+#include "baslet/elements/crossrefdata.h"
+#include "platform/archive.h"
+
+namespace {
+
+// The file name the cross-reference table files a unit under.
+QString CrossRefName(const QString& path) {
+    return path.section(u'\\', -1).section(u'/', -1);
+}
+
+} // namespace
+
+CILDoc::CILDoc() {
+    SetProgramData(std::make_unique<CILData>());
+}
+
+CILData* CILDoc::GetILData() const {
+    return static_cast<CILData*>(GetProgramData());
+}
+
+CILView* CILDoc::GetILView() const {
+    for (CView* view : GetViews()) {
+        if (auto* il = qobject_cast<CILView*>(view))
+            return il;
+    }
+    return nullptr;
+}
+
+CLVTList* CILDoc::GetLVTList() {
+    return &GetILData()->m_LVTList;
+}
+
+QWidget* CILDoc::GetTextCtrl() const {
+    CILView* view = GetILView();
+    return view ? view->GetCtrl() : nullptr;
+}
+
+CTextBaseData* CILDoc::CreateProgramData() {
+    return new CILData;
+}
+
+void CILDoc::Serialize(CArchive& ar) {
+    CILData* data = GetILData();
+    CILView* view = GetILView();
+    if (ar.IsLoading()) {
+        data->Serialize(ar);
+        RefreshViewFromData();
+        return;
+    }
+    if (IsTextModified())
+        data->CleanLineStepArr();
+    if (view) {
+        data->RecordAddressWay(view->GetAddressingMode());
+        CZQMTextCtrl* ctrl = view->GetCtrl();
+        ctrl->Send(QsciScintillaBase::SCI_SETSAVEPOINT);
+        ctrl->SaveBookmarkState(false);
+        ctrl->SetForcedModified(false);
+    }
+    if (!IsLocked())
+        UpdateTextView(false, false);
+    data->Serialize(ar);
+    if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData())
+        hub->GetCrossRefData()->DelFromCrossRefTbl(CrossRefName(ar.m_strFileName));
+}
+
+void CILDoc::DeleteContents() {
+    if (CILView* view = GetILView()) {
+        view->GetCtrl()->SetTextQuiet({});
+        view->GetCtrl()->Send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    }
+}
+
+void CILDoc::RefreshViewFromData() {
+    CILView* view = GetILView();
+    if (!view)
+        return;
+    CZQMTextCtrl* ctrl = view->GetCtrl();
+    ctrl->setReadOnly(false);
+    UpdateTextView(true, IsLocked());
+    ctrl->Send(QsciScintillaBase::SCI_SETSAVEPOINT);
+    ctrl->SaveBookmarkState(false);
+    ctrl->SetForcedModified(false);
+    ApplyLockToLVTView();
+    if (CLVTPane* pane = FindLVTView())
+        pane->SetLVTList(GetLVTList());
+    int showSymbol = 0;
+    CResourceCenter::GetData(u"bShowSymbol"_qs, showSymbol);
+    if ((showSymbol ? 1 : 0) != GetILData()->GetAddressWay())
+        view->SetAddressingWay(showSymbol ? 1 : 0);
+}
+
+void CILDoc::UpdateTextView(bool toView, bool locked) {
+    CILView* view = GetILView();
+    if (!view)
+        return;
+    CZQMTextCtrl* ctrl = view->GetCtrl();
+    CILData* data = GetILData();
+    ModEventMaskScope quiet(ctrl, 0);
+    if (!toView) {
+        view->CheckLine(ctrl->CaretLine(), true);
+        data->SetText(ctrl->RangeText(0, ctrl->TextLength()));
+        for (int line = 0; line < ctrl->LineCount(); ++line) {
+            const long markers = ctrl->Send(QsciScintillaBase::SCI_MARKERGET, line);
+            for (int marker : {CZQMTextCtrl::MARKER_BOOKMARK, CZQMTextCtrl::MARKER_ERROR}) {
+                if (markers & (1 << marker))
+                    data->AddMarker(line, marker);
+            }
+        }
+        view->SetLineStepIndicators(data->GetLineStepArr(), false);
+        return;
+    }
+    if (locked) {
+        ctrl->SetTextQuiet(g_language.GetString(u"210373"_qs, 1));
+        ctrl->Send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        ctrl->setReadOnly(true);
+        ctrl->UpdateCaretWidth();
+        CDocument::SetTitle(GetDisplayName().isEmpty() ? GetTitle() : GetDisplayName());
+    } else {
+        ctrl->SetTextQuiet(data->GetText());
+        ctrl->MarkerDeleteAll(CZQMTextCtrl::MARKER_BOOKMARK);
+        ctrl->MarkerDeleteAll(CZQMTextCtrl::MARKER_ERROR);
+        for (int i = 0; i < data->MarkerCount(); ++i) {
+            int line = 0;
+            int kind = 0;
+            if (data->GetMarker(i, line, kind))
+                ctrl->MarkerAdd(line, kind);
+        }
+        ctrl->Send(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+        ctrl->Send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        view->UpdateLineNumberMargin();
+        view->SetLineStepIndicators(data->GetLineStepArr(), true);
+        ctrl->UpdateCaretWidth();
+        UpdateTitle();
+    }
+    SetModifiedFlag(false);
+}
+
+void CILDoc::SetReadOnly(bool readOnly) {
+    if (CILView* view = GetILView()) {
+        view->GetCtrl()->setReadOnly(readOnly || IsLocked());
+        view->GetCtrl()->UpdateCaretWidth();
+    }
+}
+
+bool CILDoc::IsTextModified() const {
+    if (CDocument::IsModified())
+        return true;
+    CILView* view = GetILView();
+    return view && view->GetCtrl()->IsModified();
+}
+
+void CILDoc::ReloadProgram() {
+    auto data = std::make_unique<CILData>();
+    data->SetPassword(GetILData()->GetPassword());
+    if (GetPathName().isEmpty() || !data->OpenFile(GetPathName()))
+        return;
+    SetProgramData(std::move(data));
+    RefreshViewFromData();
+}
+
+bool CILDoc::UpdateCallName(const QString& oldName, const QString& newName, const QString& path) {
+    const bool locked = IsLocked();
+    if (!locked)
+        UpdateTextView(false, false);
+    if (!GetILData()->UpdateCallName(oldName, newName, 0))
+        return false;
+    if (locked) {
+        GetILData()->SaveFile(path);
+    } else {
+        UpdateTextView(true, false);
+        OnSaveDocument(path);
+    }
+    RefreshLVTView();
+    return true;
+}
+
+void CILDoc::SetAddressingWay(int way) {
+    if (CILView* view = GetILView())
+        view->SetAddressingWay(way);
+}
+
+void CILDoc::DropInstruction(const QString& instruction, int x, int y) {
+    if (CILView* view = GetILView(); view && !IsEditLocked())
+        view->DropTextAt(instruction, QPoint(x, y));
+}
+
+void CILDoc::InsertInstruction(const QString& instruction) {
+    if (CILView* view = GetILView(); view && !IsEditLocked())
+        view->InsertInstructionText(instruction);
+}
+
+bool CILDoc::CanDropInstruction(const QString&, int x, int y) {
+    CILView* view = GetILView();
+    return view && !IsEditLocked() && view->CanDropAt(QPoint(x, y));
+}
+
+void CILDoc::PrintPreview() {
+    if (CILView* view = GetILView())
+        view->PrintPreview();
+}
+
+void CILDoc::Print() {
+    if (CILView* view = GetILView())
+        view->Print();
+}
+
+void RegisterILEditor() {
+    SetTemplateDocument(FILE_TYPE_IL, [] { return new CILDoc; });
+    RegisterViewClass(QString::fromLatin1(kILViewClass), [] { return new CILView; });
+}

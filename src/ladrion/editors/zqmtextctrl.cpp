@@ -1,0 +1,120 @@
+#include "ladrion/editors/zqmtextctrl.h"
+
+#include <QColor>
+#include <QKeyEvent>
+
+CZQMTextCtrl::CZQMTextCtrl(QWidget* parent) : QsciScintilla(parent) {
+    setUtf8(true);
+}
+
+void CZQMTextCtrl::UpdateBookmarksChanged() {
+    bool changed = m_currentBookmarks.size() != m_savedBookmarks.size();
+    for (int line : m_currentBookmarks)
+        changed = changed || !m_savedBookmarks.contains(line);
+    m_bBookmarksChanged = changed;
+}
+
+void CZQMTextCtrl::MarkerDeleteAll(int marker) {
+    Send(SCI_MARKERDELETEALL, marker);
+    if (marker == MARKER_BOOKMARK)
+        m_currentBookmarks.clear();
+    UpdateBookmarksChanged();
+}
+
+void CZQMTextCtrl::MarkerDelete(int line, int marker) {
+    Send(SCI_MARKERDELETE, line, marker);
+    if (marker == MARKER_BOOKMARK)
+        m_currentBookmarks.removeAll(line);
+    UpdateBookmarksChanged();
+}
+
+int CZQMTextCtrl::MarkerAdd(int line, int marker) {
+    const int handle = int(Send(SCI_MARKERADD, line, marker));
+    if (marker == MARKER_BOOKMARK && handle >= 0 && !m_currentBookmarks.contains(line))
+        m_currentBookmarks.append(line);
+    UpdateBookmarksChanged();
+    return handle;
+}
+
+int CZQMTextCtrl::GetLineCheckState(int line) const {
+    return (Send(SCI_MARKERGET, line) & (1 << MARKER_ERROR)) ? 2 : 1;
+}
+
+void CZQMTextCtrl::SetLineCheckState(int line, int state) {
+    const bool marked = GetLineCheckState(line) == 2;
+    if (state == 1 && marked)
+        MarkerDelete(line, MARKER_ERROR);
+    else if (state == 2 && !marked)
+        MarkerAdd(line, MARKER_ERROR);
+}
+
+void CZQMTextCtrl::UpdateCaretWidth() {
+    Send(SCI_SETCARETWIDTH, isReadOnly() ? 0 : 2);
+}
+
+void CZQMTextCtrl::SetTextQuiet(const QString& text) {
+    ModEventMaskScope quiet(this, 0);
+    const QByteArray bytes = ToComponent(text);
+    SendScintilla(SCI_SETTEXT, 0UL, bytes.constData());
+}
+
+void CZQMTextCtrl::RebuildBookmarkList() {
+    m_currentBookmarks.clear();
+    for (int line = int(Send(SCI_MARKERNEXT, 0, 1 << MARKER_BOOKMARK)); line >= 0;
+         line = int(Send(SCI_MARKERNEXT, line + 1, 1 << MARKER_BOOKMARK)))
+        m_currentBookmarks.append(line);
+    UpdateBookmarksChanged();
+}
+
+void CZQMTextCtrl::SaveBookmarkState(bool modified) {
+    if (modified)
+        return;
+    m_savedBookmarks = m_currentBookmarks;
+    m_bBookmarksChanged = false;
+}
+
+bool CZQMTextCtrl::IsModified() const {
+    return m_bForcedModified || Send(SCI_GETMODIFY) != 0 || m_bBookmarksChanged;
+}
+
+QString CZQMTextCtrl::RangeText(int start, int end) const {
+    if (end <= start)
+        return {};
+    QByteArray bytes(end - start + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXTRANGE, long(start), long(end), bytes.data());
+    bytes.truncate(end - start);
+    return FromComponent(bytes);
+}
+
+QString CZQMTextCtrl::LineText(int line) const {
+    return RangeText(LineStart(line), LineEnd(line));
+}
+
+int CZQMTextCtrl::ReplaceRange(int start, int end, const QString& text) {
+    const QByteArray bytes = ToComponent(text);
+    Send(SCI_SETTARGETSTART, start);
+    Send(SCI_SETTARGETEND, end);
+    SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    return start + int(bytes.size());
+}
+
+QByteArray CZQMTextCtrl::LineBytes(int line) const {
+    return ToComponent(LineText(line));
+}
+
+void CZQMTextCtrl::keyPressEvent(QKeyEvent* event) {
+    static constexpr struct {
+        QKeySequence::StandardKey key;
+        int id;
+    } kRouted[] = {{QKeySequence::Paste, 57637}, {QKeySequence::Undo, 57643}, {QKeySequence::Redo, 57644}};
+    for (const auto& routed : kRouted) {
+        if (event->matches(routed.key)) {
+            emit editCommand(routed.id);
+            event->accept();
+            return;
+        }
+    }
+    if (!event->text().isEmpty() && !isReadOnly())
+        emit charTyped(event->text().at(0).toLatin1());
+    QsciScintilla::keyPressEvent(event);
+}
