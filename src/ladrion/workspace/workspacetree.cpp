@@ -341,5 +341,9 @@ void CWorkSpaceTreeCtrl::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Delete && state() != EditingState)
         RunCommand(treecmd::kDelete);
+    if (event->key() == Qt::Key_F2 && state() != EditingState) {
+        RunCommand(treecmd::kRename);
+        return;
+    }
     CTreeCtrlEx::keyPressEvent(event);
 }
