@@ -162,4 +162,5 @@ void RegisterTreeCommands() {
     RegisterAddCommands();
     RegisterDeleteCommands();
     RegisterRenameCommands();
+    RegisterPortCommands();
 }

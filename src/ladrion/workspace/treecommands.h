@@ -1,7 +1,7 @@
 #pragma once
 // The tree's commands that change the project: adding units, folders and tables (treeadd.cpp), deleting
-// them (treedelete.cpp) and renaming them in place (treerename.cpp). Moving by drag and drop is a part of
-// the tree itself (treedragdrop.cpp).
+// them (treedelete.cpp), renaming them in place (treerename.cpp) and the ports' children (treeports.cpp).
+// Moving by drag and drop is a part of the tree itself (treedragdrop.cpp).
 
 class CWorkSpaceTreeCtrl;
 
@@ -11,3 +11,4 @@ void RegisterTreeCommands();
 void RegisterAddCommands();
 void RegisterDeleteCommands();
 void RegisterRenameCommands();
+void RegisterPortCommands();

@@ -5,8 +5,8 @@
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
+#include "ladrion/shell/childframe.h"
 #include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
@@ -14,8 +14,6 @@
 #include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/varstructdata.h"
 #include "platform/messagebox.h"
-#include "platform/widgets/docmanager.h"
-#include "platform/widgets/mdichildframe.h"
 
 using namespace treeid;
 using namespace treecmd;
@@ -34,11 +32,8 @@ void RemoveUnit(std::uint32_t fileId) {
     tagFileProp entry;
     if (!centre || !centre->GetFileProp(fileId, entry))
         return;
-    for (CMDIChildFrame* frame : GetDocManager().GetFrames()) {
-        const auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument());
-        if (document && document->GetFileId() == int(fileId))
-            frame->DestroyFrame();
-    }
+    if (CChildFrame* frame = FindFileFrame(int(fileId)))
+        frame->DestroyFrame();
     if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData()) {
         QString name = entry.strPath;
         name = name.mid(qMax(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/')) + 1);

@@ -7,8 +7,8 @@
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
+#include "ladrion/shell/childframe.h"
 #include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
@@ -16,8 +16,7 @@
 #include "baslet/core/texthelpers.h"
 #include "baslet/elements/varstructdata.h"
 #include "platform/messagebox.h"
-#include "platform/widgets/docmanager.h"
-#include "platform/widgets/mdichildframe.h"
+#include "platform/widgets/document.h"
 
 #include <QFile>
 #include <QTimer>
@@ -34,9 +33,8 @@ constexpr int kLabelLimit = 128;
 
 // Open documents of the unit follow its new data path.
 void RepathDocuments(std::uint32_t fileId, const QString& path) {
-    for (CMDIChildFrame* frame : GetDocManager().GetFrames()) {
-        auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument());
-        if (document && document->GetFileId() == int(fileId))
+    if (CChildFrame* frame = FindFileFrame(int(fileId))) {
+        if (CDocument* document = frame->GetActiveDocument())
             document->SetPathName(path, false);
     }
 }

@@ -324,4 +324,29 @@ TEST_F(TreeEditTest, PrefixedAndFolderLabelsKeepTheirRules) {
     EXPECT_EQ(Item(qint32(folder))->text(0), u"Press"_qs);
 }
 
+TEST_F(TreeEditTest, PortChildrenSwitchTheirTablesOnAndOff) {
+    UseModel({{"EthernetSurport", 1}});
+    Info().ModbusTcpSetting.wPort[3] = 503;
+    Info().ModbusTcpSetting.byIp[3] = {10, 0, 0, 3};
+    Rebuild();
+    for (Tree::Category port : {Tree::COM1, Tree::ETHERNET}) {
+        ASSERT_TRUE(Run(Node(port), kAddPortChild)) << port;
+        ASSERT_EQ(Node(port)->childCount(), 1);
+    }
+    EXPECT_EQ(Info().PortSetting.port1.link.byEnable, 1);
+    Rebuild();
+    EXPECT_EQ(Node(Tree::ETHERNET)->childCount(), 1) << "the rebuilt tree shows the child too";
+
+    for (Tree::Category port : {Tree::COM1, Tree::ETHERNET}) {
+        ASSERT_TRUE(Run(Node(port)->child(0), kDeletePortChild)) << port;
+        EXPECT_EQ(Node(port)->childCount(), 0);
+    }
+    EXPECT_EQ(Info().PortSetting.port1.link.byEnable, 0);
+    for (int n = 0; n < 16; ++n) {
+        EXPECT_EQ(Info().ModbusTcpSetting.wPort[size_t(n)], 502) << n;
+        EXPECT_EQ(Info().ModbusTcpSetting.wUsed[size_t(n)], 0) << n;
+    }
+    EXPECT_EQ(Info().ModbusTcpSetting.byIp[3], (std::array<quint8, 4>{}));
+}
+
 } // namespace
