@@ -5,11 +5,14 @@
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
+#include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/texthelpers.h"
+#include "baslet/elements/varitem.h"
+#include "baslet/elements/varstructdata.h"
 #include "platform/messagebox.h"
 
 #include <QGuiApplication>
@@ -26,6 +29,7 @@ using Tree = CWorkSpaceTreeCtrl;
 // Most element monitor tables and variable files a project holds.
 constexpr int kMonitorTableLimit = 20;
 constexpr int kVarFileLimit = 256;
+constexpr int kStructLimit = 65535;
 
 enum AskMode { ASK_SUB = 1, ASK_INTERRUPT = 2, ASK_FOLDER = 3, ASK_FB = 4, ASK_FC = 5 };
 
@@ -147,6 +151,29 @@ void NewVarFile(Tree* tree) {
     theApp.OpenProjectFile(fileId, CTamberlinApp::kByFileType);
 }
 
+// A new user structure with one member, selected in the opened structures node.
+void NewStructure(Tree* tree) {
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    CVarStructData* structs = hub ? hub->GetStructData() : nullptr;
+    QTreeWidgetItem* node = tree->GetCategoryItem(Tree::STRUCTURES);
+    if (!structs || !node || structs->GetCount() > kStructLimit)
+        return;
+    CVarItem* added = structs->AddStruct();
+    if (!added)
+        return;
+    added->m_bNew = 1;
+    const QString name = added->m_strName;
+    tree->RebuildStructureItems();
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (node->child(i)->text(0) == name)
+            tree->setCurrentItem(node->child(i));
+    }
+    hub->SaveStructData();
+    theApp.SetVarsChanged();
+    tree->GetMainFrame()->SetNeedsRecompile();
+}
+
 } // namespace
 
 void RegisterAddCommands() {
@@ -156,6 +183,7 @@ void RegisterAddCommands() {
     Tree::SetCommandHandler(kNewMonitorTable, NewMonitorTable);
     Tree::SetCommandHandler(kNewElemMemory, NewElemMemoryOrTrace);
     Tree::SetCommandHandler(kNewVarFile, NewVarFile);
+    Tree::SetCommandHandler(kNewStructure, NewStructure);
 }
 
 void RegisterTreeCommands() {

@@ -95,6 +95,16 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The IDE started and a new project of the name made through the File menu; the tree's pane, null
+    // when something failed.
+    CWorkspaceBar* StartWithNewProject(const QString& name, QString& path) {
+        if (!StartIde())
+            return nullptr;
+        QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
+        path = NewProject(name, u"MR620"_qs);
+        return theApp.IsProjectOpen() ? qobject_cast<CWorkspaceBar*>(pane->widget()) : nullptr;
+    }
+
     static CMDIDocBase* ActiveDocument() {
         CMDIChildFrame* frame = GetDocManager().GetActiveFrame();
         return frame ? qobject_cast<CMDIDocBase*>(frame->GetActiveDocument()) : nullptr;
@@ -102,12 +112,10 @@ protected:
 };
 
 TEST_F(ProjectTreeRoadTest, OpenedProjectShowsItsTreeAndUnitsOpenFromIt) {
-    ASSERT_TRUE(StartIde());
-    CMainFrame* frame = theApp.GetMainFrame();
-    auto* bar = qobject_cast<CWorkspaceBar*>(frame->GetPane(frameid::kProjectTreePane)->widget());
+    QString path;
+    CWorkspaceBar* bar = StartWithNewProject(u"Line"_qs, path);
     ASSERT_NE(bar, nullptr);
-    const QString path = NewProject(u"Line"_qs, u"MR620"_qs);
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    CMainFrame* frame = theApp.GetMainFrame();
     const std::uint32_t sub = theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0, u"SBR_1"_qs);
     ASSERT_TRUE(TriggerCommand(frameid::kSaveProject));
     ASSERT_TRUE(TriggerCommand(frameid::kCloseProject));
@@ -154,12 +162,10 @@ TEST_F(ProjectTreeRoadTest, OpenedProjectShowsItsTreeAndUnitsOpenFromIt) {
 }
 
 TEST_F(ProjectTreeRoadTest, UnitAddedRenamedAndMovedStaysInStepWithTheProjectFile) {
-    ASSERT_TRUE(StartIde());
-    CMainFrame* frame = theApp.GetMainFrame();
-    auto* bar = qobject_cast<CWorkspaceBar*>(frame->GetPane(frameid::kProjectTreePane)->widget());
+    QString path;
+    CWorkspaceBar* bar = StartWithNewProject(u"Road"_qs, path);
     ASSERT_NE(bar, nullptr);
-    const QString path = NewProject(u"Road"_qs, u"MR620"_qs);
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1280, 800);
     frame->show();
     CWorkSpaceTreeCtrl* tree = bar->GetTree();

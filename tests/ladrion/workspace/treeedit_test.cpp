@@ -10,6 +10,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/elements/varstructdata.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
@@ -322,6 +323,27 @@ TEST_F(TreeEditTest, PrefixedAndFolderLabelsKeepTheirRules) {
     TypeLabel(u"Press"_qs);
     EXPECT_EQ(hub->GetFolder(folder)->strName, u"Press"_qs);
     EXPECT_EQ(Item(qint32(folder))->text(0), u"Press"_qs);
+}
+
+TEST_F(TreeEditTest, NewStructureIsSelectedAndDeletingItAsksFirst) {
+    ASSERT_NE(hub->GetStructData(), nullptr);
+    Rebuild();
+    QTreeWidgetItem* node = Node(Tree::STRUCTURES);
+    ASSERT_NE(node, nullptr);
+    const int before = hub->GetStructData()->GetCount();
+    ASSERT_TRUE(Run(node, kNewStructure));
+    ASSERT_EQ(hub->GetStructData()->GetCount(), before + 1);
+    QTreeWidgetItem* added = TreeCtrl()->currentItem();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->parent(), node);
+    const QString name = added->text(0);
+    EXPECT_GE(hub->GetStructData()->IndexOf(name), 0);
+    EXPECT_TRUE(theApp.IsVarsChanged());
+
+    Dialogs().ExpectBox(IDOK);
+    ASSERT_TRUE(Run(added, kDelete));
+    EXPECT_LT(hub->GetStructData()->IndexOf(name), 0);
+    EXPECT_EQ(Child(node, name), nullptr);
 }
 
 TEST_F(TreeEditTest, PortChildrenSwitchTheirTablesOnAndOff) {
