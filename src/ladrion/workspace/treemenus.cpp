@@ -3,6 +3,7 @@
 
 #include "ladrion/workspace/treemenus.h"
 
+#include "ladrion/workspace/treecommands.h"
 #include "ladrion/workspace/treedialogs.h"
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
@@ -100,6 +101,7 @@ void RegisterTreeMenus() {
     };
     for (const auto& [resource, items] : menus)
         SetMenuItems(resource, {{QString::number(resource), 0, false, items}});
+    RegisterTreeCommands();
 }
 
 void CWorkSpaceTreeCtrl::SetCommandHandler(int command, CommandHandler handler) {

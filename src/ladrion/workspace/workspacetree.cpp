@@ -1,6 +1,7 @@
 #include "ladrion/workspace/workspacetree.h"
 
 #include "ladrion/workspace/treedialogs.h"
+#include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspaceids.h"
 
 #include "ladrion/shell/tamberlinapp.h"
@@ -14,8 +15,10 @@
 #include "baslet/sysblock/sysblockinfo.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 using namespace treeid;
 
@@ -44,6 +47,25 @@ class TreeTextDelegate : public QStyledItemDelegate {
 public:
     explicit TreeTextDelegate(CWorkSpaceTreeCtrl* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
 
+    // The label editor of a rename: its text goes to the tree once the editor has closed.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setMaxLength(CWorkSpaceTreeCtrl::LabelEditLimit());
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* line = static_cast<QLineEdit*>(editor);
+        line->setText(m_tree->RenameEditText(m_tree->itemFromIndex(index)));
+        line->selectAll();
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        const QString typed = static_cast<QLineEdit*>(editor)->text();
+        QTimer::singleShot(0, m_tree, [tree = m_tree, index = QPersistentModelIndex(index), typed] {
+            if (QTreeWidgetItem* item = tree->itemFromIndex(index))
+                tree->EndRename(item, typed);
+        });
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -67,6 +89,10 @@ CWorkSpaceTreeCtrl::CWorkSpaceTreeCtrl(CMainFrame* frame, QWidget* parent)
     setIconSize({16, 20});
     setExpandsOnDoubleClick(false);
     setItemDelegate(new TreeTextDelegate(this));
+    setEditTriggers(NoEditTriggers);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { OnItemChanged(item); });
 }
 
@@ -311,6 +337,12 @@ QColor CWorkSpaceTreeCtrl::ItemTextColour(const QTreeWidgetItem* item) const {
 void CWorkSpaceTreeCtrl::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
         OpenSelectedItem();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && state() != EditingState)
+        RunCommand(treecmd::kDelete);
+    if (event->key() == Qt::Key_F2 && state() != EditingState) {
+        RunCommand(treecmd::kRename);
         return;
     }
     CTreeCtrlEx::keyPressEvent(event);

@@ -130,6 +130,20 @@ public:
     static void SetCommandHandler(int command, CommandHandler handler);
     bool IsCommandHandled(int command) const;
 
+    // Renaming in place (treerename.cpp): StartRename opens the label editor on the item, which shows
+    // RenameEditText; the text typed reaches EndRename after the editor closed with Return.
+    void StartRename(QTreeWidgetItem* item);
+    QString RenameEditText(const QTreeWidgetItem* item) const;
+    void EndRename(QTreeWidgetItem* item, const QString& typed);
+    static int LabelEditLimit();
+
+    // Drag and drop (treedragdrop.cpp): units and folders move between folders of their root; a unit
+    // dropped on an editor becomes a call there (globalPos is where it was dropped).
+    bool CanDragItem(const QTreeWidgetItem* item) const;
+    bool CanDropOn(const QTreeWidgetItem* dragged, const QTreeWidgetItem* target,
+                   const QPoint& globalPos) const;
+    bool DropOn(QTreeWidgetItem* dragged, QTreeWidgetItem* target, const QPoint& globalPos);
+
     CMainFrame* GetMainFrame() const { return m_pFrame; }
     // The selection and the two states the rules read.
     QTreeWidgetItem* Selection() const { return currentItem(); }
@@ -140,6 +154,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void startDrag(Qt::DropActions actions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QTreeWidgetItem* AddCategory(Category category, QTreeWidgetItem* parent, const QString& label, int image,
@@ -172,6 +191,9 @@ private:
     void OpenHardwareItem(QTreeWidgetItem* item);
     void OpenLinkTableItem(QTreeWidgetItem* item, int port);
     bool IsPortItem(const QTreeWidgetItem* item) const;
+    // Axes, structures, variable files and cams: the editor shows the label after its first "_".
+    bool HasNamePrefix(const QTreeWidgetItem* item) const;
+    void RestartRename(QTreeWidgetItem* item);
 
     CMainFrame* m_pFrame;
     std::array<QTreeWidgetItem*, CATEGORY_COUNT> m_categories{};
@@ -182,4 +204,7 @@ private:
     bool m_bNoteRebuild = false;
     bool m_bPropagatingCheck = false;
     RefreshIndex* m_pIndex = nullptr;
+    QTreeWidgetItem* m_pRenameItem = nullptr;
+    QString m_strLabelBefore;
+    QTreeWidgetItem* m_pDragItem = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "docframework.h"
 #include "widgetdriver.h"
 
+#include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspacebar.h"
 #include "ladrion/workspace/workspacepanes.h"
 #include "ladrion/workspace/workspacetree.h"
@@ -20,9 +21,11 @@
 #include "platform/widgets/mdichildframe.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -75,6 +78,33 @@ protected:
         return parent + u'/' + name + u'/' + name + u".kprj"_qs;
     }
 
+    // A right click on the item and a click on the command in the menu that opens.
+    static void ChooseFromMenu(CWorkSpaceTreeCtrl* tree, QTreeWidgetItem* item, int command) {
+        tree->scrollToItem(item);
+        const QRect rect = tree->visualItemRect(item);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(),
+                                tree->viewport()->mapToGlobal(rect.center()));
+        QCoreApplication::sendEvent(tree->viewport(), &click);
+        QMenu* menu = tree->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(menu, nullptr);
+        QAction* action = menu->findChild<QAction*>(QString::number(command));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The IDE started and a new project of the name made through the File menu; the tree's pane, null
+    // when something failed.
+    CWorkspaceBar* StartWithNewProject(const QString& name, QString& path) {
+        if (!StartIde())
+            return nullptr;
+        QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
+        path = NewProject(name, u"MR620"_qs);
+        return theApp.IsProjectOpen() ? qobject_cast<CWorkspaceBar*>(pane->widget()) : nullptr;
+    }
+
     static CMDIDocBase* ActiveDocument() {
         CMDIChildFrame* frame = GetDocManager().GetActiveFrame();
         return frame ? qobject_cast<CMDIDocBase*>(frame->GetActiveDocument()) : nullptr;
@@ -82,12 +112,10 @@ protected:
 };
 
 TEST_F(ProjectTreeRoadTest, OpenedProjectShowsItsTreeAndUnitsOpenFromIt) {
-    ASSERT_TRUE(StartIde());
-    CMainFrame* frame = theApp.GetMainFrame();
-    auto* bar = qobject_cast<CWorkspaceBar*>(frame->GetPane(frameid::kProjectTreePane)->widget());
+    QString path;
+    CWorkspaceBar* bar = StartWithNewProject(u"Line"_qs, path);
     ASSERT_NE(bar, nullptr);
-    const QString path = NewProject(u"Line"_qs, u"MR620"_qs);
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    CMainFrame* frame = theApp.GetMainFrame();
     const std::uint32_t sub = theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0, u"SBR_1"_qs);
     ASSERT_TRUE(TriggerCommand(frameid::kSaveProject));
     ASSERT_TRUE(TriggerCommand(frameid::kCloseProject));
@@ -130,6 +158,66 @@ TEST_F(ProjectTreeRoadTest, OpenedProjectShowsItsTreeAndUnitsOpenFromIt) {
     ASSERT_NE(ActiveDocument(), nullptr);
     EXPECT_EQ(ActiveDocument()->GetFileId(), 1);
     EXPECT_EQ(GetDocManager().GetFrames().size(), 2);
+    EXPECT_TRUE(Dialogs().AllAnswered());
+}
+
+TEST_F(ProjectTreeRoadTest, UnitAddedRenamedAndMovedStaysInStepWithTheProjectFile) {
+    QString path;
+    CWorkspaceBar* bar = StartWithNewProject(u"Road"_qs, path);
+    ASSERT_NE(bar, nullptr);
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->resize(1280, 800);
+    frame->show();
+    CWorkSpaceTreeCtrl* tree = bar->GetTree();
+    QTreeWidgetItem* programs = tree->GetCategoryItem(Tree::PROGRAMS);
+
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"Valves"_qs, {}, {}});
+    ChooseFromMenu(tree, programs, treecmd::kNewFolder);
+    QTreeWidgetItem* folder = tree->currentItem();
+    ASSERT_NE(folder, nullptr);
+    const qint32 folderId = Tree::GetItemData(folder);
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"Fill"_qs, {}, {}});
+    ChooseFromMenu(tree, tree->GetCategoryItem(Tree::PROGRAMS), treecmd::kNewSubroutine);
+    tagFileProp entry;
+    ASSERT_TRUE(theApp.GetProjCenter()->FindFileByName(u"Fill"_qs, entry));
+    const std::uint32_t sub = entry.dwFileId;
+    GetDocManager().CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Rename typed into the label editor, opened with F2.
+    tree->setCurrentItem(tree->FindFileItem(qint32(sub)));
+    QTest::keyClick(tree, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* open : tree->findChildren<QLineEdit*>())
+        editor = open->isVisible() ? open : editor;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, u"Refill"_qs);
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::processEvents();
+
+    // Dragged into the folder.
+    tree = bar->GetTree();
+    QTreeWidgetItem* target = tree->FindItemByData(tree->topLevelItem(0), folderId);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(tree->DropOn(tree->FindFileItem(qint32(sub)), target, {}));
+    ASSERT_TRUE(TriggerCommand(frameid::kSaveProject));
+    ASSERT_TRUE(TriggerCommand(frameid::kCloseProject));
+
+    // Opened again: the tree, the project file and the file on disk agree.
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, path, {}, {}});
+    ASSERT_TRUE(TriggerCommand(frameid::kOpenProject));
+    ASSERT_TRUE(theApp.GetFileProp(sub, entry));
+    EXPECT_EQ(entry.strName, u"Refill"_qs);
+    EXPECT_EQ(qint32(entry.dwFolderId), folderId);
+    EXPECT_TRUE(QFileInfo::exists(entry.strPath));
+    EXPECT_TRUE(QFileInfo(entry.strPath).fileName().startsWith(u"Refill"_qs));
+    QTreeWidgetItem* item = bar->GetTree()->FindFileItem(qint32(sub));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), u"Refill"_qs);
+    ASSERT_NE(item->parent(), nullptr);
+    EXPECT_EQ(item->parent()->text(0), u"Valves"_qs);
     EXPECT_TRUE(Dialogs().AllAnswered());
 }
 
