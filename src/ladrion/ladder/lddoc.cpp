@@ -81,7 +81,7 @@ bool CLDDoc::IsCrypted() const {
     return m_pLDData->IsCrypted();
 }
 
-void CLDDoc::SetPassword(const QString& password) {
+void CLDDoc::ApplyPassword(const QString& password) {
     m_pLDData->SetPassword(password);
 }
 

@@ -96,7 +96,7 @@ public:
     void PrintPreview() override;
     void Print() override;
     bool IsCrypted() const override;
-    void SetPassword(const QString& password) override;
+    void ApplyPassword(const QString& password) override;
     // The program unit's name as the project shows it; the file's base name until the opener sets it.
     QString GetUnitName() const;
     void SetUnitName(const QString& name) { m_strUnitName = name; }

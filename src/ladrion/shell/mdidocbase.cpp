@@ -105,9 +105,13 @@ bool CMDIDocBase::OnOpenDocument(const QString& path) {
         return false;
     }
     SetModifiedFlag(false);
-    m_strPassword = password;
     SetPassword(password);
     return true;
+}
+
+void CMDIDocBase::SetPassword(const QString& password) {
+    m_strPassword = password;
+    ApplyPassword(password);
 }
 
 bool CMDIDocBase::OnSaveDocument(const QString& path) {

@@ -64,13 +64,15 @@ public:
     virtual void Print() {}
     virtual bool IsEditLocked() const;
     virtual bool NeedsSave() const;
-    virtual void SetPassword(const QString& /*password*/) {}
+    // The password the document is saved under; the editors hand it to their data as well.
+    void SetPassword(const QString& password);
     virtual bool IsCrypted() const { return false; }
     virtual void SetUnlocked(bool unlocked);
     virtual void RebuildView() {}
     virtual bool CheckProgram(int) { return true; }
     virtual bool ShowCheckResult(tagCheckResult*) { return true; }
 
+    virtual void ApplyPassword(const QString& /*password*/) {}
     CLVTPane* FindLVTView() const;
     CView* FindEditView() const;
     bool IsLocked() const { return !m_bUnlocked && IsCrypted(); }

@@ -43,7 +43,7 @@ bool CTextDoc::IsEditLocked() const {
     return IsLocked() || CMDIDocBase::IsEditLocked();
 }
 
-void CTextDoc::SetPassword(const QString& password) {
+void CTextDoc::ApplyPassword(const QString& password) {
     if (m_pProgramData)
         m_pProgramData->SetPassword(password);
 }

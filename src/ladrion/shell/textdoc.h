@@ -22,7 +22,7 @@ public:
     bool SetMonitorMode(int state) override;
     bool SetOnlineEditMode(int state) override;
     bool IsEditLocked() const override;
-    void SetPassword(const QString& password) override;
+    void ApplyPassword(const QString& password) override;
     bool IsCrypted() const override;
     // Only an unlock counts: the program is then read again, now that it can be deciphered.
     void SetUnlocked(bool unlocked) override;

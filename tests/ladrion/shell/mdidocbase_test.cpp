@@ -126,6 +126,20 @@ TEST_F(MDIDocBaseTest, FirstSaveGivesAProvisionalNumberAFinalOneAndWritesTheProj
     CMDIDocBase::SetProjectFileWriter({});
 }
 
+TEST_F(MDIDocBaseTest, APasswordGivenAfterOpeningIsTheOneTheFileKeeps) {
+    const std::uint32_t id = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL);
+    StandInDoc* doc = Open(id);
+    ASSERT_NE(doc, nullptr);
+    doc->SetPassword(u"later"_qs);
+    ASSERT_TRUE(doc->IsCrypted());
+    ASSERT_TRUE(doc->OnSaveDocument(PathOf(id)));
+    CMemFile plain;
+    QString stored;
+    ASSERT_TRUE(CCrypter::DecryptProg(PathOf(id), plain, kDocHeaderLength, kDocCryptFlagPos, 0, stored,
+                                      CCrypter::CallToken()));
+    EXPECT_EQ(stored, u"later"_qs);
+}
+
 TEST_F(MDIDocBaseTest, ReadOnlyOrVanishedFilesAreNotOverwritten) {
     const std::uint32_t gone = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL);
     StandInDoc* doc = Open(gone);
