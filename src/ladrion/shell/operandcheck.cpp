@@ -12,6 +12,7 @@
 #include "baslet/core/texthelpers.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/gvtlist.h"
+#include "baslet/elements/symbolnameparser.h"
 #include "baslet/elements/varstructdata.h"
 #include "platform/messagebox.h"
 
@@ -166,6 +167,9 @@ int ValidateOperand(const QString& line, QList<tagPdoObject>& out, CLVTList* tab
     }
     for (int i = 0; i < expected.size() && i < words.size(); ++i) {
         QString text = words[i];
+        // Constants such as K5 or H1F pass the name rule but name no variable.
+        if (CSymbolNameParser(text).IsConstant())
+            continue;
         bool undefined = !Listed(out, text) && IsNewNameValid(text, names, table, {});
         if (undefined && mode == 1 && fbOrFc && !text.startsWith(u'#')) {
             text.prepend(u'#');
