@@ -201,9 +201,13 @@ bool CILData::UpdateCallName(const QString& oldName, const QString& newName, int
         QStringList lines = m_strText.split(u'\n');
         for (QString& text : lines) {
             ILLine line(text);
-            if (line.WordCount() >= 2 && line.Word(0).compare(u"CALL", Qt::CaseInsensitive) == 0 &&
-                line.Word(1).compare(oldName, Qt::CaseInsensitive) == 0) {
-                line.Word(1) = newName;
+            if (line.WordCount() < 2 || line.Word(0).compare(u"CALL", Qt::CaseInsensitive) != 0)
+                continue;
+            // An FB call names its instance after a colon ("CALL FB_Motor:m1"); the instance stays.
+            const QString target = line.Word(1);
+            const qsizetype colon = target.indexOf(u':');
+            if (target.left(colon).compare(oldName, Qt::CaseInsensitive) == 0) {
+                line.Word(1) = newName + (colon < 0 ? QString() : target.mid(colon));
                 text = line.Text();
             }
         }
