@@ -152,9 +152,10 @@ void DeleteProjectFile(std::uint32_t fileId) {
     CProjCenter* centre = theApp.GetProjCenter();
     if (!centre)
         return;
+    // The file goes, so its window closes without asking to save.
+    if (CChildFrame* frame = FindFileFrame(int(fileId)))
+        frame->DestroyFrame();
     centre->DeleteFile(fileId);
-    if (CMDIDocBase* doc = FindOpenDocument(fileId))
-        doc->OnCloseDocument();
 }
 
 void CollectProgramFilePaths(QStringList& paths) {

@@ -17,6 +17,17 @@ bool VarTableDoc::OnSaveDocument(const QString& path) {
     return true;
 }
 
+bool VarTableDoc::LoadProjectItem() {
+    set.OpenFile(theApp.GetDataCenter()->GetFbVarFileName());
+    return true;
+}
+
+bool VarTableDoc::DoFileSave() {
+    if (GetFileId() != int(CTamberlinApp::kFbVarTableId))
+        return CMDIDocBase::DoFileSave();
+    return OnSaveDocument(theApp.GetDataCenter()->GetFbVarFileName());
+}
+
 bool ProgramDoc::UpdateCallName(const QString& oldName, const QString& newName) {
     if (!data.UpdateCallName(oldName, newName, 0))
         return false;

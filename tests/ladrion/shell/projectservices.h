@@ -11,13 +11,15 @@
 
 #include <QStringList>
 
-// A variable file or FB variable table in a window.
+// A variable file or FB variable table in a window; the FB variable table loads and saves the hub's file.
 class VarTableDoc : public CMDIDocBase {
 public:
     CCustomVarData set;
     int reloads = 0;
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
+    bool LoadProjectItem() override;
+    bool DoFileSave() override;
     CCustomVarData* GetVarData() override { return &set; }
     void ReloadViews() override { ++reloads; }
 };

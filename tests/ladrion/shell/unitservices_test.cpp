@@ -9,6 +9,8 @@
 #include "baslet/elements/gvtlist.h"
 #include "platform/widgets/docmanager.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 
 namespace {
@@ -211,6 +213,7 @@ TEST_F(UnitServicesTest, APastedTableGetsItsOwnVariableFile) {
 
     ASSERT_NE(theApp.OpenProjectFile(fileId), nullptr);
     DeleteProjectFile(fileId);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(centre.GetFileProp(fileId, entry));
     EXPECT_TRUE(GetDocManager().GetFrames().isEmpty()) << "its window closes";
 }
