@@ -27,14 +27,6 @@ ContextMenuShower& Shower() {
     return shower;
 }
 
-QMenu* FirstSubmenu(QMenu* menu) {
-    for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
-        if (action->menu())
-            return action->menu();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 std::unique_ptr<QMenu> BuildMonitorTableMenu(QWidget* parent) {
@@ -61,7 +53,8 @@ void ShowContextMenu(int menuId, const QPoint& position, QWidget* owner, bool al
     QMenu* popup = nullptr;
     for (const ContextMenuName& registered : kEditorContextMenus) {
         if (registered.resource == menuId)
-            popup = FirstSubmenu(GetContextMenuManager().GetMenuByName(QString::fromLatin1(registered.name)));
+            popup = GetTemplatePopupMenu(
+                GetContextMenuManager().GetMenuByName(QString::fromLatin1(registered.name)));
     }
     if (!popup)
         return;
