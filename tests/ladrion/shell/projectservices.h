@@ -8,6 +8,7 @@
 #include "fakedobrin.h"
 
 #include "baslet/elements/customvardata.h"
+#include "baslet/elements/elemmondata.h"
 
 #include <QStringList>
 
@@ -35,9 +36,11 @@ public:
 };
 
 // A monitor table in a window: records the elements it is given.
-class MonitorDoc : public StandInDoc {
+class MonitorDoc : public CMDIDocBase {
 public:
+    CElemMonData table;
     QStringList added;
+    void Serialize(CArchive& ar) override { table.Serialize(ar); }
     bool AddMonitorElement(const QString& element, int dataType) override;
 };
 
