@@ -97,4 +97,12 @@ TEST_F(LibraryUnitsTest, SystemFbsOfThePublicFolderBecomeReadOnlyUnitsOnce) {
     EXPECT_EQ(hub->GetSysStructData()->FindStructByName(u"RampCfg"_qs), nullptr);
 }
 
+TEST_F(LibraryUnitsTest, OpeningAProjectImportsTheLibrary) {
+    WriteLibrary(u"FB_Ramp.EXP"_qs, FILE_CATEGORY_FB, FILE_TYPE_IL, true);
+    ASSERT_TRUE(theApp.AfterProjectLoad(false, true));
+    EXPECT_TRUE(LibraryEntries().isEmpty()) << "a load that skips the library";
+    ASSERT_TRUE(theApp.AfterProjectLoad(false, false));
+    EXPECT_EQ(LibraryEntries(), QStringList{u"FB_Ramp"_qs});
+}
+
 } // namespace
