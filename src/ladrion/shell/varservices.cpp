@@ -364,9 +364,8 @@ bool GotoVariableDefinition(const QString& name) {
         if (index >= 0)
             return theApp.OpenFileAtPosition(entry.strPath, index, 0, -1, -1, 0);
     }
-    const int instance = indexIn(CVarTableAccess::FbVarTable().Set());
-    if (instance >= 0)
-        return theApp.OpenFileAtPosition(QStringLiteral("FbVarData.data"), instance, 0, -1, -1, 0);
+    if (indexIn(CVarTableAccess::FbVarTable().Set()) >= 0)
+        return OpenFbVarTable(name);
     CDataManageCenter* hub = theApp.GetDataCenter();
     const int system = indexIn(hub ? hub->GetSysVarData() : nullptr);
     if (system < 0)
@@ -377,6 +376,13 @@ bool GotoVariableDefinition(const QString& name) {
     if (auto* view = dynamic_cast<CPositionView*>(doc->FindEditView()))
         view->GotoPosition(system, 0, -1, -1);
     return true;
+}
+
+bool OpenFbVarTable(const QString& instance) {
+    const CVarTableAccess table = CVarTableAccess::FbVarTable();
+    const CVarItem* var = table.Set() ? table.Set()->FindVarByName(instance) : nullptr;
+    const int row = var ? table.Set()->IndexOf(var) : 0;
+    return theApp.OpenFileAtPosition(QStringLiteral("FbVarData.data"), row, 0, -1, -1, 0);
 }
 
 bool LoadInstructionLists() {

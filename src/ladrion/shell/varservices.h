@@ -49,6 +49,8 @@ inline bool SetUserVarComment(const QString& name, const QString& comment) {
 }
 // Opens the table that defines the variable at its row; false when no table holds it.
 bool GotoVariableDefinition(const QString& name);
+// Opens the FB variable table at the instance's row (the first row when there is no such instance).
+bool OpenFbVarTable(const QString& instance);
 // The IL operand list and the ST instruction names from the model; false without them.
 bool LoadInstructionLists();
 // Clears the "new" marks of the structures, the FB variable table, the variable files and the FB and FC
