@@ -74,7 +74,13 @@ TEST_F(MonitorTablesTest, ATableThatDoesNotReadIsNeverReplaced) {
 
 TEST_F(MonitorTablesTest, TheEditorMenuGetsTheSubmenuOnlyWhileItShows) {
     AddTable(u"Watch"_qs);
-    SetMenuItems(264, {MenuItem{u"IL"_qs, 0, false, {MenuItem{u"Copy"_qs, 57634}}}});
+    MenuItem copy;
+    copy.text = u"Copy"_qs;
+    copy.command = 57634;
+    MenuItem editMenu;
+    editMenu.text = u"IL"_qs;
+    editMenu.popup = {copy};
+    SetMenuItems(264, {editMenu});
     GetContextMenuManager().AddMenu(u"IL Menu"_qs, 264);
     QMenu* popup = GetTemplatePopupMenu(GetContextMenuManager().GetMenuByName(u"IL Menu"_qs));
     ASSERT_NE(popup, nullptr);

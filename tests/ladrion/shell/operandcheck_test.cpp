@@ -13,8 +13,8 @@ class OperandCheckTest : public ProjectServicesTest {
 protected:
     void SetUp() override {
         ProjectServicesTest::SetUp();
-        fake.instruction.AddInstruction(u"MOV"_qs, {FakeOperand{0x4, 0, 0}, FakeOperand{0x4, 1, 0}});
-        fake.instruction.AddInstruction(u"ASC"_qs, {FakeOperand{0x80, 0, 0}, FakeOperand{0x2, 1, 0}});
+        fake.instruction.AddInstruction(u"MOV"_qs, {Operand(0x4, 0), Operand(0x4, 1)});
+        fake.instruction.AddInstruction(u"ASC"_qs, {Operand(0x80, 0), Operand(0x2, 1)});
         ASSERT_TRUE(theApp.CreateModelDobrins(u"FAKE"_qs));
         AddBlock(FILE_CATEGORY_FB, u"FB_Motor"_qs, {u"Speed"_qs});
         AddVarFile(u"Plant"_qs, [](CCustomVarData& set) { AddVar(set, u"Level"_qs); });
@@ -30,6 +30,12 @@ protected:
     void TearDown() override {
         SetDefineVariableDialog(m_previous);
         ProjectServicesTest::TearDown();
+    }
+    static FakeOperand Operand(quint32 type, quint32 direction) {
+        FakeOperand operand;
+        operand.dwDataType = type;
+        operand.dwIoType = direction;
+        return operand;
     }
     QStringList Instances() const {
         QStringList names;
@@ -104,8 +110,9 @@ TEST_F(OperandCheckTest, UndefinedOperandsAreOfferedWithTheirExpectedTypes) {
         QList<tagPdoObject> out;
         EXPECT_EQ(ValidateOperand(c.line, out, &program, names, 0), STRUCT_VAR_NONE) << c.line.toStdString();
         EXPECT_EQ(Texts(out), c.offered) << c.line.toStdString();
-        if (!out.isEmpty() && c.type)
+        if (!out.isEmpty() && c.type) {
             EXPECT_EQ(out[0].dwType, c.type) << c.line.toStdString();
+        }
     }
     // An ST line in an FB offers a plain undefined word as a local.
     CLVTList block;
