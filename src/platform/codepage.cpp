@@ -29,8 +29,9 @@ public:
     bool IsValid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
     // Converts all of in; on an invalid or unconvertible sequence appends replacement and skips skipUnit
-    // bytes of input.
-    QByteArray Run(const char* in, size_t inLeft, const QByteArray& replacement, size_t skipUnit) {
+    // bytes of input, or, with failed given, sets it and stops.
+    QByteArray Run(const char* in, size_t inLeft, const QByteArray& replacement, size_t skipUnit,
+                   bool* failed = nullptr) {
         QByteArray out;
         out.reserve(qsizetype(inLeft * 2 + 16));
         char chunk[4096];
@@ -44,6 +45,10 @@ public:
             if (rc != size_t(-1) || error == E2BIG)
                 continue;
             // EILSEQ or EINVAL (a sequence cut off by the end): replace it and go on after it.
+            if (failed) {
+                *failed = true;
+                return {};
+            }
             out.append(replacement);
             const size_t skip = std::min(skipUnit, inLeft);
             inPtr += skip;
@@ -151,6 +156,19 @@ QByteArray ToCodePage(const QString& text, const QByteArray& iconvName) {
         return QByteArray(text.size(), '?');
     return converter.Run(reinterpret_cast<const char*>(text.utf16()), size_t(text.size()) * 2,
                          QByteArrayLiteral("?"), 2);
+}
+
+bool ToCodePageExact(const QString& text, const QByteArray& iconvName, QByteArray& out) {
+    Converter converter(iconvName.constData(), "UTF-16LE");
+    if (!converter.IsValid())
+        return false;
+    bool failed = false;
+    QByteArray converted =
+        converter.Run(reinterpret_cast<const char*>(text.utf16()), size_t(text.size()) * 2, {}, 2, &failed);
+    if (failed)
+        return false;
+    out = std::move(converted);
+    return true;
 }
 
 QString FromLegacy(const QByteArray& bytes) {

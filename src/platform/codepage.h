@@ -27,6 +27,8 @@ bool IsLegacyDoubleByte();
 // cannot hold become '?'.
 QString FromCodePage(const QByteArray& bytes, const QByteArray& iconvName);
 QByteArray ToCodePage(const QString& text, const QByteArray& iconvName);
+// The same without replacement: false, out unchanged, when the page cannot hold a character of the text.
+bool ToCodePageExact(const QString& text, const QByteArray& iconvName, QByteArray& out);
 
 QString FromLegacy(const QByteArray& bytes);
 QByteArray ToLegacy(const QString& text);

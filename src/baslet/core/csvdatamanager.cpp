@@ -2,6 +2,7 @@
 
 #include "baslet/core/codepagehelpers.h"
 #include "baslet/core/filehelpers.h"
+#include "platform/codepage.h"
 #include "platform/fileutil.h"
 
 #include <QFile>
@@ -131,7 +132,7 @@ int CCsvDataManager::LoadData(QString& text, const QString& path) {
     return 1;
 }
 
-int CCsvDataManager::SaveData(const QList<tagCsvData>& rows, const QString& path, int ansi) {
+int CCsvDataManager::SaveData(const QList<tagCsvData>& rows, const QString& path, int ansi, int exact) {
     QString text;
     for (const tagCsvData& row : rows) {
         QStringList quoted;
@@ -141,15 +142,22 @@ int CCsvDataManager::SaveData(const QList<tagCsvData>& rows, const QString& path
         text += quoted.join(u',');
         text += u'\n';
     }
-    return SaveData(text, path, ansi);
+    return SaveData(text, path, ansi, exact);
 }
 
-int CCsvDataManager::SaveData(const QString& text, const QString& path, int ansi) {
-    if (path.isEmpty() || !g_fCreateAllDir(QFileInfo(path).absolutePath()))
+int CCsvDataManager::SaveData(const QString& text, const QString& path, int ansi, int exact) {
+    if (path.isEmpty())
         return 0;
     const QString crlf = ToCrLf(text);
-    const QByteArray bytes =
-        ansi ? g_WideToUTF8(crlf, -1, kCodePageAnsi) : kUtf8Bom + g_WideToUTF8(crlf, -1, kCodePageUtf8);
+    QByteArray bytes;
+    if (!ansi)
+        bytes = kUtf8Bom + g_WideToUTF8(crlf, -1, kCodePageUtf8);
+    else if (!exact)
+        bytes = g_WideToUTF8(crlf, -1, kCodePageAnsi);
+    else if (!platform::ToCodePageExact(crlf, platform::LegacyCodePage(), bytes))
+        return 0;
+    if (!g_fCreateAllDir(QFileInfo(path).absolutePath()))
+        return 0;
     // Written beside the target and renamed over it, so a failed write keeps the old file.
     return platform::SaveFileAtomic(path, bytes) ? 1 : 0;
 }

@@ -201,9 +201,13 @@ bool CILData::UpdateCallName(const QString& oldName, const QString& newName, int
         QStringList lines = m_strText.split(u'\n');
         for (QString& text : lines) {
             ILLine line(text);
-            if (line.WordCount() >= 2 && line.Word(0).compare(u"CALL", Qt::CaseInsensitive) == 0 &&
-                line.Word(1).compare(oldName, Qt::CaseInsensitive) == 0) {
-                line.Word(1) = newName;
+            if (line.WordCount() < 2 || line.Word(0).compare(u"CALL", Qt::CaseInsensitive) != 0)
+                continue;
+            // An FB call names its instance after a colon ("CALL FB_Motor:m1"); the instance stays.
+            const QString target = line.Word(1);
+            const qsizetype colon = target.indexOf(u':');
+            if (target.left(colon).compare(oldName, Qt::CaseInsensitive) == 0) {
+                line.Word(1) = newName + (colon < 0 ? QString() : target.mid(colon));
                 text = line.Text();
             }
         }
@@ -243,13 +247,16 @@ int CILData::FindInProg(const QString& path, const QString& text, int matchCase,
     if (text.isEmpty())
         return 0;
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // Most units of a project-wide find hold no hit: one pass over the text settles them.
+    if (!m_strText.contains(text, cs))
+        return 0;
     auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'; };
     const QString file = QFileInfo(path).fileName();
     int total = 0;
     const QStringList lines = SplitLines(m_strText);
     for (int n = 0; n < lines.size(); ++n) {
         const QString& line = lines[n];
-        if (!isST && line.trimmed().startsWith(QStringLiteral("//")))
+        if (!isST && QStringView(line).trimmed().startsWith(u"//"))
             continue;
         for (qsizetype at = line.indexOf(text, 0, cs); at >= 0; at = line.indexOf(text, at + 1, cs)) {
             if (wholeWord && ((at > 0 && wordChar(line[at - 1])) ||

@@ -126,6 +126,14 @@ CVarItem* CCustomVarData::AddFbVar(const QString& name, const QString& fbType,
     return InsertVar(std::move(var), index);
 }
 
+std::unique_ptr<CCustomVarData> CCustomVarData::Copy(int withAddress) const {
+    auto copy = std::make_unique<CCustomVarData>();
+    copy->m_strTableName = m_strTableName;
+    for (const auto& var : m_vars)
+        copy->InsertVar(var->Copy(withAddress));
+    return copy;
+}
+
 void CCustomVarData::DeleteVar(int index) {
     if (index < 0 || index >= GetCount())
         return;
@@ -179,9 +187,13 @@ void CCustomVarData::ReArrangeIoType() {
     m_strCache.clear();
 }
 
-void CCustomVarData::ResetNewFlag() {
-    for (auto& var : m_vars)
+bool CCustomVarData::ResetNewFlag() {
+    bool marked = false;
+    for (auto& var : m_vars) {
+        marked = marked || var->m_bNew;
         var->m_bNew = 0;
+    }
+    return marked;
 }
 
 int CCustomVarData::CheckIsCustomVar(const QString& name, const CCustomVarData* verifier,

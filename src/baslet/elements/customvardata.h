@@ -71,6 +71,8 @@ public:
     CVarItem* AddFbVar(const QString& name, const QString& fbType, std::unique_ptr<CCustomVarData> unitSet,
                        int index = -1);
     void DeleteVar(int index);
+    // A new set with copies of every variable (their addresses too with withAddress) and the table name.
+    std::unique_ptr<CCustomVarData> Copy(int withAddress) const;
     CVarItem* FindVarByName(const QString& name) const;
     // The function-block instance whose compiled code holds the step, or null.
     CVarItem* FindVarByStep(int step) const;
@@ -80,7 +82,8 @@ public:
     QString GetNextVarName(const QString& base) const;
     // Orders the variables IN, OUT, IN_OUT, TEMP, keeping their order within a class.
     void ReArrangeIoType();
-    void ResetNewFlag();
+    // Clears every variable's new flag; true when one was set.
+    bool ResetNewFlag();
     // 1 when the name is a variable or member of the unit's data, 2 when of the verifier set, else 0.
     static int CheckIsCustomVar(const QString& name, const CCustomVarData* verifier,
                                 const CCustomVarData* unit);

@@ -29,6 +29,8 @@ enum EnumVarType : int {
 
 // Kind flags of a variable or structure.
 inline constexpr quint32 kVarKindFbInstance = 0x1;
+inline constexpr quint32 kVarKindFunction = 0x2;   // an FC's structure and its verifier variable
+inline constexpr quint32 kVarKindSubroutine = 0x8; // a subroutine's interface structure
 inline constexpr quint32 kVarKindSystem = 0x4;
 inline constexpr quint32 kVarKindLibrary = 0x80000000;
 

@@ -17,6 +17,10 @@ public:
     void ClosePort() override { CCommunicater::ClosePort(); }
     int CloseCPPSerialPort() override { return CCommunicater::CloseCPPSerialPort(); }
     int GetUSBCount() override { return CCommunicater::GetUSBCount(nullptr); }
+    int ReadSeriesWordElem(std::uint32_t address, const QString& element, std::uint16_t count,
+                           QVector<std::uint16_t>* words) override {
+        return CCommunicater::ReadSeriesWordElem(address, element, count, words, EXECUTE_SYNC, LEVEL_URGENT);
+    }
 };
 
 CTrellinkLink g_trellinkLink;

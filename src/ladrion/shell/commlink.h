@@ -6,6 +6,10 @@
 
 #include "baslet/core/sharedtypes.h"
 
+#include <QVector>
+
+#include <cstdint>
+
 class QObject;
 
 class ICommLink {
@@ -20,6 +24,10 @@ public:
     virtual int CloseCPPSerialPort() = 0;
     // How many controllers are attached by USB.
     virtual int GetUSBCount() = 0;
+    // Reads count words synchronously and urgently, from the bit address when element is empty, else from
+    // the element ("D100"); the communication result (1 done).
+    virtual int ReadSeriesWordElem(std::uint32_t address, const QString& element, std::uint16_t count,
+                                   QVector<std::uint16_t>* words) = 0;
 };
 
 // The link in use: the real one unless a test installed another. Returns the link it replaces (null for

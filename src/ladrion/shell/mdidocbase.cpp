@@ -250,6 +250,11 @@ void CMDIDocBase::ApplyLockToLVTView() {
         pane->SetLocked(IsLocked());
 }
 
+void CMDIDocBase::ReloadViews() {
+    UpdateAllViews(nullptr);
+    RefreshLVTView();
+}
+
 void CMDIDocBase::RefreshLVTView() {
     if (CLVTPane* pane = FindLVTView())
         pane->RefreshRows();

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class CCustomVarData;
 class CLVTList;
 class CLVTPane;
 class CMonitElemBuffer;
@@ -73,6 +74,26 @@ public:
     virtual bool ShowCheckResult(tagCheckResult*) { return true; }
 
     virtual void ApplyPassword(const QString& /*password*/) {}
+    // What the project-wide services ask of an open document; the editors implement what they show.
+    // The variable set of a variable-file or FB-variable-table document.
+    virtual CCustomVarData* GetVarData() { return nullptr; }
+    // Renames every call of the unit oldName; saves what changed. True when something changed.
+    virtual bool UpdateCallName(const QString& /*oldName*/, const QString& /*newName*/) { return false; }
+    // Searches the program and reports each hit on the find page; the number of hits.
+    virtual int FindInProgram(const QString& /*text*/, bool /*fromStart*/, bool /*matchCase*/,
+                              bool /*wholeWord*/) {
+        return 0;
+    }
+    // Replaces every occurrence (an undoable edit, nothing saved); the number of replacements.
+    virtual int ReplaceAll(const QString& /*text*/, const QString& /*replacement*/, bool /*fromStart*/,
+                           bool /*matchCase*/, bool /*wholeWord*/) {
+        return 0;
+    }
+    // Appends an element row (monitor tables); the document is marked modified, nothing saved.
+    virtual bool AddMonitorElement(const QString& /*element*/, int /*dataType*/) { return false; }
+    // Shows the document's data again after a service changed it (views and the local-variable pane).
+    virtual void ReloadViews();
+
     CLVTPane* FindLVTView() const;
     CView* FindEditView() const;
     bool IsLocked() const { return !m_bUnlocked && IsCrypted(); }

@@ -9,6 +9,7 @@
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/passworddlg.h"
+#include "ladrion/shell/servicehooks.h"
 #include "ladrion/shell/shellconstants.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/simulatorchannel.h"
@@ -107,6 +108,7 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
     }
     m_instances.Register();
     RegisterFileCommands(*this);
+    InstallProjectServiceHooks(m_projectHooks);
     // A unit saved for the first time gets its number in the project file at once.
     CMDIDocBase::SetProjectFileWriter([this] { return SaveProjectFile(); });
 

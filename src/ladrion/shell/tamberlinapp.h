@@ -219,6 +219,8 @@ public:
     static void SetDialogHelpID(QWidget* dialog, int resource);
 
     void SetVarsChanged() { m_bVarsChanged = 1; }
+    // The verifier list was rebuilt for the current tables.
+    void ClearVarsChanged() { m_bVarsChanged = 0; }
     void SetFbListChanged() { m_bFbListChanged = 1; }
     // The function-block structures were rebuilt for the current units.
     void ClearFbListChanged() { m_bFbListChanged = 0; }

@@ -75,6 +75,9 @@ TEST(CILData, CallTargetsAreRenamed) {
     EXPECT_TRUE(il.UpdateCallName(QStringLiteral("sub1"), QStringLiteral("Motor"), 0));
     EXPECT_EQ(il.GetText(), Lines({"CALL Motor", "call Motor // again", "LD Sub1", "CALL Sub10"}));
     EXPECT_FALSE(il.UpdateCallName(QStringLiteral("none"), QStringLiteral("x"), 0));
+    il.SetText(Lines({"CALL FB_Motor:m1", "CALL FB_Motor2:m2"}));
+    EXPECT_TRUE(il.UpdateCallName(QStringLiteral("FB_Motor"), QStringLiteral("FB_Drive"), 0));
+    EXPECT_EQ(il.GetText(), Lines({"CALL FB_Drive:m1", "CALL FB_Motor2:m2"})) << "the instance stays";
 
     CILData st;
     st.SetText(QStringLiteral("x := FC_Add(1, 2) + FC_Add2(3);\nFC_Add := 1; (* FC_Add( *)"));

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class RecordingCommLink final : public ICommLink {
 public:
     RecordingCommLink() { m_previous = SetCommLink(this); }
@@ -34,6 +36,13 @@ public:
         return 1;
     }
     int GetUSBCount() override { return usbCount; }
+    // Word reads go to the reader the test sets (none: the link fails).
+    int ReadSeriesWordElem(std::uint32_t address, const QString& element, std::uint16_t count,
+                           QVector<std::uint16_t>* words) override {
+        calls.append(QStringLiteral("ReadSeriesWordElem"));
+        return wordReader ? wordReader(address, element, count, words) : 0;
+    }
+    std::function<int(std::uint32_t, const QString&, std::uint16_t, QVector<std::uint16_t>*)> wordReader;
 
     QStringList calls;
     int usbCount = 0;
