@@ -74,6 +74,11 @@ void RegisterFrameMenus() {
          Popup("200003", {Item("200034", kProjectTreePane), Item("200033", kPalettePane),
                           Item("200035", kOutputPane), Popup("200009", ToolBarItems()), Separator(),
                           Popup("200029", ZoomItems()), Item("200053", kOverwriteMode)}),
+         Popup("200004", {Item("200079", kRun), Item("200080", kStop), Separator(), Item("200075", kCompileUnit),
+                          Item("200076", kCompileProject), Separator(), Item("200077", kDownload),
+                          Item("200078", kVerify), Separator(), Item("200093", 32885), Item("200094", 32886),
+                          Item("200095", 32978), Item("200096", 32887), Item("200097", 33009), Separator(),
+                          Item("200116", kSimulator)}),
          Popup("200007", {Item("200031", kCloseAllWindows), Item("200032", kCloseOtherWindows),
                           Item("200044", kSaveAllDocuments), Separator(), Popup("200047", TabGroupItems())}),
          Popup("200008", {Item("200128", kHelpContents), Separator(), Item("200005", kAbout)})});

@@ -16,7 +16,7 @@
 #include "dobrin/dobrintestenv.h"
 #include "platform/settings.h"
 #include "trellink/communicater.h"
-#include "trellink/simulatorprocess.h"
+#include "support/simulatorprocess.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,6 +3,7 @@
 
 #include "ladrion/shell/commlink.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 class RecordingCommLink final : public ICommLink {
@@ -34,6 +35,43 @@ public:
         return 1;
     }
     int GetUSBCount() override { return usbCount; }
+    EnumProtocalType GetProtocal() override { return protocol; }
+
+    // Controller requests: recorded with their command, answered with result.
+    int GetZQMInfo(tagZQMInfo& record) override {
+        calls.append(QStringLiteral("GetZQMInfo"));
+        record = info;
+        return result;
+    }
+    int GetZQMState(int& state) override {
+        calls.append(QStringLiteral("GetZQMState"));
+        state = runState;
+        return result;
+    }
+    int SingleCommand(int command) override { return Record(QStringLiteral("SingleCommand %1").arg(command)); }
+    int CheckPassword(int command, const QString&) override {
+        return Record(QStringLiteral("CheckPassword %1").arg(command));
+    }
+    int GetZQMClock(tagZQMTime&) override { return Record(QStringLiteral("GetZQMClock")); }
+    int SetZQMClock(const tagZQMTime&) override { return Record(QStringLiteral("SetZQMClock")); }
+    int ProgramValidate(tagProgramCheck&, int command) override {
+        return Record(QStringLiteral("ProgramValidate %1").arg(command));
+    }
+    int SendBuffer(int command, const QByteArray&) override {
+        return Record(QStringLiteral("SendBuffer %1").arg(command));
+    }
+    int Download(const QString& path, int command, QObject*) override {
+        return Record(QStringLiteral("Download %1 %2").arg(command).arg(QFileInfo(path).fileName()));
+    }
+    int DownloadElemMemory(const tagElemMemoryFlag&, int command, QObject*) override {
+        return Record(QStringLiteral("DownloadElemMemory %1").arg(command));
+    }
+    int Upload(const QString& path, int command, QObject*) override {
+        return Record(QStringLiteral("Upload %1 %2").arg(command).arg(QFileInfo(path).fileName()));
+    }
+    int UploadElemMemory(tagElemMemoryFlag&, int command, QObject*) override {
+        return Record(QStringLiteral("UploadElemMemory %1").arg(command));
+    }
 
     QStringList calls;
     int usbCount = 0;
@@ -42,7 +80,15 @@ public:
     tagSerialInfo serial;
     tagModbusSerialInfo modbus;
     QObject* serialWindow = nullptr;
+    tagZQMInfo info;
+    int runState = 0;
+    int result = 1; // what every controller request answers
 
 private:
+    int Record(const QString& call) {
+        calls.append(call);
+        return result;
+    }
+
     ICommLink* m_previous = nullptr;
 };
