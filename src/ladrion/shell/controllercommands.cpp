@@ -114,8 +114,8 @@ void ForgetPasswords() {
 }
 
 void CMainFrame::OnRunPLC() {
-    if (platform::MessageBoxByKey(u"210313"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION, Text(u"163"_qs)) !=
-        platform::IDYES)
+    if (platform::MessageBoxByKey(u"210313"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION,
+                                  Text(u"163"_qs)) != platform::IDYES)
         return;
     const int result = CommLink().SingleCommand(plccmd::kRun);
     if (result == COMM_RESULT_RUN_REFUSED) {
@@ -128,8 +128,8 @@ void CMainFrame::OnRunPLC() {
 }
 
 void CMainFrame::OnStopPLC() {
-    if (platform::MessageBoxByKey(u"210313"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION, Text(u"164"_qs)) !=
-        platform::IDYES)
+    if (platform::MessageBoxByKey(u"210313"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION,
+                                  Text(u"164"_qs)) != platform::IDYES)
         return;
     const int result = CommLink().SingleCommand(plccmd::kStop);
     if (result == COMM_RESULT_DONE && IsOnline(false) && m_pStatusBar) {
@@ -148,7 +148,8 @@ void CMainFrame::OnConfirmedCommand(int command) {
         return;
     if (!AskStopPLC(true))
         return;
-    if (platform::MessageBoxByKey(u"210273"_qs, platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
+    if (platform::MessageBoxByKey(u"210273"_qs, platform::MB_OKCANCEL | platform::MB_ICONQUESTION) !=
+        platform::IDOK)
         return;
     CValidateDlg confirmation(this);
     if (confirmation.DoModal() != CScrollDialog::IDOK)
@@ -184,21 +185,10 @@ bool CMainFrame::IdentifyPLCModel(tagZQMInfo& info) {
         ReportCommResult(result, u"210525"_qs);
         return false;
     }
-    const QList<tagZqmLib>& models = TheConfigTables().GetSupportedModels();
-    const auto find = [&](std::uint32_t code) -> const tagZqmLib* {
-        for (const tagZqmLib& model : models)
-            if (model.dwModelCode == code)
-                return &model;
-        return nullptr;
-    };
-    const tagZqmLib* match = nullptr;
-    if (!info.HasFlag(kZQMFlagPlainModelCode)) {
-        match = find(info.wModel | 0x8000u);
-        if (match)
-            info.wModel = std::uint16_t(match->dwModelCode);
-    }
-    if (!match)
-        match = find(info.wModel);
+    // Without the plain-code flag the controller may stand for its model's second registration.
+    const tagZqmLib* match = TheConfigTables().FindModel(info.wModel, info.HasFlag(kZQMFlagPlainModelCode));
+    if (match)
+        info.wModel = std::uint16_t(match->dwModelCode);
     if (!match) {
         platform::MessageBoxByKey(u"210539"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         return false;
@@ -218,8 +208,8 @@ bool CMainFrame::CheckModelMatch(const QString& plcModel, const QString& project
     else if (plcIs100 && projectId == 0x8064)
         platform::MessageBoxByKey(u"86"_qs, platform::MB_OK | platform::MB_ICONWARNING, plcModel);
     else
-        platform::MessageBoxByKey(u"210366"_qs, platform::MB_OK | platform::MB_ICONWARNING, projectModel, plcModel,
-                                  plcModel);
+        platform::MessageBoxByKey(u"210366"_qs, platform::MB_OK | platform::MB_ICONWARNING, projectModel,
+                                  plcModel, plcModel);
     return false;
 }
 

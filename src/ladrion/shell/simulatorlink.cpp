@@ -37,6 +37,13 @@ qint64 PeerProcess(const QLocalSocket& socket) {
 
 } // namespace
 
+CSimulatorLink::~CSimulatorLink() {
+    if (!IsRunning())
+        return;
+    SendSimulatorCloseRequest(kChannelTimeoutMs);
+    m_process.waitForFinished(kChannelTimeoutMs);
+}
+
 QString CSimulatorLink::ProgramPath() {
     return g_fGetAppPath() + u"simulator"_qs;
 }
@@ -114,7 +121,8 @@ void CMainFrame::OnStartSimulator() {
             platform::MessageBoxByKey(u"210350"_qs, platform::MB_OK | platform::MB_ICONWARNING, program);
             return;
         }
-        ready = simulator.Start(hub->GetModuleIdentifier(), quint16(GetCurrentLangId()), m_link.serial.nTcpPort) &&
+        ready = simulator.Start(hub->GetModuleIdentifier(), quint16(GetCurrentLangId()),
+                                m_link.serial.nTcpPort) &&
                 simulator.WaitForChannel();
     }
     const std::optional<QHostAddress> address =

@@ -15,6 +15,12 @@ public:
     static constexpr int kTries = 50;
     static constexpr int kTryPauseMs = 100;
 
+    CSimulatorLink() = default;
+    // A simulator still running is asked to close, so that it keeps its retained data.
+    ~CSimulatorLink();
+    CSimulatorLink(const CSimulatorLink&) = delete;
+    CSimulatorLink& operator=(const CSimulatorLink&) = delete;
+
     static QString ProgramPath();
 
     bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }

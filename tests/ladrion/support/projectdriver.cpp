@@ -1,0 +1,36 @@
+#include "projectdriver.h"
+
+#include "widgetdriver.h"
+
+#include "ladrion/shell/configtables.h"
+
+#include "baslet/core/modelrecords.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+QString ModelOfLibrary(const QString& library) {
+    for (const tagZqmLib& model : TheConfigTables().GetSupportedModels())
+        if (QFileInfo(model.strLibPath).completeBaseName() == library)
+            return model.strDisplayName;
+    return {};
+}
+
+void AnswerProjectDialog(DialogRecorder& dialogs, const QString& name, const QString& library,
+                         const QString& parent) {
+    dialogs.ExpectPrompt(platform::PromptAnswer{true, parent, {}, {}});
+    AnswerNextModal([=](QWidget* dialog) {
+        QTest::keyClicks(Control<QLineEdit>(dialog, 1052), name);
+        QTest::mouseClick(Control<QPushButton>(dialog, 1053), Qt::LeftButton);
+        const QString model = ModelOfLibrary(library);
+        auto* series = Control<QComboBox>(dialog, 2238);
+        auto* models = Control<QComboBox>(dialog, 1045);
+        for (int n = 0; n < series->count() && models->findText(model) < 0; ++n)
+            series->setCurrentIndex(n);
+        models->setCurrentIndex(models->findText(model));
+        QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+}
