@@ -46,11 +46,17 @@ public:
     int GetZQMState(int& state) override {
         calls.append(QStringLiteral("GetZQMState"));
         state = runState;
-        return result;
+        return stateResult;
     }
-    int SingleCommand(int command) override { return Record(QStringLiteral("SingleCommand %1").arg(command)); }
-    int CheckPassword(int command, const QString&) override {
-        return Record(QStringLiteral("CheckPassword %1").arg(command));
+    int SingleCommand(int command) override {
+        return Record(QStringLiteral("SingleCommand %1").arg(command));
+    }
+    // With a password set, only that one is accepted (result 5 otherwise).
+    int CheckPassword(int command, const QString& password) override {
+        Record(QStringLiteral("CheckPassword %1").arg(command));
+        if (plcPassword.isEmpty())
+            return result;
+        return password == plcPassword ? 1 : 5;
     }
     int GetZQMClock(tagZQMTime&) override { return Record(QStringLiteral("GetZQMClock")); }
     int SetZQMClock(const tagZQMTime&) override { return Record(QStringLiteral("SetZQMClock")); }
@@ -82,7 +88,9 @@ public:
     QObject* serialWindow = nullptr;
     tagZQMInfo info;
     int runState = 0;
-    int result = 1; // what every controller request answers
+    int result = 1;      // what every other controller request answers
+    int stateResult = 1; // what the run state read answers
+    QString plcPassword;
 
 private:
     int Record(const QString& call) {
