@@ -62,8 +62,9 @@ struct Options {
 
 enum class ParseResult { Run, Help, Error };
 
-// Parses the command line: the IDE's "model;language" argument sets the model; Help for --help, Error with a message on stderr for an unknown option, a missing
-// value, a number outside its field's range or no link to serve.
+// Parses the command line: the IDE's "model;language" argument sets the model; Help for --help, Error with a
+// message on stderr for an unknown option, a missing value, a number outside its field's range or no link to
+// serve.
 ParseResult ParseOptions(const QStringList& args, Options& options);
 // What --help prints: every option with its value and range.
 QString UsageText();

@@ -126,7 +126,14 @@ struct tagZQMInfo {
     std::uint16_t FirmwareVersion() const { return wMember2; }
     // The six part sizes in bytes: user code, system block, POU table, data block, global variables,
     // user-defined variables.
-    enum Part { PART_USER_CODE, PART_SYSTEM_BLOCK, PART_POU_TABLE, PART_DATA_BLOCK, PART_GLOBAL_VARS, PART_VARS };
+    enum Part {
+        PART_USER_CODE,
+        PART_SYSTEM_BLOCK,
+        PART_POU_TABLE,
+        PART_DATA_BLOCK,
+        PART_GLOBAL_VARS,
+        PART_VARS
+    };
     std::uint32_t PartSize(Part part) const { return part < PART_VARS ? dwords32[size_t(part)] : dwMember37; }
     std::uint16_t Flags() const { return wMember38; }
     bool HasFlag(std::uint16_t bit) const { return (wMember38 & bit) != 0; }
@@ -139,7 +146,8 @@ struct tagZQMInfo {
 
 // Bits of the information's flags word.
 inline constexpr std::uint16_t kZQMFlagElemMemory = 0x8000;
-inline constexpr std::uint16_t kZQMFlagVarsAndName = 0x4000; // user-defined variables; the controller has a name
+inline constexpr std::uint16_t kZQMFlagVarsAndName =
+    0x4000; // user-defined variables; the controller has a name
 inline constexpr std::uint16_t kZQMFlagCanopen = 0x2000;
 inline constexpr std::uint16_t kZQMFlagST = 0x1000;
 inline constexpr std::uint16_t kZQMFlagPlainModelCode = 0x0800; // also: compiles for online edit

@@ -105,9 +105,10 @@ CDownLoadDlg::CDownLoadDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(static_cast<QCheckBox*>(GetDlgItem(IDC_APPLICATION)), &QCheckBox::clicked, this,
             &CDownLoadDlg::OnApplicationClicked);
-    for (const int id : {int(IDC_SYSTEM_BLOCK), int(IDC_DATA_BLOCK), kAreaBox[0], kAreaBox[1], kAreaBox[2],
-                         kAreaBox[3]})
-        connect(static_cast<QCheckBox*>(GetDlgItem(id)), &QCheckBox::clicked, this, &CDownLoadDlg::OnPartClicked);
+    for (const int id :
+         {int(IDC_SYSTEM_BLOCK), int(IDC_DATA_BLOCK), kAreaBox[0], kAreaBox[1], kAreaBox[2], kAreaBox[3]})
+        connect(static_cast<QCheckBox*>(GetDlgItem(id)), &QCheckBox::clicked, this,
+                &CDownLoadDlg::OnPartClicked);
     connect(static_cast<QCheckBox*>(GetDlgItem(IDC_ELEM_MEMORY)), &QCheckBox::clicked, this,
             &CDownLoadDlg::OnElemMemoryClicked);
     connect(static_cast<QComboBox*>(GetDlgItem(IDC_ELEM_TABLE)), &QComboBox::currentIndexChanged, this,
@@ -118,12 +119,13 @@ bool CDownLoadDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
     setWindowTitle(Text("210323"));
-    const std::pair<int, const char*> texts[] = {
-        {IDC_PARTS_GROUP, "593"},  {IDC_APPLICATION, "415"},   {IDC_GLOBAL_VARS, "210053"},
-        {IDC_SYSTEM_BLOCK, "210050"}, {IDC_DATA_BLOCK, "210055"}, {IDC_OPTIONS_GROUP, "594"},
-        {IDC_FORBID_UPLOAD, "210654"}, {IDC_UPDATE_TIME, "479"}, {IDC_CLEAR_AFTER, "595"},
-        {IDC_ELEM_GROUP, "416"},   {IDC_ELEM_MEMORY, "211026"}, {IDC_HOLD_VARS, "1155"},
-        {IDC_DOWNLOAD, "210323"},  {IDCANCEL, "174"}};
+    const std::pair<int, const char*> texts[] = {{IDC_PARTS_GROUP, "593"},      {IDC_APPLICATION, "415"},
+                                                 {IDC_GLOBAL_VARS, "210053"},   {IDC_SYSTEM_BLOCK, "210050"},
+                                                 {IDC_DATA_BLOCK, "210055"},    {IDC_OPTIONS_GROUP, "594"},
+                                                 {IDC_FORBID_UPLOAD, "210654"}, {IDC_UPDATE_TIME, "479"},
+                                                 {IDC_CLEAR_AFTER, "595"},      {IDC_ELEM_GROUP, "416"},
+                                                 {IDC_ELEM_MEMORY, "211026"},   {IDC_HOLD_VARS, "1155"},
+                                                 {IDC_DOWNLOAD, "210323"},      {IDCANCEL, "174"}};
     for (const auto& [id, key] : texts) {
         QWidget* control = GetDlgItem(id);
         if (auto* box = qobject_cast<QGroupBox*>(control))
@@ -138,7 +140,9 @@ bool CDownLoadDlg::OnInitDialog() {
     m_bUpdatePlcTime = IntSetting("UpdatePlcTime", 0);
     CDataManageCenter* hub = theApp.GetDataCenter();
     const QString release = hub->GetProjectPath() + u"/Release/"_qs;
-    const auto exists = [&](const char* name) { return QFileInfo::exists(release + QString::fromLatin1(name)); };
+    const auto exists = [&](const char* name) {
+        return QFileInfo::exists(release + QString::fromLatin1(name));
+    };
     m_bHasGvtFile = exists("PLCAPP.GVT");
     m_bHasVarFile = exists("PLCAPP.VAR");
     const CCustomVarData* compiledVars = hub->GetVarCompileData();
@@ -192,7 +196,8 @@ bool CDownLoadDlg::OnInitDialog() {
         m_nLast[area] = m_nAreaLast[area];
         static_cast<QLabel*>(GetDlgItem(kAreaHint[area]))->setText(u"(0-%1)"_qs.arg(m_nAreaLast[area]));
         const bool present = m_nAreaLast[area] != 0;
-        for (const int id : {kAreaBox[area], kAreaFirst[area], kAreaLast[area], kAreaHint[area], kAreaDash[area]})
+        for (const int id :
+             {kAreaBox[area], kAreaFirst[area], kAreaLast[area], kAreaHint[area], kAreaDash[area]})
             GetDlgItem(id)->setVisible(present);
     }
     GetDlgItem(IDC_HOLD_VARS)->setVisible(m_bSupportVar != 0);
@@ -236,7 +241,8 @@ bool CDownLoadDlg::DoDataExchange(bool saveAndValidate) {
 
 void CDownLoadDlg::UpdateDownloadButton() {
     const bool area = m_bElemArea[0] || m_bElemArea[1] || m_bElemArea[2] || m_bElemArea[3] || m_bHoldVar;
-    GetDlgItem(IDC_DOWNLOAD)->setEnabled(m_bApplication || m_bSysBlock || m_bUserData || (m_bElemMemory && area));
+    GetDlgItem(IDC_DOWNLOAD)
+        ->setEnabled(m_bApplication || m_bSysBlock || m_bUserData || (m_bElemMemory && area));
 }
 
 void CDownLoadDlg::EnableElemAreas(bool on) {
@@ -312,7 +318,8 @@ void CDownLoadDlg::BuildElemMemoryFlag() {
     }
     tagZqmCapability capability;
     IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
-    if (m_bHoldVar && hardware && hardware->GetZqmCapability(capability) && capability.VarHold > kVarAreaStart)
+    if (m_bHoldVar && hardware && hardware->GetZqmCapability(capability) &&
+        capability.VarHold > kVarAreaStart)
         m_ElemMemoryFlag.nVarWords = (capability.VarHold - kVarAreaStart + 15) / 16;
 }
 

@@ -9,8 +9,14 @@
 class CValidateDlg : public CScrollDialog {
     Q_OBJECT
 public:
-    enum { IDD = 353, IDC_WARNING = 2388, IDC_CODE_LABEL = 2389, IDC_CODE = 1298, IDC_ENTRY_LABEL = 2390,
-           IDC_ENTRY = 1052 };
+    enum {
+        IDD = 353,
+        IDC_WARNING = 2388,
+        IDC_CODE_LABEL = 2389,
+        IDC_CODE = 1298,
+        IDC_ENTRY_LABEL = 2390,
+        IDC_ENTRY = 1052
+    };
 
     explicit CValidateDlg(QWidget* parent = nullptr);
 

@@ -103,7 +103,8 @@ void CMainFrame::DownloadToPLC() {
         CProgressDlg::Parts parts;
         parts.program = true;
         parts.varPart = varAllowed;
-        CProgressDlg progress(CProgressDlg::MODE_DOWNLOAD, parts, 2, project, longFrames, nullptr, nullptr, 2, this);
+        CProgressDlg progress(CProgressDlg::MODE_DOWNLOAD, parts, 2, project, longFrames, nullptr, nullptr, 2,
+                              this);
         if (progress.DoModal() != CScrollDialog::IDOK)
             return;
         ReportCommResult(COMM_RESULT_DONE, u"210323"_qs);
@@ -117,7 +118,8 @@ void CMainFrame::DownloadToPLC() {
     const auto ip = info.IpAddress();
     const QString address = u"%1.%2.%3.%4"_qs.arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
     if (m_onlineHooks.addressConflict && m_onlineHooks.addressConflict(address) &&
-        platform::MessageBoxByKey(u"211089"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        platform::MessageBoxByKey(u"211089"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+            platform::IDYES)
         return;
 
     CDownLoadDlg options(this);

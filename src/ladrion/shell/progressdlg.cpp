@@ -52,8 +52,8 @@ CProgressDlg::CProgressDlg(int mode, const Parts& parts, int finishSelect, const
                            bool longFrames, const tagZQMInfo* partSizes, tagElemMemoryFlag* elemMemory,
                            int clearAfterDownload, QWidget* parent)
     : CScrollDialog(IDD, parent), m_nMode(mode), m_parts(parts), m_strProjectFolder(projectFolder),
-      m_bLongFrames(longFrames), m_nFrameSize(longFrames ? kLongFrame : kShortFrame), m_pElemMemory(elemMemory),
-      m_nClearAfterDownload(clearAfterDownload) {
+      m_bLongFrames(longFrames), m_nFrameSize(longFrames ? kLongFrame : kShortFrame),
+      m_pElemMemory(elemMemory), m_nClearAfterDownload(clearAfterDownload) {
     if (finishSelect == 0 || finishSelect == 1)
         m_bFinish = finishSelect == 0;
     else
@@ -63,7 +63,8 @@ CProgressDlg::CProgressDlg(int mode, const Parts& parts, int finishSelect, const
     if (partSizes) {
         using P = tagZQMInfo;
         if (parts.program) {
-            m_expectedSizes << partSizes->PartSize(P::PART_USER_CODE) << partSizes->PartSize(P::PART_POU_TABLE);
+            m_expectedSizes << partSizes->PartSize(P::PART_USER_CODE)
+                            << partSizes->PartSize(P::PART_POU_TABLE);
             if (parts.varPart)
                 m_expectedSizes << partSizes->PartSize(P::PART_VARS);
         }
@@ -167,8 +168,8 @@ void CProgressDlg::StartDownload() {
         Send(Temp(u"PLCAPP.DB"_qs), kDataBlock.download, kDataBlock.downloadLong);
     }
     if (HasElemMemory())
-        CommLink().DownloadElemMemory(*m_pElemMemory, m_bLongFrames ? kElemMemory.downloadLong : kElemMemory.download,
-                                      this);
+        CommLink().DownloadElemMemory(*m_pElemMemory,
+                                      m_bLongFrames ? kElemMemory.downloadLong : kElemMemory.download, this);
 }
 
 void CProgressDlg::StartUpload() {
@@ -188,8 +189,8 @@ void CProgressDlg::StartUpload() {
     if (m_parts.dataBlock)
         upload(u"PLCAPP.DB", kDataBlock);
     if (HasElemMemory())
-        CommLink().UploadElemMemory(*m_pElemMemory, m_bLongFrames ? kElemMemory.uploadLong : kElemMemory.upload,
-                                    this);
+        CommLink().UploadElemMemory(*m_pElemMemory,
+                                    m_bLongFrames ? kElemMemory.uploadLong : kElemMemory.upload, this);
 }
 
 bool CProgressDlg::event(QEvent* event) {

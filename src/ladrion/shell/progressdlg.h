@@ -28,9 +28,9 @@ public:
 
     // finishSelect: 0 send the finishing commands, 1 do not, other: as the model needs.
     // clearAfterDownload: 0 or 1 is sent after a successful download, 2 nothing.
-    CProgressDlg(int mode, const Parts& parts, int finishSelect, const QString& projectFolder, bool longFrames,
-                 const tagZQMInfo* partSizes, tagElemMemoryFlag* elemMemory, int clearAfterDownload,
-                 QWidget* parent = nullptr);
+    CProgressDlg(int mode, const Parts& parts, int finishSelect, const QString& projectFolder,
+                 bool longFrames, const tagZQMInfo* partSizes, tagElemMemoryFlag* elemMemory,
+                 int clearAfterDownload, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void SetAlternativeSystemBlock(bool on) { m_bAltSysBlock = on; }
