@@ -130,6 +130,7 @@ public:
     void OnCompileDone(quintptr wParam, qintptr lParam);
     void OnConvertDone(quintptr wParam);
     bool IsActiveFileUnlocked() const;
+    bool IsActiveUnitMainProgram() const;
     int IsConverting() const { return m_bConverting; }
     OnlineHooks& GetOnlineHooks() { return m_onlineHooks; }
 

@@ -39,7 +39,8 @@ void CMainFrame::RegisterOnlineCommands() {
                 if (active == kind)
                     return true;
                 const bool locked = active == 18 || m_bMonitoring || !IsActiveFileUnlocked();
-                return !locked && active != 9 && !IsBusy();
+                // A chart can only be the main program.
+                return !locked && active != 9 && !IsBusy() && (kind != 2 || IsActiveUnitMainProgram());
             },
             [this, kind] { return GetActiveDocumentKind() == kind; });
     }

@@ -23,11 +23,6 @@
 
 namespace {
 
-// Document kinds of the program editors: IL, ladder, SFC, ST.
-bool IsProgramKind(int kind) {
-    return kind == 0 || kind == 1 || kind == 2 || kind == 18;
-}
-
 CMDIDocBase* ActiveDocument() {
     return dynamic_cast<CMDIDocBase*>(GetDocManager().GetActiveDocument());
 }
@@ -204,6 +199,13 @@ void CMainFrame::OnConvertDone(quintptr wParam) {
     if (old.strPath != converted.strPath)
         g_fSafeDelFile(old.strPath);
     m_bConverting = 0;
+}
+
+bool CMainFrame::IsActiveUnitMainProgram() const {
+    const CMDIDocBase* document = ActiveDocument();
+    tagFileProp record;
+    return document && theApp.GetFileProp(std::uint32_t(document->GetFileId()), record) &&
+           record.dwCategory == FILE_CATEGORY_MAIN;
 }
 
 bool CMainFrame::IsActiveFileUnlocked() const {

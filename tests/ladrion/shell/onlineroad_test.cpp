@@ -132,4 +132,32 @@ TEST_F(OnlineRoadTest, SimulatorCompilesDownloadsRunsAndVerifies) {
     EXPECT_TRUE(Dialogs().AllAnswered());
 }
 
+TEST_F(OnlineRoadTest, ProjectCompileSetsTheHubFlagsAndAFailureLeavesTheProjectToRecompile) {
+    ASSERT_TRUE(StartIde());
+    CMainFrame* frame = theApp.GetMainFrame();
+    NewProject(u"Flags"_qs);
+    CResourceCenter::m_pSimpleDatas->SetValue(u"NoCompileAllFb"_qs, 1);
+    frame->SetNeedsRecompile();
+    ASSERT_TRUE(TriggerCommand(frameid::kCompileProject));
+    EXPECT_EQ(frame->GetOperation(), OPERATION_COMPILE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsBusy(); }, 30000));
+    EXPECT_EQ(theApp.GetDataCenter()->m_nCompileAllFb, 0);
+    EXPECT_EQ(theApp.GetDataCenter()->m_nOnlineCompile, 0);
+    EXPECT_EQ(frame->NeedsRecompile(), 0);
+
+    // A compile that fails while verifying returns to idle without a message of its own.
+    int afterCompile = 0;
+    frame->GetOnlineHooks().afterCompile = [&] { ++afterCompile; };
+    frame->SetNeedsRecompile();
+    frame->SetOperation(OPERATION_VERIFY);
+    frame->OnCompileDone(2, 1);
+    EXPECT_EQ(frame->GetOperation(), OPERATION_IDLE);
+    EXPECT_EQ(frame->NeedsRecompile(), 1);
+    EXPECT_EQ(afterCompile, 0);
+    frame->OnCompileDone(2, 0); // a compile started elsewhere only refreshes
+    EXPECT_EQ(afterCompile, 1);
+    EXPECT_EQ(frame->GetOperation(), OPERATION_IDLE);
+    EXPECT_EQ(Dialogs().Keys(), QStringList{u"210172"_qs});
+}
+
 } // namespace
