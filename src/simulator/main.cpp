@@ -1,6 +1,7 @@
 // The controller simulator: the controller's side of the framed protocol over loopback TCP and a serial
 // device (a pty end), for the tests and for trying the IDE without a controller.
 #include "simcontroller.h"
+#include "simidechannel.h"
 #include "simmodbus.h"
 #include "simoptions.h"
 #include "simsession.h"
@@ -14,7 +15,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <pty.h>
@@ -79,6 +82,12 @@ int main(int argc, char* argv[]) {
     }
     std::mutex controllerMutex;
     std::mutex faultMutex;
+    std::unique_ptr<Sim::IdeChannel> ideChannel;
+    if (!options.ideChannel.isEmpty()) {
+        ideChannel = std::make_unique<Sim::IdeChannel>(controller, controllerMutex, options);
+        if (!ideChannel->Listen())
+            return 2;
+    }
     Sim::Transcript transcript(options.transcript);
     std::vector<std::thread> links;
     Sim::ModbusSlave modbusSlave(controller, controllerMutex, transcript, options);
@@ -159,6 +168,12 @@ int main(int argc, char* argv[]) {
     });
     std::printf("READY\n");
     std::fflush(stdout);
+    if (ideChannel) {
+        // Started by the IDE: its close request ends the program, the links with it.
+        ideChannel->Serve();
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     for (auto& link : links)
         link.join();
     return 0;

@@ -50,6 +50,10 @@ const Answer kRefuse{Answer::Refuse, {}, false};
 
 Controller::Controller(const Options& options) : m_options(options) {
     m_passwords.fill(Bytes(8, 0));
+    for (const auto& [command, password] : options.passwords) {
+        const int slot = command == 156 ? 3 : (command - 88) / 2;
+        m_passwords[size_t(slot)] = Bytes(password.begin(), password.end());
+    }
     m_memory.VarArea().assign(kVarAreaWords, 0);
     const char16_t name[] = u"SIM-PLC";
     for (char16_t c : name) {
@@ -304,12 +308,29 @@ int Controller::WatchdogMs() const {
     return times && times->watchdogMs ? times->watchdogMs : kDefaultWatchdogMs;
 }
 
+// The long form: members the IDE reads carry the options and the stored parts' sizes; the others a
+// counting pattern.
 Answer Controller::ReadInformation() const {
     Bytes info(118);
     for (std::size_t i = 0; i < info.size(); ++i)
         info[i] = std::uint8_t(i);
-    info[0] = std::uint8_t(m_options.model >> 8);
-    info[1] = std::uint8_t(m_options.model);
+    const auto put16 = [&](std::size_t at, std::uint32_t v) {
+        info[at] = std::uint8_t(v >> 8);
+        info[at + 1] = std::uint8_t(v);
+    };
+    put16(0, m_options.model);
+    put16(2, m_options.firmware);
+    // User code, system block, POU table, data block, global variables, user-defined variables.
+    static constexpr int kPartSlots[] = {0, 1, 3, 2, 4, 5};
+    for (std::size_t part = 0; part < std::size(kPartSlots); ++part) {
+        const auto found = m_files.find(kPartSlots[part]);
+        const std::uint32_t size = found == m_files.end() ? 0 : std::uint32_t(found->second.size());
+        put16(62 + 4 * part, size >> 16);
+        put16(64 + 4 * part, size & 0xFFFF);
+    }
+    put16(86, m_options.flags);
+    std::copy(m_options.ip.begin(), m_options.ip.end(), info.begin() + 108);
+    std::copy(m_options.mac.begin(), m_options.mac.end(), info.begin() + 112);
     return DataAnswer(info);
 }
 

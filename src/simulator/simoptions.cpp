@@ -97,7 +97,65 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int n) { o.faults.oversize = n; }},
     {"--mute", nullptr, false, 0, 0, "never answer",
      [](Options& o, const QString&, int) { o.faults.mute = true; }},
+    {"--firmware", "VERSION", true, 0, 0xFFFF,
+     "the firmware version the information reply tells, in hundredths",
+     [](Options& o, const QString&, int n) { o.firmware = std::uint16_t(n); }},
+    {"--flags", "WORD", true, 0, 0xFFFF, "the flags word of the information reply (0x200 long frames, ...)",
+     [](Options& o, const QString&, int n) { o.flags = std::uint16_t(n); }},
+    {"--ip", "A.B.C.D", false, 0, 0, "serve TCP at this IPv4 address and tell it in the information reply",
+     [](Options& o, const QString& t, int) { o.ipText = t; }},
+    {"--mac", "XX:XX:XX:XX:XX:XX", false, 0, 0, "the station address of the information reply",
+     [](Options& o, const QString& t, int) { o.macText = t; }},
+    {"--password", "CMD=TEXT", false, 0, 0,
+     "a password the check command CMD (88, 90, 92, 156) wants from the start; may be given again",
+     [](Options& o, const QString& t, int) { o.passwordTexts.append(t); }},
+    {"--ide-channel", "NAME", false, 0, 0,
+     "listen on the local socket NAME for the IDE that started the simulator (hold, address, CLOSE)",
+     [](Options& o, const QString& t, int) { o.ideChannel = t; }},
 };
+
+// The texts of --ip, --mac and --password, checked once every option was read.
+bool TakeTextOptions(Options& o, QTextStream& err) {
+    if (!o.ipText.isEmpty()) {
+        const QStringList parts = o.ipText.split(QLatin1Char('.'));
+        bool ok = parts.size() == 4;
+        for (int i = 0; ok && i < 4; ++i) {
+            const uint value = parts[i].toUInt(&ok);
+            ok = ok && value <= 255;
+            o.ip[size_t(i)] = std::uint8_t(value);
+        }
+        if (!ok) {
+            err << "simulator: --ip " << o.ipText << ": not an IPv4 address\n";
+            return false;
+        }
+        o.tcpHost = o.ipText; // TCP is served where the reply says the controller is
+    }
+    if (!o.macText.isEmpty()) {
+        const QStringList parts = o.macText.split(QLatin1Char(':'));
+        bool ok = parts.size() == 6;
+        for (int i = 0; ok && i < 6; ++i) {
+            const uint value = parts[i].toUInt(&ok, 16);
+            ok = ok && value <= 255 && parts[i].size() <= 2;
+            o.mac[size_t(i)] = std::uint8_t(value);
+        }
+        if (!ok) {
+            err << "simulator: --mac " << o.macText << ": not six hex bytes\n";
+            return false;
+        }
+    }
+    for (const QString& text : o.passwordTexts) {
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        bool ok = false;
+        const int command = text.left(equals).toInt(&ok);
+        if (!ok || equals < 0 || !(command == 88 || command == 90 || command == 92 || command == 156) ||
+            equals + 1 >= text.size()) {
+            err << "simulator: --password " << text << ": give CMD=TEXT with CMD 88, 90, 92 or 156\n";
+            return false;
+        }
+        o.passwords[command] = text.mid(equals + 1).toUtf8();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -178,6 +236,15 @@ ParseResult ParseOptions(const QStringList& args, Options& o) {
         for (const OptionDef& s : kOptions)
             if (a == QLatin1String(s.name))
                 option = &s;
+        // The IDE starts the simulator with "model;language" in front of the options.
+        if (!option && i == 1 && !a.startsWith(QLatin1Char('-'))) {
+            bool ok = false;
+            const uint model = a.section(QLatin1Char(';'), 0, 0).toUInt(&ok);
+            if (ok && model <= 0xFFFF) {
+                o.model = std::uint16_t(model);
+                continue;
+            }
+        }
         if (!option) {
             err << "simulator: unknown option " << a << " (see --help)\n";
             return ParseResult::Error;
@@ -202,6 +269,8 @@ ParseResult ParseOptions(const QStringList& args, Options& o) {
         }
         option->apply(o, text, int(number));
     }
+    if (!TakeTextOptions(o, err))
+        return ParseResult::Error;
     if (!o.tcp && o.serialPath.isEmpty() && !o.openPty) {
         err << "simulator: nothing to serve: give --tcp, --serial or --pty (see --help)\n";
         return ParseResult::Error;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 
 namespace Sim {
@@ -44,13 +48,23 @@ struct Options {
     int scanPeriodMs = -1;   // the scan cycle's period while running; -1: the system block's, else 10
     bool stepClock = false;  // the controller clock advances by one period per scan, not by real time
     int watchdogMs = -1;     // a scan running longer ends with a watchdog error; -1: the system block's
+    // What the information reply tells besides the model and the stored parts' sizes.
+    std::uint16_t firmware = 0;
+    std::uint16_t flags = 0;
+    std::array<std::uint8_t, 4> ip{127, 0, 0, 1};
+    std::array<std::uint8_t, 6> mac{0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
+    std::map<int, QByteArray> passwords; // by check command (88, 90, 92, 156): set at start
+    QString ideChannel;                  // local socket the IDE that started the simulator talks to
+    QString ipText, macText;             // as given, checked after the command line was read
+    QStringList passwordTexts;
     Faults faults;
 };
 
 enum class ParseResult { Run, Help, Error };
 
-// Parses the command line: Help for --help, Error with a message on stderr for an unknown option, a missing
-// value, a number outside its field's range or no link to serve.
+// Parses the command line: the IDE's "model;language" argument sets the model; Help for --help, Error with a
+// message on stderr for an unknown option, a missing value, a number outside its field's range or no link to
+// serve.
 ParseResult ParseOptions(const QStringList& args, Options& options);
 // What --help prints: every option with its value and range.
 QString UsageText();

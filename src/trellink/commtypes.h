@@ -115,16 +115,44 @@ struct tagZQMInfo {
     std::uint16_t wMember38 = 0;             // 38
     std::array<std::uint16_t, 7> words39{};  // 39 (older models only)
     std::uint32_t dwMember40 = 0;            // 40: 1 when the long form arrived
-    std::array<std::uint8_t, 13> bytes41{};  // 41
-    std::uint16_t wCapability = 0;           // bit 0x4000: the controller has a name
+    std::array<std::uint8_t, 13> bytes41{};  // 41: CAN protocol, station, baud index; IP; station address
     tagPlcName name;
     QString strText1;
     QString strText2;
     std::uint32_t dwNameReadAllowed = 0; // non-zero allows the name read after the information
+
+    // What the members mean, by name.
+    std::uint16_t ModelCode() const { return wModel; }
+    std::uint16_t FirmwareVersion() const { return wMember2; }
+    // The six part sizes in bytes: user code, system block, POU table, data block, global variables,
+    // user-defined variables.
+    enum Part {
+        PART_USER_CODE,
+        PART_SYSTEM_BLOCK,
+        PART_POU_TABLE,
+        PART_DATA_BLOCK,
+        PART_GLOBAL_VARS,
+        PART_VARS
+    };
+    std::uint32_t PartSize(Part part) const { return part < PART_VARS ? dwords32[size_t(part)] : dwMember37; }
+    std::uint16_t Flags() const { return wMember38; }
+    bool HasFlag(std::uint16_t bit) const { return (wMember38 & bit) != 0; }
+    // The controller's IPv4 address, first octet first.
+    std::array<std::uint8_t, 4> IpAddress() const { return {bytes41[3], bytes41[4], bytes41[5], bytes41[6]}; }
+    std::array<std::uint8_t, 6> StationAddress() const {
+        return {bytes41[7], bytes41[8], bytes41[9], bytes41[10], bytes41[11], bytes41[12]};
+    }
 };
 
-// Bit 0x4000 of the capability word: the controller has a name.
-inline constexpr std::uint16_t kZQMInfoHasName = 0x4000;
+// Bits of the information's flags word.
+inline constexpr std::uint16_t kZQMFlagElemMemory = 0x8000;
+inline constexpr std::uint16_t kZQMFlagVarsAndName =
+    0x4000; // user-defined variables; the controller has a name
+inline constexpr std::uint16_t kZQMFlagCanopen = 0x2000;
+inline constexpr std::uint16_t kZQMFlagST = 0x1000;
+inline constexpr std::uint16_t kZQMFlagPlainModelCode = 0x0800; // also: compiles for online edit
+inline constexpr std::uint16_t kZQMFlagHoldVars = 0x0400;
+inline constexpr std::uint16_t kZQMFlagLongFrames = 0x0200;
 
 struct tagZQMTime {
     std::uint16_t wYear = 0;

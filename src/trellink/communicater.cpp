@@ -320,7 +320,7 @@ int CCommunicater::GetZQMInfo(tagZQMInfo* info, EnumExecuteMode mode, EnumComman
         return COMM_RESULT_NOT_QUEUED;
     const int result = RunCommThread(std::make_unique<CGetZQMInfoCommand>(mode, level, info, CMD_READ_INFO),
                                      COMM_RESULT_NOT_QUEUED);
-    if (mode == EXECUTE_SYNC && result == COMM_RESULT_DONE && (info->wCapability & kZQMInfoHasName) &&
+    if (mode == EXECUTE_SYNC && result == COMM_RESULT_DONE && info->HasFlag(kZQMFlagVarsAndName) &&
         info->dwNameReadAllowed != 0)
         ReadPlcName(&info->name);
     return result;

@@ -14,8 +14,8 @@
 #include "compiler/sfcchart.h"
 #include "dobrin/dobrintestenv.h"
 #include "platform/settings.h"
+#include "support/simulatorprocess.h"
 #include "trellink/communicater.h"
-#include "trellink/simulatorprocess.h"
 
 #include <QCoreApplication>
 #include <QDir>

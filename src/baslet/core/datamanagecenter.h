@@ -173,6 +173,11 @@ public:
     void SetModifyFlag(int flag) { m_bModified = flag != 0; }
     bool IsModified() const { return m_bModified; }
 
+    // Set by the IDE before a project compile: compile for online edit (the value the caller of the
+    // compile passes), and compile every function block (1 unless the setting "NoCompileAllFb" is set).
+    qint32 m_nOnlineCompile = 0;
+    qint32 m_nCompileAllFb = 1;
+
 private:
     QString DataFile(const QString& name) const;
     void SetHardware(IHardwareDobrin* hardware);

@@ -21,6 +21,48 @@ public:
                            QVector<std::uint16_t>* words) override {
         return CCommunicater::ReadSeriesWordElem(address, element, count, words, EXECUTE_SYNC, LEVEL_URGENT);
     }
+    EnumProtocalType GetProtocal() override { return CCommunicater::GetProtocal(); }
+
+    int GetZQMInfo(tagZQMInfo& info) override { return CCommunicater::GetZQMInfo(&info, kSync, kUrgent); }
+    int GetZQMState(int& state) override {
+        return CCommunicater::GetZQMState(&state, nullptr, kSync, kUrgent);
+    }
+    int SingleCommand(int command) override {
+        return CCommunicater::SingleCommand(Code(command), nullptr, kSync, kUrgent);
+    }
+    int CheckPassword(int command, const QString& password) override {
+        return CCommunicater::CheckPassword(Code(command), password, kSync, kUrgent);
+    }
+    int GetZQMClock(tagZQMTime& time) override { return CCommunicater::GetZQMClock(&time, kSync, kUrgent); }
+    int SetZQMClock(const tagZQMTime& time) override {
+        return CCommunicater::SetZQMClock(&time, kSync, kUrgent);
+    }
+    int ProgramValidate(tagProgramCheck& check, int command) override {
+        return CCommunicater::ProgramValidate(&check, Code(command), kSync, kUrgent);
+    }
+    int SendBuffer(int command, const QByteArray& data) override {
+        return CCommunicater::SendBuffer(Code(command),
+                                         reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                         int(data.size()), kSync, kUrgent);
+    }
+    int Download(const QString& path, int command, QObject* window) override {
+        return CCommunicater::Download(path, Code(command), window, EXECUTE_ASYNC, LEVEL_BACKGROUND);
+    }
+    int DownloadElemMemory(const tagElemMemoryFlag& flag, int command, QObject* window) override {
+        return CCommunicater::DownloadElemMemory(&flag, Code(command), window, EXECUTE_ASYNC,
+                                                 LEVEL_BACKGROUND);
+    }
+    int Upload(const QString& path, int command, QObject* window) override {
+        return CCommunicater::Upload(path, Code(command), window, EXECUTE_ASYNC, LEVEL_BACKGROUND);
+    }
+    int UploadElemMemory(tagElemMemoryFlag& flag, int command, QObject* window) override {
+        return CCommunicater::UploadElemMemory(&flag, Code(command), window, EXECUTE_ASYNC, LEVEL_BACKGROUND);
+    }
+
+private:
+    static constexpr EnumExecuteMode kSync = EXECUTE_SYNC;
+    static constexpr EnumCommandLevel kUrgent = LEVEL_URGENT;
+    static EnumCommunicaterCmd Code(int command) { return EnumCommunicaterCmd(command); }
 };
 
 CTrellinkLink g_trellinkLink;

@@ -9,6 +9,8 @@
 #include <QVector>
 
 #include <cstdint>
+#include <QByteArray>
+#include <QString>
 
 class QObject;
 
@@ -28,6 +30,22 @@ public:
     // the element ("D100"); the communication result (1 done).
     virtual int ReadSeriesWordElem(std::uint32_t address, const QString& element, std::uint16_t count,
                                    QVector<std::uint16_t>* words) = 0;
+    virtual EnumProtocalType GetProtocal() = 0;
+
+    // Controller requests, synchronous and urgent: they answer a communication result (1 done).
+    virtual int GetZQMInfo(tagZQMInfo& info) = 0;
+    virtual int GetZQMState(int& state) = 0;
+    virtual int SingleCommand(int command) = 0;
+    virtual int CheckPassword(int command, const QString& password) = 0;
+    virtual int GetZQMClock(tagZQMTime& time) = 0;
+    virtual int SetZQMClock(const tagZQMTime& time) = 0;
+    virtual int ProgramValidate(tagProgramCheck& check, int command) = 0;
+    virtual int SendBuffer(int command, const QByteArray& data) = 0;
+    // Transfers queued in the background: each posts its progress (1133) and its end (1130) to window.
+    virtual int Download(const QString& path, int command, QObject* window) = 0;
+    virtual int DownloadElemMemory(const tagElemMemoryFlag& flag, int command, QObject* window) = 0;
+    virtual int Upload(const QString& path, int command, QObject* window) = 0;
+    virtual int UploadElemMemory(tagElemMemoryFlag& flag, int command, QObject* window) = 0;
 };
 
 // The link in use: the real one unless a test installed another. Returns the link it replaces (null for

@@ -9,6 +9,8 @@
 #include "baslet/elements/varstructdata.h"
 #include "platform/fileutil.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace {
@@ -273,19 +275,32 @@ const QList<tagZqmLib>& CConfigTables::GetSupportedModels() {
     return m_models;
 }
 
-QString CConfigTables::GetModelName(quint16 id, int exact) {
+const tagZqmLib* CConfigTables::FindModel(quint16 id, int exact) {
     const QList<tagZqmLib>& models = GetSupportedModels();
     if (!exact) {
         for (const tagZqmLib& model : models) {
             if (model.dwModelCode == (id | kSecondRegistrationBit))
-                return model.strDisplayName;
+                return &model;
         }
     }
     for (const tagZqmLib& model : models) {
         if (model.dwModelCode == id)
-            return model.strDisplayName;
+            return &model;
     }
-    return {};
+    return nullptr;
+}
+
+QString CConfigTables::GetModelName(quint16 id, int exact) {
+    const tagZqmLib* model = FindModel(id, exact);
+    return model ? model->strDisplayName : QString();
+}
+
+quint32 CConfigTables::GetModelCode(const QString& hardwareFile) {
+    const QString name = QFileInfo(hardwareFile).fileName();
+    for (const tagZqmLib& model : GetSupportedModels())
+        if (model.strHardwareFile == name)
+            return model.dwModelCode;
+    return 0;
 }
 
 CConfigTables& TheConfigTables() {

@@ -51,6 +51,10 @@ public:
     // The installed models, asked from the model database on first use (and again while it lists none),
     // with their texts translated.
     const QList<tagZqmLib>& GetSupportedModels();
+    // The installed model of a controller's code: unless exact, its second registration (bit 15) first.
+    const tagZqmLib* FindModel(quint16 id, int exact);
+    // The numeric code of the installed model whose library file has this name; 0 when none.
+    quint32 GetModelCode(const QString& hardwareFile);
     // The display name of the model with that id: unless exact, a second registration (id with bit
     // 0x8000) is preferred. Empty when none matches.
     QString GetModelName(quint16 id, int exact);

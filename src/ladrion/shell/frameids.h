@@ -103,5 +103,7 @@ inline constexpr int kCompileProject = 32993;
 inline constexpr int kLinkSettings = 32892;
 inline constexpr int kDisconnect = 33092;
 inline constexpr int kReadDataRegisters = 33024;
+inline constexpr int kConvertToIL = 32867; // 32868 to LD, 32869 to SFC
+inline constexpr int kSimulator = 33223;
 
 } // namespace frameid

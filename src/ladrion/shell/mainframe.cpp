@@ -5,6 +5,7 @@
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/panes.h"
 #include "ladrion/shell/shellconstants.h"
+#include "ladrion/shell/simulatorlink.h"
 #include "ladrion/shell/splashwnd.h"
 #include "ladrion/shell/statusbar.h"
 #include "ladrion/shell/tabgroups.h"

@@ -7,6 +7,7 @@
 // (mainframemessages.cpp) and services to other parts (mainframeservices.cpp).
 
 #include "ladrion/shell/idesettings.h"
+#include "ladrion/shell/operationstate.h"
 
 #include "baslet/core/gdiitems.h"
 #include "baslet/elements/forcetable.h"
@@ -143,6 +144,47 @@ public:
     // Reports a communication result with the language key of the operation's name in the output pane.
     static void ReportCommResult(int result, const QString& nameKey);
 
+    // Compile and convert under the operation state (operationstate.cpp).
+    void CompileProject(int onlineCompile);
+    void CompileActivePOU();
+    // Converts the active unit: 0 to IL, 1 to LD, 2 to SFC.
+    void ConvertProgram(int type);
+    void OnCompileDone(quintptr wParam, qintptr lParam);
+    void OnConvertDone(quintptr wParam);
+    bool IsActiveFileUnlocked() const;
+    bool IsActiveUnitMainProgram() const;
+    int IsConverting() const { return m_bConverting; }
+    OnlineHooks& GetOnlineHooks() { return m_onlineHooks; }
+
+    // Controller commands and the services of the online road (controllercommands.cpp).
+    void OnRunPLC();
+    void OnStopPLC();
+    // The confirmed destructive commands (32885, 32886, 32978, 32887, 33009).
+    void OnConfirmedCommand(int command);
+    bool AskStopPLC(bool ask);
+    // Reads the controller's information and finds its model among the installed ones.
+    bool IdentifyPLCModel(tagZQMInfo& info);
+    static bool CheckModelMatch(const QString& plcModel, const QString& projectModel, quint32 plcId,
+                                quint32 projectId);
+    bool CheckDownloadPassword();
+    bool PromptDownloadPassword();
+    bool PromptControllerPassword();
+    // Empties the project's Temp folder (and UpLoad), making it when missing.
+    bool ClearTransferFolders(bool withUpload);
+
+    // Download, verify and the controller clock (downloadcontrol.cpp).
+    void OnDownload();
+    void DownloadToPLC();
+    void OnVerifyProgram();
+    bool VerifyProgram();
+    // Writes time (null: the PC's local time) into the controller clock.
+    bool SetPLCClock(const tagZQMTime* time, bool checkSupport);
+    bool CheckControllerPassword();
+
+    // The controller simulator (simulatorlink.cpp).
+    void OnStartSimulator();
+    class CSimulatorLink& GetSimulatorLink();
+
     // Messages the frame handles (also reached through posted messages).
     // The find and replace request: handed to the active view when the sheet exists; 1, else 0.
     int OnFindReplace(quintptr wParam, qintptr lParam);
@@ -251,6 +293,7 @@ private:
 
     // Commands (mainframecommands.cpp).
     void RegisterCommands();
+    void RegisterOnlineCommands();
     void RegisterDocumentCommands();
     void RegisterDialogCommands();
     void RegisterToolCommands();
@@ -293,4 +336,8 @@ private:
     int m_bOnlineEdit = 0;
     int m_bPollingPaused = 0;
     int m_nNeedsRecompile = 0;
+    int m_nConvertedFileId = 0;
+    int m_bConverting = 0;
+    std::unique_ptr<class CSimulatorLink> m_pSimulatorLink;
+    OnlineHooks m_onlineHooks;
 };

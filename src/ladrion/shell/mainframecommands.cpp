@@ -167,30 +167,22 @@ void CMainFrame::RegisterCommands() {
     // Commands other parts run, with the frame's rules.
     // The project file commands and the recent files are the file command table's (filecommands.h).
     AddCommand(kUpload, {}, idle);
-    for (const int id : {kVerify, kInstructionGuides, kEncryptUnits})
+    for (const int id : {kInstructionGuides, kEncryptUnits})
         AddCommand(id, {}, idleProject);
     for (const int id : {kFindInPrograms, 32890})
         AddCommand(id, {}, project);
-    for (const int id : {32885, 32888})
-        AddCommand(id, {}, [this] { return !m_bMonitoring; });
-    for (const int id : {32886, 32887, kLinkSettings, 32978, 33009, 33131, 33132, 33133, 33166})
+    AddCommand(32888, {}, [this] { return !m_bMonitoring; });
+    for (const int id : {kLinkSettings, 33131, 33132, 33133, 33166})
         AddCommand(id, {}, idleNoTrace);
     AddCommand(32889, {}, [] { return true; });
-    AddCommand(kDownload, {},
-               [this, project] { return !IsBusy() && !(m_bMonitoring && !m_bOnlineEdit) && project(); });
     AddCommand(
         kMonitor, {}, [this, project] { return project() && !IsBusy(); }, [this] { return IsMonitoring(); });
     AddCommand(
         kOnlineEdit, {}, [this, project] { return project() && !IsBusy(); },
         [this] { return m_bOnlineEdit != 0; });
-    AddCommand(kCompileUnit, {}, [this, idleProject] {
-        const int kind = GetActiveDocumentKind();
-        return idleProject() && !g_bTraceRunning &&
-               (kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 18);
-    });
-    AddCommand(kCompileProject, {}, [idleProject] { return idleProject() && !g_bTraceRunning; });
     AddCommand(kReadDataRegisters, {}, [this, project] { return project() && !m_bMonitoring && !IsBusy(); });
     AddCommand(kDisconnect, {}, [this] { return !m_bOnlineEdit && !m_bMonitoring && !g_bTraceRunning; });
+    RegisterOnlineCommands();
 
     // The frame's own commands.
     AddCommand(

@@ -34,6 +34,12 @@ bool CMainFrame::event(QEvent* event) {
         case WM_COMM_NOTICE:
             OnCommNotice(message->WParam());
             return true;
+        case WM_COMPILE_DONE:
+            OnCompileDone(message->WParam(), message->LParam());
+            return true;
+        case WM_CONVERT_DONE:
+            OnConvertDone(message->WParam());
+            return true;
         default:
             break;
         }

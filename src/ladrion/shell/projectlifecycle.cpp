@@ -147,6 +147,7 @@ bool CTamberlinApp::OpenProject(const QString& path) {
         return false;
     }
     m_pDataCenter->SetHardwareFile(m_pProjCenter->GetHardwareFile(), m_pHardwareDobrin, 0);
+    m_pDataCenter->SetModuleIdentifier(TheConfigTables().GetModelCode(m_pProjCenter->GetHardwareFile()));
     LoadConfigFiles();
     AfterProjectLoad(true, false);
     RunHook(m_projectHooks.refreshWorkspace);
@@ -255,6 +256,7 @@ bool CTamberlinApp::NewProject(int mode, const QString& model, int defaultEditor
     CreateProjectPair(path);
     m_pDataCenter->strModelName = chosen.model;
     m_pDataCenter->SetHardwareFile(chosen.hardwareFile, m_pHardwareDobrin, 0);
+    m_pDataCenter->SetModuleIdentifier(TheConfigTables().GetModelCode(chosen.hardwareFile));
     m_pProjCenter->SetProjectInfo(chosen.model, chosen.description, chosen.hardwareFile,
                                   chosen.defaultEditor);
     if (!m_pProjCenter->CreateDefaultFiles(mode == NEW_PROJECT)) {

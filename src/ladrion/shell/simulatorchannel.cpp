@@ -2,14 +2,16 @@
 
 #include <QDir>
 #include <QLocalSocket>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 QString SimulatorChannelName() {
+    static const QString random = QString::number(QRandomGenerator::system()->generate64(), 36);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(folder).filePath(QStringLiteral("ladrion-simulator-%1").arg(getuid()));
+    return QDir(folder).filePath(QStringLiteral("ladrion-simulator-%1-%2").arg(getuid()).arg(random));
 }
 
 bool IsPeerOfSameUser(const QLocalSocket& socket) {

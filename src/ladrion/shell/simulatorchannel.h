@@ -1,15 +1,16 @@
 #pragma once
-// The local channel between the IDE and the controller simulator's launcher: one socket per user, in the
-// user's runtime folder, with the user id in its name. The IDE only talks to a peer of its own user.
+// The local channel between the IDE and the controller simulator it starts: one socket per IDE process, in
+// the user's runtime folder, its name made of the user id and a random part. The IDE only talks to a peer
+// of its own user.
 
 #include <QByteArray>
 #include <QString>
 
 class QLocalSocket;
 
-// The full name of the launcher's socket.
+// The full name of this process's channel (the same for the life of the process).
 QString SimulatorChannelName();
-// Asks the simulator to close.
+// Asks the simulator to close (CLOSE and a line break).
 inline const QByteArray kSimulatorCloseRequest = QByteArrayLiteral("CLOSE\n");
 
 // Whether the peer of a connected socket runs as the same user as this process.

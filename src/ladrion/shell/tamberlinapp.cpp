@@ -130,11 +130,9 @@ int CTamberlinApp::ExitInstance() {
     m_recentFiles.Save();
     if (IsLanguageChanged())
         platform::Settings().RemoveKey(shell::kWorkspaceSubKey.toString());
-    // Another IDE window of this user may still use the simulator.
-    const bool last = !m_instances.OthersRunning();
+    // The simulator this IDE started keeps its retained data and ends; no other IDE talks to it.
+    SendSimulatorCloseRequest();
     ReleaseAll();
-    if (last)
-        SendSimulatorCloseRequest();
     AppLogOut(QStringLiteral("Settings written, IDE closed"));
     return 0;
 }

@@ -194,7 +194,7 @@ void COptionDlg::accept() {
     const int column = m_pColumn->text().trimmed().toInt(&isNumber);
     const bool byColumn = m_pAlign->currentData().toInt() != 0;
     if (byColumn && !isNumber) {
-        platform::MessageBoxByKey(u"210598"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBoxByKey(u"219010"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         m_pColumn->setFocus();
         return;
     }

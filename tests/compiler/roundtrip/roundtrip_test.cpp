@@ -15,8 +15,8 @@
 #include "compiler/fileprop.h"
 #include "dobrin/dobrintestenv.h"
 #include "platform/settings.h"
+#include "support/simulatorprocess.h"
 #include "trellink/communicater.h"
-#include "trellink/simulatorprocess.h"
 
 #include <QCoreApplication>
 #include <QDir>

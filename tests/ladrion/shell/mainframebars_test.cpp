@@ -68,8 +68,8 @@ TEST_F(MainFrameBarsTest, BarsAndPanesAreCreatedInTheirOrder) {
     QStringList menus;
     for (QAction* popup : frame->menuBar()->actions())
         menus << popup->text();
-    EXPECT_EQ(menus, (QStringList{Text("200001"), Text("200002"), Text("200003"), Text("200006"),
-                                  Text("200007"), Text("200008")}));
+    EXPECT_EQ(menus, (QStringList{Text("200001"), Text("200002"), Text("200003"), Text("200004"),
+                                  Text("200006"), Text("200007"), Text("200008")}));
 }
 
 TEST_F(MainFrameBarsTest, StatusPanesFollowTheClientWidthAndTheOverwriteMode) {

@@ -149,22 +149,13 @@ TEST_F(StartupTest, StoredSkinZeroAppliesNoSkin) {
     EXPECT_EQ(QApplication::style()->name(), style);
 }
 
-// Closing one of two IDE windows leaves the simulator alone; closing the last one asks it to close.
-TEST_F(StartupTest, OnlyTheLastIdeClosesTheSimulator) {
-    UseFolder({.program = true});
-    const QString runtime = Folder().SubFolder(QStringLiteral("runtime"));
+// At exit the IDE asks the simulator of its own channel to close.
+TEST_F(StartupTest, ClosingTheIdeClosesItsSimulator) {
     SimulatorStub stub;
     ASSERT_TRUE(stub.IsListening());
-    IdeProcess first(Folder().ProgramFolder(), Folder().SubFolder(QStringLiteral("config1")), runtime);
-    IdeProcess second(Folder().ProgramFolder(), Folder().SubFolder(QStringLiteral("config2")), runtime);
-    ASSERT_TRUE(first.Start());
-    ASSERT_TRUE(first.WaitForLogLine(QStringLiteral("Main window shown")));
-    ASSERT_TRUE(second.Start());
-    ASSERT_TRUE(second.WaitForLogLine(QStringLiteral("Main window shown")));
-
-    EXPECT_EQ(first.Terminate(), 0);
-    EXPECT_TRUE(stub.Received(300).isEmpty());
-    EXPECT_EQ(second.Terminate(), 0);
+    ASSERT_TRUE(StartIde());
+    EXPECT_TRUE(stub.Received(100).isEmpty());
+    EXPECT_EQ(StopIde(), 0);
     EXPECT_EQ(stub.Received(300), QByteArrayLiteral("CLOSE\n"));
 }
 

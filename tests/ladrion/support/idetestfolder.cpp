@@ -30,6 +30,9 @@ IdeTestFolder::IdeTestFolder(const IdeFolderOptions& options) {
     if (options.languageBundle)
         m_ok &= QFile::link(build.filePath(QStringLiteral("languages.rcc")),
                             ProgramFolder() + QStringLiteral("/languages.rcc"));
+    if (options.simulator && QFileInfo::exists(build.filePath(QStringLiteral("simulator"))))
+        m_ok &= QFile::link(build.filePath(QStringLiteral("simulator")),
+                            ProgramFolder() + QStringLiteral("/simulator"));
     if (options.program) {
         // A copy, not a link: the program takes its folder from its own path.
         m_ok &= QFile::copy(build.filePath(QStringLiteral("ladrion")), ProgramPath());

@@ -1,7 +1,8 @@
 #pragma once
 // A temp program folder as installed: Config/ with the built language files, Config.data, FaultCode.data,
 // SystemVar.data, links to the built model libraries and the XML settings; optionally the language
-// bundle, and a copy of the program with links to its libraries for tests that start the real binary.
+// bundle, the controller simulator, and a copy of the program with links to its libraries for tests that
+// start the real binary.
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,8 @@ struct IdeFolderOptions {
     QStringList languageFiles = {QStringLiteral("1033.lang"), QStringLiteral("2052.lang")};
     bool languageBundle = true;
     bool configData = true;
-    bool program = false; // copy of the ladrion binary with links to the libraries
+    bool program = false;  // copy of the ladrion binary with links to the libraries
+    bool simulator = true; // the controller simulator beside the program
 };
 
 class IdeTestFolder {

@@ -3,6 +3,7 @@
 
 #include "ladrion/shell/commlink.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <functional>
@@ -43,6 +44,49 @@ public:
         return wordReader ? wordReader(address, element, count, words) : 0;
     }
     std::function<int(std::uint32_t, const QString&, std::uint16_t, QVector<std::uint16_t>*)> wordReader;
+    EnumProtocalType GetProtocal() override { return protocol; }
+
+    // Controller requests: recorded with their command, answered with result.
+    int GetZQMInfo(tagZQMInfo& record) override {
+        calls.append(QStringLiteral("GetZQMInfo"));
+        record = info;
+        return result;
+    }
+    int GetZQMState(int& state) override {
+        calls.append(QStringLiteral("GetZQMState"));
+        state = runState;
+        return stateResult;
+    }
+    int SingleCommand(int command) override {
+        return Record(QStringLiteral("SingleCommand %1").arg(command));
+    }
+    // With a password set, only that one is accepted (result 5 otherwise).
+    int CheckPassword(int command, const QString& password) override {
+        Record(QStringLiteral("CheckPassword %1").arg(command));
+        if (plcPassword.isEmpty())
+            return result;
+        return password == plcPassword ? 1 : 5;
+    }
+    int GetZQMClock(tagZQMTime&) override { return Record(QStringLiteral("GetZQMClock")); }
+    int SetZQMClock(const tagZQMTime&) override { return Record(QStringLiteral("SetZQMClock")); }
+    int ProgramValidate(tagProgramCheck&, int command) override {
+        return Record(QStringLiteral("ProgramValidate %1").arg(command));
+    }
+    int SendBuffer(int command, const QByteArray&) override {
+        return Record(QStringLiteral("SendBuffer %1").arg(command));
+    }
+    int Download(const QString& path, int command, QObject*) override {
+        return Record(QStringLiteral("Download %1 %2").arg(command).arg(QFileInfo(path).fileName()));
+    }
+    int DownloadElemMemory(const tagElemMemoryFlag&, int command, QObject*) override {
+        return Record(QStringLiteral("DownloadElemMemory %1").arg(command));
+    }
+    int Upload(const QString& path, int command, QObject*) override {
+        return Record(QStringLiteral("Upload %1 %2").arg(command).arg(QFileInfo(path).fileName()));
+    }
+    int UploadElemMemory(tagElemMemoryFlag&, int command, QObject*) override {
+        return Record(QStringLiteral("UploadElemMemory %1").arg(command));
+    }
 
     QStringList calls;
     int usbCount = 0;
@@ -51,7 +95,17 @@ public:
     tagSerialInfo serial;
     tagModbusSerialInfo modbus;
     QObject* serialWindow = nullptr;
+    tagZQMInfo info;
+    int runState = 0;
+    int result = 1;      // what every other controller request answers
+    int stateResult = 1; // what the run state read answers
+    QString plcPassword;
 
 private:
+    int Record(const QString& call) {
+        calls.append(call);
+        return result;
+    }
+
     ICommLink* m_previous = nullptr;
 };

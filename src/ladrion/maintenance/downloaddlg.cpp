@@ -1,0 +1,342 @@
+#include "ladrion/maintenance/downloaddlg.h"
+
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/modelrecords.h"
+#include "baslet/core/resourcecenter.h"
+#include "baslet/elements/customvardata.h"
+#include "baslet/elements/elemmemorydata.h"
+#include "platform/formatter.h"
+#include "platform/messagebox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr std::array<const char*, 4> kAreaLetters = {"D", "M", "R", "W"};
+constexpr std::uint32_t kVarAreaStart = 0xE000000;
+
+QString Text(const char* key) {
+    return g_language.GetString(QString::fromLatin1(key));
+}
+
+int IntSetting(const char* key, int fallback) {
+    int value = fallback;
+    CResourceCenter::GetData(QString::fromLatin1(key), value);
+    return value;
+}
+
+void StoreSetting(const char* key, int value) {
+    CResourceCenter::m_pSimpleDatas->SetValue(QString::fromLatin1(key), value);
+}
+
+} // namespace
+
+CDownLoadDlg::CDownLoadDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
+    QWidget* client = GetClient();
+    const auto named = [](QWidget* widget, int id) {
+        widget->setObjectName(QString::number(id));
+        return widget;
+    };
+    const auto check = [&](QWidget* parentWidget, int id) {
+        return static_cast<QCheckBox*>(named(new QCheckBox(parentWidget), id));
+    };
+
+    auto* parts = static_cast<QGroupBox*>(named(new QGroupBox(client), IDC_PARTS_GROUP));
+    auto* partsLayout = new QGridLayout(parts);
+    partsLayout->addWidget(check(parts, IDC_APPLICATION), 0, 0);
+    partsLayout->addWidget(check(parts, IDC_GLOBAL_VARS), 0, 1);
+    partsLayout->addWidget(check(parts, IDC_SYSTEM_BLOCK), 1, 0);
+    partsLayout->addWidget(check(parts, IDC_DATA_BLOCK), 1, 1);
+
+    auto* options = static_cast<QGroupBox*>(named(new QGroupBox(client), IDC_OPTIONS_GROUP));
+    auto* optionsLayout = new QVBoxLayout(options);
+    for (const int id : {IDC_FORBID_UPLOAD, IDC_UPDATE_TIME, IDC_CLEAR_AFTER})
+        optionsLayout->addWidget(check(options, id));
+
+    auto* memory = static_cast<QGroupBox*>(named(new QGroupBox(client), IDC_ELEM_GROUP));
+    auto* memoryLayout = new QGridLayout(memory);
+    memoryLayout->addWidget(check(memory, IDC_ELEM_MEMORY), 0, 0, 1, 2);
+    memoryLayout->addWidget(named(new QComboBox(memory), IDC_ELEM_TABLE), 0, 2, 1, 3);
+    for (size_t area = 0; area < 4; ++area) {
+        const int row = int(area) + 1;
+        memoryLayout->addWidget(check(memory, kAreaBox[area]), row, 0);
+        auto* first = static_cast<QLineEdit*>(named(new QLineEdit(memory), kAreaFirst[area]));
+        auto* last = static_cast<QLineEdit*>(named(new QLineEdit(memory), kAreaLast[area]));
+        for (QLineEdit* edit : {first, last})
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,10}"_qs), edit));
+        memoryLayout->addWidget(first, row, 1);
+        memoryLayout->addWidget(named(new QLabel(u"-"_qs, memory), kAreaDash[area]), row, 2);
+        memoryLayout->addWidget(last, row, 3);
+        memoryLayout->addWidget(named(new QLabel(u"(0-0)"_qs, memory), kAreaHint[area]), row, 4);
+    }
+    memoryLayout->addWidget(check(memory, IDC_HOLD_VARS), 5, 0, 1, 5);
+
+    auto* download = static_cast<QPushButton*>(named(new QPushButton(client), IDC_DOWNLOAD));
+    download->setDefault(true);
+    download->setEnabled(false);
+    auto* close = static_cast<QPushButton*>(named(new QPushButton(client), IDCANCEL));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(download);
+    buttons->addWidget(close);
+
+    auto* layout = new QVBoxLayout(client);
+    layout->addWidget(parts);
+    layout->addWidget(options);
+    layout->addWidget(memory);
+    layout->addLayout(buttons);
+    client->resize(client->sizeHint().expandedTo(QSize(380, 0)));
+
+    connect(download, &QPushButton::clicked, this, &CDownLoadDlg::OnDownload);
+    connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(static_cast<QCheckBox*>(GetDlgItem(IDC_APPLICATION)), &QCheckBox::clicked, this,
+            &CDownLoadDlg::OnApplicationClicked);
+    for (const int id :
+         {int(IDC_SYSTEM_BLOCK), int(IDC_DATA_BLOCK), kAreaBox[0], kAreaBox[1], kAreaBox[2], kAreaBox[3]})
+        connect(static_cast<QCheckBox*>(GetDlgItem(id)), &QCheckBox::clicked, this,
+                &CDownLoadDlg::OnPartClicked);
+    connect(static_cast<QCheckBox*>(GetDlgItem(IDC_ELEM_MEMORY)), &QCheckBox::clicked, this,
+            &CDownLoadDlg::OnElemMemoryClicked);
+    connect(static_cast<QComboBox*>(GetDlgItem(IDC_ELEM_TABLE)), &QComboBox::currentIndexChanged, this,
+            &CDownLoadDlg::OnElemTableChanged);
+}
+
+bool CDownLoadDlg::OnInitDialog() {
+    if (!CScrollDialog::OnInitDialog())
+        return false;
+    setWindowTitle(Text("210323"));
+    const std::pair<int, const char*> texts[] = {{IDC_PARTS_GROUP, "593"},      {IDC_APPLICATION, "415"},
+                                                 {IDC_GLOBAL_VARS, "210053"},   {IDC_SYSTEM_BLOCK, "210050"},
+                                                 {IDC_DATA_BLOCK, "210055"},    {IDC_OPTIONS_GROUP, "594"},
+                                                 {IDC_FORBID_UPLOAD, "210654"}, {IDC_UPDATE_TIME, "479"},
+                                                 {IDC_CLEAR_AFTER, "595"},      {IDC_ELEM_GROUP, "416"},
+                                                 {IDC_ELEM_MEMORY, "211026"},   {IDC_HOLD_VARS, "1155"},
+                                                 {IDC_DOWNLOAD, "210323"},      {IDCANCEL, "174"}};
+    for (const auto& [id, key] : texts) {
+        QWidget* control = GetDlgItem(id);
+        if (auto* box = qobject_cast<QGroupBox*>(control))
+            box->setTitle(Text(key));
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->setText(Text(key));
+    }
+    for (size_t area = 0; area < 4; ++area)
+        static_cast<QCheckBox*>(GetDlgItem(kAreaBox[area]))
+            ->setText(platform::FormatText(Text("350"), QString::fromLatin1(kAreaLetters[area])));
+
+    m_bUpdatePlcTime = IntSetting("UpdatePlcTime", 0);
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    const QString release = hub->GetProjectPath() + u"/Release/"_qs;
+    const auto exists = [&](const char* name) {
+        return QFileInfo::exists(release + QString::fromLatin1(name));
+    };
+    m_bHasGvtFile = exists("PLCAPP.GVT");
+    m_bHasVarFile = exists("PLCAPP.VAR");
+    const CCustomVarData* compiledVars = hub->GetVarCompileData();
+    if (!m_bSupportVar && (!compiledVars || compiledVars->GetCount() == 0))
+        m_bHasVarFile = 0;
+    if (exists("PLCAPP.UCD") && exists("PLCAPP.POU")) {
+        m_bApplication = 1;
+        m_bGlobalVar = m_bHasGvtFile;
+        GetDlgItem(IDC_GLOBAL_VARS)->setEnabled(m_bHasGvtFile);
+    } else {
+        GetDlgItem(IDC_APPLICATION)->setEnabled(false);
+        GetDlgItem(IDC_GLOBAL_VARS)->setEnabled(false);
+    }
+    m_bUserData = exists("PLCAPP.DB");
+    GetDlgItem(IDC_DATA_BLOCK)->setEnabled(m_bUserData);
+    m_bSysBlock = exists("PLCAPP.SSC");
+    GetDlgItem(IDC_SYSTEM_BLOCK)->setEnabled(m_bSysBlock);
+
+    m_bForbidUpload = IntSetting("UploadOption", 0);
+    GetDlgItem(IDC_FORBID_UPLOAD)->setEnabled(hub->IsUploadForbidSup() != 0);
+    m_bClearAfterDown = IntSetting("ClearAfterDown", 0);
+    GetDlgItem(IDC_CLEAR_AFTER)->setVisible(hub->IsSupportInitHold() != 0);
+
+    auto* tables = static_cast<QComboBox*>(GetDlgItem(IDC_ELEM_TABLE));
+    if (const QList<tagFileProp>* files = theApp.GetProjectFiles()) {
+        for (const tagFileProp& file : *files) {
+            if (file.dwType == FILE_TYPE_ELEM_MEMORY && QFileInfo::exists(file.strPath)) {
+                const QSignalBlocker quiet(tables);
+                tables->addItem(file.strName);
+            }
+            if (file.dwType == FILE_TYPE_ST)
+                m_bHasSTUnit = 1;
+        }
+    }
+    if (tables->count() > 0 && m_bSupportElemMemory) {
+        tables->setCurrentIndex(0);
+        OnElemTableChanged();
+    } else {
+        GetDlgItem(IDC_ELEM_MEMORY)->setEnabled(false);
+        tables->setEnabled(false);
+    }
+
+    const int areaCount = hub->GetElemMemoryType() >= 1 ? std::min(2 + hub->GetElemMemoryType() - 1, 4) : 0;
+    IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
+    for (size_t area = 0; area < 4; ++area) {
+        int first = 0, last = 0, base = 10;
+        if (int(area) < areaCount && hardware &&
+            hardware->GetSoftElementRange(QString::fromLatin1(kAreaLetters[area]), 10, first, last, base))
+            m_nAreaLast[area] = std::uint32_t(std::max(last, 0));
+        m_nFirst[area] = 0;
+        m_nLast[area] = m_nAreaLast[area];
+        static_cast<QLabel*>(GetDlgItem(kAreaHint[area]))->setText(u"(0-%1)"_qs.arg(m_nAreaLast[area]));
+        const bool present = m_nAreaLast[area] != 0;
+        for (const int id :
+             {kAreaBox[area], kAreaFirst[area], kAreaLast[area], kAreaHint[area], kAreaDash[area]})
+            GetDlgItem(id)->setVisible(present);
+    }
+    GetDlgItem(IDC_HOLD_VARS)->setVisible(m_bSupportVar != 0);
+    EnableElemAreas(false);
+    DoDataExchange(false);
+    UpdateDownloadButton();
+    return true;
+}
+
+bool CDownLoadDlg::DoDataExchange(bool saveAndValidate) {
+    const auto exchange = [&](int id, int& value) {
+        auto* box = static_cast<QCheckBox*>(GetDlgItem(id));
+        if (saveAndValidate)
+            value = box->isChecked() ? 1 : 0;
+        else
+            box->setChecked(value != 0);
+    };
+    exchange(IDC_APPLICATION, m_bApplication);
+    exchange(IDC_GLOBAL_VARS, m_bGlobalVar);
+    exchange(IDC_SYSTEM_BLOCK, m_bSysBlock);
+    exchange(IDC_DATA_BLOCK, m_bUserData);
+    exchange(IDC_FORBID_UPLOAD, m_bForbidUpload);
+    exchange(IDC_UPDATE_TIME, m_bUpdatePlcTime);
+    exchange(IDC_CLEAR_AFTER, m_bClearAfterDown);
+    exchange(IDC_ELEM_MEMORY, m_bElemMemory);
+    exchange(IDC_HOLD_VARS, m_bHoldVar);
+    for (size_t area = 0; area < 4; ++area) {
+        exchange(kAreaBox[area], m_bElemArea[area]);
+        auto* first = static_cast<QLineEdit*>(GetDlgItem(kAreaFirst[area]));
+        auto* last = static_cast<QLineEdit*>(GetDlgItem(kAreaLast[area]));
+        if (saveAndValidate) {
+            m_nFirst[area] = first->text().toUInt();
+            m_nLast[area] = last->text().toUInt();
+        } else {
+            first->setText(QString::number(m_nFirst[area]));
+            last->setText(QString::number(m_nLast[area]));
+        }
+    }
+    return true;
+}
+
+void CDownLoadDlg::UpdateDownloadButton() {
+    const bool area = m_bElemArea[0] || m_bElemArea[1] || m_bElemArea[2] || m_bElemArea[3] || m_bHoldVar;
+    GetDlgItem(IDC_DOWNLOAD)
+        ->setEnabled(m_bApplication || m_bSysBlock || m_bUserData || (m_bElemMemory && area));
+}
+
+void CDownLoadDlg::EnableElemAreas(bool on) {
+    for (size_t area = 0; area < 4; ++area) {
+        if (m_nAreaLast[area] != 0)
+            m_bElemArea[area] = on ? 1 : 0;
+        for (const int id : {kAreaBox[area], kAreaFirst[area], kAreaLast[area]})
+            GetDlgItem(id)->setEnabled(on);
+    }
+    m_bHoldVar = on && m_bSupportVar && m_bElemFileHasVar && m_bSupportHoldVar ? 1 : 0;
+    GetDlgItem(IDC_HOLD_VARS)->setEnabled(m_bHoldVar != 0);
+}
+
+void CDownLoadDlg::OnApplicationClicked() {
+    DoDataExchange(true);
+    UpdateDownloadButton();
+    auto* globals = static_cast<QCheckBox*>(GetDlgItem(IDC_GLOBAL_VARS));
+    const bool on = m_bApplication && m_bHasGvtFile;
+    globals->setEnabled(on);
+    globals->setChecked(on);
+    m_bGlobalVar = on ? 1 : 0;
+}
+
+void CDownLoadDlg::OnPartClicked() {
+    DoDataExchange(true);
+    UpdateDownloadButton();
+}
+
+void CDownLoadDlg::OnElemMemoryClicked() {
+    DoDataExchange(true);
+    EnableElemAreas(m_bElemMemory != 0);
+    DoDataExchange(false);
+    UpdateDownloadButton();
+}
+
+QString CDownLoadDlg::ElemTablePath(const QString& name) const {
+    if (const QList<tagFileProp>* files = theApp.GetProjectFiles())
+        for (const tagFileProp& file : *files)
+            if (file.dwType == FILE_TYPE_ELEM_MEMORY && file.strName == name)
+                return file.strPath;
+    return {};
+}
+
+void CDownLoadDlg::OnElemTableChanged() {
+    if (!m_bSupportVar || !m_bSupportHoldVar)
+        return;
+    m_bElemFileHasVar = 0;
+    const QString path = ElemTablePath(static_cast<QComboBox*>(GetDlgItem(IDC_ELEM_TABLE))->currentText());
+    CElemMemoryData table;
+    if (!path.isEmpty() && table.OpenElemMemory(path) && table.GetVarSize() > 0)
+        m_bElemFileHasVar = 1;
+    if (m_bElemMemory) {
+        m_bHoldVar = m_bElemFileHasVar;
+        GetDlgItem(IDC_HOLD_VARS)->setEnabled(m_bHoldVar != 0);
+        DoDataExchange(false);
+    }
+}
+
+void CDownLoadDlg::BuildElemMemoryFlag() {
+    m_ElemMemoryFlag = {};
+    const bool area = m_bElemArea[0] || m_bElemArea[1] || m_bElemArea[2] || m_bElemArea[3];
+    if (!m_bElemMemory || !(area || m_bHoldVar))
+        return;
+    m_ElemMemoryFlag.strFilePath =
+        ElemTablePath(static_cast<QComboBox*>(GetDlgItem(IDC_ELEM_TABLE))->currentText());
+    for (size_t i = 0; i < 4; ++i) {
+        tagElemMemoryFlag::Range& range = m_ElemMemoryFlag.areas[i];
+        range.bEnabled = m_bElemArea[i] != 0;
+        if (!range.bEnabled)
+            continue;
+        range.nFirst = std::min({m_nFirst[i], m_nLast[i], m_nAreaLast[i]});
+        range.nLast = std::min(std::max(m_nFirst[i], m_nLast[i]), m_nAreaLast[i]);
+    }
+    tagZqmCapability capability;
+    IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
+    if (m_bHoldVar && hardware && hardware->GetZqmCapability(capability) &&
+        capability.VarHold > kVarAreaStart)
+        m_ElemMemoryFlag.nVarWords = (capability.VarHold - kVarAreaStart + 15) / 16;
+}
+
+void CDownLoadDlg::OnDownload() {
+    DoDataExchange(true);
+    if (m_bApplication && m_bHasVarFile && !m_bSupportVar) {
+        platform::MessageBoxByKey(u"211049"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    if (m_bApplication && m_bHasSTUnit && !m_bSupportST) {
+        platform::MessageBoxByKey(u"211092"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    BuildElemMemoryFlag();
+    StoreSetting("UploadOption", m_bForbidUpload);
+    StoreSetting("ClearAfterDown", m_bClearAfterDown);
+    StoreSetting("UpdatePlcTime", m_bUpdatePlcTime);
+    if (theApp.GetMainFrame()->CheckDownloadPassword())
+        CScrollDialog::OnOK();
+}

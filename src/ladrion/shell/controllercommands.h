@@ -1,0 +1,22 @@
+#pragma once
+// The controller commands of the frame and the services of the online road are CMainFrame's
+// (controllercommands.cpp); here the remembered passwords' reset and the controller's command codes.
+
+// Forgets the three remembered controller passwords (g_rememberedPasswords).
+void ForgetPasswords();
+
+// The check commands and the operation names of the controller commands.
+namespace plccmd {
+inline constexpr int kRun = 84;
+inline constexpr int kStop = 85;
+inline constexpr int kClearAfterDownload = 79;
+inline constexpr int kCheckUploadPassword = 88;
+inline constexpr int kCheckDownloadPassword = 90;
+inline constexpr int kCheckControllerPassword = 92;
+inline constexpr int kEnterOnlineEdit = 110;
+inline constexpr int kLeaveOnlineEdit = 131;
+inline constexpr int kProgramCheck = 117;
+inline constexpr int kFinishDownload = 129;
+inline constexpr int kForbidUpload = 135;
+inline constexpr int kAllowUpload = 136;
+} // namespace plccmd

@@ -1,0 +1,62 @@
+// The frame's commands of the online road with their enabling rules: compile and convert, run and stop,
+// the confirmed controller commands, download, verify and the simulator.
+
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/shellglobals.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+void CMainFrame::RegisterOnlineCommands() {
+    using namespace frameid;
+    const auto project = [] { return theApp.IsProjectOpen(); };
+    const auto idle = [this] { return !m_bOnlineEdit && !m_bMonitoring && !IsBusy(); };
+    const auto idleProject = [idle, project] { return idle() && project(); };
+
+    AddCommand(
+        kCompileUnit, [this] { CompileActivePOU(); },
+        [this, idleProject] {
+            const int kind = GetActiveDocumentKind();
+            return idleProject() && !g_bTraceRunning &&
+                   (kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 18);
+        });
+    AddCommand(
+        kCompileProject,
+        [this] {
+            if (!theApp.SaveAll())
+                return;
+            m_nOperation = OPERATION_COMPILE;
+            CompileProject(0);
+        },
+        [idleProject] { return idleProject() && !g_bTraceRunning; });
+    // To IL, to LD, to SFC: the mark on the unit's own language.
+    const int convertKinds[] = {0, 1, 2};
+    for (int type = 0; type < 3; ++type) {
+        const int kind = convertKinds[type];
+        AddCommand(
+            kConvertToIL + type, [this, type] { ConvertProgram(type); },
+            [this, kind] {
+                const int active = GetActiveDocumentKind();
+                if (active == kind)
+                    return true;
+                const bool locked = active == 18 || m_bMonitoring || !IsActiveFileUnlocked();
+                // A chart can only be the main program.
+                return !locked && active != 9 && !IsBusy() && (kind != 2 || IsActiveUnitMainProgram());
+            },
+            [this, kind] { return GetActiveDocumentKind() == kind; });
+    }
+    AddCommand(kRun, [this] { OnRunPLC(); });
+    AddCommand(kStop, [this] { OnStopPLC(); });
+    AddCommand(
+        32885, [this] { OnConfirmedCommand(32885); }, [this] { return !m_bMonitoring; });
+    for (const int id : {32886, 32887, 32978, 33009})
+        AddCommand(
+            id, [this, id] { OnConfirmedCommand(id); }, [idle] { return idle() && !g_bTraceRunning; });
+    AddCommand(
+        kDownload, [this] { OnDownload(); },
+        [this, project] { return !IsBusy() && !(m_bMonitoring && !m_bOnlineEdit) && project(); });
+    AddCommand(
+        kVerify, [this] { OnVerifyProgram(); }, idleProject);
+    AddCommand(
+        kSimulator, [this] { OnStartSimulator(); },
+        [idleProject] { return idleProject() && !g_bTraceRunning; });
+}

@@ -1,0 +1,220 @@
+// Compile and convert under the frame's operation state, and the continuation of every long operation
+// when the compiler reports its end (1124) or the converter its result (1125).
+
+#include "ladrion/shell/mainframe.h"
+
+#include "ladrion/shell/childframe.h"
+#include "ladrion/shell/mdidocbase.h"
+#include "ladrion/shell/projecthooks.h"
+#include "ladrion/shell/shellglobals.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/errorcenter.h"
+#include "baslet/core/filehelpers.h"
+#include "baslet/core/projcenter.h"
+#include "baslet/core/resourcecenter.h"
+#include "compiler/compilerinterfaces.h"
+#include "platform/messagebox.h"
+#include "platform/widgets/docmanager.h"
+
+#include <QFileInfo>
+
+namespace {
+
+CMDIDocBase* ActiveDocument() {
+    return dynamic_cast<CMDIDocBase*>(GetDocManager().GetActiveDocument());
+}
+
+void ClearCompilePage() {
+    if (CErrorCenter* store = CErrorCenter::Instance())
+        store->ClearMessage(ERROR_PAGE_COMPILE);
+}
+
+// "Compiling <project file>" on the compile page.
+void AddCompileStartMessage() {
+    const QString name = theApp.GetProjectFileName();
+    if (name.isEmpty())
+        return;
+    auto record = std::make_unique<tagErrorMessage>();
+    record->strCode = u"210305"_qs;
+    record->nPage = ERROR_PAGE_COMPILE;
+    CErrorCenter::AddMessage(std::move(record), name);
+}
+
+// Hands the model's interfaces to the hub, then creates and runs the compiler; its end arrives as 1124.
+void RunCompiler(QList<tagFileProp>& files, QObject* window, EnumCmpOption option) {
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    hub->SetDobrin(theApp.GetHardwareDobrin(), theApp.GetInstructionDobrin(), theApp.GetCommLinkedDobrin());
+    ICompileExecuter* compiler = ICompilerCreater().CreateCompiler(&files, window, option, hub);
+    compiler->Run();
+    compiler->Release();
+}
+
+} // namespace
+
+void CMainFrame::CompileProject(int onlineCompile) {
+    ShowOutputBar(true);
+    ClearCompilePage();
+    AddCompileStartMessage();
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    hub->m_nOnlineCompile = onlineCompile;
+    int noCompileAllFb = 0;
+    CResourceCenter::GetData(u"NoCompileAllFb"_qs, noCompileAllFb);
+    hub->m_nCompileAllFb = noCompileAllFb ? 0 : 1;
+    QList<tagFileProp> files = *theApp.GetProjectFiles();
+    RunCompiler(files, this, CMP_PROJECT);
+}
+
+void CMainFrame::CompileActivePOU() {
+    RunOnlineHook(m_onlineHooks.commitActiveEdit);
+    ShowOutputBar(true);
+    ClearCompilePage();
+    CMDIDocBase* document = ActiveDocument();
+    if (!document)
+        return;
+    if (document->IsModified() && !document->DoFileSave())
+        return;
+    if (!theApp.SaveAll())
+        return;
+    tagFileProp unit;
+    if (!theApp.GetFileProp(std::uint32_t(document->GetFileId()), unit))
+        return;
+    SetOperation(OPERATION_COMPILE);
+    ShowOutputBar(true);
+    ClearCompilePage();
+    QList<tagFileProp> files{unit};
+    AddCompileStartMessage();
+    RunCompiler(files, this, unit.dwType == FILE_TYPE_DB ? CMP_DATABLOCK : CMP_UNIT);
+}
+
+void CMainFrame::OnCompileDone(quintptr wParam, qintptr lParam) {
+    const bool success = lParam == 0;
+    if (wParam == 2 && success) {
+        m_nNeedsRecompile = 0;
+        RunOnlineHook(m_onlineHooks.afterCompile);
+    }
+    // The program views mark or clear their compile results.
+    RunOnlineHook(m_onlineHooks.showCompileResult, wParam, lParam);
+    const int operation = m_nOperation;
+    m_nOperation = OPERATION_IDLE;
+    switch (operation) {
+    case OPERATION_UPLOAD:
+        if (!success)
+            theApp.CloseProject(false, false);
+        else
+            RunOnlineHook(m_onlineHooks.buildUploadedProject);
+        break;
+    case OPERATION_DOWNLOAD:
+        if (success) {
+            m_nOperation = OPERATION_DOWNLOAD; // the download resets it itself
+            DownloadToPLC();
+        }
+        break;
+    case OPERATION_MONITOR_COMPILE:
+        if (success)
+            RunOnlineHook(m_onlineHooks.startMonitoring);
+        break;
+    case OPERATION_VERIFY:
+        if (success && VerifyProgram())
+            platform::MessageBoxByKey(u"210260"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
+        break;
+    case OPERATION_EXPORT:
+        if (success)
+            RunOnlineHook(m_onlineHooks.writeExportFile);
+        break;
+    case OPERATION_VAR_ADDRESSES:
+        if (success)
+            RunOnlineHook(m_onlineHooks.updateAllVarViews);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::ConvertProgram(int type) {
+    static constexpr int kTargetKind[] = {0, 1, 2};
+    static constexpr int kState[] = {OPERATION_TO_IL, OPERATION_TO_LD, OPERATION_TO_SFC};
+    if (type < 0 || type > 2)
+        return;
+    const int kind = GetActiveDocumentKind();
+    if (kind == kTargetKind[type] || kind == 9)
+        return;
+    CMDIDocBase* document = ActiveDocument();
+    if (!document || (document->IsModified() && !document->DoFileSave()))
+        return;
+    tagFileProp unit;
+    if (!theApp.GetFileProp(std::uint32_t(document->GetFileId()), unit))
+        return;
+    ShowOutputBar(true);
+    ClearCompilePage();
+    m_nOperation = kState[type];
+    m_nConvertedFileId = document->GetFileId();
+    QList<tagFileProp> files{unit};
+    RunHook(theApp.GetProjectHooks().rebuildVarVerifierData);
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    hub->SetLVTList(document->GetLVTList());
+    hub->SetDobrin(theApp.GetHardwareDobrin(), theApp.GetInstructionDobrin(), theApp.GetCommLinkedDobrin());
+    ICompileExecuter* converter =
+        ICompilerCreater().CreateConverter(&files, this, EnumConvertType(type), hub);
+    converter->Run();
+    converter->Release();
+}
+
+void CMainFrame::OnConvertDone(quintptr wParam) {
+    if (wParam != 0) {
+        m_nOperation = OPERATION_IDLE;
+        auto record = std::make_unique<tagErrorMessage>();
+        record->strCode = u"210272"_qs;
+        record->nPage = ERROR_PAGE_CONVERT;
+        CErrorCenter::AddMessage(std::move(record));
+        return;
+    }
+    static const struct {
+        std::uint32_t type;
+        const char16_t* extension;
+    } kResult[] = {{}, {FILE_TYPE_LD, u".LD"}, {FILE_TYPE_IL, u".IL"}, {FILE_TYPE_SFC, u".SFC"}};
+    const int operation = m_nOperation;
+    m_nOperation = OPERATION_IDLE;
+    tagFileProp old;
+    if (operation < OPERATION_TO_LD || operation > OPERATION_TO_SFC ||
+        !theApp.GetFileProp(std::uint32_t(m_nConvertedFileId), old))
+        return;
+    m_bConverting = 1;
+    tagFileProp converted = old;
+    converted.lstSavedNotes.clear();
+    converted.lstCurrentNotes.clear();
+    converted.dwType = kResult[operation].type;
+    const auto replaceExtension = [&](const QString& name) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        return (dot < 0 ? name : name.left(dot)) + QString::fromUtf16(kResult[operation].extension);
+    };
+    converted.strName = replaceExtension(old.strName);
+    converted.strPath = replaceExtension(old.strPath);
+    RunOnlineHook(m_onlineHooks.closeFileWindow, m_nConvertedFileId);
+    theApp.GetProjCenter()->SetFileProp(converted.dwFileId, converted, true);
+    theApp.SaveProjectFile();
+    theApp.OpenProjectFile(converted.dwFileId);
+    if (old.strPath != converted.strPath)
+        g_fSafeDelFile(old.strPath);
+    m_bConverting = 0;
+}
+
+bool CMainFrame::IsActiveUnitMainProgram() const {
+    const CMDIDocBase* document = ActiveDocument();
+    tagFileProp record;
+    return document && theApp.GetFileProp(std::uint32_t(document->GetFileId()), record) &&
+           record.dwCategory == FILE_CATEGORY_MAIN;
+}
+
+bool CMainFrame::IsActiveFileUnlocked() const {
+    const CMDIDocBase* document = ActiveDocument();
+    if (!document)
+        return false;
+    const int id = document->GetFileId();
+    if (id == kFbVarTableId || id == kSystemVarTableId)
+        return true;
+    tagFileProp record;
+    return theApp.GetFileProp(std::uint32_t(id), record) && record.dwProtect == FILE_PROTECT_NONE;
+}

@@ -1,0 +1,163 @@
+// The online road in the IDE window against the real controller simulator: Simulator starts it, the
+// project is compiled and downloaded through the options and progress dialogs, the controller is started,
+// and Verify finds the controller's program equal to the compiled one.
+
+#include "idefixture.h"
+#include "projectdriver.h"
+#include "widgetdriver.h"
+
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/idesettings.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/progressdlg.h"
+#include "ladrion/shell/simulatorlink.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/resourcecenter.h"
+#include "baslet/core/ucodecrypt.h"
+#include "baslet/core/zqmfile.h"
+#include "trellink/communicater.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+int FreePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// The link settings as stored.
+QList<unsigned long> StoredLinkSettings() {
+    QList<unsigned long> values;
+    for (const QString& key : {settingkey::kConnMode, settingkey::kEthernetIp, settingkey::kEthernetPort,
+                               settingkey::kNetCardIp}) {
+        unsigned long value = 0;
+        CResourceCenter::GetData(key, value);
+        values << value;
+    }
+    return values;
+}
+
+class OnlineRoadTest : public IdeFixture {
+protected:
+    void SetUp() override {
+        IdeFixture::SetUp();
+        UseRealLink();
+        CResourceCenter::m_pSimpleDatas->SetValue(settingkey::kEthernetPort,
+                                                  static_cast<unsigned long>(FreePort()));
+        CResourceCenter::SaveToReg();
+    }
+    void TearDown() override {
+        CCommunicater::ClosePort();
+        IdeFixture::TearDown();
+    }
+
+    QString NewProject(const QString& name) {
+        const QString parent = Folder().SubFolder(u"projects"_qs);
+        AnswerProjectDialog(Dialogs(), name, u"MR620"_qs, parent);
+        Dialogs().ExpectBox(platform::IDOK); // the main program has no editor in this test program
+        EXPECT_TRUE(TriggerCommand(frameid::kNewProject));
+        return parent + u'/' + name;
+    }
+
+    // The download options are answered with Download, the progress dialog is watched until it closes.
+    void AnswerDownload(bool& progressSeen) {
+        AnswerNextModal([&progressSeen](QWidget* options) {
+            auto* download = Control<QPushButton>(options, 1053);
+            ASSERT_NE(download, nullptr);
+            ASSERT_TRUE(download->isEnabled());
+            AnswerNextModal([&progressSeen](QWidget* progress) {
+                progressSeen = qobject_cast<CProgressDlg*>(progress) != nullptr;
+            });
+            QTest::mouseClick(download, Qt::LeftButton);
+        });
+    }
+};
+
+TEST_F(OnlineRoadTest, SimulatorCompilesDownloadsRunsAndVerifies) {
+    ASSERT_TRUE(StartIde());
+    CMainFrame* frame = theApp.GetMainFrame();
+    EXPECT_FALSE(FindCommand(frameid::kSimulator)->isEnabled()) << "no project";
+    const QString project = NewProject(u"Road"_qs);
+    ASSERT_TRUE(theApp.IsProjectOpen());
+    const QList<unsigned long> linkBefore = StoredLinkSettings();
+
+    bool progressSeen = false;
+    AnswerDownload(progressSeen);
+    Dialogs().ExpectBox(platform::IDYES); // run the controller?
+    ASSERT_TRUE(TriggerCommand(frameid::kSimulator));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000));
+    EXPECT_TRUE(progressSeen);
+    EXPECT_EQ(Dialogs().Keys().mid(1), QStringList{u"210313"_qs});
+    EXPECT_FALSE(frame->IsBusy());
+
+    int state = 0;
+    ASSERT_EQ(CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(state, ZQM_STATE_RUN);
+    const QString copy = project + u"/Temp/check.UCD"_qs;
+    ASSERT_TRUE(CUCodeCrypt::UCodeDecrypt(project + u"/Release/PLCAPP.UCD"_qs, copy));
+    std::uint16_t compiled = 0;
+    ASSERT_TRUE(CZQMFile::GetFileCRCValue(copy, compiled));
+    tagProgramCheck check;
+    ASSERT_EQ(CCommunicater::ProgramValidate(&check, CMD_PROGRAM_CHECK, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+    EXPECT_EQ(check.wCheck, compiled);
+    Dialogs().ExpectBox(platform::IDOK);
+    ASSERT_TRUE(TriggerCommand(frameid::kVerify));
+    EXPECT_EQ(Dialogs().Keys().last(), u"210260"_qs);
+
+    // The link went to TCP for this session only.
+    EXPECT_EQ(frame->GetLinkSettings().linkInterface, INTERFACE_TCP);
+    EXPECT_EQ(StoredLinkSettings(), linkBefore);
+
+    // A second press finds the simulator it started; the running controller is stopped on request, and
+    // the person closes the options this time.
+    const qint64 simulator = frame->GetSimulatorLink().ProcessId();
+    Dialogs().ExpectBox(platform::IDOK);
+    AnswerNextModal(
+        [](QWidget* options) { QTest::mouseClick(Control<QPushButton>(options, 2), Qt::LeftButton); });
+    ASSERT_TRUE(TriggerCommand(frameid::kSimulator));
+    EXPECT_EQ(frame->GetSimulatorLink().ProcessId(), simulator);
+    EXPECT_EQ(Dialogs().Keys().last(), u"210269"_qs);
+    EXPECT_FALSE(frame->IsBusy());
+
+    // Closing the IDE closes the simulator, which keeps its retained data in the project.
+    EXPECT_EQ(StopIde(), 0);
+    EXPECT_TRUE(QFileInfo::exists(project + u"/DATA/SimHold.data"_qs));
+    EXPECT_TRUE(Dialogs().AllAnswered());
+}
+
+TEST_F(OnlineRoadTest, ProjectCompileSetsTheHubFlagsAndAFailureLeavesTheProjectToRecompile) {
+    ASSERT_TRUE(StartIde());
+    CMainFrame* frame = theApp.GetMainFrame();
+    NewProject(u"Flags"_qs);
+    CResourceCenter::m_pSimpleDatas->SetValue(u"NoCompileAllFb"_qs, 1);
+    frame->SetNeedsRecompile();
+    ASSERT_TRUE(TriggerCommand(frameid::kCompileProject));
+    EXPECT_EQ(frame->GetOperation(), OPERATION_COMPILE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsBusy(); }, 30000));
+    EXPECT_EQ(theApp.GetDataCenter()->m_nCompileAllFb, 0);
+    EXPECT_EQ(theApp.GetDataCenter()->m_nOnlineCompile, 0);
+    EXPECT_EQ(frame->NeedsRecompile(), 0);
+
+    // A compile that fails while verifying returns to idle without a message of its own.
+    int afterCompile = 0;
+    frame->GetOnlineHooks().afterCompile = [&] { ++afterCompile; };
+    frame->SetNeedsRecompile();
+    frame->SetOperation(OPERATION_VERIFY);
+    frame->OnCompileDone(2, 1);
+    EXPECT_EQ(frame->GetOperation(), OPERATION_IDLE);
+    EXPECT_EQ(frame->NeedsRecompile(), 1);
+    EXPECT_EQ(afterCompile, 0);
+    frame->OnCompileDone(2, 0); // a compile started elsewhere only refreshes
+    EXPECT_EQ(afterCompile, 1);
+    EXPECT_EQ(frame->GetOperation(), OPERATION_IDLE);
+    EXPECT_EQ(Dialogs().Keys(), QStringList{u"210172"_qs});
+}
+
+} // namespace
