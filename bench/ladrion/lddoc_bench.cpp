@@ -24,6 +24,13 @@ public:
     QRect GetVisibleDocRect() const override { return visible; }
     void RefreshView(bool) override {}
     bool GetCallParamKinds(const QString&, QList<uint32_t>&) override { return false; }
+    void SetZoom(int) override {}
+    void SetMonitorMode(bool) override {}
+    bool CanDropInstruction(const QString&, int, int) override { return false; }
+    void DropInstruction(const QString&, int, int) override {}
+    void InsertInstruction(const QString&) override {}
+    void PrintPreview() override {}
+    void Print() override {}
     QRect visible;
 };
 

@@ -18,7 +18,7 @@ class BenchDoc : public CMDIDocBase {
 public:
     CILData data;
     void Serialize(CArchive& ar) override { data.Serialize(ar); }
-    void SetPassword(const QString& password) override { data.SetPassword(password); }
+    void ApplyPassword(const QString& password) override { data.SetPassword(password); }
     bool IsCrypted() const override { return data.IsCrypted(); }
 };
 

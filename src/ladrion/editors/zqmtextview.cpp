@@ -128,11 +128,12 @@ void CZQMTextView::RegisterCommands() {
     OnCommand(
         ID_EDIT_SELECT_ALL, [this](int) { m_pCtrl->selectAll(); },
         rule(false, [this] { return m_pCtrl->TextLength() > 0; }));
-    for (int id : {ID_EDIT_FIND, ID_EDIT_REPLACE, ID_EDIT_GOTO})
-        OnCommand(id, [this](int) {
+    // The frame's sheet opens on the page of the command: find 0, replace 1, go to 3.
+    for (const auto& [id, page] : {std::pair{ID_EDIT_FIND, 0}, {ID_EDIT_REPLACE, 1}, {ID_EDIT_GOTO, 3}})
+        OnCommand(id, [this, page](int) {
             m_bNewSearch = true;
             if (CMainFrame* frame = theApp.GetMainFrame())
-                frame->ShowFindReplace();
+                frame->ShowFindReplace(page, m_pCtrl->selectedText());
         });
     OnCommand(
         ID_BOOKMARK_TOGGLE, [this](int) { ToggleBookmark(); }, rule(false));

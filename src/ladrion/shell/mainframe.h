@@ -151,7 +151,6 @@ public:
     void ConvertProgram(int type);
     void OnCompileDone(quintptr wParam, qintptr lParam);
     void OnConvertDone(quintptr wParam);
-    bool IsActiveFileUnlocked() const;
     bool IsActiveUnitMainProgram() const;
     int IsConverting() const { return m_bConverting; }
     OnlineHooks& GetOnlineHooks() { return m_onlineHooks; }

@@ -207,14 +207,3 @@ bool CMainFrame::IsActiveUnitMainProgram() const {
     return document && theApp.GetFileProp(std::uint32_t(document->GetFileId()), record) &&
            record.dwCategory == FILE_CATEGORY_MAIN;
 }
-
-bool CMainFrame::IsActiveFileUnlocked() const {
-    const CMDIDocBase* document = ActiveDocument();
-    if (!document)
-        return false;
-    const int id = document->GetFileId();
-    if (id == kFbVarTableId || id == kSystemVarTableId)
-        return true;
-    tagFileProp record;
-    return theApp.GetFileProp(std::uint32_t(id), record) && record.dwProtect == FILE_PROTECT_NONE;
-}

@@ -18,10 +18,6 @@ enum EnumFrameOperation : int {
     OPERATION_VAR_ADDRESSES = 10,
 };
 
-// The file ids of the two variable tables, never encrypted.
-inline constexpr int kFbVarTableId = 0xF3001;
-inline constexpr int kSystemVarTableId = 0xF3002;
-
 #include <QString>
 #include <QtGlobal>
 

@@ -161,6 +161,8 @@ TEST_F(FileDocServicesTest, FindCommandsOpenTheSheetForUnprotectedUnits) {
     frame->SetFindReplaceDlg(&sheet);
     const std::uint32_t sub = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL, u"Pump"_qs);
     ASSERT_NE(theApp.OpenProjectFile(sub), nullptr);
+    EXPECT_EQ(sheet.calls, QStringList({u"replace 1"_qs, u"kind 1"_qs})) << "told on activation";
+    sheet.calls.clear();
     ASSERT_TRUE(TriggerCommand(frameid::kFind));
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.calls, QStringList({u"replace 1"_qs, u"kind 1"_qs, u"page 0"_qs}));

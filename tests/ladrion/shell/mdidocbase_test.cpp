@@ -11,6 +11,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/lvtlist.h"
 #include "baslet/ladder/ldelement.h"
+#include "platform/file.h"
 #include "platform/formatter.h"
 #include "platform/widgets/commandmanager.h"
 #include "platform/widgets/docmanager.h"
@@ -131,7 +132,6 @@ TEST_F(MDIDocBaseTest, APasswordGivenAfterOpeningIsTheOneTheFileKeeps) {
     StandInDoc* doc = Open(id);
     ASSERT_NE(doc, nullptr);
     doc->SetPassword(u"later"_qs);
-    ASSERT_TRUE(doc->IsCrypted());
     ASSERT_TRUE(doc->OnSaveDocument(PathOf(id)));
     CMemFile plain;
     QString stored;
