@@ -14,12 +14,24 @@ QString SimulatorChannelName() {
     return QDir(folder).filePath(QStringLiteral("ladrion-simulator-%1-%2").arg(getuid()).arg(random));
 }
 
-bool IsPeerOfSameUser(const QLocalSocket& socket) {
-    ucred credentials{};
+namespace {
+
+bool PeerCredentials(const QLocalSocket& socket, ucred& credentials) {
     socklen_t length = sizeof(credentials);
     const int descriptor = int(socket.socketDescriptor());
-    return descriptor >= 0 && getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-           credentials.uid == getuid();
+    return descriptor >= 0 && getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0;
+}
+
+} // namespace
+
+bool IsPeerOfSameUser(const QLocalSocket& socket) {
+    ucred credentials{};
+    return PeerCredentials(socket, credentials) && credentials.uid == getuid();
+}
+
+qint64 PeerProcessId(const QLocalSocket& socket) {
+    ucred credentials{};
+    return PeerCredentials(socket, credentials) ? credentials.pid : -1;
 }
 
 bool SendSimulatorCloseRequest(int timeoutMs) {

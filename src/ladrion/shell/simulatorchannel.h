@@ -15,5 +15,7 @@ inline const QByteArray kSimulatorCloseRequest = QByteArrayLiteral("CLOSE\n");
 
 // Whether the peer of a connected socket runs as the same user as this process.
 bool IsPeerOfSameUser(const QLocalSocket& socket);
+// The process id of the peer of a connected socket; -1 when it cannot be read.
+qint64 PeerProcessId(const QLocalSocket& socket);
 // Sends the close request when the launcher listens and is of this user; false otherwise.
 bool SendSimulatorCloseRequest(int timeoutMs = 1000);

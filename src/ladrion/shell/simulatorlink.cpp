@@ -19,21 +19,9 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
-#include <sys/socket.h>
-
 namespace {
 
 constexpr int kChannelTimeoutMs = 1000;
-
-// The credentials of the channel's peer: its process.
-qint64 PeerProcess(const QLocalSocket& socket) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    const int descriptor = int(socket.socketDescriptor());
-    if (descriptor < 0 || getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return -1;
-    return credentials.pid;
-}
 
 } // namespace
 
@@ -76,7 +64,7 @@ std::optional<QString> CSimulatorLink::Ask(const QString& request) const {
     if (!socket.waitForConnected(kChannelTimeoutMs))
         return std::nullopt;
     // Only the child this IDE started is believed.
-    if (!IsPeerOfSameUser(socket) || PeerProcess(socket) != m_process.processId()) {
+    if (!IsPeerOfSameUser(socket) || PeerProcessId(socket) != m_process.processId()) {
         socket.abort();
         return std::nullopt;
     }

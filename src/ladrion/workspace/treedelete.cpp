@@ -5,9 +5,9 @@
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
-#include "ladrion/shell/childframe.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/shell/unitservices.h"
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
@@ -32,14 +32,12 @@ void RemoveUnit(std::uint32_t fileId) {
     tagFileProp entry;
     if (!centre || !centre->GetFileProp(fileId, entry))
         return;
-    if (CChildFrame* frame = FindFileFrame(int(fileId)))
-        frame->DestroyFrame();
     if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData()) {
         QString name = entry.strPath;
         name = name.mid(qMax(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/')) + 1);
         hub->GetCrossRefData()->DelFromCrossRefTbl(name);
     }
-    centre->DeleteFile(fileId);
+    DeleteProjectFile(fileId);
 }
 
 // Deletes the units and folders below the folder's item, then the folder; true when a unit went.

@@ -5,6 +5,7 @@
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
+#include "ladrion/shell/childframe.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/mdidocbase.h"
@@ -32,15 +33,6 @@
 using namespace treeid;
 
 namespace {
-
-CMDIChildFrame* FindFileFrame(int fileId) {
-    for (CMDIChildFrame* frame : GetDocManager().GetFrames()) {
-        auto* document = dynamic_cast<CMDIDocBase*>(frame->GetActiveDocument());
-        if (document && document->GetFileId() == fileId)
-            return frame;
-    }
-    return nullptr;
-}
 
 // Positioning-wizard subroutines keep a provisional number above 256.
 bool IsPositioningUnit(const tagFileProp& entry) {

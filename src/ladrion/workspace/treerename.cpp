@@ -7,7 +7,6 @@
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
-#include "ladrion/shell/childframe.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -30,14 +29,6 @@ using Tree = CWorkSpaceTreeCtrl;
 
 // The longest label the editor takes.
 constexpr int kLabelLimit = 128;
-
-// Open documents of the unit follow its new data path.
-void RepathDocuments(std::uint32_t fileId, const QString& path) {
-    if (CChildFrame* frame = FindFileFrame(int(fileId))) {
-        if (CDocument* document = frame->GetActiveDocument())
-            document->SetPathName(path, false);
-    }
-}
 
 bool MoveDataFile(const QString& from, const QString& to) {
     if (from.isEmpty() || to.isEmpty() || from == to)
@@ -174,7 +165,9 @@ void CWorkSpaceTreeCtrl::EndRename(QTreeWidgetItem* item, const QString& typed) 
         platform::MessageBoxByKey(u"219002"_qs, platform::MB_OK, centre->GetProjectFilePath());
         return;
     }
-    RepathDocuments(entry.dwFileId, centre->GetFileDataPathById(entry.dwFileId));
+    // An open window of the unit follows its new path and name.
+    if (m_pFrame)
+        m_pFrame->SetFileTitle(int(entry.dwFileId), centre->GetFileDataPathById(entry.dwFileId));
     RefreshProjectItems();
     if (QTreeWidgetItem* renamed = FindFileItem(qint32(entry.dwFileId)))
         renamed->setText(0, name);
