@@ -1,6 +1,7 @@
 #include "ladrion/editors/ildoc.h"
 
 #include "ladrion/editors/ilview.h"
+#include "ladrion/editors/textmenus.h"
 #include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/lvtpane.h"
@@ -220,4 +221,5 @@ void CILDoc::Print() {
 void RegisterILEditor() {
     SetTemplateDocument(FILE_TYPE_IL, [] { return new CILDoc; });
     RegisterViewClass(QString::fromLatin1(kILViewClass), [] { return new CILView; });
+    RegisterTextEditorMenus();
 }

@@ -2,8 +2,12 @@
 
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/editors/illine.h"
+#include "ladrion/editors/textmenus.h"
 #include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/shell/helpfile.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/menus.h"
+#include "ladrion/shell/monitortables.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/checkresult.h"
@@ -20,7 +24,6 @@
 #include "platform/formatter.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
-#include "platform/widgets/commandmanager.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -52,29 +55,6 @@ const StyleRow kStyles[] = {
     {IL_STYLE_ERROR, qRgb(255, 0, 0)},
     {IL_STYLE_UNIT, qRgb(0, 0, 0)},
 };
-
-// The entries of the editor's context menu (0: a separator).
-constexpr int kContextMenu[] = {CZQMTextView::ID_EDIT_UNDO,
-                                CZQMTextView::ID_EDIT_REDO,
-                                0,
-                                CZQMTextView::ID_EDIT_CUT,
-                                CZQMTextView::ID_EDIT_COPY,
-                                CZQMTextView::ID_EDIT_PASTE,
-                                CZQMTextView::ID_EDIT_CLEAR,
-                                CZQMTextView::ID_EDIT_SELECT_ALL,
-                                0,
-                                CZQMTextView::ID_EDIT_FIND,
-                                CZQMTextView::ID_EDIT_REPLACE,
-                                CZQMTextView::ID_EDIT_GOTO,
-                                0,
-                                CZQMTextView::ID_BOOKMARK_TOGGLE,
-                                CZQMTextView::ID_BOOKMARK_NEXT,
-                                CZQMTextView::ID_BOOKMARK_PREVIOUS,
-                                CZQMTextView::ID_BOOKMARK_CLEAR,
-                                CZQMTextView::ID_OVERWRITE,
-                                0,
-                                CILView::ID_COMMENT,
-                                CILView::ID_UNCOMMENT};
 
 } // namespace
 
@@ -112,6 +92,8 @@ CILView::CILView() {
         ID_TO_SYMBOLS, [this](int) { SetAddressingWay(1); }, convertible);
     OnCommand(
         ID_TO_ADDRESSES, [this](int) { SetAddressingWay(0); }, convertible);
+    OnCommandRange(kFirstMonitorTableCommand, kFirstMonitorTableCommand + kMonitorTableSlots - 1,
+                   [this](int id) { AddLineElementsToMonitorTable(id); });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), GetCtrl());
     help->setContext(Qt::WidgetShortcut);
     connect(help, &QShortcut::activated, this, &CILView::ShowHelp);
@@ -395,14 +377,19 @@ void CILView::contextMenuEvent(QContextMenuEvent* event) {
         ctrl->Send(QsciScintillaBase::SCI_GOTOPOS, ctrl->Send(QsciScintillaBase::SCI_POSITIONFROMPOINT,
                                                               ulong(std::max(0, point.x())), point.y()));
     }
-    QMenu menu(this);
-    CCommandManager& commands = GetCommandManager();
-    commands.UpdateActions();
-    for (int id : kContextMenu) {
-        if (id == 0)
-            menu.addSeparator();
-        else
-            menu.addAction(commands.GetAction(id));
+    const CMainFrame* frame = theApp.GetMainFrame();
+    if (frame && frame->IsMonitoring()) {
+        const bool hasElements = CollectLineElements(GetLineText(ctrl->CaretLine()), nullptr) > 0;
+        ShowContextMenu(kTextDebugContextMenu, event->globalPos(), this, hasElements);
+    } else if (QMenu* menu = GetEditorContextMenu(kTextContextMenu)) {
+        TrackContextMenu(*menu, event->globalPos(), this);
     }
-    menu.exec(event->globalPos());
+}
+
+void CILView::AddLineElementsToMonitorTable(int command) {
+    QMap<QString, int> elements;
+    if (CollectLineElements(GetLineText(GetCtrl()->CaretLine()), &elements) <= 0)
+        return;
+    for (auto it = elements.cbegin(); it != elements.cend(); ++it)
+        AddElemsToMonitorTable(command, it.key(), it.value());
 }

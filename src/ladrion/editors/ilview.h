@@ -65,6 +65,8 @@ private:
     bool IsLocked() const;
     bool IsUnitFunction() const;
     void ShowHelp();
+    // The caret line's elements, in name order, to the monitor table of the command (33074-33081).
+    void AddLineElementsToMonitorTable(int command);
 
     int m_nAddressMode = 0;
 };

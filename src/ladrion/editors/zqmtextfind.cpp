@@ -9,6 +9,8 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "platform/messagebox.h"
+#include "platform/messagenumbers.h"
+#include "platform/postedmessage.h"
 #include "platform/widgets/waitcursor.h"
 
 #include <QScreen>
@@ -270,22 +272,22 @@ void CZQMTextView::OnTextNotFound() {
     m_bNewSearch = true;
 }
 
-int CZQMTextView::OnFindReplaceRequest(int request, const TextFindRequest& texts) {
+int CZQMTextView::OnFindReplaceRequest(int request, const FindSheetRequest& texts) {
     switch (request) {
-    case TextFindRequest::FIND_NEXT:
+    case FindSheetRequest::FIND_NEXT:
         FindText(texts.find, texts.down, texts.matchCase, texts.wholeWord, texts.continued, false);
         break;
-    case TextFindRequest::REPLACE:
+    case FindSheetRequest::REPLACE:
         ReplaceText(texts.find, texts.replace, texts.down, texts.matchCase, texts.wholeWord, false);
         break;
-    case TextFindRequest::REPLACE_ALL: {
+    case FindSheetRequest::REPLACE_ALL: {
         const int count =
             ReplaceAllText(texts.find, texts.replace, texts.down, texts.matchCase, texts.wholeWord);
         if (texts.reportCount)
             platform::MessageBoxByKey(u"210248"_qs, platform::MB_OK, count);
         break;
     }
-    case TextFindRequest::GOTO_LINE: {
+    case FindSheetRequest::GOTO_LINE: {
         // Only a line of the text: 0, negative numbers and words move nothing.
         bool number = false;
         const int line = texts.find.trimmed().toInt(&number);
@@ -299,6 +301,17 @@ int CZQMTextView::OnFindReplaceRequest(int request, const TextFindRequest& texts
         break;
     }
     return 1;
+}
+
+bool CZQMTextView::event(QEvent* event) {
+    const platform::CPostedMessage* message = platform::CPostedMessage::From(event);
+    if (!message || message->Message() != WM_FIND_REPLACE)
+        return CView::event(event);
+    const CMainFrame* frame = theApp.GetMainFrame();
+    if (const auto* sheet =
+            frame ? dynamic_cast<const IFindReplaceSheet*>(frame->GetFindReplaceDlg()) : nullptr)
+        OnFindReplaceRequest(int(message->WParam()), sheet->GetRequest());
+    return true;
 }
 
 void CZQMTextView::KeepFindSheetAway() {

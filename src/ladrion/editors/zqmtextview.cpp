@@ -57,6 +57,8 @@ CZQMTextView::CZQMTextView() : m_pCtrl(new CZQMTextCtrl(this)) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pCtrl);
     setFocusProxy(m_pCtrl);
+    // The view's menu, not the component's own: the request goes on to the view.
+    m_pCtrl->setContextMenuPolicy(Qt::NoContextMenu);
 
     m_pCtrl->Send(QsciScintillaBase::SCI_SETLEXER, 0);
     m_pCtrl->Send(QsciScintillaBase::SCI_USEPOPUP, 0);

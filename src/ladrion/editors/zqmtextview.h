@@ -7,6 +7,8 @@
 // Split: the checking cycle (zqmtextview.cpp), find and replace (zqmtextfind.cpp), printing
 // (zqmtextprint.cpp).
 
+#include "ladrion/shell/findsheet.h"
+
 #include "platform/widgets/view.h"
 
 #include <QColor>
@@ -19,18 +21,6 @@ class CZQMTextCtrl;
 class QPainter;
 class QPrinter;
 struct tagCheckResult;
-
-// What the find and replace sheet hands to a request.
-struct TextFindRequest {
-    enum : int { FIND_NEXT = 0, REPLACE = 1, REPLACE_ALL = 2, GOTO_LINE = 3 };
-    QString find;
-    QString replace;
-    bool down = true;
-    bool matchCase = false;
-    bool wholeWord = false;
-    bool continued = false;   // a search across units just opened this one
-    bool reportCount = false; // replace all tells the count
-};
 
 // A position that survives a rewrite of its line: the word it lies in and its offsets there (bytes).
 struct TextWordPos {
@@ -91,7 +81,9 @@ public:
     int ReplaceAllText(const QString& find, const QString& replace, bool down, bool matchCase,
                        bool wholeWord);
     // A request of the find and replace sheet; 1.
-    int OnFindReplaceRequest(int request, const TextFindRequest& texts);
+    int OnFindReplaceRequest(int request, const FindSheetRequest& texts);
+    // Message 1224: the request code with the texts and options the sheet holds; nothing without a sheet.
+    bool event(QEvent* event) override;
 
     // The checking cycle.
     virtual QList<int> StyleLine(const QString& text, int state);

@@ -85,6 +85,7 @@ inline constexpr int kPortsmith = 33260;
 inline constexpr int kFarwick = 33232;
 inline constexpr int kFerrow = 33103;
 inline constexpr int kManualFolder = 33229;
+inline constexpr int kOutsideInstruction = 33119; // no menu item: the outside instruction library's entry
 
 // Help.
 inline constexpr int kHelpContents = 33052;

@@ -21,6 +21,7 @@
 #include "platform/settings.h"
 #include "platform/widgets/commandmanager.h"
 #include "platform/widgets/docmanager.h"
+#include "platform/widgets/doctemplate.h"
 #include "platform/widgets/document.h"
 #include "platform/widgets/mdichildframe.h"
 #include "platform/widgets/view.h"
@@ -65,8 +66,10 @@ CMainFrame::CMainFrame() : m_pMonitorBuffer(std::make_unique<CMonitElemBuffer>()
     GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup());
     connect(m_pTabGroups, &CTabGroups::groupAdded, this,
             [](QMdiArea* area) { GetDocManager().SetMdiArea(area); });
-    connect(m_pTabGroups, &CTabGroups::subWindowActivated, this,
-            [this] { GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup()); });
+    connect(m_pTabGroups, &CTabGroups::subWindowActivated, this, [this] {
+        GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup());
+        UpdateMenuBarForDocument();
+    });
     GetCommandManager().AddRouteTarget(this);
     setDockNestingEnabled(true);
     resize(1024, 720);
@@ -128,13 +131,30 @@ bool CMainFrame::CreateMenuBar() {
 
 void CMainFrame::RebuildMenuBar() {
     menuBar()->clear();
-    m_pMainMenu = LoadMenu(framemenu::kMainMenu);
+    if (m_nMenuResource == 0)
+        m_nMenuResource = framemenu::kMainMenu;
+    // A menu item may be what closed or activated the window: the old popups go once it has returned.
+    if (QMenu* old = m_pMainMenu.release())
+        old->deleteLater();
+    m_pMainMenu = LoadDocumentMenu(framemenu::kMainMenu, m_nMenuResource);
     TranslateMenu(m_pMainMenu.get());
     BindMenu(m_pMainMenu.get());
     for (QAction* popup : m_pMainMenu->actions()) {
         if (popup->menu())
             menuBar()->addMenu(popup->menu());
     }
+}
+
+void CMainFrame::UpdateMenuBarForDocument() {
+    int resource = framemenu::kMainMenu;
+    const CMDIChildFrame* child = GetDocManager().GetActiveFrame();
+    const CDocument* document = child ? child->GetActiveDocument() : nullptr;
+    if (document && document->GetDocTemplate() && HasMenuItems(document->GetDocTemplate()->GetResourceId()))
+        resource = document->GetDocTemplate()->GetResourceId();
+    if (resource == m_nMenuResource)
+        return;
+    m_nMenuResource = resource;
+    RebuildMenuBar();
 }
 
 QMenu* CMainFrame::GetMenu(int index) const {

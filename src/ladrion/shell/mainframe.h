@@ -6,6 +6,7 @@
 // Split by concern: creation (mainframe.cpp), commands (mainframecommands.cpp), messages
 // (mainframemessages.cpp) and services to other parts (mainframeservices.cpp).
 
+#include "ladrion/shell/findsheet.h"
 #include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/operationstate.h"
 
@@ -47,19 +48,6 @@ class IStyledTextDocument {
 public:
     virtual ~IStyledTextDocument() = default;
     virtual void ApplyEditorSettings() = 0;
-};
-
-// What the frame asks of the editors' find and replace sheet (installed by the subsystem that builds it).
-class IFindReplaceSheet {
-public:
-    virtual ~IFindReplaceSheet() = default;
-    // Replacing is offered only while the active document may be edited.
-    virtual void AllowReplace(bool allow) = 0;
-    // 1: the program text of an editor; 0: any other document.
-    virtual void SetTargetKind(int kind) = 0;
-    // 0 find, 1 replace, 3 go to.
-    virtual void ShowPage(int page) = 0;
-    virtual void SetFindText(const QString& text) = 0;
 };
 
 class CMainFrame : public QMainWindow, public CCmdTarget {
@@ -118,8 +106,13 @@ public:
     bool RunCommand(int command);
     // Brings every command's enabled and checked state up to date.
     void UpdateCommandStates();
-    // Re-creates the menu bar from the menu table (after the language changed).
+    // Re-creates the menu bar from the menu table (after the language changed): the frame's menus with
+    // what the active document's template adds to them.
     void RebuildMenuBar();
+    // Shows the menu bar of the active document's kind (its template's resource); the frame's own menus
+    // without a document.
+    void UpdateMenuBarForDocument();
+    int GetMenuBarResource() const { return m_nMenuResource; }
     QMenu* GetMenu(int index) const;
 
     // Panes.
@@ -200,9 +193,6 @@ public:
         m_bFindSheetPlaced = false;
     }
     QWidget* GetFindReplaceDlg() const { return m_pFindReplaceDlg; }
-    // Where find and replace requests go: the active view; installed by the document layer.
-    using ViewRequestSink = std::function<bool(quintptr wParam, qintptr lParam)>;
-    void SetFindReplaceSink(ViewRequestSink sink) { m_findReplaceSink = std::move(sink); }
     // Adapts the sheet to the active child: closed when the child has no document; otherwise told whether
     // it may replace (the document is not locked for editing) and its target kind (1 for the program
     // editors and the trace, 0 for the tables).
@@ -270,6 +260,12 @@ public:
     // the folder the tools are looked for in (empty: the program's folder).
     using ToolStarter = std::function<void(const QString& path, const QStringList& arguments)>;
     static ToolStarter SetToolStarter(ToolStarter starter, const QString& folder = {});
+    // The outside instruction library, found by the system's library search ("Yarrow"); tests name
+    // another. Returns the name it replaces.
+    static QString SetOutsideInstructionLibrary(const QString& name);
+    // Command 33119: saves the project, refuses elements an N:N master in mode 16 reserves, then calls
+    // the library's entry.
+    void RunOutsideInstruction();
 
     // Opens the file manager with the file selected; replaceable for tests.
     using FileManagerOpener = std::function<void(const QString& path)>;
@@ -314,12 +310,12 @@ private:
     std::map<int, QDockWidget*> m_panes;
     IOutputWindow* m_pOutputWindow = nullptr;
     std::unique_ptr<QMenu> m_pMainMenu; // the menu bar's popups
+    int m_nMenuResource = 0;            // whose menu bar shows: the frame's or a template's resource
     QTimer* m_pUpdateTimer = nullptr;
     QTimer* m_pUsbTimer = nullptr;
     int m_nUsbCount = -1;
     QWidget* m_pFindReplaceDlg = nullptr;
     bool m_bFindSheetPlaced = false;
-    ViewRequestSink m_findReplaceSink;
     ActiveKindQuery m_activeKindQuery;
     DocumentSettingSink m_documentSettingSink;
     CloseFirstQuery m_closeFirstQuery;

@@ -257,9 +257,7 @@ void CMainFrame::ShowTabMenu(const QPoint& globalPos, bool dropped) {
         if (need != needs.end() && !(allowed & need->second))
             popup->removeAction(item);
     }
-    BindMenu(popup);
-    UpdateCommandStates();
-    popup->exec(globalPos);
+    TrackContextMenu(*popup, globalPos, this);
 }
 
 void CMainFrame::ShowInFileManager() {

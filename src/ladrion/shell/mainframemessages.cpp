@@ -10,7 +10,11 @@
 #include "baslet/core/errorcenter.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
+#include "platform/widgets/docmanager.h"
+#include "platform/widgets/mdichildframe.h"
+#include "platform/widgets/view.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace {
@@ -50,9 +54,15 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 int CMainFrame::OnFindReplace(quintptr wParam, qintptr lParam) {
-    if (!m_pFindReplaceDlg || !m_findReplaceSink)
+    if (!m_pFindReplaceDlg)
         return 0;
-    return m_findReplaceSink(wParam, lParam) ? 1 : 0;
+    // Sent, not posted: the sheet's continued-search flag is reset only after the view has searched.
+    const CMDIChildFrame* child = GetDocManager().GetActiveFrame();
+    if (CView* view = child ? child->GetActiveView() : nullptr) {
+        platform::CPostedMessage request(WM_FIND_REPLACE, wParam, lParam);
+        QCoreApplication::sendEvent(view, &request);
+    }
+    return 1;
 }
 
 void CMainFrame::OnCommNotice(quintptr wParam) {

@@ -1,5 +1,6 @@
 // The Tools menu: the programs delivered beside the IDE, started with the IDE's language on their command
-// line (the two monitor tools also get the project's variables), and the manual folder.
+// line (the two monitor tools also get the project's variables), and the manual folder; the outside
+// instruction library's entry.
 
 #include "ladrion/shell/mainframe.h"
 
@@ -9,11 +10,15 @@
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/filehelpers.h"
+#include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/customvardata.h"
+#include "baslet/elements/rtused.h"
+#include "baslet/sysblock/sysblockinfo.h"
 #include "platform/messagebox.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QProcess>
 #include <QUrl>
 
@@ -46,6 +51,43 @@ constexpr ToolSpec kTools[] = {
 
 // The model's support bit that means it has its own power budget.
 constexpr quint32 kSupportOwnPowerBudget = 1;
+
+// An N:N master in mode 16 on port 1 keeps these elements for the link's exchange.
+constexpr int kProtocolNN = 3;
+constexpr quint16 kNNMasterStation = 0;
+constexpr quint16 kNNReservingMode = 16;
+struct ReservedRange {
+    const char* reg;
+    int first;
+    int last;
+};
+constexpr ReservedRange kNNReserved[] = {{"D", 7500, 7755}, {"M", 1400, 1911}};
+
+QString& OutsideLibrary() {
+    static QString name = u"Yarrow"_qs;
+    return name;
+}
+
+// The first element of the project that the N:N link reserves; empty when none is used or the link
+// does not reserve any.
+QString FirstNNReservedElement(CDataManageCenter& hub) {
+    const tagSysBlockInfo* block = hub.GetSysBlockInfoPtr();
+    const CCrossRefData* uses = hub.GetCrossRefData();
+    if (!block || !uses)
+        return {};
+    const tagPortBlocks& port = block->PortSetting.port1;
+    // Words of the N:N block: 1 the station, 4 the refresh mode.
+    if (port.nProtocol != kProtocolNN || port.nn.w[1] != kNNMasterStation || port.nn.w[4] != kNNReservingMode)
+        return {};
+    for (const CRTUsed& use : uses->GetCRTList()) {
+        for (const ReservedRange& range : kNNReserved) {
+            if (use.m_strRegName == QLatin1String(range.reg) && use.m_nOffset >= range.first &&
+                use.m_nOffset <= range.last)
+                return use.m_strElemName;
+        }
+    }
+    return {};
+}
 
 QString& ToolFolderOverride() {
     static QString folder;
@@ -129,4 +171,45 @@ void CMainFrame::RegisterToolCommands() {
     for (const ToolSpec& tool : kTools)
         AddCommand(
             tool.command, [&tool] { LaunchTool(tool); }, [&tool] { return ToolEnabled(tool); });
+    AddCommand(
+        frameid::kOutsideInstruction, [this] { RunOutsideInstruction(); },
+        [] {
+            const CDataManageCenter* hub = theApp.IsProjectOpen() ? theApp.GetDataCenter() : nullptr;
+            return hub && hub->IsSupportETC() != 0;
+        });
+}
+
+QString CMainFrame::SetOutsideInstructionLibrary(const QString& name) {
+    return std::exchange(OutsideLibrary(), name);
+}
+
+void CMainFrame::RunOutsideInstruction() {
+    if (IsMonitoring()) {
+        platform::MessageBoxByKey(u"210736"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    if (!theApp.SaveAll())
+        return;
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    if (!hub)
+        return;
+    if (const QString element = FirstNNReservedElement(*hub); !element.isEmpty()) {
+        platform::MessageBoxByKey(u"200815"_qs, platform::MB_OK | platform::MB_ICONWARNING, element);
+        return;
+    }
+    QLibrary library(OutsideLibrary());
+    if (!library.load()) {
+        platform::MessageBoxByKey(u"200814"_qs, platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    using Entry = void (*)();
+    const auto entry = reinterpret_cast<Entry>(library.resolve("Instruction"));
+    if (!hub->IsSupportETC())
+        platform::MessageBoxByKey(u"210737"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
+    else if (!entry)
+        platform::MessageBoxByKey(u"200816"_qs, platform::MB_OK | platform::MB_ICONERROR);
+    else
+        entry();
+    // The entry does all its work before it returns.
+    library.unload();
 }

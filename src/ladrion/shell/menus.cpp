@@ -1,8 +1,11 @@
 #include "ladrion/shell/menus.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "platform/widgets/commandmanager.h"
 
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +29,22 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
     }
 }
 
+ContextMenuShower& Shower() {
+    static ContextMenuShower shower;
+    return shower;
+}
+
+// A sub-menu its caller disabled takes its items with it.
+void EnableItems(QMenu& menu, const std::function<bool(int)>& isEnabled) {
+    for (QAction* item : menu.actions()) {
+        if (item->menu())
+            EnableItems(
+                *item->menu(), item->isEnabled() ? isEnabled : [](int) { return false; });
+        else if (const int command = item->data().toInt(); command != 0)
+            item->setEnabled(isEnabled(command));
+    }
+}
+
 } // namespace
 
 const ContextMenuName kEditorContextMenus[11] = {
@@ -36,6 +55,33 @@ const ContextMenuName kEditorContextMenus[11] = {
 
 void SetMenuItems(int resource, std::vector<MenuItem> items) {
     MenuTable()[resource] = std::move(items);
+}
+
+bool HasMenuItems(int resource) {
+    return MenuTable().contains(resource);
+}
+
+std::unique_ptr<QMenu> LoadDocumentMenu(int baseResource, int documentResource) {
+    const auto base = MenuTable().find(baseResource);
+    const auto document = MenuTable().find(documentResource);
+    if (base == MenuTable().end() || document == MenuTable().end() || baseResource == documentResource)
+        return LoadMenu(baseResource);
+    std::vector<MenuItem> items = base->second;
+    const std::ptrdiff_t tail = std::min<std::ptrdiff_t>(2, std::ssize(items));
+    for (const MenuItem& popup : document->second) {
+        const auto same = std::find_if(items.begin(), items.end(), [&popup](const MenuItem& item) {
+            return !item.popup.empty() && item.text == popup.text;
+        });
+        if (same == items.end()) {
+            items.insert(items.end() - tail, popup);
+            continue;
+        }
+        same->popup.push_back(MenuItem{{}, 0, true, {}});
+        same->popup.insert(same->popup.end(), popup.popup.begin(), popup.popup.end());
+    }
+    auto menu = std::make_unique<QMenu>();
+    AddItems(menu.get(), items);
+    return menu;
 }
 
 std::unique_ptr<QMenu> LoadMenu(int resource) {
@@ -99,4 +145,34 @@ CContextMenuManager& GetContextMenuManager() {
 void RegisterEditorContextMenus() {
     for (const ContextMenuName& entry : kEditorContextMenus)
         GetContextMenuManager().AddMenu(QString::fromLatin1(entry.name), entry.resource);
+}
+
+QMenu* GetEditorContextMenu(int resource) {
+    for (const ContextMenuName& registered : kEditorContextMenus) {
+        if (registered.resource == resource)
+            return GetTemplatePopupMenu(
+                GetContextMenuManager().GetMenuByName(QString::fromLatin1(registered.name)));
+    }
+    return nullptr;
+}
+
+ContextMenuShower SetContextMenuShower(ContextMenuShower shower) {
+    return std::exchange(Shower(), std::move(shower));
+}
+
+int TrackContextMenu(QMenu& menu, const QPoint& position, QWidget* owner,
+                     const ContextMenuCommands& commands) {
+    CCommandManager& route = GetCommandManager();
+    EnableItems(
+        menu, commands.isEnabled ? commands.isEnabled
+                                 : [&route](int command) { return route.QueryCommand(command).IsEnabled(); });
+    QAction* chosen = Shower() ? Shower()(menu, position, owner) : menu.exec(position);
+    const int command = chosen && chosen->isEnabled() ? chosen->data().toInt() : 0;
+    if (command == 0)
+        return 0;
+    if (commands.run)
+        commands.run(command);
+    else
+        route.Execute(command);
+    return command;
 }

@@ -22,11 +22,6 @@ std::array<std::uint32_t, kMonitorTableSlots>& CommandTable() {
     return fileIds;
 }
 
-ContextMenuShower& Shower() {
-    static ContextMenuShower shower;
-    return shower;
-}
-
 } // namespace
 
 std::unique_ptr<QMenu> BuildMonitorTableMenu(QWidget* parent) {
@@ -45,27 +40,15 @@ std::unique_ptr<QMenu> BuildMonitorTableMenu(QWidget* parent) {
     return menu;
 }
 
-ContextMenuShower SetContextMenuShower(ContextMenuShower shower) {
-    return std::exchange(Shower(), std::move(shower));
-}
-
 void ShowContextMenu(int menuId, const QPoint& position, QWidget* owner, bool allowMonitorTables) {
-    QMenu* popup = nullptr;
-    for (const ContextMenuName& registered : kEditorContextMenus) {
-        if (registered.resource == menuId)
-            popup = GetTemplatePopupMenu(
-                GetContextMenuManager().GetMenuByName(QString::fromLatin1(registered.name)));
-    }
+    QMenu* popup = GetEditorContextMenu(menuId);
     if (!popup)
         return;
     std::unique_ptr<QMenu> tables = BuildMonitorTableMenu();
     tables->setTitle(platform::LookupText(QStringLiteral("221")));
     QAction* item = popup->addMenu(tables.get());
     item->setEnabled(allowMonitorTables);
-    if (Shower())
-        Shower()(*popup, position, owner);
-    else
-        popup->exec(position);
+    TrackContextMenu(*popup, position, owner);
     popup->removeAction(item);
 }
 

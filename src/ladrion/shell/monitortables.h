@@ -4,7 +4,6 @@
 
 #include <QPoint>
 
-#include <functional>
 #include <memory>
 
 class QMenu;
@@ -19,11 +18,9 @@ inline constexpr int kFastMonitorCommand = 33208;
 // carrying its command; the command table remembers which table each command means.
 std::unique_ptr<QMenu> BuildMonitorTableMenu(QWidget* parent = nullptr);
 // Shows the editor context menu of the resource with the monitor-table submenu (text "221") appended,
-// greyed unless allowMonitorTables; the shared menu is left as it was.
+// greyed unless allowMonitorTables, and runs the chosen command (TrackContextMenu); the shared menu is
+// left as it was.
 void ShowContextMenu(int menuId, const QPoint& position, QWidget* owner, bool allowMonitorTables);
-// How a context menu is shown (QMenu::exec unless a test installs another); returns the one it replaces.
-using ContextMenuShower = std::function<void(QMenu& menu, const QPoint& position, QWidget* owner)>;
-ContextMenuShower SetContextMenuShower(ContextMenuShower shower);
 // Adds the element to the fast monitor (33208) or to the monitor table of the command: an open table's
 // document is marked modified, a closed table is written back. A table that exists but does not read is
 // left as it is and the user told.

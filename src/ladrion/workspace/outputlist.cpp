@@ -192,10 +192,9 @@ void COutputList::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* popup = GetTemplatePopupMenu(menu.get());
     if (!popup)
         return;
-    for (QAction* item : popup->actions())
-        item->setEnabled(item->isSeparator() || IsCommandEnabled(item->data().toInt()));
-    if (QAction* chosen = popup->exec(event->globalPos()))
-        RunCommand(chosen->data().toInt());
+    TrackContextMenu(*popup, event->globalPos(), this,
+                     {[this](int command) { return IsCommandEnabled(command); },
+                      [this](int command) { RunCommand(command); }});
 }
 
 void COutputList::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -10,6 +10,8 @@
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/menus.h"
+#include "ladrion/shell/monitortables.h"
 #include "ladrion/shell/statusbar.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -19,16 +21,23 @@
 #include "baslet/core/modelrecords.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/projectrecords.h"
+#include "baslet/elements/elemmonarray.h"
+#include "baslet/elements/elemmondata.h"
+#include "baslet/elements/elemmonitem.h"
 #include "compiler/compilerinterfaces.h"
 #include "platform/formatter.h"
+#include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -43,6 +52,7 @@ protected:
         ASSERT_TRUE(StartIde());
         RegisterILEditor();
         RegisterDocTemplates();
+        RegisterEditorContextMenus(); // with the editor's menus, as the program's start has them
         NewProject();
         ASSERT_TRUE(theApp.IsProjectOpen());
     }
@@ -110,6 +120,32 @@ protected:
     }
     int StyleAt(int line, int column) const {
         return int(ctrl->Send(QsciScintillaBase::SCI_GETSTYLEAT, ctrl->LineStart(line) + column));
+    }
+    // A right click at the start of the line, from the text component's viewport as a click comes; the
+    // menu shown is answered by choose.
+    void RightClick(int line, const std::function<QAction*(QMenu&)>& choose) {
+        const long position = ctrl->LineStart(line);
+        const QPoint point(int(ctrl->Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position)) + 1,
+                           int(ctrl->Send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position)) + 2);
+        const ContextMenuShower previous =
+            SetContextMenuShower([&](QMenu& menu, const QPoint&, QWidget*) { return choose(menu); });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, ctrl->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(ctrl->viewport(), &event);
+        SetContextMenuShower(previous);
+        Settle();
+    }
+    // The menu's item that matches, sub-menus included.
+    static QAction* ItemOf(QMenu& menu, const std::function<bool(const QAction&)>& match) {
+        for (QAction* action : menu.actions()) {
+            QAction* found =
+                action->menu() ? ItemOf(*action->menu(), match) : (match(*action) ? action : nullptr);
+            if (found)
+                return found;
+        }
+        return nullptr;
+    }
+    static QAction* ItemOf(QMenu& menu, int command) {
+        return ItemOf(menu, [command](const QAction& item) { return item.data().toInt() == command; });
     }
     static std::unique_ptr<CILData> ReadUnit(const QString& path) {
         auto data = std::make_unique<CILData>();
@@ -297,6 +333,139 @@ TEST_F(ILEditorTest, AnEncryptedUnitShowsItsNoticeAndRefusesEditing) {
     Type(u"x"_qs);
     EXPECT_EQ(ctrl->text(), g_language.GetString(u"210373"_qs));
     EXPECT_FALSE(doc->UpdateCallName(u"Nothing"_qs, u"Other"_qs, unitPath)) << "nothing to rename";
+}
+
+TEST_F(ILEditorTest, TheContextMenuEditsAndWhileMonitoringFillsAMonitorTable) {
+    const std::uint32_t table =
+        theApp.NewProgramFile(FILE_CATEGORY_NO_POU, FILE_TYPE_MONITOR, false, 0, u"Watch"_qs);
+    ASSERT_NE(OpenUnit(u"Watched"_qs,
+                       [](const QString& path) {
+                           CILData data;
+                           data.SetText(u"// start\nMOV\t\t D20 D10"_qs);
+                           data.SaveFile(path);
+                       }),
+              nullptr);
+
+    // Editing: the editing menu, its command run on the clicked line.
+    bool tablesOffered = true;
+    RightClick(1, [&](QMenu& menu) {
+        tablesOffered = ItemOf(menu, kFirstMonitorTableCommand) != nullptr;
+        return ItemOf(menu, CZQMTextView::ID_BOOKMARK_TOGGLE);
+    });
+    EXPECT_FALSE(tablesOffered);
+    EXPECT_EQ(ctrl->markersAtLine(1) & (1 << CZQMTextCtrl::MARKER_BOOKMARK),
+              1 << CZQMTextCtrl::MARKER_BOOKMARK);
+
+    // Monitoring: the monitoring menu; the chosen table gets the line's elements in name order. (The
+    // bookmark selected its line; a click inside a selection keeps the caret.)
+    ctrl->Send(QsciScintillaBase::SCI_SETEMPTYSELECTION, ctrl->LineStart(0));
+    tagFileProp entry;
+    ASSERT_TRUE(theApp.GetProjCenter()->GetFileProp(table, entry));
+    const auto watch = [&entry](QMenu& menu) {
+        return ItemOf(menu, [&entry](const QAction& item) {
+            return item.text() == entry.strName && item.data().toInt() >= kFirstMonitorTableCommand;
+        });
+    };
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->SetMonitoring(1);
+    bool tablesEnabled = false;
+    bool commentOffered = true;
+    RightClick(1, [&](QMenu& menu) {
+        if (const QString picture = qEnvironmentVariable("LADRION_IL_MENU_PICTURE"); !picture.isEmpty()) {
+            menu.resize(menu.sizeHint());
+            menu.grab().save(picture);
+        }
+        commentOffered = ItemOf(menu, CILView::ID_COMMENT) != nullptr;
+        QAction* item = watch(menu);
+        tablesEnabled = item && item->isEnabled();
+        return item;
+    });
+    EXPECT_FALSE(commentOffered);
+    EXPECT_TRUE(tablesEnabled);
+    QString path;
+    ASSERT_TRUE(theApp.GetFileDataPathById(table, path));
+    auto added = [&path] {
+        CElemMonData data;
+        QStringList names;
+        if (data.OpenFile(path)) {
+            for (int i = 0; i < data.GetElemMonArray()->GetSize(); ++i)
+                names << data.GetElemMonArray()->GetAt(i)->GetElemName();
+        }
+        return names;
+    };
+    EXPECT_EQ(added(), (QStringList{u"D10"_qs, u"D20"_qs}));
+
+    // A line without elements offers the tables greyed.
+    RightClick(0, [&](QMenu& menu) {
+        QAction* item = watch(menu);
+        tablesEnabled = item && item->isEnabled();
+        return item;
+    });
+    EXPECT_FALSE(tablesEnabled);
+    EXPECT_EQ(added().size(), 2);
+    frame->SetMonitoring(0);
+}
+
+// The find sheet as the views read it: the request it holds.
+class RequestSheet : public QWidget, public IFindReplaceSheet {
+public:
+    void AllowReplace(bool) override {}
+    void SetTargetKind(int) override {}
+    void ShowPage(int) override {}
+    void SetFindText(const QString&) override {}
+    FindSheetRequest GetRequest() const override { return request; }
+    FindSheetRequest request;
+};
+
+TEST_F(ILEditorTest, TheFindSheetsRequestsReachTheActiveUnitThroughTheFrame) {
+    ASSERT_NE(OpenUnit(u"Searched"_qs,
+                       [](const QString& path) {
+                           CILData data;
+                           data.SetText(u"LD\t\t X0\nOUT\t\t Y0\nLD\t\t X0"_qs);
+                           data.SaveFile(path);
+                       }),
+              nullptr);
+    CMainFrame* frame = theApp.GetMainFrame();
+    auto send = [frame](int code) {
+        platform::CPostedMessage request(WM_FIND_REPLACE, quintptr(code), 0);
+        QCoreApplication::sendEvent(frame, &request);
+    };
+    RequestSheet sheet;
+    sheet.request.find = u"X0"_qs;
+    sheet.request.replace = u"X7"_qs;
+    sheet.request.reportCount = true;
+    send(FindSheetRequest::REPLACE_ALL);
+    EXPECT_EQ(ctrl->text(), u"LD\t\t X0\nOUT\t\t Y0\nLD\t\t X0"_qs) << "no sheet, no request";
+
+    frame->SetFindReplaceDlg(&sheet);
+    Dialogs().ExpectBox(platform::IDOK);
+    send(FindSheetRequest::REPLACE_ALL);
+    EXPECT_EQ(ctrl->text(), u"LD\t\t X7\nOUT\t\t Y0\nLD\t\t X7"_qs);
+    ASSERT_EQ(Dialogs().Keys(), QStringList{u"210248"_qs});
+    sheet.request.find = u"2"_qs;
+    send(FindSheetRequest::GOTO_LINE);
+    EXPECT_EQ(ctrl->CaretLine(), 1);
+    frame->SetFindReplaceDlg(nullptr);
+}
+
+TEST_F(ILEditorTest, TheMenuBarFollowsTheActiveDocumentsKind) {
+    CMainFrame* frame = theApp.GetMainFrame();
+    auto barCommands = [frame] {
+        QList<int> commands;
+        for (QAction* popup : frame->menuBar()->actions()) {
+            for (QAction* item : popup->menu()->actions())
+                commands << item->objectName().toInt();
+        }
+        return commands;
+    };
+    // The new project's main program is the active IL unit.
+    EXPECT_EQ(frame->GetMenuBarResource(), 182);
+    EXPECT_TRUE(barCommands().contains(CZQMTextView::ID_EDIT_FIND));
+    EXPECT_TRUE(barCommands().contains(CILView::ID_TO_ADDRESSES));
+    ASSERT_TRUE(TriggerCommand(frameid::kCloseAllWindows));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetMenuBarResource(), 128);
+    EXPECT_FALSE(barCommands().contains(CZQMTextView::ID_EDIT_FIND));
 }
 
 TEST_F(ILEditorTest, CallTargetsAreRenamedAndMatchesCounted) {

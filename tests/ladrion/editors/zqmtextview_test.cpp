@@ -141,12 +141,12 @@ TEST_F(TextViewTest, BookmarksCountTowardsTheModifiedStateUntilTakenBack) {
 TEST_F(TextViewTest, ReplaceAllReplacesEachOriginalMatchOnceAndReportsTheCount) {
     Load(u"a a\n\na"_qs, 2);
     ctrl->Send(QsciScintillaBase::SCI_GOTOPOS, ctrl->LineStart(2));
-    TextFindRequest request;
+    FindSheetRequest request;
     request.find = u"a"_qs;
     request.replace = u"aa"_qs;
     request.reportCount = true;
     Dialogs().ExpectBox(platform::IDOK);
-    EXPECT_EQ(view->OnFindReplaceRequest(TextFindRequest::REPLACE_ALL, request), 1);
+    EXPECT_EQ(view->OnFindReplaceRequest(FindSheetRequest::REPLACE_ALL, request), 1);
     EXPECT_EQ(ctrl->text(), u"aa aa\n\naa"_qs);
     ASSERT_EQ(Dialogs().Keys(), QStringList{u"210248"_qs});
     EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u'3')) << Dialogs().Boxes().back().text.toStdString();
@@ -177,16 +177,16 @@ TEST_F(TextViewTest, FindAndGoTo) {
     EXPECT_EQ(Selection(), std::make_pair(0, 0)) << "from start: the selection goes to the text start";
     EXPECT_EQ(Dialogs().Keys(), QStringList{u"210247"_qs});
 
-    TextFindRequest request;
+    FindSheetRequest request;
     for (const char* bad : {"0", "-1", "x", "3"}) {
         request.find = QString::fromLatin1(bad);
         Dialogs().ExpectBox(platform::IDOK);
-        view->OnFindReplaceRequest(TextFindRequest::GOTO_LINE, request);
+        view->OnFindReplaceRequest(FindSheetRequest::GOTO_LINE, request);
         EXPECT_EQ(Dialogs().Keys().back(), u"210246"_qs) << bad;
         EXPECT_EQ(Selection(), std::make_pair(0, 0)) << bad;
     }
     request.find = u"2"_qs;
-    view->OnFindReplaceRequest(TextFindRequest::GOTO_LINE, request);
+    view->OnFindReplaceRequest(FindSheetRequest::GOTO_LINE, request);
     EXPECT_EQ(Selection(), std::make_pair(8, 17));
     EXPECT_TRUE(Dialogs().AllAnswered());
 }

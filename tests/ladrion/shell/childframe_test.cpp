@@ -89,6 +89,7 @@ public:
     void SetTargetKind(int kind) override { told(allowed, kind); }
     void ShowPage(int) override {}
     void SetFindText(const QString&) override {}
+    FindSheetRequest GetRequest() const override { return {}; }
     std::function<void(bool, int)> told;
     bool allowed = false;
 };

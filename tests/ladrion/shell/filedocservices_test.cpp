@@ -36,6 +36,7 @@ public:
     void SetTargetKind(int kind) override { calls << QStringLiteral("kind %1").arg(kind); }
     void ShowPage(int page) override { calls << QStringLiteral("page %1").arg(page); }
     void SetFindText(const QString& text) override { calls << u"text "_qs + text; }
+    FindSheetRequest GetRequest() const override { return {}; }
     QStringList calls;
 };
 

@@ -240,17 +240,11 @@ TEST_F(MainFrameBarsTest, CommunicationNoticesAndFindRequests) {
     ASSERT_TRUE(store->GetStoredMessage(before + 1, ERROR_PAGE_GENERAL, record));
     EXPECT_EQ(record.strCode, CErrorCenter::GetCommMsg(8));
 
-    // Without the find sheet a request answers 0; with it the active view gets it.
+    // Without the find sheet a request answers 0; with it 1, also with no view to take it.
     EXPECT_EQ(frame->OnFindReplace(1, 2), 0);
     QWidget sheet;
     frame->SetFindReplaceDlg(&sheet);
-    std::pair<quintptr, qintptr> handed;
-    frame->SetFindReplaceSink([&](quintptr w, qintptr l) {
-        handed = {w, l};
-        return true;
-    });
     EXPECT_EQ(frame->OnFindReplace(1, 2), 1);
-    EXPECT_EQ(handed, std::make_pair(quintptr(1), qintptr(2)));
     frame->SetFindReplaceDlg(nullptr);
 
     platform::PostMessage(frame, WM_WATCH_LIST_CHANGED, 0, 0);

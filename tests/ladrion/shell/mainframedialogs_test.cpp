@@ -11,8 +11,11 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/resourcecenter.h"
+#include "baslet/elements/crossrefdata.h"
+#include "baslet/elements/crossrefinfo.h"
 #include "baslet/ladder/ldelement.h"
 #include "baslet/ladder/ldgridmetrics.h"
+#include "baslet/sysblock/sysblockinfo.h"
 
 #include <QAction>
 #include <QDir>
@@ -160,6 +163,74 @@ TEST_F(MainFrameDialogsTest, ImportAndExportSaveTheProjectFirstAndPassTheirMode)
     EXPECT_FALSE(FindCommand(frameid::kImportPrograms)->isEnabled());
     EXPECT_TRUE(FindCommand(frameid::kExportPrograms)->isEnabled());
     theApp.GetMainFrame()->SetMonitoring(0);
+}
+
+TEST_F(MainFrameDialogsTest, TheOutsideInstructionEntrySavesFirstAndKeepsTheNNReservation) {
+    ASSERT_TRUE(StartIde());
+    NewProject(u"MR620"_qs);
+    const QString mark = Folder().SubFolder(u"library"_qs) + u"/called"_qs;
+    qputenv("INSTRUCTION_STUB_MARK", mark.toLocal8Bit());
+    const QString library = CMainFrame::SetOutsideInstructionLibrary(QString::fromUtf8(INSTRUCTION_STUB));
+    CMainFrame* frame = theApp.GetMainFrame();
+    CProjCenter* centre = theApp.GetProjCenter();
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    ASSERT_NE(hub->GetCrossRefData(), nullptr);
+    // The boxes shown since the given count.
+    const auto shownSince = [this](size_t from) {
+        QStringList keys;
+        for (size_t i = from; i < Dialogs().Boxes().size(); ++i)
+            keys << Dialogs().Boxes()[i].key;
+        return keys;
+    };
+
+    // While monitoring: refused, nothing saved.
+    centre->SetModified(true);
+    frame->SetMonitoring(1);
+    size_t shown = Dialogs().Boxes().size();
+    Dialogs().ExpectBox(platform::IDOK);
+    ASSERT_TRUE(TriggerCommand(frameid::kOutsideInstruction));
+    frame->SetMonitoring(0);
+    EXPECT_EQ(shownSince(shown), QStringList{u"210736"_qs});
+    EXPECT_TRUE(centre->IsModified());
+    EXPECT_FALSE(QFile::exists(mark));
+
+    // An N:N master in mode 16 on port 1 reserves D7500-D7755 and M1400-M1911.
+    tagPortBlocks& port = hub->GetSysBlockInfoPtr()->PortSetting.port1;
+    port.nProtocol = 3;
+    port.nn.w[4] = 16;
+    struct Case {
+        const char* element;
+        quint16 station;
+        bool refused;
+    };
+    for (const Case& c : {Case{"D7600", 0, true}, Case{"M1911", 0, true}, Case{"D7499", 0, false},
+                          Case{"D7756", 0, false}, Case{"D7600", 1, false}}) {
+        hub->GetCrossRefData()->FreeCrossRefInfo();
+        auto* use = new CCrossRefInfo;
+        use->SetElemName(QString::fromLatin1(c.element));
+        hub->GetCrossRefData()->Add(use);
+        port.nn.w[1] = c.station;
+        QFile::remove(mark);
+        shown = Dialogs().Boxes().size();
+        if (c.refused)
+            Dialogs().ExpectBox(platform::IDOK);
+        centre->SetModified(true);
+        ASSERT_TRUE(TriggerCommand(frameid::kOutsideInstruction)) << c.element;
+        EXPECT_FALSE(centre->IsModified()) << "saved first";
+        EXPECT_EQ(QFile::exists(mark), !c.refused) << c.element << " station " << c.station;
+        EXPECT_EQ(shownSince(shown), c.refused ? QStringList{u"200815"_qs} : QStringList()) << c.element;
+        if (c.refused) {
+            EXPECT_TRUE(Dialogs().Boxes().back().text.contains(QString::fromLatin1(c.element)));
+        }
+    }
+
+    // A library that cannot be loaded is reported.
+    CMainFrame::SetOutsideInstructionLibrary(u"no-such-library-here"_qs);
+    shown = Dialogs().Boxes().size();
+    Dialogs().ExpectBox(platform::IDOK);
+    ASSERT_TRUE(TriggerCommand(frameid::kOutsideInstruction));
+    EXPECT_EQ(shownSince(shown), QStringList{u"200814"_qs});
+    CMainFrame::SetOutsideInstructionLibrary(library);
 }
 
 TEST_F(MainFrameDialogsTest, ToolsStartWithTheLanguageAndTheProjectsVariables) {

@@ -8,6 +8,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "platform/widgets/commandmanager.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -61,6 +62,73 @@ TEST_F(MenusTest, TranslationReachesSubMenusAndKeepsIdsAndPlaces) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->actions().value(0)->text(), QStringLiteral("Open"));
     EXPECT_EQ(GetTemplatePopupMenu(first->actions().value(2)->menu()), nullptr);
+}
+
+TEST_F(MenusTest, ADocumentKindsMenuBarExtendsTheFramesPopups) {
+    const auto item = [](const char* text, int command) {
+        return MenuItem{QString::fromLatin1(text), command, false, {}};
+    };
+    const auto popup = [](const char* text, std::vector<MenuItem> items) {
+        return MenuItem{QString::fromLatin1(text), 0, false, std::move(items)};
+    };
+    SetMenuItems(901, {popup("File", {item("Open", 1)}), popup("Edit", {item("Undo", 2)}),
+                       popup("Window", {item("Close", 3)}), popup("Help", {item("About", 4)})});
+    SetMenuItems(902, {popup("Edit", {item("Find", 5)}), popup("Text", {item("Comment", 6)})});
+    EXPECT_EQ(Describe(LoadDocumentMenu(901, 902).get()),
+              (QStringList{u"File[Open:1]"_qs, u"Edit[Undo:2,-,Find:5]"_qs, u"Text[Comment:6]"_qs,
+                           u"Window[Close:3]"_qs, u"Help[About:4]"_qs}));
+    EXPECT_EQ(Describe(LoadDocumentMenu(901, 903).get()), Describe(LoadMenu(901).get()))
+        << "a kind without its own items shows the frame's menus";
+    EXPECT_EQ(Describe(LoadMenu(901).get()).value(1), u"Edit[Undo:2]"_qs)
+        << "the frame's items stay as they were";
+}
+
+// Every context menu: items enabled by their rule, the chosen command run by its owner or the route.
+TEST_F(MenusTest, AContextMenuRunsTheChosenCommandThroughItsRule) {
+    ASSERT_TRUE(StartIde());
+    CCmdTarget target;
+    QList<int> ran;
+    target.OnCommand(700001, [&](int id) { ran << id; });
+    target.OnCommand(
+        700002, [&](int id) { ran << id; }, [](CCmdUI& ui) { ui.Enable(false); });
+    GetCommandManager().AddRouteTarget(&target);
+    QMenu menu;
+    menu.addAction(u"on"_qs)->setData(700001);
+    menu.addAction(u"off"_qs)->setData(700002);
+    menu.addAction(u"nobody"_qs)->setData(700003);
+    QMenu* greyed = menu.addMenu(u"sub"_qs);
+    greyed->addAction(u"inside"_qs)->setData(700001);
+    greyed->menuAction()->setEnabled(false);
+    QList<bool> enabled;
+    int pick = 0;
+    const ContextMenuShower previous = SetContextMenuShower([&](QMenu& shown, const QPoint&, QWidget*) {
+        enabled.clear();
+        for (QAction* action : shown.actions())
+            enabled << action->isEnabled();
+        enabled << greyed->actions().first()->isEnabled();
+        return pick < 4 ? shown.actions().value(pick) : greyed->actions().first();
+    });
+    struct Case {
+        int pick;
+        int answer;
+    };
+    for (const Case& c : {Case{0, 700001}, Case{1, 0}, Case{2, 0}, Case{4, 0}}) {
+        pick = c.pick;
+        EXPECT_EQ(TrackContextMenu(menu, {}, nullptr), c.answer) << c.pick;
+    }
+    EXPECT_EQ(enabled, (QList<bool>{true, false, false, false, false}));
+    EXPECT_EQ(ran, QList<int>{700001});
+
+    // An owner with its own commands answers them itself.
+    QList<int> own;
+    pick = 2;
+    EXPECT_EQ(TrackContextMenu(menu, {}, nullptr,
+                               {[](int command) { return command == 700003; }, [&](int id) { own << id; }}),
+              700003);
+    EXPECT_EQ(own, QList<int>{700003});
+    EXPECT_EQ(ran, QList<int>{700001});
+    SetContextMenuShower(previous);
+    GetCommandManager().RemoveRouteTarget(&target);
 }
 
 TEST_F(MenusTest, StartRegistersTheElevenEditorMenusAndAppliesTheStoredSkin) {

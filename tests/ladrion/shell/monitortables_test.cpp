@@ -73,7 +73,7 @@ TEST_F(MonitorTablesTest, ATableThatDoesNotReadIsNeverReplaced) {
 }
 
 TEST_F(MonitorTablesTest, TheEditorMenuGetsTheSubmenuOnlyWhileItShows) {
-    AddTable(u"Watch"_qs);
+    const std::uint32_t table = AddTable(u"Watch"_qs);
     MenuItem copy;
     copy.text = u"Copy"_qs;
     copy.command = 57634;
@@ -89,9 +89,10 @@ TEST_F(MonitorTablesTest, TheEditorMenuGetsTheSubmenuOnlyWhileItShows) {
     ContextMenuShower previous = SetContextMenuShower([&](QMenu& menu, const QPoint&, QWidget*) {
         QAction* last = menu.actions().last();
         shown.append(last->text());
-        for (QAction* table : last->menu()->actions())
-            shown.append(table->text());
+        for (QAction* item : last->menu()->actions())
+            shown.append(item->text());
         enabled = last->isEnabled();
+        return last->menu()->actions().first(); // picked anyway: a greyed submenu runs nothing
     });
     ShowContextMenu(264, QPoint(10, 10), nullptr, false);
     SetContextMenuShower(previous);
@@ -100,6 +101,7 @@ TEST_F(MonitorTablesTest, TheEditorMenuGetsTheSubmenuOnlyWhileItShows) {
     EXPECT_EQ(shown, (QStringList{platform::LookupText(u"221"_qs), centre.GetFileList().first().strName}));
     EXPECT_FALSE(enabled);
     EXPECT_EQ(popup->actions().size(), 1) << "the shared menu is left as it was";
+    EXPECT_TRUE(Elements(table).isEmpty());
 }
 
 } // namespace

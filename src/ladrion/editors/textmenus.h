@@ -1,0 +1,9 @@
+#pragma once
+// The text editors' menus in the menu table: what the menu bar adds while an IL or ST unit is active
+// (resource 182) and the two context menus, 264 while editing and 305 while monitoring.
+
+inline constexpr int kTextEditorMenu = 182;
+inline constexpr int kTextContextMenu = 264;
+inline constexpr int kTextDebugContextMenu = 305;
+
+void RegisterTextEditorMenus();

@@ -1,0 +1,31 @@
+#pragma once
+// The editors' find and replace sheet as the frame and the views see it (the subsystem that builds the
+// sheet installs it on the frame). A request for the current unit reaches the active view as message
+// 1224 (wParam: the request code); the view reads the request's texts and options back from the sheet.
+
+#include <QString>
+
+struct FindSheetRequest {
+    enum : int { FIND_NEXT = 0, REPLACE = 1, REPLACE_ALL = 2, GOTO_LINE = 3, FIND_ALL = 4 };
+    QString find;
+    QString replace;
+    bool down = true;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool continued = false;   // a search across units just opened this one
+    bool reportCount = false; // replace all tells the count
+};
+
+class IFindReplaceSheet {
+public:
+    virtual ~IFindReplaceSheet() = default;
+    // Replacing is offered only while the active document may be edited.
+    virtual void AllowReplace(bool allow) = 0;
+    // 1: the program text of an editor; 0: any other document.
+    virtual void SetTargetKind(int kind) = 0;
+    // 0 find, 1 replace, 3 go to.
+    virtual void ShowPage(int page) = 0;
+    virtual void SetFindText(const QString& text) = 0;
+    // The texts and options of the request being sent.
+    virtual FindSheetRequest GetRequest() const = 0;
+};
