@@ -96,6 +96,13 @@ protected:
             prepare(unitPath);
         return Attach(qobject_cast<CILDoc*>(theApp.OpenProjectFile(unitId)));
     }
+    CILDoc* OpenUnitWithText(const QString& name, const QString& text) {
+        return OpenUnit(name, [&text](const QString& path) {
+            CILData data;
+            data.SetText(text);
+            data.SaveFile(path);
+        });
+    }
     CILDoc* Attach(CILDoc* doc) {
         if (!doc)
             return nullptr;
@@ -338,13 +345,7 @@ TEST_F(ILEditorTest, AnEncryptedUnitShowsItsNoticeAndRefusesEditing) {
 TEST_F(ILEditorTest, TheContextMenuEditsAndWhileMonitoringFillsAMonitorTable) {
     const std::uint32_t table =
         theApp.NewProgramFile(FILE_CATEGORY_NO_POU, FILE_TYPE_MONITOR, false, 0, u"Watch"_qs);
-    ASSERT_NE(OpenUnit(u"Watched"_qs,
-                       [](const QString& path) {
-                           CILData data;
-                           data.SetText(u"// start\nMOV\t\t D20 D10"_qs);
-                           data.SaveFile(path);
-                       }),
-              nullptr);
+    ASSERT_NE(OpenUnitWithText(u"Watched"_qs, u"// start\nMOV\t\t D20 D10"_qs), nullptr);
 
     // Editing: the editing menu, its command run on the clicked line.
     bool tablesOffered = true;
@@ -418,13 +419,7 @@ public:
 };
 
 TEST_F(ILEditorTest, TheFindSheetsRequestsReachTheActiveUnitThroughTheFrame) {
-    ASSERT_NE(OpenUnit(u"Searched"_qs,
-                       [](const QString& path) {
-                           CILData data;
-                           data.SetText(u"LD\t\t X0\nOUT\t\t Y0\nLD\t\t X0"_qs);
-                           data.SaveFile(path);
-                       }),
-              nullptr);
+    ASSERT_NE(OpenUnitWithText(u"Searched"_qs, u"LD\t\t X0\nOUT\t\t Y0\nLD\t\t X0"_qs), nullptr);
     CMainFrame* frame = theApp.GetMainFrame();
     auto send = [frame](int code) {
         platform::CPostedMessage request(WM_FIND_REPLACE, quintptr(code), 0);
