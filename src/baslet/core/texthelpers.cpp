@@ -3,6 +3,8 @@
 #include "baslet/core/sharedtypes.h"
 #include "baslet/elements/elemaddress.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -40,7 +42,39 @@ int g_GetIndexFromHeadText(const QString& list, const QString& name) {
 }
 
 int g_StrFindNoCase(const QString& text, const QString& part) {
-    return int(text.indexOf(part, 0, Qt::CaseInsensitive));
+    return int(g_FindCaseBlind(text, part));
+}
+
+qsizetype g_FindCaseBlind(QStringView text, QStringView part, qsizetype from) {
+    const qsizetype n = part.size();
+    const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 128; });
+    if (n == 0 || from < 0 || !ascii)
+        return text.indexOf(part, from, Qt::CaseInsensitive);
+    // Only ASCII letters and a few other characters (the Kelvin sign, the long s) fold to ASCII; no
+    // surrogate does, so the search can compare folded code units one by one.
+    auto fold = [](char16_t c) -> char16_t {
+        if (c < 128)
+            return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        const char32_t folded = QChar::toCaseFolded(char32_t(c));
+        return folded < 128 ? char16_t(folded) : c;
+    };
+    QVarLengthArray<char16_t, 64> folded(n);
+    for (qsizetype k = 0; k < n; ++k)
+        folded[k] = fold(part[k].unicode());
+    const char16_t first = folded[0];
+    const char16_t firstUpper = first >= u'a' && first <= u'z' ? char16_t(first - 32) : first;
+    const char16_t* data = text.utf16();
+    for (qsizetype i = from, last = text.size() - n; i <= last; ++i) {
+        const char16_t c = data[i];
+        if (c != first && c != firstUpper && (c < 128 || fold(c) != first))
+            continue;
+        qsizetype k = 1;
+        while (k < n && fold(data[i + k]) == folded[k])
+            ++k;
+        if (k == n)
+            return i;
+    }
+    return -1;
 }
 
 int g_CompareString(const QString& text, const QString& pattern, int whole, int matchCase) {
