@@ -155,6 +155,8 @@ protected:
 private:
     void OnStyleNeeded(int position);
     void StyleText(int line, const QString& text, int state);
+    // Whether the text of a line is valid: blank, or accepted by ValidateLine.
+    bool IsLineValid(const QString& text, tagCheckResult& result);
     // Validates the text of the line and sets its error mark; its validity.
     bool MarkLine(int line, const QString& text, tagCheckResult& result);
     void OnUpdateUI();
