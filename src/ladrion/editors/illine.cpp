@@ -126,7 +126,7 @@ bool IsILSeparator(QChar c) {
 }
 
 int ILWordKindAt(const QString& firstWord, int index) {
-    if (index != 1)
+    if (index != 1 || (firstWord.size() != 4 && firstWord.size() != 3))
         return IL_WORD_PLAIN;
     if (firstWord.compare(u"CALL", Qt::CaseInsensitive) == 0)
         return IL_WORD_CALL_TARGET;
@@ -192,10 +192,13 @@ int ILWordStyle(const QString& word, int kind, const ILWordContext& context) {
 
 QList<int> StyleTextLine(const QString& text, int state, bool quotes, const WordStyler& wordStyle) {
     QList<int> styles(text.size(), IL_STYLE_DEFAULT);
+    int* out = styles.data();
+    const QChar* chars = text.constData();
+    const qsizetype size = text.size();
     if (state == LINE_STATE_INVALID) {
         const qsizetype comment = text.indexOf(u"//");
-        for (qsizetype i = 0; i < text.size(); ++i)
-            styles[i] = comment >= 0 && i >= comment ? IL_STYLE_COMMENT : IL_STYLE_ERROR;
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = comment >= 0 && i >= comment ? IL_STYLE_COMMENT : IL_STYLE_ERROR;
         return styles;
     }
     int index = 0;
@@ -204,27 +207,24 @@ QList<int> StyleTextLine(const QString& text, int state, bool quotes, const Word
         if (start < 0)
             return;
         // The word is lent without a copy: it lives no longer than the text.
-        const int style = wordStyle(QString::fromRawData(text.constData() + start, end - start), index++);
-        for (qsizetype i = start; i < end; ++i)
-            styles[i] = style;
+        std::fill(out + start, out + end,
+                  wordStyle(QString::fromRawData(chars + start, end - start), index++));
         start = -1;
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = chars[i];
         if (quotes && c == u'"') {
             finish(i);
             const qsizetype close = text.indexOf(u'"', i + 1);
-            const qsizetype end = close < 0 ? text.size() : close + 1;
-            for (qsizetype k = i; k < end; ++k)
-                styles[k] = IL_STYLE_DECIMAL;
+            const qsizetype end = close < 0 ? size : close + 1;
+            std::fill(out + i, out + end, IL_STYLE_DECIMAL);
             ++index;
             i = end - 1;
             continue;
         }
-        if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'/') {
+        if (c == u'/' && i + 1 < size && chars[i + 1] == u'/') {
             finish(i);
-            for (qsizetype k = i; k < text.size(); ++k)
-                styles[k] = IL_STYLE_COMMENT;
+            std::fill(out + i, out + size, IL_STYLE_COMMENT);
             return styles;
         }
         if (IsILSeparator(c)) {
@@ -234,7 +234,7 @@ QList<int> StyleTextLine(const QString& text, int state, bool quotes, const Word
         if (start < 0)
             start = i;
     }
-    finish(text.size());
+    finish(size);
     return styles;
 }
 

@@ -282,7 +282,10 @@ void CZQMTextView::OnStyleNeeded(int position) {
          line >= 0 && line <= last; line = int(m_pCtrl->Send(QsciScintillaBase::SCI_MARKERNEXT, line + 1,
                                                              1 << CZQMTextCtrl::MARKER_ERROR)))
         marked.append(line);
-    QByteArray styles(end - start, '\0');
+    // Kept between calls: a fresh buffer of a large unit's size costs a page fault per page.
+    QByteArray& styles = m_styleBuffer;
+    styles.resize(end - start);
+    styles.fill('\0');
     tagCheckResult result;
     qsizetype at = 0;
     qsizetype nextMark = 0;

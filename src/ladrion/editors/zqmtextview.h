@@ -9,6 +9,7 @@
 
 #include "platform/widgets/view.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QMap>
@@ -188,6 +189,7 @@ private:
     int m_nRangeEnd = -1;
     QMap<int, int> m_undoRanges;
     int m_nLastDigits = 0;
+    QByteArray m_styleBuffer; // the styles of the lines being styled
 
     QString m_findText;
     QString m_replaceText;
