@@ -61,20 +61,37 @@ qsizetype g_FindCaseBlind(QStringView text, QStringView part, qsizetype from) {
     QVarLengthArray<char16_t, 64> folded(n);
     for (qsizetype k = 0; k < n; ++k)
         folded[k] = fold(part[k].unicode());
+    // A match starts where the first character stands in one of its forms; each form is looked for with
+    // the plain character search, which scans many characters at a time.
     const char16_t first = folded[0];
-    const char16_t firstUpper = first >= u'a' && first <= u'z' ? char16_t(first - 32) : first;
+    QVarLengthArray<char16_t, 3> forms{first};
+    if (first >= u'a' && first <= u'z')
+        forms.append(char16_t(first - 32));
+    if (first == u'k' || first == u's')
+        forms.append(first == u'k' ? char16_t(0x212A) : char16_t(0x017F));
+    QVarLengthArray<qsizetype, 3> next;
+    for (char16_t form : forms)
+        next.append(text.indexOf(QChar(form), from));
     const char16_t* data = text.utf16();
-    for (qsizetype i = from, last = text.size() - n; i <= last; ++i) {
-        const char16_t c = data[i];
-        if (c != first && c != firstUpper && (c < 128 || fold(c) != first))
-            continue;
+    const qsizetype last = text.size() - n;
+    while (true) {
+        qsizetype i = -1;
+        for (qsizetype at : next) {
+            if (at >= 0 && (i < 0 || at < i))
+                i = at;
+        }
+        if (i < 0 || i > last)
+            return -1;
         qsizetype k = 1;
         while (k < n && fold(data[i + k]) == folded[k])
             ++k;
         if (k == n)
             return i;
+        for (qsizetype f = 0; f < next.size(); ++f) {
+            if (next[f] == i)
+                next[f] = text.indexOf(QChar(forms[f]), i + 1);
+        }
     }
-    return -1;
 }
 
 int g_CompareString(const QString& text, const QString& pattern, int whole, int matchCase) {
