@@ -266,7 +266,8 @@ void CZQMTextView::StyleText(int line, const QString& text, int state) {
 
 void CZQMTextView::OnStyleNeeded(int position) {
     // The lines are read straight from the component's buffer and styled in one call: messages per line
-    // cost more than the styling itself when a large unit opens.
+    // cost more than the styling itself when a large unit opens. Checking and styling a line only read
+    // the text, so the buffer stays where it is until the styles are set.
     const int first = m_pCtrl->LineOf(int(m_pCtrl->Send(QsciScintillaBase::SCI_GETENDSTYLED)));
     const int last = m_pCtrl->LineOf(position);
     const int caret = m_pCtrl->CaretLine();
