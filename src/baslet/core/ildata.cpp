@@ -4,6 +4,7 @@
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/myersdiff.h"
 #include "baslet/core/resourcecenter.h"
+#include "baslet/core/texthelpers.h"
 #include "baslet/elements/gvtlist.h"
 #include "platform/archive.h"
 
@@ -246,25 +247,44 @@ int CILData::FindInProg(const QString& path, const QString& text, int matchCase,
                         int report) const {
     if (text.isEmpty())
         return 0;
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    // Most units of a project-wide find hold no hit: one pass over the text settles them.
-    if (!m_strText.contains(text, cs))
-        return 0;
+    // Most units of a project-wide find hold no hit, so the text is searched whole, without a copy per
+    // line; a match is then placed in its line, which counts as the text between line feeds less the CR
+    // of a CR LF pair.
+    auto find = [&](qsizetype from) {
+        return matchCase ? m_strText.indexOf(text, from) : g_FindCaseBlind(m_strText, text, from);
+    };
     auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'; };
-    const QString file = QFileInfo(path).fileName();
+    const QStringView all(m_strText);
+    QString file;
     int total = 0;
-    const QStringList lines = SplitLines(m_strText);
-    for (int n = 0; n < lines.size(); ++n) {
-        const QString& line = lines[n];
-        if (!isST && QStringView(line).trimmed().startsWith(u"//"))
+    int line = 0;
+    qsizetype lineStart = 0;
+    qsizetype lineEnd = -1; // of the line at lineStart, found when a match reaches it
+    bool commentLine = false;
+    for (qsizetype at = find(0); at >= 0; at = find(at + 1)) {
+        if (lineEnd < 0 || at > lineEnd) {
+            for (qsizetype feed = all.indexOf(u'\n', lineStart); feed >= 0 && feed < at;
+                 feed = all.indexOf(u'\n', lineStart)) {
+                lineStart = feed + 1;
+                ++line;
+            }
+            lineEnd = all.indexOf(u'\n', lineStart);
+            if (lineEnd < 0)
+                lineEnd = all.size();
+            else if (lineEnd > lineStart && all[lineEnd - 1] == u'\r')
+                --lineEnd;
+            commentLine = !isST && all.sliced(lineStart, lineEnd - lineStart).trimmed().startsWith(u"//");
+        }
+        const qsizetype end = at + text.size();
+        if (commentLine || end > lineEnd)
             continue;
-        for (qsizetype at = line.indexOf(text, 0, cs); at >= 0; at = line.indexOf(text, at + 1, cs)) {
-            if (wholeWord && ((at > 0 && wordChar(line[at - 1])) ||
-                              (at + text.size() < line.size() && wordChar(line[at + text.size()]))))
-                continue;
-            ++total;
-            if (report)
-                AddMessageToFindPage(file, n, line);
+        if (wholeWord && ((at > lineStart && wordChar(all[at - 1])) || (end < lineEnd && wordChar(all[end]))))
+            continue;
+        ++total;
+        if (report) {
+            if (file.isEmpty())
+                file = QFileInfo(path).fileName();
+            AddMessageToFindPage(file, line, m_strText.sliced(lineStart, lineEnd - lineStart));
         }
     }
     return total;

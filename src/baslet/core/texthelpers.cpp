@@ -3,6 +3,8 @@
 #include "baslet/core/sharedtypes.h"
 #include "baslet/elements/elemaddress.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -40,7 +42,56 @@ int g_GetIndexFromHeadText(const QString& list, const QString& name) {
 }
 
 int g_StrFindNoCase(const QString& text, const QString& part) {
-    return int(text.indexOf(part, 0, Qt::CaseInsensitive));
+    return int(g_FindCaseBlind(text, part));
+}
+
+qsizetype g_FindCaseBlind(QStringView text, QStringView part, qsizetype from) {
+    const qsizetype n = part.size();
+    const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 128; });
+    if (n == 0 || from < 0 || !ascii)
+        return text.indexOf(part, from, Qt::CaseInsensitive);
+    // Only ASCII letters and a few other characters (the Kelvin sign, the long s) fold to ASCII; no
+    // surrogate does, so the search can compare folded code units one by one.
+    auto fold = [](char16_t c) -> char16_t {
+        if (c < 128)
+            return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        const char32_t folded = QChar::toCaseFolded(char32_t(c));
+        return folded < 128 ? char16_t(folded) : c;
+    };
+    QVarLengthArray<char16_t, 64> folded(n);
+    for (qsizetype k = 0; k < n; ++k)
+        folded[k] = fold(part[k].unicode());
+    // A match starts where the first character stands in one of its forms; each form is looked for with
+    // the plain character search, which scans many characters at a time.
+    const char16_t first = folded[0];
+    QVarLengthArray<char16_t, 3> forms{first};
+    if (first >= u'a' && first <= u'z')
+        forms.append(char16_t(first - 32));
+    if (first == u'k' || first == u's')
+        forms.append(first == u'k' ? char16_t(0x212A) : char16_t(0x017F));
+    QVarLengthArray<qsizetype, 3> next;
+    for (char16_t form : forms)
+        next.append(text.indexOf(QChar(form), from));
+    const char16_t* data = text.utf16();
+    const qsizetype last = text.size() - n;
+    while (true) {
+        qsizetype i = -1;
+        for (qsizetype at : next) {
+            if (at >= 0 && (i < 0 || at < i))
+                i = at;
+        }
+        if (i < 0 || i > last)
+            return -1;
+        qsizetype k = 1;
+        while (k < n && fold(data[i + k]) == folded[k])
+            ++k;
+        if (k == n)
+            return i;
+        for (qsizetype f = 0; f < next.size(); ++f) {
+            if (next[f] == i)
+                next[f] = text.indexOf(QChar(forms[f]), i + 1);
+        }
+    }
 }
 
 int g_CompareString(const QString& text, const QString& pattern, int whole, int matchCase) {

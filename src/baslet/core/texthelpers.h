@@ -17,6 +17,9 @@ QString g_GetStrFromHeadText(const QString& list, int n);
 int g_GetIndexFromHeadText(const QString& list, const QString& name);
 // Index of part in text ignoring case; -1 when absent.
 int g_StrFindNoCase(const QString& text, const QString& part);
+// Index of part in text at or after from, compared as Qt::CaseInsensitive compares (simple case folding);
+// -1 when absent. A search text of ASCII characters is matched without folding copies or tables.
+qsizetype g_FindCaseBlind(QStringView text, QStringView part, qsizetype from = 0);
 // 1 when the pattern matches: whole set means equal texts, else the text contains the pattern; without
 // matchCase both are upper-cased first.
 int g_CompareString(const QString& text, const QString& pattern, int whole, int matchCase);

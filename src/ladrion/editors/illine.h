@@ -54,7 +54,8 @@ int ILConstantStyle(const QString& word);
 // One style per character of a line. State LINE_STATE_INVALID: the error style up to "//", the comment
 // style from there. Otherwise separators (tab, line feed, blank, comma) get the default style, "//"
 // outside quotes starts the comment, and each word gets wordStyle(word, index of the word in the line);
-// with quotes set a double-quoted run (quotes included) is one word of the decimal style.
+// with quotes set a double-quoted run (quotes included) is one word of the decimal style. The word handed
+// to wordStyle shares the line's characters: it is valid during the call only.
 using WordStyler = std::function<int(const QString& word, int index)>;
 QList<int> StyleTextLine(const QString& text, int state, bool quotes, const WordStyler& wordStyle);
 // The same with the IL words' kinds and styles.

@@ -30,6 +30,7 @@
 #include <QSet>
 #include <QShortcut>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -76,7 +77,13 @@ bool IsModelILInstruction(const QString& word) {
         for (const QString& name : list)
             names.insert(name.toUpper());
     }
-    return names.contains(word.toUpper());
+    if (names.isEmpty())
+        return false;
+    // Instructions are mostly typed in capitals: such words are looked up without an upper-cased copy.
+    const bool upper = std::all_of(word.begin(), word.end(), [](QChar c) {
+        return c.unicode() < 128 && !(c.unicode() >= u'a' && c.unicode() <= u'z');
+    });
+    return names.contains(upper ? word : word.toUpper());
 }
 
 CILView::CILView() {
@@ -98,6 +105,8 @@ CILView::CILView() {
     help->setContext(Qt::WidgetShortcut);
     connect(help, &QShortcut::activated, this, &CILView::ShowHelp);
 }
+
+CILView::~CILView() = default;
 
 CILDoc* CILView::GetILDoc() const {
     return qobject_cast<CILDoc*>(GetDocument());
@@ -125,18 +134,21 @@ void CILView::SetupStyles() {
     ctrl->Send(QsciScintillaBase::SCI_INDICSETSTYLE, 0, QsciScintillaBase::INDIC_HIDDEN);
 }
 
-ILWordContext CILView::WordContext() const {
-    ILWordContext context;
+const ILWordContext& CILView::WordContext() const {
+    if (m_pWordContext)
+        return *m_pWordContext;
+    m_pWordContext = std::make_unique<ILWordContext>();
+    ILWordContext& context = *m_pWordContext;
     context.isUnit = [](const QString& name) {
         const CProjCenter* centre = theApp.GetProjCenter();
         return centre && centre->FindFileByLabel(name);
     };
     context.isInstruction = [this](const QString& word) { return IsILInstruction(word); };
-    const CILDoc* doc = GetILDoc();
-    const CLVTList* locals = doc ? &doc->GetILData()->m_LVTList : nullptr;
-    context.isLocal = [locals](const QString& name) {
-        if (!locals)
+    context.isLocal = [this](const QString& name) {
+        const CILDoc* doc = GetILDoc();
+        if (!doc)
             return false;
+        const CLVTList* locals = &doc->GetILData()->m_LVTList;
         if (locals->HasVarSet())
             return locals->GetVarData() && locals->GetVarData()->FindVarByName(name) != nullptr;
         for (int i = 0; i < locals->GetSize(); ++i) {

@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 struct ILWordContext;
 class CILDoc;
 
@@ -26,6 +28,7 @@ public:
     };
 
     CILView();
+    ~CILView() override;
 
     CILDoc* GetILDoc() const;
 
@@ -60,7 +63,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    ILWordContext WordContext() const;
+    // Made once: its questions look at the project and the document when they are asked.
+    const ILWordContext& WordContext() const;
     bool IsTextLocked() const override { return IsLocked(); }
     bool IsLocked() const;
     bool IsUnitFunction() const;
@@ -69,6 +73,7 @@ private:
     void AddLineElementsToMonitorTable(int command);
 
     int m_nAddressMode = 0;
+    mutable std::unique_ptr<ILWordContext> m_pWordContext;
 };
 
 // The model's IL instruction names (upper case) of the open project.

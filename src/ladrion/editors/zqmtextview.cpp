@@ -19,6 +19,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // Keys the frame's accelerators own: the component must not take them.
@@ -33,10 +36,9 @@ int DecimalDigits(int value) {
     return digits;
 }
 
-// One style per component byte of the text, from one per character.
-QByteArray StylesToBytes(const QString& text, const QList<int>& styles) {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+// One style per component byte of the text, from one per character, written from out on and never at
+// or past limit; returns the end of what was written.
+char* StylesToBytes(const QString& text, const QList<int>& styles, char* out, const char* limit) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char style = char(styles.value(i, 0));
         const char32_t code = text[i].unicode();
@@ -45,9 +47,23 @@ QByteArray StylesToBytes(const QString& text, const QList<int>& styles) {
             length = 4;
         else if (text[i].isLowSurrogate())
             length = 0;
-        bytes.append(length, style);
+        out = std::fill_n(out, std::min<qsizetype>(length, limit - out), style);
     }
-    return bytes;
+    return out;
+}
+
+// The end of the line that starts at from in the component's bytes, and where the next line starts: the
+// component ends a line at CR, LF or CR LF.
+std::pair<qsizetype, qsizetype> LineBreak(const char* bytes, qsizetype from, qsizetype size) {
+    qsizetype end = from;
+    while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
+        ++end;
+    qsizetype next = end;
+    if (next < size && bytes[next] == '\r')
+        ++next;
+    if (next < size && bytes[next] == '\n' && (next == end || bytes[end] == '\r'))
+        ++next;
+    return {end, next};
 }
 
 } // namespace
@@ -243,28 +259,58 @@ void CZQMTextView::StyleText(int line, const QString& text, int state) {
         return;
     if (state < 0)
         state = m_pCtrl->GetLineCheckState(line);
-    const QByteArray styles = StylesToBytes(text, StyleLine(text, state));
+    QByteArray styles(text.size() * 3, Qt::Uninitialized);
+    const char* limit = styles.constData() + styles.size();
+    styles.truncate(StylesToBytes(text, StyleLine(text, state), styles.data(), limit) - styles.data());
     m_pCtrl->Send(QsciScintillaBase::SCI_STARTSTYLING, m_pCtrl->LineStart(line), 31);
     m_pCtrl->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
 }
 
 void CZQMTextView::OnStyleNeeded(int position) {
+    // The lines are read straight from the component's buffer and styled in one call: messages per line
+    // cost more than the styling itself when a large unit opens. Checking and styling a line only read
+    // the text, so the buffer stays where it is until the styles are set.
     const int first = m_pCtrl->LineOf(int(m_pCtrl->Send(QsciScintillaBase::SCI_GETENDSTYLED)));
     const int last = m_pCtrl->LineOf(position);
     const int caret = m_pCtrl->CaretLine();
-    const int lines = m_pCtrl->LineCount();
+    const int start = m_pCtrl->LineStart(first);
+    const int end = last + 1 < m_pCtrl->LineCount() ? m_pCtrl->LineStart(last + 1) : m_pCtrl->TextLength();
+    if (last < first || end < start)
+        return;
+    const auto* bytes = reinterpret_cast<const char*>(
+        m_pCtrl->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, long(start), long(end - start)));
+    QList<int> marked; // the lines that carry the error mark now, ascending
+    for (int line =
+             int(m_pCtrl->Send(QsciScintillaBase::SCI_MARKERNEXT, first, 1 << CZQMTextCtrl::MARKER_ERROR));
+         line >= 0 && line <= last; line = int(m_pCtrl->Send(QsciScintillaBase::SCI_MARKERNEXT, line + 1,
+                                                             1 << CZQMTextCtrl::MARKER_ERROR)))
+        marked.append(line);
+    // Kept between calls: a fresh buffer of a large unit's size costs a page fault per page.
+    QByteArray& styles = m_styleBuffer;
+    styles.resize(end - start);
+    styles.fill('\0');
     tagCheckResult result;
+    qsizetype at = 0;
+    qsizetype nextMark = 0;
     for (int line = first; line <= last; ++line) {
+        const auto [textEnd, next] = LineBreak(bytes, at, end - start);
         // Each line is read once: checked so that its error mark follows the text, then styled.
-        const QString text = GetLineText(line);
-        MarkLine(line, text, result);
-        StyleText(line, text, line == caret ? LINE_STATE_CARET : -1);
-        if (line + 1 < lines) {
-            const int end = m_pCtrl->LineEnd(line);
-            m_pCtrl->Send(QsciScintillaBase::SCI_STARTSTYLING, end, 31);
-            m_pCtrl->Send(QsciScintillaBase::SCI_SETSTYLING, m_pCtrl->LineStart(line + 1) - end, 0);
+        const QString text = QString::fromUtf8(bytes + at, textEnd - at);
+        const bool valid = IsLineValid(text, result);
+        const bool wasMarked = nextMark < marked.size() && marked[nextMark] == line;
+        nextMark += wasMarked ? 1 : 0;
+        if (valid == wasMarked)
+            m_pCtrl->SetLineCheckState(line, valid ? LINE_STATE_VALID : LINE_STATE_INVALID);
+        if (!text.isEmpty()) {
+            const int state = line == caret ? LINE_STATE_CARET
+                              : valid       ? LINE_STATE_VALID
+                                            : LINE_STATE_INVALID;
+            StylesToBytes(text, StyleLine(text, state), styles.data() + at, styles.constData() + textEnd);
         }
+        at = next;
     }
+    m_pCtrl->Send(QsciScintillaBase::SCI_STARTSTYLING, start, 31);
+    m_pCtrl->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
 }
 
 bool CZQMTextView::ValidateLine(const QString&, QString& message, tagCheckResult&) {
@@ -276,9 +322,14 @@ bool CZQMTextView::FormatLine(QString&, const tagCheckResult&) {
     return false;
 }
 
-bool CZQMTextView::MarkLine(int line, const QString& text, tagCheckResult& result) {
+bool CZQMTextView::IsLineValid(const QString& text, tagCheckResult& result) {
     QString message;
-    const bool valid = text.trimmed().isEmpty() || ValidateLine(text, message, result);
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }) ||
+           ValidateLine(text, message, result);
+}
+
+bool CZQMTextView::MarkLine(int line, const QString& text, tagCheckResult& result) {
+    const bool valid = IsLineValid(text, result);
     m_pCtrl->SetLineCheckState(line, valid ? LINE_STATE_VALID : LINE_STATE_INVALID);
     return valid;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/widgets/view.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QMap>
@@ -147,6 +148,8 @@ protected:
 private:
     void OnStyleNeeded(int position);
     void StyleText(int line, const QString& text, int state);
+    // Whether the text of a line is valid: blank, or accepted by ValidateLine.
+    bool IsLineValid(const QString& text, tagCheckResult& result);
     // Validates the text of the line and sets its error mark; its validity.
     bool MarkLine(int line, const QString& text, tagCheckResult& result);
     void OnUpdateUI();
@@ -178,6 +181,7 @@ private:
     int m_nRangeEnd = -1;
     QMap<int, int> m_undoRanges;
     int m_nLastDigits = 0;
+    QByteArray m_styleBuffer; // the styles of the lines being styled
 
     QString m_findText;
     QString m_replaceText;

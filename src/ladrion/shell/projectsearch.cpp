@@ -112,13 +112,12 @@ int FindInProgramFile(const QString& text, bool fromStart, bool matchCase, bool 
     tagFileProp entry;
     entry.dwType = std::uint32_t(type);
     entry.strPath = path;
-    std::uint32_t fileId = 0;
-    const bool listed = theApp.FindFileIdByPath(path, fileId);
     std::unique_ptr<CBaseData> unit = ReadProgramUnit(entry, 0);
     if (!unit)
         return 0;
     // A protected unit shows nothing of its content until its password was given.
-    if (unit->IsCrypted() && !(listed && theApp.IsUnitUnlocked(fileId))) {
+    std::uint32_t fileId = 0;
+    if (unit->IsCrypted() && !(theApp.FindFileIdByPath(path, fileId) && theApp.IsUnitUnlocked(fileId))) {
         if (!allowProtected)
             return 0;
         const int hits = CountInUnit(*unit, type, path, text, matchCase, wholeWord, false);

@@ -125,6 +125,37 @@ TEST(CILData, FindCountsHitsAndReportsThem) {
     CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND);
 }
 
+// Hits are placed in lines split at line feeds, a CR LF pair counting as one break: a match never
+// spans a break or takes the CR, overlapping matches count each, the line reported has no CR.
+TEST(CILData, FindPlacesHitsInTheirLines) {
+    CILData il;
+    il.SetText(QStringLiteral("LD M1\r\n  // M1\r\nAND m1m1\r\nOUT aaa\n\nM1"));
+    struct Case {
+        const char* text;
+        int matchCase, wholeWord;
+        int hits;
+    } const cases[] = {{"m1", 0, 0, 4},  {"M1", 1, 1, 2},     {"m1m1", 0, 1, 1},  {"aa", 1, 0, 2},
+                       {"1\r", 0, 0, 0}, {"M1\r\n", 0, 0, 0}, {"aaa\n", 0, 0, 0}, {"MM", 0, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(il.FindInProg(u"Main.il"_qs, QString::fromLatin1(c.text), c.matchCase, c.wholeWord, 0, 0),
+                  c.hits)
+            << c.text;
+
+    CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND);
+    EXPECT_EQ(il.FindInProg(u"/p/Main.il"_qs, u"M1"_qs, 0, 0, 1, 1), 5);
+    const struct {
+        int line;
+        const char16_t* text;
+    } reported[] = {{0, u"LD M1"}, {1, u"// M1"}, {2, u"AND m1m1"}, {2, u"AND m1m1"}, {5, u"M1"}};
+    for (int i = 0; i < 5; ++i) {
+        tagErrorMessage hit;
+        ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_FIND, hit));
+        EXPECT_EQ(hit.nLine, reported[i].line);
+        EXPECT_EQ(hit.strMessage, QString::fromUtf16(reported[i].text));
+    }
+    CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND);
+}
+
 TEST(CILData, FileRoundTripKeepsTextMarkersStepsAndCalls) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("Main.il"));

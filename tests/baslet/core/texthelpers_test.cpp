@@ -26,6 +26,28 @@ TEST(TextHelpers, SplittingAndFields) {
     EXPECT_EQ(map.value(u"b"_qs), 1);
 }
 
+// The case-blind search answers as QString's case-insensitive search does, ASCII search texts included
+// where the text holds characters that fold to ASCII (the Kelvin sign, the long s) or surrogate pairs.
+TEST(TextHelpers, FindCaseBlindAgreesWithQtFolding) {
+    const QString texts[] = {u"Load D100 and d1"_qs,
+                             u"\u212Aey KEY key"_qs,
+                             u"\u017Ftop STOP"_qs,
+                             u"\U0001F600x\U0001F600X"_qs,
+                             u"Stra\u00DFe STRASSE stra\u00DFe"_qs,
+                             u""_qs,
+                             u"aaaa"_qs};
+    const QString parts[] = {u"d1"_qs,   u"KEY"_qs,   u"k"_qs,
+                             u"stop"_qs, u"x"_qs,     u"stra\u00DFe"_qs,
+                             u"aa"_qs,   u"AAAAA"_qs, u"Load D100 and d1"_qs};
+    for (const QString& text : texts) {
+        for (const QString& part : parts) {
+            for (qsizetype from = 0; from <= text.size(); ++from)
+                EXPECT_EQ(g_FindCaseBlind(text, part, from), text.indexOf(part, from, Qt::CaseInsensitive))
+                    << text.toStdString() << " / " << part.toStdString() << " from " << from;
+        }
+    }
+}
+
 TEST(TextHelpers, CompareString) {
     struct Case {
         const char16_t* text;

@@ -2,6 +2,8 @@
 
 #include "baslet/core/checkresult.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +54,49 @@ TEST(ILLine, WordsAreColouredByKindAndProject) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(WordStyles(QString::fromUtf8(c.line)), c.styles) << c.line;
+}
+
+// Every word up to four characters over alphabets of the forms' characters (both cases, the Unicode
+// characters folding onto K and S, digits, points, signs) is classed as these patterns of the address and
+// constant forms class it.
+TEST(ILLine, AddressAndConstantFormsAgreeWithTheirPatterns) {
+    const QRegularExpression address(
+        u"^(?:(?:LM|SM|SD|[CDFHMRSTVWXYZ])[0-9.]+|K[0-9]+(?:LM|SM|[MSXY])[0-9]+"
+        "|(?:(?:LM|SM|[CDFHMRSTVWXY])[0-9]+|K[0-9]+(?:LM|SM|[MSXY])[0-9]+)Z[0-9]+"
+        "|(?:[DMRWXY][0-9]+|K[0-9]+[MXY][0-9]+)D[0-9]+)$"_qs,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression hex(u"^16#[0-9a-fA-F]+$"_qs), octal(u"^8#[0-7]+$"_qs), binary(u"^2#[01]+$"_qs);
+    const QRegularExpression decimal(u"^[+-]?[0-9]*\\.?[0-9]*$"_qs);
+    const QRegularExpression real(u"^([+-][0-9]*|[0-9]+)\\.[0-9]+[Ee][+0-9-][0-9]*$"_qs);
+    auto constant = [&](const QString& word) {
+        if (word.isEmpty() || !(word[0].isDigit() || word[0] == u'+' || word[0] == u'-' || word[0] == u'.'))
+            return -1;
+        if (hex.match(word).hasMatch())
+            return int(IL_STYLE_HEX);
+        if (octal.match(word).hasMatch())
+            return int(IL_STYLE_OCTAL);
+        if (binary.match(word).hasMatch())
+            return int(IL_STYLE_BINARY);
+        return decimal.match(word).hasMatch() || real.match(word).hasMatch() ? int(IL_STYLE_DECIMAL) : -1;
+    };
+    // The prefix and every word of up to four characters of the alphabet after it.
+    auto words = [](const QString& prefix, const QString& alphabet) {
+        QStringList all{prefix};
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all[i].size() - prefix.size() < 4) {
+                for (QChar c : alphabet)
+                    all << all[i] + c;
+            }
+        }
+        return all;
+    };
+    for (const QString& word : words({}, u"KkMsSDdZzLX1075.\u212A\u017F"_qs)) {
+        ASSERT_EQ(IsILElementAddress(word), address.match(word).hasMatch()) << word.toStdString();
+    }
+    for (const QString& prefix : {u""_qs, u"16#"_qs, u"8#"_qs, u"2#"_qs, u"-1."_qs}) {
+        for (const QString& word : words(prefix, u"0129#.+-EeFg"_qs))
+            ASSERT_EQ(ILConstantStyle(word), constant(word)) << word.toStdString();
+    }
 }
 
 TEST(ILLine, CommentsAndInvalidLines) {

@@ -122,6 +122,29 @@ TEST_F(TextViewTest, InvalidLinesAreKeptMarkedAndRedUpToTheirComment) {
     EXPECT_EQ(ctrl->GetLineCheckState(0), 1);
 }
 
+// Styling reads the lines the way the component breaks them (CR LF, CR and LF) and places each style on
+// the component's bytes of multi-byte characters; an error mark taken away by a corrected line goes.
+TEST_F(TextViewTest, StylingFollowsTheComponentsLinesAndBytes) {
+    Load(u"ok\r\nbad \u00E4 // \u00FC\rbad\nok \u00E4x"_qs, 3);
+    const struct {
+        int line, column, style;
+    } cases[] = {{0, 0, IL_STYLE_DECIMAL}, {1, 0, IL_STYLE_ERROR},   {1, 4, IL_STYLE_ERROR},
+                 {1, 6, IL_STYLE_ERROR},   {1, 7, IL_STYLE_COMMENT}, {1, 11, IL_STYLE_COMMENT},
+                 {2, 0, IL_STYLE_ERROR},   {3, 3, IL_STYLE_DECIMAL}, {3, 5, IL_STYLE_DECIMAL}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StyleAt(c.line, c.column), c.style) << c.line << ":" << c.column;
+    EXPECT_EQ(int(ctrl->Send(QsciScintillaBase::SCI_GETSTYLEAT, ctrl->LineEnd(0))), 0) << "the line break";
+    EXPECT_EQ(ctrl->GetLineCheckState(1), 2);
+    EXPECT_EQ(ctrl->GetLineCheckState(2), 2);
+    EXPECT_EQ(ctrl->GetLineCheckState(3), 1);
+
+    // A new text styled again: the marks follow its lines, whatever the old text left behind.
+    ctrl->SetTextQuiet(u"ok\r\nfine\rbad\nok"_qs);
+    Settle();
+    EXPECT_EQ(ctrl->GetLineCheckState(1), 1);
+    EXPECT_EQ(ctrl->GetLineCheckState(2), 2);
+}
+
 TEST_F(TextViewTest, BookmarksCountTowardsTheModifiedStateUntilTakenBack) {
     Load(u"a\nb"_qs);
     EXPECT_FALSE(ctrl->IsModified());
