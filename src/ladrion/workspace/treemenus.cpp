@@ -271,20 +271,11 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
 }
 
 bool CWorkSpaceTreeCtrl::IsCommandChecked(int command) const {
-    if (command < kCamType0 || command > kCamType2)
-        return false;
     QTreeWidgetItem* selection = Selection();
-    CDataManageCenter* hub = theApp.GetDataCenter();
-    const tagSysBlockInfo* info = hub ? hub->GetSysBlockInfoPtr() : nullptr;
-    if (!selection || CategoryOf(selection->parent()) != CAMS || !info)
+    if (command < kCamType0 || command > kCamType2 || !selection || CategoryOf(selection->parent()) != CAMS)
         return false;
-    const qint32 index = GetItemData(selection);
-    int type = -1;
-    if (hub->IsCamModelSupportNew() == 0 && index >= 0 && size_t(index) < info->CamSetting.size())
-        type = info->CamSetting[size_t(index)].wType;
-    else if (index >= 0 && size_t(index) < info->CamList.size())
-        type = info->CamList[size_t(index)].wType;
-    return type == command - kCamType0;
+    const CCamSetting* cam = CamRecord(GetItemData(selection));
+    return cam && cam->wType == command - kCamType0;
 }
 
 bool CWorkSpaceTreeCtrl::RunCommand(int command) {

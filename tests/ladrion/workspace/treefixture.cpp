@@ -6,6 +6,9 @@
 
 #include "baslet/core/csvdatamanager.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 void TreeFixture::SetUp() {
     DocFrameworkTest::SetUp();
     RegisterTreeMenus();
@@ -47,4 +50,29 @@ QTreeWidgetItem* TreeFixture::Child(QTreeWidgetItem* parent, const QString& labe
             return parent->child(i);
     }
     return nullptr;
+}
+
+void TreeFixture::TypeLabel(const QString& text, Qt::Key end) {
+    QLineEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr) << "the label editor is open";
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, end);
+    // The text reaches the tree, and a refused one reopens the editor, each one event later.
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::processEvents();
+}
+
+QLineEdit* TreeFixture::OpenEditor() const {
+    for (QLineEdit* editor : TreeCtrl()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+bool TreeFixture::Run(QTreeWidgetItem* item, int command) {
+    TreeCtrl()->setCurrentItem(item);
+    return TreeCtrl()->RunCommand(command);
 }

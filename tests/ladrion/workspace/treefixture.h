@@ -14,6 +14,8 @@
 #include <memory>
 #include <utility>
 
+class QLineEdit;
+
 class TreeFixture : public DocFrameworkTest {
 protected:
     using Tree = CWorkSpaceTreeCtrl;
@@ -28,6 +30,14 @@ protected:
     CWorkSpaceTreeCtrl* Rebuild();
     CWorkSpaceTreeCtrl* TreeCtrl() const { return bar->GetTree(); }
     QTreeWidgetItem* Node(Tree::Category category) const { return TreeCtrl()->GetCategoryItem(category); }
+
+    // Selects the item and runs the tree command; false when it is disabled.
+    bool Run(QTreeWidgetItem* item, int command);
+    // Types into the open label editor and ends the edit with the key; the tree takes the text after the
+    // editor closed.
+    void TypeLabel(const QString& text, Qt::Key end = Qt::Key_Return);
+    // The label editor that is open (closed ones wait for their deletion).
+    QLineEdit* OpenEditor() const;
 
     static QStringList Labels(const QTreeWidgetItem* parent);
     static QString Text(const char* key);
