@@ -2,6 +2,7 @@
 
 #include "ladrion/workspace/treemenus.h"
 
+#include "ladrion/shell/projecthooks.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -17,6 +18,8 @@ void TreeFixture::SetUp() {
 }
 
 void TreeFixture::TearDown() {
+    if (hookReplaced)
+        theApp.GetProjectHooks().loadInstructionLists = savedInstructionHook;
     bar.reset();
     DocFrameworkTest::TearDown();
 }
@@ -75,4 +78,10 @@ QLineEdit* TreeFixture::OpenEditor() const {
 bool TreeFixture::Run(QTreeWidgetItem* item, int command) {
     TreeCtrl()->setCurrentItem(item);
     return TreeCtrl()->RunCommand(command);
+}
+
+void TreeFixture::MakeProjectSavable() {
+    hub->SetProjectPath(dir.path());
+    savedInstructionHook = std::exchange(theApp.GetProjectHooks().loadInstructionLists, [] { return true; });
+    hookReplaced = true;
 }

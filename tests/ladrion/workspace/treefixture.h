@@ -10,6 +10,7 @@
 
 #include "baslet/sysblock/sysblockinfo.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -31,6 +32,8 @@ protected:
     CWorkSpaceTreeCtrl* TreeCtrl() const { return bar->GetTree(); }
     QTreeWidgetItem* Node(Tree::Category category) const { return TreeCtrl()->GetCategoryItem(category); }
 
+    // The project saves without the model's instruction lists (SaveAll succeeds).
+    void MakeProjectSavable();
     // Selects the item and runs the tree command; false when it is disabled.
     bool Run(QTreeWidgetItem* item, int command);
     // Types into the open label editor and ends the edit with the key; the tree takes the text after the
@@ -44,5 +47,7 @@ protected:
     static QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& label);
 
     FakeHardwareDobrin fakeModel;
+    std::function<bool()> savedInstructionHook;
+    bool hookReplaced = false;
     std::unique_ptr<CWorkspaceBar> bar;
 };

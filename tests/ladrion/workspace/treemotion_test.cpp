@@ -25,6 +25,8 @@ class TreeMotionTest : public TreeFixture {
 protected:
     void SetUp() override {
         TreeFixture::SetUp();
+        centre.SetDataManageCenter(hub.get());
+        MakeProjectSavable();
         UseModel({{"MotionSupport", 8}, {"CamNumSupport", 2}, {"CamModelSuppert", 2}});
     }
 

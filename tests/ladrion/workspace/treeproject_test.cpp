@@ -7,6 +7,7 @@
 #include "ladrion/workspace/workspaceids.h"
 
 #include "ladrion/shell/dialogregistry.h"
+#include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -14,6 +15,7 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/elements/varstructdata.h"
+#include "platform/widgets/docmanager.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,19 +31,37 @@ using platform::IDNO;
 using platform::IDOK;
 using platform::IDYES;
 
+// The template of the variable files' windows.
+constexpr int kVarFileTemplate = 16;
+
+// The window of a variable file: it shows whatever the file holds.
+class VarFileDoc : public StandInDoc {
+public:
+    bool OnOpenDocument(const QString&) override { return true; }
+};
+
 class TreeProjectTest : public TreeFixture {
 protected:
     void SetUp() override {
         TreeFixture::SetUp();
+        SetTemplateDocument(kVarFileTemplate, [] { return new VarFileDoc; });
+        RegisterViewClass(u"CCustomVarView"_qs, [] { return new StandInView; });
+        RegisterDocTemplates();
         centre.SetDataManageCenter(hub.get());
+        MakeProjectSavable();
         fakeModel.progLimit.MaxSubProg = 8;
         fakeModel.progLimit.MaxFbProg = 8;
         UseModel({{"SupportCustomVar", 1}});
         mainId = AddUnit(FILE_CATEGORY_MAIN, FILE_TYPE_IL, u"MAIN"_qs);
     }
     void TearDown() override {
+        for (const auto& b : Dialogs().Boxes())
+            qWarning() << "BOX" << b.key << b.text;
         for (const QString& key : registered)
             RegisterDialog(key, {});
+        GetDocManager().CloseAllDocuments();
+        SetTemplateDocument(kVarFileTemplate, {});
+        RegisterDocTemplates();
         TreeFixture::TearDown();
     }
 
@@ -99,10 +119,9 @@ TEST_F(TreeProjectTest, UnitPropertiesRenameTheFileAndAfterYesTheCalls) {
     EXPECT_EQ(TextOf(mainId), u"LD X0\nCALL Refill\n"_qs);
     EXPECT_EQ(TreeCtrl()->FindFileItem(qint32(sub))->text(0), u"Refill"_qs);
 
-    // No to the question leaves the calls; Cancel in the dialog changes nothing at all.
-    Dialogs().ExpectBox(IDNO);
+    // The same name again asks nothing; Cancel in the dialog changes nothing at all.
     Run(TreeCtrl()->FindFileItem(qint32(sub)), kProperties);
-    EXPECT_EQ(TextOf(mainId), u"LD X0\nCALL Refill\n"_qs);
+    EXPECT_EQ(Dialogs().Keys().size(), 1);
     Answer(dialogkey::kUnitProperties, [](DialogArgs& args) {
         args.results[u"name"_qs] = u"Other"_qs;
         return IDCANCEL;
@@ -124,15 +143,15 @@ TEST_F(TreeProjectTest, UnitPropertiesRenameTheFileAndAfterYesTheCalls) {
 TEST_F(TreeProjectTest, RenamingAFunctionBlockRenamesItsInstanceStructure) {
     const std::uint32_t fb = AddUnit(FILE_CATEGORY_FB, FILE_TYPE_IL, u"FB_Scale"_qs);
     Rebuild();
+    // The instance structures as the compiler's view of the units left them.
     CVarStructData* structs = hub->GetStructData();
-    CVarItem instance;
-    instance.m_strName = u"FB_Scale"_qs;
-    instance.m_nDataType = VAR_TYPE_STRUCT;
-    structs->AddFbStruct(instance);
-    CVarItem taken;
-    taken.m_strName = u"FB_Taken"_qs;
-    taken.m_nDataType = VAR_TYPE_STRUCT;
-    structs->AddFbStruct(taken);
+    for (const QString& name : {u"FB_Scale"_qs, u"FB_Taken"_qs}) {
+        CVarItem instance;
+        instance.m_strName = name;
+        instance.m_nDataType = VAR_TYPE_STRUCT;
+        ASSERT_TRUE(structs->AddFbStruct(instance));
+    }
+    theApp.ClearFbListChanged();
     QString newName = u"FB_Taken"_qs;
     Answer(dialogkey::kUnitProperties, [&](DialogArgs& args) {
         args.results[u"name"_qs] = newName;
@@ -149,9 +168,9 @@ TEST_F(TreeProjectTest, RenamingAFunctionBlockRenamesItsInstanceStructure) {
     newName = u"FB_Gain"_qs;
     Dialogs().ExpectBox(IDNO);
     Run(TreeCtrl()->FindFileItem(qint32(fb)), kProperties);
+    EXPECT_TRUE(theApp.IsFbListChanged());
     EXPECT_NE(structs->FindStructByName(u"FB_Gain"_qs), nullptr);
     EXPECT_EQ(structs->FindStructByName(u"FB_Scale"_qs), nullptr);
-    EXPECT_TRUE(theApp.IsFbListChanged());
 }
 
 TEST_F(TreeProjectTest, ProtectingHidesTheNotesAndUnprotectingOpensTheUnitWithThem) {
