@@ -241,6 +241,7 @@ TEST_F(ProjectTreeRoadTest, MotionNodesChangeTheSystemBlockThroughTheirMenus) {
     CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1280, 800);
     frame->show();
+    frame->resizeDocks({frame->GetPane(frameid::kProjectTreePane)}, {340}, Qt::Horizontal);
     CWorkSpaceTreeCtrl* tree = bar->GetTree();
     ASSERT_NE(tree->GetCategoryItem(Tree::MOTION), nullptr);
     // The bus's slaves come from the add-device dialog or a scan: two are put there directly.
