@@ -46,6 +46,7 @@ double SecondsToDelete(bool ticked) {
         platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) { return platform::IDOK; });
     tagEtherCATSetting& setting = hub.GetSysBlockInfoPtr()->EtherCATSetting;
     double seconds = 0;
+    bool deleted = true;
     {
         CWorkSpaceTreeCtrl tree(nullptr);
         const auto fill = [&] {
@@ -84,12 +85,14 @@ double SecondsToDelete(bool ticked) {
             const double start = benchratio::ThreadSeconds();
             remove();
             seconds = std::min(seconds, benchratio::ThreadSeconds() - start);
+            // A command that deleted nothing would measure nothing.
+            deleted = deleted && setting.arrAxes.isEmpty();
         }
     }
     platform::SetMessageBoxHandler(before);
     theApp.SetProjCenter(nullptr);
     theApp.SetDataCenter(nullptr);
-    return seconds;
+    return deleted ? seconds : -1;
 }
 
 void BM_DeleteTickedAxesAgainstOneByOne(benchmark::State& state) {
@@ -100,6 +103,8 @@ void BM_DeleteTickedAxesAgainstOneByOne(benchmark::State& state) {
         once = SecondsToDelete(true);
         single = SecondsToDelete(false);
     }
+    if (once < 0 || single < 0)
+        state.SkipWithError("the axes were not deleted");
     state.counters["ms_ticked"] = once * 1e3;
     state.counters["ms_one_by_one"] = single * 1e3;
     state.counters["ticked_vs_one_by_one"] = once / single;
