@@ -206,6 +206,35 @@ TEST_F(TreeProjectTest, ProtectingHidesTheNotesAndUnprotectingOpensTheUnitWithTh
     EXPECT_NE(theApp.GetMainFrame()->FindFileFrame(int(sub)), nullptr);
 }
 
+TEST_F(TreeProjectTest, ProjectPasswordIsTypedTwiceAndAnEmptyOneRemovesItAfterTheQuestion) {
+    Rebuild();
+    const auto type = [&](const char* first, const char* second) {
+        Dialogs().ExpectPrompt(platform::PromptAnswer{true, QString::fromLatin1(first), {}, {}});
+        Dialogs().ExpectPrompt(platform::PromptAnswer{true, QString::fromLatin1(second), {}, {}});
+    };
+    // Refused pairs ask again; the accepted one is the project's password.
+    type("abc", "abd");
+    type("t\tb", "t\tb");
+    type("", "x");
+    type("s3cret", "s3cret");
+    for (int n = 0; n < 3; ++n)
+        Dialogs().ExpectBox(IDOK);
+    ASSERT_TRUE(Run(TreeCtrl()->topLevelItem(0), kOpenPassword));
+    EXPECT_EQ(Dialogs().Keys(), (QStringList{u"210418"_qs, u"210678"_qs, u"210416"_qs}));
+    EXPECT_EQ(centre.GetPassword(), u"s3cret"_qs);
+
+    type("", "");
+    Dialogs().ExpectBox(IDNO);
+    Dialogs().ExpectPrompt(platform::PromptAnswer{false, {}, {}, {}});
+    Run(TreeCtrl()->topLevelItem(0), kOpenPassword);
+    EXPECT_EQ(centre.GetPassword(), u"s3cret"_qs) << "No, then Cancel, keeps it";
+    type("", "");
+    Dialogs().ExpectBox(IDYES);
+    Run(TreeCtrl()->topLevelItem(0), kOpenPassword);
+    EXPECT_TRUE(centre.GetPassword().isEmpty());
+    EXPECT_TRUE(Dialogs().AllAnswered());
+}
+
 TEST_F(TreeProjectTest, ProjectPasswordImportAndExportGoThroughTheirDialogs) {
     Rebuild();
     Answer(dialogkey::kProjectPassword, [](DialogArgs& args) {
