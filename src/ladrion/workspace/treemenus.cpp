@@ -8,6 +8,7 @@
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -151,7 +152,6 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
     case 33146:
     case 33147:
     case 33148:
-    case 33169:
     case 33171:
     case 33175:
     case 33176:
@@ -194,10 +194,13 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
         if (entry.dwType == FILE_TYPE_CROSSREF || entry.dwType == FILE_TYPE_ELEM_USAGE)
             return false;
         return !locked;
+    // Commands whose dialog belongs to another part of the IDE are offered once it is registered.
+    case 33169:
+        return !online && HasDialog(dialogkey::kEtherCATAddDevices);
     case kProperties:
         if (self == ROOT)
             return !locked;
-        return isEntry && entry.dwCategory != FILE_CATEGORY_NO_POU;
+        return isEntry && entry.dwCategory != FILE_CATEGORY_NO_POU && HasDialog(dialogkey::kUnitProperties);
     case kImport:
         return rootSelection && theApp.IsProjectOpen() && !(m_pFrame && m_pFrame->IsOnline(true));
     case kExport:
@@ -214,7 +217,7 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
                !locked;
     case kProtect:
         return !locked && isEntry && entry.dwProtect != FILE_PROTECT_LIBRARY &&
-               entry.dwCategory != FILE_CATEGORY_NO_POU;
+               entry.dwCategory != FILE_CATEGORY_NO_POU && HasDialog(dialogkey::kProtectUnit);
     case 33137:
     case 33138:
     case 33139:
