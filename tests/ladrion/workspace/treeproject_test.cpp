@@ -310,4 +310,15 @@ TEST_F(TreeProjectTest, PastedVariableFileRenamesClashingVariablesAndOpens) {
     EXPECT_NE(theApp.GetMainFrame()->FindFileFrame(pastedId), nullptr);
 }
 
+TEST_F(TreeProjectTest, HmiExportStopsAtAVariableWithoutACompiledAddress) {
+    AddVarFile({u"speed"_qs});
+    theApp.SetVarsChanged();
+    Rebuild();
+    Dialogs().ExpectBox(IDOK);
+    ASSERT_TRUE(Run(Node(Tree::VARIABLES), kExportHmi));
+    ASSERT_EQ(Dialogs().Keys(), QStringList{u"84"_qs});
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"speed"_qs));
+    EXPECT_TRUE(Dialogs().Prompts().empty()) << "no file is asked for";
+}
+
 } // namespace
