@@ -44,6 +44,11 @@ tagSysBlockInfo* CDataManageCenter::GetSysBlockInfoPtr() {
     return m_pSysBlock->GetSysBlockInfo();
 }
 
+bool CDataManageCenter::MoveEtherCAT(int& from, int& to) {
+    tagSysBlockInfo* info = GetSysBlockInfoPtr();
+    return info && info->EtherCATSetting.MoveSlave(from, to);
+}
+
 void CDataManageCenter::SetProjectPath(const QString& folder) {
     QString path = QDir::fromNativeSeparators(folder);
     while (path.size() > 1 && path.endsWith(u'/'))

@@ -138,6 +138,9 @@ public:
     // The project's linked stations.
     CLinkedData* GetLinkedData() { return m_pLinkedData.get(); }
     tagSysBlockInfo* GetSysBlockInfoPtr();
+    // Moves an EtherCAT slave of the system block from one position to another, its axes with it; to is
+    // brought into the list's range. False when nothing moved.
+    bool MoveEtherCAT(int& from, int& to);
     CPOUTable* GetPOUTable() { return &m_POUTable; }
 
     // The local variable table of the active program unit (not owned; null for none).

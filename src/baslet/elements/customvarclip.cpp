@@ -47,6 +47,7 @@ bool CCustomVarData::PasteFromClip(const QString& format) {
         return false;
     }
     m_vars.swap(pasted.m_vars);
+    m_strTableName = pasted.m_strTableName;
     m_strCache.clear();
     return true;
 }

@@ -111,7 +111,8 @@ public:
     void UpdateCompareData(CCustomVarData& other);
 
     // The set on the system clipboard under one of the formats above (a private MIME type each); false
-    // without a GUI application. PasteFromClip replaces the set; false, the set unchanged, when the
+    // without a GUI application. PasteFromClip replaces the set, its table name
+    // too; false, the set unchanged, when the
     // clipboard holds no readable table of that format.
     bool CopyToClip(const QString& format) const;
     bool PasteFromClip(const QString& format);

@@ -1,5 +1,6 @@
 #include "baslet/elements/varstructdata.h"
 
+#include "baslet/core/texthelpers.h"
 #include "platform/archive.h"
 
 #include <algorithm>
@@ -121,7 +122,9 @@ bool CVarStructData::DeleteStruct(const QString& name) {
 bool CVarStructData::RenameStruct(const QString& oldName, const QString& newName, int renameMembers) {
     const QString target = newName.trimmed();
     CVarItem* structure = FindStructByName(oldName);
-    if (!structure || !CVarItem::IsValidName(target))
+    // An FB or FC instance structure carries its unit's name, prefix and all.
+    const bool instance = structure && (structure->m_dwKind & kVarKindFbInstance) != 0;
+    if (!structure || !(instance ? g_fIsValidSBRName(target) != 0 : CVarItem::IsValidName(target)))
         return false;
     const CVarItem* holder = FindStructByName(target);
     if ((holder && holder != structure) || CheckStructLoop(structure, target))

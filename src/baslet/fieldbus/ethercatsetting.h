@@ -116,4 +116,10 @@ struct tagEtherCATSetting {
 
     // The smallest axis number 0 to 63 no axis uses; 64 when all are taken.
     quint16 GetNextAxisId() const;
+    // Moves the slave at from to position to (brought into the list's range); the bus axes follow their
+    // slaves. False when nothing moved.
+    bool MoveSlave(int from, int& to);
+    // Removes the slaves at the indices (any order, out-of-range ones ignored): bus axes of a removed
+    // slave are unbound, those of a later slave follow it to its new index.
+    void RemoveSlaves(QList<int> indices);
 };

@@ -14,6 +14,10 @@ namespace dialogkey {
 inline const QString kOptions = QStringLiteral("COptionDlg");
 inline const QString kImportPrograms = QStringLiteral("CImportPrgDlg");
 inline const QString kExportPrograms = QStringLiteral("CExportPrgdlg");
+inline const QString kEtherCATAddDevices = QStringLiteral("CEthercatAddDevDlg");
+inline const QString kUnitProperties = QStringLiteral("CFilePropDlg");
+inline const QString kProtectUnit = QStringLiteral("CCryptDlg");
+inline const QString kProjectPassword = QStringLiteral("CProjCryptDlg");
 } // namespace dialogkey
 
 struct DialogArgs {

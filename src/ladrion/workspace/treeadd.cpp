@@ -191,4 +191,7 @@ void RegisterTreeCommands() {
     RegisterDeleteCommands();
     RegisterRenameCommands();
     RegisterPortCommands();
+    RegisterMotionCommands();
+    RegisterUnitCommands();
+    RegisterClipboardCommands();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The tree's commands that change the project: adding units, folders and tables (treeadd.cpp), deleting
-// them (treedelete.cpp), renaming them in place (treerename.cpp) and the ports' children (treeports.cpp).
+// them (treedelete.cpp), renaming them in place (treerename.cpp), the ports' children (treeports.cpp), the
+// motion, EtherCAT and cam nodes (treemotion.cpp), copy and paste of structures and variable files
+// (treeclipboard.cpp), and the unit and project commands (treeproject.cpp).
 // Moving by drag and drop is a part of the tree itself (treedragdrop.cpp).
 
 class CWorkSpaceTreeCtrl;
@@ -12,3 +14,6 @@ void RegisterAddCommands();
 void RegisterDeleteCommands();
 void RegisterRenameCommands();
 void RegisterPortCommands();
+void RegisterMotionCommands();
+void RegisterUnitCommands();
+void RegisterClipboardCommands();

@@ -72,3 +72,13 @@ public:
     // The copy changed: the document marks itself modified and refreshes its title and panes.
     virtual void OnSlaveChanged() = 0;
 };
+
+// An open axis or axis-group document: structural changes of the motion records reach it.
+class IMotionDocument {
+public:
+    virtual ~IMotionDocument() = default;
+    // Stores what its panes hold into the records before axes or slaves move or go.
+    virtual void StorePanes() = 0;
+    // Reads the axis list again (axes came or went).
+    virtual void RefreshAxes() = 0;
+};

@@ -57,7 +57,9 @@ bool CWorkSpaceTreeCtrl::CanDragItem(const QTreeWidgetItem* item) const {
     if (data == kProgramsRoot || data == kFbRoot || data == kFcRoot || data == kLibraryRoot)
         return false;
     const int above = CategoryOf(item->parent());
-    if (above == CAMS || above == SYS_BLOCK || above == MOTION || above == AXIS_GROUPS || above == ETHERCAT)
+    if (above == ETHERCAT)
+        return true;
+    if (above == CAMS || above == SYS_BLOCK || above == MOTION || above == AXIS_GROUPS)
         return false;
     if (IsFolder(data))
         return true;
@@ -72,6 +74,10 @@ bool CWorkSpaceTreeCtrl::CanDropOn(const QTreeWidgetItem* dragged, const QTreeWi
                                    const QPoint& globalPos) const {
     if (!CanDragItem(dragged))
         return false;
+    // A slave moves over the EtherCAT node or another slave.
+    if (CategoryOf(dragged->parent()) == ETHERCAT)
+        return target && target != dragged &&
+               (target == dragged->parent() || target->parent() == dragged->parent());
     const qint32 source = GetItemData(dragged);
     const qint32 parent = GetItemData(dragged->parent());
     const qint32 over = target ? GetItemData(target) : 0;
@@ -95,6 +101,10 @@ bool CWorkSpaceTreeCtrl::DropOn(QTreeWidgetItem* dragged, QTreeWidgetItem* targe
     if (!centre || !hub || !CanDropOn(dragged, target, globalPos))
         return false;
     const qint32 source = GetItemData(dragged);
+    if (CategoryOf(dragged->parent()) == ETHERCAT) {
+        MoveSlaveTo(source, target == dragged->parent() ? 0 : GetItemData(target));
+        return true;
+    }
     if (!target || !IsRootOrFolder(GetItemData(target))) {
         QPoint local;
         CMDIDocBase* editor = EditorAt(globalPos, local);

@@ -8,6 +8,7 @@
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -151,7 +152,6 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
     case 33146:
     case 33147:
     case 33148:
-    case 33169:
     case 33171:
     case 33175:
     case 33176:
@@ -194,10 +194,13 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
         if (entry.dwType == FILE_TYPE_CROSSREF || entry.dwType == FILE_TYPE_ELEM_USAGE)
             return false;
         return !locked;
+    // Commands whose dialog belongs to another part of the IDE are offered once it is registered.
+    case 33169:
+        return !online && HasDialog(dialogkey::kEtherCATAddDevices);
     case kProperties:
         if (self == ROOT)
             return !locked;
-        return isEntry && entry.dwCategory != FILE_CATEGORY_NO_POU;
+        return isEntry && entry.dwCategory != FILE_CATEGORY_NO_POU && HasDialog(dialogkey::kUnitProperties);
     case kImport:
         return rootSelection && theApp.IsProjectOpen() && !(m_pFrame && m_pFrame->IsOnline(true));
     case kExport:
@@ -214,7 +217,7 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
                !locked;
     case kProtect:
         return !locked && isEntry && entry.dwProtect != FILE_PROTECT_LIBRARY &&
-               entry.dwCategory != FILE_CATEGORY_NO_POU;
+               entry.dwCategory != FILE_CATEGORY_NO_POU && HasDialog(dialogkey::kProtectUnit);
     case 33137:
     case 33138:
     case 33139:
@@ -271,20 +274,11 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
 }
 
 bool CWorkSpaceTreeCtrl::IsCommandChecked(int command) const {
-    if (command < kCamType0 || command > kCamType2)
-        return false;
     QTreeWidgetItem* selection = Selection();
-    CDataManageCenter* hub = theApp.GetDataCenter();
-    const tagSysBlockInfo* info = hub ? hub->GetSysBlockInfoPtr() : nullptr;
-    if (!selection || CategoryOf(selection->parent()) != CAMS || !info)
+    if (command < kCamType0 || command > kCamType2 || !selection || CategoryOf(selection->parent()) != CAMS)
         return false;
-    const qint32 index = GetItemData(selection);
-    int type = -1;
-    if (hub->IsCamModelSupportNew() == 0 && index >= 0 && size_t(index) < info->CamSetting.size())
-        type = info->CamSetting[size_t(index)].wType;
-    else if (index >= 0 && size_t(index) < info->CamList.size())
-        type = info->CamList[size_t(index)].wType;
-    return type == command - kCamType0;
+    const CCamSetting* cam = CamRecord(GetItemData(selection));
+    return cam && cam->wType == command - kCamType0;
 }
 
 bool CWorkSpaceTreeCtrl::RunCommand(int command) {

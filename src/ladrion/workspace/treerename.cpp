@@ -9,6 +9,7 @@
 
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/shell/unitservices.h"
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
@@ -109,9 +110,15 @@ void CWorkSpaceTreeCtrl::EndRename(QTreeWidgetItem* item, const QString& typed) 
         RefreshProjectItems();
         return;
     }
+    // Axes, cams and structures keep the label's part up to the first "_".
+    const QString prefix = before.left(before.indexOf(u'_') < 0 ? before.size() : before.indexOf(u'_'));
+    const QString prefixed = typed.isEmpty() ? prefix : prefix + u'_' + typed;
+    if (above == CAMS || above == MOTION) {
+        RenameMotionItem(item, prefixed, typed);
+        return;
+    }
     if (above == STRUCTURES) {
-        const QString prefix = before.left(before.indexOf(u'_') < 0 ? before.size() : before.indexOf(u'_'));
-        const QString name = typed.isEmpty() ? prefix : prefix + u'_' + typed;
+        const QString& name = prefixed;
         if (typed.isEmpty() || name.compare(before, Qt::CaseInsensitive) == 0) {
             item->setText(0, before);
             return;
@@ -122,6 +129,7 @@ void CWorkSpaceTreeCtrl::EndRename(QTreeWidgetItem* item, const QString& typed) 
             return;
         }
         hub->SaveStructData();
+        RenameStructType(before, name);
         m_pFrame->SetNeedsRecompile();
         item->setText(0, name);
         SortAlphabetically(item->parent());
@@ -153,24 +161,33 @@ void CWorkSpaceTreeCtrl::EndRename(QTreeWidgetItem* item, const QString& typed) 
         RestartRename(item);
         return;
     }
-    if (!MoveDataFile(old.strPath, newPath))
+    if (!CommitEntryRename(old, entry))
         return;
+    if (QTreeWidgetItem* renamed = FindFileItem(qint32(entry.dwFileId)))
+        renamed->setText(0, name);
+}
+
+bool CWorkSpaceTreeCtrl::CommitEntryRename(const tagFileProp& old, tagFileProp& entry) {
+    CProjCenter* centre = theApp.GetProjCenter();
+    const QString newPath = centre->GetFileDataPath(entry);
+    if (!MoveDataFile(old.strPath, newPath))
+        return false;
     entry.strPath = newPath;
     centre->SetFileProp(entry.dwFileId, entry, true);
     centre->RefreshFilePath(entry.dwFileId);
     // The project file never names a data file that is not there: a failed save takes the rename back.
     if (!centre->GetProjectFilePath().isEmpty() && !theApp.SaveProjectFile()) {
-        QFile::rename(newPath, old.strPath);
+        if (newPath != old.strPath)
+            QFile::rename(newPath, old.strPath);
         centre->SetFileProp(old.dwFileId, old, true);
         platform::MessageBoxByKey(u"219002"_qs, platform::MB_OK, centre->GetProjectFilePath());
-        return;
+        return false;
     }
     // An open window of the unit follows its new path and name.
     if (m_pFrame)
         m_pFrame->SetFileTitle(int(entry.dwFileId), centre->GetFileDataPathById(entry.dwFileId));
     RefreshProjectItems();
-    if (QTreeWidgetItem* renamed = FindFileItem(qint32(entry.dwFileId)))
-        renamed->setText(0, name);
+    return true;
 }
 
 void RegisterRenameCommands() {

@@ -88,6 +88,13 @@ public:
     void RebuildModuleItems(QTreeWidgetItem* slaveItem, const tagEtherCATSlave& slave, bool expand,
                             int image);
     void RefreshSlaveItem(int slaveIndex);
+    // Appends the item of a new axis (MOTION) or group (AXIS_GROUPS), sorted in, expanded and selected.
+    void AddMotionItem(Category node, int id, const QString& name);
+    // Moves a slave to another position; open slave documents and the axes follow (treemotion.cpp).
+    void MoveSlaveTo(int from, int to);
+    // The record of the cam at the index in the model's cam layout (the older fixed records or the
+    // newer list); null when there is none.
+    static class CCamSetting* CamRecord(int index);
     void SortFileItems();
     void SortFolder(QTreeWidgetItem* item, bool expand);
     static void DeleteChildItems(QTreeWidgetItem* item);
@@ -136,6 +143,10 @@ public:
     QString RenameEditText(const QTreeWidgetItem* item) const;
     void EndRename(QTreeWidgetItem* item, const QString& typed);
     static int LabelEditLimit();
+    // Stores a unit or table entry whose name changed: its data file moves to the new name's path, the
+    // project file is saved and open windows follow. False, with nothing changed, when the file cannot
+    // move or the project file cannot be saved (the reason was shown).
+    bool CommitEntryRename(const tagFileProp& old, tagFileProp& entry);
 
     // Drag and drop (treedragdrop.cpp): units and folders move between folders of their root; a unit
     // dropped on an editor becomes a call there (globalPos is where it was dropped).
@@ -194,6 +205,8 @@ private:
     // Axes, structures, variable files and cams: the editor shows the label after its first "_".
     bool HasNamePrefix(const QTreeWidgetItem* item) const;
     void RestartRename(QTreeWidgetItem* item);
+    // An axis or cam renamed to label; name is what its record takes (workspacetreemotion.cpp).
+    void RenameMotionItem(QTreeWidgetItem* item, const QString& label, const QString& name);
 
     CMainFrame* m_pFrame;
     std::array<QTreeWidgetItem*, CATEGORY_COUNT> m_categories{};

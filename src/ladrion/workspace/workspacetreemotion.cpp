@@ -6,6 +6,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/projcenter.h"
 #include "baslet/sysblock/sysblockinfo.h"
 
 using namespace treeid;
@@ -19,6 +20,10 @@ tagSysBlockInfo* SysBlockInfo() {
 
 QString WithName(const QString& label, const QString& name) {
     return name.isEmpty() ? label : label + u'_' + name;
+}
+
+QString AxisLabel(int id, const QString& name) {
+    return WithName(u"Axis%1"_qs.arg(id, 2, 10, QChar(u'0')), name);
 }
 
 } // namespace
@@ -43,8 +48,9 @@ void CWorkSpaceTreeCtrl::RebuildAxisItems() {
         return;
     DeleteChildItems(node);
     for (const tagEtherCATAxis& axis : info->EtherCATSetting.arrAxes) {
-        const QString label = WithName(u"Axis%1"_qs.arg(axis.wAxisId, 2, 10, QChar(u'0')), axis.strName);
-        CTreeCursor(node, this).AddTail(label, IMG_GEAR, false).SetData(axis.wAxisId);
+        CTreeCursor(node, this)
+            .AddTail(AxisLabel(axis.wAxisId, axis.strName), IMG_GEAR, false)
+            .SetData(axis.wAxisId);
     }
     SortAlphabetically(node);
     node->setExpanded(true);
@@ -112,4 +118,50 @@ void CWorkSpaceTreeCtrl::RefreshSlaveItem(int slaveIndex) {
             return;
         }
     }
+}
+
+void CWorkSpaceTreeCtrl::AddMotionItem(Category node, int id, const QString& name) {
+    QTreeWidgetItem* parent = m_categories[node];
+    if (!parent)
+        return;
+    const bool axis = node == MOTION;
+    CTreeCursor added = CTreeCursor(parent, this)
+                            .AddTail(axis ? AxisLabel(id, name) : u"Group%1"_qs.arg(id), IMG_GEAR, !axis);
+    added.SetData(id);
+    if (axis)
+        SortAlphabetically(parent);
+    parent->setExpanded(true);
+    setCurrentItem(added.Item());
+}
+
+CCamSetting* CWorkSpaceTreeCtrl::CamRecord(int index) {
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    tagSysBlockInfo* info = hub ? hub->GetSysBlockInfoPtr() : nullptr;
+    if (!info || index < 0)
+        return nullptr;
+    if (hub->IsCamModelSupportNew() == 0)
+        return size_t(index) < info->CamSetting.size() ? &info->CamSetting[size_t(index)] : nullptr;
+    return size_t(index) < info->CamList.size() ? &info->CamList[size_t(index)] : nullptr;
+}
+
+void CWorkSpaceTreeCtrl::RenameMotionItem(QTreeWidgetItem* item, const QString& label, const QString& name) {
+    tagSysBlockInfo* info = SysBlockInfo();
+    if (!info)
+        return;
+    const qint32 data = GetItemData(item);
+    if (CategoryOf(item->parent()) == CAMS) {
+        if (label.compare(m_strLabelBefore, Qt::CaseInsensitive) == 0)
+            return;
+        item->setText(0, label);
+        if (data >= 0 && size_t(data) < info->CamList.size())
+            info->CamList[size_t(data)].strName = name;
+        theApp.GetProjCenter()->SetModified(true);
+        return;
+    }
+    item->setText(0, label);
+    for (tagEtherCATAxis& axis : info->EtherCATSetting.arrAxes) {
+        if (axis.wAxisId == data)
+            axis.strName = name;
+    }
+    theApp.SetProjectModified();
 }

@@ -320,11 +320,13 @@ TEST_F(CustomVarDataTest, Clipboard) {
     char name[] = "test";
     char* argv[] = {name};
     QGuiApplication app(argc, argv);
+    vars.m_strTableName = "Motor";
     ASSERT_TRUE(vars.CopyToClip(CCustomVarData::m_ClipFormatVar));
     CCustomVarData pasted;
     EXPECT_FALSE(pasted.PasteFromClip(CCustomVarData::m_ClipFormatStruct));
     ASSERT_TRUE(pasted.PasteFromClip(CCustomVarData::m_ClipFormatVar));
     EXPECT_EQ(pasted.CompareData(vars), 1);
+    EXPECT_EQ(pasted.m_strTableName, "Motor");
 
     auto* junk = new QMimeData;
     junk->setData("application/x-ladrion-cf-lr_var", QByteArray("\x01\x02", 2));

@@ -59,6 +59,13 @@ TEST_F(VarStructDataTest, LoopsRenamesAndNames) {
     EXPECT_FALSE(structs.RenameStruct("A", "b", 1));       // in use
     EXPECT_FALSE(structs.RenameStruct("Missing", "Z", 1)); // unknown
     EXPECT_FALSE(structs.RenameStruct("A", "FB_A", 1));    // invalid name
+    // A function block's instance structure follows its unit's name, prefix and all.
+    CVarItem instance;
+    instance.m_strName = "FB_Scale";
+    ASSERT_TRUE(structs.AddFbStruct(instance));
+    EXPECT_TRUE(structs.RenameStruct("FB_Scale", "FB_Gain", 0));
+    EXPECT_FALSE(structs.RenameStruct("FB_Gain", "FB Gain", 0));
+    EXPECT_NE(structs.FindStructByName("FB_Gain"), nullptr);
     EXPECT_TRUE(structs.RenameStruct("A", "Base", 1));
     EXPECT_EQ(structs.FindStructByName("B")->GetMember(0)->m_strTypeName, "Base");
     EXPECT_TRUE(structs.RenameStruct("Base", "BASE", 0)); // letter case only

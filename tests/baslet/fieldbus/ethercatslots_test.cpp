@@ -256,3 +256,83 @@ TEST(EtherCATSetting, NextFreeAxisNumber) {
     }
     EXPECT_EQ(setting.GetNextAxisId(), 64);
 }
+
+namespace {
+
+// Five slaves named 0 to 4 and one bus axis bound to each slave given, axis i on slaves[i].
+tagEtherCATSetting SlavesWithAxes(std::initializer_list<quint16> slaves) {
+    tagEtherCATSetting setting;
+    for (int i = 0; i < 5; ++i) {
+        tagEtherCATSlave slave;
+        slave.strName = QString::number(i);
+        setting.arrSlaves.append(slave);
+    }
+    quint16 id = 0;
+    for (quint16 slave : slaves) {
+        tagEtherCATAxis axis;
+        axis.wAxisId = id++;
+        axis.wSlave = slave;
+        axis.dwOutMap[0] = 0x60400010;
+        setting.arrAxes.append(axis);
+    }
+    return setting;
+}
+
+QStringList SlaveNames(const tagEtherCATSetting& setting) {
+    QStringList names;
+    for (const tagEtherCATSlave& slave : setting.arrSlaves)
+        names << slave.strName;
+    return names;
+}
+
+QList<quint16> AxisSlaves(const tagEtherCATSetting& setting) {
+    QList<quint16> slaves;
+    for (const tagEtherCATAxis& axis : setting.arrAxes)
+        slaves << axis.wSlave;
+    return slaves;
+}
+
+} // namespace
+
+TEST(EtherCATSetting, MovingASlaveTakesItsAxesAlong) {
+    const struct {
+        int from;
+        int to;
+        int adjusted;
+        const char* order;
+        QList<quint16> axes; // of axes bound to slaves 0, 1, 3, 4 and one unbound
+    } cases[] = {
+        {1, 3, 3, "0,2,3,1,4", {0, 3, 2, 4, 0xFFFF}},
+        {3, 0, 0, "3,0,1,2,4", {1, 2, 0, 4, 0xFFFF}},
+        {0, 9, 4, "1,2,3,4,0", {4, 0, 2, 3, 0xFFFF}},
+        {4, -1, 0, "4,0,1,2,3", {1, 2, 4, 0, 0xFFFF}},
+    };
+    for (const auto& c : cases) {
+        tagEtherCATSetting setting = SlavesWithAxes({0, 1, 3, 4, tagEtherCATAxis::kNoSlave});
+        int to = c.to;
+        ASSERT_TRUE(setting.MoveSlave(c.from, to)) << c.from << "->" << c.to;
+        EXPECT_EQ(to, c.adjusted);
+        EXPECT_EQ(SlaveNames(setting).join(u','), QString::fromLatin1(c.order));
+        EXPECT_EQ(AxisSlaves(setting), c.axes) << c.from << "->" << c.to;
+    }
+    tagEtherCATSetting setting = SlavesWithAxes({2});
+    int to = 2;
+    EXPECT_FALSE(setting.MoveSlave(2, to)) << "onto itself";
+    to = 0;
+    EXPECT_FALSE(setting.MoveSlave(5, to)) << "no such slave";
+    EXPECT_EQ(SlaveNames(setting).join(u','), u"0,1,2,3,4"_qs);
+}
+
+TEST(EtherCATSetting, RemovingSlavesUnbindsTheirAxesAndRenumbersTheRest) {
+    tagEtherCATSetting setting = SlavesWithAxes({4, 3, 0, 2});
+    tagEtherCATAxis pulse;
+    pulse.wAxisId = 9;
+    pulse.wKind = AXIS_PULSE;
+    setting.arrAxes.append(pulse);
+    setting.RemoveSlaves({3, 1, 7, 3});
+    EXPECT_EQ(SlaveNames(setting).join(u','), u"0,2,4"_qs);
+    EXPECT_EQ(AxisSlaves(setting), (QList<quint16>{2, 0xFFFF, 0, 1, 0xFFFF}));
+    const tagEtherCATAxis& unbound = setting.arrAxes[1];
+    EXPECT_EQ(unbound.dwOutMap[0], tagEtherCATAxis::kUnmapped);
+    EXPECT_EQ(setting.arrAxes[0].dwOutMap[0], 0x60400010u) << "a kept binding keeps its mapping";
+}

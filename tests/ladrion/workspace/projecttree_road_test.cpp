@@ -16,7 +16,9 @@
 #include "ladrion/shell/panes.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
+#include "baslet/sysblock/sysblockinfo.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
@@ -26,6 +28,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -79,7 +82,8 @@ protected:
     }
 
     // A right click on the item and a click on the command in the menu that opens.
-    static void ChooseFromMenu(CWorkSpaceTreeCtrl* tree, QTreeWidgetItem* item, int command) {
+    static void ChooseFromMenu(CWorkSpaceTreeCtrl* tree, QTreeWidgetItem* item, int command,
+                               const QString& picture = {}) {
         tree->scrollToItem(item);
         const QRect rect = tree->visualItemRect(item);
         QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(),
@@ -90,6 +94,14 @@ protected:
         QAction* action = menu->findChild<QAction*>(QString::number(command));
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isEnabled());
+        if (!picture.isEmpty()) {
+            QCoreApplication::processEvents();
+            QPixmap shot = tree->window()->grab();
+            QPainter painter(&shot);
+            painter.drawPixmap(tree->window()->mapFromGlobal(menu->pos()), menu->grab());
+            painter.end();
+            EXPECT_TRUE(shot.save(picture));
+        }
         action->trigger();
         menu->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -97,11 +109,12 @@ protected:
 
     // The IDE started and a new project of the name made through the File menu; the tree's pane, null
     // when something failed.
-    CWorkspaceBar* StartWithNewProject(const QString& name, QString& path) {
+    CWorkspaceBar* StartWithNewProject(const QString& name, QString& path,
+                                       const QString& model = u"MR620"_qs) {
         if (!StartIde())
             return nullptr;
         QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
-        path = NewProject(name, u"MR620"_qs);
+        path = NewProject(name, model);
         return theApp.IsProjectOpen() ? qobject_cast<CWorkspaceBar*>(pane->widget()) : nullptr;
     }
 
@@ -218,6 +231,54 @@ TEST_F(ProjectTreeRoadTest, UnitAddedRenamedAndMovedStaysInStepWithTheProjectFil
     EXPECT_EQ(item->text(0), u"Refill"_qs);
     ASSERT_NE(item->parent(), nullptr);
     EXPECT_EQ(item->parent()->text(0), u"Valves"_qs);
+    EXPECT_TRUE(Dialogs().AllAnswered());
+}
+
+TEST_F(ProjectTreeRoadTest, MotionNodesChangeTheSystemBlockThroughTheirMenus) {
+    QString path;
+    CWorkspaceBar* bar = StartWithNewProject(u"Axes"_qs, path, u"MR918"_qs);
+    ASSERT_NE(bar, nullptr);
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->resize(1280, 800);
+    frame->show();
+    frame->resizeDocks({frame->GetPane(frameid::kProjectTreePane)}, {340}, Qt::Horizontal);
+    CWorkSpaceTreeCtrl* tree = bar->GetTree();
+    ASSERT_NE(tree->GetCategoryItem(Tree::MOTION), nullptr);
+    // The bus's slaves come from the add-device dialog or a scan: two are put there directly.
+    tagEtherCATSetting& bus = theApp.GetDataCenter()->GetSysBlockInfoPtr()->EtherCATSetting;
+    for (const QString& name : {u"Drive A"_qs, u"Drive B"_qs}) {
+        tagEtherCATSlave slave;
+        slave.strName = name;
+        bus.arrSlaves.append(slave);
+    }
+    bus.byEnable = 1;
+    tree->RebuildSlaveItems(true);
+
+    ChooseFromMenu(tree, tree->GetCategoryItem(Tree::MOTION), 33175);
+    ChooseFromMenu(tree, tree->GetCategoryItem(Tree::MOTION), 33175);
+    ASSERT_EQ(bus.arrAxes.size(), 2);
+    bus.arrAxes[1].wSlave = 1;
+    QTreeWidgetItem* second = tree->GetCategoryItem(Tree::ETHERCAT)->child(1);
+    // scripts/screenshot asks for a picture of a slave's menu.
+    ChooseFromMenu(tree, second, treecmd::kSlaveUp, qEnvironmentVariable("LADRION_MOTION_PICTURE"));
+    EXPECT_EQ(bus.arrSlaves[0].strName, u"Drive B"_qs);
+    EXPECT_EQ(bus.arrAxes[1].wSlave, 0) << "the axis follows its slave";
+    ChooseFromMenu(tree, tree->GetCategoryItem(Tree::ETHERCAT), 33148);
+    ChooseFromMenu(tree, tree->GetCategoryItem(Tree::CAMS), 33192);
+    ASSERT_TRUE(TriggerCommand(frameid::kSaveProject));
+    ASSERT_TRUE(TriggerCommand(frameid::kCloseProject));
+
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, path, {}, {}});
+    ASSERT_TRUE(TriggerCommand(frameid::kOpenProject));
+    const tagSysBlockInfo& info = *theApp.GetDataCenter()->GetSysBlockInfoPtr();
+    EXPECT_EQ(info.EtherCATSetting.byEnable, 0);
+    ASSERT_EQ(info.EtherCATSetting.arrSlaves.size(), 2);
+    EXPECT_EQ(info.EtherCATSetting.arrSlaves[0].strName, u"Drive B"_qs);
+    EXPECT_EQ(info.CamList.size(), 1u);
+    tree = bar->GetTree();
+    QTreeWidgetItem* motion = tree->GetCategoryItem(Tree::MOTION);
+    ASSERT_EQ(motion->childCount(), 2);
+    EXPECT_EQ(motion->child(1)->text(0), u"Axis01"_qs);
     EXPECT_TRUE(Dialogs().AllAnswered());
 }
 

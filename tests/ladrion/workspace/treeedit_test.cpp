@@ -46,10 +46,6 @@ protected:
 
     std::uint32_t mainId = 0;
 
-    bool Run(QTreeWidgetItem* item, int command) {
-        TreeCtrl()->setCurrentItem(item);
-        return TreeCtrl()->RunCommand(command);
-    }
     void Answer(const QString& name) { Dialogs().ExpectPrompt(platform::PromptAnswer{true, name, {}, {}}); }
     // A folder below the parent through the hub, with its item.
     quint32 AddFolder(quint32 parent, const QString& name) {
@@ -59,27 +55,6 @@ protected:
     }
     QTreeWidgetItem* Item(qint32 data) const {
         return TreeCtrl()->FindItemByData(TreeCtrl()->topLevelItem(0), data);
-    }
-    // Types into the open label editor and ends the edit with the key; the tree takes the text after the
-    // editor closed.
-    void TypeLabel(const QString& text, Qt::Key end = Qt::Key_Return) {
-        QLineEdit* editor = OpenEditor();
-        ASSERT_NE(editor, nullptr) << "the label editor is open";
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, end);
-        // The text reaches the tree, and a refused one reopens the editor, each one event later.
-        for (int pass = 0; pass < 4; ++pass)
-            QCoreApplication::processEvents();
-    }
-    // The label editor that is open (closed ones wait for their deletion).
-    QLineEdit* OpenEditor() const {
-        for (QLineEdit* editor : TreeCtrl()->findChildren<QLineEdit*>()) {
-            if (editor->isVisible())
-                return editor;
-        }
-        return nullptr;
     }
     QString EditorText() const { return OpenEditor() ? OpenEditor()->text() : u"(closed)"_qs; }
 };

@@ -2,9 +2,13 @@
 
 #include "ladrion/workspace/treemenus.h"
 
+#include "ladrion/shell/projecthooks.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 void TreeFixture::SetUp() {
     DocFrameworkTest::SetUp();
@@ -14,6 +18,8 @@ void TreeFixture::SetUp() {
 }
 
 void TreeFixture::TearDown() {
+    if (hookReplaced)
+        theApp.GetProjectHooks().loadInstructionLists = savedInstructionHook;
     bar.reset();
     DocFrameworkTest::TearDown();
 }
@@ -47,4 +53,35 @@ QTreeWidgetItem* TreeFixture::Child(QTreeWidgetItem* parent, const QString& labe
             return parent->child(i);
     }
     return nullptr;
+}
+
+void TreeFixture::TypeLabel(const QString& text, Qt::Key end) {
+    QLineEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr) << "the label editor is open";
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, end);
+    // The text reaches the tree, and a refused one reopens the editor, each one event later.
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::processEvents();
+}
+
+QLineEdit* TreeFixture::OpenEditor() const {
+    for (QLineEdit* editor : TreeCtrl()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+bool TreeFixture::Run(QTreeWidgetItem* item, int command) {
+    TreeCtrl()->setCurrentItem(item);
+    return TreeCtrl()->RunCommand(command);
+}
+
+void TreeFixture::MakeProjectSavable() {
+    hub->SetProjectPath(dir.path());
+    savedInstructionHook = std::exchange(theApp.GetProjectHooks().loadInstructionLists, [] { return true; });
+    hookReplaced = true;
 }

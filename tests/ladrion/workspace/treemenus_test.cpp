@@ -3,6 +3,7 @@
 #include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspaceids.h"
 
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -142,6 +143,7 @@ TEST_F(TreeMenuTest, MonitoringDisablesChangesButNotOpening) {
         {Node(Tree::LIBRARY), treecmd::kExport, true, true},
         {subItem, treecmd::kExport, false, false},
     };
+    RegisterDialog(dialogkey::kProtectUnit, [](DialogArgs&) { return platform::IDCANCEL; });
     for (const bool monitoring : {false, true}) {
         theApp.GetMainFrame()->SetMonitoring(monitoring);
         for (const auto& c : cases) {
@@ -153,6 +155,10 @@ TEST_F(TreeMenuTest, MonitoringDisablesChangesButNotOpening) {
         }
     }
     theApp.GetMainFrame()->SetMonitoring(0);
+    // Without the protection dialog the command is not offered.
+    RegisterDialog(dialogkey::kProtectUnit, {});
+    Select(subItem);
+    EXPECT_FALSE(tree->IsCommandEnabled(treecmd::kProtect));
 }
 
 TEST_F(TreeMenuTest, PasteFollowsTheClipboardFormat) {
