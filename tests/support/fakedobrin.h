@@ -89,6 +89,7 @@ struct FakeGroup {
     QString strType;
     QString strCaption;
     QStringList members;
+    QList<int> images; // the members' palette images; empty: each member's position
 };
 
 class FakeInstructionDobrin : public IInstructionDobrin {

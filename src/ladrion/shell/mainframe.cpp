@@ -65,8 +65,11 @@ CMainFrame::CMainFrame() : m_pMonitorBuffer(std::make_unique<CMonitElemBuffer>()
     GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup());
     connect(m_pTabGroups, &CTabGroups::groupAdded, this,
             [](QMdiArea* area) { GetDocManager().SetMdiArea(area); });
-    connect(m_pTabGroups, &CTabGroups::subWindowActivated, this,
-            [this] { GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup()); });
+    connect(m_pTabGroups, &CTabGroups::subWindowActivated, this, [this] {
+        GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup());
+        // After the document layer has taken the activation.
+        QMetaObject::invokeMethod(this, [this] { UpdateInstructionBar(false); }, Qt::QueuedConnection);
+    });
     GetCommandManager().AddRouteTarget(this);
     setDockNestingEnabled(true);
     resize(1024, 720);
@@ -188,6 +191,8 @@ bool CMainFrame::CreatePanes() {
             if (m_pOutputWindow)
                 CErrorCenter::Instance()->SetOutputWnd(m_pOutputWindow->MessageWindow());
         }
+        if (spec.id == frameid::kPalettePane)
+            m_pPaletteWindow = dynamic_cast<IPaletteWindow*>(content);
     }
     return true;
 }
