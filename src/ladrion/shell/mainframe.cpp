@@ -68,7 +68,8 @@ CMainFrame::CMainFrame() : m_pMonitorBuffer(std::make_unique<CMonitElemBuffer>()
     connect(m_pTabGroups, &CTabGroups::subWindowActivated, this, [this] {
         GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup());
         // After the document layer has taken the activation.
-        QMetaObject::invokeMethod(this, [this] { UpdateInstructionBar(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateInstructionBar(false); }, Qt::QueuedConnection);
     });
     GetCommandManager().AddRouteTarget(this);
     setDockNestingEnabled(true);

@@ -221,7 +221,8 @@ int CBuildInstruction::SaveInterruptRoutine(const QString& name, const tagInterm
     return SaveRoutine(name, routine.lines, FILE_CATEGORY_INTERRUPT);
 }
 
-int CBuildInstruction::SaveRoutine(const QString& name, const QList<tagBaseData>& lines, std::uint32_t category) {
+int CBuildInstruction::SaveRoutine(const QString& name, const QList<tagBaseData>& lines,
+                                   std::uint32_t category) {
     CProjCenter* centre = theApp.GetProjCenter();
     if (!centre)
         return 0;
@@ -273,7 +274,7 @@ void RegisterGuideHost() {
     RegisterTreeDialog(TreeDialog::RunPosGuide, [](TreeDialogRequest& request) {
         CBuildInstruction host(request.title, theApp.GetMainFrame());
         return host.RunPosGuide(request.name, request.path, request.fileId) ? platform::IDOK
-                                                                             : platform::IDCANCEL;
+                                                                            : platform::IDCANCEL;
     });
     GetCommandManager().OnCommand(frameid::kInstructionGuides, [](int) {
         CBuildInstruction(g_fGetConfigPath(), theApp.GetMainFrame()).RunGuideCommand();

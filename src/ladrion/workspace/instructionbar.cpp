@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -19,6 +20,7 @@ CInstructionBar::CInstructionBar(CMainFrame* frame, QWidget* parent)
     m_pFilter->setObjectName(QString::number(IDC_FILTER));
     m_pFilter->setFocusPolicy(Qt::StrongFocus);
     connect(m_pFilter, &QLineEdit::textChanged, this, &CInstructionBar::OnFilterChanged);
+    m_pFilter->installEventFilter(this);
     setTabOrder(m_pFilter, m_pTree);
 }
 
@@ -39,9 +41,8 @@ void CInstructionBar::ClearTree() {
 
 void CInstructionBar::SetTitle() {
     if (auto* pane = qobject_cast<QDockWidget*>(parentWidget()))
-        pane->setWindowTitle(g_language.GetString(m_nKind == CInstructionTreeCtrl::KIND_MODULES ? u"210902"_qs
-                                                                                               : u"210519"_qs,
-                                                  1));
+        pane->setWindowTitle(g_language.GetString(
+            m_nKind == CInstructionTreeCtrl::KIND_MODULES ? u"210902"_qs : u"210519"_qs, 1));
 }
 
 void CInstructionBar::OnFilterChanged(const QString& text) {
@@ -49,6 +50,18 @@ void CInstructionBar::OnFilterChanged(const QString& text) {
     if (m_nKind == CInstructionTreeCtrl::KIND_LD || m_nKind == CInstructionTreeCtrl::KIND_IL ||
         m_nKind == CInstructionTreeCtrl::KIND_ST)
         SetPaletteKind(m_nKind);
+}
+
+bool CInstructionBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pFilter && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+        if (QTreeWidgetItem* first = m_pTree->GetFirstVisibleRef().Item()) {
+            m_pTree->setFocus();
+            m_pTree->setCurrentItem(first);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CInstructionBar::resizeEvent(QResizeEvent* event) {

@@ -27,6 +27,8 @@ public:
     const QString& GetFilterText() const { return m_strFilter; }
 
 protected:
+    // Down in the filter box goes on into the list at its first item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -84,8 +84,9 @@ void CInstructionTreeCtrl::LoadImages(int kind) {
 }
 
 QTreeWidgetItem* CInstructionTreeCtrl::AddItem(QTreeWidgetItem* parent, const QString& text, int image) {
-    return InsertItemRef(text, image, parent, parent ? parent->child(parent->childCount() - 1)
-                                                     : topLevelItem(topLevelItemCount() - 1))
+    return InsertItemRef(text, image, parent,
+                         parent ? parent->child(parent->childCount() - 1)
+                                : topLevelItem(topLevelItemCount() - 1))
         .Item();
 }
 
@@ -322,7 +323,8 @@ void CInstructionTreeCtrl::BeginDrag(QTreeWidgetItem* item, const QPoint& screen
 }
 
 void CInstructionTreeCtrl::MoveDrag(const QPoint& screenPoint) {
-    const bool accepted = m_pFrame && m_pFrame->CanDropPaletteInstruction(InsertText(m_pDragItem), screenPoint);
+    const bool accepted =
+        m_pFrame && m_pFrame->CanDropPaletteInstruction(InsertText(m_pDragItem), screenPoint);
     viewport()->setCursor(accepted ? Qt::ArrowCursor : Qt::ForbiddenCursor);
     setCursor(accepted ? Qt::ArrowCursor : Qt::ForbiddenCursor);
     if (m_pDragImage)
@@ -381,7 +383,8 @@ void CInstructionTreeCtrl::ImportLibrary() {
     }
     const QString target = QDir(folder).filePath(QFileInfo(*chosen).fileName());
     if (QFileInfo::exists(target) &&
-        platform::MessageBoxByKey(u"210170"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        platform::MessageBoxByKey(u"210170"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+            platform::IDYES)
         return;
     // Copied beside the old file first, so a failed copy leaves the library as it was.
     const QString copy = target + u".new"_qs;
@@ -408,7 +411,8 @@ void CInstructionTreeCtrl::DeleteLibraryEntry() {
     if (!CanDeleteLibraryEntry() || !centre || !centre->FindFileByName(NamePart(item->text(0)), entry) ||
         !entry.dwLibrary)
         return;
-    if (platform::MessageBoxByKey(u"210173"_qs, platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
+    if (platform::MessageBoxByKey(u"210173"_qs, platform::MB_OKCANCEL | platform::MB_ICONQUESTION) !=
+        platform::IDOK)
         return;
     QFile::remove(entry.strPath);
     RefreshLibrary();

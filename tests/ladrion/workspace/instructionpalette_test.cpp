@@ -29,7 +29,10 @@ protected:
         FakeInstructionDobrin& model = factory.instruction;
         model.groups[kGroups] = {
             {u"0"_qs, u"Hidden"_qs, {u"NEVER"_qs}, {}},
-            {u"1"_qs, u"Contacts"_qs, {u"LD (Load)"_qs, u"LD20 (Load when equal)"_qs, u"LD21"_qs, u"CRC16 (Check)"_qs}, {}},
+            {u"1"_qs,
+             u"Contacts"_qs,
+             {u"LD (Load)"_qs, u"LD20 (Load when equal)"_qs, u"LD21"_qs, u"CRC16 (Check)"_qs},
+             {}},
             {u"2"_qs, u"Moves"_qs, {u"MOV (Move)"_qs, u"SECRET"_qs}, {5, 9999}},
         };
         model.groups[u"//INSTRUCTION_DESC/STINSTRUCTTYPE/instruct"_qs] = {
@@ -89,10 +92,12 @@ protected:
 TEST_F(PaletteTest, BuildsEachKindFromTheModelGroups) {
     palette->SetPaletteKind(Tree::KIND_LD);
     EXPECT_EQ(Items(), QStringList({u"Contacts/0"_qs, u"Moves/0"_qs, Text("211081") + u"/0"_qs}));
-    EXPECT_EQ(Items(Palette()->topLevelItem(0)),
-              QStringList({u"LD (Load)/1"_qs, u"LD>= (Load when equal)/2"_qs, u"LD></3"_qs, u"CRC16 (Check)/4"_qs}))
+    EXPECT_EQ(
+        Items(Palette()->topLevelItem(0)),
+        QStringList({u"LD (Load)/1"_qs, u"LD>= (Load when equal)/2"_qs, u"LD></3"_qs, u"CRC16 (Check)/4"_qs}))
         << "comparison digits as symbols, numeric mnemonics kept; image index + 1";
-    EXPECT_EQ(Items(Palette()->topLevelItem(1)), QStringList({u"MOV (Move)/6"_qs})) << "image 9999 never shows";
+    EXPECT_EQ(Items(Palette()->topLevelItem(1)), QStringList({u"MOV (Move)/6"_qs}))
+        << "image 9999 never shows";
 
     palette->SetPaletteKind(Tree::KIND_IL);
     EXPECT_EQ(Items(Palette()->topLevelItem(1)), QStringList({u"MOV (Move)/1"_qs, u"SECRET/1"_qs}));
