@@ -103,12 +103,14 @@ tagGuideContext CBuildInstruction::BuildContext() {
     tagGuideContext context;
     if (const CProjCenter* centre = theApp.GetProjCenter())
         centre->CollectFileNames(context.names);
-    IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
+    // The open project's model: the hub holds its interfaces.
+    const CDataManageCenter* hub = theApp.GetDataCenter();
+    IHardwareDobrin* hardware = hub ? hub->GetHardwareDobrin() : nullptr;
     ReadRange(hardware, "D", 10, context.nDFirst, context.nDLast);
     ReadRange(hardware, "M", 10, context.nMFirst, context.nMLast);
     ReadRange(hardware, "Y", 8, context.nYFirst, context.nYLast);
     theApp.GetProjectModel(context.strModel);
-    if (const CDataManageCenter* hub = theApp.GetDataCenter())
+    if (hub)
         context.dwModelId = hub->GetModuleIdentifier();
     return context;
 }

@@ -368,7 +368,7 @@ void CInstructionTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CInstructionTreeCtrl::ImportLibrary() {
-    const std::optional<QString> chosen = platform::PromptOpenFile(Text("200221"), {}, u"Files(*.EXP)"_qs);
+    const std::optional<QString> chosen = platform::PromptOpenFile(Text("200221"), {}, u"Files(*.EXP *.exp)"_qs);
     if (!chosen || chosen->isEmpty())
         return;
     CBaseData library;

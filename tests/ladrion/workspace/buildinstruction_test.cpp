@@ -19,9 +19,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -41,11 +43,8 @@ protected:
     }
     void TearDown() override {
         theApp.GetProjectHooks().refreshWorkspace = m_previousRefresh;
-        for (QLibrary* library : m_libraries) {
-            library->unload();
-            delete library;
-        }
-        for (const QString& name : m_installed) {
+        for (const auto& [name, record] : m_records) {
+            qunsetenv(RecordVariable(name));
             QFile::remove(Path(name));
             QFile::remove(CExecImageVersion::SidecarPath(Path(name)));
         }
@@ -54,20 +53,20 @@ protected:
 
     static QString Path(const QString& name) { return g_fGetConfigPath() + u'/' + name + u".so"_qs; }
 
-    // The plug-in and its sidecar join the Config folder; its record, the library kept loaded.
+    // The plug-in and its sidecar join the Config folder; the record it writes.
     TestGuideRecord* Install(const QString& name) {
         const QString built = IdeTestFolder::BuildFolder() + u"/testguides/"_qs + name;
+        const QString sidecar = CExecImageVersion::SidecarPath(Path(name));
         QFile::remove(Path(name));
-        QFile::remove(g_fGetConfigPath() + u'/' + name + u".json"_qs);
+        QFile::remove(sidecar);
         EXPECT_TRUE(QFile::copy(built + u".so"_qs, Path(name))) << name.toStdString();
-        EXPECT_TRUE(QFile::copy(built + u".json"_qs, g_fGetConfigPath() + u'/' + name + u".json"_qs));
-        m_installed << name;
-        auto* library = new QLibrary(Path(name));
-        m_libraries << library;
-        EXPECT_TRUE(library->load()) << library->errorString().toStdString();
-        const auto record = reinterpret_cast<TestGuideRecordFunc>(library->resolve("TestGuideRecordOf"));
-        return record ? record() : nullptr;
+        EXPECT_TRUE(QFile::copy(built + u".json"_qs, sidecar));
+        auto& record = m_records[name];
+        record = std::make_unique<TestGuideRecord>();
+        qputenv(RecordVariable(name), QByteArray::number(quintptr(record.get())));
+        return record.get();
     }
+    static QByteArray RecordVariable(const QString& name) { return "LADRION_TEST_GUIDE_" + name.toLatin1(); }
 
     CBuildInstruction Host() { return CBuildInstruction(g_fGetConfigPath(), theApp.GetMainFrame()); }
 
@@ -93,8 +92,7 @@ protected:
 
 private:
     std::function<void()> m_previousRefresh;
-    QList<QLibrary*> m_libraries;
-    QStringList m_installed;
+    std::map<QString, std::unique_ptr<TestGuideRecord>> m_records;
 };
 
 TEST_F(GuideHostTest, ListsOnlyMarkedGuidesTheModelSupports) {
@@ -185,6 +183,8 @@ TEST_F(GuideHostTest, FailingGuidesStoreNothing) {
     EXPECT_EQ(Host().RunGuide(u"NOINSTR"_qs), 0);
     EXPECT_TRUE(Dialogs().Keys().isEmpty()) << "both silent";
 
+    Dialogs().ExpectBox(platform::IDOK);
+    Dialogs().ExpectBox(platform::IDOK);
     EXPECT_EQ(Host().RunGuide(u"MISSING"_qs), 0);
     EXPECT_EQ(Host().RunGuide(u"../Config/PIDGUIDE"_qs), 0) << "only a file of the folder runs";
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210656"_qs, u"210656"_qs}));
@@ -214,6 +214,7 @@ TEST_F(GuideHostTest, CommandChecksFreeSubroutineNumbersThenAsksAndSaves) {
         AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL);
 
     choose(u"PIDGUIDE"_qs);
+    Dialogs().ExpectBox(platform::IDOK);
     EXPECT_EQ(Host().RunGuideCommand(), 0);
     ASSERT_EQ(Dialogs().Boxes().size(), 1u);
     EXPECT_EQ(Dialogs().Boxes()[0].key, u"210659"_qs);
@@ -230,6 +231,7 @@ TEST_F(GuideHostTest, CommandChecksFreeSubroutineNumbersThenAsksAndSaves) {
 TEST_F(GuideHostTest, ChooserRefusesNextWithoutSelection) {
     CInstructionDlg dialog;
     dialog.SetGuideList({u"PIDGUIDE"_qs});
+    Dialogs().ExpectBox(platform::IDOK);
     AnswerNextModal([](QWidget* shown) {
         auto* list = Control<QListWidget>(shown, CInstructionDlg::IDC_LIST);
         EXPECT_EQ(list->currentRow(), 0) << "the first is selected";
@@ -263,6 +265,7 @@ TEST_F(GuideHostTest, PositioningWizardRewritesTheExistingUnit) {
     EXPECT_EQ(Lines(PathOf(unit)), QStringList({u"LD M8000"_qs, u"// SECOND"_qs})) << "the last one stored";
 
     // An unreadable program: named in the message, the wizard never runs.
+    Dialogs().ExpectBox(platform::IDOK);
     EXPECT_EQ(Host().RunPosGuide(u"GONE"_qs, PathOf(unit) + u".missing"_qs, unit), 0);
     EXPECT_EQ(pos->modifyCalls, 1);
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210719"_qs}));

@@ -18,7 +18,7 @@
 
 namespace {
 
-using Tree = CInstructionTreeCtrl;
+using PTree = CInstructionTreeCtrl;
 
 const QString kGroups = u"//INSTRUCTION_DESC/INSTRUCTTYPE/instruct"_qs;
 
@@ -58,7 +58,7 @@ protected:
         TreeFixture::TearDown();
     }
 
-    Tree* Palette() const { return palette->GetTree(); }
+    PTree* Palette() const { return palette->GetTree(); }
 
     // "text/image" of the items below parent (null: the roots).
     QStringList Items(QTreeWidgetItem* parent = nullptr) const {
@@ -66,7 +66,7 @@ protected:
         const int count = parent ? parent->childCount() : Palette()->topLevelItemCount();
         for (int i = 0; i < count; ++i) {
             QTreeWidgetItem* item = parent ? parent->child(i) : Palette()->topLevelItem(i);
-            items << item->text(0) + u'/' + QString::number(Tree::GetItemImage(item));
+            items << item->text(0) + u'/' + QString::number(PTree::GetItemImage(item));
         }
         return items;
     }
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(PaletteTest, BuildsEachKindFromTheModelGroups) {
-    palette->SetPaletteKind(Tree::KIND_LD);
+    palette->SetPaletteKind(PTree::KIND_LD);
     EXPECT_EQ(Items(), QStringList({u"Contacts/0"_qs, u"Moves/0"_qs, Text("211081") + u"/0"_qs}));
     EXPECT_EQ(
         Items(Palette()->topLevelItem(0)),
@@ -99,19 +99,19 @@ TEST_F(PaletteTest, BuildsEachKindFromTheModelGroups) {
     EXPECT_EQ(Items(Palette()->topLevelItem(1)), QStringList({u"MOV (Move)/6"_qs}))
         << "image 9999 never shows";
 
-    palette->SetPaletteKind(Tree::KIND_IL);
+    palette->SetPaletteKind(PTree::KIND_IL);
     EXPECT_EQ(Items(Palette()->topLevelItem(1)), QStringList({u"MOV (Move)/1"_qs, u"SECRET/1"_qs}));
 
-    palette->SetPaletteKind(Tree::KIND_ST);
+    palette->SetPaletteKind(PTree::KIND_ST);
     EXPECT_EQ(Items().mid(0, 2), QStringList({u"Assign/0"_qs, u"Math/0"_qs})) << "group 0 included";
     EXPECT_EQ(Items(Palette()->topLevelItem(0)), QStringList({u":= (assignment)/1"_qs, u"ABS/1"_qs}));
-    EXPECT_EQ(Tree::InsertText(Palette()->topLevelItem(0)->child(0)), u":="_qs);
+    EXPECT_EQ(PTree::InsertText(Palette()->topLevelItem(0)->child(0)), u":="_qs);
 
-    palette->SetPaletteKind(Tree::KIND_SFC);
+    palette->SetPaletteKind(PTree::KIND_SFC);
     EXPECT_EQ(Items(), QStringList({u"Steps/0"_qs}));
     EXPECT_EQ(Items(Palette()->topLevelItem(0)), QStringList({u"STEP/1"_qs, u"TRAN/2"_qs, u"JUMP/3"_qs}));
     EXPECT_TRUE(Palette()->topLevelItem(0)->isExpanded());
-    EXPECT_EQ(palette->GetPaletteKind(), Tree::KIND_SFC);
+    EXPECT_EQ(palette->GetPaletteKind(), PTree::KIND_SFC);
 
     palette->ClearTree();
     EXPECT_EQ(Palette()->topLevelItemCount(), 0);
@@ -122,7 +122,7 @@ TEST_F(PaletteTest, FilterListsMatchingEntriesAndLibraryUnitsAtTheRoot) {
     WriteLibrary(publicFolder, u"FB_LD2CALC"_qs);
     WriteLibrary(publicFolder, u"FB_RAMP"_qs);
     ImportLibraryUnits();
-    palette->SetPaletteKind(Tree::KIND_LD);
+    palette->SetPaletteKind(PTree::KIND_LD);
     QTest::keyClicks(palette->findChild<QLineEdit*>(u"2124"_qs), u"ld2"_qs);
     EXPECT_EQ(palette->GetFilterText(), u"LD2"_qs);
     EXPECT_TRUE(Palette()->IsFiltered());
@@ -131,14 +131,14 @@ TEST_F(PaletteTest, FilterListsMatchingEntriesAndLibraryUnitsAtTheRoot) {
     QStringList inserts;
     for (int i = 0; i < Palette()->topLevelItemCount(); ++i) {
         EXPECT_TRUE(Palette()->IsEntry(Palette()->topLevelItem(i)));
-        inserts << Tree::InsertText(Palette()->topLevelItem(i));
+        inserts << PTree::InsertText(Palette()->topLevelItem(i));
     }
     EXPECT_EQ(inserts, QStringList({u"LD>="_qs, u"LD><"_qs, u"CALL FB_LD2CALC"_qs}));
 
     // The filter does not apply to the SFC palette; emptied, the groups come back.
-    palette->SetPaletteKind(Tree::KIND_SFC);
+    palette->SetPaletteKind(PTree::KIND_SFC);
     EXPECT_FALSE(Palette()->IsFiltered());
-    palette->SetPaletteKind(Tree::KIND_LD);
+    palette->SetPaletteKind(PTree::KIND_LD);
     palette->findChild<QLineEdit*>(u"2124"_qs)->clear();
     EXPECT_EQ(Items().size(), 3);
     EXPECT_FALSE(Palette()->IsEntry(Palette()->topLevelItem(0)));
@@ -146,8 +146,8 @@ TEST_F(PaletteTest, FilterListsMatchingEntriesAndLibraryUnitsAtTheRoot) {
 }
 
 TEST_F(PaletteTest, ArrowKeysWrapAndEnterTogglesGroups) {
-    palette->SetPaletteKind(Tree::KIND_IL);
-    Tree* tree = Palette();
+    palette->SetPaletteKind(PTree::KIND_IL);
+    PTree* tree = Palette();
     QTreeWidgetItem* first = tree->topLevelItem(0);
     QTreeWidgetItem* library = tree->GetLibraryGroup();
     tree->setCurrentItem(first);
@@ -165,30 +165,30 @@ TEST_F(PaletteTest, ArrowKeysWrapAndEnterTogglesGroups) {
 }
 
 TEST_F(PaletteTest, ModuleListShowsLeftModulesOnlyWhenSupportedAndPresent) {
-    palette->SetPaletteKind(Tree::KIND_MODULES);
+    palette->SetPaletteKind(PTree::KIND_MODULES);
     EXPECT_EQ(Items(), QStringList({Text("56") + u"/0"_qs}));
     EXPECT_EQ(Items(Palette()->topLevelItem(0)), QStringList({u"EXT_AD4/1"_qs, u"EXT_DA2/1"_qs}));
 
     UseModel({{"SupportCustomVar", 1}, {"SupportLeftExtend", 1}});
-    palette->SetPaletteKind(Tree::KIND_MODULES);
+    palette->SetPaletteKind(PTree::KIND_MODULES);
     EXPECT_EQ(Items().size(), 1) << "supported, but the model has no left modules";
 
     factory.specModal.modules.append({u"LEFT_COM"_qs, 0, 255, 0, 0, true});
-    palette->SetPaletteKind(Tree::KIND_MODULES);
+    palette->SetPaletteKind(PTree::KIND_MODULES);
     EXPECT_EQ(Items(), QStringList({Text("55") + u"/0"_qs, Text("56") + u"/0"_qs}));
     EXPECT_TRUE(Palette()->topLevelItem(0)->isExpanded());
 }
 
 TEST_F(PaletteTest, WithoutModelOnlyTheLibraryGroup) {
     theApp.ReleaseModelDobrins();
-    for (const int kind : {Tree::KIND_LD, Tree::KIND_IL, Tree::KIND_ST}) {
+    for (const int kind : {PTree::KIND_LD, PTree::KIND_IL, PTree::KIND_ST}) {
         palette->SetPaletteKind(kind);
         EXPECT_EQ(Items(), QStringList({Text("211081") + u"/0"_qs})) << kind;
     }
-    palette->SetPaletteKind(Tree::KIND_SFC);
+    palette->SetPaletteKind(PTree::KIND_SFC);
     EXPECT_EQ(Palette()->topLevelItemCount(), 0);
     UseModel({{"SupportCustomVar", 2}});
-    palette->SetPaletteKind(Tree::KIND_LD);
+    palette->SetPaletteKind(PTree::KIND_LD);
     EXPECT_EQ(Palette()->topLevelItemCount(), 0) << "value 2: no public library";
 }
 
@@ -196,10 +196,11 @@ TEST_F(PaletteTest, LibraryImportAndDelete) {
     QTemporaryDir source;
     const QString good = WriteLibrary(source.path(), u"FB_NEW"_qs);
     const QString user = WriteLibrary(source.path(), u"FB_USER"_qs, false);
-    palette->SetPaletteKind(Tree::KIND_LD);
-    Tree* tree = Palette();
+    palette->SetPaletteKind(PTree::KIND_LD);
+    PTree* tree = Palette();
 
     Dialogs().ExpectPrompt({true, user});
+    Dialogs().ExpectBox(platform::IDOK);
     tree->ImportLibrary();
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210384"_qs}));
     EXPECT_FALSE(QFile::exists(publicFolder + u"/FB_USER.EXP"_qs));
@@ -237,6 +238,7 @@ TEST_F(PaletteTest, LibraryImportAndDelete) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     Dialogs().ExpectPrompt({true, good});
+    Dialogs().ExpectBox(platform::IDOK);
     tree->ImportLibrary();
     EXPECT_EQ(Dialogs().Keys().last(), u"210775"_qs);
     QFile::remove(publicFolder);

@@ -14,5 +14,3 @@ struct TestGuideRecord {
     QStringList interrupts = {QStringLiteral("PID_INT")};
     int modifyResult = 1;
 };
-
-using TestGuideRecordFunc = TestGuideRecord* (*)();
