@@ -84,10 +84,17 @@ void CInstructionTreeCtrl::LoadImages(int kind) {
 }
 
 QTreeWidgetItem* CInstructionTreeCtrl::AddItem(QTreeWidgetItem* parent, const QString& text, int image) {
-    return InsertItemRef(text, image, parent,
-                         parent ? parent->child(parent->childCount() - 1)
-                                : topLevelItem(topLevelItemCount() - 1))
-        .Item();
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
+    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+    SetItemData(item, 0);
+    SetItemImage(item, image);
+    // Roots join the tree together at the end of a build: one insertion instead of one per entry.
+    if (parent)
+        parent->addChild(item);
+    else
+        m_pendingRoots.append(item);
+    return item;
 }
 
 void CInstructionTreeCtrl::Build(int kind, const QString& filter) {
@@ -109,6 +116,12 @@ void CInstructionTreeCtrl::Build(int kind, const QString& filter) {
     } else if (kind == KIND_MODULES) {
         AddModuleGroups();
     }
+    addTopLevelItems(m_pendingRoots);
+    m_pendingRoots.clear();
+    // The SFC and module groups show their members from the start.
+    if (kind == KIND_SFC || kind == KIND_MODULES)
+        expandAll();
+    scrollToTop();
 }
 
 void CInstructionTreeCtrl::AddInstructionGroups(int kind, const QString& filter) {
@@ -153,7 +166,6 @@ void CInstructionTreeCtrl::AddSfcGroups() {
         instructions->GetInstructions(kSfcGroups, types[i], names, 0, images, KIND_SFC);
         for (qsizetype j = 0; j < names.size(); ++j)
             AddItem(group, names[j], int(j) + 1);
-        group->setExpanded(true);
     }
 }
 
@@ -169,14 +181,12 @@ void CInstructionTreeCtrl::AddModuleGroups() {
         QTreeWidgetItem* group = AddItem(nullptr, Text(captionKey), 0);
         for (const QString& name : names)
             AddItem(group, g_language.GetString(name, 1), 1);
-        group->setExpanded(true);
     };
     const CDataManageCenter* hub = theApp.GetDataCenter();
     if (hub && hub->GetSupportLeftExtend() != 0)
         addGroup("55", 1);
     addGroup("56", 0);
     modules->Release();
-    scrollToTop();
 }
 
 void CInstructionTreeCtrl::AddLibraryEntries(const QString& filter) {
@@ -368,7 +378,8 @@ void CInstructionTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CInstructionTreeCtrl::ImportLibrary() {
-    const std::optional<QString> chosen = platform::PromptOpenFile(Text("200221"), {}, u"Files(*.EXP *.exp)"_qs);
+    const std::optional<QString> chosen =
+        platform::PromptOpenFile(Text("200221"), {}, u"Files(*.EXP *.exp)"_qs);
     if (!chosen || chosen->isEmpty())
         return;
     CBaseData library;

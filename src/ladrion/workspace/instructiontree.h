@@ -70,6 +70,7 @@ private:
 
     CMainFrame* m_pFrame;
     QTreeWidgetItem* m_pLibraryGroup = nullptr;
+    QList<QTreeWidgetItem*> m_pendingRoots;
     int m_nLibraryImage = 1;
     bool m_bFiltered = false;
     // Dragging: the item, the picture that follows the mouse, where the button went down.

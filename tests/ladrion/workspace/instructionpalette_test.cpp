@@ -20,6 +20,13 @@ namespace {
 
 using PTree = CInstructionTreeCtrl;
 
+FakeModule Module(const QString& name, bool left) {
+    FakeModule module;
+    module.strName = name;
+    module.bLeft = left;
+    return module;
+}
+
 const QString kGroups = u"//INSTRUCTION_DESC/INSTRUCTTYPE/instruct"_qs;
 
 class PaletteTest : public TreeFixture {
@@ -42,7 +49,7 @@ protected:
         model.groups[u"//INSTRUCTION_DESC/SFCINSTRUCTTYPE/instruct"_qs] = {
             {u"0"_qs, u"Steps"_qs, {u"STEP"_qs, u"TRAN"_qs, u"JUMP"_qs}, {}},
         };
-        factory.specModal.modules = {{u"EXT_AD4"_qs}, {u"EXT_DA2"_qs}};
+        factory.specModal.modules = {Module(u"EXT_AD4"_qs, false), Module(u"EXT_DA2"_qs, false)};
         ASSERT_TRUE(theApp.CreateModelDobrins(u"FAKE"_qs));
         UseModel({{"SupportCustomVar", 1}});
         centre.SetProjectInfo(u"PX3"_qs, {}, u"FAKE.so"_qs, 0);
@@ -173,7 +180,7 @@ TEST_F(PaletteTest, ModuleListShowsLeftModulesOnlyWhenSupportedAndPresent) {
     palette->SetPaletteKind(PTree::KIND_MODULES);
     EXPECT_EQ(Items().size(), 1) << "supported, but the model has no left modules";
 
-    factory.specModal.modules.append({u"LEFT_COM"_qs, 0, 255, 0, 0, true});
+    factory.specModal.modules.append(Module(u"LEFT_COM"_qs, true));
     palette->SetPaletteKind(PTree::KIND_MODULES);
     EXPECT_EQ(Items(), QStringList({Text("55") + u"/0"_qs, Text("56") + u"/0"_qs}));
     EXPECT_TRUE(Palette()->topLevelItem(0)->isExpanded());
@@ -199,20 +206,20 @@ TEST_F(PaletteTest, LibraryImportAndDelete) {
     palette->SetPaletteKind(PTree::KIND_LD);
     PTree* tree = Palette();
 
-    Dialogs().ExpectPrompt({true, user});
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, user, {}, {}});
     Dialogs().ExpectBox(platform::IDOK);
     tree->ImportLibrary();
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210384"_qs}));
     EXPECT_FALSE(QFile::exists(publicFolder + u"/FB_USER.EXP"_qs));
 
-    Dialogs().ExpectPrompt({true, good});
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, good, {}, {}});
     tree->ImportLibrary();
     EXPECT_TRUE(QFile::exists(publicFolder + u"/FB_NEW.EXP"_qs));
     EXPECT_EQ(Items(tree->GetLibraryGroup()), QStringList({u"FB_NEW (Calculates)/6"_qs}));
     EXPECT_EQ(tree->currentItem(), tree->GetLibraryGroup());
 
     // Again: the file exists; No keeps it.
-    Dialogs().ExpectPrompt({true, good});
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, good, {}, {}});
     Dialogs().ExpectBox(platform::IDNO);
     tree->ImportLibrary();
     EXPECT_EQ(Dialogs().Keys().last(), u"210170"_qs);
@@ -237,7 +244,7 @@ TEST_F(PaletteTest, LibraryImportAndDelete) {
     QFile blocker(publicFolder);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Dialogs().ExpectPrompt({true, good});
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, good, {}, {}});
     Dialogs().ExpectBox(platform::IDOK);
     tree->ImportLibrary();
     EXPECT_EQ(Dialogs().Keys().last(), u"210775"_qs);

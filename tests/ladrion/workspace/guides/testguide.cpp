@@ -15,7 +15,8 @@ TestGuideRecord& Record() {
     return address.isEmpty() ? unused : *reinterpret_cast<TestGuideRecord*>(address.toULongLong());
 }
 
-void AddRoutine(tagGuideResult& result, const QString& name, const QStringList& lines, bool interrupt) {
+[[maybe_unused]] void AddRoutine(tagGuideResult& result, const QString& name, const QStringList& lines,
+                                 bool interrupt) {
     QList<tagBaseData> routine;
     for (const QString& text : lines)
         routine.append({0, 0, text});
