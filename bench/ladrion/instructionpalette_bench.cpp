@@ -35,7 +35,7 @@ void BM_FilterKeystrokeAgainstPlainFill(benchmark::State& state) {
     QList<FakeGroup>& groups = factory.instruction.groups[u"//INSTRUCTION_DESC/INSTRUCTTYPE/instruct"_qs];
     QStringList all;
     for (int g = 1; g <= kGroups; ++g) {
-        FakeGroup group{QString::number(g), u"Group %1"_qs.arg(g), {}, {}};
+        FakeGroup group{QString::number(g), u"Group %1"_qs.arg(g), {}};
         for (int i = 0; i < kPerGroup; ++i)
             group.members << u"MOV%1 (Move %2)"_qs.arg(g * kPerGroup + i).arg(i);
         all << group.members;

@@ -2,26 +2,13 @@
 
 #include "baslet/core/crypter.h"
 #include "baslet/core/ildata.h"
+#include "baslet/core/numberhelpers.h"
 #include "baslet/core/sharedtypes.h"
 #include "platform/archive.h"
 
 #include <optional>
 
 namespace {
-
-// The number at the start of the text (an optional sign, then decimal digits); 0 when there is none.
-qint32 LeadingNumber(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = qMin<qint64>(value * 10 + (text[i].unicode() - u'0'), qint64(1) << 32);
-    return qint32(negative ? -value : value);
-}
 
 // The text before its "//" comment, trimmed.
 QString WithoutComment(const QString& line) {
@@ -108,10 +95,10 @@ std::unique_ptr<tagPOSProgramData> CReadIL::ParsePOSProgram(const CILData& progr
                 source = operands.left(blank);
                 destination = operands.mid(blank + 1).mid(1);
             }
-            const qint32 value = LeadingNumber(source);
+            const qint32 value = g_ReadLeadingDecimal(source);
             if (!firstMovSeen) {
                 firstMovSeen = true;
-                record->nBaseRegister = LeadingNumber(destination) - 2;
+                record->nBaseRegister = g_ReadLeadingDecimal(destination) - 2;
                 record->nCodeTens = qint16(value / 10);
                 record->nCodeUnits = qint16(value % 10);
             }
@@ -132,7 +119,7 @@ std::unique_ptr<tagPOSProgramData> CReadIL::ParsePOSProgram(const CILData& progr
             if (!startRelayFound) {
                 const QString operand = TrimLeft(WithoutComment(line).mid(2));
                 if (operand.startsWith(u'M')) {
-                    record->nStartRelay = LeadingNumber(QStringView(operand).mid(1));
+                    record->nStartRelay = g_ReadLeadingDecimal(QStringView(operand).mid(1));
                     startRelayFound = true;
                 }
             }
@@ -160,7 +147,8 @@ void CReadIL::ParseMotionOutputs(tagPOSProgramData& record, const QString& line)
     text = TrimLeft(text).remove(u'Y');
     for (int output = 0; output < 4 && !text.isEmpty(); ++output) {
         const qsizetype blank = FirstBlank(text);
-        record.outputs[output] = LeadingNumber(blank < 0 ? QStringView(text) : QStringView(text).left(blank));
+        record.outputs[output] =
+            g_ReadLeadingDecimal(blank < 0 ? QStringView(text) : QStringView(text).left(blank));
         text = blank < 0 ? QString() : TrimLeft(text.mid(blank));
     }
 }

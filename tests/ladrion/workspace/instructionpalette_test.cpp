@@ -35,19 +35,19 @@ protected:
         TreeFixture::SetUp();
         FakeInstructionDobrin& model = factory.instruction;
         model.groups[kGroups] = {
-            {u"0"_qs, u"Hidden"_qs, {u"NEVER"_qs}, {}},
+            {u"0"_qs, u"Hidden"_qs, {u"NEVER"_qs}},
             {u"1"_qs,
              u"Contacts"_qs,
-             {u"LD (Load)"_qs, u"LD20 (Load when equal)"_qs, u"LD21"_qs, u"CRC16 (Check)"_qs},
-             {}},
-            {u"2"_qs, u"Moves"_qs, {u"MOV (Move)"_qs, u"SECRET"_qs}, {5, 9999}},
+             {u"LD (Load)"_qs, u"LD20 (Load when equal)"_qs, u"LD21"_qs, u"CRC16 (Check)"_qs}},
+            {u"2"_qs, u"Moves"_qs, {u"MOV (Move)"_qs, u"SECRET"_qs}},
         };
+        model.entryImages = {{u"MOV (Move)"_qs, 5}, {u"SECRET"_qs, 9999}};
         model.groups[u"//INSTRUCTION_DESC/STINSTRUCTTYPE/instruct"_qs] = {
-            {u"0"_qs, u"Assign"_qs, {u"FUZHI (assignment)"_qs, u"ABS"_qs}, {}},
-            {u"2"_qs, u"Math"_qs, {u"ADD (Add)"_qs}, {}},
+            {u"0"_qs, u"Assign"_qs, {u"FUZHI (assignment)"_qs, u"ABS"_qs}},
+            {u"2"_qs, u"Math"_qs, {u"ADD (Add)"_qs}},
         };
         model.groups[u"//INSTRUCTION_DESC/SFCINSTRUCTTYPE/instruct"_qs] = {
-            {u"0"_qs, u"Steps"_qs, {u"STEP"_qs, u"TRAN"_qs, u"JUMP"_qs}, {}},
+            {u"0"_qs, u"Steps"_qs, {u"STEP"_qs, u"TRAN"_qs, u"JUMP"_qs}},
         };
         factory.specModal.modules = {Module(u"EXT_AD4"_qs, false), Module(u"EXT_DA2"_qs, false)};
         ASSERT_TRUE(theApp.CreateModelDobrins(u"FAKE"_qs));

@@ -108,6 +108,12 @@ TEST_F(PaletteRoadTest, FollowsTheILEditorFiltersAndInserts) {
     Send(tree->viewport(), QEvent::MouseButtonRelease, onto, Qt::NoButton);
     EXPECT_TRUE(editor->text().startsWith(Tree::InsertText(third) + u' ')) << editor->text().toStdString();
 
+    if (const QString picture = qEnvironmentVariable("LADRION_PALETTE_PICTURE"); !picture.isEmpty()) {
+        tree->setCurrentItem(third);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(theApp.GetMainFrame()->grab().save(picture));
+    }
+
     // A second IL unit: the palette stays the IL palette, filtered as typed.
     const std::uint32_t unit = theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0, u"SBR_B"_qs);
     ASSERT_NE(theApp.OpenProjectFile(unit), nullptr);
