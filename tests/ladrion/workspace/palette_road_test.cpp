@@ -6,6 +6,7 @@
 #include "widgetdriver.h"
 
 #include "ladrion/workspace/instructionbar.h"
+#include "ladrion/workspace/instructiondlg.h"
 #include "ladrion/workspace/instructiontree.h"
 #include "ladrion/workspace/workspacepanes.h"
 
@@ -19,12 +20,16 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/filehelpers.h"
+#include "baslet/core/projcenter.h"
 #include "platform/widgets/docmanager.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +125,29 @@ TEST_F(PaletteRoadTest, FollowsTheILEditorFiltersAndInserts) {
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->GetPaletteKind(), Tree::KIND_IL);
     EXPECT_TRUE(tree->IsFiltered());
+}
+
+TEST_F(PaletteRoadTest, ToolsMenuRunsAWizardTheModelSupports) {
+    const QString built = IdeTestFolder::BuildFolder() + u"/testguides/PIDGUIDE"_qs;
+    const QString installed = g_fGetConfigPath() + u"/PIDGUIDE"_qs;
+    ASSERT_TRUE(QFile::copy(built + u".so"_qs, installed + u".so"_qs));
+    ASSERT_TRUE(QFile::copy(built + u".json"_qs, installed + u".json"_qs));
+    QStringList shown;
+    AnswerNextModal([&shown](QWidget* dialog) {
+        auto* list = Control<QListWidget>(dialog, CInstructionDlg::IDC_LIST);
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        Control<QPushButton>(dialog, CInstructionDlg::IDC_NEXT)->click();
+    });
+    Dialogs().ExpectBox(platform::IDYES);
+    ASSERT_TRUE(TriggerCommand(frameid::kInstructionGuides));
+    EXPECT_EQ(shown, QStringList({u"PIDGUIDE"_qs}));
+    EXPECT_EQ(Dialogs().Keys().last(), u"210297"_qs);
+    tagFileProp unit;
+    EXPECT_TRUE(theApp.GetProjCenter()->FindFileByName(u"PID_SET"_qs, unit));
+    EXPECT_TRUE(theApp.GetProjCenter()->FindFileByName(u"PID_EXE"_qs, unit));
+    QFile::remove(installed + u".so"_qs);
+    QFile::remove(installed + u".json"_qs);
 }
 
 } // namespace
