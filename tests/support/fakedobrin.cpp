@@ -284,7 +284,7 @@ int FakeInstructionDobrin::GetInstructions(const QString& path, const QString& t
         if (bImages) {
             images.clear();
             for (int i = 0; i < group.members.size(); ++i)
-                images << i;
+                images << entryImages.value(group.members[i], i);
         }
         return 1;
     }

@@ -99,6 +99,7 @@ public:
     QMap<QString, FakeInstruction> instructions;   // by upper-case mnemonic (INSTRUCTION)
     QMap<QString, FakeInstruction> stInstructions; // STINSTRUCTION
     QMap<QString, QList<FakeGroup>> groups;        // group path -> groups in order
+    QMap<QString, int> entryImages;                // entry text -> palette image (absent: its position)
     QMap<QString, quint32> registerTypeMasks;      // register letters -> data type mask
     QList<tagCastType> castTypes;
     int bExtendIndex = 0;

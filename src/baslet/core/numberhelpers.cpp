@@ -4,10 +4,12 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -183,4 +185,19 @@ void ReverseHeightLowWordF(float value, float& out) {
     std::uint32_t swapped = 0;
     ReverseHeightLowWord(std::bit_cast<std::uint32_t>(value), swapped);
     out = std::bit_cast<float>(swapped);
+}
+
+qint32 g_ReadLeadingDecimal(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<qint64>(value * 10 + (text[i].unicode() - u'0'), qint64(1) << 32);
+    value = negative ? -value : value;
+    return qint32(
+        std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }

@@ -14,6 +14,10 @@ bool IsNumber16String(const QString& text, double& value);
 float g_IntToFloat(std::int32_t bits);
 std::int32_t g_FloatToInt(float value);
 
+// The number at the start of the text as C reads it: blanks, a sign, decimal digits; out of range
+// saturates, no digits give 0.
+qint32 g_ReadLeadingDecimal(QStringView text);
+
 // Binary digits -> upper-case hexadecimal ("" when the text is not binary).
 QString BinToHex(const QString& binary);
 // "16#..." -> four binary digits per hexadecimal digit from the fourth character on; "" for three

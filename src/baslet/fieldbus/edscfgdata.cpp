@@ -1,6 +1,7 @@
 #include "baslet/fieldbus/edscfgdata.h"
 
 #include "baslet/core/edsencoding.h"
+#include "baslet/core/numberhelpers.h"
 #include "baslet/fieldbus/edsbytereader.h"
 #include "platform/file.h"
 
@@ -34,22 +35,6 @@ qint32 ReadHex(QStringView text) {
         value = std::min<quint64>(value * 16 + quint64(digit), 0xFFFFFFFFu);
     }
     return qint32(quint32(value));
-}
-
-// Blanks, a sign and leading decimal digits; out of range saturates, no digits give 0.
-qint32 ReadDecimal(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min<qint64>(value * 10 + (text[i].unicode() - u'0'), qint64(1) << 32);
-    value = negative ? -value : value;
-    return qint32(
-        std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 } // namespace
@@ -165,7 +150,7 @@ int CEdsCfgData::GetLongData(const QString& key, qint32& value) const {
         return 0;
     }
     const bool hex = text.size() >= 3 && (text.startsWith(u"0x") || text.startsWith(u"0X"));
-    value = hex ? ReadHex(QStringView(text).mid(2)) : ReadDecimal(text);
+    value = hex ? ReadHex(QStringView(text).mid(2)) : g_ReadLeadingDecimal(text);
     return 1;
 }
 

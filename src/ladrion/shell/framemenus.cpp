@@ -84,9 +84,10 @@ void RegisterFrameMenus() {
                 Item("200078", kVerify), Separator(), Item("200093", 32885), Item("200094", 32886),
                 Item("200095", 32978), Item("200096", 32887), Item("200097", 33009), Separator(),
                 Item("200116", kSimulator)}),
-         Popup("200006", {Item("200114", kStepwatch), Item("200115", kPathscope), Item("211203", kQelm),
-                          Item("211413", kPortsmith), Item("200133", kFarwick), Item("200117", kFerrow),
-                          Separator(), Item("200129", kManualFolder), Separator(), Item("200130", kOptions)}),
+         Popup("200006", {Item("200113", kInstructionGuides), Separator(), Item("200114", kStepwatch),
+                          Item("200115", kPathscope), Item("211203", kQelm), Item("211413", kPortsmith),
+                          Item("200133", kFarwick), Item("200117", kFerrow), Separator(),
+                          Item("200129", kManualFolder), Separator(), Item("200130", kOptions)}),
          Popup("200007", {Item("200031", kCloseAllWindows), Item("200032", kCloseOtherWindows),
                           Item("200044", kSaveAllDocuments), Separator(), Popup("200047", TabGroupItems())}),
          Popup("200008", {Item("200128", kHelpContents), Separator(), Item("200005", kAbout)})});

@@ -69,6 +69,9 @@ CMainFrame::CMainFrame() : m_pMonitorBuffer(std::make_unique<CMonitElemBuffer>()
     connect(m_pTabGroups, &CTabGroups::subWindowActivated, this, [this] {
         GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup());
         UpdateMenuBarForDocument();
+        // After the document layer has taken the activation.
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateInstructionBar(false); }, Qt::QueuedConnection);
     });
     GetCommandManager().AddRouteTarget(this);
     setDockNestingEnabled(true);
@@ -208,6 +211,8 @@ bool CMainFrame::CreatePanes() {
             if (m_pOutputWindow)
                 CErrorCenter::Instance()->SetOutputWnd(m_pOutputWindow->MessageWindow());
         }
+        if (spec.id == frameid::kPalettePane)
+            m_pPaletteWindow = dynamic_cast<IPaletteWindow*>(content);
     }
     return true;
 }

@@ -29,6 +29,7 @@ class CMyToolBar;
 class CTabGroups;
 class CZoomComboButton;
 class IOutputWindow;
+class IPaletteWindow;
 class QAction;
 class QDockWidget;
 class QMdiArea;
@@ -119,6 +120,18 @@ public:
     void ShowOutputBar(bool show);
     void ShowInstructionBar(bool show);
     void AddToFastMonitor(const QString& name, int dataType);
+
+    // The instruction palette (mainframepalette.cpp). Switches the palette to the active document's kind
+    // (ladder 1, IL 2, SFC 3, module list 4, ST 5, other 0) when forced or when the kind changed; a change
+    // to the module list also shows the pane.
+    void UpdateInstructionBar(bool force);
+    IPaletteWindow* GetPaletteWindow() const { return m_pPaletteWindow; }
+    // What the palette hands the active document: the insert text and a screen point.
+    bool CanDropPaletteInstruction(const QString& text, const QPoint& screenPoint);
+    void DropPaletteInstruction(const QString& text, const QPoint& screenPoint);
+    void InsertPaletteInstruction(const QString& text);
+    // Gives the focus to the active child window; false when there is none.
+    bool FocusActiveChild();
 
     // Zoom of the ladder and chart editors: stores the percent and shows it in the zoom box.
     void ApplyZoom(int percent);
@@ -309,6 +322,7 @@ private:
     CZoomComboButton* m_pZoomBox = nullptr;
     std::map<int, QDockWidget*> m_panes;
     IOutputWindow* m_pOutputWindow = nullptr;
+    IPaletteWindow* m_pPaletteWindow = nullptr;
     std::unique_ptr<QMenu> m_pMainMenu; // the menu bar's popups
     int m_nMenuResource = 0;            // whose menu bar shows: the frame's or a template's resource
     QTimer* m_pUpdateTimer = nullptr;

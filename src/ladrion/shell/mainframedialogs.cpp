@@ -84,6 +84,8 @@ bool CMainFrame::ChangeHardware() {
     theApp.SaveAll();
     RunHook(theApp.GetProjectHooks().refreshWorkspace);
     theApp.OpenFirstProgram();
+    // The palette lists the new model's instructions.
+    UpdateInstructionBar(true);
     SetNeedsRecompile();
 
     // What was compiled for the old model must not be downloaded to the new one.

@@ -37,3 +37,14 @@ public:
     virtual bool IsBusy() const = 0;
     virtual void ClearBusy() = 0;
 };
+
+// What the frame asks of the instruction palette pane.
+class IPaletteWindow {
+public:
+    virtual ~IPaletteWindow() = default;
+    // Rebuilds the palette for the kind: 0 none, 1 ladder, 2 IL, 3 SFC, 4 module list, 5 ST.
+    virtual void SetPaletteKind(int kind) = 0;
+    virtual int GetPaletteKind() const = 0;
+    // Deletes every item; the kind becomes 0.
+    virtual void ClearTree() = 0;
+};

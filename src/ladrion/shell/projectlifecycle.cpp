@@ -160,6 +160,8 @@ bool CTamberlinApp::OpenProject(const QString& path) {
     if (m_pMainFrame)
         m_pMainFrame->SetNeedsRecompile();
     OpenFirstProgram();
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateInstructionBar(true);
     return true;
 }
 
@@ -281,6 +283,8 @@ bool CTamberlinApp::NewProject(int mode, const QString& model, int defaultEditor
     if (!RunHook(m_projectHooks.loadInstructionLists))
         return false;
     OpenFirstProgram();
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateInstructionBar(true);
     return true;
 }
 

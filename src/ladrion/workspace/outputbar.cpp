@@ -122,10 +122,8 @@ void COutputBar::HidePane() {
 }
 
 void COutputBar::FocusActiveChild() {
-    if (!m_pFrame)
-        return;
-    if (QMdiSubWindow* child = m_pFrame->GetTabGroups()->ActiveSubWindow())
-        child->setFocus();
+    if (m_pFrame)
+        m_pFrame->FocusActiveChild();
 }
 
 bool COutputBar::event(QEvent* event) {

@@ -1,5 +1,7 @@
 #include "ladrion/workspace/workspacepanes.h"
 
+#include "ladrion/workspace/buildinstruction.h"
+#include "ladrion/workspace/instructionbar.h"
 #include "ladrion/workspace/outputbar.h"
 #include "ladrion/workspace/outputlist.h"
 #include "ladrion/workspace/treemenus.h"
@@ -51,4 +53,6 @@ void RegisterWorkspacePanes() {
                          {{}, 0, true, {}},
                          {u"200188"_qs, COutputList::kHideCommand, false, {}}}}});
     RegisterTreeMenus();
+    RegisterInstructionBar();
+    RegisterGuideHost();
 }

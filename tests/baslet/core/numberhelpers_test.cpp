@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 TEST(NumberHelpers, NumberTexts) {
     struct Case {
@@ -111,4 +112,19 @@ TEST(NumberHelpers, SmallRules) {
         const bool longData = code == 137 || code == 158 || (code >= 160 && code <= 165);
         EXPECT_EQ(g_IsLongDataCmd(std::uint8_t(code)), longData ? 1 : 0) << code;
     }
+}
+
+TEST(NumberHelpers, LeadingDecimal) {
+    const std::pair<QString, qint32> cases[] = {
+        {u"  42abc"_qs, 42},
+        {u"-7 D"_qs, -7},
+        {u"+3"_qs, 3},
+        {u"D200"_qs, 0},
+        {u""_qs, 0},
+        {u"-"_qs, 0},
+        {u"99999999999"_qs, std::numeric_limits<qint32>::max()},
+        {u"-99999999999"_qs, std::numeric_limits<qint32>::min()},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(g_ReadLeadingDecimal(text), value) << text.toStdString();
 }

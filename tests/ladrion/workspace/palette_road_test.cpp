@@ -1,0 +1,153 @@
+// The palette in the window as a person uses it: a project made with the IL editor shows the IL
+// palette of its model; a filter typed, Down and Enter, a double click and a drag each put an
+// instruction into the editor.
+#include "idefixture.h"
+#include "projectdriver.h"
+#include "widgetdriver.h"
+
+#include "ladrion/workspace/instructionbar.h"
+#include "ladrion/workspace/instructiondlg.h"
+#include "ladrion/workspace/instructiontree.h"
+#include "ladrion/workspace/workspacepanes.h"
+
+#include "ladrion/editors/ildoc.h"
+#include "ladrion/editors/ilview.h"
+#include "ladrion/editors/zqmtextctrl.h"
+#include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/panes.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/filehelpers.h"
+#include "baslet/core/projcenter.h"
+#include "platform/widgets/docmanager.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Tree = CInstructionTreeCtrl;
+
+class PaletteRoadTest : public IdeFixture {
+protected:
+    void SetUp() override {
+        IdeFixture::SetUp();
+        RegisterWorkspacePanes();
+        RegisterILEditor();
+        ASSERT_TRUE(StartIde());
+        RegisterDocTemplates();
+        const QString parent = Folder().SubFolder(u"projects"_qs);
+        Dialogs().ExpectPrompt(platform::PromptAnswer{true, parent, {}, {}});
+        AnswerNextModal([](QWidget* dialog) {
+            QTest::keyClicks(Control<QLineEdit>(dialog, 1052), u"Line"_qs);
+            QTest::mouseClick(Control<QPushButton>(dialog, 1053), Qt::LeftButton);
+            PickModel(dialog, u"MR620"_qs);
+            auto* editors = Control<QComboBox>(dialog, 1046);
+            editors->setCurrentIndex(editors->findData(1));
+            QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+        });
+        ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        Dialogs().ExpectBox(platform::IDNO);
+        GetDocManager().CloseAllDocuments();
+        StopIde();
+        for (const int pane : {frameid::kProjectTreePane, frameid::kOutputPane, frameid::kPalettePane})
+            RegisterPane(pane, {});
+        IdeFixture::TearDown();
+    }
+
+    static void Send(QWidget* target, QEvent::Type type, const QPoint& screenPoint,
+                     Qt::MouseButtons buttons) {
+        QMouseEvent event(type, target->mapFromGlobal(screenPoint), screenPoint,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+};
+
+TEST_F(PaletteRoadTest, FollowsTheILEditorFiltersAndInserts) {
+    QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kPalettePane);
+    auto* bar = qobject_cast<CInstructionBar*>(pane->widget());
+    ASSERT_NE(bar, nullptr);
+    auto* doc = qobject_cast<CILDoc*>(GetDocManager().GetActiveDocument());
+    ASSERT_NE(doc, nullptr) << "the main program in the IL editor";
+    EXPECT_EQ(bar->GetPaletteKind(), Tree::KIND_IL);
+    EXPECT_EQ(pane->windowTitle(), g_language.GetString(u"210519"_qs, 1));
+    Tree* tree = pane->findChild<Tree*>(u"1"_qs);
+    ASSERT_GT(tree->topLevelItemCount(), 1) << "the model's groups";
+
+    CZQMTextCtrl* editor = doc->GetILView()->GetCtrl();
+    auto* filter = pane->findChild<QLineEdit*>(u"2124"_qs);
+    QTest::keyClicks(filter, u"mov"_qs);
+    ASSERT_GE(tree->topLevelItemCount(), 3);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        EXPECT_TRUE(Tree::InsertText(tree->topLevelItem(i)).contains(u"MOV"_qs));
+    const QString first = Tree::InsertText(tree->topLevelItem(0));
+    QTest::keyClick(filter, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(editor->text().trimmed(), first);
+
+    QTreeWidgetItem* second = tree->topLevelItem(1);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(second).center());
+    EXPECT_TRUE(editor->text().contains(first + u' ' + Tree::InsertText(second)));
+
+    // Dragged onto the editor's text.
+    QTreeWidgetItem* third = tree->topLevelItem(2);
+    const QPoint from = tree->viewport()->mapToGlobal(tree->visualItemRect(third).center());
+    const QPoint onto = editor->viewport()->mapToGlobal(QPoint(5, 5));
+    Send(tree->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Send(tree->viewport(), QEvent::MouseMove, from + QPoint(30, 0), Qt::LeftButton);
+    Send(tree->viewport(), QEvent::MouseMove, onto, Qt::LeftButton);
+    EXPECT_TRUE(theApp.GetMainFrame()->CanDropPaletteInstruction(Tree::InsertText(third), onto));
+    Send(tree->viewport(), QEvent::MouseButtonRelease, onto, Qt::NoButton);
+    EXPECT_TRUE(editor->text().startsWith(Tree::InsertText(third) + u' ')) << editor->text().toStdString();
+
+    if (const QString picture = qEnvironmentVariable("LADRION_PALETTE_PICTURE"); !picture.isEmpty()) {
+        tree->setCurrentItem(third);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(theApp.GetMainFrame()->grab().save(picture));
+    }
+
+    // A second IL unit: the palette stays the IL palette, filtered as typed.
+    const std::uint32_t unit = theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0, u"SBR_B"_qs);
+    ASSERT_NE(theApp.OpenProjectFile(unit), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->GetPaletteKind(), Tree::KIND_IL);
+    EXPECT_TRUE(tree->IsFiltered());
+}
+
+TEST_F(PaletteRoadTest, ToolsMenuRunsAWizardTheModelSupports) {
+    const QString built = IdeTestFolder::BuildFolder() + u"/testguides/PIDGUIDE"_qs;
+    const QString installed = g_fGetConfigPath() + u"/PIDGUIDE"_qs;
+    ASSERT_TRUE(QFile::copy(built + u".so"_qs, installed + u".so"_qs));
+    ASSERT_TRUE(QFile::copy(built + u".json"_qs, installed + u".json"_qs));
+    QStringList shown;
+    AnswerNextModal([&shown](QWidget* dialog) {
+        auto* list = Control<QListWidget>(dialog, CInstructionDlg::IDC_LIST);
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        Control<QPushButton>(dialog, CInstructionDlg::IDC_NEXT)->click();
+    });
+    Dialogs().ExpectBox(platform::IDYES);
+    ASSERT_TRUE(TriggerCommand(frameid::kInstructionGuides));
+    EXPECT_EQ(shown, QStringList({u"PIDGUIDE"_qs}));
+    EXPECT_EQ(Dialogs().Keys().last(), u"210297"_qs);
+    tagFileProp unit;
+    EXPECT_TRUE(theApp.GetProjCenter()->FindFileByName(u"PID_SET"_qs, unit));
+    EXPECT_TRUE(theApp.GetProjCenter()->FindFileByName(u"PID_EXE"_qs, unit));
+    QFile::remove(installed + u".so"_qs);
+    QFile::remove(installed + u".json"_qs);
+}
+
+} // namespace
