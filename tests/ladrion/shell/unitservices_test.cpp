@@ -182,8 +182,10 @@ TEST_F(UnitServicesTest, OperandWordsAreReadInPiecesOfAThousand) {
         if (elements.size() == failAt)
             return 0;
         elements.append(element + u'/' + QString::number(count));
+        if (words->size() < count)
+            return 0; // as the real link, which fills the words it is given
         for (int i = 0; i < count; ++i)
-            words->append(std::uint16_t(elements.size() * 10000 + i));
+            (*words)[i] = std::uint16_t(elements.size() * 10000 + i);
         return 1;
     };
     hub->GetGVTList()->Add(std::make_unique<CGVTItem>(u"Recipe"_qs, u"D100"_qs));
