@@ -141,20 +141,6 @@ RangeCounts RangeCountsOf(const QString& mnemonic, const QList<tagElemType>& ope
     return counts;
 }
 
-bool IsConstantClass(int symType) {
-    switch (symType) {
-    case SYM_CONST_K:
-    case SYM_CONST_H:
-    case SYM_CONST_EXP:
-    case SYM_CONST_BASED:
-    case SYM_CONST_INT:
-    case SYM_CONST_REAL:
-        return true;
-    default:
-        return false;
-    }
-}
-
 constexpr quint32 k32BitTypes = 0x38;
 constexpr int kLastWordBit = 15;
 
@@ -229,7 +215,7 @@ void ExpandRangeOperand(const tagOperandContext& context, const tagElemType& ope
     const int symType = parser.GetSymType();
     const QString reg = parser.GetRegName();
     if (reg.isEmpty() || parser.GetOffsetText().isEmpty()) {
-        if (!IsConstantClass(symType))
+        if (!parser.IsConstant())
             elements.append(operand.strOperand);
         return;
     }

@@ -1,12 +1,7 @@
 // CALL boxes following a changed parameter list, with the real IL verifier of the IDE.
 
-#include "ldtestsupport.h"
+#include "ldmodelfixture.h"
 
-#include "idefixture.h"
-
-#include "ladrion/shell/tamberlinapp.h"
-
-#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/sharedtypes.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/elements/varstructdata.h"
@@ -15,24 +10,11 @@ namespace {
 
 using namespace ldtest;
 
-class LDEditCallTest : public IdeFixture {
+class LDEditCallTest : public LadderModelFixture {
 protected:
     void SetUp() override {
-        IdeFixture::SetUp();
-        ASSERT_TRUE(StartIde());
-        ASSERT_TRUE(theApp.CreateModelDobrins(QStringLiteral("MR410")));
-        theApp.SetDataCenter(&hub);
-        ApplyLDGridMetrics(kGrid);
-        ASSERT_NE(theApp.GetILVerifier(), nullptr);
+        LadderModelFixture::SetUp();
         ASSERT_NE(hub.GetStructData(), nullptr);
-    }
-    void TearDown() override {
-        doc.reset();
-        theApp.ReleaseILVerifier();
-        theApp.SetDataCenter(nullptr);
-        ApplyLDGridMetrics({});
-        EXPECT_EQ(StopIde(), 0);
-        IdeFixture::TearDown();
     }
     // The FB's interface as it is now: members with their directions.
     void DefineFb(const QString& name, const std::vector<std::pair<QString, int>>& members) {
@@ -53,9 +35,6 @@ protected:
         box->m_arrParamIO = QList<uint32_t>(params.size(), uint32_t(PARAM_IO_IN));
         return box;
     }
-
-    CDataManageCenter hub;
-    std::unique_ptr<CLDDoc> doc = std::make_unique<CLDDoc>();
 };
 
 TEST_F(LDEditCallTest, BoxesTakeTheNewParametersAndKeepTheirOperandsByName) {

@@ -1,14 +1,10 @@
 // Find and replace in a ladder with the real IL verifier and the instructions of a real model.
 
-#include "ldtestsupport.h"
-
-#include "idefixture.h"
+#include "ldmodelfixture.h"
 
 #include "ladrion/ladder/ldfind.h"
 #include "ladrion/shell/projectsearch.h"
-#include "ladrion/shell/tamberlinapp.h"
 
-#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
 
 #include <QTemporaryDir>
@@ -19,28 +15,18 @@ namespace {
 
 using namespace ldtest;
 
-class LDFindTest : public IdeFixture {
+class LDFindTest : public LadderModelFixture {
 protected:
     void SetUp() override {
-        IdeFixture::SetUp();
-        ASSERT_TRUE(StartIde());
-        ASSERT_TRUE(theApp.CreateModelDobrins(QStringLiteral("MR410")));
-        theApp.SetDataCenter(&hub);
-        ApplyLDGridMetrics(kGrid);
-        ASSERT_NE(theApp.GetILVerifier(), nullptr);
+        LadderModelFixture::SetUp();
         CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND);
         // A block instruction, a comment that mentions what is searched, contacts and a coil.
         Draw(Data(), {QStringLiteral("C:X0"), QStringLiteral("#:D5_and_X1"), QStringLiteral("C:X1 O:Y0")});
         Place(Data(), CLDElement::Inst, 0, 1, QStringLiteral("BMOV D0 D100 10"), 4);
     }
     void TearDown() override {
-        doc.reset();
         CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND);
-        theApp.ReleaseILVerifier();
-        theApp.SetDataCenter(nullptr);
-        ApplyLDGridMetrics({});
-        EXPECT_EQ(StopIde(), 0);
-        IdeFixture::TearDown();
+        LadderModelFixture::TearDown();
     }
     CLDData& Data() { return *doc->GetLDData(); }
     // The cells of the find page, in order.
@@ -61,9 +47,6 @@ protected:
             return std::nullopt;
         return std::pair{hit.nRow, hit.nCol};
     }
-
-    CDataManageCenter hub;
-    std::unique_ptr<CLDDoc> doc = std::make_unique<CLDDoc>(); // no view
 };
 
 using Cell = std::pair<int, int>;
