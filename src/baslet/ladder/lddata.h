@@ -86,6 +86,8 @@ class CLDData : public CBaseData {
     int GetLeftElem(const tagCoordinate& at, CLDElementPtr& out) const;
     int GetMaxElemRow() const;
     int IsEmptyRow(int row) const;
+    // Whether any element starts in the row (links from above aside); answered from the row index.
+    bool RowHasElems(int row) const;
     int GetNextRow(int row) const;
 
     // Rows.
@@ -232,7 +234,6 @@ private:
 
     void RemoveAllElems();
     void IndexCell(uint32_t key, bool filled);
-    bool RowHasElems(int row) const;
     // Calls visit(elem), or visit(col, elem), for the elements of a row from the left while it returns
     // true, and visit leaves the map as it is; rows outside the grid hold none.
     template <class Visit> void VisitRow(int row, Visit visit) const {

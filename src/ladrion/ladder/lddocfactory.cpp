@@ -1,6 +1,7 @@
 #include "ladrion/ladder/lddocfactory.h"
 
 #include "ladrion/ladder/lddoc.h"
+#include "ladrion/ladder/ldfind.h"
 
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/doctemplate.h"
@@ -11,4 +12,5 @@ void RegisterLadderDocTemplate() {
     GetDocManager().AddDocTemplate(std::make_unique<CDocTemplate>(
         kLadderTemplateIndex, 130, QStringLiteral("\nLD\nLD\nLD(*.ld)\n.ld\nLadrion.Document\nLD"),
         [] { return new CLDDoc; }, QString::fromLatin1(kLadderViewClass)));
+    RegisterLadderFind();
 }

@@ -7,5 +7,5 @@ inline constexpr int kLadderTemplateIndex = 1;
 // in a window.
 inline constexpr const char* kLadderViewClass = "CLDView";
 
-// Registers the template with the document manager.
+// Registers the template with the document manager, and the ladder find with the project-wide find.
 void RegisterLadderDocTemplate();

@@ -152,6 +152,8 @@ CLDElementPtr CLDDoc::FindCoveringElem(int row, int col, bool boxes) const {
     if (row < 0 || col < 0 || col > CLDData::nMaxCol)
         return {};
     for (int r = row; r >= 0 && r > row - kCoverSearchRows; --r) {
+        if (!m_pLDData->RowHasElems(r))
+            continue; // nothing covers from there, nothing stands right of the column
         CLDElementPtr found;
         for (int c = col; c >= 0 && !found; --c) {
             const CLDElementPtr elem = GetElemByCoor(r, c);

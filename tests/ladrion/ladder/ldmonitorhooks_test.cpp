@@ -1,10 +1,7 @@
 // Monitoring hooks of the ladder document with the real IL verifier of a model, a real monitor buffer
 // and the visible area given by a stand-in view.
 
-#include "idefixture.h"
-#include "ldtestsupport.h"
-
-#include "ladrion/shell/tamberlinapp.h"
+#include "ldmodelfixture.h"
 
 #include "baslet/core/checkresult.h"
 #include "baslet/core/datamanagecenter.h"
@@ -19,29 +16,19 @@ namespace {
 
 using namespace ldtest;
 
-class LDMonitorHooksTest : public IdeFixture {
+class LDMonitorHooksTest : public LadderModelFixture {
 protected:
     void SetUp() override {
-        IdeFixture::SetUp();
-        ASSERT_TRUE(StartIde());
-        ASSERT_TRUE(theApp.CreateModelDobrins(QStringLiteral("MR410")));
-        theApp.SetDataCenter(&hub);
-        ApplyLDGridMetrics(kGrid);
+        LadderModelFixture::SetUp();
         CLDDoc::SetMonitorReceiver(&recorder);
-        doc = std::make_unique<CLDDoc>();
         doc->AddView(&view);
         doc->SetLeftMargin(40);
-        ASSERT_NE(theApp.GetILVerifier(), nullptr);
     }
     void TearDown() override {
         doc.reset();
         CLDDoc::SetMonitorReceiver(nullptr);
-        theApp.ReleaseILVerifier();
-        theApp.SetDataCenter(nullptr);
-        ApplyLDGridMetrics({});
         CLDElement::m_nLeftMargin = 0;
-        EXPECT_EQ(StopIde(), 0);
-        IdeFixture::TearDown();
+        LadderModelFixture::TearDown();
     }
     CLDData& Data() { return *doc->GetLDData(); }
     // The visible area from row first to row last (all rows Height tall), every column.
@@ -59,11 +46,9 @@ protected:
         return names;
     }
 
-    CDataManageCenter hub;
     CMonitElemBuffer buffer;
     MessageRecorder recorder;
     StubView view;
-    std::unique_ptr<CLDDoc> doc;
 };
 
 TEST_F(LDMonitorHooksTest, CollectsTheOperandsOfTheVisibleCellsOnly) {

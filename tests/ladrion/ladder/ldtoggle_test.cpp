@@ -1,39 +1,14 @@
 // Toggling elements through their variants with the real IL verifier of the IDE.
 
-#include "ldtestsupport.h"
-
-#include "idefixture.h"
-
-#include "ladrion/shell/tamberlinapp.h"
-
-#include "baslet/core/datamanagecenter.h"
+#include "ldmodelfixture.h"
 
 namespace {
 
 using namespace ldtest;
 
-class LDToggleTest : public IdeFixture {
+class LDToggleTest : public LadderModelFixture {
 protected:
-    void SetUp() override {
-        IdeFixture::SetUp();
-        ASSERT_TRUE(StartIde());
-        ASSERT_TRUE(theApp.CreateModelDobrins(QStringLiteral("MR410")));
-        theApp.SetDataCenter(&hub);
-        ApplyLDGridMetrics(kGrid);
-        ASSERT_NE(theApp.GetILVerifier(), nullptr);
-    }
-    void TearDown() override {
-        doc.reset();
-        theApp.ReleaseILVerifier();
-        theApp.SetDataCenter(nullptr);
-        ApplyLDGridMetrics({});
-        EXPECT_EQ(StopIde(), 0);
-        IdeFixture::TearDown();
-    }
     QString NameAt(int row, int col) { return doc->GetElemByCoor(row, col)->GetInstructionName(); }
-
-    CDataManageCenter hub;
-    std::unique_ptr<CLDDoc> doc = std::make_unique<CLDDoc>();
 };
 
 TEST_F(LDToggleTest, VariantsCycleAndKeepTheOperand) {
