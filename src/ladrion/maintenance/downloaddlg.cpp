@@ -1,5 +1,7 @@
 #include "ladrion/maintenance/downloaddlg.h"
 
+#include "ladrion/maintenance/elemareas.h"
+
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -25,9 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr std::array<const char*, 4> kAreaLetters = {"D", "M", "R", "W"};
-constexpr std::uint32_t kVarAreaStart = 0xE000000;
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
@@ -71,18 +70,7 @@ CDownLoadDlg::CDownLoadDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     auto* memoryLayout = new QGridLayout(memory);
     memoryLayout->addWidget(check(memory, IDC_ELEM_MEMORY), 0, 0, 1, 2);
     memoryLayout->addWidget(named(new QComboBox(memory), IDC_ELEM_TABLE), 0, 2, 1, 3);
-    for (size_t area = 0; area < 4; ++area) {
-        const int row = int(area) + 1;
-        memoryLayout->addWidget(check(memory, kAreaBox[area]), row, 0);
-        auto* first = static_cast<QLineEdit*>(named(new QLineEdit(memory), kAreaFirst[area]));
-        auto* last = static_cast<QLineEdit*>(named(new QLineEdit(memory), kAreaLast[area]));
-        for (QLineEdit* edit : {first, last})
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,10}"_qs), edit));
-        memoryLayout->addWidget(first, row, 1);
-        memoryLayout->addWidget(named(new QLabel(u"-"_qs, memory), kAreaDash[area]), row, 2);
-        memoryLayout->addWidget(last, row, 3);
-        memoryLayout->addWidget(named(new QLabel(u"(0-0)"_qs, memory), kAreaHint[area]), row, 4);
-    }
+    elemareas::AddRows(memoryLayout, memory, 1);
     memoryLayout->addWidget(check(memory, IDC_HOLD_VARS), 5, 0, 1, 5);
 
     auto* download = static_cast<QPushButton*>(named(new QPushButton(client), IDC_DOWNLOAD));
@@ -135,7 +123,7 @@ bool CDownLoadDlg::OnInitDialog() {
     }
     for (size_t area = 0; area < 4; ++area)
         static_cast<QCheckBox*>(GetDlgItem(kAreaBox[area]))
-            ->setText(platform::FormatText(Text("350"), QString::fromLatin1(kAreaLetters[area])));
+            ->setText(platform::FormatText(Text("350"), QString::fromLatin1(elemareas::kAreaLetters[area])));
 
     m_bUpdatePlcTime = IntSetting("UpdatePlcTime", 0);
     CDataManageCenter* hub = theApp.GetDataCenter();
@@ -185,13 +173,8 @@ bool CDownLoadDlg::OnInitDialog() {
         tables->setEnabled(false);
     }
 
-    const int areaCount = hub->GetElemMemoryType() >= 1 ? std::min(2 + hub->GetElemMemoryType() - 1, 4) : 0;
-    IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
+    m_nAreaLast = elemareas::AreaLasts(hub->GetElemMemoryType());
     for (size_t area = 0; area < 4; ++area) {
-        int first = 0, last = 0, base = 10;
-        if (int(area) < areaCount && hardware &&
-            hardware->GetSoftElementRange(QString::fromLatin1(kAreaLetters[area]), 10, first, last, base))
-            m_nAreaLast[area] = std::uint32_t(std::max(last, 0));
         m_nFirst[area] = 0;
         m_nLast[area] = m_nAreaLast[area];
         static_cast<QLabel*>(GetDlgItem(kAreaHint[area]))->setText(u"(0-%1)"_qs.arg(m_nAreaLast[area]));
@@ -308,19 +291,9 @@ void CDownLoadDlg::BuildElemMemoryFlag() {
         return;
     m_ElemMemoryFlag.strFilePath =
         ElemTablePath(static_cast<QComboBox*>(GetDlgItem(IDC_ELEM_TABLE))->currentText());
-    for (size_t i = 0; i < 4; ++i) {
-        tagElemMemoryFlag::Range& range = m_ElemMemoryFlag.areas[i];
-        range.bEnabled = m_bElemArea[i] != 0;
-        if (!range.bEnabled)
-            continue;
-        range.nFirst = std::min({m_nFirst[i], m_nLast[i], m_nAreaLast[i]});
-        range.nLast = std::min(std::max(m_nFirst[i], m_nLast[i]), m_nAreaLast[i]);
-    }
-    tagZqmCapability capability;
-    IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
-    if (m_bHoldVar && hardware && hardware->GetZqmCapability(capability) &&
-        capability.VarHold > kVarAreaStart)
-        m_ElemMemoryFlag.nVarWords = (capability.VarHold - kVarAreaStart + 15) / 16;
+    elemareas::FillRanges(m_ElemMemoryFlag, m_bElemArea, m_nFirst, m_nLast, m_nAreaLast);
+    if (m_bHoldVar)
+        m_ElemMemoryFlag.nVarWords = elemareas::HoldVarWords();
 }
 
 void CDownLoadDlg::OnDownload() {

@@ -62,6 +62,7 @@ struct PasswordPrompt {
 };
 constexpr PasswordPrompt kDownloadPrompt{plccmd::kCheckDownloadPassword, u"210323", u"210432",
                                          PASSWORD_DOWNLOAD};
+constexpr PasswordPrompt kUploadPrompt{plccmd::kCheckUploadPassword, u"210325", u"210628", PASSWORD_UPLOAD};
 constexpr PasswordPrompt kControllerPrompt{plccmd::kCheckControllerPassword, u"210324", u"210531",
                                            PASSWORD_CONTROLLER};
 
@@ -213,17 +214,28 @@ bool CMainFrame::CheckModelMatch(const QString& plcModel, const QString& project
     return false;
 }
 
-bool CMainFrame::CheckDownloadPassword() {
-    const int result = CommLink().CheckPassword(plccmd::kCheckDownloadPassword, {});
-    if (ShowPasswordLinkFailure(result, u"210323"_qs))
+namespace {
+// The transfer passwords: no password, the remembered one, or the one the user types.
+bool CheckTransferPassword(const PasswordPrompt& prompt) {
+    const int result = CommLink().CheckPassword(prompt.checkCommand, {});
+    if (ShowPasswordLinkFailure(result, QString::fromUtf16(prompt.nameKey)))
         return false;
     if (result != COMM_RESULT_REFUSED_PASSWORD)
         return true;
-    const RememberedPassword& remembered = g_rememberedPasswords[PASSWORD_DOWNLOAD];
+    const RememberedPassword& remembered = g_rememberedPasswords[size_t(prompt.kind)];
     if (IsUsable(remembered) &&
-        CommLink().CheckPassword(plccmd::kCheckDownloadPassword, remembered.text) == COMM_RESULT_DONE)
+        CommLink().CheckPassword(prompt.checkCommand, remembered.text) == COMM_RESULT_DONE)
         return true;
-    return PromptDownloadPassword();
+    return RunPasswordPrompt(prompt);
+}
+} // namespace
+
+bool CMainFrame::CheckDownloadPassword() {
+    return CheckTransferPassword(kDownloadPrompt);
+}
+
+bool CMainFrame::CheckUploadPassword() {
+    return CheckTransferPassword(kUploadPrompt);
 }
 
 bool CMainFrame::PromptDownloadPassword() {

@@ -14,6 +14,14 @@ namespace dialogkey {
 inline const QString kOptions = QStringLiteral("COptionDlg");
 inline const QString kImportPrograms = QStringLiteral("CImportPrgDlg");
 inline const QString kExportPrograms = QStringLiteral("CExportPrgdlg");
+// Reads the data registers into the project's data block; results "dataBlockChanged". Input: "monitoring".
+inline const QString kReadDataRegisters = QStringLiteral("CReadDataRegDlg");
+// The set-element dialog; mode 4 lists the forced elements.
+inline const QString kDebug = QStringLiteral("CDebugDlg");
+// The number to dial: "number" in and, after OK, out.
+inline const QString kDial = QStringLiteral("CDialDlg");
+// The GPRS data terminal configuration.
+inline const QString kGprsConfig = QStringLiteral("CGPConfig");
 } // namespace dialogkey
 
 struct DialogArgs {

@@ -68,6 +68,8 @@ CMainFrame::CMainFrame() : m_pMonitorBuffer(std::make_unique<CMonitElemBuffer>()
     connect(m_pTabGroups, &CTabGroups::subWindowActivated, this,
             [this] { GetDocManager().SetMdiArea(m_pTabGroups->ActiveGroup()); });
     GetCommandManager().AddRouteTarget(this);
+    CreateMonitorTimers();
+    CreateModemParts();
     setDockNestingEnabled(true);
     resize(1024, 720);
 }
@@ -254,13 +256,10 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // A modified project is saved or given up first; cancelling keeps the window.
-    if (!theApp.SaveModifiedProject()) {
+    if (!OnClose()) {
         event->ignore();
         return;
     }
-    if (m_pOutputWindow)
-        m_pOutputWindow->ClearBusy();
-    theApp.CloseProject(false, true);
     SaveWorkspaceState();
     event->accept();
 }
