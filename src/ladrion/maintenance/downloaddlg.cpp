@@ -107,23 +107,20 @@ bool CDownLoadDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
     setWindowTitle(Text("210323"));
-    const std::pair<int, const char*> texts[] = {{IDC_PARTS_GROUP, "593"},      {IDC_APPLICATION, "415"},
-                                                 {IDC_GLOBAL_VARS, "210053"},   {IDC_SYSTEM_BLOCK, "210050"},
-                                                 {IDC_DATA_BLOCK, "210055"},    {IDC_OPTIONS_GROUP, "594"},
-                                                 {IDC_FORBID_UPLOAD, "210654"}, {IDC_UPDATE_TIME, "479"},
-                                                 {IDC_CLEAR_AFTER, "595"},      {IDC_ELEM_GROUP, "416"},
-                                                 {IDC_ELEM_MEMORY, "211026"},   {IDC_HOLD_VARS, "1155"},
-                                                 {IDC_DOWNLOAD, "210323"},      {IDCANCEL, "174"}};
-    for (const auto& [id, key] : texts) {
-        QWidget* control = GetDlgItem(id);
-        if (auto* box = qobject_cast<QGroupBox*>(control))
-            box->setTitle(Text(key));
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setText(Text(key));
-    }
-    for (size_t area = 0; area < 4; ++area)
-        static_cast<QCheckBox*>(GetDlgItem(kAreaBox[area]))
-            ->setText(platform::FormatText(Text("350"), QString::fromLatin1(elemareas::kAreaLetters[area])));
+    elemareas::SetControlTexts(*this, {{IDC_PARTS_GROUP, "593"},
+                                       {IDC_APPLICATION, "415"},
+                                       {IDC_GLOBAL_VARS, "210053"},
+                                       {IDC_SYSTEM_BLOCK, "210050"},
+                                       {IDC_DATA_BLOCK, "210055"},
+                                       {IDC_OPTIONS_GROUP, "594"},
+                                       {IDC_FORBID_UPLOAD, "210654"},
+                                       {IDC_UPDATE_TIME, "479"},
+                                       {IDC_CLEAR_AFTER, "595"},
+                                       {IDC_ELEM_GROUP, "416"},
+                                       {IDC_ELEM_MEMORY, "211026"},
+                                       {IDC_HOLD_VARS, "1155"},
+                                       {IDC_DOWNLOAD, "210323"},
+                                       {IDCANCEL, "174"}});
 
     m_bUpdatePlcTime = IntSetting("UpdatePlcTime", 0);
     CDataManageCenter* hub = theApp.GetDataCenter();
@@ -174,15 +171,7 @@ bool CDownLoadDlg::OnInitDialog() {
     }
 
     m_nAreaLast = elemareas::AreaLasts(hub->GetElemMemoryType());
-    for (size_t area = 0; area < 4; ++area) {
-        m_nFirst[area] = 0;
-        m_nLast[area] = m_nAreaLast[area];
-        static_cast<QLabel*>(GetDlgItem(kAreaHint[area]))->setText(u"(0-%1)"_qs.arg(m_nAreaLast[area]));
-        const bool present = m_nAreaLast[area] != 0;
-        for (const int id :
-             {kAreaBox[area], kAreaFirst[area], kAreaLast[area], kAreaHint[area], kAreaDash[area]})
-            GetDlgItem(id)->setVisible(present);
-    }
+    elemareas::InitRows(*this, m_nAreaLast, m_nFirst, m_nLast);
     GetDlgItem(IDC_HOLD_VARS)->setVisible(m_bSupportVar != 0);
     EnableElemAreas(false);
     DoDataExchange(false);
@@ -191,50 +180,27 @@ bool CDownLoadDlg::OnInitDialog() {
 }
 
 bool CDownLoadDlg::DoDataExchange(bool saveAndValidate) {
-    const auto exchange = [&](int id, int& value) {
-        auto* box = static_cast<QCheckBox*>(GetDlgItem(id));
-        if (saveAndValidate)
-            value = box->isChecked() ? 1 : 0;
-        else
-            box->setChecked(value != 0);
-    };
-    exchange(IDC_APPLICATION, m_bApplication);
-    exchange(IDC_GLOBAL_VARS, m_bGlobalVar);
-    exchange(IDC_SYSTEM_BLOCK, m_bSysBlock);
-    exchange(IDC_DATA_BLOCK, m_bUserData);
-    exchange(IDC_FORBID_UPLOAD, m_bForbidUpload);
-    exchange(IDC_UPDATE_TIME, m_bUpdatePlcTime);
-    exchange(IDC_CLEAR_AFTER, m_bClearAfterDown);
-    exchange(IDC_ELEM_MEMORY, m_bElemMemory);
-    exchange(IDC_HOLD_VARS, m_bHoldVar);
-    for (size_t area = 0; area < 4; ++area) {
-        exchange(kAreaBox[area], m_bElemArea[area]);
-        auto* first = static_cast<QLineEdit*>(GetDlgItem(kAreaFirst[area]));
-        auto* last = static_cast<QLineEdit*>(GetDlgItem(kAreaLast[area]));
-        if (saveAndValidate) {
-            m_nFirst[area] = first->text().toUInt();
-            m_nLast[area] = last->text().toUInt();
-        } else {
-            first->setText(QString::number(m_nFirst[area]));
-            last->setText(QString::number(m_nLast[area]));
-        }
-    }
+    elemareas::ExchangeCheck(*this, IDC_APPLICATION, saveAndValidate, m_bApplication);
+    elemareas::ExchangeCheck(*this, IDC_GLOBAL_VARS, saveAndValidate, m_bGlobalVar);
+    elemareas::ExchangeCheck(*this, IDC_SYSTEM_BLOCK, saveAndValidate, m_bSysBlock);
+    elemareas::ExchangeCheck(*this, IDC_DATA_BLOCK, saveAndValidate, m_bUserData);
+    elemareas::ExchangeCheck(*this, IDC_FORBID_UPLOAD, saveAndValidate, m_bForbidUpload);
+    elemareas::ExchangeCheck(*this, IDC_UPDATE_TIME, saveAndValidate, m_bUpdatePlcTime);
+    elemareas::ExchangeCheck(*this, IDC_CLEAR_AFTER, saveAndValidate, m_bClearAfterDown);
+    elemareas::ExchangeCheck(*this, IDC_ELEM_MEMORY, saveAndValidate, m_bElemMemory);
+    elemareas::ExchangeCheck(*this, IDC_HOLD_VARS, saveAndValidate, m_bHoldVar);
+    elemareas::ExchangeRows(*this, saveAndValidate, m_bElemArea, m_nFirst, m_nLast);
     return true;
 }
 
 void CDownLoadDlg::UpdateDownloadButton() {
-    const bool area = m_bElemArea[0] || m_bElemArea[1] || m_bElemArea[2] || m_bElemArea[3] || m_bHoldVar;
+    const bool area = elemareas::AnyChosen(m_bElemArea) || m_bHoldVar;
     GetDlgItem(IDC_DOWNLOAD)
         ->setEnabled(m_bApplication || m_bSysBlock || m_bUserData || (m_bElemMemory && area));
 }
 
 void CDownLoadDlg::EnableElemAreas(bool on) {
-    for (size_t area = 0; area < 4; ++area) {
-        if (m_nAreaLast[area] != 0)
-            m_bElemArea[area] = on ? 1 : 0;
-        for (const int id : {kAreaBox[area], kAreaFirst[area], kAreaLast[area]})
-            GetDlgItem(id)->setEnabled(on);
-    }
+    elemareas::EnableRows(*this, m_nAreaLast, m_bElemArea, on);
     m_bHoldVar = on && m_bSupportVar && m_bElemFileHasVar && m_bSupportHoldVar ? 1 : 0;
     GetDlgItem(IDC_HOLD_VARS)->setEnabled(m_bHoldVar != 0);
 }
@@ -286,8 +252,7 @@ void CDownLoadDlg::OnElemTableChanged() {
 
 void CDownLoadDlg::BuildElemMemoryFlag() {
     m_ElemMemoryFlag = {};
-    const bool area = m_bElemArea[0] || m_bElemArea[1] || m_bElemArea[2] || m_bElemArea[3];
-    if (!m_bElemMemory || !(area || m_bHoldVar))
+    if (!m_bElemMemory || !(elemareas::AnyChosen(m_bElemArea) || m_bHoldVar))
         return;
     m_ElemMemoryFlag.strFilePath =
         ElemTablePath(static_cast<QComboBox*>(GetDlgItem(IDC_ELEM_TABLE))->currentText());

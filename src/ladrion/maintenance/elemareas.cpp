@@ -2,11 +2,15 @@
 
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/modelrecords.h"
+#include "baslet/widgets/scrolldialog.h"
+#include "platform/formatter.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -36,6 +40,67 @@ void AddRows(QGridLayout* layout, QWidget* parent, int firstRow) {
         layout->addWidget(last, row, 3);
         layout->addWidget(named(new QLabel(u"(0-0)"_qs, parent), kAreaHint[area]), row, 4);
     }
+}
+
+void InitRows(CScrollDialog& dialog, const Addresses& areaLast, Addresses& first, Addresses& last) {
+    const QString format = g_language.GetString(u"350"_qs);
+    for (size_t area = 0; area < 4; ++area) {
+        static_cast<QCheckBox*>(dialog.GetDlgItem(kAreaBox[area]))
+            ->setText(platform::FormatText(format, QString::fromLatin1(kAreaLetters[area])));
+        first[area] = 0;
+        last[area] = areaLast[area];
+        static_cast<QLabel*>(dialog.GetDlgItem(kAreaHint[area]))->setText(u"(0-%1)"_qs.arg(areaLast[area]));
+        for (const int id :
+             {kAreaBox[area], kAreaFirst[area], kAreaLast[area], kAreaHint[area], kAreaDash[area]})
+            dialog.GetDlgItem(id)->setVisible(areaLast[area] != 0);
+    }
+}
+
+void ExchangeRows(CScrollDialog& dialog, bool save, Choices& chosen, Addresses& first, Addresses& last) {
+    for (size_t area = 0; area < 4; ++area) {
+        ExchangeCheck(dialog, kAreaBox[area], save, chosen[area]);
+        auto* firstEdit = static_cast<QLineEdit*>(dialog.GetDlgItem(kAreaFirst[area]));
+        auto* lastEdit = static_cast<QLineEdit*>(dialog.GetDlgItem(kAreaLast[area]));
+        if (save) {
+            first[area] = firstEdit->text().toUInt();
+            last[area] = lastEdit->text().toUInt();
+        } else {
+            firstEdit->setText(QString::number(first[area]));
+            lastEdit->setText(QString::number(last[area]));
+        }
+    }
+}
+
+void EnableRows(CScrollDialog& dialog, const Addresses& areaLast, Choices& chosen, bool on) {
+    for (size_t area = 0; area < 4; ++area) {
+        if (areaLast[area] != 0)
+            chosen[area] = on ? 1 : 0;
+        for (const int id : {kAreaBox[area], kAreaFirst[area], kAreaLast[area]})
+            dialog.GetDlgItem(id)->setEnabled(on);
+    }
+}
+
+bool AnyChosen(const Choices& chosen) {
+    return chosen[0] || chosen[1] || chosen[2] || chosen[3];
+}
+
+void SetControlTexts(CScrollDialog& dialog, std::initializer_list<std::pair<int, const char*>> texts) {
+    for (const auto& [id, key] : texts) {
+        const QString text = g_language.GetString(QString::fromLatin1(key));
+        QWidget* control = dialog.GetDlgItem(id);
+        if (auto* box = qobject_cast<QGroupBox*>(control))
+            box->setTitle(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->setText(text);
+    }
+}
+
+void ExchangeCheck(CScrollDialog& dialog, int id, bool save, int& value) {
+    auto* box = static_cast<QCheckBox*>(dialog.GetDlgItem(id));
+    if (save)
+        value = box->isChecked() ? 1 : 0;
+    else
+        box->setChecked(value != 0);
 }
 
 std::array<std::uint32_t, 4> AreaLasts(int memoryType) {

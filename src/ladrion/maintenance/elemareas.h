@@ -1,12 +1,16 @@
 #pragma once
 // The element memory areas D, M, R and W of the transfer options dialogs: their rows of controls (check
-// box, first and last address, dash, range hint), which areas a model has, and the ranges chosen.
+// box, first and last address, dash, range hint), which areas a model has, and the ranges chosen; and the
+// control texts and check boxes the two dialogs handle alike.
 
 #include "trellink/commtypes.h"
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
+class CScrollDialog;
 class QGridLayout;
 class QWidget;
 
@@ -24,6 +28,23 @@ void AddRows(QGridLayout* layout, QWidget* parent, int firstRow);
 // The last address of every area the model's element memory type holds (D and M from 1, R above 1, W
 // above 2), 0 for an absent area.
 std::array<std::uint32_t, 4> AreaLasts(int memoryType);
+using Addresses = std::array<std::uint32_t, 4>;
+using Choices = std::array<int, 4>;
+
+// The rows of an initialising dialog: the check texts and range hints, absent areas hidden, the ranges
+// set to whole areas.
+void InitRows(CScrollDialog& dialog, const Addresses& areaLast, Addresses& first, Addresses& last);
+// Checks and ranges from the controls (save) or into them.
+void ExchangeRows(CScrollDialog& dialog, bool save, Choices& chosen, Addresses& first, Addresses& last);
+// Every present area ticked (or none), the rows enabled (or not).
+void EnableRows(CScrollDialog& dialog, const Addresses& areaLast, Choices& chosen, bool on);
+bool AnyChosen(const Choices& chosen);
+
+// Group titles and button captions from the language keys.
+void SetControlTexts(CScrollDialog& dialog, std::initializer_list<std::pair<int, const char*>> texts);
+// A check box's state from the control (save) or into it.
+void ExchangeCheck(CScrollDialog& dialog, int id, bool save, int& value);
+
 // The chosen areas' ranges, each ordered and limited to its area.
 void FillRanges(tagElemMemoryFlag& flag, const std::array<int, 4>& chosen,
                 const std::array<std::uint32_t, 4>& first, const std::array<std::uint32_t, 4>& last,

@@ -88,36 +88,20 @@ bool CUpLoadDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
     setWindowTitle(Text("210325"));
-    const std::pair<int, const char*> texts[] = {
-        {IDC_PARTS_GROUP, "414"},   {IDC_APPLICATION, "415"}, {IDC_SYSTEM_BLOCK, "210050"},
-        {IDC_DATA_BLOCK, "210055"}, {IDC_ELEM_GROUP, "416"},  {IDC_ELEM_MEMORY, "211026"},
-        {IDC_HOLD_VARS, "1154"},    {IDC_UPLOAD, "210325"},   {IDCANCEL, "174"}};
-    for (const auto& [id, key] : texts) {
-        QWidget* control = GetDlgItem(id);
-        if (auto* box = qobject_cast<QGroupBox*>(control))
-            box->setTitle(Text(key));
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setText(Text(key));
-    }
-    for (size_t area = 0; area < 4; ++area)
-        static_cast<QCheckBox*>(GetDlgItem(elemareas::kAreaBox[area]))
-            ->setText(platform::FormatText(Text("350"), QString::fromLatin1(elemareas::kAreaLetters[area])));
-
+    elemareas::SetControlTexts(*this, {{IDC_PARTS_GROUP, "414"},
+                                       {IDC_APPLICATION, "415"},
+                                       {IDC_SYSTEM_BLOCK, "210050"},
+                                       {IDC_DATA_BLOCK, "210055"},
+                                       {IDC_ELEM_GROUP, "416"},
+                                       {IDC_ELEM_MEMORY, "211026"},
+                                       {IDC_HOLD_VARS, "1154"},
+                                       {IDC_UPLOAD, "210325"},
+                                       {IDCANCEL, "174"}});
     m_bApplication = m_bSysBlock = m_bUserData = 1;
     m_bElemMemory = m_bSupportElemMemory ? 1 : 0;
     GetDlgItem(IDC_ELEM_MEMORY)->setEnabled(m_bSupportElemMemory != 0);
     m_nAreaLast = elemareas::AreaLasts(m_nElemMemoryType);
-    for (size_t area = 0; area < 4; ++area) {
-        m_nFirst[area] = 0;
-        m_nLast[area] = m_nAreaLast[area];
-        static_cast<QLabel*>(GetDlgItem(elemareas::kAreaHint[area]))
-            ->setText(u"(0-%1)"_qs.arg(m_nAreaLast[area]));
-        const bool present = m_nAreaLast[area] != 0;
-        for (const int id :
-             {elemareas::kAreaBox[area], elemareas::kAreaFirst[area], elemareas::kAreaLast[area],
-              elemareas::kAreaHint[area], elemareas::kAreaDash[area]})
-            GetDlgItem(id)->setVisible(present);
-    }
+    elemareas::InitRows(*this, m_nAreaLast, m_nFirst, m_nLast);
     GetDlgItem(IDC_HOLD_VARS)->setVisible(m_bSupportVar != 0);
     if (CMainFrame* frame = theApp.GetMainFrame(); frame && LeadsToSimulator(frame->GetLinkSettings()))
         m_bElemMemory = 0;
@@ -128,47 +112,23 @@ bool CUpLoadDlg::OnInitDialog() {
 }
 
 bool CUpLoadDlg::DoDataExchange(bool saveAndValidate) {
-    const auto exchange = [&](int id, int& value) {
-        auto* box = static_cast<QCheckBox*>(GetDlgItem(id));
-        if (saveAndValidate)
-            value = box->isChecked() ? 1 : 0;
-        else
-            box->setChecked(value != 0);
-    };
-    exchange(IDC_APPLICATION, m_bApplication);
-    exchange(IDC_SYSTEM_BLOCK, m_bSysBlock);
-    exchange(IDC_DATA_BLOCK, m_bUserData);
-    exchange(IDC_ELEM_MEMORY, m_bElemMemory);
-    exchange(IDC_HOLD_VARS, m_bHoldVar);
-    for (size_t area = 0; area < 4; ++area) {
-        exchange(elemareas::kAreaBox[area], m_bElemArea[area]);
-        auto* first = static_cast<QLineEdit*>(GetDlgItem(elemareas::kAreaFirst[area]));
-        auto* last = static_cast<QLineEdit*>(GetDlgItem(elemareas::kAreaLast[area]));
-        if (saveAndValidate) {
-            m_nFirst[area] = first->text().toUInt();
-            m_nLast[area] = last->text().toUInt();
-        } else {
-            first->setText(QString::number(m_nFirst[area]));
-            last->setText(QString::number(m_nLast[area]));
-        }
-    }
+    elemareas::ExchangeCheck(*this, IDC_APPLICATION, saveAndValidate, m_bApplication);
+    elemareas::ExchangeCheck(*this, IDC_SYSTEM_BLOCK, saveAndValidate, m_bSysBlock);
+    elemareas::ExchangeCheck(*this, IDC_DATA_BLOCK, saveAndValidate, m_bUserData);
+    elemareas::ExchangeCheck(*this, IDC_ELEM_MEMORY, saveAndValidate, m_bElemMemory);
+    elemareas::ExchangeCheck(*this, IDC_HOLD_VARS, saveAndValidate, m_bHoldVar);
+    elemareas::ExchangeRows(*this, saveAndValidate, m_bElemArea, m_nFirst, m_nLast);
     return true;
 }
 
 void CUpLoadDlg::UpdateUploadButton() {
-    const bool area = m_bElemArea[0] || m_bElemArea[1] || m_bElemArea[2] || m_bElemArea[3] || m_bHoldVar;
+    const bool area = elemareas::AnyChosen(m_bElemArea) || m_bHoldVar;
     GetDlgItem(IDC_UPLOAD)
         ->setEnabled(m_bApplication || m_bSysBlock || m_bUserData || (m_bElemMemory && area));
 }
 
 void CUpLoadDlg::EnableElemAreas(bool on) {
-    for (size_t area = 0; area < 4; ++area) {
-        if (m_nAreaLast[area] != 0)
-            m_bElemArea[area] = on ? 1 : 0;
-        for (const int id :
-             {elemareas::kAreaBox[area], elemareas::kAreaFirst[area], elemareas::kAreaLast[area]})
-            GetDlgItem(id)->setEnabled(on);
-    }
+    elemareas::EnableRows(*this, m_nAreaLast, m_bElemArea, on);
     m_bHoldVar = on && m_bSupportVar ? 1 : 0;
     GetDlgItem(IDC_HOLD_VARS)->setEnabled(m_bHoldVar != 0);
 }
@@ -187,8 +147,7 @@ void CUpLoadDlg::OnElemMemoryClicked() {
 
 void CUpLoadDlg::BuildElemMemoryFlag() {
     m_ElemMemoryFlag = {};
-    const bool area = m_bElemArea[0] || m_bElemArea[1] || m_bElemArea[2] || m_bElemArea[3];
-    if (!m_bElemMemory || !(area || m_bHoldVar))
+    if (!m_bElemMemory || !(elemareas::AnyChosen(m_bElemArea) || m_bHoldVar))
         return;
     m_ElemMemoryFlag.strFilePath = theApp.GetDataCenter()->GetProjectPath() + u"/Temp/PLCELEM.elem"_qs;
     for (size_t i = 0; i < 4; ++i)

@@ -42,17 +42,6 @@ constexpr ConfirmedCommand kConfirmed[] = {
     {32887, 83, u"210524", true},  {33009, 81, u"210526", true},
 };
 
-// Over Modbus only a project whose model handles these commands there may send them.
-bool PassesProtocolCheck() {
-    if (CommLink().GetProtocal() != PROTOCOL_MODBUS)
-        return true;
-    const CDataManageCenter* hub = theApp.GetDataCenter();
-    if (theApp.IsProjectOpen() && hub && hub->IsMenuEPXUPRG())
-        return true;
-    platform::MessageBoxByKey(u"210385"_qs, platform::MB_OK | platform::MB_ICONWARNING);
-    return false;
-}
-
 // The prompts of the download and controller passwords: one flow with two instances.
 struct PasswordPrompt {
     int checkCommand;
@@ -109,6 +98,16 @@ bool IsUsable(const RememberedPassword& password) {
 }
 
 } // namespace
+
+bool PassesProtocolCheck() {
+    if (CommLink().GetProtocal() != PROTOCOL_MODBUS)
+        return true;
+    const CDataManageCenter* hub = theApp.GetDataCenter();
+    if (theApp.IsProjectOpen() && hub && hub->IsMenuEPXUPRG())
+        return true;
+    platform::MessageBoxByKey(u"210385"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
 
 void ForgetPasswords() {
     g_rememberedPasswords.fill({});

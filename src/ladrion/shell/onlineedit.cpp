@@ -49,17 +49,6 @@ bool IsForce(int command) {
     return command == CMD_FORCE_LIST || command == CMD_FORCE_ONE;
 }
 
-// Over Modbus only a project whose model offers online edit may use these commands.
-bool ModbusAllowsOnlineCommands() {
-    if (CommLink().GetProtocal() != PROTOCOL_MODBUS)
-        return true;
-    const CDataManageCenter* hub = theApp.GetDataCenter();
-    if (theApp.IsProjectOpen() && hub && hub->IsMenuEPXUPRG())
-        return true;
-    platform::MessageBoxByKey(u"210385"_qs, platform::MB_OK | platform::MB_ICONWARNING);
-    return false;
-}
-
 bool CanSwitchOnlineEdit() {
     const CDataManageCenter* hub = theApp.GetDataCenter();
     return hub && hub->IsInOutOnline();
@@ -68,7 +57,7 @@ bool CanSwitchOnlineEdit() {
 } // namespace
 
 void CMainFrame::OnOnlineEditCommand() {
-    if (ModbusAllowsOnlineCommands())
+    if (PassesProtocolCheck())
         ToggleOnlineEdit(!m_bOnlineEdit);
 }
 
@@ -114,7 +103,7 @@ void CMainFrame::SetOnlineEditModeAll() {
 }
 
 void CMainFrame::OnReadDataRegisters() {
-    if (!ModbusAllowsOnlineCommands())
+    if (!PassesProtocolCheck())
         return;
     DialogArgs args;
     args.parent = this;

@@ -246,7 +246,9 @@ TEST_F(MonitorCycleTest, ForceResultsFillTheForceTableAndNameTheElements) {
         << LastMessage().toStdString();
 
     // With symbols shown, a global symbol names its element.
+    theApp.GetDataCenter()->SetProjectPath(dir.path());
     CGVTList* globals = theApp.GetDataCenter()->GetGVTList();
+    ASSERT_NE(globals, nullptr);
     CGVTItem* row = globals->GetAt(globals->Add(std::make_unique<CGVTItem>(u"Speed"_qs, u"D9"_qs)));
     globals->UpdateAddrMap(QString(), row);
     CResourceCenter::m_pSimpleDatas->SetValue(u"bShowSymbol"_qs, 1);
@@ -284,6 +286,17 @@ TEST_F(MonitorCycleTest, RunStateReadsKeepOnlineEditUntilOneFails) {
     EXPECT_EQ(Dialogs().Keys(), QStringList{u"210347"_qs});
     frame->OnRunStateResult(-1); // not online: ignored
     EXPECT_EQ(Dialogs().Keys().size(), 1);
+}
+
+TEST_F(MonitorCycleTest, OverModbusOnlineEditAndRegisterReadingNeedTheModel) {
+    Link().protocol = PROTOCOL_MODBUS;
+    Dialogs().ExpectBox(platform::IDOK);
+    Dialogs().ExpectBox(platform::IDOK);
+    frame->OnOnlineEditCommand();
+    frame->OnReadDataRegisters();
+    EXPECT_EQ(Dialogs().Keys(), (QStringList{u"210385"_qs, u"210385"_qs}));
+    EXPECT_EQ(frame->IsOnlineEdit(), 0);
+    EXPECT_TRUE(Link().calls.isEmpty());
 }
 
 TEST_F(MonitorCycleTest, ClosingWhileMonitoringAsksFirstAndStopsOnlyWhenNotCancelled) {

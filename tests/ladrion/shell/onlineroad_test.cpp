@@ -206,6 +206,16 @@ TEST_F(OnlineRoadTest, MonitorForceStopAndUploadIntoANewProject) {
     EXPECT_EQ(frame->GetForceTable().GetForcedBitCount(), 0);
     const QString downloaded = theApp.GetDataCenter()->GetProjectPath();
 
+    // Online edit on and off: the controller is switched, the tip shown, the run state read meanwhile.
+    Dialogs().ExpectBox(platform::IDOK);
+    ASSERT_TRUE(TriggerCommand(frameid::kOnlineEdit));
+    EXPECT_EQ(frame->IsOnlineEdit(), 1);
+    EXPECT_TRUE(frame->IsStateTimerRunning());
+    EXPECT_EQ(Dialogs().Keys().last(), u"210367"_qs);
+    ASSERT_TRUE(TriggerCommand(frameid::kOnlineEdit));
+    EXPECT_EQ(frame->IsOnlineEdit(), 0);
+    EXPECT_FALSE(frame->IsStateTimerRunning());
+
     // Upload into a new project: "No" to the open project, the new project's dialog, the options.
     const QString parent = Folder().SubFolder(u"projects"_qs);
     bool uploadProgressSeen = false;
