@@ -194,11 +194,13 @@ bool CMainFrame::OnClose() {
     }
     if (IsBusy() || !theApp.SaveModifiedProject())
         return false;
-    StopMonitor();
+    if (m_bMonitoring)
+        StopMonitor();
     if (m_bOnlineEdit && CanSwitchOnlineEdit())
         ReportCommResult(CommLink().SingleCommand(plccmd::kLeaveOnlineEdit), u"210521"_qs);
+    if (m_bOnlineEdit || m_bStateTimer)
+        StopStateTimer();
     m_bOnlineEdit = 0;
-    StopStateTimer();
     if (m_pFindReplaceDlg)
         m_pFindReplaceDlg->close();
     theApp.CloseProject(false, true);
