@@ -6,6 +6,7 @@
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/dialprocessdlg.h"
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/statusbar.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -21,6 +22,14 @@ namespace {
 
 QString Text(const char16_t* key) {
     return g_language.GetString(QString::fromUtf16(key));
+}
+
+QString LastReport() {
+    CErrorCenter* store = CErrorCenter::Instance();
+    tagErrorMessage record;
+    const int count = store->GetMessageCount(ERROR_PAGE_GENERAL);
+    return count > 0 && store->GetStoredMessage(count - 1, ERROR_PAGE_GENERAL, record) ? record.strCode
+                                                                                       : QString();
 }
 
 class ModemCommandsTest : public IdeFixture {
@@ -45,13 +54,6 @@ protected:
         RegisterDialog(dialogkey::kDial, previousDial);
         platform::SetWaitClock(previousClock);
         IdeFixture::TearDown();
-    }
-    QString LastReport() const {
-        CErrorCenter* store = CErrorCenter::Instance();
-        tagErrorMessage record;
-        const int count = store->GetMessageCount(ERROR_PAGE_GENERAL);
-        return count > 0 && store->GetStoredMessage(count - 1, ERROR_PAGE_GENERAL, record) ? record.strCode
-                                                                                           : QString();
     }
     bool OkEnabled() const { return progress->findChild<QPushButton*>(u"1"_qs)->isEnabled(); }
     bool ButtonsShown() const { return !progress->findChild<QPushButton*>(u"2"_qs)->isHidden(); }
@@ -188,6 +190,27 @@ TEST_F(ModemCommandsTest, HangUpAndCloseTheLink) {
     frame->SetMonitoring(0);
     EXPECT_EQ(Dialogs().Keys().last(), u"210309"_qs);
     EXPECT_TRUE(Link().calls.isEmpty());
+}
+
+class ModemOverTcpTest : public IdeFixture {
+protected:
+    void SetUp() override {
+        IdeFixture::SetUp();
+        CResourceCenter::m_pSimpleDatas->SetValue(settingkey::kConnMode,
+                                                  static_cast<unsigned long>(INTERFACE_TCP));
+        CResourceCenter::SaveToReg();
+        ASSERT_TRUE(StartIde());
+    }
+};
+
+TEST_F(ModemOverTcpTest, ClosingTheLinkOnlyClosesThePort) {
+    CMainFrame* frame = theApp.GetMainFrame();
+    ASSERT_EQ(frame->GetLinkSettings().linkInterface, INTERFACE_TCP);
+    Link().connected = 0;
+    Link().calls.clear();
+    frame->OnCloseLink();
+    EXPECT_EQ(Link().calls, QStringList{u"CloseCPPSerialPort"_qs});
+    EXPECT_EQ(LastReport(), CErrorCenter::GetCommMsg(COMM_RESULT_DONE));
 }
 
 } // namespace

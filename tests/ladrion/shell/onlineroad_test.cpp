@@ -265,4 +265,33 @@ TEST_F(OnlineRoadTest, MonitorForceStopAndUploadIntoANewProject) {
     EXPECT_EQ(StopIde(), 0);
 }
 
+TEST_F(OnlineRoadTest, UploadOptionsClosedAfterNoRemoveTheProjectMadeForIt) {
+    ASSERT_TRUE(StartIde());
+    CMainFrame* frame = theApp.GetMainFrame();
+    NewProject(u"Source"_qs);
+    bool progressSeen = false;
+    AnswerDownload(progressSeen);
+    Dialogs().ExpectBox(platform::IDNO); // leave the controller stopped
+    ASSERT_TRUE(TriggerCommand(frameid::kSimulator));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000));
+
+    const QString parent = Folder().SubFolder(u"projects"_qs);
+    Dialogs().ExpectBox(platform::IDNO);
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, parent, {}, {}});
+    AnswerNextModal([&](QWidget* project) {
+        QTest::keyClicks(Control<QLineEdit>(project, 1052), u"Dropped"_qs);
+        QTest::mouseClick(Control<QPushButton>(project, 1053), Qt::LeftButton);
+        AnswerNextModal(
+            [](QWidget* options) { QTest::mouseClick(Control<QPushButton>(options, 2), Qt::LeftButton); });
+        QTest::mouseClick(Control<QPushButton>(project, 1), Qt::LeftButton);
+    });
+    ASSERT_TRUE(TriggerCommand(frameid::kUpload));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered(); }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(parent + u"/Dropped"_qs));
+    EXPECT_FALSE(theApp.IsProjectOpen());
+    EXPECT_TRUE(QFileInfo::exists(parent + u"/Source"_qs)) << "the project that was open stays";
+    EXPECT_EQ(frame->GetOperation(), OPERATION_IDLE);
+    EXPECT_EQ(StopIde(), 0);
+}
+
 } // namespace
