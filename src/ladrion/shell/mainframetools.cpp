@@ -1,5 +1,6 @@
 // The Tools menu: the programs delivered beside the IDE, started with the IDE's language on their command
-// line (the two monitor tools also get the project's variables), and the manual folder.
+// line (the two monitor tools also get the project's variables), the manual folder, and the instruction
+// entry of the outside library beside the IDE.
 
 #include "ladrion/shell/mainframe.h"
 
@@ -9,12 +10,17 @@
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/filehelpers.h"
+#include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/customvardata.h"
+#include "baslet/sysblock/sysblockinfo.h"
+#include "platform/formatter.h"
 #include "platform/messagebox.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -116,6 +122,68 @@ bool ToolEnabled(const ToolSpec& tool) {
     return !hub || !(hub->GetSupportFun() & kSupportOwnPowerBudget);
 }
 
+// The outside instruction entry: loaded by its full path from the program folder only.
+constexpr int kYarrowInstruction = 33119;
+constexpr const char* kYarrowLibrary = "Yarrow.so";
+constexpr quint16 kNNProtocol = 3;
+constexpr quint16 kNNMasterStation = 0;
+constexpr quint16 kNNModeWithExchange = 16;
+
+// With port 1 the N:N master in mode 16, D7500-D7755 and M1400-M1911 carry the exchange: the first use of
+// one of them in the project, or nothing.
+QString FindNNReservedElement() {
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    const tagSysBlockInfo* sysBlock = hub ? hub->GetSysBlockInfoPtr() : nullptr;
+    if (!sysBlock || !hub->GetCrossRefData())
+        return {};
+    const tagPortBlocks& port = sysBlock->PortSetting.port1;
+    // Words 2 and 5 of the block: station number and refresh mode.
+    if (port.nProtocol != kNNProtocol || port.nn.w[1] != kNNMasterStation ||
+        port.nn.w[4] != kNNModeWithExchange)
+        return {};
+    static const QRegularExpression element(u"^([A-Z]+)(\\d+)$"_qs);
+    for (const CRTUsed& used : hub->GetCrossRefData()->GetCRTList()) {
+        const QRegularExpressionMatch match = element.match(used.m_strElemName);
+        if (!match.hasMatch())
+            continue;
+        const int number = match.captured(2).toInt();
+        const QString kind = match.captured(1);
+        if ((kind == u"D" && number >= 7500 && number <= 7755) ||
+            (kind == u"M" && number >= 1400 && number <= 1911))
+            return used.m_strElemName;
+    }
+    return {};
+}
+
+void RunYarrowInstruction() {
+    CMainFrame* frame = theApp.GetMainFrame();
+    if (frame && frame->IsMonitoring()) {
+        platform::MessageBoxByKey(u"210736"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    if (!theApp.SaveAll())
+        return;
+    if (const QString used = FindNNReservedElement(); !used.isEmpty()) {
+        platform::MessageBoxByKey(u"211006"_qs, platform::MB_OK | platform::MB_ICONWARNING, used);
+        return;
+    }
+    const QString folder = ToolFolderOverride().isEmpty() ? g_fGetAppPath() : ToolFolderOverride();
+    QLibrary library(folder + QString::fromLatin1(kYarrowLibrary));
+    const auto entry =
+        library.load() ? reinterpret_cast<void (*)()>(library.resolve("Instruction")) : nullptr;
+    if (!entry) {
+        library.unload();
+        platform::MessageBoxByKey(u"211007"_qs, platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    const CDataManageCenter* hub = theApp.GetDataCenter();
+    if (hub && hub->IsSupportETC())
+        entry();
+    else
+        platform::MessageBoxByKey(u"210737"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+    library.unload();
+}
+
 } // namespace
 
 CMainFrame::ToolStarter CMainFrame::SetToolStarter(ToolStarter starter, const QString& folder) {
@@ -129,4 +197,7 @@ void CMainFrame::RegisterToolCommands() {
     for (const ToolSpec& tool : kTools)
         AddCommand(
             tool.command, [&tool] { LaunchTool(tool); }, [&tool] { return ToolEnabled(tool); });
+    // It works on the project's model and program.
+    AddCommand(
+        kYarrowInstruction, [] { RunYarrowInstruction(); }, [] { return theApp.IsProjectOpen(); });
 }
