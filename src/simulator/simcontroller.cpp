@@ -55,6 +55,7 @@ Controller::Controller(const Options& options) : m_options(options) {
         m_passwords[size_t(slot)] = Bytes(password.begin(), password.end());
     }
     m_memory.VarArea().assign(kVarAreaWords, 0);
+    m_memory.SetWord(AREA_SD, kSdFirmware, options.firmware);
     const char16_t name[] = u"SIM-PLC";
     for (char16_t c : name) {
         if (!c)

@@ -36,6 +36,7 @@ constexpr std::uint32_t kSmClock100ms = 12;
 constexpr std::uint32_t kSmClock1s = 13;
 constexpr std::uint32_t kSmClock1min = 14;
 constexpr std::uint32_t kSmOperationError = 67;
+constexpr std::uint32_t kSdFirmware = 1;  // the firmware version in hundredths
 constexpr std::uint32_t kSdScanLast = 10; // scan times in units of 0.1 ms
 constexpr std::uint32_t kSdScanMin = 11;
 constexpr std::uint32_t kSdScanMax = 12;

@@ -208,7 +208,8 @@ QString UsageText() {
            "on.\n"
            "Special elements: SM0 on and SM1 off in RUN, SM2 on and SM3 off in the first scan, SM11-SM14 "
            "clocks "
-           "of 10 ms, 100 ms, 1 s, 1 min; SD10-SD12 scan time last, minimum, maximum in 0.1 ms; SM67 "
+           "of 10 ms, 100 ms, 1 s, 1 min; SD1 the firmware version; SD10-SD12 scan time last, minimum, "
+           "maximum in 0.1 ms; SM67 "
            "operation "
            "error, SD67 its code, SD68-SD69 its step.\n"
            "Operation errors (recorded with the step, then STOP):\n";

@@ -1,5 +1,7 @@
 #include "ladrion/maintenance/downloaddlg.h"
 
+#include "ladrion/maintenance/elemareas.h"
+
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -25,9 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr std::array<const char*, 4> kAreaLetters = {"D", "M", "R", "W"};
-constexpr std::uint32_t kVarAreaStart = 0xE000000;
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
@@ -71,18 +70,7 @@ CDownLoadDlg::CDownLoadDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     auto* memoryLayout = new QGridLayout(memory);
     memoryLayout->addWidget(check(memory, IDC_ELEM_MEMORY), 0, 0, 1, 2);
     memoryLayout->addWidget(named(new QComboBox(memory), IDC_ELEM_TABLE), 0, 2, 1, 3);
-    for (size_t area = 0; area < 4; ++area) {
-        const int row = int(area) + 1;
-        memoryLayout->addWidget(check(memory, kAreaBox[area]), row, 0);
-        auto* first = static_cast<QLineEdit*>(named(new QLineEdit(memory), kAreaFirst[area]));
-        auto* last = static_cast<QLineEdit*>(named(new QLineEdit(memory), kAreaLast[area]));
-        for (QLineEdit* edit : {first, last})
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,10}"_qs), edit));
-        memoryLayout->addWidget(first, row, 1);
-        memoryLayout->addWidget(named(new QLabel(u"-"_qs, memory), kAreaDash[area]), row, 2);
-        memoryLayout->addWidget(last, row, 3);
-        memoryLayout->addWidget(named(new QLabel(u"(0-0)"_qs, memory), kAreaHint[area]), row, 4);
-    }
+    elemareas::AddRows(memoryLayout, memory, 1);
     memoryLayout->addWidget(check(memory, IDC_HOLD_VARS), 5, 0, 1, 5);
 
     auto* download = static_cast<QPushButton*>(named(new QPushButton(client), IDC_DOWNLOAD));
@@ -119,23 +107,20 @@ bool CDownLoadDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
     setWindowTitle(Text("210323"));
-    const std::pair<int, const char*> texts[] = {{IDC_PARTS_GROUP, "593"},      {IDC_APPLICATION, "415"},
-                                                 {IDC_GLOBAL_VARS, "210053"},   {IDC_SYSTEM_BLOCK, "210050"},
-                                                 {IDC_DATA_BLOCK, "210055"},    {IDC_OPTIONS_GROUP, "594"},
-                                                 {IDC_FORBID_UPLOAD, "210654"}, {IDC_UPDATE_TIME, "479"},
-                                                 {IDC_CLEAR_AFTER, "595"},      {IDC_ELEM_GROUP, "416"},
-                                                 {IDC_ELEM_MEMORY, "211026"},   {IDC_HOLD_VARS, "1155"},
-                                                 {IDC_DOWNLOAD, "210323"},      {IDCANCEL, "174"}};
-    for (const auto& [id, key] : texts) {
-        QWidget* control = GetDlgItem(id);
-        if (auto* box = qobject_cast<QGroupBox*>(control))
-            box->setTitle(Text(key));
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setText(Text(key));
-    }
-    for (size_t area = 0; area < 4; ++area)
-        static_cast<QCheckBox*>(GetDlgItem(kAreaBox[area]))
-            ->setText(platform::FormatText(Text("350"), QString::fromLatin1(kAreaLetters[area])));
+    elemareas::SetControlTexts(*this, {{IDC_PARTS_GROUP, "593"},
+                                       {IDC_APPLICATION, "415"},
+                                       {IDC_GLOBAL_VARS, "210053"},
+                                       {IDC_SYSTEM_BLOCK, "210050"},
+                                       {IDC_DATA_BLOCK, "210055"},
+                                       {IDC_OPTIONS_GROUP, "594"},
+                                       {IDC_FORBID_UPLOAD, "210654"},
+                                       {IDC_UPDATE_TIME, "479"},
+                                       {IDC_CLEAR_AFTER, "595"},
+                                       {IDC_ELEM_GROUP, "416"},
+                                       {IDC_ELEM_MEMORY, "211026"},
+                                       {IDC_HOLD_VARS, "1155"},
+                                       {IDC_DOWNLOAD, "210323"},
+                                       {IDCANCEL, "174"}});
 
     m_bUpdatePlcTime = IntSetting("UpdatePlcTime", 0);
     CDataManageCenter* hub = theApp.GetDataCenter();
@@ -185,21 +170,8 @@ bool CDownLoadDlg::OnInitDialog() {
         tables->setEnabled(false);
     }
 
-    const int areaCount = hub->GetElemMemoryType() >= 1 ? std::min(2 + hub->GetElemMemoryType() - 1, 4) : 0;
-    IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
-    for (size_t area = 0; area < 4; ++area) {
-        int first = 0, last = 0, base = 10;
-        if (int(area) < areaCount && hardware &&
-            hardware->GetSoftElementRange(QString::fromLatin1(kAreaLetters[area]), 10, first, last, base))
-            m_nAreaLast[area] = std::uint32_t(std::max(last, 0));
-        m_nFirst[area] = 0;
-        m_nLast[area] = m_nAreaLast[area];
-        static_cast<QLabel*>(GetDlgItem(kAreaHint[area]))->setText(u"(0-%1)"_qs.arg(m_nAreaLast[area]));
-        const bool present = m_nAreaLast[area] != 0;
-        for (const int id :
-             {kAreaBox[area], kAreaFirst[area], kAreaLast[area], kAreaHint[area], kAreaDash[area]})
-            GetDlgItem(id)->setVisible(present);
-    }
+    m_nAreaLast = elemareas::AreaLasts(hub->GetElemMemoryType());
+    elemareas::InitRows(*this, m_nAreaLast, m_nFirst, m_nLast);
     GetDlgItem(IDC_HOLD_VARS)->setVisible(m_bSupportVar != 0);
     EnableElemAreas(false);
     DoDataExchange(false);
@@ -208,50 +180,27 @@ bool CDownLoadDlg::OnInitDialog() {
 }
 
 bool CDownLoadDlg::DoDataExchange(bool saveAndValidate) {
-    const auto exchange = [&](int id, int& value) {
-        auto* box = static_cast<QCheckBox*>(GetDlgItem(id));
-        if (saveAndValidate)
-            value = box->isChecked() ? 1 : 0;
-        else
-            box->setChecked(value != 0);
-    };
-    exchange(IDC_APPLICATION, m_bApplication);
-    exchange(IDC_GLOBAL_VARS, m_bGlobalVar);
-    exchange(IDC_SYSTEM_BLOCK, m_bSysBlock);
-    exchange(IDC_DATA_BLOCK, m_bUserData);
-    exchange(IDC_FORBID_UPLOAD, m_bForbidUpload);
-    exchange(IDC_UPDATE_TIME, m_bUpdatePlcTime);
-    exchange(IDC_CLEAR_AFTER, m_bClearAfterDown);
-    exchange(IDC_ELEM_MEMORY, m_bElemMemory);
-    exchange(IDC_HOLD_VARS, m_bHoldVar);
-    for (size_t area = 0; area < 4; ++area) {
-        exchange(kAreaBox[area], m_bElemArea[area]);
-        auto* first = static_cast<QLineEdit*>(GetDlgItem(kAreaFirst[area]));
-        auto* last = static_cast<QLineEdit*>(GetDlgItem(kAreaLast[area]));
-        if (saveAndValidate) {
-            m_nFirst[area] = first->text().toUInt();
-            m_nLast[area] = last->text().toUInt();
-        } else {
-            first->setText(QString::number(m_nFirst[area]));
-            last->setText(QString::number(m_nLast[area]));
-        }
-    }
+    elemareas::ExchangeCheck(*this, IDC_APPLICATION, saveAndValidate, m_bApplication);
+    elemareas::ExchangeCheck(*this, IDC_GLOBAL_VARS, saveAndValidate, m_bGlobalVar);
+    elemareas::ExchangeCheck(*this, IDC_SYSTEM_BLOCK, saveAndValidate, m_bSysBlock);
+    elemareas::ExchangeCheck(*this, IDC_DATA_BLOCK, saveAndValidate, m_bUserData);
+    elemareas::ExchangeCheck(*this, IDC_FORBID_UPLOAD, saveAndValidate, m_bForbidUpload);
+    elemareas::ExchangeCheck(*this, IDC_UPDATE_TIME, saveAndValidate, m_bUpdatePlcTime);
+    elemareas::ExchangeCheck(*this, IDC_CLEAR_AFTER, saveAndValidate, m_bClearAfterDown);
+    elemareas::ExchangeCheck(*this, IDC_ELEM_MEMORY, saveAndValidate, m_bElemMemory);
+    elemareas::ExchangeCheck(*this, IDC_HOLD_VARS, saveAndValidate, m_bHoldVar);
+    elemareas::ExchangeRows(*this, saveAndValidate, m_bElemArea, m_nFirst, m_nLast);
     return true;
 }
 
 void CDownLoadDlg::UpdateDownloadButton() {
-    const bool area = m_bElemArea[0] || m_bElemArea[1] || m_bElemArea[2] || m_bElemArea[3] || m_bHoldVar;
+    const bool area = elemareas::AnyChosen(m_bElemArea) || m_bHoldVar;
     GetDlgItem(IDC_DOWNLOAD)
         ->setEnabled(m_bApplication || m_bSysBlock || m_bUserData || (m_bElemMemory && area));
 }
 
 void CDownLoadDlg::EnableElemAreas(bool on) {
-    for (size_t area = 0; area < 4; ++area) {
-        if (m_nAreaLast[area] != 0)
-            m_bElemArea[area] = on ? 1 : 0;
-        for (const int id : {kAreaBox[area], kAreaFirst[area], kAreaLast[area]})
-            GetDlgItem(id)->setEnabled(on);
-    }
+    elemareas::EnableRows(*this, m_nAreaLast, m_bElemArea, on);
     m_bHoldVar = on && m_bSupportVar && m_bElemFileHasVar && m_bSupportHoldVar ? 1 : 0;
     GetDlgItem(IDC_HOLD_VARS)->setEnabled(m_bHoldVar != 0);
 }
@@ -303,24 +252,13 @@ void CDownLoadDlg::OnElemTableChanged() {
 
 void CDownLoadDlg::BuildElemMemoryFlag() {
     m_ElemMemoryFlag = {};
-    const bool area = m_bElemArea[0] || m_bElemArea[1] || m_bElemArea[2] || m_bElemArea[3];
-    if (!m_bElemMemory || !(area || m_bHoldVar))
+    if (!m_bElemMemory || !(elemareas::AnyChosen(m_bElemArea) || m_bHoldVar))
         return;
     m_ElemMemoryFlag.strFilePath =
         ElemTablePath(static_cast<QComboBox*>(GetDlgItem(IDC_ELEM_TABLE))->currentText());
-    for (size_t i = 0; i < 4; ++i) {
-        tagElemMemoryFlag::Range& range = m_ElemMemoryFlag.areas[i];
-        range.bEnabled = m_bElemArea[i] != 0;
-        if (!range.bEnabled)
-            continue;
-        range.nFirst = std::min({m_nFirst[i], m_nLast[i], m_nAreaLast[i]});
-        range.nLast = std::min(std::max(m_nFirst[i], m_nLast[i]), m_nAreaLast[i]);
-    }
-    tagZqmCapability capability;
-    IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
-    if (m_bHoldVar && hardware && hardware->GetZqmCapability(capability) &&
-        capability.VarHold > kVarAreaStart)
-        m_ElemMemoryFlag.nVarWords = (capability.VarHold - kVarAreaStart + 15) / 16;
+    elemareas::FillRanges(m_ElemMemoryFlag, m_bElemArea, m_nFirst, m_nLast, m_nAreaLast);
+    if (m_bHoldVar)
+        m_ElemMemoryFlag.nVarWords = elemareas::HoldVarWords();
 }
 
 void CDownLoadDlg::OnDownload() {

@@ -4,6 +4,8 @@
 // clock). Download checks the controller's download password first and ends with OK only when it is
 // accepted or not needed; the opener reads the members after OK and runs the transfer.
 
+#include "ladrion/maintenance/elemareas.h"
+
 #include "trellink/commtypes.h"
 
 #include "baslet/widgets/scrolldialog.h"
@@ -31,11 +33,11 @@ public:
         IDC_DOWNLOAD = 1053,
     };
     // Per area D, M, R, W: check box, first and last edit, range hint, dash.
-    static constexpr std::array<int, 4> kAreaBox = {1942, 1943, 1944, 1945};
-    static constexpr std::array<int, 4> kAreaFirst = {1946, 1953, 1956, 1959};
-    static constexpr std::array<int, 4> kAreaLast = {1947, 1954, 1957, 1960};
-    static constexpr std::array<int, 4> kAreaHint = {1948, 1950, 1951, 1952};
-    static constexpr std::array<int, 4> kAreaDash = {1949, 1955, 1958, 1961};
+    static constexpr std::array<int, 4> kAreaBox = elemareas::kAreaBox;
+    static constexpr std::array<int, 4> kAreaFirst = elemareas::kAreaFirst;
+    static constexpr std::array<int, 4> kAreaLast = elemareas::kAreaLast;
+    static constexpr std::array<int, 4> kAreaHint = elemareas::kAreaHint;
+    static constexpr std::array<int, 4> kAreaDash = elemareas::kAreaDash;
 
     explicit CDownLoadDlg(QWidget* parent = nullptr);
 

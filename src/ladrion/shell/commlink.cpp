@@ -58,6 +58,29 @@ public:
     int UploadElemMemory(tagElemMemoryFlag& flag, int command, QObject* window) override {
         return CCommunicater::UploadElemMemory(&flag, Code(command), window, EXECUTE_ASYNC, LEVEL_BACKGROUND);
     }
+    int WriteWatchElem(CMonitElemBuffer* buffer, QObject* window) override {
+        return CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, buffer, window, EXECUTE_ASYNC,
+                                             LEVEL_BACKGROUND);
+    }
+    int ReadWatchElemValue(CMonitElemBuffer* buffer, QObject* window) override {
+        return CCommunicater::ReadWatchElemValue(buffer, window, EXECUTE_ASYNC, LEVEL_BACKGROUND);
+    }
+    int RequestZQMState(QObject* window) override {
+        return CCommunicater::GetZQMState(nullptr, window, EXECUTE_ASYNC, LEVEL_BACKGROUND);
+    }
+    int ClearWatchCommand() override { return CCommunicater::ClearWatchCommand(); }
+    int ReadFouceElemTable(CSoftAddrMap& map) override {
+        return CCommunicater::ReadFouceElemTable(&map, kSync, kUrgent);
+    }
+    int ATIsConnected() override { return CCommunicater::ATIsConnected(kSync, kUrgent); }
+    int ATCmdSend(const QString& line) override { return CCommunicater::ATCmdSend(line, kSync, kUrgent); }
+    int ATDial(const QString& number, QObject* window) override {
+        return CCommunicater::ATDial(number, window, EXECUTE_ASYNC, kUrgent);
+    }
+    int ATHangUp(QObject* window) override {
+        return CCommunicater::ATHangUp(window, window ? EXECUTE_ASYNC : kSync, kUrgent);
+    }
+    int CloseModbusSerialPort() override { return CCommunicater::CloseModbusSerialPort(); }
 
 private:
     static constexpr EnumExecuteMode kSync = EXECUTE_SYNC;

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+class CMonitElemBuffer;
+class CSoftAddrMap;
 class QObject;
 
 class ICommLink {
@@ -47,6 +49,24 @@ public:
     virtual int DownloadElemMemory(const tagElemMemoryFlag& flag, int command, QObject* window) = 0;
     virtual int Upload(const QString& path, int command, QObject* window) = 0;
     virtual int UploadElemMemory(tagElemMemoryFlag& flag, int command, QObject* window) = 0;
+
+    // Monitoring, queued in the background: the watch list and the read of its values each post 1226
+    // to window, the run state request 1228. A result other than 1 means the command was not queued.
+    virtual int WriteWatchElem(CMonitElemBuffer* buffer, QObject* window) = 0;
+    virtual int ReadWatchElemValue(CMonitElemBuffer* buffer, QObject* window) = 0;
+    virtual int RequestZQMState(QObject* window) = 0;
+    // Drops the queued watch commands.
+    virtual int ClearWatchCommand() = 0;
+    // The controller's forced elements, synchronously and urgently.
+    virtual int ReadFouceElemTable(CSoftAddrMap& map) = 0;
+
+    // The modem on the serial link, urgent. The connection test and the AT command wait (0: carrier
+    // present, or the modem answered OK); dial and hang-up answer with 1231 to window, or wait without one.
+    virtual int ATIsConnected() = 0;
+    virtual int ATCmdSend(const QString& line) = 0;
+    virtual int ATDial(const QString& number, QObject* window) = 0;
+    virtual int ATHangUp(QObject* window) = 0;
+    virtual int CloseModbusSerialPort() = 0;
 };
 
 // The link in use: the real one unless a test installed another. Returns the link it replaces (null for

@@ -42,17 +42,6 @@ constexpr ConfirmedCommand kConfirmed[] = {
     {32887, 83, u"210524", true},  {33009, 81, u"210526", true},
 };
 
-// Over Modbus only a project whose model handles these commands there may send them.
-bool PassesProtocolCheck() {
-    if (CommLink().GetProtocal() != PROTOCOL_MODBUS)
-        return true;
-    const CDataManageCenter* hub = theApp.GetDataCenter();
-    if (theApp.IsProjectOpen() && hub && hub->IsMenuEPXUPRG())
-        return true;
-    platform::MessageBoxByKey(u"210385"_qs, platform::MB_OK | platform::MB_ICONWARNING);
-    return false;
-}
-
 // The prompts of the download and controller passwords: one flow with two instances.
 struct PasswordPrompt {
     int checkCommand;
@@ -62,6 +51,7 @@ struct PasswordPrompt {
 };
 constexpr PasswordPrompt kDownloadPrompt{plccmd::kCheckDownloadPassword, u"210323", u"210432",
                                          PASSWORD_DOWNLOAD};
+constexpr PasswordPrompt kUploadPrompt{plccmd::kCheckUploadPassword, u"210325", u"210628", PASSWORD_UPLOAD};
 constexpr PasswordPrompt kControllerPrompt{plccmd::kCheckControllerPassword, u"210324", u"210531",
                                            PASSWORD_CONTROLLER};
 
@@ -108,6 +98,16 @@ bool IsUsable(const RememberedPassword& password) {
 }
 
 } // namespace
+
+bool PassesProtocolCheck() {
+    if (CommLink().GetProtocal() != PROTOCOL_MODBUS)
+        return true;
+    const CDataManageCenter* hub = theApp.GetDataCenter();
+    if (theApp.IsProjectOpen() && hub && hub->IsMenuEPXUPRG())
+        return true;
+    platform::MessageBoxByKey(u"210385"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
 
 void ForgetPasswords() {
     g_rememberedPasswords.fill({});
@@ -213,17 +213,28 @@ bool CMainFrame::CheckModelMatch(const QString& plcModel, const QString& project
     return false;
 }
 
-bool CMainFrame::CheckDownloadPassword() {
-    const int result = CommLink().CheckPassword(plccmd::kCheckDownloadPassword, {});
-    if (ShowPasswordLinkFailure(result, u"210323"_qs))
+namespace {
+// The transfer passwords: no password, the remembered one, or the one the user types.
+bool CheckTransferPassword(const PasswordPrompt& prompt) {
+    const int result = CommLink().CheckPassword(prompt.checkCommand, {});
+    if (ShowPasswordLinkFailure(result, QString::fromUtf16(prompt.nameKey)))
         return false;
     if (result != COMM_RESULT_REFUSED_PASSWORD)
         return true;
-    const RememberedPassword& remembered = g_rememberedPasswords[PASSWORD_DOWNLOAD];
+    const RememberedPassword& remembered = g_rememberedPasswords[size_t(prompt.kind)];
     if (IsUsable(remembered) &&
-        CommLink().CheckPassword(plccmd::kCheckDownloadPassword, remembered.text) == COMM_RESULT_DONE)
+        CommLink().CheckPassword(prompt.checkCommand, remembered.text) == COMM_RESULT_DONE)
         return true;
-    return PromptDownloadPassword();
+    return RunPasswordPrompt(prompt);
+}
+} // namespace
+
+bool CMainFrame::CheckDownloadPassword() {
+    return CheckTransferPassword(kDownloadPrompt);
+}
+
+bool CMainFrame::CheckUploadPassword() {
+    return CheckTransferPassword(kUploadPrompt);
 }
 
 bool CMainFrame::PromptDownloadPassword() {

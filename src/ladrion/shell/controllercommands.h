@@ -5,6 +5,10 @@
 // Forgets the three remembered controller passwords (g_rememberedPasswords).
 void ForgetPasswords();
 
+// Over Modbus only a project whose model offers these commands there may send them: false, after "210385",
+// when it may not.
+bool PassesProtocolCheck();
+
 // The check commands and the operation names of the controller commands.
 namespace plccmd {
 inline constexpr int kRun = 84;

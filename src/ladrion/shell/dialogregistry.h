@@ -18,6 +18,14 @@ inline const QString kEtherCATAddDevices = QStringLiteral("CEthercatAddDevDlg");
 inline const QString kUnitProperties = QStringLiteral("CFilePropDlg");
 inline const QString kProtectUnit = QStringLiteral("CCryptDlg");
 inline const QString kProjectPassword = QStringLiteral("CProjCryptDlg");
+// Reads the data registers into the project's data block; results "dataBlockChanged". Input: "monitoring".
+inline const QString kReadDataRegisters = QStringLiteral("CReadDataRegDlg");
+// The set-element dialog; mode 4 lists the forced elements.
+inline const QString kDebug = QStringLiteral("CDebugDlg");
+// The number to dial: "number" in and, after OK, out.
+inline const QString kDial = QStringLiteral("CDialDlg");
+// The GPRS data terminal configuration.
+inline const QString kGprsConfig = QStringLiteral("CGPConfig");
 } // namespace dialogkey
 
 struct DialogArgs {

@@ -74,6 +74,8 @@ CMainFrame::CMainFrame() : m_pMonitorBuffer(std::make_unique<CMonitElemBuffer>()
             this, [this] { UpdateInstructionBar(false); }, Qt::QueuedConnection);
     });
     GetCommandManager().AddRouteTarget(this);
+    CreateMonitorTimers();
+    CreateModemParts();
     setDockNestingEnabled(true);
     resize(1024, 720);
 }
@@ -279,13 +281,10 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // A modified project is saved or given up first; cancelling keeps the window.
-    if (!theApp.SaveModifiedProject()) {
+    if (!OnClose()) {
         event->ignore();
         return;
     }
-    if (m_pOutputWindow)
-        m_pOutputWindow->ClearBusy();
-    theApp.CloseProject(false, true);
     SaveWorkspaceState();
     event->accept();
 }

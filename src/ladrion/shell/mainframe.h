@@ -25,6 +25,8 @@
 class CMDIDocBase;
 class CMainStatusBar;
 class CMonitElemBuffer;
+class CSoftAddrMap;
+struct tagCommunicateResult;
 class CMyToolBar;
 class CTabGroups;
 class CZoomComboButton;
@@ -147,8 +149,9 @@ public:
     using ActiveKindQuery = std::function<int()>;
     void SetActiveKindQuery(ActiveKindQuery query) { m_activeKindQuery = std::move(query); }
 
-    // Reports a communication result with the language key of the operation's name in the output pane.
-    static void ReportCommResult(int result, const QString& nameKey);
+    // Reports a communication result with the language key of the operation's name in the output pane;
+    // arguments (element lists) follow the result's text.
+    static void ReportCommResult(int result, const QString& nameKey, const QStringList& arguments = {});
 
     // Compile and convert under the operation state (operationstate.cpp).
     void CompileProject(int onlineCompile);
@@ -172,6 +175,7 @@ public:
     static bool CheckModelMatch(const QString& plcModel, const QString& projectModel, quint32 plcId,
                                 quint32 projectId);
     bool CheckDownloadPassword();
+    bool CheckUploadPassword();
     bool PromptDownloadPassword();
     bool PromptControllerPassword();
     // Empties the project's Temp folder (and UpLoad), making it when missing.
@@ -185,6 +189,68 @@ public:
     // Writes time (null: the PC's local time) into the controller clock.
     bool SetPLCClock(const tagZQMTime* time, bool checkSupport);
     bool CheckControllerPassword();
+
+    // Monitoring (monitorcycle.cpp): the 150 ms poll of the watch list, its values handed to the front
+    // document of every tab group, the fast-monitor table and the status bar, and the 1 s run state read.
+    void ToggleMonitor();
+    // Model check, program check (a difference is only shown) and the controller's forced elements.
+    void BeginMonitoring();
+    void StartMonitor();
+    void StopMonitor();
+    // Refills the monitor buffer from the front documents, the fast-monitor table and the status
+    // registers; a busy buffer keeps the old list.
+    void BuildWatchList();
+    void AddStatusRegisters();
+    void PollWatchValues();
+    // 1226: result (1 done) and command (72 watch list written, 73 values read).
+    void OnCommandDone(quintptr result, qintptr command);
+    void DistributeMonitorValues();
+    void ShowStatusRegisters();
+    void ShowRunState(bool running);
+    void ResetStatusPanes();
+    void CheckPLCState();
+    // 1228: 1 running, 0 stopped, other values a failed read.
+    void OnRunStateResult(qintptr state);
+    void SetMonitorModeAll(int on);
+    bool IsStateTimerRunning() const { return m_bStateTimer != 0; }
+
+    // Online edit, forced elements and closing while online (onlineedit.cpp).
+    void OnOnlineEditCommand();
+    void ToggleOnlineEdit(bool on);
+    void SetOnlineEditModeAll();
+    void OnReadDataRegisters();
+    // 1227: the refused elements (may be null) and the command's result record; the caller keeps both.
+    void OnForceResult(const CSoftAddrMap* refused, const tagCommunicateResult& record);
+    // The elements' addresses (octal X and Y when asked) or, with "bShowSymbol", their global symbols,
+    // joined by ",".
+    static QString FormatElementList(const CSoftAddrMap& map, bool octal);
+    void AddForcedElements(const CSoftAddrMap& map);
+    void RemoveForcedElements(const CSoftAddrMap& map);
+    void ShowForcedListDialog();
+    // The close request: false keeps the window.
+    bool OnClose();
+
+    // The modem on the serial link and the GPRS terminal (modemcommands.cpp).
+    void OnModemInit();
+    void OnDial();
+    // Dials the stored number again (the progress dialog's redial).
+    void OnDialOK();
+    void OnHangUp();
+    void OnCloseLink();
+    void OnGPRSConfig();
+    // Shows the dial progress over the disabled main window, or hides it and enables the window.
+    void ShowDialProgress(bool show);
+    // 1231: the operation (133 dial, 134 hang-up) and its result (0 done).
+    void OnModemState(quintptr operation, qintptr result);
+    void OnModemTimer();
+    class CDialProcessDlg* GetDialProcessDlg() const {
+        return m_pDialProcessDlg;
+    }
+    bool IsModemTimerRunning() const;
+
+    // Upload into a project (uploadcontrol.cpp).
+    void OnUpload();
+    void RestoreProjectFromUpload();
 
     // The controller simulator (simulatorlink.cpp).
     void OnStartSimulator();
@@ -349,4 +415,18 @@ private:
     int m_bConverting = 0;
     std::unique_ptr<class CSimulatorLink> m_pSimulatorLink;
     OnlineHooks m_onlineHooks;
+
+    // Monitoring and online edit.
+    void CreateMonitorTimers();
+    void StopStateTimer();
+    QTimer* m_pPollTimer = nullptr;  // timer 1
+    QTimer* m_pStateTimer = nullptr; // timer 3
+    int m_bStateTimer = 0;
+    int m_bUserCodeUploaded = 0;
+    // The modem.
+    void CreateModemParts();
+    void ShowModemLink(bool standing);
+    void StartDial(const QString& number);
+    class CDialProcessDlg* m_pDialProcessDlg = nullptr;
+    QTimer* m_pModemTimer = nullptr; // timer 4
 };

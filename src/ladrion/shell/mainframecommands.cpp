@@ -3,6 +3,7 @@
 
 #include "ladrion/shell/mainframe.h"
 
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/framemenus.h"
 #include "ladrion/shell/helpfile.h"
@@ -166,7 +167,8 @@ void CMainFrame::RegisterCommands() {
 
     // Commands other parts run, with the frame's rules.
     // The project file commands and the recent files are the file command table's (filecommands.h).
-    AddCommand(kUpload, {}, idle);
+    AddCommand(
+        kUpload, [this] { OnUpload(); }, idle);
     for (const int id : {kInstructionGuides, kEncryptUnits})
         AddCommand(id, {}, idleProject);
     for (const int id : {kFindInPrograms, 32890})
@@ -176,12 +178,26 @@ void CMainFrame::RegisterCommands() {
         AddCommand(id, {}, idleNoTrace);
     AddCommand(32889, {}, [] { return true; });
     AddCommand(
-        kMonitor, {}, [this, project] { return project() && !IsBusy(); }, [this] { return IsMonitoring(); });
+        kMonitor, [this] { ToggleMonitor(); }, [this, project] { return project() && !IsBusy(); },
+        [this] { return IsMonitoring(); });
     AddCommand(
-        kOnlineEdit, {}, [this, project] { return project() && !IsBusy(); },
+        kOnlineEdit, [this] { OnOnlineEditCommand(); }, [this, project] { return project() && !IsBusy(); },
         [this] { return m_bOnlineEdit != 0; });
-    AddCommand(kReadDataRegisters, {}, [this, project] { return project() && !m_bMonitoring && !IsBusy(); });
-    AddCommand(kDisconnect, {}, [this] { return !m_bOnlineEdit && !m_bMonitoring && !g_bTraceRunning; });
+    AddCommand(
+        kReadDataRegisters, [this] { OnReadDataRegisters(); },
+        [this, project] { return project() && !m_bMonitoring && !IsBusy(); }, {},
+        [] { return HasDialog(dialogkey::kReadDataRegisters); });
+    AddCommand(
+        kDisconnect, [this] { OnCloseLink(); },
+        [this] { return !m_bOnlineEdit && !m_bMonitoring && !g_bTraceRunning; });
+    const auto serialLink = [this] { return m_link.linkInterface == INTERFACE_COM; };
+    AddCommand(
+        kModemInit, [this] { OnModemInit(); }, serialLink);
+    AddCommand(
+        kDial, [this] { OnDial(); }, serialLink);
+    AddCommand(
+        kHangUp, [this] { OnHangUp(); }, serialLink);
+    AddCommand(kGprsConfig, [this] { OnGPRSConfig(); });
     RegisterOnlineCommands();
 
     // The frame's own commands.

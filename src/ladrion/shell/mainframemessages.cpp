@@ -8,6 +8,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/errorcenter.h"
+#include "baslet/elements/softaddrmap.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
 #include "platform/widgets/docmanager.h"
@@ -44,6 +45,24 @@ bool CMainFrame::event(QEvent* event) {
         case WM_CONVERT_DONE:
             OnConvertDone(message->WParam());
             return true;
+        case WM_COMM_WATCH_DONE:
+            OnCommandDone(message->WParam(), message->LParam());
+            return true;
+        case WM_COMM_MODEM_DONE:
+            OnModemState(message->WParam(), message->LParam());
+            return true;
+        case WM_COMM_STATE:
+            OnRunStateResult(message->LParam());
+            return true;
+        case WM_COMM_COMMAND_DONE:
+            // The record and both maps are ours from here; without a record nothing travelled with it.
+            if (std::unique_ptr<tagCommunicateResult> record = message->TakePayload<tagCommunicateResult>()) {
+                const std::unique_ptr<CSoftAddrMap> values(record->pMap);
+                const std::unique_ptr<CSoftAddrMap> refused(
+                    reinterpret_cast<CSoftAddrMap*>(message->WParam()));
+                OnForceResult(refused.get(), *record);
+            }
+            return true;
         default:
             break;
         }
@@ -72,10 +91,18 @@ void CMainFrame::OnCommNotice(quintptr wParam) {
         ReportCommResult(kNoticeResultLost, kNoticeNameKey);
 }
 
-void CMainFrame::ReportCommResult(int result, const QString& nameKey) {
+void CMainFrame::ReportCommResult(int result, const QString& nameKey, const QStringList& arguments) {
     auto record = std::make_unique<tagErrorMessage>();
     record->strCode = CErrorCenter::GetCommMsg(result);
-    CErrorCenter::AddMessage(std::move(record), g_language.GetString(nameKey, 1));
+    const QString name = nameKey.isEmpty() ? QString() : g_language.GetString(nameKey, 1);
+    if (arguments.isEmpty()) {
+        CErrorCenter::AddMessage(std::move(record), name);
+        return;
+    }
+    // The element lists follow the result's text: "<name>: <text> <list>; <list>".
+    CErrorCenter::GetMessageText(record.get());
+    record->strMessage = name + u": "_qs + record->strMessage + u' ' + arguments.join(u"; "_qs);
+    CErrorCenter::AddMessage(std::move(record));
 }
 
 void CMainFrame::OnActivateApp(bool active) {

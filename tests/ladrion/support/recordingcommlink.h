@@ -3,7 +3,10 @@
 
 #include "ladrion/shell/commlink.h"
 
+#include "baslet/elements/softaddrmap.h"
+
 #include <QFileInfo>
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -87,6 +90,37 @@ public:
     int UploadElemMemory(tagElemMemoryFlag&, int command, QObject*) override {
         return Record(QStringLiteral("UploadElemMemory %1").arg(command));
     }
+    // Monitoring: recorded, answered with watchResult; the forced elements read fills the map with
+    // forcedElements.
+    int WriteWatchElem(CMonitElemBuffer*, QObject*) override {
+        return Watch(QStringLiteral("WriteWatchElem"));
+    }
+    int ReadWatchElemValue(CMonitElemBuffer*, QObject*) override {
+        return Watch(QStringLiteral("ReadWatchElemValue"));
+    }
+    int RequestZQMState(QObject*) override { return Watch(QStringLiteral("RequestZQMState")); }
+    int ClearWatchCommand() override { return Watch(QStringLiteral("ClearWatchCommand")); }
+    // The modem: the connection test answers connected, each AT line its entry of atAnswers (0 without).
+    int ATIsConnected() override {
+        calls.append(QStringLiteral("ATIsConnected"));
+        return connected;
+    }
+    int ATCmdSend(const QString& line) override {
+        calls.append(QStringLiteral("ATCmdSend ") + line);
+        return atAnswers.value(line, 0);
+    }
+    int ATDial(const QString& number, QObject*) override {
+        return Record(QStringLiteral("ATDial ") + number);
+    }
+    int ATHangUp(QObject* window) override {
+        return Record(window ? QStringLiteral("ATHangUp") : QStringLiteral("ATHangUp wait"));
+    }
+    int CloseModbusSerialPort() override { return Record(QStringLiteral("CloseModbusSerialPort")); }
+    int ReadFouceElemTable(CSoftAddrMap& map) override {
+        for (const tagSoftAddr& element : forcedElements)
+            map.SetAt(element.GetKey(), new tagSoftAddr(element));
+        return Record(QStringLiteral("ReadFouceElemTable"));
+    }
 
     QStringList calls;
     int usbCount = 0;
@@ -100,8 +134,16 @@ public:
     int result = 1;      // what every other controller request answers
     int stateResult = 1; // what the run state read answers
     QString plcPassword;
+    int watchResult = 1;
+    int connected = -2;
+    QMap<QString, int> atAnswers;
+    QList<tagSoftAddr> forcedElements;
 
 private:
+    int Watch(const QString& call) {
+        calls.append(call);
+        return watchResult;
+    }
     int Record(const QString& call) {
         calls.append(call);
         return result;

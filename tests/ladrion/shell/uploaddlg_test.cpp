@@ -1,0 +1,71 @@
+// The upload options dialog: which link counts as the simulator, the Upload button rule and the element
+// memory offer.
+
+#include "idefixture.h"
+#include "widgetdriver.h"
+
+#include "ladrion/maintenance/uploaddlg.h"
+#include "ladrion/shell/idesettings.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class UploadDlgTest : public IdeFixture {
+protected:
+    void SetUp() override {
+        IdeFixture::SetUp();
+        ASSERT_TRUE(StartIde());
+    }
+};
+
+TEST(UploadDlgSimulatorTest, OnlyTheRecordedSimulatorOrLoopbackCountsAsTheSimulator) {
+    struct Case {
+        EnumInterfaceType link;
+        std::uint32_t recorded; // host order
+        std::uint32_t controller;
+        bool simulator;
+    };
+    const Case cases[] = {
+        {INTERFACE_TCP, 0, MakeNetOrderIPv4(127, 0, 0, 1), true},
+        {INTERFACE_TCP, 0, MakeNetOrderIPv4(192, 168, 1, 10), false},
+        {INTERFACE_TCP, 0x7F000002, MakeNetOrderIPv4(127, 0, 0, 2), true},
+        {INTERFACE_TCP, 0x7F000002, MakeNetOrderIPv4(127, 0, 0, 1), false},
+        {INTERFACE_COM, 0, MakeNetOrderIPv4(127, 0, 0, 1), false},
+    };
+    for (const Case& c : cases) {
+        CLinkSettings link;
+        link.linkInterface = c.link;
+        link.serial.dwLocalIP = c.recorded;
+        link.serial.dwIPAddr = c.controller;
+        EXPECT_EQ(CUpLoadDlg::LeadsToSimulator(link), c.simulator) << c.recorded << " " << c.controller;
+    }
+}
+
+TEST_F(UploadDlgTest, UploadNeedsAPartAndElementMemoryNeedsTheController) {
+    CUpLoadDlg dialog;
+    dialog.m_bSupportElemMemory = 0;
+    ASSERT_TRUE(dialog.OnInitDialog());
+    auto* upload = Control<QPushButton>(&dialog, CUpLoadDlg::IDC_UPLOAD);
+    EXPECT_TRUE(upload->isEnabled()) << "the three parts start ticked";
+    EXPECT_FALSE(Control<QCheckBox>(&dialog, CUpLoadDlg::IDC_ELEM_MEMORY)->isEnabled());
+    EXPECT_FALSE(Control<QCheckBox>(&dialog, CUpLoadDlg::IDC_ELEM_MEMORY)->isChecked());
+    for (const int id :
+         {CUpLoadDlg::IDC_APPLICATION, CUpLoadDlg::IDC_SYSTEM_BLOCK, CUpLoadDlg::IDC_DATA_BLOCK})
+        QTest::mouseClick(Control<QCheckBox>(&dialog, id), Qt::LeftButton);
+    EXPECT_FALSE(upload->isEnabled());
+    QTest::mouseClick(Control<QCheckBox>(&dialog, CUpLoadDlg::IDC_DATA_BLOCK), Qt::LeftButton);
+    EXPECT_TRUE(upload->isEnabled());
+
+    // A controller with element memory offers it ticked, with the retentive variables when it has them.
+    CUpLoadDlg offered;
+    offered.m_bSupportElemMemory = 1;
+    offered.m_bSupportVar = 1;
+    ASSERT_TRUE(offered.OnInitDialog());
+    EXPECT_TRUE(Control<QCheckBox>(&offered, CUpLoadDlg::IDC_ELEM_MEMORY)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(&offered, CUpLoadDlg::IDC_HOLD_VARS)->isChecked());
+}
+
+} // namespace
