@@ -245,6 +245,16 @@ public:
     // removed. Each row removal is a step of its own: callers clear the history.
     void Normalize();
 
+    // Find and replace (ldfind.cpp). Hits are cells in row-major order.
+    bool FindFrom(int row, int col, tagCoordinate& hit, const QString& text, bool forward, bool matchCase,
+                  bool wholeWord);
+    int FindInProgram(const QString& text, bool forward, bool matchCase, bool wholeWord,
+                      const QString& fileName, bool report);
+    // 0 nothing replaced, 1 the new text was refused (and reported when asked), 2 replaced.
+    int ReplaceAt(int row, int col, const QString& find, const QString& replacement, bool matchCase,
+                  bool wholeWord, bool report, UNDO::MultiCommand* composite = nullptr);
+    int ReplaceAll(const QString& find, const QString& replacement, bool matchCase, bool wholeWord);
+
     // Monitoring (ldmonitorhooks.cpp).
     bool CollectMonitorElems(CMonitElemBuffer* buffer) override;
     bool UpdateMonitorValues(CMonitElemBuffer* buffer) override;
