@@ -106,7 +106,6 @@ constexpr int kContextMenu[] = {
     0,
     CLDView::ID_HLINE,
     CLDView::ID_VLINE,
-    CLDView::ID_DEL_VLINE,
     0,
     CLDView::ID_EDIT_CUT,
     CLDView::ID_EDIT_COPY,
@@ -116,22 +115,26 @@ constexpr int kContextMenu[] = {
     CLDView::ID_INSERT_ROWS,
     CLDView::ID_DELETE_ROWS,
     0,
-    CLDView::ID_TOGGLE,
     CLDView::ID_EDIT_SELECT_ALL,
 };
 
 const char* MenuKey(int command) {
     static const std::map<int, const char*> keys{
-        {CLDView::ID_LD, "200064"},          {CLDView::ID_LDI, "200065"},
-        {CLDView::ID_LDP, "200066"},         {CLDView::ID_LDF, "200067"},
-        {CLDView::ID_STL, "200068"},         {CLDView::ID_OUT, "200069"},
-        {CLDView::ID_HLINE, "200073"},       {CLDView::ID_VLINE, "200074"},
-        {CLDView::ID_INV, "200075"},         {CLDView::ID_DEL_VLINE, "200076"},
-        {CLDView::ID_EU, "200077"},          {CLDView::ID_ED, "200078"},
-        {CLDView::ID_TOGGLE, "200079"},      {CLDView::ID_EDIT_CUT, "200039"},
-        {CLDView::ID_EDIT_COPY, "200040"},   {CLDView::ID_EDIT_PASTE, "200041"},
-        {CLDView::ID_EDIT_CLEAR, "200042"},  {CLDView::ID_EDIT_SELECT_ALL, "200043"},
-        {CLDView::ID_INSERT_ROWS, "200045"}, {CLDView::ID_DELETE_ROWS, "200046"},
+        {CLDView::ID_LD, "200064"},
+        {CLDView::ID_LDI, "200065"},
+        {CLDView::ID_LDP, "200066"},
+        {CLDView::ID_LDF, "200067"},
+        {CLDView::ID_STL, "200068"},
+        {CLDView::ID_OUT, "200069"},
+        {CLDView::ID_HLINE, "200073"},
+        {CLDView::ID_VLINE, "200074"},
+        {CLDView::ID_EDIT_CUT, "200039"},
+        {CLDView::ID_EDIT_COPY, "200040"},
+        {CLDView::ID_EDIT_PASTE, "200041"},
+        {CLDView::ID_EDIT_CLEAR, "200042"},
+        {CLDView::ID_EDIT_SELECT_ALL, "200043"},
+        {CLDView::ID_INSERT_ROWS, "200045"},
+        {CLDView::ID_DELETE_ROWS, "200046"},
     };
     const auto it = keys.find(command);
     return it == keys.end() ? nullptr : it->second;

@@ -8,6 +8,7 @@
 #include "platform/messagebox.h"
 
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -251,6 +252,65 @@ TEST_F(LDViewTest, FindWrapsUnlessSilentAndGotoRowRefusesWhatIsNoRow) {
     go.find = u"1"_qs;
     view->OnFindReplaceRequest(LDFindRequest::GOTO_ROW, go);
     EXPECT_EQ(Cursor(), std::make_pair(0, 0));
+}
+
+bool IsDark(QRgb pixel) {
+    return qGray(pixel) < 100;
+}
+
+TEST_F(LDViewTest, MarginEdgeFocusTintAndTheLockedNotice) {
+    Start();
+    Place(Data(), CLDElement::ContactOn, 3, 2, u"X5"_qs);
+    view->RefreshView(true);
+    EXPECT_EQ(doc->GetLeftMargin(), CLDDoc::kMinLeftMargin) << "no networks: the minimum width";
+    view->SetFocusCell(tagCoordinate(5, 5), true); // the focus away from the measured line
+
+    const auto edgeColumns = [&] {
+        const QImage image = view->grab().toImage();
+        int dark = 0;
+        for (int x = 0; x < 30; ++x)
+            dark += IsDark(image.pixel(x, 5)) ? 1 : 0;
+        return dark;
+    };
+    EXPECT_EQ(edgeColumns(), 2);
+    view->SetZoom(75);
+    EXPECT_EQ(edgeColumns(), 1);
+    view->SetZoom(100);
+
+    // The focus cell is tinted (light blue in overwrite mode) and outlined.
+    view->SetFocusCell(tagCoordinate(1, 1), true);
+    const QPoint inside = WindowPoint(1, 1);
+    QImage image = view->grab().toImage();
+    const QColor tint = image.pixelColor(inside);
+    EXPECT_GT(tint.blue(), tint.red() + 15);
+    EXPECT_LT(tint.red(), 240);
+
+    // A protected unit shows the margin and its notice only.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Sealed.ld"_qs);
+    CLDData sealed;
+    Draw(sealed, {u"C:X0 O:Y0"_qs});
+    sealed.SetPassword(u"pw"_qs);
+    ASSERT_NE(sealed.SaveFile(path), 0);
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    ASSERT_TRUE(doc->IsLocked());
+    view->RefreshView(true);
+    image = view->grab().toImage();
+    const int margin = doc->GetLeftMargin();
+    int notice = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < image.height() - 20; ++y) {
+        for (int x = margin + 1; x < image.width() - 20; ++x) {
+            const bool inNotice = x >= margin + 2 && x < margin + 300 && y >= 5 && y < 50;
+            const QColor c = image.pixelColor(x, y);
+            const bool painted = c != view->palette().color(QPalette::Base);
+            (inNotice ? notice : elsewhere) += painted ? 1 : 0;
+        }
+    }
+    EXPECT_GT(notice, 0);
+    EXPECT_EQ(elsewhere, 0) << "no cells, labels or focus";
+    QTest::mouseClick(view, Qt::LeftButton, {}, WindowPoint(0, 1));
+    EXPECT_EQ(Cursor(), std::make_pair(1, 1)) << "a locked unit takes no click";
 }
 
 // Rows of fixed heights, links and widths for the pagination.
