@@ -88,6 +88,9 @@ void CBigScrollView::OnBarMoved() {
 
 void CBigScrollView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    if (m_pHBar->isVisible() && m_pVBar->isVisible())
+        painter.fillRect(QRect(m_pVBar->x(), m_pHBar->y(), m_pVBar->width(), m_pHBar->height()),
+                         palette().color(QPalette::Window));
     const QRect box = event->rect().adjusted(-1, -1, 1, 1) & GetClientRect();
     painter.setClipRect(box);
     painter.fillRect(box, palette().color(QPalette::Base));

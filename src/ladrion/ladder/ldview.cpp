@@ -44,8 +44,9 @@ constexpr int kOffClient = 5; // a clamped focus edge lies this far outside the 
 CLDView::CLDView() {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    if (!CLDElement::m_pLDGDIItems)
-        CLDElement::m_pLDGDIItems = FramePool();
+    // The painters draw with the main frame's pool; it ends with the frame, so a view never keeps the pool
+    // of a frame that is gone.
+    CLDElement::m_pLDGDIItems = FramePool();
     if (CMainFrame* frame = theApp.GetMainFrame())
         m_nMonitorState = frame->IsMonitoring() ? 1 : 0;
     m_dragTimer.setInterval(kDragInterval);

@@ -123,12 +123,22 @@ TEST_F(LadderRoadTest, RungDrawnWithKeysIsSavedAndCompiles) {
     EXPECT_TRUE(doc->GetElemByCoor(1, 1)->HasVLink()) << "redone";
     EXPECT_TRUE(frame->windowTitle().endsWith(u" *"_qs) || doc->IsModified());
     // The wizard took the activation with it: the person is back in the main window.
-    QApplication::setActiveWindow(view->window());
+    CMainFrame* window = theApp.GetMainFrame();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     view->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), view);
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(GetDocManager().GetActiveFrame()->windowTitle().endsWith(u" *"_qs));
+
+    // scripts/screenshot asks for a picture of the window with the drawn rung.
+    if (const QString picture = qEnvironmentVariable("LADRION_LADDER_PICTURE"); !picture.isEmpty()) {
+        window->resize(1280, 800);
+        ClickCell(1, 3);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(picture));
+    }
 
     CLDData saved;
     ASSERT_NE(saved.OpenFile(doc->GetPathName(), 0), 0);

@@ -7,6 +7,8 @@
 
 #include "platform/messagebox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +218,29 @@ TEST_F(LDViewTest, SelectionWithOnlyALinkInItsLastRowHasNothingToCopy) {
     EXPECT_TRUE(view->IsCommandEnabled(CLDView::ID_EDIT_COPY));
     EXPECT_TRUE(view->IsCommandEnabled(CLDView::ID_TOGGLE));
     EXPECT_FALSE(view->IsCommandEnabled(CLDView::ID_EDIT_UNDO)) << "nothing done yet";
+}
+
+TEST_F(LDViewTest, CellsCopiedInOneWindowPasteInAnother) {
+    Start({u"C:X0 C:X1 O:Y0"_qs});
+    CLDDoc other;
+    auto* target = new CLDView;
+    other.AddView(target);
+    target->resize(800, 600);
+    target->OnInitialUpdate();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(target->IsCommandEnabled(CLDView::ID_EDIT_PASTE)) << "no ladder data";
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, WindowPoint(0, 0));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, WindowPoint(0, 1));
+    ASSERT_TRUE(view->RunCommand(CLDView::ID_EDIT_COPY));
+    EXPECT_TRUE(target->IsCommandEnabled(CLDView::ID_EDIT_PASTE));
+    target->SetFocusCell(tagCoordinate(2, 0), true);
+    ASSERT_TRUE(target->RunCommand(CLDView::ID_EDIT_PASTE));
+    ASSERT_TRUE(other.GetElemByCoor(2, 0));
+    EXPECT_EQ(other.GetElemByCoor(2, 0)->m_strText, u"X0"_qs);
+    EXPECT_EQ(other.GetElemByCoor(2, 1)->m_strText, u"X1"_qs);
+    EXPECT_FALSE(other.GetElemByCoor(2, 2)) << "only the copied cells";
+    delete target;
 }
 
 TEST_F(LDViewTest, FindWrapsUnlessSilentAndGotoRowRefusesWhatIsNoRow) {
