@@ -36,8 +36,14 @@ protected:
         hardware.character.ElemMemoryType = static_cast<quint16>(type);
         hub.SetHardwareFile({}, &hardware, 0);
     }
+    // An instruction whose one operand allows the kinds.
+    void Describe(const QString& mnemonic, const QStringList& allowed) {
+        FakeOperand operand;
+        operand.dwInputType = MaskOf(allowed);
+        instructions.AddInstruction(mnemonic, {operand});
+    }
     QStringList Kinds(const QString& mnemonic, int kind, const QStringList& allowed) {
-        instructions.AddInstruction(mnemonic, {FakeOperand{0, 0, MaskOf(allowed)}});
+        Describe(mnemonic, allowed);
         CLDSimpleWizardDlg dialog(mnemonic, kind, nullptr, &instructions);
         dialog.FillKinds();
         return dialog.GetKinds();
@@ -69,7 +75,7 @@ TEST_F(WizardTest, KindsFollowTheOrderOfTheirCommand) {
 
 TEST_F(WizardTest, OperandIsTheKindWithTheNumberAndBitFormsLoseTheirSuffix) {
     UseMemoryType(3);
-    instructions.AddInstruction(u"LD"_qs, {FakeOperand{0, 0, MaskOf({u"X"_qs, u"Dx.y"_qs})}});
+    Describe(u"LD"_qs, {u"X"_qs, u"Dx.y"_qs});
     CLDSimpleWizardDlg dialog(u"LD"_qs, CLDElement::ContactOn, nullptr, &instructions);
     dialog.FillKinds();
     auto* kinds = dialog.findChild<QComboBox*>(u"1045"_qs);

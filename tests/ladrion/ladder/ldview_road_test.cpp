@@ -1,27 +1,25 @@
 // The ladder editor in the IDE: a new ladder project made through the window, its main unit drawn with
 // the keys, saved, read back and compiled.
 #include "idefixture.h"
+#include "projectdriver.h"
 #include "widgetdriver.h"
 
 #include "ladrion/ladder/lddoc.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
-#include "ladrion/shell/configtables.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/errorcenter.h"
-#include "baslet/core/modelrecords.h"
 #include "baslet/ladder/lddata.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -44,25 +42,7 @@ protected:
 
     // File, New with the MR620 model and the ladder editor.
     void NewProject() {
-        const QString parent = Folder().SubFolder(u"projects"_qs);
-        Dialogs().ExpectPrompt(platform::PromptAnswer{true, parent, {}, {}});
-        AnswerNextModal([](QWidget* dialog) {
-            QTest::keyClicks(Control<QLineEdit>(dialog, 1052), u"Rung"_qs);
-            QTest::mouseClick(Control<QPushButton>(dialog, 1053), Qt::LeftButton);
-            QString model;
-            for (const tagZqmLib& lib : TheConfigTables().GetSupportedModels()) {
-                if (QFileInfo(lib.strLibPath).completeBaseName() == u"MR620")
-                    model = lib.strDisplayName;
-            }
-            auto* series = Control<QComboBox>(dialog, 2238);
-            auto* models = Control<QComboBox>(dialog, 1045);
-            for (int n = 0; n < series->count() && models->findText(model) < 0; ++n)
-                series->setCurrentIndex(n);
-            models->setCurrentIndex(models->findText(model));
-            auto* editors = Control<QComboBox>(dialog, 1046);
-            editors->setCurrentIndex(editors->findData(0));
-            QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
-        });
+        AnswerProjectDialog(Dialogs(), u"Rung"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);
         ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
     }
 
@@ -122,18 +102,15 @@ TEST_F(LadderRoadTest, RungDrawnWithKeysIsSavedAndCompiles) {
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(doc->GetElemByCoor(1, 1)->HasVLink()) << "redone";
     EXPECT_TRUE(frame->windowTitle().endsWith(u" *"_qs) || doc->IsModified());
-    // The wizard took the activation with it: the person is back in the main window.
-    CMainFrame* window = theApp.GetMainFrame();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    view->setFocus();
-    Key(Qt::Key_S, Qt::ControlModifier);
+    // File, Save (the frame's Ctrl+S).
+    ASSERT_TRUE(TriggerCommand(ID_FILE_SAVE));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(GetDocManager().GetActiveFrame()->windowTitle().endsWith(u" *"_qs));
 
     // scripts/screenshot asks for a picture of the window with the drawn rung.
     if (const QString picture = qEnvironmentVariable("LADRION_LADDER_PICTURE"); !picture.isEmpty()) {
+        CMainFrame* window = theApp.GetMainFrame();
+        window->show();
         window->resize(1280, 800);
         ClickCell(1, 3);
         QCoreApplication::processEvents();

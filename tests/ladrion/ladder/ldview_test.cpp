@@ -8,7 +8,9 @@
 #include "platform/messagebox.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,6 +338,26 @@ TEST_F(LDViewTest, MarginEdgeFocusTintAndTheLockedNotice) {
     EXPECT_EQ(elsewhere, 0) << "no cells, labels or focus";
     QTest::mouseClick(view, Qt::LeftButton, {}, WindowPoint(0, 1));
     EXPECT_EQ(Cursor(), std::make_pair(1, 1)) << "a locked unit takes no click";
+}
+
+TEST_F(LDViewTest, PrintingWritesThePagesThePaginationCounted) {
+    Start();
+    for (int row = 0; row < 120; ++row)
+        Place(Data(), CLDElement::ContactOn, row, 0, QStringLiteral("X%1").arg(row));
+    doc->SetFoldStale();
+    view->RefreshView(true);
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(u"ladder.pdf"_qs));
+    ASSERT_TRUE(view->PrintTo(&printer));
+    const int pages = view->GetPrintPageCount();
+    EXPECT_GT(pages, 2);
+    QFile pdf(printer.outputFileName());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+              pages);
 }
 
 // Rows of fixed heights, links and widths for the pagination.
