@@ -254,6 +254,18 @@ void CLDView::RefreshLayout(bool locked) {
     Refresh(true, false, false);
 }
 
+void CLDView::OnCompileFinished() {
+    CLDDoc* doc = GetLDDoc();
+    if (!doc || doc->GetMode() != CLDDoc::ModeStandAlone)
+        return;
+    doc->ReloadFromFile();
+    UpdateLeftMargin();
+    CLDElement::m_nLeftMargin = doc->GetLeftMargin();
+    UpdateScrollSizes();
+    UpdateFocusRect(true);
+    repaint();
+}
+
 void CLDView::OnScroll() {
     PostMonitorChanged();
 }

@@ -98,6 +98,9 @@ public:
     QRect GetCellRect(tagCoordinate cell, bool forMove) const;
     void ClearSelection();
     void RefreshLayout(bool locked);
+    // After a compile: a unit that owns its model reads what the compiler left in its file, then margin,
+    // scroll sizes and focus follow.
+    void OnCompileFinished();
     // The logical rectangle the client area shows (origin = scroll position / zoom).
     QRect GetVisibleRect() const;
     const QRect& GetFocusRect() const { return m_rcFocus; }
@@ -152,8 +155,8 @@ public:
     bool IsCommandEnabled(int id) const;
     // Opens the operand wizard for one of the contact and coil commands.
     void OpenOperandWizard(int commandId);
-    // A line, INV, EU or ED at the cursor.
-    bool PlaceSimpleElement(int kind);
+    // A line, INV, EU or ED at the cursor; insert places it in insert mode whatever the frame's mode.
+    bool PlaceSimpleElement(int kind, bool insert = false);
 
     // Clipboard and printing (ldviewprint.cpp).
     void Copy();

@@ -238,7 +238,7 @@ void CLDView::RegisterCommands() {
     OnCommand(
         ID_DELETE_ROWS, [this](int) { DeleteRows(); }, editable);
     OnCommand(
-        ID_INSERT_CELL, [this](int) { PlaceSimpleElement(CLDElement::HLine); }, editable);
+        ID_INSERT_CELL, [this](int) { PlaceSimpleElement(CLDElement::HLine, true); }, editable);
     for (const int id : {ID_DELETE_CELLS, ID_EDIT_CLEAR})
         OnCommand(
             id, [this](int) { DeleteSelection(); }, withElements);
@@ -329,7 +329,7 @@ void CLDView::OpenOperandWizard(int commandId) {
     }
 }
 
-bool CLDView::PlaceSimpleElement(int kind) {
+bool CLDView::PlaceSimpleElement(int kind, bool insert) {
     CLDDoc* doc = GetLDDoc();
     if (!CanPlaceInRow()) {
         platform::MessageBoxByKey(QStringLiteral("210242"), platform::MB_OK | platform::MB_ICONWARNING);
@@ -348,7 +348,7 @@ bool CLDView::PlaceSimpleElement(int kind) {
         }
         result.nInsertMode = 3;
         CMainFrame* frame = theApp.GetMainFrame();
-        placed = doc->InsertElement(result, frame && frame->IsOverwriteMode());
+        placed = doc->InsertElement(result, !insert && frame && frame->IsOverwriteMode());
     }
     if (placed) {
         SetFocusCell(doc->GetCursor(), false);
