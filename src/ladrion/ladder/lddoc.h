@@ -241,19 +241,33 @@ public:
     bool ToggleElement(int row, int col);
     // Outputs moved to the column, normalised; cannot be undone.
     void AlignOutputs(int column);
+    // Find and replace (ldfind.cpp). Hits are cells in row order; block comments never match.
+    // The next hit from the cell on (the cell itself included), forwards or backwards.
+    bool FindFrom(int row, int col, tagCoordinate& hit, const QString& text, bool forward, bool matchCase,
+                  bool wholeWord) const;
+    // Every hit of the ladder, each added to the find page under fileName when report is set.
+    int FindInProgram(const QString& text, bool forward, bool matchCase, bool wholeWord,
+                      const QString& fileName, bool report) const;
+    int FindInProgram(const QString& text, bool fromStart, bool matchCase, bool wholeWord) override;
+    // The text with the find text replaced in its blank-separated words (whole word: a word, or the root or
+    // an index of a structure path); a text of one word is never changed.
+    static QString ReplaceInText(const QString& text, const QString& find, const QString& replacement,
+                                 bool matchCase, bool wholeWord);
+    enum EnumReplaceResult : int { kReplaceNothing = 0, kReplaceRefused = 1, kReplaced = 2 };
+    // Replaces in the element at the cell; the new line goes through the IL verifier, a refusal is shown
+    // when report is set. The change goes into composite, or without one is its own undo step.
+    int ReplaceAt(int row, int col, const QString& find, const QString& replacement, bool matchCase,
+                  bool wholeWord, bool report, UNDO::MultiCommand* composite = nullptr);
+    // Every element as one undo step, refused replacements skipped silently; the number replaced.
+    int ReplaceAll(const QString& find, const QString& replacement, bool matchCase, bool wholeWord);
+    int ReplaceAll(const QString& text, const QString& replacement, bool fromStart, bool matchCase,
+                   bool wholeWord) override;
+    // The parameter list of a called unit changed: every multi-row CALL box of it takes the new list,
+    // keeping the operands of the parameters that stay, one undo step per box.
+    void UpdateCallInstructions(const QString& programName);
     // Dangling links cut, outputs lifted onto the line that ends their rung, rows without elements
     // removed. Each row removal is a step of its own: callers clear the history.
     void Normalize();
-
-    // Find and replace (ldfind.cpp). Hits are cells in row-major order.
-    bool FindFrom(int row, int col, tagCoordinate& hit, const QString& text, bool forward, bool matchCase,
-                  bool wholeWord);
-    int FindInProgram(const QString& text, bool forward, bool matchCase, bool wholeWord,
-                      const QString& fileName, bool report);
-    // 0 nothing replaced, 1 the new text was refused (and reported when asked), 2 replaced.
-    int ReplaceAt(int row, int col, const QString& find, const QString& replacement, bool matchCase,
-                  bool wholeWord, bool report, UNDO::MultiCommand* composite = nullptr);
-    int ReplaceAll(const QString& find, const QString& replacement, bool matchCase, bool wholeWord);
 
     // Monitoring (ldmonitorhooks.cpp).
     bool CollectMonitorElems(CMonitElemBuffer* buffer) override;

@@ -1,6 +1,7 @@
 #include "ladrion/ladder/lddocfactory.h"
 
 #include "ladrion/ladder/lddoc.h"
+#include "ladrion/ladder/ldfind.h"
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/shell/doctemplates.h"
 
@@ -16,4 +17,5 @@ void RegisterLadderDocTemplate() {
     // The shell's template table registers the same row again at start-up.
     SetTemplateDocument(kLadderTemplateIndex, [] { return new CLDDoc; });
     RegisterLadderView();
+    RegisterLadderFind();
 }

@@ -6,5 +6,6 @@ inline constexpr int kLadderTemplateIndex = 1;
 // The class name the ladder view registers (platform/widgets/view.h).
 inline constexpr const char* kLadderViewClass = "CLDView";
 
-// Registers the template with the document manager, and the ladder view.
+// Registers the template with the document manager, the ladder view, and the ladder find with the
+// project-wide find.
 void RegisterLadderDocTemplate();

@@ -27,7 +27,8 @@ public:
     // How many controllers are attached by USB.
     virtual int GetUSBCount() = 0;
     // Reads count words synchronously and urgently, from the bit address when element is empty, else from
-    // the element ("D100"); the communication result (1 done).
+    // the element ("D100"), into the first count entries of words, which must hold that many; the
+    // communication result (1 done).
     virtual int ReadSeriesWordElem(std::uint32_t address, const QString& element, std::uint16_t count,
                                    QVector<std::uint16_t>* words) = 0;
     virtual EnumProtocalType GetProtocal() = 0;

@@ -18,4 +18,6 @@ public:
     virtual void SetLocked(bool locked) = 0;
     virtual void RefreshRows() = 0;
     virtual void GotoRow(int row) = 0;
+    // The pane's own undo steps no longer fit a table a service changed under it.
+    virtual void ClearHistory() {}
 };

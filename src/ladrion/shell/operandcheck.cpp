@@ -1,5 +1,6 @@
 #include "ladrion/shell/operandcheck.h"
 
+#include "ladrion/shell/lvtpane.h"
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/projecttables.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -15,6 +16,8 @@
 #include "baslet/elements/symbolnameparser.h"
 #include "baslet/elements/varstructdata.h"
 #include "platform/messagebox.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -186,6 +189,25 @@ int ValidateOperand(const QString& line, QList<tagPdoObject>& out, CLVTList* tab
     return declared;
 }
 
+bool CheckCallTarget(const QString& text, const QStringList& names, CLVTList* table,
+                     QList<tagPdoObject>& out) {
+    QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    if (!words.isEmpty() && words.first().compare(u"CALL", Qt::CaseInsensitive) == 0)
+        words.removeFirst();
+    if (words.isEmpty())
+        return false;
+    const QString target = words.first().section(u':', 0, 0);
+    const QList<tagFileProp> entries = ProjectEntries();
+    const bool exists = std::any_of(entries.cbegin(), entries.cend(), [&](const tagFileProp& entry) {
+        return IsProgramType(entry.dwType) &&
+               (entry.dwCategory == FILE_CATEGORY_SUB || entry.dwCategory == FILE_CATEGORY_FB ||
+                entry.dwCategory == FILE_CATEGORY_FC) &&
+               entry.strName.compare(target, Qt::CaseInsensitive) == 0;
+    });
+    return exists && ValidateOperand(QStringLiteral("CALL ") + words.join(u' '), out, table, names, 1) <=
+                         STRUCT_VAR_ADDED;
+}
+
 int DefineLineOperands(const QString& line, CMDIDocBase* doc, int mode) {
     QStringList names;
     CollectGlobalVarNames(names, true);
@@ -240,6 +262,8 @@ bool DefineVariables(const QList<tagPdoObject>& operands, CMDIDocBase* doc) {
         }
         table->RefreshMap();
     }
+    if (CLVTPane* pane = doc->FindLVTView())
+        pane->ClearHistory();
     doc->RefreshLVTView();
     doc->SetModifiedFlag(true);
     doc->UpdateTitle();

@@ -54,6 +54,11 @@ DefineVariableDialog SetDefineVariableDialog(DefineVariableDialog dialog);
 // AddStructVariable above 1. Mode 1 reads the line as ST.
 int ValidateOperand(const QString& line, QList<tagPdoObject>& out, CLVTList* table, const QStringList& names,
                     int mode);
+// A call text ("CALL target arguments", "-" for an empty argument; the word CALL may be left out): true when
+// the project has a subroutine, FB or FC of the target's name (an instance after ":" aside) and the
+// arguments pass as in a typed ST line, whose undefined names are appended to out.
+bool CheckCallTarget(const QString& text, const QStringList& names, CLVTList* table,
+                     QList<tagPdoObject>& out);
 // Declares and offers the line's undefined operands for the document's unit.
 int DefineLineOperands(const QString& line, CMDIDocBase* doc, int mode);
 inline int DefineLineVariables(const QString& line, CMDIDocBase* doc, int mode) {

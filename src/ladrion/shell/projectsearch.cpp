@@ -22,6 +22,11 @@
 
 namespace {
 
+LadderFindFunction& LadderFind() {
+    static LadderFindFunction find = nullptr;
+    return find;
+}
+
 ICrossRefBuilders*& Builders() {
     static ICrossRefBuilders* builders = nullptr;
     return builders;
@@ -46,8 +51,11 @@ int TypeOfPath(const QString& path) {
 
 int CountInUnit(const CBaseData& unit, int type, const QString& path, const QString& text, bool matchCase,
                 bool wholeWord, bool report) {
-    if (const auto* ladder = dynamic_cast<const CLDData*>(&unit))
+    if (const auto* ladder = dynamic_cast<const CLDData*>(&unit)) {
+        if (LadderFind())
+            return LadderFind()(*ladder, path, text, matchCase, wholeWord, report);
         return ladder->FindInProg(path, text, matchCase, wholeWord, nullptr, report);
+    }
     if (const auto* chart = dynamic_cast<const CSFCData*>(&unit))
         return chart->FindInProg(path, text, matchCase, wholeWord, report);
     if (const auto* lines = dynamic_cast<const CILData*>(&unit))
@@ -70,6 +78,10 @@ void SearchVarSet(const CCustomVarData& set, const QString& file, const QString&
 }
 
 } // namespace
+
+void SetLadderFind(LadderFindFunction find) {
+    LadderFind() = find;
+}
 
 ICrossRefBuilders* SetCrossRefBuilders(ICrossRefBuilders* builders) {
     return std::exchange(Builders(), builders);

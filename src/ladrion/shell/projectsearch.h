@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class CLDData;
+
 // Searches every variable file and the FB variable table for variables named by the text or assigned
 // the element it names; hits and files count up. Nothing for an empty text or a model without user
 // variables.
@@ -21,6 +23,11 @@ inline int FindInUnitFile(const QString& text, bool fromStart, bool matchCase, b
                           const QString& path, bool open, bool report, bool allowProtected) {
     return FindInProgramFile(text, fromStart, matchCase, wholeWord, path, open, report, allowProtected);
 }
+// How a ladder read from its file is searched; the ladder editor registers its find, which also matches
+// the elements instruction boxes name. Until it does, a ladder matches on its element texts.
+using LadderFindFunction = int (*)(const CLDData& ladder, const QString& path, const QString& text,
+                                   bool matchCase, bool wholeWord, bool report);
+void SetLadderFind(LadderFindFunction find);
 // Replaces the text in every unit that holds it, through its editor (units with hits are opened and
 // stay open and modified; nothing is saved). SFC units and locked units are never changed. With
 // showCount the total is shown ("210248").

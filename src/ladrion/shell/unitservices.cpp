@@ -244,16 +244,16 @@ bool ReadOperandWords(const QString& operand, int count, QVector<std::uint16_t>*
     constexpr int kPieceWords = 1000;
     for (int done = 0; done < count;) {
         const int piece = std::min(kPieceWords, count - done);
-        QVector<std::uint16_t> read;
+        QVector<std::uint16_t> read(piece); // the link fills the words it is given
         const int result =
             byAddress
                 ? CommLink().ReadSeriesWordElem(bitAddress + std::uint32_t(done) * 16, QString(),
                                                 std::uint16_t(piece), &read)
                 : CommLink().ReadSeriesWordElem(0, QStringLiteral("%1%2").arg(letters).arg(offset + done),
                                                 std::uint16_t(piece), &read);
-        words->append(read);
         if (result != 1)
             return false;
+        words->append(read);
         done += piece;
     }
     return true;

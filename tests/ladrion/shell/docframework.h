@@ -47,6 +47,8 @@ public:
     void SetLocked(bool on) override { locked = on; }
     void RefreshRows() override {}
     void GotoRow(int r) override { row = r; }
+    void ClearHistory() override { ++historyClears; }
+    int historyClears = 0;
 };
 
 // The IDE started with a temp project: the stand-ins registered under the real template indexes and

@@ -150,6 +150,9 @@ TEST_F(OperandCheckTest, DefinedVariablesGoToTheLocalTableOrAVariableFile) {
     EXPECT_EQ(table.GetAt(0)->GetValueName(), u"tmp"_qs);
     EXPECT_FALSE(table.GetAt(0)->GetAddress().isEmpty()) << "the new row gets its address";
     EXPECT_TRUE(doc->IsModified());
+    auto* pane = dynamic_cast<StandInPane*>(doc->FindLVTView());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->historyClears, 1) << "the pane's undo steps do not know the new row";
     tagFileProp plant;
     ASSERT_TRUE(centre.FindFileByName(u"Plant"_qs, plant));
     EXPECT_TRUE(ReadVarFile(plant.strPath)->FindVarByName(u"Total"_qs));
@@ -162,6 +165,21 @@ TEST_F(OperandCheckTest, DefinedVariablesGoToTheLocalTableOrAVariableFile) {
     ASSERT_TRUE(centre.FindFileByName(u"VAR_1"_qs, made));
     EXPECT_TRUE(ReadVarFile(made.strPath)->FindVarByName(u"Extra"_qs));
     EXPECT_FALSE(DefineVariables({}, doc)) << "nothing to define";
+}
+
+TEST_F(OperandCheckTest, CallTargetsMustExistAndTheirArgumentsAreOffered) {
+    AddProgram(FILE_CATEGORY_SUB, u"Mixer"_qs, {});
+    CLVTList program;
+    program.m_nPOUType = CLVTList::POU_SUB;
+    QList<tagPdoObject> out;
+    EXPECT_TRUE(CheckCallTarget(u"CALL FB_Motor NewIn"_qs, {}, &program, out));
+    EXPECT_EQ(Texts(out), QStringList{u"NewIn"_qs});
+    out.clear();
+    EXPECT_TRUE(CheckCallTarget(u"mixer"_qs, {}, &program, out)) << "the target alone, without case";
+    EXPECT_FALSE(CheckCallTarget(u"CALL Missing NewIn"_qs, {}, &program, out));
+    EXPECT_FALSE(CheckCallTarget(u"CALL FB_Motor:Level"_qs, {}, &program, out)) << "instance name in use";
+    EXPECT_FALSE(CheckCallTarget(u"CALL"_qs, {}, &program, out));
+    EXPECT_TRUE(out.isEmpty());
 }
 
 TEST_F(OperandCheckTest, AFullLocalTableTakesWhatFitsAndSaysSo) {

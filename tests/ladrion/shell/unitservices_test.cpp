@@ -7,11 +7,16 @@
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/gvtitem.h"
 #include "baslet/elements/gvtlist.h"
+#include "baslet/elements/softaddrmap.h"
 #include "platform/widgets/docmanager.h"
+#include "simulatorprocess.h"
+#include "trellink/communicater.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+
+#include <map>
 
 namespace {
 
@@ -177,8 +182,10 @@ TEST_F(UnitServicesTest, OperandWordsAreReadInPiecesOfAThousand) {
         if (elements.size() == failAt)
             return 0;
         elements.append(element + u'/' + QString::number(count));
+        if (words->size() < count)
+            return 0; // as the real link, which fills the words it is given
         for (int i = 0; i < count; ++i)
-            words->append(std::uint16_t(elements.size() * 10000 + i));
+            (*words)[i] = std::uint16_t(elements.size() * 10000 + i);
         return 1;
     };
     hub->GetGVTList()->Add(std::make_unique<CGVTItem>(u"Recipe"_qs, u"D100"_qs));
@@ -197,6 +204,36 @@ TEST_F(UnitServicesTest, OperandWordsAreReadInPiecesOfAThousand) {
     for (const QString& text : {u"NoSuchName"_qs, u"#local"_qs, u"K5"_qs})
         EXPECT_FALSE(ReadOperandWords(text, 1, &words, nullptr)) << text.toStdString();
     EXPECT_FALSE(ReadOperandWords(u"D0"_qs, 1, nullptr, nullptr));
+}
+
+TEST_F(UnitServicesTest, OperandWordsComeFromTheController) {
+    UseRealLink();
+    SimulatorProcess simulator({QStringLiteral("--tcp"), QStringLiteral("0")});
+    ASSERT_TRUE(simulator.Ready());
+    tagSerialInfo info;
+    info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
+    info.nTcpPort = simulator.Port();
+    CommLink().SetInterface(INTERFACE_TCP);
+    CommLink().SetCommunicatCPPCfg(info, nullptr);
+    // Values on both sides of each piece boundary of a 2,500-word run.
+    const std::map<int, int> written{{100, 11}, {1099, 22}, {1100, 33}, {2099, 44}, {2100, 55}, {2599, 66}};
+    CSoftAddrMap values;
+    for (const auto& [number, value] : written) {
+        auto* element = new tagSoftAddr(QStringLiteral("D%1").arg(number), 0, QString(), ZQM_DATA_WORD, 0);
+        element->m_strValue = QString::number(value);
+        values.SetAt(element->GetKey(), element);
+    }
+    ASSERT_EQ(CCommunicater::WriteElemValue(&values, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+    hub->GetGVTList()->Add(std::make_unique<CGVTItem>(u"Recipe"_qs, u"D100"_qs));
+    QVector<std::uint16_t> words;
+    const bool read = ReadOperandWords(u"Recipe"_qs, 2500, &words, nullptr);
+    CommLink().ClosePort();
+    ASSERT_TRUE(read);
+    ASSERT_EQ(words.size(), 2500);
+    for (const auto& [number, value] : written)
+        EXPECT_EQ(words[number - 100], value) << "D" << number;
+    EXPECT_EQ(words[1], 0);
 }
 
 TEST_F(UnitServicesTest, APastedTableGetsItsOwnVariableFile) {
