@@ -2,6 +2,8 @@
 
 #include "ladrion/ladder/lddoc.h"
 #include "ladrion/ladder/ldfind.h"
+#include "ladrion/ladder/ldview.h"
+#include "ladrion/shell/doctemplates.h"
 
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/doctemplate.h"
@@ -12,5 +14,8 @@ void RegisterLadderDocTemplate() {
     GetDocManager().AddDocTemplate(std::make_unique<CDocTemplate>(
         kLadderTemplateIndex, 130, QStringLiteral("\nLD\nLD\nLD(*.ld)\n.ld\nLadrion.Document\nLD"),
         [] { return new CLDDoc; }, QString::fromLatin1(kLadderViewClass)));
+    // The shell's template table registers the same row again at start-up.
+    SetTemplateDocument(kLadderTemplateIndex, [] { return new CLDDoc; });
+    RegisterLadderView();
     RegisterLadderFind();
 }

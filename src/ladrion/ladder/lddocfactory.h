@@ -3,9 +3,9 @@
 
 inline constexpr int kLadderTemplateIndex = 1;
 
-// The class name the ladder view registers (platform/widgets/view.h); until it does, a unit does not open
-// in a window.
+// The class name the ladder view registers (platform/widgets/view.h).
 inline constexpr const char* kLadderViewClass = "CLDView";
 
-// Registers the template with the document manager, and the ladder find with the project-wide find.
+// Registers the template with the document manager, the ladder view, and the ladder find with the
+// project-wide find.
 void RegisterLadderDocTemplate();

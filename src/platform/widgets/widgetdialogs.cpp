@@ -94,6 +94,11 @@ PromptAnswer Accepted(const QString& text, const QString& selectedFilter = {}) {
     return answer;
 }
 
+PromptHandler& QueryDialog() {
+    static PromptHandler dialog;
+    return dialog;
+}
+
 PromptAnswer AskWithWidgets(const PromptRequest& request) {
     QWidget* parent = QApplication::activeWindow();
     switch (request.kind) {
@@ -124,8 +129,7 @@ PromptAnswer AskWithWidgets(const PromptRequest& request) {
         return answer;
     }
     case PromptKind::Query:
-        // The editor that asks it installs the dialog; unanswered it is a No.
-        return {};
+        return QueryDialog() ? QueryDialog()(request) : PromptAnswer{};
     }
     return {};
 }
@@ -135,6 +139,10 @@ PromptAnswer AskWithWidgets(const PromptRequest& request) {
 void InstallWidgetDialogs() {
     SetMessageBoxHandler(ShowWidgetMessageBox);
     SetPromptHandler(AskWithWidgets);
+}
+
+void SetQueryDialog(PromptHandler dialog) {
+    QueryDialog() = std::move(dialog);
 }
 
 } // namespace platform

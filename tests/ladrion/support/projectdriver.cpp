@@ -29,12 +29,16 @@ void PickModel(QWidget* dialog, const QString& library) {
 }
 
 void AnswerProjectDialog(DialogRecorder& dialogs, const QString& name, const QString& library,
-                         const QString& parent) {
+                         const QString& parent, int editorKind) {
     dialogs.ExpectPrompt(platform::PromptAnswer{true, parent, {}, {}});
     AnswerNextModal([=](QWidget* dialog) {
         QTest::keyClicks(Control<QLineEdit>(dialog, 1052), name);
         QTest::mouseClick(Control<QPushButton>(dialog, 1053), Qt::LeftButton);
         PickModel(dialog, library);
+        if (editorKind >= 0) {
+            auto* editors = Control<QComboBox>(dialog, 1046);
+            editors->setCurrentIndex(editors->findData(editorKind));
+        }
         QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
     });
 }

@@ -11,6 +11,7 @@ class QWidget;
 QString ModelOf(const QString& library);
 // Picks the series and model of the library in an open project dialog.
 void PickModel(QWidget* dialog, const QString& library);
-// Answers the next project dialog: name typed, folder browsed to (the prompt answered), model picked, OK.
+// Answers the next project dialog: name typed, folder browsed to (the prompt answered), model picked, the
+// editor of the main program picked (0 ladder, 1 IL; -1 keeps the dialog's choice), OK.
 void AnswerProjectDialog(DialogRecorder& dialogs, const QString& name, const QString& library,
-                         const QString& parent);
+                         const QString& parent, int editorKind = -1);

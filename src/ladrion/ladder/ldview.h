@@ -1,0 +1,236 @@
+#pragma once
+// The ladder view: shows a ladder document's cells with the row margin, network labels and the focus
+// rectangle, moves the cursor and selection with keys and mouse, runs the editing commands of the ladder
+// menu through the document, copies and pastes cells, prints, and answers the find sheet.
+// Split: display and scrolling (ldview.cpp), cursor, mouse and editing (ldviewedit.cpp), the command
+// table (ldviewcommands.cpp), clipboard and printing (ldviewprint.cpp), find (ldviewfind.cpp).
+
+#include "ladrion/ladder/bigscrollview.h"
+#include "ladrion/ladder/lddoc.h"
+
+#include "baslet/ladder/coordinate.h"
+
+#include <QRect>
+#include <QTimer>
+
+class QPrinter;
+struct LDPrintLayout;
+
+// What the find and replace sheet hands to a request of the ladder view.
+struct LDFindRequest {
+    enum : int { FIND_NEXT = 0, REPLACE = 1, REPLACE_ALL = 2, GOTO_ROW = 3 };
+    QString find;
+    QString replace;
+    bool down = true;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool includeCurrent = false; // the search starts on the cursor cell
+    bool reportCount = false;    // replace all tells the count
+};
+
+class CLDView : public CBigScrollView, public ILDDocView {
+    Q_OBJECT
+public:
+    // Command ids of the view (the ladder menu's).
+    enum : int {
+        ID_LD = 32931,
+        ID_LDI = 32932,
+        ID_LDP = 32933,
+        ID_LDF = 32934,
+        ID_STL = 32926,
+        ID_OUT = 32840,
+        ID_HLINE = 32937,
+        ID_VLINE = 32935,
+        ID_INV = 32929,
+        ID_DEL_VLINE = 32930,
+        ID_EU = 33167,
+        ID_ED = 33168,
+        ID_TOGGLE = 33099,
+        ID_ALIGN_OUTPUTS = 33020,
+        ID_TO_SYMBOLS = 33230,
+        ID_TO_ADDRESSES = 33231,
+        ID_COMMENT_LINES_0 = 33123,
+        ID_COMMENT_LINES_TOGGLE = 33124,
+        ID_COMMENT_LINES_4 = 33125,
+        ID_INSERT_ROWS = 32864,
+        ID_DELETE_ROWS = 32865,
+        ID_INSERT_CELL = 33155,
+        ID_DELETE_CELLS = 33156,
+        ID_EDIT_CLEAR = 57632,
+        ID_EDIT_COPY = 57634,
+        ID_EDIT_CUT = 57635,
+        ID_EDIT_PASTE = 57637,
+        ID_EDIT_SELECT_ALL = 57642,
+        ID_EDIT_UNDO = 57643,
+        ID_EDIT_REDO = 57644,
+        ID_EDIT_FIND = 57636,
+        ID_EDIT_REPLACE = 57641,
+        ID_FOLD_ALL = 33185,
+        ID_UNFOLD_ALL = 33186,
+        ID_COPY_OPERAND = 33215,
+        ID_SWITCH_COMMENT = 33225,
+        ID_FILE_PRINT = 57607,
+        ID_FILE_PRINT_DIRECT = 57608,
+        ID_FILE_PRINT_PREVIEW = 57609,
+        ID_FILE_PRINT_SETUP = 57606,
+        ID_INDICATOR_POSITION = 59139,
+    };
+    static constexpr int kDragInterval = 100; // ms
+    static constexpr int kMinZoomPercent = 50;
+    static constexpr int kMaxZoomPercent = 200;
+    static constexpr int kZoomStep = 25;
+
+    CLDView();
+    ~CLDView() override;
+
+    CLDDoc* GetLDDoc() const;
+
+    // Display (ldview.cpp).
+    void OnInitialUpdate() override;
+    void OnActivateView(bool activated) override;
+    void OnUpdate(CView* sender, qint64 hint, QObject* hintObject) override;
+    int GetZoom() const { return m_nZoom; }
+    void UpdateScrollSizes();
+    // rect in logical pixels of the whole ladder.
+    void EnsureRectVisible(const QRect& rect, bool toTop);
+    void UpdateLeftMargin();
+    void UpdateFocusRect(bool withSelection);
+    QRect GetCellRect(tagCoordinate cell, bool forMove) const;
+    void ClearSelection();
+    void RefreshLayout(bool locked);
+    // After a compile: a unit that owns its model reads what the compiler left in its file, then margin,
+    // scroll sizes and focus follow.
+    void OnCompileFinished();
+    // The logical rectangle the client area shows (origin = scroll position / zoom).
+    QRect GetVisibleRect() const;
+    const QRect& GetFocusRect() const { return m_rcFocus; }
+    bool IsRangeSelected() const { return m_bRangeSel; }
+    void SetCompare(bool compare) { m_bCompare = compare; }
+    bool IsCompare() const { return m_bCompare; }
+    int GetMonitorState() const { return m_nMonitorState; }
+
+    // ILDDocView.
+    QRect GetVisibleDocRect() const override { return GetVisibleRect(); }
+    void RefreshView(bool full) override;
+    bool GetCallParamKinds(const QString& unit, QList<uint32_t>& kinds) override;
+    void SetZoom(int percent) override;
+    void SetMonitorMode(bool on) override;
+    bool CanDropInstruction(const QString& instruction, int x, int y) override;
+    void DropInstruction(const QString& instruction, int x, int y) override;
+    void InsertInstruction(const QString& instruction) override;
+    void PrintPreview() override;
+    void Print() override;
+
+    // Cursor and editing (ldviewedit.cpp).
+    tagCoordinate GetCursor() const { return m_cursor; }
+    tagCoordinate GetSelectionEnd() const { return m_selEnd; }
+    void SetFocusCell(tagCoordinate cell, bool refresh);
+    void Refresh(bool recomputeFocus, bool scrollIntoView, bool rangeFlag);
+    bool IsReadOnly() const;
+    bool IsUnitLocked() const;
+    bool CanEdit() const { return !IsReadOnly() && !IsUnitLocked(); }
+    bool CanPlaceInRow() const;
+    // The cells of the focus rectangle; false when it covers none.
+    bool GetSelectedCells(int& firstRow, int& lastRow, int& firstCol, int& lastCol) const;
+    bool SelectionHasElements() const;
+    void DeleteSelection();
+    void DeleteRows();
+    void InsertRows();
+    void SelectAll();
+    void UndoRedo(bool redo);
+    void FoldAll(bool unfold);
+    void UpdateNoteList(int treeFlag, int mode);
+    // A rows per page for the page keys.
+    int PageRows() const;
+    // The drag timer runs while a drag left the window.
+    bool IsDragTimerActive() const { return m_dragTimer.isActive(); }
+    // One tick of the drag timer (what the timer does every kDragInterval ms).
+    void OnDragTimer();
+
+    // Commands (ldviewcommands.cpp).
+    // The command a key of the view's accelerator table stands for; 0 for none.
+    static int AcceleratorCommand(int key, Qt::KeyboardModifiers modifiers);
+    // Runs the command when its update rule allows it; false otherwise.
+    bool RunCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    // Opens the operand wizard for one of the contact and coil commands.
+    void OpenOperandWizard(int commandId);
+    // A line, INV, EU or ED at the cursor; insert places it in insert mode whatever the frame's mode.
+    bool PlaceSimpleElement(int kind, bool insert = false);
+
+    // Clipboard and printing (ldviewprint.cpp).
+    void Copy();
+    void Cut();
+    void Paste();
+    static bool ClipboardHasLadder();
+    // Paginates the ladder for the printer; false (nothing to print) without one.
+    bool PreparePrinting(QPrinter* printer);
+    bool PrintTo(QPrinter* printer);
+    int GetPrintPageCount() const;
+    const LDPrintLayout* GetPrintLayout() const { return m_pPrint.get(); }
+
+    // Find (ldviewfind.cpp).
+    QString GetInitialFindText() const;
+    bool FindNext(const QString& text, bool down, bool matchCase, bool wholeWord, bool silent,
+                  bool includeCurrent = false);
+    bool ReplaceNext(const QString& text, const QString& replacement, bool down, bool matchCase,
+                     bool wholeWord, bool silent, bool includeCurrent = false);
+    int ReplaceAll(const QString& text, const QString& replacement, bool matchCase, bool wholeWord);
+    int FindText(const QString& text, bool down, bool matchCase, bool wholeWord, const QString& file,
+                 bool report);
+    bool GotoRow(int row);
+    // A request of the find and replace sheet; 1.
+    int OnFindReplaceRequest(int request, const LDFindRequest& texts);
+
+protected:
+    void OnDraw(QPainter& painter) override;
+    void OnScroll() override;
+    void OnZoomWheel(int steps) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void RegisterCommands();
+    void DrawMargin(QPainter& painter, const QRect& visible, bool printer) const;
+    void DrawLockedNotice(QPainter& painter, const QRect& visible) const;
+    void DrawFocus(QPainter& painter, const QRect& visible) const;
+    // A window point in logical pixels of the ladder (scroll and zoom removed).
+    QPoint ToLogical(const QPoint& point) const;
+    // The cell under a logical point (x without the margin).
+    tagCoordinate CellAt(const QPoint& logical) const;
+    // The rectangle of rows and columns between two cells; whole rows when wholeRows.
+    QRect RangeRect(tagCoordinate from, tagCoordinate to, bool wholeRows) const;
+    void DragTo(const QPoint& windowPoint);
+    void MoveByKey(int key, Qt::KeyboardModifiers modifiers);
+    void ClickMargin(const QPoint& logical);
+    void EditCell();
+    void PostMonitorChanged() const;
+    bool OpenBlockCommentDialog();
+    void UpdateStatusPane() const;
+    bool StepCell(tagCoordinate& cell, bool down, bool silent) const;
+
+    int m_nZoom = 100;
+    QRect m_rcFocus;
+    QRect m_rcSelect;
+    tagCoordinate m_cursor{-1, -1};
+    tagCoordinate m_selStart{-1, -1};
+    tagCoordinate m_selEnd{-1, -1};
+    bool m_bRangeSel = false;
+    int m_nMonitorState = 0;
+    bool m_bCompare = false;
+    bool m_bCapture = false;
+    QPoint m_lastPointer;
+    QTimer m_dragTimer;
+    mutable QRect m_rcHasElemsFor;
+    mutable bool m_bHasElems = false;
+    std::unique_ptr<LDPrintLayout> m_pPrint;
+};
+
+// Registers the ladder view's class, so that a ladder unit opens in a child frame, and the paste question.
+void RegisterLadderView();

@@ -1,0 +1,154 @@
+// The ladder editor in the IDE: a new ladder project made through the window, its main unit drawn with
+// the keys, saved, read back and compiled.
+#include "idefixture.h"
+#include "projectdriver.h"
+#include "widgetdriver.h"
+
+#include "ladrion/ladder/lddoc.h"
+#include "ladrion/ladder/lddocfactory.h"
+#include "ladrion/ladder/ldview.h"
+#include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/mdidocbase.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/errorcenter.h"
+#include "baslet/ladder/lddata.h"
+#include "platform/widgets/docmanager.h"
+#include "platform/widgets/mdichildframe.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class LadderRoadTest : public IdeFixture {
+protected:
+    void SetUp() override {
+        IdeFixture::SetUp();
+        ASSERT_TRUE(StartIde());
+        RegisterLadderDocTemplate();
+        RegisterDocTemplates();
+    }
+    void TearDown() override {
+        GetDocManager().CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        IdeFixture::TearDown();
+    }
+
+    // File, New with the MR620 model and the ladder editor.
+    void NewProject() {
+        AnswerProjectDialog(Dialogs(), u"Rung"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);
+        ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
+    }
+
+    void ClickCell(int row, int col) {
+        auto* doc = view->GetLDDoc();
+        const QPoint inCell(doc->GetLeftMargin() + col * int(CLDElement::m_nGridWidth) + 5,
+                            doc->GetRowTop(row) + int(CLDElement::m_nGridHeight) / 2);
+        QTest::mouseClick(view, Qt::LeftButton, {}, inCell - view->GetVisibleRect().topLeft());
+        ASSERT_EQ(view->GetCursor().nRow, row);
+        ASSERT_EQ(view->GetCursor().nCol, col);
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(view, Qt::Key(key), modifiers);
+        QCoreApplication::processEvents();
+    }
+    // The operand wizard answered as a person would: the kind chosen, the number typed, OK.
+    void Wizard(int key, const QString& kind, const QString& number) {
+        AnswerNextModal([kind, number](QWidget* dialog) {
+            auto* kinds = Control<QComboBox>(dialog, 1045);
+            kinds->setCurrentIndex(kinds->findText(kind));
+            auto* field = Control<QLineEdit>(dialog, 1065);
+            field->selectAll();
+            QTest::keyClicks(field, number);
+            QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+        });
+        Key(key, Qt::ControlModifier);
+    }
+
+    CLDView* view = nullptr;
+};
+
+TEST_F(LadderRoadTest, RungDrawnWithKeysIsSavedAndCompiles) {
+    NewProject();
+    ASSERT_TRUE(theApp.IsProjectOpen());
+    CMDIChildFrame* frame = GetDocManager().GetActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* doc = qobject_cast<CLDDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    view = qobject_cast<CLDView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    view->repaint();
+
+    // A new unit shows a comment row over each network: the first rung's rows are 1 and 2.
+    ClickCell(1, 0);
+    Wizard(Qt::Key_1, u"X"_qs, u"0"_qs);
+    EXPECT_EQ(view->GetCursor().nCol, 1);
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    Wizard(Qt::Key_7, u"Y"_qs, u"0"_qs);
+    ClickCell(2, 0);
+    Wizard(Qt::Key_2, u"M"_qs, u"0"_qs);
+    ClickCell(1, 1);
+    Key(Qt::Key_Down, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(doc->GetElemByCoor(1, 1)->HasVLink()) << "undone";
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(doc->GetElemByCoor(1, 1)->HasVLink()) << "redone";
+    EXPECT_TRUE(frame->windowTitle().endsWith(u" *"_qs) || doc->IsModified());
+    // File, Save (the frame's Ctrl+S).
+    ASSERT_TRUE(TriggerCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(GetDocManager().GetActiveFrame()->windowTitle().endsWith(u" *"_qs));
+
+    // scripts/screenshot asks for a picture of the window with the drawn rung.
+    if (const QString picture = qEnvironmentVariable("LADRION_LADDER_PICTURE"); !picture.isEmpty()) {
+        CMainFrame* window = theApp.GetMainFrame();
+        window->show();
+        window->resize(1280, 800);
+        ClickCell(1, 3);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(picture));
+    }
+
+    CLDData saved;
+    ASSERT_NE(saved.OpenFile(doc->GetPathName(), 0), 0);
+    const auto at = [&](int row, int col) {
+        CLDElementPtr elem;
+        saved.GetElemByCoor(uint32_t(row), uint32_t(col), elem);
+        return elem;
+    };
+    ASSERT_TRUE(at(1, 0));
+    EXPECT_EQ(at(1, 0)->GetWholeInstruction(), u"LD X0"_qs);
+    ASSERT_TRUE(at(1, 1));
+    EXPECT_EQ(at(1, 1)->GetType(), CLDElement::HLine);
+    EXPECT_TRUE(at(1, 1)->HasVLink());
+    ASSERT_TRUE(at(1, 2));
+    EXPECT_EQ(at(1, 2)->GetType(), CLDElement::HLine);
+    ASSERT_TRUE(at(1, 3));
+    EXPECT_EQ(at(1, 3)->GetWholeInstruction(), u"OUT Y0"_qs);
+    ASSERT_TRUE(at(2, 0));
+    EXPECT_EQ(at(2, 0)->GetWholeInstruction(), u"LDI M0"_qs);
+
+    CErrorCenter::ClearAllMessage();
+    ASSERT_TRUE(TriggerCommand(frameid::kCompileProject));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !theApp.GetMainFrame()->IsBusy(); }, 30000));
+    int errors = 0;
+    for (int page = ERROR_PAGE_GENERAL; page <= ERROR_PAGE_FIND; ++page) {
+        for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(page); ++i) {
+            tagErrorMessage record;
+            if (CErrorCenter::Instance()->GetStoredMessage(i, page, record) &&
+                record.nType == ERROR_TYPE_ERROR)
+                ++errors;
+        }
+    }
+    EXPECT_EQ(errors, 0);
+}
+
+} // namespace
