@@ -304,14 +304,11 @@ int CZQMTextView::OnFindReplaceRequest(int request, const FindSheetRequest& text
 }
 
 bool CZQMTextView::event(QEvent* event) {
-    const platform::CPostedMessage* message = platform::CPostedMessage::From(event);
-    if (!message || message->Message() != WM_FIND_REPLACE)
-        return CView::event(event);
-    const CMainFrame* frame = theApp.GetMainFrame();
-    if (const auto* sheet =
-            frame ? dynamic_cast<const IFindReplaceSheet*>(frame->GetFindReplaceDlg()) : nullptr)
-        OnFindReplaceRequest(int(message->WParam()), sheet->GetRequest());
-    return true;
+    if (TakeFindSheetRequest(event, [this](int request, const FindSheetRequest& texts) {
+            OnFindReplaceRequest(request, texts);
+        }))
+        return true;
+    return CView::event(event);
 }
 
 void CZQMTextView::KeepFindSheetAway() {

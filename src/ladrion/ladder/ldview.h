@@ -7,6 +7,7 @@
 
 #include "ladrion/ladder/bigscrollview.h"
 #include "ladrion/ladder/lddoc.h"
+#include "ladrion/shell/findsheet.h"
 
 #include "baslet/ladder/coordinate.h"
 
@@ -17,16 +18,15 @@ class QPrinter;
 struct LDPrintLayout;
 
 // What the find and replace sheet hands to a request of the ladder view.
-struct LDFindRequest {
-    enum : int { FIND_NEXT = 0, REPLACE = 1, REPLACE_ALL = 2, GOTO_ROW = 3 };
-    QString find;
-    QString replace;
-    bool down = true;
-    bool matchCase = false;
-    bool wholeWord = false;
-    bool includeCurrent = false; // the search starts on the cursor cell
-    bool reportCount = false;    // replace all tells the count
-};
+QString find;
+QString replace;
+bool down = true;
+bool matchCase = false;
+bool wholeWord = false;
+bool includeCurrent = false; // the search starts on the cursor cell
+bool reportCount = false;    // replace all tells the count
+}
+;
 
 class CLDView : public CBigScrollView, public ILDDocView {
     Q_OBJECT
@@ -180,7 +180,7 @@ public:
                  bool report);
     bool GotoRow(int row);
     // A request of the find and replace sheet; 1.
-    int OnFindReplaceRequest(int request, const LDFindRequest& texts);
+    int OnFindReplaceRequest(int request, const FindSheetRequest& texts);
 
 protected:
     void OnDraw(QPainter& painter) override;

@@ -153,6 +153,10 @@ bool CLDView::SelectionHasElements() const {
 // Keys --------------------------------------------------------------------------------------------------
 
 bool CLDView::event(QEvent* event) {
+    if (TakeFindSheetRequest(event, [this](int request, const FindSheetRequest& texts) {
+            OnFindReplaceRequest(request, texts);
+        }))
+        return true;
     // The view's own accelerators win over the frame's shortcuts while it has the focus.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -110,17 +110,17 @@ bool CLDView::GotoRow(int row) {
     return true;
 }
 
-int CLDView::OnFindReplaceRequest(int request, const LDFindRequest& texts) {
+int CLDView::OnFindReplaceRequest(int request, const FindSheetRequest& texts) {
     switch (request) {
-    case LDFindRequest::FIND_NEXT:
-        FindNext(texts.find, texts.down, texts.matchCase, texts.wholeWord, false, texts.includeCurrent);
+    case FindSheetRequest::FIND_NEXT:
+        FindNext(texts.find, texts.down, texts.matchCase, texts.wholeWord, false, texts.continued);
         break;
-    case LDFindRequest::REPLACE:
+    case FindSheetRequest::REPLACE:
         if (CanEdit())
             ReplaceNext(texts.find, texts.replace, texts.down, texts.matchCase, texts.wholeWord, false,
-                        texts.includeCurrent);
+                        texts.continued);
         break;
-    case LDFindRequest::REPLACE_ALL: {
+    case FindSheetRequest::REPLACE_ALL: {
         if (!CanEdit())
             break;
         const int count = ReplaceAll(texts.find, texts.replace, texts.matchCase, texts.wholeWord);
@@ -129,7 +129,7 @@ int CLDView::OnFindReplaceRequest(int request, const LDFindRequest& texts) {
                                       platform::MB_OK | platform::MB_ICONINFORMATION, count);
         break;
     }
-    case LDFindRequest::GOTO_ROW: {
+    case FindSheetRequest::GOTO_LINE: {
         // One rule for every editor: a text that is no row number of the ladder moves nothing.
         bool number = false;
         const int row = texts.find.trimmed().toInt(&number) - 1;

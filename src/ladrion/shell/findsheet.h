@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QEvent;
+
 struct FindSheetRequest {
     enum : int { FIND_NEXT = 0, REPLACE = 1, REPLACE_ALL = 2, GOTO_LINE = 3, FIND_ALL = 4 };
     QString find;
@@ -29,3 +33,7 @@ public:
     // The texts and options of the request being sent.
     virtual FindSheetRequest GetRequest() const = 0;
 };
+
+// A view's share of message 1224: true when `event` is that message; `handle` then gets the request code and
+// the sheet's texts, when a sheet is installed.
+bool TakeFindSheetRequest(QEvent* event, const std::function<void(int, const FindSheetRequest&)>& handle);

@@ -5,6 +5,7 @@
 
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/shellglobals.h"
+#include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/errorcenter.h"
@@ -125,4 +126,15 @@ void CMainFrame::OnUsbPoll() {
 void CMainFrame::OnUsbRemoved() {
     if (m_link.linkInterface == INTERFACE_USB)
         CommLink().CloseCPPSerialPort();
+}
+
+bool TakeFindSheetRequest(QEvent* event, const std::function<void(int, const FindSheetRequest&)>& handle) {
+    const platform::CPostedMessage* message = platform::CPostedMessage::From(event);
+    if (!message || message->Message() != WM_FIND_REPLACE)
+        return false;
+    const CMainFrame* frame = theApp.GetMainFrame();
+    if (const auto* sheet =
+            frame ? dynamic_cast<const IFindReplaceSheet*>(frame->GetFindReplaceDlg()) : nullptr)
+        handle(int(message->WParam()), sheet->GetRequest());
+    return true;
 }

@@ -1,5 +1,6 @@
 // The IL editor in the IDE: a project made through the window, an IL unit opened from it, typed, saved.
 #include "idefixture.h"
+#include "requestsheet.h"
 #include "widgetdriver.h"
 
 #include "ladrion/editors/ildoc.h"
@@ -407,24 +408,10 @@ TEST_F(ILEditorTest, TheContextMenuEditsAndWhileMonitoringFillsAMonitorTable) {
     frame->SetMonitoring(0);
 }
 
-// The find sheet as the views read it: the request it holds.
-class RequestSheet : public QWidget, public IFindReplaceSheet {
-public:
-    void AllowReplace(bool) override {}
-    void SetTargetKind(int) override {}
-    void ShowPage(int) override {}
-    void SetFindText(const QString&) override {}
-    FindSheetRequest GetRequest() const override { return request; }
-    FindSheetRequest request;
-};
-
 TEST_F(ILEditorTest, TheFindSheetsRequestsReachTheActiveUnitThroughTheFrame) {
     ASSERT_NE(OpenUnitWithText(u"Searched"_qs, u"LD\t\t X0\nOUT\t\t Y0\nLD\t\t X0"_qs), nullptr);
     CMainFrame* frame = theApp.GetMainFrame();
-    auto send = [frame](int code) {
-        platform::CPostedMessage request(WM_FIND_REPLACE, quintptr(code), 0);
-        QCoreApplication::sendEvent(frame, &request);
-    };
+    auto send = [frame](int code) { RequestSheet::Send(frame, code); };
     RequestSheet sheet;
     sheet.request.find = u"X0"_qs;
     sheet.request.replace = u"X7"_qs;

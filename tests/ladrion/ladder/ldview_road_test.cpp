@@ -2,6 +2,7 @@
 // the keys, saved, read back and compiled.
 #include "idefixture.h"
 #include "projectdriver.h"
+#include "requestsheet.h"
 #include "widgetdriver.h"
 
 #include "ladrion/ladder/lddoc.h"
@@ -102,6 +103,13 @@ TEST_F(LadderRoadTest, RungDrawnWithKeysIsSavedAndCompiles) {
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(doc->GetElemByCoor(1, 1)->HasVLink()) << "redone";
     EXPECT_TRUE(frame->windowTitle().endsWith(u" *"_qs) || doc->IsModified());
+    // The find sheet's go-to reaches the ladder through the frame.
+    RequestSheet sheet;
+    sheet.request.find = u"3"_qs;
+    theApp.GetMainFrame()->SetFindReplaceDlg(&sheet);
+    RequestSheet::Send(theApp.GetMainFrame(), FindSheetRequest::GOTO_LINE);
+    theApp.GetMainFrame()->SetFindReplaceDlg(nullptr);
+    EXPECT_EQ(view->GetCursor().nRow, 2);
     // File, Save (the frame's Ctrl+S).
     ASSERT_TRUE(TriggerCommand(ID_FILE_SAVE));
     EXPECT_FALSE(doc->IsModified());

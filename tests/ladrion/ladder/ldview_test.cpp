@@ -265,19 +265,19 @@ TEST_F(LDViewTest, FindWrapsUnlessSilentAndGotoRowRefusesWhatIsNoRow) {
     EXPECT_EQ(Cursor(), std::make_pair(0, 1));
 
     boxes.clear();
-    LDFindRequest go;
+    FindSheetRequest go;
     for (const QString& text : {u"0"_qs, u"-2"_qs, u"row"_qs, QString::number(endRow + 2)}) {
         go.find = text;
-        view->OnFindReplaceRequest(LDFindRequest::GOTO_ROW, go);
+        view->OnFindReplaceRequest(FindSheetRequest::GOTO_LINE, go);
         EXPECT_EQ(Cursor(), std::make_pair(0, 1)) << text.toStdString();
     }
     EXPECT_EQ(boxes.size(), 4);
     EXPECT_EQ(boxes.count(u"210246"_qs), 4);
     go.find = u"2"_qs;
-    view->OnFindReplaceRequest(LDFindRequest::GOTO_ROW, go);
+    view->OnFindReplaceRequest(FindSheetRequest::GOTO_LINE, go);
     EXPECT_EQ(Cursor(), std::make_pair(1, 0));
     go.find = u"1"_qs;
-    view->OnFindReplaceRequest(LDFindRequest::GOTO_ROW, go);
+    view->OnFindReplaceRequest(FindSheetRequest::GOTO_LINE, go);
     EXPECT_EQ(Cursor(), std::make_pair(0, 0));
 }
 
