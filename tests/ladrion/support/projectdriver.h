@@ -14,3 +14,7 @@ void PickModel(QWidget* dialog, const QString& library);
 // Answers the next project dialog: name typed, folder browsed to (the prompt answered), model picked, OK.
 void AnswerProjectDialog(DialogRecorder& dialogs, const QString& name, const QString& library,
                          const QString& parent);
+// File > New as a person does it: the project <parent>/<name> of the library's model, the notice that the
+// main program has no editor in the test program accepted. The project's folder.
+QString NewProjectByMenu(DialogRecorder& dialogs, const QString& name, const QString& library,
+                         const QString& parent);
