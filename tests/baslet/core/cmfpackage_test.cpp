@@ -116,8 +116,9 @@ TEST_F(CmfPackage, RefusedPackagesUnpackNothing) {
         QDir().mkpath(unpacked);
         cmf::Header header;
         EXPECT_EQ(Unpack(c.bytes, unpacked, header, c.model), c.expected) << c.name;
-        if (c.expected != cmf::ReadResult::Done)
+        if (c.expected != cmf::ReadResult::Done) {
             EXPECT_TRUE(Unpacked().isEmpty()) << c.name;
+        }
     }
 }
 

@@ -29,7 +29,7 @@ protected:
     void StartWithProject() {
         ASSERT_TRUE(StartIde());
         frame = theApp.GetMainFrame();
-        NewProjectByMenu(Dialogs(), u"Clock"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
+        NewProjectByMenu(Dialogs(), u"Clock"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
         ASSERT_TRUE(theApp.IsProjectOpen());
     }
     void TearDown() override {
@@ -61,7 +61,7 @@ TEST_F(MaintenanceCommandsTest, ClockAndNameRoadsReachTheSimulator) {
     });
     ASSERT_TRUE(TriggerCommand(frameid::kControllerClock));
     tagZQMTime time;
-    ASSERT_EQ(CCommunicater::GetZQMClock(&time, nullptr, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::GetZQMClock(&time, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
     EXPECT_EQ(std::make_tuple(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute),
               std::make_tuple(2031, 7, 14, 9, 30));
 
@@ -106,8 +106,9 @@ TEST_F(MaintenanceCommandsTest, ClockFieldsOutsideTheirRangesAreRefusedOneByOne)
         dialog.OnSet();
         const bool sent = Link().calls.contains(u"SetZQMClock"_qs);
         EXPECT_EQ(sent, !*c.message) << c.message;
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(Dialogs().Boxes().back().text, QString::fromLatin1(c.message));
+        }
     }
     EXPECT_TRUE(Dialogs().AllAnswered());
 }

@@ -62,6 +62,10 @@ protected:
         AnswerNextModal([untick](QWidget* dialog) {
             for (const int id : untick)
                 Control<QCheckBox>(dialog, id)->setChecked(false);
+            // scripts/screenshot asks for a picture of the package options.
+            if (const QString picture = qEnvironmentVariable("LADRION_PACKAGE_PICTURE"); !picture.isEmpty()) {
+                EXPECT_TRUE(dialog->grab().save(picture));
+            }
             QTest::mouseClick(Control<QPushButton>(dialog, CGenPackgeDlg::IDOK), Qt::LeftButton);
         });
         Dialogs().ExpectPrompt(Chosen(path));
@@ -98,8 +102,12 @@ TEST_F(PackageRoadTest, ExportedPackageDownloadsIntoAFreshSimulator) {
     Dialogs().ExpectBox(platform::IDNO); // run the controller?
     ASSERT_TRUE(TriggerCommand(frameid::kPackageToPLC));
     EXPECT_EQ(Dialogs().Keys().last(), u"210313"_qs);
-    // The user code, the POU table and the system block; no variables in the package, then no uploads.
-    EXPECT_EQ(SentCommands(transcript), QList<int>({96, 93, 94, 135}));
+    // The variables, the POU table, the user code and the system block; then no uploads.
+    const QList<int> first = SentCommands(transcript);
+    EXPECT_EQ(first.mid(0, 4), QList<int>({98, 96, 93, 94}));
+    EXPECT_FALSE(first.contains(95) || first.contains(97));
+    EXPECT_TRUE(first.contains(79)); // the clear option 0: the controller has the variable flag
+    EXPECT_EQ(first.last(), 135);
     EXPECT_TRUE(QDir(tempFolder).isEmpty());
 
     // A package from before the flags were kept sends all four parts and asks about the retentive data.
