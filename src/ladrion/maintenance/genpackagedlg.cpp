@@ -71,20 +71,7 @@ CGenPackgeDlg::CGenPackgeDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     layout->addWidget(parts);
     layout->addWidget(options);
     layout->addLayout(buttons);
-    client->resize(client->sizeHint().expandedTo(QSize(340, 0)));
-
-    connect(generate, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    connect(static_cast<QCheckBox*>(GetDlgItem(IDC_APPLICATION)), &QCheckBox::clicked, this,
-            &CGenPackgeDlg::OnPkgApplicationClicked);
-    for (const int id : {IDC_SYSTEM_BLOCK, IDC_DATA_BLOCK})
-        connect(static_cast<QCheckBox*>(GetDlgItem(id)), &QCheckBox::clicked, this,
-                &CGenPackgeDlg::UpdatePkgOkButton);
-}
-
-bool CGenPackgeDlg::OnInitDialog() {
-    if (!CScrollDialog::OnInitDialog())
-        return false;
+    // The texts before the size: the client takes what its controls need with them.
     const QString title = g_StrTrimBracket(Text("200102"));
     setWindowTitle(title);
     static_cast<QPushButton*>(GetDlgItem(IDOK))->setText(title);
@@ -100,6 +87,20 @@ bool CGenPackgeDlg::OnInitDialog() {
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
             button->setText(Text(key));
     }
+    client->resize(client->sizeHint().expandedTo(QSize(340, 0)));
+
+    connect(generate, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(static_cast<QCheckBox*>(GetDlgItem(IDC_APPLICATION)), &QCheckBox::clicked, this,
+            &CGenPackgeDlg::OnPkgApplicationClicked);
+    for (const int id : {IDC_SYSTEM_BLOCK, IDC_DATA_BLOCK})
+        connect(static_cast<QCheckBox*>(GetDlgItem(id)), &QCheckBox::clicked, this,
+                &CGenPackgeDlg::UpdatePkgOkButton);
+}
+
+bool CGenPackgeDlg::OnInitDialog() {
+    if (!CScrollDialog::OnInitDialog())
+        return false;
     GetDlgItem(IDC_FORBID_UPLOAD)->setEnabled(false);
     const CDataManageCenter* hub = theApp.GetDataCenter();
     if (!hub->IsSupportInitHold()) {
