@@ -3,6 +3,7 @@
 #include "simcontroller.h"
 #include "simidechannel.h"
 #include "simmodbus.h"
+#include "simnameprobe.h"
 #include "simoptions.h"
 #include "simsession.h"
 #include "simtranscript.h"
@@ -146,6 +147,12 @@ int main(int argc, char* argv[]) {
                 }).detach();
             }
         });
+    }
+    if (options.nameProbe) {
+        const int probe = Sim::OpenNameProbe(options);
+        if (probe < 0)
+            return 1;
+        links.emplace_back([&, probe] { Sim::ServeNameProbe(probe, controller, controllerMutex); });
     }
     // The scan cycle runs on its own thread, under the controller's lock like every link.
     links.emplace_back([&] {

@@ -387,7 +387,7 @@ Answer Controller::ReadName() const {
     Put16(out, m_options.model);
     for (std::uint32_t i = 1; i <= 16; ++i)
         Put16(out, i <= 12 ? i : 0);
-    out.insert(out.end(), {0x02, 0x00, 0x00, 0x00, 0x00, 0x01});
+    out.insert(out.end(), m_options.mac.begin(), m_options.mac.end());
     Put16(out, 0x1234);
     Put16(out, 0x5678);
     return DataAnswer(out);

@@ -112,6 +112,9 @@ const OptionDef kOptions[] = {
     {"--ide-channel", "NAME", false, 0, 0,
      "listen on the local socket NAME for the IDE that started the simulator (hold, address, CLOSE)",
      [](Options& o, const QString& t, int) { o.ideChannel = t; }},
+    {"--name-probe", nullptr, false, 0, 0,
+     "answer the UDP name request (command 111) on port 21948 of the TCP address",
+     [](Options& o, const QString&, int) { o.nameProbe = true; }},
 };
 
 // The texts of --ip, --mac and --password, checked once every option was read.

@@ -55,6 +55,7 @@ struct Options {
     std::array<std::uint8_t, 6> mac{0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
     std::map<int, QByteArray> passwords; // by check command (88, 90, 92, 156): set at start
     QString ideChannel;                  // local socket the IDE that started the simulator talks to
+    bool nameProbe = false;              // answer the UDP name request on port 21948 of the TCP address
     QString ipText, macText;             // as given, checked after the command line was read
     QStringList passwordTexts;
     Faults faults;

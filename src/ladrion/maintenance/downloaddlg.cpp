@@ -12,6 +12,7 @@
 #include "baslet/core/resourcecenter.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/elemmemorydata.h"
+#include "baslet/sysblock/sysblockinfo.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
 
@@ -261,8 +262,26 @@ void CDownLoadDlg::BuildElemMemoryFlag() {
         m_ElemMemoryFlag.nVarWords = elemareas::HoldVarWords();
 }
 
+namespace {
+
+// The older CANopen form with both of its head flags set needs a controller that takes CANopen.
+bool NeedsCanopen() {
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    const tagSysBlockInfo* info = hub->GetSysBlockInfoPtr();
+    if (!hub->IsCanOnMain() || !info)
+        return false;
+    const CCommCanOpen& module = info->CanopenSetting.module;
+    return module.bHasSdo != 0 && module.byMasterFlag != 0;
+}
+
+} // namespace
+
 void CDownLoadDlg::OnDownload() {
     DoDataExchange(true);
+    if (!m_bSupportCanopen && NeedsCanopen()) {
+        platform::MessageBoxByKey(u"211054"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     if (m_bApplication && m_bHasVarFile && !m_bSupportVar) {
         platform::MessageBoxByKey(u"211049"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         return;

@@ -22,6 +22,7 @@ public:
         return CCommunicater::ReadSeriesWordElem(address, element, count, words, EXECUTE_SYNC, LEVEL_URGENT);
     }
     EnumProtocalType GetProtocal() override { return CCommunicater::GetProtocal(); }
+    EnumInterfaceType GetInterface() override { return CCommunicater::GetInterface(); }
 
     int GetZQMInfo(tagZQMInfo& info) override { return CCommunicater::GetZQMInfo(&info, kSync, kUrgent); }
     int GetZQMState(int& state) override {
@@ -40,6 +41,8 @@ public:
     int ProgramValidate(tagProgramCheck& check, int command) override {
         return CCommunicater::ProgramValidate(&check, Code(command), kSync, kUrgent);
     }
+    void ReadPlcName(tagPlcName& name) override { CCommunicater::ReadPlcName(&name); }
+    int SetPlcName(const QString& name) override { return CCommunicater::SetPlcName(name); }
     int SendBuffer(int command, const QByteArray& data) override {
         return CCommunicater::SendBuffer(Code(command),
                                          reinterpret_cast<const std::uint8_t*>(data.constData()),

@@ -34,6 +34,7 @@ public:
     virtual int ReadSeriesWordElem(std::uint32_t address, const QString& element, std::uint16_t count,
                                    QVector<std::uint16_t>* words) = 0;
     virtual EnumProtocalType GetProtocal() = 0;
+    virtual EnumInterfaceType GetInterface() = 0;
 
     // Controller requests, synchronous and urgent: they answer a communication result (1 done).
     virtual int GetZQMInfo(tagZQMInfo& info) = 0;
@@ -43,6 +44,9 @@ public:
     virtual int GetZQMClock(tagZQMTime& time) = 0;
     virtual int SetZQMClock(const tagZQMTime& time) = 0;
     virtual int ProgramValidate(tagProgramCheck& check, int command) = 0;
+    // The controller name: read (a cleared record when the read fails) and written (1 when acknowledged).
+    virtual void ReadPlcName(tagPlcName& name) = 0;
+    virtual int SetPlcName(const QString& name) = 0;
     virtual int SendBuffer(int command, const QByteArray& data) = 0;
     // Transfers queued in the background: each posts its progress (1133) and its end (1130) to window.
     virtual int Download(const QString& path, int command, QObject* window) = 0;

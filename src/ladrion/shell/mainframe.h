@@ -34,6 +34,7 @@ class IOutputWindow;
 class IPaletteWindow;
 class QAction;
 class QDockWidget;
+class QIODevice;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -189,6 +190,24 @@ public:
     // Writes time (null: the PC's local time) into the controller clock.
     bool SetPLCClock(const tagZQMTime* time, bool checkSupport);
     bool CheckControllerPassword();
+    // Before a download over Ethernet: 1 when another device answers at the project's controller address,
+    // or two devices share it; connectedIp is the address the connected controller reports.
+    int CheckPLCAddress(const QString& connectedIp);
+
+    // Controller clock and name (maintenancecommands.cpp).
+    void OnControllerClock();
+    void OnControllerName();
+
+    // The compiled-program package file (cmfpackage.cpp).
+    void OnExportPackage();
+    // After the export's compile: the package file is chosen and written.
+    void WriteExportFile();
+    // The package chooser; open: an existing file. True with the path.
+    bool ChooseCmfFile(bool open, QString& path);
+    bool WriteCmfPart(const QString& source, QIODevice& package, int part);
+    // Asks for a package, checks it against the controller's model and unpacks it into folder/Release.
+    bool ReadCmfFile(quint32 controllerModel, const QString& folder, int& needsSolidify, quint32& flags);
+    void OnPackageToPLC();
 
     // Monitoring (monitorcycle.cpp): the 150 ms poll of the watch list, its values handed to the front
     // document of every tab group, the fast-monitor table and the status bar, and the 1 s run state read.
@@ -429,4 +448,5 @@ private:
     void StartDial(const QString& number);
     class CDialProcessDlg* m_pDialProcessDlg = nullptr;
     QTimer* m_pModemTimer = nullptr; // timer 4
+    quint32 m_nExportFlags = 0;      // the package export's choice, from its dialog to the written file
 };

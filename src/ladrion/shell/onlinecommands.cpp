@@ -1,5 +1,5 @@
 // The frame's commands of the online road with their enabling rules: compile and convert, run and stop,
-// the confirmed controller commands, download, verify and the simulator.
+// the confirmed controller commands, download, verify, the package file, clock and name, and the simulator.
 
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
@@ -11,6 +11,7 @@ void CMainFrame::RegisterOnlineCommands() {
     const auto project = [] { return theApp.IsProjectOpen(); };
     const auto idle = [this] { return !m_bOnlineEdit && !m_bMonitoring && !IsBusy(); };
     const auto idleProject = [idle, project] { return idle() && project(); };
+    m_onlineHooks.addressConflict = [this](const QString& address) { return CheckPLCAddress(address) == 1; };
 
     AddCommand(
         kCompileUnit, [this] { CompileActivePOU(); },
@@ -56,6 +57,14 @@ void CMainFrame::RegisterOnlineCommands() {
         [this, project] { return !IsBusy() && !(m_bMonitoring && !m_bOnlineEdit) && project(); });
     AddCommand(
         kVerify, [this] { OnVerifyProgram(); }, idleProject);
+    AddCommand(
+        kExportPackage, [this] { OnExportPackage(); },
+        [idleProject] { return idleProject() && !g_bTraceRunning; });
+    AddCommand(
+        kPackageToPLC, [this] { OnPackageToPLC(); }, [idle] { return idle() && !g_bTraceRunning; });
+    AddCommand(
+        kControllerClock, [this] { OnControllerClock(); }, project);
+    AddCommand(kControllerName, [this] { OnControllerName(); });
     AddCommand(
         kSimulator, [this] { OnStartSimulator(); },
         [idleProject] { return idleProject() && !g_bTraceRunning; });

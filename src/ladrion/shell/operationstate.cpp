@@ -122,7 +122,7 @@ void CMainFrame::OnCompileDone(quintptr wParam, qintptr lParam) {
         break;
     case OPERATION_EXPORT:
         if (success)
-            RunOnlineHook(m_onlineHooks.writeExportFile);
+            WriteExportFile();
         break;
     case OPERATION_VAR_ADDRESSES:
         if (success)

@@ -35,10 +35,9 @@ struct OnlineHooks {
     // Continuations of a successful compile.
     std::function<void()> buildUploadedProject;
     std::function<void()> startMonitoring;
-    std::function<void()> writeExportFile;
     std::function<void()> updateAllVarViews;
     // Whether another device answers at the controller's address (or two share it), before a download
-    // over Ethernet.
+    // over Ethernet. The frame installs its own check; tests stand in for it.
     std::function<bool(const QString& address)> addressConflict;
     // Closes the window of a project file.
     std::function<void(int fileId)> closeFileWindow;

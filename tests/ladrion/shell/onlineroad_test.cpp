@@ -63,11 +63,7 @@ protected:
     }
 
     QString NewProject(const QString& name) {
-        const QString parent = Folder().SubFolder(u"projects"_qs);
-        AnswerProjectDialog(Dialogs(), name, u"MR620"_qs, parent);
-        Dialogs().ExpectBox(platform::IDOK); // the main program has no editor in this test program
-        EXPECT_TRUE(TriggerCommand(frameid::kNewProject));
-        return parent + u'/' + name;
+        return NewProjectByMenu(Dialogs(), name, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
     }
 
     // The download options are answered with Download, the progress dialog is watched until it closes.

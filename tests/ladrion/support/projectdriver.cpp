@@ -3,6 +3,7 @@
 #include "widgetdriver.h"
 
 #include "ladrion/shell/configtables.h"
+#include "ladrion/shell/frameids.h"
 
 #include "baslet/core/modelrecords.h"
 
@@ -41,4 +42,12 @@ void AnswerProjectDialog(DialogRecorder& dialogs, const QString& name, const QSt
         }
         QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
     });
+}
+
+QString NewProjectByMenu(DialogRecorder& dialogs, const QString& name, const QString& library,
+                         const QString& parent) {
+    AnswerProjectDialog(dialogs, name, library, parent);
+    dialogs.ExpectBox(platform::IDOK);
+    TriggerCommand(frameid::kNewProject);
+    return parent + u'/' + name;
 }

@@ -15,3 +15,7 @@ void PickModel(QWidget* dialog, const QString& library);
 // editor of the main program picked (0 ladder, 1 IL; -1 keeps the dialog's choice), OK.
 void AnswerProjectDialog(DialogRecorder& dialogs, const QString& name, const QString& library,
                          const QString& parent, int editorKind = -1);
+// File > New as a person does it: the project <parent>/<name> of the library's model, the notice that the
+// main program has no editor in the test program accepted. The project's folder.
+QString NewProjectByMenu(DialogRecorder& dialogs, const QString& name, const QString& library,
+                         const QString& parent);

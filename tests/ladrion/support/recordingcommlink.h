@@ -48,6 +48,7 @@ public:
     }
     std::function<int(std::uint32_t, const QString&, std::uint16_t, QVector<std::uint16_t>*)> wordReader;
     EnumProtocalType GetProtocal() override { return protocol; }
+    EnumInterfaceType GetInterface() override { return linkInterface; }
 
     // Controller requests: recorded with their command, answered with result.
     int GetZQMInfo(tagZQMInfo& record) override {
@@ -74,6 +75,14 @@ public:
     int SetZQMClock(const tagZQMTime&) override { return Record(QStringLiteral("SetZQMClock")); }
     int ProgramValidate(tagProgramCheck&, int command) override {
         return Record(QStringLiteral("ProgramValidate %1").arg(command));
+    }
+    void ReadPlcName(tagPlcName& record) override {
+        calls.append(QStringLiteral("ReadPlcName"));
+        record = plcName;
+    }
+    int SetPlcName(const QString& text) override {
+        plcName.strName = text;
+        return Record(QStringLiteral("SetPlcName"));
     }
     int SendBuffer(int command, const QByteArray&) override {
         return Record(QStringLiteral("SendBuffer %1").arg(command));
@@ -130,6 +139,7 @@ public:
     tagModbusSerialInfo modbus;
     QObject* serialWindow = nullptr;
     tagZQMInfo info;
+    tagPlcName plcName;
     int runState = 0;
     int result = 1;      // what every other controller request answers
     int stateResult = 1; // what the run state read answers
