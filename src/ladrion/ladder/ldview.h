@@ -17,17 +17,6 @@
 class QPrinter;
 struct LDPrintLayout;
 
-// What the find and replace sheet hands to a request of the ladder view.
-QString find;
-QString replace;
-bool down = true;
-bool matchCase = false;
-bool wholeWord = false;
-bool includeCurrent = false; // the search starts on the cursor cell
-bool reportCount = false;    // replace all tells the count
-}
-;
-
 class CLDView : public CBigScrollView, public ILDDocView {
     Q_OBJECT
 public:
