@@ -37,6 +37,11 @@ QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);
 }
 
+// The models name their groups by language key; a caption that is no key is shown as it stands.
+QString GroupCaption(const QString& caption) {
+    return g_language.GetString(caption, 1);
+}
+
 // The picture strip of a kind, cut into 16 x 20 images with magenta transparent.
 QList<QIcon> LoadStrip(const QString& resource) {
     QPixmap strip(u":/workspace/pictures/"_qs + resource + u".xpm"_qs);
@@ -134,7 +139,8 @@ void CInstructionTreeCtrl::AddInstructionGroups(int kind, const QString& filter)
     for (qsizetype i = 0; i < types.size(); ++i) {
         if (kind != KIND_ST && types[i].trimmed().toInt() == 0)
             continue;
-        QTreeWidgetItem* group = filter.isEmpty() ? AddItem(nullptr, captions.value(i), 0) : nullptr;
+        QTreeWidgetItem* group =
+            filter.isEmpty() ? AddItem(nullptr, GroupCaption(captions.value(i)), 0) : nullptr;
         QStringList names;
         QList<int> images;
         instructions->GetInstructions(path, types[i], names, withImages ? 1 : 0, images, kind);
@@ -160,7 +166,7 @@ void CInstructionTreeCtrl::AddSfcGroups() {
     if (!instructions || !instructions->GetInstructTypes(kSfcGroups, types, captions))
         return;
     for (qsizetype i = 0; i < types.size(); ++i) {
-        QTreeWidgetItem* group = AddItem(nullptr, captions.value(i), 0);
+        QTreeWidgetItem* group = AddItem(nullptr, GroupCaption(captions.value(i)), 0);
         QStringList names;
         QList<int> images;
         instructions->GetInstructions(kSfcGroups, types[i], names, 0, images, KIND_SFC);

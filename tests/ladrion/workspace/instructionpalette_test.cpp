@@ -39,7 +39,7 @@ protected:
             {u"1"_qs,
              u"Contacts"_qs,
              {u"LD (Load)"_qs, u"LD20 (Load when equal)"_qs, u"LD21"_qs, u"CRC16 (Check)"_qs}},
-            {u"2"_qs, u"Moves"_qs, {u"MOV (Move)"_qs, u"SECRET"_qs}},
+            {u"2"_qs, u"60613"_qs, {u"MOV (Move)"_qs, u"SECRET"_qs}},
         };
         model.entryImages = {{u"MOV (Move)"_qs, 5}, {u"SECRET"_qs, 9999}};
         model.groups[u"//INSTRUCTION_DESC/STINSTRUCTTYPE/instruct"_qs] = {
@@ -98,7 +98,8 @@ protected:
 
 TEST_F(PaletteTest, BuildsEachKindFromTheModelGroups) {
     palette->SetPaletteKind(PTree::KIND_LD);
-    EXPECT_EQ(Items(), QStringList({u"Contacts/0"_qs, u"Moves/0"_qs, Text("211081") + u"/0"_qs}));
+    EXPECT_EQ(Items(), QStringList({u"Contacts/0"_qs, Text("60613") + u"/0"_qs, Text("211081") + u"/0"_qs}))
+        << "a caption that is a language key shows its text";
     EXPECT_EQ(
         Items(Palette()->topLevelItem(0)),
         QStringList({u"LD (Load)/1"_qs, u"LD>= (Load when equal)/2"_qs, u"LD></3"_qs, u"CRC16 (Check)/4"_qs}))
