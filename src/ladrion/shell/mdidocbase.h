@@ -58,6 +58,7 @@ public:
     virtual void SetZoom(int percent);
     virtual bool SetMonitorMode(int state);
     virtual bool SetOnlineEditMode(int state);
+    // x, y: the drop point on the screen.
     virtual void DropInstruction(const QString& /*instruction*/, int /*x*/, int /*y*/) {}
     virtual void InsertInstruction(const QString& /*instruction*/) {}
     virtual bool CanDropInstruction(const QString& /*instruction*/, int /*x*/, int /*y*/) { return false; }

@@ -25,18 +25,14 @@ namespace {
 
 const QString kTreeItemMime = u"application/x-ladrion-tree-item"_qs;
 
-// The program unit document of the editor under the screen position, and the position in its view.
-CMDIDocBase* EditorAt(const QPoint& globalPos, QPoint& local) {
+// The program unit document of the editor under the screen position.
+CMDIDocBase* EditorAt(const QPoint& globalPos) {
     for (QWidget* widget = QApplication::widgetAt(globalPos); widget; widget = widget->parentWidget()) {
         auto* frame = qobject_cast<CMDIChildFrame*>(widget);
         if (!frame)
             continue;
         auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument());
-        CView* view = frame->GetActiveView();
-        if (!document || !view)
-            return nullptr;
-        local = view->mapFromGlobal(globalPos);
-        return document;
+        return frame->GetActiveView() ? document : nullptr;
     }
     return nullptr;
 }
@@ -88,9 +84,8 @@ bool CWorkSpaceTreeCtrl::CanDropOn(const QTreeWidgetItem* dragged, const QTreeWi
         return !IsInSubtree(target, dragged);
     }
     if (!target || !IsRootOrFolder(over)) {
-        QPoint local;
-        CMDIDocBase* editor = EditorAt(globalPos, local);
-        return editor && editor->CanDropInstruction(u"CALL"_qs, local.x(), local.y());
+        CMDIDocBase* editor = EditorAt(globalPos);
+        return editor && editor->CanDropInstruction(u"CALL"_qs, globalPos.x(), globalPos.y());
     }
     return over != parent && RootKind(over) == RootKind(parent);
 }
@@ -106,9 +101,7 @@ bool CWorkSpaceTreeCtrl::DropOn(QTreeWidgetItem* dragged, QTreeWidgetItem* targe
         return true;
     }
     if (!target || !IsRootOrFolder(GetItemData(target))) {
-        QPoint local;
-        CMDIDocBase* editor = EditorAt(globalPos, local);
-        editor->DropInstruction(CallText(dragged), local.x(), local.y());
+        EditorAt(globalPos)->DropInstruction(CallText(dragged), globalPos.x(), globalPos.y());
         return true;
     }
     const qint32 over = GetItemData(target);

@@ -29,8 +29,12 @@ using platform::IDOK;
 class CallTakingDoc : public StandInDoc {
 public:
     static inline QString dropped;
+    static inline QPoint droppedAt;
     bool CanDropInstruction(const QString&, int, int) override { return true; }
-    void DropInstruction(const QString& instruction, int, int) override { dropped = instruction; }
+    void DropInstruction(const QString& instruction, int x, int y) override {
+        dropped = instruction;
+        droppedAt = QPoint(x, y);
+    }
 };
 
 class TreeEditTest : public TreeFixture {
@@ -233,6 +237,7 @@ TEST_F(TreeEditTest, UnitDroppedOnAnEditorBecomesACall) {
     CallTakingDoc::dropped.clear();
     ASSERT_TRUE(TreeCtrl()->DropOn(TreeCtrl()->FindFileItem(qint32(sub)), nullptr, where));
     EXPECT_EQ(CallTakingDoc::dropped, u"CALL Fill"_qs);
+    EXPECT_EQ(CallTakingDoc::droppedAt, where) << "documents take the drop point on the screen";
 }
 
 TEST_F(TreeEditTest, RenamingAUnitMovesItsFileAndTheProjectFileFollows) {
