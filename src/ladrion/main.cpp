@@ -2,8 +2,10 @@
 // them), then the application object runs it.
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/ladder/lddocfactory.h"
+#include "ladrion/ladder/ldview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/optiondlg.h"
+#include "ladrion/workspace/projectcomparedoc.h"
 #include "ladrion/workspace/workspacepanes.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +13,7 @@ int main(int argc, char** argv) {
     RegisterOptionDialog();
     RegisterLadderDocTemplate();
     RegisterILEditor();
+    RegisterProjectCompare();
+    RegisterLadderComparePanes();
     return theApp.Run(argc, argv);
 }

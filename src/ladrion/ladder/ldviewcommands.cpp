@@ -187,6 +187,11 @@ bool CLDView::RunCommand(int id) {
 void CLDView::RegisterCommands() {
     const auto editable = [this](CCmdUI& ui) { ui.Enable(CanEdit()); };
     const auto withElements = [this](CCmdUI& ui) { ui.Enable(CanEdit() && SelectionHasElements()); };
+    const auto inCompare = [this](CCmdUI& ui) { ui.Enable(m_bCompare); };
+    OnCommandUpdate(ID_CLOSE_COMPARE, inCompare);
+    for (const int id : {ID_PREV_DIFF, ID_NEXT_DIFF})
+        OnCommand(
+            id, [this](int which) { StepToDifference(which == ID_NEXT_DIFF); }, inCompare);
 
     for (const WizardCommand& w : kWizardCommands)
         OnCommand(
