@@ -4,6 +4,7 @@
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/optiondlg.h"
 #include "ladrion/workspace/projectcomparedoc.h"
 #include "ladrion/workspace/workspacepanes.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     RegisterILEditor();
     RegisterProjectCompare();
     RegisterLadderComparePanes();
+    RegisterLVTComparePanes();
     return theApp.Run(argc, argv);
 }

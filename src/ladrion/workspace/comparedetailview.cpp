@@ -113,9 +113,8 @@ void CFileCompareView::OnInitialUpdate() {
             m_pOuter->setSizes({kLocalsHeight, std::max(0, height() - kLocalsHeight)});
     }
     LayoutColumns();
-    // The first pane takes the keyboard focus.
-    if (CView* first = m_locals.left ? m_locals.left : m_code.left)
-        first->setFocus();
+    if (m_code.left)
+        m_code.left->setFocus();
     CView::OnInitialUpdate();
 }
 

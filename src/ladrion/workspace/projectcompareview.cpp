@@ -223,8 +223,8 @@ bool CProjectCompareView::OpenFileCompare(const tagCmpFileProp& item) {
     m_pLeft->hide();
     m_pRight->hide();
     detail->show();
-    if (CView* first = detail->GetPane(0, 0) ? detail->GetPane(0, 0) : detail->GetPane(1, 0))
-        first->setFocus();
+    // The code takes the keyboard focus, so that the toolbar's steps start there.
+    detail->GetPane(1, 0)->setFocus();
     UpdateToolBar();
     return true;
 }
@@ -244,7 +244,8 @@ void CProjectCompareView::CloseFileCompare() {
 CView* CProjectCompareView::FocusPane() const {
     if (!m_pDetail)
         return nullptr;
-    CView* pane = m_pDetail->PaneOf(QApplication::focusWidget());
+    // The window's focus child, which is kept while the window itself is not active.
+    CView* pane = m_pDetail->PaneOf(window()->focusWidget());
     if (pane && pane->HasHandler(ID_NEXT_DIFF))
         return pane;
     return m_pDetail->GetPane(1, 0);

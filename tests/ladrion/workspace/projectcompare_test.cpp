@@ -20,6 +20,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/toolbars.h"
+#include "ladrion/tables/lvtview.h"
 
 #include "baslet/core/ildata.h"
 #include "baslet/core/projcenter.h"
@@ -30,14 +31,18 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
-// A ladder of one rung per coil: a contact X0 and the coil.
-void WriteLadder(const QString& path, const QStringList& coils) {
+// A ladder of one rung per coil: a contact X0 and the coil; with local variables of the names.
+void WriteLadder(const QString& path, const QStringList& coils, const QStringList& locals = {}) {
     CLDData data;
+    data.m_LVTList.AddElemToEnd(int(locals.size()));
+    for (int i = 0; i < locals.size(); ++i)
+        data.m_LVTList.GetAt(i)->SetValueName(locals[i]);
     int row = 0;
     for (const QString& coil : coils) {
         data.IncreaseMaxElemRow(std::uint32_t(row + 2));
@@ -64,6 +69,7 @@ protected:
         IdeFixture::SetUp();
         RegisterProjectCompare();
         RegisterLadderComparePanes();
+        RegisterLVTComparePanes();
         ASSERT_TRUE(StartIde());
         RegisterDocTemplates();
     }
@@ -72,6 +78,7 @@ protected:
         SetTemplateDocument(CProjectCompareView::kTemplateIndex, {});
         RegisterDocTemplates();
         RegisterCompareCodePanes(FILE_TYPE_LD, {});
+        RegisterCompareLocalsPanes({});
         IdeFixture::TearDown();
     }
 
@@ -106,7 +113,8 @@ protected:
         const QString second = theApp.GetProjectFilePath();
         WriteLadder(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_LD, u"OnlyThere"_qs), {u"Y7"_qs});
         WriteLadder(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_LD, u"Twin"_qs), {u"Y0"_qs});
-        WriteLadder(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_LD, u"Differ"_qs), {u"Y0"_qs, u"Y9"_qs, u"Y2"_qs});
+        WriteLadder(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_LD, u"Differ"_qs), {u"Y0"_qs, u"Y9"_qs, u"Y2"_qs},
+                    {u"speed"_qs, u"count"_qs});
         WriteText(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL, u"Text"_qs), u"LD X0\nOUT Y0\nLD X2\nOUT Y2\n"_qs);
         WriteLadder(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_LD, u"Secret"_qs), {u"Y5"_qs});
         Protect(u"Secret"_qs);
@@ -121,7 +129,8 @@ protected:
         NewProjectByMenu(Dialogs(), u"First"_qs, u"MR620"_qs, parent);
         EXPECT_TRUE(theApp.IsProjectOpen());
         WriteLadder(AddUnit(FILE_CATEGORY_INTERRUPT, FILE_TYPE_LD, u"Twin"_qs), {u"Y0"_qs});
-        WriteLadder(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_LD, u"Differ"_qs), {u"Y0"_qs, u"Y1"_qs, u"Y2"_qs});
+        WriteLadder(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_LD, u"Differ"_qs), {u"Y0"_qs, u"Y1"_qs, u"Y2"_qs},
+                    {u"speed"_qs, u"limit"_qs});
         WriteText(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL, u"Text"_qs),
                   u"LD X0\nOUT Y0\nLD X1\nOUT Y1\nLD X2\nOUT Y2\n"_qs);
         WriteLadder(AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_LD, u"Secret"_qs), {u"Y6"_qs});
@@ -162,6 +171,13 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
         return true;
+    }
+    // The main window drawn into the file the variable names, when it is set.
+    static void Picture(const char* variable) {
+        if (const QString picture = qEnvironmentVariable(variable); !picture.isEmpty()) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(theApp.GetMainFrame()->grab().save(picture));
+        }
     }
     static void ClickNode(CProjectCompareTreeView* tree, QTreeWidgetItem* node, bool twice = false) {
         tree->GetTree()->scrollToItem(node);
@@ -228,6 +244,7 @@ TEST_F(ProjectCompareTest, TreesListBothProjectsAndTheToolbarStepsFromDifference
     EXPECT_FALSE(visited.contains(secret->NodeValue()));
     ASSERT_TRUE(Click(view, CProjectCompareView::ID_PREV_DIFF));
     EXPECT_EQ(CTreeCtrlEx::GetItemData(left->GetTree()->currentItem()), visited.value(visited.size() - 2));
+    Picture("LADRION_COMPARE_PICTURE");
 
     // One-sided and protected units cannot be opened; a double click there neither opens nor expands.
     ClickNode(right, Node(right, *only));
@@ -256,6 +273,7 @@ TEST_F(ProjectCompareTest, TreesListBothProjectsAndTheToolbarStepsFromDifference
     EXPECT_FALSE(Button(view, CProjectCompareView::ID_OPEN_DETAIL)->isEnabled());
     ASSERT_TRUE(Click(view, CProjectCompareView::ID_NEXT_DIFF));
     EXPECT_EQ(ownText->GetCtrl()->selectedText(), u"LD X1"_qs);
+    Picture("LADRION_COMPARE_TEXT_PICTURE");
     ASSERT_TRUE(Click(view, CProjectCompareView::ID_CLOSE_DETAIL));
     EXPECT_FALSE(view->IsDetailMode());
     EXPECT_TRUE(left->isVisible());
@@ -282,6 +300,34 @@ TEST_F(ProjectCompareTest, TreesListBothProjectsAndTheToolbarStepsFromDifference
     ASSERT_TRUE(Click(view, CProjectCompareView::ID_PREV_DIFF));
     EXPECT_EQ(ownLadder->GetCursor().nRow, first.nRow);
     EXPECT_EQ(ownLadder->GetCursor().nCol, first.nCol);
+
+    // Above the ladders the local variables line up: the first is the same, the others stand apart.
+    auto* ownLocals = qobject_cast<CLVTView*>(view->GetDetailView()->GetPane(0, 0));
+    auto* otherLocals = qobject_cast<CLVTView*>(view->GetDetailView()->GetPane(0, 1));
+    ASSERT_NE(ownLocals, nullptr);
+    ASSERT_NE(otherLocals, nullptr);
+    QTableWidget* ownGrid = ownLocals->GetGrid();
+    QTableWidget* otherGrid = otherLocals->GetGrid();
+    ASSERT_EQ(ownGrid->rowCount(), otherGrid->rowCount());
+    EXPECT_EQ(ownGrid->item(0, CLVTView::COL_NAME)->text(), u"speed"_qs);
+    EXPECT_EQ(ownGrid->item(0, CLVTView::COL_NAME)->foreground().color(), QColor(0, 0, 0));
+    QStringList ownNames;
+    QStringList otherNames;
+    for (int row = 0; row < ownGrid->rowCount(); ++row) {
+        ownNames.append(ownGrid->item(row, CLVTView::COL_NAME)->text());
+        otherNames.append(otherGrid->item(row, CLVTView::COL_NAME)->text());
+    }
+    EXPECT_TRUE(ownNames.contains(u"limit"_qs));
+    EXPECT_TRUE(otherNames.contains(u"count"_qs));
+    const int limitRow = int(ownNames.indexOf(u"limit"_qs));
+    EXPECT_NE(ownGrid->item(limitRow, CLVTView::COL_NAME)->foreground().color(), QColor(0, 0, 0));
+    // Next in the grid moves both grids to the first marked row; the partner follows the current cell.
+    ownLocals->setFocus();
+    ownGrid->setCurrentCell(0, CLVTView::COL_NAME);
+    ASSERT_TRUE(Click(view, CProjectCompareView::ID_NEXT_DIFF));
+    EXPECT_GT(ownGrid->currentRow(), 0);
+    EXPECT_EQ(otherGrid->currentRow(), ownGrid->currentRow());
+    Picture("LADRION_COMPARE_LADDER_PICTURE");
 
     // Closing the window releases the compared project.
     CMDIChildFrame* frame = view->GetParentFrame();
