@@ -329,7 +329,8 @@ TEST_F(ProjectCompareTest, TreesListBothProjectsAndTheToolbarStepsFromDifference
     EXPECT_EQ(otherGrid->currentRow(), ownGrid->currentRow());
     Picture("LADRION_COMPARE_LADDER_PICTURE");
 
-    // Closing the window releases the compared project.
+    // A second compare waits until this window closes; closing it releases the compared project.
+    EXPECT_FALSE(FindCommand(frameid::kCompareProject)->isEnabled());
     CMDIChildFrame* frame = view->GetParentFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->CloseFrame());
