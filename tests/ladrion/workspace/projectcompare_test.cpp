@@ -441,6 +441,16 @@ TEST_F(ProjectCompareTest, TextPanesAlignColourAndRefuseEditing) {
     other->getCursorPosition(&otherLine, &index);
     EXPECT_EQ(otherLine, line);
 
+    // Scrolling one pane scrolls the other.
+    for (CTextCompareView* pane : {left.get(), right.get()}) {
+        pane->resize(200, 40);
+        pane->show();
+    }
+    QCoreApplication::processEvents();
+    own->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 2);
+
     // Keys change nothing; print, paste, cut, clear and select all are off, copy follows the selection.
     const QString before = own->text();
     own->setFocus();
