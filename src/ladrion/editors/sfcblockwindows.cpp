@@ -6,6 +6,7 @@
 #include "ladrion/editors/sfcdocview.h"
 #include "ladrion/ladder/lddoc.h"
 #include "ladrion/ladder/lddocfactory.h"
+#include "ladrion/shell/mdiupdatelock.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -89,24 +90,6 @@ namespace {
 // The window icon of a chart's ladder.
 const QString kBlockIcon = QStringLiteral(":/shell/bitmaps/359.xpm");
 
-// Paints nothing while it lives, so that a window that opens does not flash half-built.
-class MdiUpdateLock {
-public:
-    explicit MdiUpdateLock(QMdiArea* area) : m_area(area) {
-        if (m_area)
-            m_area->setUpdatesEnabled(false);
-    }
-    ~MdiUpdateLock() {
-        if (m_area)
-            m_area->setUpdatesEnabled(true);
-    }
-    MdiUpdateLock(const MdiUpdateLock&) = delete;
-    MdiUpdateLock& operator=(const MdiUpdateLock&) = delete;
-
-private:
-    QPointer<QMdiArea> m_area;
-};
-
 uint32_t KeyOf(const CSFCElemBase& elem) {
     return elem.GetItemKey(CSFCElemBase::m_lMaxCols);
 }
@@ -150,7 +133,7 @@ QMdiSubWindow* CSFCDoc::OpenLADBlock(const CSFCElemPtr& elem) {
     CDocTemplate* ladderTemplate = theApp.GetTemplate(kLadderTemplateIndex);
     if (!ladderTemplate)
         return nullptr;
-    MdiUpdateLock lock(GetDocManager().GetMdiArea());
+    CMdiUpdateLock lock;
     CDocument* opened = ladderTemplate->OpenDocumentFile(QString(), true);
     auto* ladder = qobject_cast<CLDDoc*>(opened);
     if (!ladder) {

@@ -1,8 +1,6 @@
 // An SFC project in the IDE: the main chart opens in its window, a step's ladder is drawn in a window of
 // its own with the keys, the ladder leads back to its step, and the chart with the ladder is saved.
-#include "idefixture.h"
-#include "projectdriver.h"
-#include "widgetdriver.h"
+#include "sfctestsupport.h"
 
 #include "ladrion/editors/sfcchartpreview.h"
 #include "ladrion/editors/sfcdoc.h"
@@ -25,25 +23,10 @@
 
 namespace {
 
-class SFCRoadTest : public IdeFixture {
-protected:
-    void SetUp() override {
-        IdeFixture::SetUp();
-        ASSERT_TRUE(StartIde());
-        RegisterLadderDocTemplate();
-        RegisterSFCEditor();
-        RegisterDocTemplates();
-    }
-    void TearDown() override {
-        GetDocManager().CloseAllDocuments();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        IdeFixture::TearDown();
-    }
-};
+using SFCRoadTest = sfctest::SFCIdeFixture;
 
 TEST_F(SFCRoadTest, StepLadderDrawnInItsWindowIsSavedWithTheChart) {
-    AnswerProjectDialog(Dialogs(), u"Flow"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 2);
-    ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
+    ASSERT_TRUE(NewChartProject());
     CMDIChildFrame* chartFrame = GetDocManager().GetActiveFrame();
     ASSERT_NE(chartFrame, nullptr);
     auto* doc = qobject_cast<CSFCDoc*>(chartFrame->GetActiveDocument());

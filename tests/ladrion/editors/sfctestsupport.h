@@ -75,8 +75,8 @@ inline CSFCElemPtr MakeElem(int kind, int row, int col, const QString& text = {}
     return elem;
 }
 
-// The IDE with a project of the MR620 model, the ladder and SFC editors, and the stand-in chart view.
-class SFCFixture : public IdeFixture {
+// The IDE with the ladder and SFC editors.
+class SFCIdeFixture : public IdeFixture {
 protected:
     void SetUp() override {
         IdeFixture::SetUp();
@@ -84,18 +84,31 @@ protected:
         RegisterLadderDocTemplate();
         RegisterSFCEditor();
         RegisterDocTemplates();
-        RegisterViewClass(QString::fromLatin1(kChartViewClass), [] { return new StubChartView; });
-        // The project's main program is an SFC chart; it opens at once.
-        AnswerProjectDialog(Dialogs(), u"Chart"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 2);
-        ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-        ASSERT_TRUE(theApp.IsProjectOpen());
-        CLDDoc::SetMonitorReceiver(nullptr);
     }
     void TearDown() override {
         GetDocManager().CloseAllDocuments();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        UnregisterViewClass(QString::fromLatin1(kChartViewClass));
         IdeFixture::TearDown();
+    }
+    // File, New: a project of the MR620 model whose main program is an SFC chart; it opens at once.
+    bool NewChartProject() {
+        AnswerProjectDialog(Dialogs(), u"Chart"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 2);
+        return TriggerCommand(frameid::kNewProject) && theApp.IsProjectOpen();
+    }
+};
+
+// The project of the chart with the stand-in chart view.
+class SFCFixture : public SFCIdeFixture {
+protected:
+    void SetUp() override {
+        SFCIdeFixture::SetUp();
+        RegisterViewClass(QString::fromLatin1(kChartViewClass), [] { return new StubChartView; });
+        ASSERT_TRUE(NewChartProject());
+        CLDDoc::SetMonitorReceiver(nullptr);
+    }
+    void TearDown() override {
+        SFCIdeFixture::TearDown();
+        UnregisterViewClass(QString::fromLatin1(kChartViewClass));
     }
 
     CGVTList* Globals() const { return theApp.GetDataCenter()->GetGVTList(); }
