@@ -345,14 +345,16 @@ bool CSFCDoc::DeleteElements(CSFCElemList& elems) {
 }
 
 int CSFCDoc::InsertElements(CSFCElemList& elems) {
+    // Outside elements go first: the key of a cell past the last column is that of a cell in the next row,
+    // whose element they would otherwise replace.
+    elems.remove_if([](const CSFCElemPtr& elem) { return !elem || !IsInsideChart(elem->GetCoordinate()); });
     CSFCElemList replaced;
     CSFCElemMap* map = GetSFCMap();
     for (const CSFCElemPtr& elem : elems) {
         CSFCElemPtr stored;
-        if (elem && map->Lookup(elem->GetItemKey(CSFCElemBase::m_lMaxCols), stored) && stored)
+        if (map->Lookup(elem->GetItemKey(CSFCElemBase::m_lMaxCols), stored) && stored)
             replaced.push_back(stored);
     }
-    elems.remove_if([](const CSFCElemPtr& elem) { return !elem || !IsInsideChart(elem->GetCoordinate()); });
     auto step = std::make_unique<UNDO::MultiCommand>();
     step->AddCommand(std::make_unique<SFC_UNDO::ClearCommand>(replaced, this));
     step->AddCommand(std::make_unique<SFC_UNDO::AddCommand>(elems, this));

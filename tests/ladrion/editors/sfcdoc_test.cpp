@@ -98,9 +98,11 @@ TEST_F(SFCDocTest, RowCommandsRefuseRowsBelowTheChartAndAFullLastRow) {
 TEST_F(SFCDocTest, PasteOverOccupiedCellsKeepsInsideElementsAndUndoesAsOneStep) {
     CSFCElemPtr first = MakeElem(CSFCElemBase::SFC_STEP, 1, 97, u"S20"_qs);
     CSFCElemPtr second = MakeElem(CSFCElemBase::SFC_TRAN, 2, 98);
+    // The cell whose key a cell past the last column of row 3 would share.
+    CSFCElemPtr below = MakeElem(CSFCElemBase::SFC_STEP, 4, 0, u"S40"_qs);
     CSFCDoc* doc = OpenUnit();
     ASSERT_NE(doc, nullptr);
-    CSFCElemList existing{first, second};
+    CSFCElemList existing{first, second, below};
     ASSERT_EQ(doc->InsertElements(existing), 0);
     const auto before = Snapshot(*doc->GetSFCMap());
 
@@ -111,7 +113,10 @@ TEST_F(SFCDocTest, PasteOverOccupiedCellsKeepsInsideElementsAndUndoesAsOneStep) 
                        MakeElem(CSFCElemBase::SFC_STEP, 3, 100, u"S32"_qs)};
     EXPECT_EQ(doc->InsertElements(block), 2);
     EXPECT_EQ(block.size(), 3u) << "the element outside the chart was dropped";
-    EXPECT_EQ(doc->GetSFCMap()->GetCount(), 3);
+    EXPECT_EQ(doc->GetSFCMap()->GetCount(), 4);
+    CSFCElemPtr kept;
+    ASSERT_TRUE(doc->GetSFCMap()->Lookup(400, kept));
+    EXPECT_EQ(kept.get(), below.get());
     CSFCElemPtr now;
     ASSERT_TRUE(doc->GetSFCMap()->Lookup(197, now));
     EXPECT_EQ(now->GetSoftAddr(false, nullptr), u"S30"_qs);
