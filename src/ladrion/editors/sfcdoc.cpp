@@ -125,6 +125,12 @@ bool CSFCDoc::OnSaveDocument(const QString& path) {
     return true;
 }
 
+void CSFCDoc::OnCloseDocument() {
+    m_bClosing = true;
+    CloseLADBlockWindows();
+    CMDIDocBase::OnCloseDocument();
+}
+
 void CSFCDoc::SetSavedPoint() {
     m_history.SetSavedPoint();
 }

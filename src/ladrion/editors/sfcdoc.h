@@ -51,6 +51,8 @@ public:
     // A file stored in the other display form is converted at once (and so is modified).
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
+    // The element ladder windows close with the chart.
+    void OnCloseDocument() override;
     // The title with its modified mark, and every view but the local-variable pane updated.
     void RefreshViews();
     // The file again after a compile; the old chart stays when it cannot be read. The history stays.

@@ -144,6 +144,14 @@ TEST_F(SFCBlockTest, RemovedElementsTakeTheirWindowsAlong) {
     Settle();
     EXPECT_TRUE(step.isNull());
     EXPECT_TRUE(block.isNull());
+
+    // The chart's window closes with the windows of its elements.
+    QPointer<QMdiSubWindow> left = doc->OpenLADBlockAt(100);
+    ASSERT_FALSE(left.isNull());
+    ASSERT_TRUE(doc->OnSaveDocument(unitPath));
+    doc->GetFrame()->close();
+    Settle();
+    EXPECT_TRUE(left.isNull());
 }
 
 TEST_F(SFCBlockTest, WindowsFollowTheirElementsWhenRowsMove) {
