@@ -70,6 +70,13 @@ void CSFCBlockWindows::ForEachLive(const std::function<void(uint32_t key, Entry&
     }
 }
 
+void CSFCBlockWindows::ForEachLive(const std::function<void(uint32_t key, const Entry& entry)>& visit) const {
+    for (const auto& [key, entry] : m_entries) {
+        if (!entry.window.isNull())
+            visit(key, entry);
+    }
+}
+
 void CSFCBlockWindows::Rekey() {
     DropClosed();
     std::map<uint32_t, Entry> moved;
@@ -237,12 +244,10 @@ void CSFCDoc::MarkOpenBlocksChanged() {
 
 bool CSFCDoc::IsAnyLADBlockModified() const {
     bool modified = false;
-    // Looking up drops closed windows only; the answer is the same either way.
-    const_cast<CSFCBlockWindows&>(m_blocks).ForEachLive(
-        [&modified](uint32_t, CSFCBlockWindows::Entry& entry) {
-            if (const CLDDoc* ladder = CSFCBlockWindows::LadderOf(entry.window))
-                modified = modified || ladder->IsContentModified();
-        });
+    m_blocks.ForEachLive([&modified](uint32_t, const CSFCBlockWindows::Entry& entry) {
+        if (const CLDDoc* ladder = CSFCBlockWindows::LadderOf(entry.window))
+            modified = modified || ladder->IsContentModified();
+    });
     return modified;
 }
 
@@ -258,8 +263,13 @@ void CSFCDoc::ReattachLADBlocks() {
     m_blocks.ForEachLive([this, map](uint32_t key, CSFCBlockWindows::Entry& entry) {
         CSFCElemPtr elem;
         CLDDoc* ladder = CSFCBlockWindows::LadderOf(entry.window);
-        if (!ladder || !map->Lookup(key, elem) || !elem || !elem->HasInnerLAD())
+        if (!ladder)
             return;
+        // A window whose cell no longer holds a ladder would go on editing one that is gone.
+        if (!map->Lookup(key, elem) || !elem || !elem->HasInnerLAD()) {
+            entry.window->close();
+            return;
+        }
         ladder->AttachLDData(elem->GetLDData(), CLDDoc::ModeStandAlone, this);
         ladder->UpdateAllViews(nullptr);
         m_blocks.Register(key, elem, entry.window);

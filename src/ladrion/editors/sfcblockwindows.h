@@ -28,6 +28,8 @@ public:
     bool KeyOf(const QWidget* window, uint32_t& key);
     // Every live entry in key order; the entries of closed windows are dropped first.
     void ForEachLive(const std::function<void(uint32_t key, Entry& entry)>& visit);
+    // The same without dropping anything.
+    void ForEachLive(const std::function<void(uint32_t key, const Entry& entry)>& visit) const;
     // Forgets the window (it is closing).
     void Remove(const QWidget* window);
     // Keys taken again from the elements' cells.

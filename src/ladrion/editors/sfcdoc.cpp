@@ -25,6 +25,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 constexpr int kCellWidth = 100;
@@ -93,9 +95,7 @@ void CSFCDoc::Serialize(CArchive& ar) {
 }
 
 bool CSFCDoc::IsModified() const {
-    if (IsLocked())
-        return false;
-    return m_history.IsContentModified() || IsAnyLADBlockModified() || CDocument::IsModified();
+    return !IsLocked() && HasOwnEdits();
 }
 
 void CSFCDoc::SetModifiedFlag(bool modified) {
@@ -146,7 +146,8 @@ bool CSFCDoc::ReloadFromFile() {
     auto chart = std::make_unique<CSFCData>();
     if (!chart->OpenFile(GetPathName(), 0))
         return false;
-    m_pSFCData = std::move(chart);
+    // The old chart lives until every window is bound anew: the windows show its ladders until then.
+    const std::unique_ptr<CSFCData> old = std::exchange(m_pSFCData, std::move(chart));
     if (CLVTPane* pane = FindLVTView()) {
         pane->SetLVTList(&m_pSFCData->m_LVTList);
         pane->RefreshRows();

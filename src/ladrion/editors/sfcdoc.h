@@ -153,7 +153,8 @@ public:
     void MarkOpenBlocksChanged();
     bool IsAnyLADBlockModified() const;
     void ResetLADBlocksModified();
-    // After a reload: every open window bound to the element now under its key.
+    // After a reload: every open window bound to the element now under its key; a window whose cell holds
+    // no ladder any more closes.
     void ReattachLADBlocks();
     // Elements moved by a row command: the windows follow their elements.
     void RekeyLADBlockWindows();

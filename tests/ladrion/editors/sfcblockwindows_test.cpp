@@ -192,7 +192,15 @@ TEST_F(SFCBlockTest, ReloadBindsOpenWindowsToTheNewElements) {
     ASSERT_NE(doc, nullptr);
     QMdiSubWindow* step = doc->OpenLADBlockAt(100);
     QMdiSubWindow* transition = doc->OpenLADBlockAt(200);
+    // The block's cell is empty in the file read again.
+    CSFCElemList block{At(doc, 103)};
+    ASSERT_TRUE(doc->DeleteElements(block));
+    ASSERT_TRUE(doc->OnSaveDocument(unitPath));
+    ASSERT_TRUE(doc->Undo());
+    QPointer<QMdiSubWindow> gone = doc->OpenLADBlockAt(103);
     ASSERT_TRUE(doc->ReloadFromFile());
+    Settle();
+    EXPECT_TRUE(gone.isNull()) << "its ladder is no longer in the chart";
     for (const auto& [window, key, mode] : {std::tuple{step, 100u, int(CLDDoc::ModeStepAction)},
                                             std::tuple{transition, 200u, int(CLDDoc::ModeTransition)}}) {
         CLDDoc* ladder = LadderOf(window);
