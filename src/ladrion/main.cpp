@@ -1,6 +1,7 @@
 // The IDE program: the subsystems register their panes and document templates (the shell knows none of
 // them), then the application object runs it.
 #include "ladrion/editors/ildoc.h"
+#include "ladrion/editors/sfcdoc.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     RegisterProjectCompare();
     RegisterLadderComparePanes();
     RegisterLVTComparePanes();
+    RegisterSFCEditor();
     return theApp.Run(argc, argv);
 }

@@ -35,6 +35,7 @@ public:
         ID_EU = 33167,
         ID_ED = 33168,
         ID_TOGGLE = 33099,
+        ID_BACK_TO_CHART = 33050,
         ID_ALIGN_OUTPUTS = 33020,
         ID_TO_SYMBOLS = 33230,
         ID_TO_ADDRESSES = 33231,
