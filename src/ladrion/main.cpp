@@ -4,11 +4,13 @@
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/optiondlg.h"
+#include "ladrion/workspace/unitdialogs.h"
 #include "ladrion/workspace/workspacepanes.h"
 
 int main(int argc, char** argv) {
     RegisterWorkspacePanes();
     RegisterOptionDialog();
+    RegisterUnitDialogs();
     RegisterLadderDocTemplate();
     RegisterILEditor();
     return theApp.Run(argc, argv);

@@ -55,11 +55,9 @@ void UnitProperties(Tree* tree) {
         return;
     DialogArgs args;
     args.parent = tree;
-    args.results = {{u"name"_qs, entry.strName},
-                    {u"author"_qs, entry.strAuthor},
-                    {u"description"_qs, entry.strDescription},
-                    {u"number"_qs, entry.nNumber},
-                    {u"category"_qs, entry.dwCategory},
+    args.results = {{u"fileId"_qs, entry.dwFileId},         {u"name"_qs, entry.strName},
+                    {u"author"_qs, entry.strAuthor},        {u"description"_qs, entry.strDescription},
+                    {u"number"_qs, entry.nNumber},          {u"category"_qs, entry.dwCategory},
                     {u"editable"_qs, !tree->IsEditLocked()}};
     if (OpenRegisteredDialog(dialogkey::kUnitProperties, args) != platform::IDOK)
         return;
