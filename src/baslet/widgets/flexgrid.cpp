@@ -18,6 +18,13 @@ class CVSFlexGrid::CEditDelegate : public QStyledItemDelegate {
 public:
     explicit CEditDelegate(CVSFlexGrid* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
 
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(CFlexGridModel::UnderlineRole).toBool()) {
+            option->font.setUnderline(true);
+        }
+    }
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
@@ -161,6 +168,30 @@ QColor CVSFlexGrid::CellBackColor(int row, int col) const {
 
 void CVSFlexGrid::SetCellBackColor(int row, int col, const QColor& colour) {
     m_pModel->SetBackColor(row, col, colour);
+}
+
+QColor CVSFlexGrid::CellForeColor(int row, int col) const {
+    return m_pModel->ForeColor(row, col);
+}
+
+void CVSFlexGrid::SetCellForeColor(int row, int col, const QColor& colour) {
+    m_pModel->SetForeColor(row, col, colour);
+}
+
+bool CVSFlexGrid::CellFontUnderline(int row, int col) const {
+    return m_pModel->Underline(row, col);
+}
+
+void CVSFlexGrid::SetCellFontUnderline(int row, int col, bool underline) {
+    m_pModel->SetUnderline(row, col, underline);
+}
+
+bool CVSFlexGrid::CellChecked(int row, int col) const {
+    return m_pModel->Checked(row, col);
+}
+
+void CVSFlexGrid::SetCellChecked(int row, int col, bool checked) {
+    m_pModel->SetChecked(row, col, checked);
 }
 
 Qt::Alignment CVSFlexGrid::CellAlignment(int row, int col) const {

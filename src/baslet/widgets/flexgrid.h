@@ -54,6 +54,13 @@ public:
     void SetCellBackColor(int row, int col, const QColor& colour);
     Qt::Alignment CellAlignment(int row, int col) const;
     void SetCellAlignment(int row, int col, Qt::Alignment align);
+    QColor CellForeColor(int row, int col) const;
+    void SetCellForeColor(int row, int col, const QColor& colour);
+    bool CellFontUnderline(int row, int col) const;
+    void SetCellFontUnderline(int row, int col, bool underline);
+    // Boolean cells: a cell shows a check box once its state is set, and a click ticks or clears it.
+    bool CellChecked(int row, int col) const;
+    void SetCellChecked(int row, int col, bool checked);
     // Background of the area beyond the last row and column.
     void SetBackColorBkg(const QColor& colour);
 

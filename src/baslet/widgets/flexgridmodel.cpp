@@ -34,12 +34,22 @@ QVariant CFlexGridModel::data(const QModelIndex& index, int role) const {
             return m_fixedBack.isValid() ? m_fixedBack : QApplication::palette().color(QPalette::Button);
         }
         return m_defaultBack.isValid() ? QVariant(m_defaultBack) : QVariant();
+    case Qt::ForegroundRole:
+        return cell->fore.isValid() ? QVariant(cell->fore) : QVariant();
+    case Qt::CheckStateRole:
+        return cell->check >= 0 ? QVariant(cell->check) : QVariant();
+    case UnderlineRole:
+        return cell->underline;
     default:
         return {};
     }
 }
 
 bool CFlexGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role == Qt::CheckStateRole && IsValid(index.row(), index.column())) {
+        SetChecked(index.row(), index.column(), value.toInt() == Qt::Checked);
+        return true;
+    }
     if (role != Qt::EditRole || !IsValid(index.row(), index.column())) {
         return false;
     }
@@ -53,6 +63,9 @@ Qt::ItemFlags CFlexGridModel::flags(const QModelIndex& index) const {
     }
     if (IsFixed(index.row(), index.column())) {
         return Qt::ItemIsEnabled;
+    }
+    if (At(index.row(), index.column())->check >= 0) {
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
     }
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
@@ -148,6 +161,42 @@ void CFlexGridModel::SetAlignment(int row, int col, Qt::Alignment align) {
     if (Cell* cell = At(row, col); cell != nullptr) {
         cell->align = align;
         CellChanged(row, col, Qt::TextAlignmentRole);
+    }
+}
+
+QColor CFlexGridModel::ForeColor(int row, int col) const {
+    const Cell* cell = At(row, col);
+    return cell != nullptr ? cell->fore : QColor();
+}
+
+void CFlexGridModel::SetForeColor(int row, int col, const QColor& colour) {
+    if (Cell* cell = At(row, col); cell != nullptr) {
+        cell->fore = colour;
+        CellChanged(row, col, Qt::ForegroundRole);
+    }
+}
+
+bool CFlexGridModel::Underline(int row, int col) const {
+    const Cell* cell = At(row, col);
+    return cell != nullptr && cell->underline;
+}
+
+void CFlexGridModel::SetUnderline(int row, int col, bool underline) {
+    if (Cell* cell = At(row, col); cell != nullptr) {
+        cell->underline = underline;
+        CellChanged(row, col, UnderlineRole);
+    }
+}
+
+bool CFlexGridModel::Checked(int row, int col) const {
+    const Cell* cell = At(row, col);
+    return cell != nullptr && cell->check == Qt::Checked;
+}
+
+void CFlexGridModel::SetChecked(int row, int col, bool checked) {
+    if (Cell* cell = At(row, col); cell != nullptr) {
+        cell->check = checked ? Qt::Checked : Qt::Unchecked;
+        CellChanged(row, col, Qt::CheckStateRole);
     }
 }
 

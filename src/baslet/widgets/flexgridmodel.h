@@ -17,7 +17,12 @@ public:
         QString text;
         QColor back; // invalid: the grid's own background
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        QColor fore; // invalid: the grid's own text colour
+        bool underline = false;
+        int check = -1; // a check box cell holds its Qt::CheckState; -1: no check box
     };
+    // The role that answers whether a cell's text is underlined.
+    static constexpr int UnderlineRole = Qt::UserRole + 1;
 
     explicit CFlexGridModel(QObject* parent = nullptr);
 
@@ -44,6 +49,13 @@ public:
     void SetBackColor(int row, int col, const QColor& colour);
     Qt::Alignment Alignment(int row, int col) const;
     void SetAlignment(int row, int col, Qt::Alignment align);
+    QColor ForeColor(int row, int col) const;
+    void SetForeColor(int row, int col, const QColor& colour);
+    bool Underline(int row, int col) const;
+    void SetUnderline(int row, int col, bool underline);
+    // A cell becomes a check box cell once its state is set; the person ticks it with a click.
+    bool Checked(int row, int col) const;
+    void SetChecked(int row, int col, bool checked);
 
     // Background of the fixed cells (the button face unless set).
     void SetFixedBackColor(const QColor& colour) { m_fixedBack = colour; }

@@ -76,7 +76,9 @@ void UnitProperties(Tree* tree) {
     // A function block's instance structure carries its name.
     if (function && entry.strName.compare(old.strName, Qt::CaseInsensitive) != 0) {
         CVarStructData* structs = GetStructData();
-        if (!structs || !structs->RenameStruct(old.strName, entry.strName, 0)) {
+        // A unit whose interface is still empty has no instance structure that must follow.
+        if (!structs || (structs->FindStructByName(old.strName) &&
+                         !structs->RenameStruct(old.strName, entry.strName, 0))) {
             platform::MessageBoxByKey(u"211038"_qs, platform::MB_OK);
             return;
         }

@@ -1,7 +1,9 @@
 #include "ladrion/workspace/unitdialogs.h"
 
 #include "ladrion/workspace/editordlg.h"
+#include "ladrion/workspace/exportprgdlg.h"
 #include "ladrion/workspace/filepropdlg.h"
+#include "ladrion/workspace/importprgdlg.h"
 
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/operandcheck.h"
@@ -116,4 +118,14 @@ int OpenUnitProperties(DialogArgs& args) {
 void RegisterUnitDialogs() {
     RegisterDialog(dialogkey::kNewUnit, OpenNewUnitDialog);
     RegisterDialog(dialogkey::kUnitProperties, OpenUnitProperties);
+    RegisterDialog(dialogkey::kImportPrograms, [](DialogArgs& args) {
+        CImportPrgDlg dialog(args.mode, args.parent);
+        dialog.exec();
+        return platform::IDOK;
+    });
+    RegisterDialog(dialogkey::kExportPrograms, [](DialogArgs& args) {
+        CExportPrgdlg dialog(args.mode, args.parent);
+        dialog.exec();
+        return platform::IDOK;
+    });
 }

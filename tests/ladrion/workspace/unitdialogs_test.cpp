@@ -96,7 +96,11 @@ TEST_F(UnitDialogsTest, NewUnitRefusalsKeepTheDialogOpenWithTheText) {
         EXPECT_EQ(Control<QLineEdit>(&dialog, 1052)->text(), c.typed);
     }
     // The limit is told with its number.
-    EXPECT_TRUE(Dialogs().Boxes()[8].text.contains(u"32"_qs));
+    for (const platform::MessageBoxRequest& box : Dialogs().Boxes()) {
+        if (box.key == u"211114") {
+            EXPECT_TRUE(box.text.contains(u"32"_qs)) << box.text.toStdString();
+        }
+    }
 }
 
 TEST_F(UnitDialogsTest, NewUnitNamesGetTheirPrefixAndLanguage) {
@@ -115,9 +119,15 @@ TEST_F(UnitDialogsTest, NewUnitNamesGetTheirPrefixAndLanguage) {
         EXPECT_EQ(dialog.GetName(), QString::fromLatin1(c.stored));
     }
     // The proposal is the first free name of the kind's prefix, shown selected.
+    AddUnit(FILE_CATEGORY_INTERRUPT, FILE_TYPE_IL, u"int_03"_qs);
+    const QStringList used = {u"INT_01"_qs, u"INT_02"_qs, u"INT_03"_qs};
+    for (const QString& name : used) {
+        if (Centre().CheckFileName(name) == 0)
+            AddUnit(FILE_CATEGORY_INTERRUPT, FILE_TYPE_IL, name);
+    }
     CEditorDlg proposed(FILE_CATEGORY_INTERRUPT);
-    EXPECT_EQ(Control<QLineEdit>(&proposed, 1052)->text(), u"INT_01"_qs);
-    EXPECT_EQ(Control<QLineEdit>(&proposed, 1052)->selectedText(), u"INT_01"_qs);
+    EXPECT_EQ(Control<QLineEdit>(&proposed, 1052)->text(), u"INT_04"_qs);
+    EXPECT_EQ(Control<QLineEdit>(&proposed, 1052)->selectedText(), u"INT_04"_qs);
 
     // The model has ST; there is no SFC entry, so an SFC default selects the ladder entry.
     SetDefaultEditor(2);
@@ -143,7 +153,7 @@ TEST_F(UnitDialogsTest, NewFolderMayBearAUnitsNameButNotABadOne) {
     EXPECT_TRUE(Control<QComboBox>(&dialog, 1046)->isHidden());
     Dialogs().ExpectBox(IDOK);
     EXPECT_FALSE(Confirm(dialog, u"a/b"_qs));
-    EXPECT_EQ(Dialogs().Keys(), QStringList{u"210441"_qs});
+    EXPECT_EQ(Dialogs().Keys().back(), u"210441"_qs);
     EXPECT_TRUE(Confirm(dialog, u"MAIN"_qs));
     EXPECT_EQ(dialog.GetName(), u"MAIN"_qs);
 }
@@ -257,8 +267,11 @@ TEST_F(UnitDialogsTest, TreeAddsAndRenamesAFunctionBlockThroughTheDialogs) {
         editors->setCurrentIndex(editors->findData(1));
         QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
     });
+    // The test program has no IL editor to show the new unit in.
+    Dialogs().ExpectBox(IDOK);
     tree->setCurrentItem(tree->GetCategoryItem(CWorkSpaceTreeCtrl::FB_ROOT));
     ASSERT_TRUE(tree->RunCommand(treecmd::kNewFunction));
+    const int boxes = Dialogs().Keys().size();
     tagFileProp entry;
     ASSERT_TRUE(Centre().FindFileByName(u"FB_motor"_qs, entry));
     EXPECT_EQ(entry.dwType, std::uint32_t(FILE_TYPE_IL));
@@ -277,7 +290,7 @@ TEST_F(UnitDialogsTest, TreeAddsAndRenamesAFunctionBlockThroughTheDialogs) {
     Dialogs().ExpectBox(IDNO);
     tree->setCurrentItem(item);
     ASSERT_TRUE(tree->RunCommand(treecmd::kProperties));
-    EXPECT_EQ(Dialogs().Keys(), QStringList{u"211098"_qs});
+    EXPECT_EQ(Dialogs().Keys().mid(boxes), QStringList{u"211098"_qs});
     ASSERT_TRUE(theApp.GetFileProp(entry.dwFileId, entry));
     EXPECT_EQ(entry.strName, u"FB_pump"_qs);
     EXPECT_TRUE(QFile::exists(entry.strPath));

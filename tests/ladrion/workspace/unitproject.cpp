@@ -19,6 +19,9 @@ void UnitProjectTest::SetUp() {
 }
 
 void UnitProjectTest::TearDown() {
+    // What a test changed is saved, so that closing asks nothing.
+    if (theApp.IsProjectOpen())
+        theApp.SaveAll();
     StopIde();
     for (const QString& key : {dialogkey::kNewUnit, dialogkey::kUnitProperties, dialogkey::kImportPrograms,
                                dialogkey::kExportPrograms})
