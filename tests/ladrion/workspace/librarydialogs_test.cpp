@@ -8,8 +8,12 @@
 #include "ladrion/workspace/exportprgdlg.h"
 #include "ladrion/workspace/importprgdlg.h"
 #include "ladrion/workspace/libraryunit.h"
+#include "ladrion/workspace/treemenus.h"
+#include "ladrion/workspace/workspacebar.h"
+#include "ladrion/workspace/workspacetree.h"
 
 #include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -26,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -427,6 +432,43 @@ TEST_F(LibraryTest, ImportAsksForProtectedFilesAndGoesOnPastARefusedRow) {
     EXPECT_EQ(tool.dwCategory, std::uint32_t(FILE_CATEGORY_FB));
     EXPECT_TRUE(grid->CellChecked(RowOf(grid, u"Extra"_qs), 0)) << "a failed row stays ticked";
     EXPECT_FALSE(grid->CellChecked(RowOf(grid, u"FB_Tool"_qs), 0));
+}
+
+TEST_F(LibraryTest, TreeAndFileMenuOpenTheDialogsInTheirModes) {
+    Open(u"MR918"_qs);
+    auto* bar =
+        qobject_cast<CWorkspaceBar*>(theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane)->widget());
+    ASSERT_NE(bar, nullptr);
+    CWorkSpaceTreeCtrl* tree = bar->GetTree();
+    const struct {
+        CWorkSpaceTreeCtrl::Category node;
+        int command;
+        int mode;
+        bool import;
+    } roads[] = {{CWorkSpaceTreeCtrl::FB_ROOT, treecmd::kImport, 2, true},
+                 {CWorkSpaceTreeCtrl::PROGRAMS, treecmd::kExport, 1, false}};
+    for (const auto& road : roads) {
+        int shownMode = -1;
+        bool shownImport = false;
+        AnswerNextModal([&](QWidget* dialog) {
+            if (auto* library = qobject_cast<CLibraryDlg*>(dialog)) {
+                shownMode = library->GetMode();
+                shownImport = qobject_cast<CImportPrgDlg*>(dialog) != nullptr;
+            }
+            Press(dialog, 1);
+        });
+        tree->setCurrentItem(tree->GetCategoryItem(road.node));
+        ASSERT_TRUE(tree->RunCommand(road.command));
+        EXPECT_EQ(shownMode, road.mode);
+        EXPECT_EQ(shownImport, road.import);
+    }
+    int menuMode = -1;
+    AnswerNextModal([&](QWidget* dialog) {
+        menuMode = qobject_cast<CExportPrgdlg*>(dialog) ? static_cast<CLibraryDlg*>(dialog)->GetMode() : -1;
+        Press(dialog, 1);
+    });
+    ASSERT_TRUE(TriggerCommand(frameid::kExportPrograms));
+    EXPECT_EQ(menuMode, 0);
 }
 
 // Each model takes only the library files it can hold.
