@@ -33,10 +33,6 @@ CExportPrgdlg::CExportPrgdlg(int mode, QWidget* parent)
     Body()->addWidget(m_pSystemFb);
     Body()->addWidget(m_pProtect);
     SetUpGrid("210433", kCheckTwips);
-    CVSFlexGrid* grid = GetGrid();
-    // The name, kind and export name columns take a fifth of the width each.
-    for (int col = COL_NAME; col <= COL_EXPORT_NAME; ++col)
-        grid->SetColWidth(col, grid->PixelsToTwips(width() / 5));
     FillGrid();
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -83,6 +84,10 @@ void CLibraryDlg::SetUpGrid(const char* headerKey, int checkTwips) {
     m_pGrid->SetRows(1);
     m_pGrid->SetColumnHeaders(Text(headerKey));
     m_pGrid->SetColWidth(0, checkTwips);
+    // The name, kind and new name columns take a fifth of the width each, the description the rest.
+    for (int col = 1; col <= 3; ++col)
+        m_pGrid->SetColWidth(col, m_pGrid->PixelsToTwips(width() / 5));
+    m_pGrid->horizontalHeader()->setStretchLastSection(true);
     m_pGrid->SetBackColorBkg(palette().color(QPalette::Button));
 }
 

@@ -39,8 +39,8 @@ protected:
 
     // The layout to which a dialog adds its own controls, above the buttons.
     QVBoxLayout* Body() const { return m_pBody; }
-    // Sets the header from the language text (as many columns as its "|" parts)
-    // and the check column's width.
+    // Sets the header from the language text (as many columns as its "|" parts), the check column's width,
+    // a fifth of the width for each of the next three columns and the rest for the last.
     void SetUpGrid(const char* headerKey, int checkTwips);
     // Appends a data row with its check cell cleared; its row number.
     int AppendRow();
