@@ -14,6 +14,7 @@
 
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/libraryunits.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -22,6 +23,8 @@
 #include "baslet/core/ildata.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/resourcecenter.h"
+#include "baslet/elements/varitem.h"
+#include "baslet/elements/varstructdata.h"
 #include "baslet/ladder/lddata.h"
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/flexgridmodel.h"
@@ -172,8 +175,26 @@ TEST_F(LibraryTest, ExportListsTheUnitsOfItsMode) {
         EXPECT_EQ(Control<QPushButton>(&dialog, 2488)->text(), platform::LookupText(u"223"_qs));
     }
     CExportPrgdlg dialog(2);
-    EXPECT_EQ(Column(dialog.GetGrid(), 2), QStringList{platform::LookupText(u"211051"_qs)});
-    EXPECT_EQ(dialog.GetGrid()->TextMatrix(0, 3), u"Name in the library"_qs);
+    CVSFlexGrid* grid = dialog.GetGrid();
+    EXPECT_EQ(Column(grid, 2), QStringList{platform::LookupText(u"211051"_qs)});
+    EXPECT_EQ(grid->TextMatrix(0, 3), u"Name in the library"_qs);
+    // Entering a cell makes the grid editable only in the check, export name and description columns.
+    const struct {
+        int col;
+        CVSFlexGrid::EditMode mode;
+        int limit;
+    } cells[] = {{3, CVSFlexGrid::EditKbdMouse, 32},
+                 {1, CVSFlexGrid::EditNone, -1},
+                 {4, CVSFlexGrid::EditKbdMouse, 127},
+                 {2, CVSFlexGrid::EditNone, -1}};
+    for (const auto& cell : cells) {
+        grid->SetRow(1);
+        grid->SetCol(cell.col);
+        EXPECT_EQ(grid->Editable(), cell.mode) << "column " << cell.col;
+        if (cell.limit >= 0) {
+            EXPECT_EQ(grid->EditMaxLength(), cell.limit) << "column " << cell.col;
+        }
+    }
 }
 
 TEST_F(LibraryTest, ExportWritesProtectedAndSystemBlocksAsAsked) {
@@ -432,6 +453,50 @@ TEST_F(LibraryTest, ImportAsksForProtectedFilesAndGoesOnPastARefusedRow) {
     EXPECT_EQ(tool.dwCategory, std::uint32_t(FILE_CATEGORY_FB));
     EXPECT_TRUE(grid->CellChecked(RowOf(grid, u"Extra"_qs), 0)) << "a failed row stays ticked";
     EXPECT_FALSE(grid->CellChecked(RowOf(grid, u"FB_Tool"_qs), 0));
+}
+
+TEST_F(LibraryTest, ImportOverASystemBlockMakesItAProjectUnitAndTakesItsStructures) {
+    Open(u"MR918"_qs);
+    // A system block of the public folder, registered in the project.
+    CILData system;
+    system.m_LVTList.m_nPOUType = FILE_CATEGORY_FB;
+    system.SetSysFb(true);
+    system.SetLibOprMod(1);
+    system.SetLibPrgProp(FILE_CATEGORY_FB, FILE_TYPE_IL, u"ramp"_qs);
+    ASSERT_TRUE(QDir().mkpath(publicFolder));
+    const QString publicFile = publicFolder + u"/FB_Ramp.EXP"_qs;
+    ASSERT_TRUE(system.SaveFile(publicFile));
+    ImportLibraryUnits();
+    tagFileProp entry;
+    ASSERT_TRUE(Centre().FindFileByName(u"FB_Ramp"_qs, entry));
+    ASSERT_TRUE(entry.dwLibrary);
+
+    // The library's own block of that name, carrying a structure the project lacks.
+    CILData block;
+    block.m_LVTList.m_nPOUType = FILE_CATEGORY_FB;
+    std::vector<std::unique_ptr<CVarItem>> structs;
+    auto def = std::make_unique<CVarItem>();
+    def->m_strName = def->m_strTypeName = u"RampCfg"_qs;
+    def->m_nDataType = VAR_TYPE_STRUCT;
+    def->AddStructMember()->m_strName = u"slope"_qs;
+    structs.push_back(std::move(def));
+    block.m_LVTList.SetStructs(std::move(structs));
+    block.SetLibOprMod(1);
+    block.SetLibPrgProp(FILE_CATEGORY_FB, FILE_TYPE_IL, u"mine"_qs);
+    ASSERT_TRUE(block.SaveFile(library + u"FB_Ramp.EXP"_qs));
+
+    CImportPrgDlg dialog(2);
+    dialog.GetGrid()->SetCellChecked(1, 0, true);
+    Dialogs().ExpectBox(IDYES);
+    Dialogs().ExpectBox(IDOK);
+    Press(&dialog, 1054);
+    EXPECT_EQ(Dialogs().Keys().mid(Dialogs().Keys().size() - 2), (QStringList{u"210489"_qs, u"210362"_qs}));
+    ASSERT_TRUE(theApp.GetFileProp(entry.dwFileId, entry));
+    EXPECT_FALSE(entry.dwLibrary);
+    EXPECT_EQ(QFileInfo(entry.strPath).dir().dirName(), u"POUS"_qs);
+    EXPECT_TRUE(QFile::exists(entry.strPath));
+    EXPECT_TRUE(QFile::exists(publicFile)) << "the public folder keeps its block";
+    EXPECT_NE(theApp.GetDataCenter()->GetStructData()->FindStructByName(u"RampCfg"_qs), nullptr);
 }
 
 TEST_F(LibraryTest, TreeAndFileMenuOpenTheDialogsInTheirModes) {
