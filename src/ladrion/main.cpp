@@ -8,11 +8,13 @@
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/optiondlg.h"
 #include "ladrion/workspace/projectcomparedoc.h"
+#include "ladrion/workspace/unitdialogs.h"
 #include "ladrion/workspace/workspacepanes.h"
 
 int main(int argc, char** argv) {
     RegisterWorkspacePanes();
     RegisterOptionDialog();
+    RegisterUnitDialogs();
     RegisterLadderDocTemplate();
     RegisterILEditor();
     RegisterProjectCompare();
