@@ -21,16 +21,7 @@ CDBData* CDBDoc::GetDBData() const {
 }
 
 CDBView* CDBDoc::GetDBView() const {
-    for (CView* view : GetViews()) {
-        if (auto* db = qobject_cast<CDBView*>(view))
-            return db;
-    }
-    return nullptr;
-}
-
-QWidget* CDBDoc::GetTextCtrl() const {
-    CDBView* view = GetDBView();
-    return view ? view->GetCtrl() : nullptr;
+    return qobject_cast<CDBView*>(GetTextView());
 }
 
 CTextBaseData* CDBDoc::CreateProgramData() {
@@ -45,13 +36,6 @@ void CDBDoc::Serialize(CArchive& ar) {
     }
     UpdateTextView(false, false);
     GetDBData()->Serialize(ar);
-}
-
-void CDBDoc::DeleteContents() {
-    if (CDBView* view = GetDBView()) {
-        view->GetCtrl()->SetTextQuiet({});
-        view->GetCtrl()->Send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    }
 }
 
 void CDBDoc::UpdateTextView(bool toView, bool) {
@@ -106,30 +90,6 @@ void CDBDoc::SetZoom(int) {
 bool CDBDoc::IsEditLocked() const {
     const CMainFrame* frame = theApp.GetMainFrame();
     return CTextDoc::IsEditLocked() || (frame && (frame->IsMonitoring() || frame->IsOnlineEdit()));
-}
-
-void CDBDoc::SetReadOnly(bool readOnly) {
-    if (CDBView* view = GetDBView()) {
-        view->GetCtrl()->setReadOnly(readOnly);
-        view->GetCtrl()->UpdateCaretWidth();
-    }
-}
-
-bool CDBDoc::IsTextModified() const {
-    if (CDocument::IsModified())
-        return true;
-    CDBView* view = GetDBView();
-    return view && view->GetCtrl()->IsModified();
-}
-
-void CDBDoc::PrintPreview() {
-    if (CDBView* view = GetDBView())
-        view->PrintPreview();
-}
-
-void CDBDoc::Print() {
-    if (CDBView* view = GetDBView())
-        view->Print();
 }
 
 void RegisterDBEditor() {

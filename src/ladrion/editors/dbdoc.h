@@ -3,12 +3,12 @@
 // the error marks with the data-block editor. The text is locked while the frame runs an operation, while
 // monitoring and while editing online.
 
-#include "ladrion/shell/textdoc.h"
+#include "ladrion/editors/zqmtextdoc.h"
 
 class CDBData;
 class CDBView;
 
-class CDBDoc : public CTextDoc {
+class CDBDoc : public CZQMTextDoc {
     Q_OBJECT
 public:
     // Marker kinds as the data block stores them; the line colour goes with the error mark and is not stored.
@@ -21,20 +21,14 @@ public:
     CDBView* GetDBView() const;
 
     void Serialize(CArchive& ar) override;
-    void DeleteContents() override;
     // Any zoom level gives the editor's zoom font.
     void SetZoom(int percent) override;
     bool IsEditLocked() const override;
-    void PrintPreview() override;
-    void Print() override;
 
-    QWidget* GetTextCtrl() const override;
     CTextBaseData* CreateProgramData() override;
     // toView: the data's text and markers into the editor, not modified; otherwise the editor's text and
     // markers into the data, and the editor's save point set.
     void UpdateTextView(bool toView, bool locked) override;
-    void SetReadOnly(bool readOnly) override;
-    bool IsTextModified() const override;
 };
 
 // Registers the data-block document and editor under the data block's template.

@@ -63,7 +63,7 @@ QString FormatDBLine(const QString& text, const tagCheckResult& result) {
     return line;
 }
 
-CDBView::CDBView() {
+CDBView::CDBView() : m_font(kDefaultFace, kDefaultPoints) {
     int overwrite = 0;
     CResourceCenter::GetData(kOverwriteSetting, overwrite);
     GetCtrl()->setOverwriteMode(overwrite != 0);
@@ -88,24 +88,23 @@ void CDBView::OnActivateView(bool activated) {
 
 void CDBView::SetupStyles() {
     CZQMTextCtrl* ctrl = GetCtrl();
-    SetStyle(QsciScintillaBase::STYLE_DEFAULT, Qt::black, Qt::white, m_nPoints, m_strFace);
-    ctrl->Send(QsciScintillaBase::SCI_STYLESETBOLD, QsciScintillaBase::STYLE_DEFAULT, m_bBold ? 1 : 0);
-    ctrl->Send(QsciScintillaBase::SCI_STYLESETITALIC, QsciScintillaBase::STYLE_DEFAULT, m_bItalic ? 1 : 0);
+    SetStyle(QsciScintillaBase::STYLE_DEFAULT, Qt::black, Qt::white, m_font.pointSize(), m_font.family());
+    ctrl->Send(QsciScintillaBase::SCI_STYLESETBOLD, QsciScintillaBase::STYLE_DEFAULT, m_font.bold() ? 1 : 0);
+    ctrl->Send(QsciScintillaBase::SCI_STYLESETITALIC, QsciScintillaBase::STYLE_DEFAULT,
+               m_font.italic() ? 1 : 0);
     ctrl->Send(QsciScintillaBase::SCI_STYLESETUNDERLINE, QsciScintillaBase::STYLE_DEFAULT,
-               m_bUnderline ? 1 : 0);
+               m_font.underline() ? 1 : 0);
     ctrl->Send(QsciScintillaBase::SCI_STYLECLEARALL);
     dblexer::Apply(ctrl);
 }
 
 void CDBView::SetFont(const QString& face, int points, bool italic, bool bold, bool underline,
                       bool strikeOut) {
-    m_strFace = face;
-    m_nPoints = points;
-    m_bItalic = italic;
-    m_bBold = bold;
-    m_bUnderline = underline;
-    // The text component draws no struck-out text: the flag is kept for printing only.
-    m_bStrikeOut = strikeOut;
+    m_font = QFont(face, points);
+    m_font.setItalic(italic);
+    m_font.setBold(bold);
+    m_font.setUnderline(underline);
+    m_font.setStrikeOut(strikeOut);
     SetupStyles();
     UpdateLineNumberMargin();
 }
@@ -305,12 +304,7 @@ bool CDBView::PrintTo(QPrinter* printer) {
     QPainter painter;
     if (!painter.begin(printer))
         return false;
-    QFont font(m_strFace, m_nPoints);
-    font.setItalic(m_bItalic);
-    font.setBold(m_bBold);
-    font.setUnderline(m_bUnderline);
-    font.setStrikeOut(m_bStrikeOut);
-    painter.setFont(font);
+    painter.setFont(m_font);
     const QRect page = painter.viewport().adjusted(kPrintMargin, kPrintMargin, -kPrintMargin, -kPrintMargin);
     LayoutPrint(painter, page);
     BuildPrintLines(painter, page);

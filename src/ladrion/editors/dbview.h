@@ -8,6 +8,7 @@
 
 #include "ladrion/editors/zqmtextview.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -77,12 +78,8 @@ private:
     void BuildPrintLines(QPainter& painter, const QRect& page);
 
     ICompileExecuter* m_pVerifier = nullptr;
-    QString m_strFace = kDefaultFace;
-    int m_nPoints = kDefaultPoints;
-    bool m_bItalic = false;
-    bool m_bBold = false;
-    bool m_bUnderline = false;
-    bool m_bStrikeOut = false;
+    // The text component draws no struck-out text: that flag shows on paper only.
+    QFont m_font;
 
     QStringList m_printLines;
     int m_nLinesPerPage = 1;

@@ -3,6 +3,7 @@
 #include "idefixture.h"
 #include "projectdriver.h"
 #include "requestsheet.h"
+#include "textkeys.h"
 #include "widgetdriver.h"
 
 #include "ladrion/editors/dbdoc.h"
@@ -92,19 +93,9 @@ protected:
         }
         return marks;
     }
-    void Settle() {
-        ctrl->viewport()->repaint();
-        QCoreApplication::processEvents();
-        ctrl->viewport()->repaint();
-    }
-    void Type(const QString& text) {
-        QTest::keyClicks(ctrl, text);
-        Settle();
-    }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(ctrl, Qt::Key(key), modifiers);
-        Settle();
-    }
+    void Settle() { SettleText(ctrl); }
+    void Type(const QString& text) { TypeText(ctrl, text); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { PressKey(ctrl, key, modifiers); }
     QString Line(int line) const { return ctrl->LineText(line); }
     bool Marked(int line, int marker = CZQMTextCtrl::MARKER_ERROR) const {
         return (ctrl->Send(QsciScintillaBase::SCI_MARKERGET, line) & (1 << marker)) != 0;
