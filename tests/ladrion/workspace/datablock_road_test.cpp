@@ -90,6 +90,12 @@ TEST_F(DataBlockRoadTest, TheDataBlockOpensFromTheTreeIsEditedAndSaved) {
     EXPECT_EQ(ctrl->text(), first + u"\nd10 x"_qs);
     EXPECT_TRUE(doc->GetTitle().endsWith(u" *"_qs)) << doc->GetTitle().toStdString();
 
+    // scripts/screenshot asks for a picture of the data block with a laid-out and an invalid line.
+    if (const QString picture = qEnvironmentVariable("LADRION_DB_PICTURE"); !picture.isEmpty()) {
+        frame->resize(1100, 600);
+        settle();
+        EXPECT_TRUE(frame->grab().save(picture));
+    }
     QTest::qWait(300); // the frame's next command update enables saving, as it does for a person
     QTest::keyClick(ctrl, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(doc->IsModified());
