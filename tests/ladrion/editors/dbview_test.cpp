@@ -25,8 +25,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -253,6 +255,36 @@ TEST_F(DBEditorTest, OverwriteModeIsSharedAndItsEnterMovesDownOrAddsALine) {
     ASSERT_TRUE(TriggerCommand(frameid::kOverwriteMode));
     EXPECT_FALSE(ctrl->overwriteMode());
     EXPECT_EQ(g_SettingInt(u"bILOvrMode"_qs, 1), 0);
+}
+
+TEST_F(DBEditorTest, MonitoringLocksTheTextAndTheContextMenuOffersTheEditingCommands) {
+    CDBDoc* doc = Open(u"d1 1"_qs);
+    ASSERT_NE(doc, nullptr);
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->SetMonitoring(1);
+    doc->SetMonitorMode(1);
+    EXPECT_TRUE(ctrl->isReadOnly());
+    Type(u"x"_qs);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(ctrl->text(), u"d1 1"_qs) << "nothing typed, nothing laid out";
+    frame->SetMonitoring(0);
+    doc->SetMonitorMode(0);
+    EXPECT_FALSE(ctrl->isReadOnly());
+
+    QList<int> commands;
+    const ContextMenuShower previous =
+        SetContextMenuShower([&commands](QMenu& menu, const QPoint&, QWidget*) {
+            for (QAction* item : menu.actions())
+                commands << item->data().toInt();
+            return static_cast<QAction*>(nullptr);
+        });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(view, &click);
+    SetContextMenuShower(previous);
+    for (int command :
+         {CZQMTextView::ID_EDIT_UNDO, CZQMTextView::ID_EDIT_PASTE, CZQMTextView::ID_EDIT_SELECT_ALL,
+          CZQMTextView::ID_EDIT_GOTO, CZQMTextView::ID_BOOKMARK_CLEAR, CZQMTextView::ID_OVERWRITE})
+        EXPECT_TRUE(commands.contains(command)) << command;
 }
 
 TEST_F(DBEditorTest, ZoomSetsTheTenPointFont) {
