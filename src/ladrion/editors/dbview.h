@@ -7,6 +7,7 @@
 // lines itself: tabs as four blanks, long lines wrapped.
 
 #include "ladrion/editors/zqmtextview.h"
+#include "ladrion/shell/positionview.h"
 
 #include <QFont>
 #include <QString>
@@ -25,7 +26,7 @@ inline constexpr const char* kDBViewClass = "CDBView";
 inline constexpr int kMaxDBLineLength = 1000;
 QString FormatDBLine(const QString& text, const tagCheckResult& result);
 
-class CDBView : public CZQMTextView {
+class CDBView : public CZQMTextView, public CPositionView {
     Q_OBJECT
 public:
     static inline const QString kDefaultFace = QStringLiteral("MS Sans Serif");
@@ -57,7 +58,9 @@ public:
     // The editor's font; the view keeps it across style changes.
     void SetFont(const QString& face, int points, bool italic = false, bool bold = false,
                  bool underline = false, bool strikeOut = false);
+    // A find hit or a message of the data block: the caret to the line and column, the line in view.
     void GotoLineColumn(int line, int column);
+    void GotoPosition(int line, int column, int, int) override { GotoLineColumn(line, column); }
     // The pages' lines (header lines, then the text with tabs as four blanks, wrapped to the width).
     const QStringList& GetPrintLines() const { return m_printLines; }
     int GetLinesPerPage() const { return m_nLinesPerPage; }

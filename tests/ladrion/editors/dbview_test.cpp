@@ -346,6 +346,10 @@ TEST_F(DBEditorTest, TheFindSheetsRequests) {
     sheet.request.find = u"3"_qs;
     send(FindSheetRequest::GOTO_LINE);
     EXPECT_EQ(ctrl->CaretLine(), 2);
+
+    // A position in the data block (a find hit, a compile message) opens it there.
+    ASSERT_TRUE(theApp.OpenFileAtPosition(path, 1, 4, -1, -1, 0));
+    EXPECT_EQ(ctrl->CaretPosition(), ctrl->LineStart(1) + 4);
     frame->SetFindReplaceDlg(nullptr);
 }
 
