@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -117,7 +118,13 @@ TEST_F(OptionDlgTest, EveryControlReachesItsSetting) {
     CResourceCenter::GetData(u"DefaultPLCModel"_qs, model);
     const QString start = model.left(model.size() - 1).toLower();
     CResourceCenter::m_pSimpleDatas->SetValue(u"DefaultPLCModel"_qs, start);
+    Store(u"FloatDotNum"_qs, 9);
+    Store(u"DisplayType"_qs, -3);
     COptionDlg again;
+    EXPECT_EQ(Control<QComboBox>(&again, 2010)->currentIndex(), 0) << "an index the list lacks: the first";
+    EXPECT_EQ(Control<QComboBox>(&again, 2011)->currentIndex(), 0);
+    EXPECT_EQ(Control<QSpinBox>(&again, 1297)->minimum(), 1);
+    EXPECT_EQ(Control<QSpinBox>(&again, 1297)->maximum(), 32);
     EXPECT_TRUE(Control<QComboBox>(&again, 1067)->currentText().startsWith(start, Qt::CaseInsensitive));
     EXPECT_EQ(Control<QComboBox>(&again, 1045)->currentIndex(), 2);
 }
