@@ -70,6 +70,10 @@ CDBView::CDBView() : m_font(kDefaultFace, kDefaultPoints) {
     GetCtrl()->installEventFilter(this);
     // Before any text arrives: marks restored with the text bring their sign.
     GetCtrl()->SetErrorCompanions(1 << CZQMTextCtrl::MARKER_ERROR_SIGN);
+    // Delete as the key does: the selection, else the character after the caret.
+    OnCommand(
+        ID_EDIT_CLEAR, [this](int) { GetCtrl()->Send(QsciScintillaBase::SCI_CLEAR); },
+        [this](CCmdUI& ui) { ui.Enable(!IsEditLocked()); });
 }
 
 CDBView::~CDBView() = default;

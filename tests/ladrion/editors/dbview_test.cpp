@@ -270,6 +270,9 @@ TEST_F(DBEditorTest, MonitoringLocksTheTextAndTheContextMenuOffersTheEditingComm
     frame->SetMonitoring(0);
     doc->SetMonitorMode(0);
     EXPECT_FALSE(ctrl->isReadOnly());
+    ctrl->Send(QsciScintillaBase::SCI_GOTOPOS, 0);
+    EXPECT_TRUE(view->ExecuteCommand(CZQMTextView::ID_EDIT_CLEAR));
+    EXPECT_EQ(ctrl->text(), u"1 1"_qs) << "Delete without a selection takes the next character";
 
     QList<int> commands;
     const ContextMenuShower previous =
