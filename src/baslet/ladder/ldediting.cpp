@@ -131,20 +131,38 @@ void CLDData::InsertLines(const std::vector<tagRowInsert>& requested) {
             return true;
         });
     }
+    std::vector<int64_t> shifts; // rows opened above each first moved row, that one's included
+    opened = 0;
+    for (const tagRowInsert& insert : inserts)
+        shifts.push_back(opened += insert.nCount);
+    const auto shiftOf = [&firstMoved, &shifts](uint32_t row) {
+        const auto after = std::upper_bound(firstMoved.begin(), firstMoved.end(), int64_t(row));
+        return static_cast<int>(shifts[static_cast<size_t>(after - firstMoved.begin() - 1)]);
+    };
+    // Unless the insertions are out of order or some cell is passed over (right of an output, beyond the
+    // last usable row), each element moves as it is read, by its key's row; a cell right of an output,
+    // met only there, moves those back and the rows go one insertion after the other.
+    bool together = ascending && CountFromRow(inserts.front().nRow) == moving.size();
     size_t kept = 0;
     uint32_t endedRow = ~uint32_t(0);
     for (size_t i = 0; i < moving.size(); ++i) {
         if (i + kFetchAhead < moving.size())
-            __builtin_prefetch(moving[i + kFetchAhead].pElem);
+            __builtin_prefetch(moving[i + kFetchAhead].pElem, 1);
         const uint32_t row = moving[i].nKey / CLDElement::m_nMapFactor;
-        if (row == endedRow)
+        if (row == endedRow) {
+            for (size_t k = 0; together && k < kept; ++k)
+                moving[k].pElem->MoveUp(shiftOf(moving[k].nKey / CLDElement::m_nMapFactor));
+            together = false;
             continue;
+        }
         moving[kept++] = moving[i];
         if (EndsRow(*moving[i].pElem))
             endedRow = row;
+        if (together)
+            moving[i].pElem->MoveDown(shiftOf(row));
     }
     moving.resize(kept);
-    if (!ascending || CountFromRow(inserts.front().nRow) != moving.size()) {
+    if (!together) {
         // Insertions out of order, or cells the row scan passes over (right of an output, beyond the
         // last usable row): one insertion after the other.
         for (const tagRowInsert& insert : inserts) {
@@ -175,34 +193,19 @@ void CLDData::InsertLines(const std::vector<tagRowInsert>& requested) {
     for (size_t i = 0; i < moving.size(); ++i) {
         tagMove& move = moving[i];
         move.ticket = m_mapElem.Detach(move.nKey);
-        // The row from the key: the element itself is read once more only when it moves.
+        // The row from the key: the element is not read again.
         const auto after = std::upper_bound(firstMoved.begin(), firstMoved.end(),
                                             int64_t(move.nKey / CLDElement::m_nMapFactor));
         byLastInsert[static_cast<size_t>(after - firstMoved.begin() - 1)].push_back(i);
     }
-    int shift = 0;
     for (size_t j = 0; j < inserts.size(); ++j) {
-        shift += inserts[j].nCount;
-        const std::vector<size_t>& group = byLastInsert[j];
-        for (size_t g = 0; g < group.size(); ++g) {
-            // Elements lie apart in memory: asking for those a few moves ahead lets their fetches overlap.
-            if (g + kFetchAhead < group.size())
-                __builtin_prefetch(moving[group[g + kFetchAhead]].pElem, 1);
-            CLDElement* elem = moving[group[g]].pElem;
-            elem->MoveDown(shift);
-            m_mapElem.Attach(moving[group[g]].ticket, elem->GetKey());
-        }
+        const auto shift = static_cast<uint32_t>(shifts[j]);
+        for (const size_t i : byLastInsert[j])
+            m_mapElem.Attach(moving[i].ticket, moving[i].nKey + shift * CLDElement::m_nMapFactor);
         OpenRows(inserts[j]);
     }
-    std::vector<int64_t> shifts; // rows opened above each first moved row, that one's included
-    opened = 0;
-    for (const tagRowInsert& insert : inserts)
-        shifts.push_back(opened += insert.nCount);
-    for (const auto& [row, cols] : movedRows) {
-        const auto after = std::upper_bound(firstMoved.begin(), firstMoved.end(), int64_t(row));
-        m_rowCols[static_cast<int32_t>(row + shifts[static_cast<size_t>(after - firstMoved.begin() - 1)])] |=
-            cols;
-    }
+    for (const auto& [row, cols] : movedRows)
+        m_rowCols[row + shiftOf(static_cast<uint32_t>(row))] |= cols;
 }
 
 template <class Visit> void CLDData::VisitRowsFrom(int row, Visit visit) const {
