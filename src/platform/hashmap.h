@@ -12,8 +12,8 @@
 //
 // Layout: entries lie in a few blocks that double in size (a handful of allocations; an entry never moves,
 // so pointers to values stay valid), linked to their bucket neighbours by number; removed ones are reused.
-// The index is one flat table of entry numbers with open addressing; runs of 64 neighbouring integral keys
-// (the cells of a diagram row) share a stretch of it, so that keys taken in order read it in order.
+// The index is one flat table of entry numbers (with the key itself, when of 32 bits) with open addressing;
+// runs of 64 neighbouring integral keys (the cells of a diagram row) share a stretch of it.
 //
 // Bucket of an integral key (any integer or enumeration, taken as a signed 32-bit value k):
 //   q = k / 127773, r = k % 127773 (truncating), h = 16807 r - 2836 q, plus 2147483647 when negative;
@@ -152,7 +152,7 @@ public:
         }
         const Index slot = NewSlot();
         At(slot).entry.emplace(Entry{key, Value{}});
-        m_cells[cell] = Cell{hash, slot};
+        m_cells[cell] = Cell{Tag(key, hash), slot};
         if (m_heads.empty())
             m_heads.assign(m_tableSize, kNone);
         LinkFront(slot);
@@ -195,13 +195,20 @@ public:
         return (*this)[key] = std::move(value);
     }
 
-    // Every value in the map's order, moved out; the map is left empty with the room of its entries
-    // kept, for filling it again.
-    std::vector<Value> TakeAll() {
+    // Every value in the map's order, moved out, and its key in keys when given; the map is left empty
+    // with the room of its entries kept, for filling it again.
+    std::vector<Value> TakeAll(std::vector<Key>* keys = nullptr) {
         std::vector<Value> values;
         values.reserve(static_cast<size_t>(m_count));
-        for (Entry& entry : *this)
+        if (keys != nullptr) {
+            keys->clear();
+            keys->reserve(static_cast<size_t>(m_count));
+        }
+        for (Entry& entry : *this) {
             values.push_back(std::move(entry.value));
+            if (keys != nullptr)
+                keys->push_back(entry.key);
+        }
         for (Index slot = 0; slot < m_used; ++slot)
             At(slot).entry.reset();
         std::fill(m_cells.begin(), m_cells.end(), Cell{});
@@ -271,6 +278,23 @@ public:
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, m_heads.size()); }
 
+    // Calls visit(entry) for every entry in the order the entries lie in memory, which is about the
+    // order they were added in: a walk whose result does not depend on the map's order reads the entries,
+    // and what they point to when they were made in turn, in a stream rather than in bucket order.
+    template <class Visit> void ForEachStored(Visit visit) {
+        for (size_t block = 0; block < m_blocks.size(); ++block) {
+            const Index first = kFirstBlock * ((Index(1) << block) - 1);
+            const Index count = std::min(BlockSize(block), m_used > first ? m_used - first : 0);
+            for (Index i = 0; i < count; ++i) {
+                if (std::optional<Entry>& entry = m_blocks[block][i].entry)
+                    visit(*entry);
+            }
+        }
+    }
+    template <class Visit> void ForEachStored(Visit visit) const {
+        const_cast<CMap*>(this)->ForEachStored([&visit](const Entry& entry) { visit(entry); });
+    }
+
     QList<Key> Keys() const {
         QList<Key> keys;
         keys.reserve(m_count);
@@ -286,11 +310,28 @@ private:
         Index next = kNone;
         Index prev = kNone;
     };
-    // A place of the index: the entry's number, kNone when unused, and the hash that placed it.
+    // Integral keys of 32 bits at most are kept in the index itself: a lookup compares them there and
+    // reads no entry but the one it finds.
+    static constexpr bool kKeyInCell =
+        (std::is_integral_v<Key> || std::is_enum_v<Key>)&&sizeof(Key) <= sizeof(std::uint32_t);
+    // A place of the index: the entry's number, kNone when unused, and its tag: the key itself when
+    // kKeyInCell, else the hash that placed it.
     struct Cell {
-        Index hash = 0;
+        Index tag = 0;
         Index slot = kNone;
     };
+    static Index Tag(const Key& key, Index hash) {
+        if constexpr (kKeyInCell)
+            return static_cast<Index>(key);
+        else
+            return hash;
+    }
+    static Index Home(const Cell& c) {
+        if constexpr (kKeyInCell)
+            return IndexHash(static_cast<Key>(c.tag));
+        else
+            return c.tag;
+    }
     static constexpr Index kFirstBlock = 8;
 
     // Block b holds kFirstBlock * 2^b slots and begins at slot kFirstBlock * (2^b - 1).
@@ -346,8 +387,14 @@ private:
         const size_t mask = m_cells.size() - 1;
         for (size_t cell = hash & mask;; cell = (cell + 1) & mask) {
             const Cell& c = m_cells[cell];
-            if (c.slot == kNone || (c.hash == hash && At(c.slot).entry->key == key))
+            if (c.slot == kNone)
                 return cell;
+            if constexpr (kKeyInCell) {
+                if (c.tag == Tag(key, hash))
+                    return cell;
+            } else if (c.tag == hash && At(c.slot).entry->key == key) {
+                return cell;
+            }
         }
     }
     Index SlotOf(const Key& key) const {
@@ -360,7 +407,7 @@ private:
         for (const Cell& c : old) {
             if (c.slot == kNone)
                 continue;
-            size_t cell = c.hash & mask;
+            size_t cell = Home(c) & mask;
             while (m_cells[cell].slot != kNone)
                 cell = (cell + 1) & mask;
             m_cells[cell] = c;
@@ -370,7 +417,7 @@ private:
     void EraseCell(size_t hole) {
         const size_t mask = m_cells.size() - 1;
         for (size_t cell = (hole + 1) & mask; m_cells[cell].slot != kNone; cell = (cell + 1) & mask) {
-            const size_t home = m_cells[cell].hash & mask;
+            const size_t home = Home(m_cells[cell]) & mask;
             if (((cell - home) & mask) >= ((cell - hole) & mask)) {
                 m_cells[hole] = m_cells[cell];
                 hole = cell;

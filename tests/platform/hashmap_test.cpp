@@ -150,8 +150,18 @@ TEST(HashMap, AgreesWithAPlainModelThroughManyChanges) {
             EXPECT_EQ(*map.Find(key), value);
             values.push_back(value);
         }
+    // A walk in memory order meets every entry once, with its value.
+    std::vector<std::pair<qint32, int>> stored, held;
+    map.ForEachStored([&stored](const CMap<qint32, int>::Entry& e) { stored.emplace_back(e.key, e.value); });
+    for (const auto& bucket : model)
+        held.insert(held.end(), bucket.begin(), bucket.end());
+    std::sort(stored.begin(), stored.end());
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(stored, held);
     CMap<qint32, int> taken(map);
-    EXPECT_EQ(taken.TakeAll(), values);
+    std::vector<qint32> takenKeys;
+    EXPECT_EQ(taken.TakeAll(&takenKeys), values);
+    EXPECT_EQ(QList<qint32>(takenKeys.begin(), takenKeys.end()), modelKeys());
     EXPECT_TRUE(taken.IsEmpty());
     EXPECT_EQ(taken.Find(values.empty() ? 0 : map.Keys().front()), nullptr);
     taken.SetAt(5, 1);

@@ -186,15 +186,23 @@ int CLDData::GetLeftElem(const tagCoordinate& at, CLDElementPtr& out) const {
 }
 
 int CLDData::GetMaxElemRow() const {
+    return ScanReach(nullptr);
+}
+
+int CLDData::ScanReach(std::vector<tagRowCover>* boxes) const {
     int maxRow = 0;
-    for (const auto& [key, elem] : m_mapElem) {
-        int reach = elem->m_nRow;
-        if (elem->HasVLink())
+    m_mapElem.ForEachStored([&maxRow, boxes](const CLDElemMap::Entry& entry) {
+        const CLDElement& elem = *entry.value;
+        int reach = elem.m_nRow;
+        if (elem.HasVLink())
             reach += 1;
-        if (elem->m_bHasParam)
-            reach += elem->m_nRowSpan - 1;
+        if (elem.m_bHasParam) {
+            reach += elem.m_nRowSpan - 1;
+            if (boxes != nullptr && elem.m_nRowSpan > 1)
+                boxes->push_back({elem.m_nRow, elem.m_nRowSpan - 1});
+        }
         maxRow = std::max(maxRow, reach);
-    }
+    });
     return maxRow;
 }
 
@@ -287,12 +295,13 @@ void CLDData::ClearAllConnections() {
 }
 
 void CLDData::BranchElemConn() {
-    for (const auto& [key, elem] : m_mapElem) {
-        elem->m_spStartConn = nullptr;
-        elem->m_spEndConn = nullptr;
-        elem->m_nStartConnID = 0;
-        elem->m_nEndConnID = 0;
-    }
+    m_mapElem.ForEachStored([](CLDElemMap::Entry& entry) {
+        CLDElement& elem = *entry.value;
+        elem.m_spStartConn = nullptr;
+        elem.m_spEndConn = nullptr;
+        elem.m_nStartConnID = 0;
+        elem.m_nEndConnID = 0;
+    });
     for (const CLDConnectorPtr& conn : m_lstConn) {
         conn->m_lstHead.clear();
         conn->m_lstTail.clear();
@@ -306,8 +315,7 @@ void CLDData::ClearAllConnVisitFlag() {
 }
 
 void CLDData::ClearAllElemVisitFlag() {
-    for (const auto& [key, elem] : m_mapElem)
-        elem->m_bVisited = 0;
+    m_mapElem.ForEachStored([](CLDElemMap::Entry& entry) { entry.value->m_bVisited = 0; });
 }
 
 void CLDData::UpdateConns(const CLDElementPtr& elem) {

@@ -234,6 +234,14 @@ private:
 
     void RemoveAllElems();
     void IndexCell(uint32_t key, bool filled);
+    // Rows below a parameter box's own that the box covers.
+    struct tagRowCover {
+        int nRow;
+        int nCovered;
+    };
+    // The lowest row any element reaches (links and boxes included); boxes, when given, gets every box
+    // that covers rows below its own.
+    int ScanReach(std::vector<tagRowCover>* boxes) const;
     // Calls visit(elem), or visit(col, elem), for the elements of a row from the left while it returns
     // true, and visit leaves the map as it is; rows outside the grid hold none.
     template <class Visit> void VisitRow(int row, Visit visit) const {

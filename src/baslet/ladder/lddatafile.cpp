@@ -61,8 +61,7 @@ void CLDData::Serialize(CArchive& ar) {
     BranchElemConn();
     RemoveAllElems();
     m_mapElem = std::move(elems);
-    for (const auto& [key, elem] : m_mapElem)
-        IndexCell(key, true);
+    m_mapElem.ForEachStored([this](const CLDElemMap::Entry& entry) { IndexCell(entry.key, true); });
     InitMotherLines();
     m_nRowMark = rowMark;
     m_nEndRow = endRow;

@@ -5,6 +5,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// How many elements ahead a pass over scattered elements asks for: enough fetches in flight to cover a
+// memory access, few enough that the early ones are still cached when their turn comes.
+constexpr size_t kFetchAhead = 8;
+
+} // namespace
+
 void CLDData::ChangeElemPlace(uint32_t oldKey, uint32_t newKey) {
     const CLDElementPtr elem = LookupKey(oldKey);
     if (!elem)
@@ -112,12 +120,49 @@ void CLDData::InsertLines(const std::vector<tagRowInsert>& requested) {
         uint32_t nKey;
         CLDElemMap::Ticket ticket = CLDElemMap::kNoTicket;
     };
+    // The cells of the rows first, from the row index alone; then each row's up to its output or
+    // comment, the elements asked for ahead: read one after the other behind each lookup, a large
+    // diagram's elements would be waited for one at a time.
     std::vector<tagMove> moving;
     moving.reserve(static_cast<size_t>(m_mapElem.GetCount()));
-    VisitRowsFrom(inserts.front().nRow, [&moving](uint32_t key, const CLDElementPtr& elem) {
-        moving.push_back({elem.get(), key});
-    });
-    if (!ascending || CountFromRow(inserts.front().nRow) != moving.size()) {
+    for (int r = static_cast<int>(m_nEndRow); r >= inserts.front().nRow; --r) {
+        VisitRow(r, [r, &moving](int col, const CLDElementPtr& elem) {
+            moving.push_back({elem.get(), KeyOf(r, col)});
+            return true;
+        });
+    }
+    std::vector<int64_t> shifts; // rows opened above each first moved row, that one's included
+    opened = 0;
+    for (const tagRowInsert& insert : inserts)
+        shifts.push_back(opened += insert.nCount);
+    const auto shiftOf = [&firstMoved, &shifts](uint32_t row) {
+        const auto after = std::upper_bound(firstMoved.begin(), firstMoved.end(), int64_t(row));
+        return static_cast<int>(shifts[static_cast<size_t>(after - firstMoved.begin() - 1)]);
+    };
+    // Unless the insertions are out of order or some cell is passed over (right of an output, beyond the
+    // last usable row), each element moves as it is read, by its key's row; a cell right of an output,
+    // met only there, moves those back and the rows go one insertion after the other.
+    bool together = ascending && CountFromRow(inserts.front().nRow) == moving.size();
+    size_t kept = 0;
+    uint32_t endedRow = ~uint32_t(0);
+    for (size_t i = 0; i < moving.size(); ++i) {
+        if (i + kFetchAhead < moving.size())
+            __builtin_prefetch(moving[i + kFetchAhead].pElem, 1);
+        const uint32_t row = moving[i].nKey / CLDElement::m_nMapFactor;
+        if (row == endedRow) {
+            for (size_t k = 0; together && k < kept; ++k)
+                moving[k].pElem->MoveUp(shiftOf(moving[k].nKey / CLDElement::m_nMapFactor));
+            together = false;
+            continue;
+        }
+        moving[kept++] = moving[i];
+        if (EndsRow(*moving[i].pElem))
+            endedRow = row;
+        if (together)
+            moving[i].pElem->MoveDown(shiftOf(row));
+    }
+    moving.resize(kept);
+    if (!together) {
         // Insertions out of order, or cells the row scan passes over (right of an output, beyond the
         // last usable row): one insertion after the other.
         for (const tagRowInsert& insert : inserts) {
@@ -136,25 +181,31 @@ void CLDData::InsertLines(const std::vector<tagRowInsert>& requested) {
     // Each element is filed once, at its place after the last insertion above it, in the order in which
     // one insertion after the other would have filed it last (the map's order follows the filing).
     std::vector<std::vector<size_t>> byLastInsert(inserts.size());
+    // Every cell from the first moved row on moves: the row index moves by rows, not by cells.
+    std::vector<std::pair<int32_t, uint64_t>> movedRows;
+    for (int64_t r = firstMoved.front(); r <= int64_t(m_nEndRow); ++r) {
+        const auto found = m_rowCols.find(static_cast<int32_t>(r));
+        if (found == m_rowCols.end())
+            continue;
+        movedRows.emplace_back(found.key(), found.value());
+        m_rowCols.erase(found);
+    }
     for (size_t i = 0; i < moving.size(); ++i) {
         tagMove& move = moving[i];
         move.ticket = m_mapElem.Detach(move.nKey);
-        IndexCell(move.nKey, false);
-        const auto after =
-            std::upper_bound(firstMoved.begin(), firstMoved.end(), int64_t(move.pElem->m_nRow));
+        // The row from the key: the element is not read again.
+        const auto after = std::upper_bound(firstMoved.begin(), firstMoved.end(),
+                                            int64_t(move.nKey / CLDElement::m_nMapFactor));
         byLastInsert[static_cast<size_t>(after - firstMoved.begin() - 1)].push_back(i);
     }
-    int shift = 0;
     for (size_t j = 0; j < inserts.size(); ++j) {
-        shift += inserts[j].nCount;
-        for (const size_t i : byLastInsert[j]) {
-            CLDElement* elem = moving[i].pElem;
-            elem->MoveDown(shift);
-            m_mapElem.Attach(moving[i].ticket, elem->GetKey());
-            IndexCell(elem->GetKey(), true);
-        }
+        const auto shift = static_cast<uint32_t>(shifts[j]);
+        for (const size_t i : byLastInsert[j])
+            m_mapElem.Attach(moving[i].ticket, moving[i].nKey + shift * CLDElement::m_nMapFactor);
         OpenRows(inserts[j]);
     }
+    for (const auto& [row, cols] : movedRows)
+        m_rowCols[row + shiftOf(static_cast<uint32_t>(row))] |= cols;
 }
 
 template <class Visit> void CLDData::VisitRowsFrom(int row, Visit visit) const {
@@ -171,8 +222,9 @@ size_t CLDData::CountFromRow(int row) const {
     // By the keys, which the map keeps beside its values: reading every element would cost a cache miss
     // each on a large diagram.
     size_t count = 0;
-    for (const auto& [key, elem] : m_mapElem)
-        count += key / CLDElement::m_nMapFactor >= static_cast<uint32_t>(row) ? 1 : 0;
+    m_mapElem.ForEachStored([row, &count](const CLDElemMap::Entry& entry) {
+        count += entry.key / CLDElement::m_nMapFactor >= static_cast<uint32_t>(row) ? 1 : 0;
+    });
     return count;
 }
 
@@ -193,41 +245,53 @@ void CLDData::OpenRows(const tagRowInsert& insert) {
 }
 
 void CLDData::RemoveEmptyLines() {
-    const int maxRow = GetMaxElemRow();
+    // The boxes come from the same pass as the lowest row, so that the row scan reads no element of a
+    // row that holds some.
+    std::vector<tagRowCover> boxes;
+    const int maxRow = ScanReach(&boxes);
+    std::sort(boxes.begin(), boxes.end(),
+              [](const tagRowCover& a, const tagRowCover& b) { return a.nRow < b.nRow; });
+    auto box = boxes.begin();
     std::vector<int> emptyRows;
     for (int row = nMinRow; row < maxRow; ++row) {
-        bool empty = true;
+        if (!RowHasElems(row)) {
+            if (!HasVLinkInto(row))
+                emptyRows.push_back(row);
+            continue;
+        }
         int covered = 0;
-        VisitRow(row, [&](const CLDElementPtr& elem) {
-            empty = false;
-            if (elem->m_bHasParam)
-                covered = std::max(covered, elem->m_nRowSpan - 1);
-            return true;
-        });
-        if (empty && !HasVLinkInto(row))
-            emptyRows.push_back(row);
+        for (; box != boxes.end() && box->nRow <= row; ++box) {
+            if (box->nRow == row)
+                covered = std::max(covered, box->nCovered);
+        }
         row += covered; // rows under a parameter box are not empty
     }
     if (emptyRows.empty())
         return;
-    // Every element filed again in the map's order, moved rather than copied. The elements are moved up
-    // in a pass of their own before the filing: read between two filings, each one's cache miss on a
-    // large diagram waited for the filing before it to finish, where a bare pass overlaps the misses.
-    std::vector<CLDElementPtr> elems = m_mapElem.TakeAll();
-    std::vector<uint32_t> keys(elems.size());
+    const auto rowsAbove = [&emptyRows](int64_t row) {
+        return static_cast<int>(std::lower_bound(emptyRows.begin(), emptyRows.end(), row) -
+                                emptyRows.begin());
+    };
+    // The elements move up in the order they lie in memory, each by its key's row; the map is then
+    // filled again in its own order, moved rather than copied, under keys worked out from the old ones:
+    // on a large diagram every element read out of memory order waits for memory.
+    m_mapElem.ForEachStored([&rowsAbove](CLDElemMap::Entry& entry) {
+        if (const int above = rowsAbove(entry.key / CLDElement::m_nMapFactor))
+            entry.value->MoveUp(above);
+    });
+    std::vector<uint32_t> keys;
+    std::vector<CLDElementPtr> elems = m_mapElem.TakeAll(&keys);
+    // The row index moves by rows: each row's cells move up together.
+    QHash<int32_t, uint64_t> rowCols;
+    rowCols.reserve(m_rowCols.size());
+    for (auto row = m_rowCols.cbegin(); row != m_rowCols.cend(); ++row)
+        rowCols[row.key() - rowsAbove(row.key())] |= row.value();
+    m_rowCols = std::move(rowCols);
     for (size_t i = 0; i < elems.size(); ++i) {
-        CLDElement& elem = *elems[i];
-        const auto above =
-            std::lower_bound(emptyRows.begin(), emptyRows.end(), elem.m_nRow) - emptyRows.begin();
-        if (above > 0)
-            elem.MoveUp(static_cast<int>(above));
-        keys[i] = elem.GetKey();
+        const uint32_t key = keys[i] - static_cast<uint32_t>(rowsAbove(keys[i] / CLDElement::m_nMapFactor)) *
+                                           CLDElement::m_nMapFactor;
+        m_mapElem.SetAt(key, std::move(elems[i]));
     }
-    const qsizetype rows = m_rowCols.size();
-    m_rowCols.clear();
-    m_rowCols.reserve(rows);
-    for (size_t i = 0; i < elems.size(); ++i)
-        SetElemAt(keys[i], std::move(elems[i]));
 }
 
 void CLDData::InitComments() {
@@ -300,6 +364,5 @@ int CLDData::UpdateCallName(const QString& oldName, const QString& newName) {
 }
 
 void CLDData::ClearElemModify() {
-    for (const auto& [key, elem] : m_mapElem)
-        elem->m_bNewMark = 0;
+    m_mapElem.ForEachStored([](CLDElemMap::Entry& entry) { entry.value->m_bNewMark = 0; });
 }

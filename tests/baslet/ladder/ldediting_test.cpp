@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using ldtest::At;
@@ -106,6 +108,42 @@ TEST(LDEditingTest, RemoveEmptyLinesClosesGapsButNotLinkedRows) {
     EXPECT_EQ(At(linked, 2, 0)->m_strText, QStringLiteral("X3"));
     EXPECT_EQ(At(linked, 3, 1)->m_strText, QStringLiteral("TON T0 K1"));
     EXPECT_EQ(At(linked, 6, 0)->m_strText, QStringLiteral("X9"));
+}
+
+// The row index, which rows are read through, agrees with the elements after rows move: every element is
+// found at its own cell and a row holds elements exactly when one lies in it.
+void ExpectRowIndexAgrees(const CLDData& data) {
+    std::set<int> rows;
+    for (const CLDElementPtr& elem : data.GetElems()) {
+        EXPECT_EQ(At(data, elem->m_nRow, elem->m_nCol), elem) << elem->m_nRow << "," << elem->m_nCol;
+        rows.insert(elem->m_nRow);
+    }
+    for (int row = 0; row <= static_cast<int>(data.GetEndRow()); ++row)
+        EXPECT_EQ(data.RowHasElems(row), rows.count(row) == 1) << "row " << row;
+}
+
+TEST(LDEditingTest, RowIndexFollowsInsertedAndRemovedRows) {
+    // Rungs with gaps; with an element right of an output the rows move one insertion after the other.
+    for (const bool rightOfOutput : {false, true}) {
+        CLDData data;
+        for (int row : {0, 1, 4, 5, 9, 30}) {
+            Put(data, K::ContactOn, row, 0, QStringLiteral("X%1").arg(row))->m_bVLine = row == 4 ? 1 : 0;
+            Put(data, K::Coil, row, 2, QStringLiteral("Y%1").arg(row));
+        }
+        CLDElementPtr box = Put(data, K::Inst, 12, 1, QStringLiteral("TON T0 K1"));
+        box->m_bHasParam = 1;
+        box->m_nRowSpan = 3;
+        if (rightOfOutput)
+            Put(data, K::ContactOn, 9, 5, QStringLiteral("X99"));
+        data.InsertLine(4, 2, 0, 0);
+        ExpectRowIndexAgrees(data);
+        data.InsertLine(0, 1, 0, 1);
+        ExpectRowIndexAgrees(data);
+        data.RemoveEmptyLines();
+        ExpectRowIndexAgrees(data);
+        EXPECT_EQ(At(data, 1, 0)->m_strText, QStringLiteral("X0"));
+        EXPECT_EQ(At(data, 3, 0)->m_strText, QStringLiteral("X4"));
+    }
 }
 
 TEST(LDEditingTest, FormatAlignsOutputs) {
