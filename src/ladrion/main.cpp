@@ -2,6 +2,7 @@
 // them), then the application object runs it.
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/ladder/lddocfactory.h"
+#include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/optiondlg.h"
 #include "ladrion/workspace/workspacepanes.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     RegisterWorkspacePanes();
     RegisterOptionDialog();
+    RegisterReadDataRegDialog();
     RegisterLadderDocTemplate();
     RegisterILEditor();
     return theApp.Run(argc, argv);

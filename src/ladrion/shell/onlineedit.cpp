@@ -108,14 +108,11 @@ void CMainFrame::OnReadDataRegisters() {
     DialogArgs args;
     args.parent = this;
     args.results[u"monitoring"_qs] = m_bMonitoring != 0;
-    if (OpenRegisteredDialog(dialogkey::kReadDataRegisters, args) != platform::IDOK ||
-        !args.results.value(u"dataBlockChanged"_qs).toBool())
+    // The dialog closes with its Close button; what it wrote is told whatever the answer.
+    OpenRegisteredDialog(dialogkey::kReadDataRegisters, args);
+    if (!args.results.value(u"dataBlockChanged"_qs).toBool())
         return;
-    std::uint32_t dataBlock = 0;
-    if (const QList<tagFileProp>* files = theApp.GetProjectFiles())
-        for (const tagFileProp& file : *files)
-            if (file.dwType == FILE_TYPE_DB)
-                dataBlock = file.dwFileId;
+    const std::uint32_t dataBlock = args.results.value(u"dataBlockFileId"_qs).toUInt();
     if (!dataBlock || !FindFileFrame(int(dataBlock))) {
         platform::MessageBoxByKey(u"210537"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
