@@ -41,6 +41,17 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int) { o.modem = true; }},
     {"--no-dial-tone", nullptr, false, 0, 0, "with --modem: answer a dial with NO DIALTONE",
      [](Options& o, const QString&, int) { o.noDialTone = true; }},
+    {"--modem-answer", "CMD:ANSWER", false, 0, 0,
+     "with --modem: answer an AT command that begins with CMD (ATD for dials) with ANSWER, one of ERROR, "
+     "NO ANSWER, NO DIALTONE, BUSY; may be given again",
+     [](Options& o, const QString& t, int) { o.modemAnswerTexts.append(t); }},
+    {"--carrier-file", "FILE", false, 0, 0,
+     "with --modem: keep \"1\" in FILE while the carrier stands and \"0\" otherwise (a pty has no "
+     "carrier line)",
+     [](Options& o, const QString& t, int) { o.carrierFile = t; }},
+    {"--carrier-ms", "MS", true, 0, 3600000,
+     "with --modem: drop the carrier MS milliseconds after CONNECT, answering NO CARRIER",
+     [](Options& o, const QString&, int n) { o.carrierMs = n; }},
     {"--model", "CODE", true, 0, 0xFFFF, "the model code the controller reports, 0x0203 by default",
      [](Options& o, const QString&, int n) { o.model = std::uint16_t(n); }},
     {"--program-check", "VALUE", true, 0, 0xFFFF, "the program check value before a program is downloaded",
@@ -145,6 +156,19 @@ bool TakeTextOptions(Options& o, QTextStream& err) {
             err << "simulator: --mac " << o.macText << ": not six hex bytes\n";
             return false;
         }
+    }
+    for (const QString& text : o.modemAnswerTexts) {
+        static const QStringList kAnswers{QStringLiteral("ERROR"), QStringLiteral("NO ANSWER"),
+                                          QStringLiteral("NO DIALTONE"), QStringLiteral("BUSY")};
+        const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+        const QString command = text.left(colon).toUpper();
+        const QString answer = text.mid(colon + 1).toUpper();
+        if (colon <= 0 || !command.startsWith(QLatin1String("AT")) || !kAnswers.contains(answer)) {
+            err << "simulator: --modem-answer " << text << ": give CMD:ANSWER with CMD an AT command and "
+                << "ANSWER one of " << kAnswers.join(QLatin1String(", ")) << '\n';
+            return false;
+        }
+        o.modemAnswers.emplace_back(command.toStdString(), answer.toStdString());
     }
     for (const QString& text : o.passwordTexts) {
         const qsizetype equals = text.indexOf(QLatin1Char('='));

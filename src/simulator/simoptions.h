@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Sim {
 
@@ -38,6 +41,10 @@ struct Options {
     QString transcript;
     bool modem = false;      // answer AT commands on the serial link
     bool noDialTone = false; // the modem answers a dial with NO DIALTONE
+    // Answers the modem gives in place of its own: (command prefix in upper case, answer), first match wins.
+    std::vector<std::pair<std::string, std::string>> modemAnswers;
+    QString carrierFile; // "1" while the modem's carrier stands, "0" otherwise
+    int carrierMs = -1;  // the carrier drops this long after CONNECT; -1: it stands until hung up
     std::uint16_t model = 0x0203;
     std::uint16_t programCheck = 0x5A3C;
     bool modbus = false;     // serve Modbus RTU / Modbus TCP in place of the framed protocol
@@ -58,6 +65,7 @@ struct Options {
     bool nameProbe = false;              // answer the UDP name request on port 21948 of the TCP address
     QString ipText, macText;             // as given, checked after the command line was read
     QStringList passwordTexts;
+    QStringList modemAnswerTexts;
     Faults faults;
 };
 
