@@ -1,11 +1,15 @@
 // Downloads of 1 MiB to the simulator: 240-byte against 1280-byte frames (the pacing dominates), and the
-// same download over TCP and over a pty (the port layer's polling cost).
+// same download over TCP and over a pty (the port layer's polling cost). And 256 KiB of user code to a
+// controller that takes a fixed time to store each frame: the time with short frames divided by the time
+// with long ones, in one run.
 #include "platform/serialpath.h"
 #include "platform/settings.h"
 #include "simulatorprocess.h"
 #include "trellink/cppprotocol.h"
 
 #include <QTemporaryDir>
+
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +61,47 @@ void BM_DownloadPty1280(benchmark::State& state) {
     Download(state, true, 166);
 }
 
+constexpr int kUserCodeSize = 256 * 1024;
+constexpr int kStoreMs = 2; // the controller's time per frame before its ACK
+
+void BM_DownloadFrameRatio(benchmark::State& state) {
+    QTemporaryDir dir;
+    platform::Settings::SetStoreFolder(dir.path());
+    SimulatorProcess sim({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--ack-delay"),
+                          QString::number(kStoreMs)});
+    if (!sim.Ready()) {
+        state.SkipWithError("simulator did not start");
+        return;
+    }
+    CBuffer buffer;
+    CCPPProtocol protocol(&buffer);
+    protocol.SelectPort(INTERFACE_TCP);
+    tagSerialInfo info;
+    info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
+    info.nTcpPort = sim.Port();
+    protocol.OpenPort(&info);
+    std::vector<std::uint8_t> file(kUserCodeSize);
+    for (size_t i = 0; i < file.size(); ++i)
+        file[i] = std::uint8_t(i * 7);
+    const auto seconds = [&](std::uint8_t command) {
+        const auto start = std::chrono::steady_clock::now();
+        if (protocol.SendCommand(command, file.data(), kUserCodeSize, CPP::REQUEST_TRANSFER) != CPP::kOk)
+            state.SkipWithError("download failed");
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double shortFrames = 0;
+    double longFrames = 0;
+    for (auto _ : state) {
+        shortFrames = seconds(93);
+        longFrames = seconds(166);
+    }
+    state.counters["short_ms"] = shortFrames * 1000;
+    state.counters["long_ms"] = longFrames * 1000;
+    state.counters["short_over_long"] = longFrames > 0 ? shortFrames / longFrames : 0;
+    platform::Settings::SetStoreFolder(QString());
+}
+
+BENCHMARK(BM_DownloadFrameRatio)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DownloadTcp240)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DownloadTcp1280)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DownloadPty1280)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -27,6 +27,7 @@ struct Faults {
     int splitBytes = 0;    // write every frame in pieces of this many bytes
     bool coalesce = false; // the request's ACK and the first reply frame in one write
     int delayMs = 0;       // pause before every reply frame
+    int ackDelayMs = 0;    // pause before acknowledging a data frame of the PC (the controller's write)
     int leftoverAcks = 0;  // stray ACK frames sent in front of the first reply frame
     int oversize = 0;      // replies announcing more than the PC's receive buffer
     bool mute = false;     // never answer

@@ -286,6 +286,7 @@ bool Session::ReceiveData(Bytes& data) {
             if (frame.command != kEnd)
                 data.insert(data.end(), frame.payload.begin(), frame.payload.end());
             expected = NextSeq(expected);
+            Pause(m_faults.ackDelayMs);
             if (!TakeFault(&Faults::dropAcks))
                 SendFrame(kAck, frame.sequence);
             if (frame.command == kEnd)
