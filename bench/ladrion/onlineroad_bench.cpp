@@ -11,6 +11,7 @@
 #include "simulatorprocess.h"
 #include "widgetdriver.h"
 
+#include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tabgroups.h"

@@ -19,6 +19,8 @@
 #include "trellink/communicater.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,8 +86,14 @@ TEST_F(DownloadRoadTest, ARefusedPartEndsTheDownloadAtOnce) {
 
 TEST_F(DownloadRoadTest, OlderCanopenFormNeedsAControllerWithCanopen) {
     ASSERT_TRUE(StartIde());
-    NewProject(u"Canopen"_qs, u"PX8"_qs);
+    const QString project = NewProject(u"Canopen"_qs, u"PX8"_qs);
     ASSERT_TRUE(theApp.IsProjectOpen());
+    // A compiled program to offer.
+    QDir().mkpath(project + u"/Release"_qs);
+    for (const QString& name : {u"PLCAPP.UCD"_qs, u"PLCAPP.POU"_qs}) {
+        QFile file(project + u"/Release/"_qs + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     ASSERT_TRUE(theApp.GetDataCenter()->IsCanOnMain());
     CCommCanOpen& module = theApp.GetDataCenter()->GetSysBlockInfoPtr()->CanopenSetting.module;
 
@@ -104,7 +112,8 @@ TEST_F(DownloadRoadTest, OlderCanopenFormNeedsAControllerWithCanopen) {
         options.m_bSupportVar = 1;
         options.m_bSupportST = 1;
         ASSERT_TRUE(options.OnInitDialog());
-        Control<QCheckBox>(&options, CDownLoadDlg::IDC_APPLICATION)->setChecked(true);
+        ASSERT_TRUE(Control<QCheckBox>(&options, CDownLoadDlg::IDC_APPLICATION)->isChecked());
+        ASSERT_TRUE(Control<QPushButton>(&options, CDownLoadDlg::IDC_DOWNLOAD)->isEnabled());
         Link().calls.clear();
         if (c.refused)
             Dialogs().ExpectBox(platform::IDOK);

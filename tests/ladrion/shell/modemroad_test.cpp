@@ -93,7 +93,8 @@ protected:
     // What the modem was sent, in order (the simulator logs it on its own time: wait for the last line).
     QStringList SentLines(const QString& last) {
         QStringList lines;
-        QTest::qWaitFor(
+        // A line that never comes shows in the comparison of the caller.
+        [[maybe_unused]] const bool seen = QTest::qWaitFor(
             [&] {
                 lines.clear();
                 QFile file(transcript);

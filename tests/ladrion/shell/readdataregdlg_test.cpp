@@ -42,14 +42,14 @@ TEST(ReadDataRegFormatTest, EveryFormatOfOneValue) {
 TEST(ReadDataRegBlockTest, BannerLinesAndClosingRule) {
     const QString block = CReadDataRegDlg::BuildBlock(100, {5, 0xFFFF}, u"2026-01-02 03:04:05"_qs);
     const QStringList lines = block.split(u'\n');
-    ASSERT_EQ(lines.size(), 6) << block.toStdString();
+    ASSERT_EQ(lines.size(), 7) << block.toStdString();
     EXPECT_TRUE(lines[0].isEmpty()) << "the block opens with a line feed";
     EXPECT_EQ(lines[1], QString(51, u'/'));
     EXPECT_TRUE(lines[2].endsWith(u"2026-01-02 03:04:05"_qs));
     EXPECT_EQ(lines[3], u"D100    5"_qs);
     EXPECT_EQ(lines[4], u"D101    -1"_qs);
     EXPECT_EQ(lines[5], QString(51, u'/'));
-    EXPECT_TRUE(block.endsWith(u'\n' + QString(51, u'/')));
+    EXPECT_TRUE(lines[6].isEmpty()) << "the closing rule ends its line";
 }
 
 class ReadDataRegDlgTest : public IdeFixture {
@@ -129,6 +129,16 @@ TEST_F(ReadDataRegDlgTest, RangesAreCheckedBeforeAnythingIsRead) {
     Press(&dialog, CReadDataRegDlg::IDC_READ);
     EXPECT_EQ(Control<QTableWidget>(&dialog, CReadDataRegDlg::IDC_GRID)->rowCount(), 0);
     EXPECT_FALSE(WriteEnabled(&dialog));
+
+    // Opened while monitoring: the values are read but not written.
+    readResult = COMM_RESULT_DONE;
+    Press(&dialog, CReadDataRegDlg::IDC_READ);
+    ASSERT_TRUE(WriteEnabled(&dialog));
+    dialog.m_bMonitoring = 1;
+    Dialogs().ExpectBox(platform::IDOK);
+    Press(&dialog, CReadDataRegDlg::IDC_MERGE);
+    EXPECT_EQ(Dialogs().Keys().last(), u"210602"_qs);
+    EXPECT_EQ(dialog.m_bDataBlockWritten, 0);
 }
 
 TEST_F(ReadDataRegDlgTest, ReadShowFormatsAndMergeTwiceIntoTheDataBlock) {
@@ -136,19 +146,6 @@ TEST_F(ReadDataRegDlgTest, ReadShowFormatsAndMergeTwiceIntoTheDataBlock) {
         NewProjectByMenu(Dialogs(), u"Registers"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
     ASSERT_TRUE(theApp.IsProjectOpen());
     ASSERT_TRUE(FindCommand(frameid::kReadDataRegisters)->isEnabled());
-
-    // Monitoring: nothing is written.
-    theApp.GetMainFrame()->SetMonitoring(1);
-    Dialogs().ExpectBox(platform::IDOK);
-    AnswerNextModal([](QWidget* dialog) {
-        Range(dialog, u"10"_qs, u"12"_qs);
-        Press(dialog, CReadDataRegDlg::IDC_READ);
-        Press(dialog, CReadDataRegDlg::IDC_MERGE);
-        Press(dialog, CReadDataRegDlg::IDCANCEL);
-    });
-    ASSERT_TRUE(TriggerCommand(frameid::kReadDataRegisters));
-    theApp.GetMainFrame()->SetMonitoring(0);
-    EXPECT_EQ(Dialogs().Keys().last(), u"210602"_qs);
 
     QStringList values;
     Dialogs().ExpectBox(platform::IDOK); // written
@@ -188,11 +185,13 @@ TEST_F(ReadDataRegDlgTest, ReadShowFormatsAndMergeTwiceIntoTheDataBlock) {
     CDBData stored;
     ASSERT_TRUE(stored.OpenFile(dataBlock.strPath));
     const QString text = stored.GetText();
-    EXPECT_EQ(text.count(u'\n' + QString(51, u'/') + u'\n'), 2) << text.toStdString();
+    EXPECT_EQ(text.count(u'\n' + QString(51, u'/') + u'\n' + g_language.GetString(u"210603"_qs)), 2)
+        << text.toStdString();
     EXPECT_EQ(text.count(u"D10     1\n"_qs), 2);
     EXPECT_EQ(text.count(u"D11     -1\n"_qs), 2);
     EXPECT_EQ(text.count(u"D12     3\n"_qs), 2);
     EXPECT_FALSE(text.contains(u"D500"_qs));
+    Dialogs().ExpectBox(platform::IDNO); // save the changed project when the IDE closes?
 }
 
 } // namespace

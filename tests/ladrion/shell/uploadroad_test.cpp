@@ -78,9 +78,11 @@ protected:
             ConnectToSimulator(frame, simulator->Port());
         return simulator;
     }
-    // "Yes" to upload into the open project, Upload in the options.
-    void UploadHere(bool& progressSeen) {
+    // "Yes" to upload into the open project, Upload in the options; the boxes that follow answered with OK.
+    void UploadHere(bool& progressSeen, int boxesAfter) {
         Dialogs().ExpectBox(platform::IDYES);
+        for (int box = 0; box < boxesAfter; ++box)
+            Dialogs().ExpectBox(platform::IDOK);
         AnswerNextModal([&progressSeen](QWidget* options) {
             AnswerNextModal([&progressSeen](QWidget* progress) {
                 progressSeen = qobject_cast<CProgressDlg*>(progress) != nullptr;
@@ -102,8 +104,7 @@ TEST_F(UploadRoadTest, YesRebuildsTheOpenProjectInPlace) {
     const QString projectFile = theApp.GetProjectFilePath();
 
     bool progressSeen = false;
-    Dialogs().ExpectBox(platform::IDOK); // the main program has no editor in this test program
-    UploadHere(progressSeen);
+    UploadHere(progressSeen, 1); // the main program has no editor in this test program
     ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000));
     EXPECT_TRUE(progressSeen);
     EXPECT_TRUE(Dialogs().Keys().contains(u"1133"_qs));
@@ -128,8 +129,7 @@ TEST_F(UploadRoadTest, AFailedPartLeavesTheOpenProjectAsItWas) {
     const QList<tagFileProp> records = *theApp.GetProjectFiles();
 
     bool progressSeen = false;
-    Dialogs().ExpectBox(platform::IDOK); // the upload failed
-    UploadHere(progressSeen);
+    UploadHere(progressSeen, 1); // the upload failed
     ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000));
     EXPECT_EQ(Dialogs().Keys().last(), u"210600"_qs);
     ASSERT_TRUE(theApp.IsProjectOpen());
