@@ -2,7 +2,8 @@
 // - one poll-and-distribute cycle of monitoring with 500 watched elements in the front documents of four
 //   tab groups, on the UI thread, against a bare read of the same elements from the monitor buffer;
 // - the longest stall of the UI event loop during a download to the simulator, against the 150 ms of the
-//   monitor timer (a stall longer than that would be seen as a frozen window);
+//   monitor timer (a stall longer than that would be seen as a frozen window): over the whole command,
+//   which includes the address probe's wait for answers, and while the parts are sent;
 // - an upload of the same project into a new project with its rebuild, against its download.
 // The IDE runs headless in a temp program folder, as in its tests; the simulator answers on loopback TCP.
 #include "docframework.h"
@@ -14,6 +15,7 @@
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/progressdlg.h"
 #include "ladrion/shell/tabgroups.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -212,15 +214,20 @@ void BM_DownloadLongestStall(benchmark::State& state) {
         return;
     }
     double longestMs = 0;
+    double transferMs = 0; // while the progress dialog shows
     double downloadMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 longest = 0;
+        qint64 longestInTransfer = 0;
         QTimer tick;
         tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.nsecsElapsed() - last);
+            const qint64 gap = clock.nsecsElapsed() - last;
+            longest = std::max(longest, gap);
+            if (qobject_cast<CProgressDlg*>(QApplication::activeModalWidget()))
+                longestInTransfer = std::max(longestInTransfer, gap);
             last = clock.nsecsElapsed();
         });
         clock.start();
@@ -230,10 +237,12 @@ void BM_DownloadLongestStall(benchmark::State& state) {
         tick.stop();
         downloadMs = double(clock.nsecsElapsed()) / 1e6;
         longestMs = double(longest) / 1e6;
+        transferMs = double(longestInTransfer) / 1e6;
     }
     state.counters["download_ms"] = downloadMs;
     state.counters["longest_stall_ms"] = longestMs;
     state.counters["stall_over_150ms"] = longestMs / kMonitorPeriodMs;
+    state.counters["transfer_stall_over_150ms"] = transferMs / kMonitorPeriodMs;
 }
 
 void BM_UploadWithRebuildAgainstDownload(benchmark::State& state) {
