@@ -20,6 +20,7 @@
 #include "platform/messagebox.h"
 #include "platform/widgets/mdichildframe.h"
 
+#include <QPrintPreviewDialog>
 #include <QTimer>
 
 namespace {
@@ -185,6 +186,11 @@ void CMainFrame::ShowForcedListDialog() {
 
 bool CMainFrame::OnClose() {
     CommitActiveEdit();
+    // A print preview runs in a dialog of its own: the request closes the preview, and the IDE stays.
+    if (auto* preview = findChild<QPrintPreviewDialog*>(); preview && preview->isVisible()) {
+        preview->reject();
+        return false;
+    }
     if (m_pOutputWindow && m_pOutputWindow->IsBusy()) {
         m_pOutputWindow->ClearBusy();
         return false;

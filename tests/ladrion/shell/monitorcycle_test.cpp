@@ -20,6 +20,7 @@
 #include "platform/postedmessage.h"
 
 #include <QCoreApplication>
+#include <QPrintPreviewDialog>
 
 namespace {
 
@@ -311,6 +312,16 @@ TEST_F(MonitorCycleTest, ClosingWhileMonitoringAsksFirstAndStopsOnlyWhenNotCance
     EXPECT_FALSE(frame->OnClose()) << "closing during a download does nothing";
     EXPECT_EQ(Dialogs().Keys().size(), 1);
     frame->SetOperation(OPERATION_IDLE);
+
+    // A print preview is open: the request ends the preview and nothing else.
+    {
+        QPrintPreviewDialog preview(frame);
+        preview.show();
+        EXPECT_FALSE(frame->OnClose());
+        EXPECT_FALSE(preview.isVisible());
+        EXPECT_TRUE(frame->IsMonitoring());
+        EXPECT_EQ(Dialogs().Keys().size(), 1) << "no save question";
+    }
 
     Dialogs().ExpectBox(platform::IDNO);
     EXPECT_TRUE(frame->OnClose());
