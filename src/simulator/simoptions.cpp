@@ -1,6 +1,7 @@
 #include "simoptions.h"
 
 #include "simlayout.h"
+#include "simoperand.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -93,6 +94,9 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int n) { o.faults.cans = n; }},
     {"--refuse", "CODE", true, 0, 255, "refuse every request of this command; may be given again",
      [](Options& o, const QString&, int n) { o.faults.refuse.insert(n); }},
+    {"--refuse-element", "ELEMENT", false, 0, 0,
+     "refuse a write, force or unforce request that names ELEMENT (M10, D100); may be given again",
+     [](Options& o, const QString& t, int) { o.refusedElementTexts.append(t); }},
     {"--repeat-frame", "COUNT", true, 0, kCount, "send COUNT reply data frames a second time after their ACK",
      [](Options& o, const QString&, int n) { o.faults.repeatFrames = n; }},
     {"--split", "BYTES", true, 0, kCount, "write every frame in pieces of BYTES bytes",
@@ -172,6 +176,14 @@ bool TakeTextOptions(Options& o, QTextStream& err) {
             return false;
         }
         o.modemAnswers.emplace_back(command.toStdString(), answer.toStdString());
+    }
+    for (const QString& text : o.refusedElementTexts) {
+        const Ref element = DecodeOperandText(text.toStdString());
+        if (element.kind != Ref::Element) {
+            err << "simulator: --refuse-element " << text << ": not an element such as M10 or D100\n";
+            return false;
+        }
+        o.refusedElements.emplace_back(element.area, element.number);
     }
     for (const QString& text : o.passwordTexts) {
         const qsizetype equals = text.indexOf(QLatin1Char('='));

@@ -67,6 +67,9 @@ struct Options {
     QString ipText, macText;             // as given, checked after the command line was read
     QStringList passwordTexts;
     QStringList modemAnswerTexts;
+    QStringList refusedElementTexts;
+    // Elements (area code, number) a write or force refuses: the whole request is refused with 0x34.
+    std::vector<std::pair<int, std::uint32_t>> refusedElements;
     Faults faults;
 };
 

@@ -73,6 +73,7 @@ TEST(SimulatorOptions, BadValuesAreRefused) {
         {{"--pty", "--modem", "--modem-answer", "ATD"}, "--modem-answer ATD"},
         {{"--pty", "--modem", "--modem-answer", "XYZ:ERROR"}, "--modem-answer XYZ:ERROR"},
         {{"--pty", "--modem", "--carrier-ms", "-1"}, "--carrier-ms -1"},
+        {{"--tcp", "0", "--refuse-element", "K10"}, "--refuse-element K10"},
         {{"--tcp", "0", "--scan-period", "10001"}, "--scan-period 10001"},
         {{"--tcp", "0", "--watchdog", "0"}, "--watchdog 0"},
         {{"--transcript", "x.log"}, "--tcp"},
