@@ -166,10 +166,6 @@ public:
         IdeFixture::SetUp();
         UseRealLink();
     }
-    void TearDown() override {
-        CCommunicater::ClosePort();
-        IdeFixture::TearDown();
-    }
 };
 
 // Download as a person does it: the options answered with Download, the start declined.

@@ -18,17 +18,8 @@ namespace {
 constexpr int kFileSize = 1 << 20;
 constexpr int kComPort = 9;
 
-void Download(benchmark::State& state, bool overPty, std::uint8_t command) {
-    QTemporaryDir dir;
-    platform::Settings::SetStoreFolder(dir.path());
-    SimulatorProcess sim(overPty ? QStringList{QStringLiteral("--pty")}
-                                 : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")});
-    if (!sim.Ready()) {
-        state.SkipWithError("simulator did not start");
-        return;
-    }
-    CBuffer buffer;
-    CCPPProtocol protocol(&buffer);
+// Opens the protocol's port on the simulator, over a pty or loopback TCP.
+void OpenLink(CCPPProtocol& protocol, const SimulatorProcess& sim, bool overPty) {
     tagSerialInfo info;
     if (overPty) {
         platform::SetSerialDevicePath(kComPort, sim.PtyPath());
@@ -40,9 +31,28 @@ void Download(benchmark::State& state, bool overPty, std::uint8_t command) {
         info.nTcpPort = sim.Port();
     }
     protocol.OpenPort(&info);
-    std::vector<std::uint8_t> file(kFileSize);
+}
+
+std::vector<std::uint8_t> FileOf(int size) {
+    std::vector<std::uint8_t> file(static_cast<size_t>(size));
     for (size_t i = 0; i < file.size(); ++i)
         file[i] = std::uint8_t(i * 31);
+    return file;
+}
+
+void Download(benchmark::State& state, bool overPty, std::uint8_t command) {
+    QTemporaryDir dir;
+    platform::Settings::SetStoreFolder(dir.path());
+    SimulatorProcess sim(overPty ? QStringList{QStringLiteral("--pty")}
+                                 : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")});
+    if (!sim.Ready()) {
+        state.SkipWithError("simulator did not start");
+        return;
+    }
+    CBuffer buffer;
+    CCPPProtocol protocol(&buffer);
+    OpenLink(protocol, sim, overPty);
+    std::vector<std::uint8_t> file = FileOf(kFileSize);
     for (auto _ : state) {
         if (protocol.SendCommand(command, file.data(), kFileSize, CPP::REQUEST_TRANSFER) != CPP::kOk)
             state.SkipWithError("download failed");
@@ -75,14 +85,8 @@ void BM_DownloadFrameRatio(benchmark::State& state) {
     }
     CBuffer buffer;
     CCPPProtocol protocol(&buffer);
-    protocol.SelectPort(INTERFACE_TCP);
-    tagSerialInfo info;
-    info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
-    info.nTcpPort = sim.Port();
-    protocol.OpenPort(&info);
-    std::vector<std::uint8_t> file(kUserCodeSize);
-    for (size_t i = 0; i < file.size(); ++i)
-        file[i] = std::uint8_t(i * 7);
+    OpenLink(protocol, sim, false);
+    std::vector<std::uint8_t> file = FileOf(kUserCodeSize);
     const auto seconds = [&](std::uint8_t command) {
         const auto start = std::chrono::steady_clock::now();
         if (protocol.SendCommand(command, file.data(), kUserCodeSize, CPP::REQUEST_TRANSFER) != CPP::kOk)

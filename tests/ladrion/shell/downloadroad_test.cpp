@@ -42,10 +42,6 @@ QList<int> SentParts(const QString& transcript) {
 
 class DownloadRoadTest : public IdeFixture {
 protected:
-    void TearDown() override {
-        CCommunicater::ClosePort();
-        IdeFixture::TearDown();
-    }
     QString NewProject(const QString& name, const QString& library) {
         return NewProjectByMenu(Dialogs(), name, library, Folder().SubFolder(u"projects"_qs));
     }

@@ -3,6 +3,7 @@
 // force table.
 
 #include "idefixture.h"
+#include "reportstore.h"
 #include "simulatorconnection.h"
 #include "simulatorprocess.h"
 
@@ -27,24 +28,7 @@ CSoftAddrMap* Bits(const QStringList& names) {
     return map;
 }
 
-int ReportCount() {
-    return CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_GENERAL);
-}
-
-QString LastReport() {
-    CErrorCenter* store = CErrorCenter::Instance();
-    tagErrorMessage record;
-    return store->GetStoredMessage(ReportCount() - 1, ERROR_PAGE_GENERAL, record) ? record.strMessage
-                                                                                  : QString();
-}
-
-class ForceRoadTest : public IdeFixture {
-protected:
-    void TearDown() override {
-        CCommunicater::ClosePort();
-        IdeFixture::TearDown();
-    }
-};
+using ForceRoadTest = IdeFixture;
 
 TEST_F(ForceRoadTest, ARefusedElementFailsTheForceAndListsEveryElement) {
     UseRealLink();
@@ -60,7 +44,7 @@ TEST_F(ForceRoadTest, ARefusedElementFailsTheForceAndListsEveryElement) {
                                    LEVEL_BACKGROUND),
               COMM_RESULT_DONE);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReportCount() > reports; }, 10000));
-    const QString refused = LastReport();
+    const QString refused = LastReportRecord().strMessage;
     EXPECT_TRUE(refused.contains(u"M10,M11,M20"_qs)) << refused.toStdString();
     EXPECT_EQ(frame->GetForceTable().GetForcedBitCount(), 0);
 

@@ -3,6 +3,7 @@
 // carrier line, so the modem lines read the carrier the simulator keeps in a file.
 
 #include "idefixture.h"
+#include "reportstore.h"
 
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/dialogregistry.h"
@@ -46,11 +47,7 @@ QString Text(const char16_t* key) {
 }
 
 QString LastReport() {
-    CErrorCenter* store = CErrorCenter::Instance();
-    tagErrorMessage record;
-    const int count = store->GetMessageCount(ERROR_PAGE_GENERAL);
-    return count > 0 && store->GetStoredMessage(count - 1, ERROR_PAGE_GENERAL, record) ? record.strCode
-                                                                                       : QString();
+    return LastReportRecord().strCode;
 }
 
 class ModemRoadTest : public IdeFixture {
@@ -67,7 +64,6 @@ protected:
         });
     }
     void TearDown() override {
-        CCommunicater::ClosePort();
         CSerial::SetModemLines(nullptr);
         CCPPProtocol::SetTimeoutScale(100);
         RegisterDialog(dialogkey::kDial, previousDial);

@@ -3,6 +3,7 @@
 // closing while online.
 
 #include "docframework.h"
+#include "reportstore.h"
 
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/mainframe.h"
@@ -68,11 +69,7 @@ CSoftAddrMap* MapOf(const QList<tagSoftAddr>& elements) {
 }
 
 QString LastMessage() {
-    CErrorCenter* store = CErrorCenter::Instance();
-    tagErrorMessage record;
-    const int count = store->GetMessageCount(ERROR_PAGE_GENERAL);
-    return count > 0 && store->GetStoredMessage(count - 1, ERROR_PAGE_GENERAL, record) ? record.strMessage
-                                                                                       : QString();
+    return LastReportRecord().strMessage;
 }
 
 class MonitorCycleTest : public DocFrameworkTest {

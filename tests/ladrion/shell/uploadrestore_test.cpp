@@ -41,13 +41,20 @@ tagPOUInfo Unit(const QString& name, int subType, int library = 0) {
     return pou;
 }
 
-using UploadRestoreTest = DocFrameworkTest;
+class UploadRestoreTest : public DocFrameworkTest {
+protected:
+    // The project with the folders an upload fills.
+    QDir TransferFolders() {
+        hub->SetProjectPath(dir.path());
+        const QDir project(dir.path());
+        for (const char* folder : {"Temp", "UpLoad", "Release"})
+            EXPECT_TRUE(project.mkpath(QString::fromLatin1(folder)));
+        return project;
+    }
+};
 
 TEST_F(UploadRestoreTest, RebuiltFilesJoinTheProjectAndForeignNamesStayInTemp) {
-    const QDir project(dir.path());
-    hub->SetProjectPath(dir.path());
-    for (const char* folder : {"Temp", "UpLoad", "Release"})
-        ASSERT_TRUE(project.mkpath(QString::fromLatin1(folder)));
+    const QDir project = TransferFolders();
     WriteFile(project.filePath(u"Temp/SBR_A.IL"_qs), "unit");
     WriteFile(project.filePath(u"Temp/FB_LIB.IL"_qs), "new");
     WriteFile(project.filePath(u"Evil.IL"_qs), "outside"); // what "../Evil" names from Temp
@@ -95,10 +102,7 @@ TEST_F(UploadRestoreTest, RebuiltFilesJoinTheProjectAndForeignNamesStayInTemp) {
 }
 
 TEST_F(UploadRestoreTest, FunctionBlockWithTextInItsStructureComesBackAsIL) {
-    const QDir project(dir.path());
-    hub->SetProjectPath(dir.path());
-    for (const char* folder : {"Temp", "UpLoad", "Release"})
-        ASSERT_TRUE(project.mkpath(QString::fromLatin1(folder)));
+    const QDir project = TransferFolders();
     WriteFile(project.filePath(u"Temp/FB_PUMP.ST"_qs), "rebuilt ST");
     WriteFile(project.filePath(u"Temp/FB_PLAIN.ST"_qs), "plain ST");
     auto structure = std::make_unique<CVarItem>();

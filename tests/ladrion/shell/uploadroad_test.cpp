@@ -63,10 +63,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsBusy(); }, 30000));
         ASSERT_TRUE(QFileInfo::exists(project + u"/Release/PLCAPP.UCD"_qs));
     }
-    void TearDown() override {
-        CCommunicater::ClosePort();
-        IdeFixture::TearDown();
-    }
     // A controller holding the project's compiled program.
     std::unique_ptr<SimulatorProcess> StartController(const QStringList& extra) {
         const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
