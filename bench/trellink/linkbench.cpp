@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -18,21 +19,6 @@ namespace {
 constexpr int kFileSize = 1 << 20;
 constexpr int kComPort = 9;
 
-// Opens the protocol's port on the simulator, over a pty or loopback TCP.
-void OpenLink(CCPPProtocol& protocol, const SimulatorProcess& sim, bool overPty) {
-    tagSerialInfo info;
-    if (overPty) {
-        platform::SetSerialDevicePath(kComPort, sim.PtyPath());
-        info.nPort = kComPort;
-        info.nBaudRate = 115200;
-    } else {
-        protocol.SelectPort(INTERFACE_TCP);
-        info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
-        info.nTcpPort = sim.Port();
-    }
-    protocol.OpenPort(&info);
-}
-
 std::vector<std::uint8_t> FileOf(int size) {
     std::vector<std::uint8_t> file(static_cast<size_t>(size));
     for (size_t i = 0; i < file.size(); ++i)
@@ -40,25 +26,50 @@ std::vector<std::uint8_t> FileOf(int size) {
     return file;
 }
 
-void Download(benchmark::State& state, bool overPty, std::uint8_t command) {
+// The simulator with the protocol's port open on it, over a pty or loopback TCP; the settings in a folder
+// of their own.
+struct SimulatorLink {
     QTemporaryDir dir;
-    platform::Settings::SetStoreFolder(dir.path());
-    SimulatorProcess sim(overPty ? QStringList{QStringLiteral("--pty")}
-                                 : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")});
-    if (!sim.Ready()) {
+    std::unique_ptr<SimulatorProcess> sim;
+    CBuffer buffer;
+    CCPPProtocol protocol{&buffer};
+
+    bool Open(const QStringList& options, bool overPty) {
+        platform::Settings::SetStoreFolder(dir.path());
+        sim = std::make_unique<SimulatorProcess>(
+            (overPty ? QStringList{QStringLiteral("--pty")}
+                     : QStringList{QStringLiteral("--tcp"), QStringLiteral("0")}) +
+            options);
+        if (!sim->Ready())
+            return false;
+        tagSerialInfo info;
+        if (overPty) {
+            platform::SetSerialDevicePath(kComPort, sim->PtyPath());
+            info.nPort = kComPort;
+            info.nBaudRate = 115200;
+        } else {
+            protocol.SelectPort(INTERFACE_TCP);
+            info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
+            info.nTcpPort = sim->Port();
+        }
+        protocol.OpenPort(&info);
+        return true;
+    }
+    ~SimulatorLink() { platform::Settings::SetStoreFolder(QString()); }
+};
+
+void Download(benchmark::State& state, bool overPty, std::uint8_t command) {
+    SimulatorLink link;
+    if (!link.Open({}, overPty)) {
         state.SkipWithError("simulator did not start");
         return;
     }
-    CBuffer buffer;
-    CCPPProtocol protocol(&buffer);
-    OpenLink(protocol, sim, overPty);
     std::vector<std::uint8_t> file = FileOf(kFileSize);
     for (auto _ : state) {
-        if (protocol.SendCommand(command, file.data(), kFileSize, CPP::REQUEST_TRANSFER) != CPP::kOk)
+        if (link.protocol.SendCommand(command, file.data(), kFileSize, CPP::REQUEST_TRANSFER) != CPP::kOk)
             state.SkipWithError("download failed");
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kFileSize);
-    platform::Settings::SetStoreFolder(QString());
 }
 
 void BM_DownloadTcp240(benchmark::State& state) {
@@ -75,21 +86,15 @@ constexpr int kUserCodeSize = 256 * 1024;
 constexpr int kStoreMs = 2; // the controller's time per frame before its ACK
 
 void BM_DownloadFrameRatio(benchmark::State& state) {
-    QTemporaryDir dir;
-    platform::Settings::SetStoreFolder(dir.path());
-    SimulatorProcess sim({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--ack-delay"),
-                          QString::number(kStoreMs)});
-    if (!sim.Ready()) {
+    SimulatorLink link;
+    if (!link.Open({QStringLiteral("--ack-delay"), QString::number(kStoreMs)}, false)) {
         state.SkipWithError("simulator did not start");
         return;
     }
-    CBuffer buffer;
-    CCPPProtocol protocol(&buffer);
-    OpenLink(protocol, sim, false);
     std::vector<std::uint8_t> file = FileOf(kUserCodeSize);
     const auto seconds = [&](std::uint8_t command) {
         const auto start = std::chrono::steady_clock::now();
-        if (protocol.SendCommand(command, file.data(), kUserCodeSize, CPP::REQUEST_TRANSFER) != CPP::kOk)
+        if (link.protocol.SendCommand(command, file.data(), kUserCodeSize, CPP::REQUEST_TRANSFER) != CPP::kOk)
             state.SkipWithError("download failed");
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
@@ -102,7 +107,6 @@ void BM_DownloadFrameRatio(benchmark::State& state) {
     state.counters["short_ms"] = shortFrames * 1000;
     state.counters["long_ms"] = longFrames * 1000;
     state.counters["short_over_long"] = longFrames > 0 ? shortFrames / longFrames : 0;
-    platform::Settings::SetStoreFolder(QString());
 }
 
 BENCHMARK(BM_DownloadFrameRatio)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
