@@ -107,6 +107,7 @@ CReadDataRegDlg::CReadDataRegDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     const int widths[] = {400, 800, 1200, 1200};
     for (int column = 0; column < 4; ++column)
         grid->setColumnWidth(column, widths[column] / 15);
+    grid->horizontalHeader()->setStretchLastSection(true);
 
     auto* merge = button(IDC_MERGE);
     auto* overwrite = button(IDC_OVERWRITE);

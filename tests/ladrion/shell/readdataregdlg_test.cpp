@@ -160,6 +160,10 @@ TEST_F(ReadDataRegDlgTest, ReadShowFormatsAndMergeTwiceIntoTheDataBlock) {
         values << grid->item(1, CReadDataRegDlg::COL_VALUE)->text();
         grid->item(1, CReadDataRegDlg::COL_FORMAT)->setText(g_language.GetString(u"210614"_qs));
         values << grid->item(1, CReadDataRegDlg::COL_VALUE)->text();
+        // scripts/screenshot asks for a picture of the registers read.
+        if (const QString picture = qEnvironmentVariable("LADRION_REGISTERS_PICTURE"); !picture.isEmpty()) {
+            EXPECT_TRUE(dialog->grab().save(picture));
+        }
         grid->item(1, CReadDataRegDlg::COL_FORMAT)->setText(u"no such format"_qs);
         values << grid->item(1, CReadDataRegDlg::COL_VALUE)->text();
         // Edits after the read do not change what is written.
