@@ -27,13 +27,15 @@
 namespace {
 
 constexpr int kPouTablePart = 96;
+constexpr int kFinishDownload = 129;
 
-// The part downloads (93-98) and the upload ban or permission (135, 136) the PC sent, in order.
+// The part downloads (93-98), the closing command (129) and the upload ban or permission (135, 136) the
+// PC sent, in order.
 QList<int> SentParts(const QString& transcript) {
     QList<int> commands;
     for (const TranscriptLine& line : ReadTranscript(transcript)) {
-        const bool counted =
-            (line.command >= 93 && line.command <= 98) || line.command == 135 || line.command == 136;
+        const bool counted = (line.command >= 93 && line.command <= 98) || line.command == kFinishDownload ||
+                             line.command == 135 || line.command == 136;
         if (line.fromPc && counted && !commands.endsWith(line.command))
             commands << line.command;
     }
@@ -47,37 +49,42 @@ protected:
     }
 };
 
-TEST_F(DownloadRoadTest, ARefusedPartEndsTheDownloadAtOnce) {
+// A refused part, or a refused closing command: "210599" at once, nothing sent after it, no start offered.
+TEST_F(DownloadRoadTest, ARefusalEndsTheDownloadAtOnce) {
     UseRealLink();
     ASSERT_TRUE(StartIde());
     CMainFrame* frame = theApp.GetMainFrame();
     NewProject(u"Refused"_qs, u"MR620"_qs);
     ASSERT_TRUE(theApp.IsProjectOpen());
     const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
-    const QString transcript = Folder().SubFolder(u"logs"_qs) + u"/refused.txt"_qs;
-    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model, u"--refuse"_qs,
-                                QString::number(kPouTablePart), u"--transcript"_qs, transcript});
-    ASSERT_TRUE(simulator.Ready());
-    ConnectToSimulator(frame, simulator.Port());
+    for (const int refused : {kPouTablePart, kFinishDownload}) {
+        SCOPED_TRACE(refused);
+        const QString transcript = Folder().SubFolder(u"logs"_qs) + u"/refused%1.txt"_qs.arg(refused);
+        SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model, u"--refuse"_qs,
+                                    QString::number(refused), u"--transcript"_qs, transcript});
+        ASSERT_TRUE(simulator.Ready());
+        ConnectToSimulator(frame, simulator.Port());
 
-    bool progressSeen = false;
-    AnswerNextModal([&progressSeen](QWidget* options) {
-        AnswerNextModal([&progressSeen](QWidget* progress) {
-            progressSeen = qobject_cast<CProgressDlg*>(progress) != nullptr;
+        bool progressSeen = false;
+        AnswerNextModal([&progressSeen](QWidget* options) {
+            AnswerNextModal([&progressSeen](QWidget* progress) {
+                progressSeen = qobject_cast<CProgressDlg*>(progress) != nullptr;
+            });
+            QTest::mouseClick(Control<QPushButton>(options, CDownLoadDlg::IDC_DOWNLOAD), Qt::LeftButton);
         });
-        QTest::mouseClick(Control<QPushButton>(options, CDownLoadDlg::IDC_DOWNLOAD), Qt::LeftButton);
-    });
-    Dialogs().ExpectBox(platform::IDOK); // the download failed
-    ASSERT_TRUE(TriggerCommand(frameid::kDownload));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000));
-    EXPECT_TRUE(progressSeen);
-    EXPECT_EQ(Dialogs().Keys().last(), u"210599"_qs);
-    EXPECT_FALSE(Dialogs().Keys().contains(u"210313"_qs)) << "no start offered";
-    EXPECT_EQ(frame->GetOperation(), OPERATION_IDLE);
-    // Nothing after the refused part: neither the parts queued behind it nor the upload setting.
-    const QList<int> sent = SentParts(transcript);
-    ASSERT_FALSE(sent.isEmpty());
-    EXPECT_EQ(sent.last(), kPouTablePart);
+        Dialogs().ExpectBox(platform::IDOK); // the download failed
+        ASSERT_TRUE(TriggerCommand(frameid::kDownload));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000));
+        EXPECT_TRUE(progressSeen);
+        EXPECT_EQ(Dialogs().Keys().last(), u"210599"_qs);
+        EXPECT_FALSE(Dialogs().Keys().contains(u"210313"_qs)) << "no start offered";
+        EXPECT_EQ(frame->GetOperation(), OPERATION_IDLE);
+        // Nothing after the refusal: neither the parts queued behind it nor the upload setting.
+        const QList<int> sent = SentParts(transcript);
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.last(), refused);
+        CCommunicater::ClosePort();
+    }
 }
 
 TEST_F(DownloadRoadTest, OlderCanopenFormNeedsAControllerWithCanopen) {
