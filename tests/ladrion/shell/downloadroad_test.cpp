@@ -1,5 +1,5 @@
-// PLC > Download against a simulator that refuses one part, and the download options' refusal of a
-// project with the older CANopen form on a controller without CANopen.
+// PLC > Download against a simulator that refuses a part or the closing command, and the download options'
+// refusal of a project with the older CANopen form on a controller without CANopen.
 
 #include "idefixture.h"
 #include "projectdriver.h"
