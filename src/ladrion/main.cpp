@@ -5,6 +5,7 @@
 #include "ladrion/editors/sfcdoc.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
+#include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     RegisterWorkspacePanes();
     RegisterOptionDialog();
     RegisterUnitDialogs();
+    RegisterReadDataRegDialog();
     RegisterLadderDocTemplate();
     RegisterILEditor();
     RegisterProjectCompare();

@@ -452,9 +452,34 @@ Answer Controller::WriteMemoryBlock(const Bytes& p) {
     return kDone;
 }
 
+bool Controller::NamesRefusedElement(const Bytes& p, std::size_t offset, bool withValues) const {
+    if (m_options.refusedElements.empty() || offset >= p.size())
+        return false;
+    const int count = p[offset++];
+    for (int i = 0; i < count; ++i) {
+        const auto d = ElementMemory::ReadDescriptor(p, offset);
+        if (!d)
+            return false;
+        const std::pair<int, std::uint32_t> element{d->area, std::uint32_t(d->number)};
+        if (d->mode <= 5 && std::find(m_options.refusedElements.begin(), m_options.refusedElements.end(),
+                                      element) != m_options.refusedElements.end())
+            return true;
+        if (withValues) {
+            const int size = ElementMemory::WriteValueSize(*d, p, offset);
+            if (size <= 0)
+                return false;
+            offset += std::size_t(size);
+        }
+    }
+    return false;
+}
+
 Answer Controller::ElementList(const Bytes& p, std::size_t offset, bool withValues, bool force,
                                bool unforce) {
     if (offset >= p.size())
+        return kRefuse;
+    // Nothing of a request that names a refused element is carried out.
+    if (NamesRefusedElement(p, offset, withValues))
         return kRefuse;
     const int count = p[offset++];
     for (int i = 0; i < count; ++i) {

@@ -77,6 +77,8 @@ private:
     Answer ReadName() const;
     Answer ReadWords(std::uint8_t command, const Bytes& p);
     Answer WriteMemoryBlock(const Bytes& p);
+    // Whether the element list names an element the options refuse.
+    bool NamesRefusedElement(const Bytes& p, std::size_t offset, bool withValues) const;
     Answer ElementList(const Bytes& p, std::size_t offset, bool withValues, bool force, bool unforce);
     Answer ReadElements(const Bytes& p);
     Answer SetWatchList(const Bytes& p);

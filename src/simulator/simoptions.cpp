@@ -1,6 +1,7 @@
 #include "simoptions.h"
 
 #include "simlayout.h"
+#include "simoperand.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -41,6 +42,17 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int) { o.modem = true; }},
     {"--no-dial-tone", nullptr, false, 0, 0, "with --modem: answer a dial with NO DIALTONE",
      [](Options& o, const QString&, int) { o.noDialTone = true; }},
+    {"--modem-answer", "CMD:ANSWER", false, 0, 0,
+     "with --modem: answer an AT command that begins with CMD (ATD for dials) with ANSWER, one of ERROR, "
+     "NO ANSWER, NO DIALTONE, BUSY; may be given again",
+     [](Options& o, const QString& t, int) { o.modemAnswerTexts.append(t); }},
+    {"--carrier-file", "FILE", false, 0, 0,
+     "with --modem: keep \"1\" in FILE while the carrier stands and \"0\" otherwise (a pty has no "
+     "carrier line)",
+     [](Options& o, const QString& t, int) { o.carrierFile = t; }},
+    {"--carrier-ms", "MS", true, 0, 3600000,
+     "with --modem: drop the carrier MS milliseconds after CONNECT, answering NO CARRIER",
+     [](Options& o, const QString&, int n) { o.carrierMs = n; }},
     {"--model", "CODE", true, 0, 0xFFFF, "the model code the controller reports, 0x0203 by default",
      [](Options& o, const QString&, int n) { o.model = std::uint16_t(n); }},
     {"--program-check", "VALUE", true, 0, 0xFFFF, "the program check value before a program is downloaded",
@@ -82,6 +94,9 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int n) { o.faults.cans = n; }},
     {"--refuse", "CODE", true, 0, 255, "refuse every request of this command; may be given again",
      [](Options& o, const QString&, int n) { o.faults.refuse.insert(n); }},
+    {"--refuse-element", "ELEMENT", false, 0, 0,
+     "refuse a write, force or unforce request that names ELEMENT (M10, D100); may be given again",
+     [](Options& o, const QString& t, int) { o.refusedElementTexts.append(t); }},
     {"--repeat-frame", "COUNT", true, 0, kCount, "send COUNT reply data frames a second time after their ACK",
      [](Options& o, const QString&, int n) { o.faults.repeatFrames = n; }},
     {"--split", "BYTES", true, 0, kCount, "write every frame in pieces of BYTES bytes",
@@ -90,6 +105,9 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int) { o.faults.coalesce = true; }},
     {"--delay", "MS", true, 0, kCount, "pause MS milliseconds before every reply frame",
      [](Options& o, const QString&, int n) { o.faults.delayMs = n; }},
+    {"--ack-delay", "MS", true, 0, kCount,
+     "pause MS milliseconds before acknowledging each data frame the PC sends, as a controller storing it",
+     [](Options& o, const QString&, int n) { o.faults.ackDelayMs = n; }},
     {"--leftover-ack", "COUNT", true, 0, kCount, "send COUNT stray ACK frames before the first reply frame",
      [](Options& o, const QString&, int n) { o.faults.leftoverAcks = n; }},
     {"--oversize", "COUNT", true, 0, kCount,
@@ -145,6 +163,27 @@ bool TakeTextOptions(Options& o, QTextStream& err) {
             err << "simulator: --mac " << o.macText << ": not six hex bytes\n";
             return false;
         }
+    }
+    for (const QString& text : o.modemAnswerTexts) {
+        static const QStringList kAnswers{QStringLiteral("ERROR"), QStringLiteral("NO ANSWER"),
+                                          QStringLiteral("NO DIALTONE"), QStringLiteral("BUSY")};
+        const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+        const QString command = text.left(colon).toUpper();
+        const QString answer = text.mid(colon + 1).toUpper();
+        if (colon <= 0 || !command.startsWith(QLatin1String("AT")) || !kAnswers.contains(answer)) {
+            err << "simulator: --modem-answer " << text << ": give CMD:ANSWER with CMD an AT command and "
+                << "ANSWER one of " << kAnswers.join(QLatin1String(", ")) << '\n';
+            return false;
+        }
+        o.modemAnswers.emplace_back(command.toStdString(), answer.toStdString());
+    }
+    for (const QString& text : o.refusedElementTexts) {
+        const Ref element = DecodeOperandText(text.toStdString());
+        if (element.kind != Ref::Element) {
+            err << "simulator: --refuse-element " << text << ": not an element such as M10 or D100\n";
+            return false;
+        }
+        o.refusedElements.emplace_back(element.area, element.number);
     }
     for (const QString& text : o.passwordTexts) {
         const qsizetype equals = text.indexOf(QLatin1Char('='));

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Sim {
 
@@ -24,6 +27,7 @@ struct Faults {
     int splitBytes = 0;    // write every frame in pieces of this many bytes
     bool coalesce = false; // the request's ACK and the first reply frame in one write
     int delayMs = 0;       // pause before every reply frame
+    int ackDelayMs = 0;    // pause before acknowledging a data frame of the PC (the controller's write)
     int leftoverAcks = 0;  // stray ACK frames sent in front of the first reply frame
     int oversize = 0;      // replies announcing more than the PC's receive buffer
     bool mute = false;     // never answer
@@ -38,6 +42,10 @@ struct Options {
     QString transcript;
     bool modem = false;      // answer AT commands on the serial link
     bool noDialTone = false; // the modem answers a dial with NO DIALTONE
+    // Answers the modem gives in place of its own: (command prefix in upper case, answer), first match wins.
+    std::vector<std::pair<std::string, std::string>> modemAnswers;
+    QString carrierFile; // "1" while the modem's carrier stands, "0" otherwise
+    int carrierMs = -1;  // the carrier drops this long after CONNECT; -1: it stands until hung up
     std::uint16_t model = 0x0203;
     std::uint16_t programCheck = 0x5A3C;
     bool modbus = false;     // serve Modbus RTU / Modbus TCP in place of the framed protocol
@@ -58,6 +66,10 @@ struct Options {
     bool nameProbe = false;              // answer the UDP name request on port 21948 of the TCP address
     QString ipText, macText;             // as given, checked after the command line was read
     QStringList passwordTexts;
+    QStringList modemAnswerTexts;
+    QStringList refusedElementTexts;
+    // Elements (area code, number) a write or force refuses: the whole request is refused with 0x34.
+    std::vector<std::pair<int, std::uint32_t>> refusedElements;
     Faults faults;
 };
 

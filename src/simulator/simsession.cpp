@@ -3,7 +3,9 @@
 #include "simio.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace Sim {
@@ -84,17 +86,68 @@ void Session::ModemText(const Bytes& text) {
             line.erase(0, 3);
         m_transcript.Text(true, m_modemLine);
         m_modemLine.clear();
-        std::string answer = "\r\nOK\r\n";
-        if (line.rfind("ATD", 0) == 0 || line.rfind("atd", 0) == 0) {
-            answer = m_options.noDialTone ? "\r\nNO DIALTONE\r\n" : "\r\nCONNECT 19200\r\n";
-            m_modemCommandMode = m_options.noDialTone;
-        } else if (line.rfind("AT", 0) != 0 && line.rfind("at", 0) != 0) {
-            answer = "\r\nERROR\r\n";
-        }
+        const std::string answer = "\r\n" + ModemAnswer(line) + "\r\n";
         const Bytes reply(answer.begin(), answer.end());
         m_transcript.Text(false, reply);
         Write(reply);
     }
+}
+
+std::string Session::ModemAnswer(const std::string& line) {
+    std::string upper = line;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    if (upper.rfind("AT", 0) != 0)
+        return "ERROR";
+    const bool dial = upper.rfind("ATD", 0) == 0;
+    for (const auto& [command, answer] : m_options.modemAnswers)
+        if (upper.rfind(command, 0) == 0)
+            return answer;
+    if (dial) {
+        if (m_options.noDialTone)
+            return "NO DIALTONE";
+        m_modemCommandMode = false;
+        m_connectedAt = std::chrono::steady_clock::now();
+        SetCarrier(true);
+        return "CONNECT 19200";
+    }
+    if (upper.rfind("ATH", 0) == 0)
+        SetCarrier(false);
+    return "OK";
+}
+
+void Session::SetCarrier(bool on) {
+    m_carrier = on;
+    if (m_options.carrierFile.isEmpty())
+        return;
+    // Written whole and renamed into place, so that a reader never sees a half-written state.
+    const std::string path = m_options.carrierFile.toStdString();
+    const std::string temporary = path + ".new";
+    if (std::FILE* file = std::fopen(temporary.c_str(), "w")) {
+        std::fputs(on ? "1" : "0", file);
+        std::fclose(file);
+        std::rename(temporary.c_str(), path.c_str());
+    }
+}
+
+int Session::CarrierLeftMs() const {
+    if (!m_carrier || m_options.carrierMs < 0)
+        return -1;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - m_connectedAt);
+    return std::max(0, m_options.carrierMs - int(elapsed.count()));
+}
+
+void Session::DropCarrierIfDue() {
+    if (CarrierLeftMs() != 0)
+        return;
+    SetCarrier(false);
+    m_modemCommandMode = true;
+    m_reader.TakeAll();
+    const std::string text = "\r\nNO CARRIER\r\n";
+    const Bytes reply(text.begin(), text.end());
+    m_transcript.Text(false, reply);
+    Write(reply);
 }
 
 bool Session::ReadFrame(Frame& frame, int timeoutMs) {
@@ -113,11 +166,13 @@ bool Session::ReadFrame(Frame& frame, int timeoutMs) {
                 return true;
             }
         }
+        DropCarrierIfDue();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (m_closed || left.count() <= 0)
             return false;
-        Fill(int(left.count()));
+        const int carrierLeft = CarrierLeftMs();
+        Fill(carrierLeft >= 0 ? std::min(int(left.count()), carrierLeft + 1) : int(left.count()));
     }
 }
 
@@ -142,6 +197,8 @@ void Session::Serve(int fd) {
     m_fd = fd;
     m_closed = false;
     m_modemCommandMode = m_options.modem;
+    if (m_options.modem)
+        SetCarrier(false);
     while (!m_closed) {
         Frame request;
         if (ReadFrame(request, 1000))
@@ -229,6 +286,7 @@ bool Session::ReceiveData(Bytes& data) {
             if (frame.command != kEnd)
                 data.insert(data.end(), frame.payload.begin(), frame.payload.end());
             expected = NextSeq(expected);
+            Pause(m_faults.ackDelayMs);
             if (!TakeFault(&Faults::dropAcks))
                 SendFrame(kAck, frame.sequence);
             if (frame.command == kEnd)

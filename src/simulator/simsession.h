@@ -5,7 +5,9 @@
 #include "simcontroller.h"
 #include "simtranscript.h"
 
+#include <chrono>
 #include <mutex>
+#include <string>
 
 namespace Sim {
 
@@ -31,6 +33,13 @@ private:
     bool TakeFault(int Faults::*counter);
     // Modem command mode: answers AT lines; false while the link is still in command mode.
     void ModemText(const Bytes& text);
+    // The answer to one AT line, and what it does to the call.
+    std::string ModemAnswer(const std::string& line);
+    void SetCarrier(bool on);
+    // Ends the call when its time (--carrier-ms) is up: NO CARRIER, back to command mode.
+    void DropCarrierIfDue();
+    // Milliseconds until the carrier drops, or -1.
+    int CarrierLeftMs() const;
 
     Controller& m_controller;
     std::mutex& m_controllerMutex;
@@ -45,6 +54,8 @@ private:
     Bytes m_heldAck;         // the request's ACK, held to go out with the first reply frame
     bool m_modemCommandMode = false;
     Bytes m_modemLine;
+    bool m_carrier = false;
+    std::chrono::steady_clock::time_point m_connectedAt;
     std::optional<Frame> m_pending; // a new request that arrived while a reply waited for its ACK
 };
 

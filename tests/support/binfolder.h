@@ -13,7 +13,10 @@ inline QString BinFile(const QString& relative) {
     const QString folder =
         QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
     const QString beside = folder + u'/' + relative;
-    return QFileInfo::exists(beside) ? beside : folder + QStringLiteral("/../bin/") + relative;
+    // A folder of the build tree may carry a program's name (bench/simulator): only a file, or anything in
+    // a folder that holds Config (the bin folder), is taken from beside.
+    const bool inBin = QFileInfo::exists(folder + QStringLiteral("/Config"));
+    return inBin || QFileInfo(beside).isFile() ? beside : folder + QStringLiteral("/../bin/") + relative;
 }
 
 inline QString ConfigFile(const QString& relative) {

@@ -21,7 +21,8 @@ inline const QString kUnitProperties = QStringLiteral("CFilePropDlg");
 inline const QString kNewUnit = QStringLiteral("CEditorDlg");
 inline const QString kProtectUnit = QStringLiteral("CCryptDlg");
 inline const QString kProjectPassword = QStringLiteral("CProjCryptDlg");
-// Reads the data registers into the project's data block; results "dataBlockChanged". Input: "monitoring".
+// Reads the data registers into the project's data block; results "dataBlockChanged" and "dataBlockFileId".
+// Input: "monitoring".
 inline const QString kReadDataRegisters = QStringLiteral("CReadDataRegDlg");
 // The set-element dialog; mode 4 lists the forced elements.
 inline const QString kDebug = QStringLiteral("CDebugDlg");

@@ -20,6 +20,7 @@
 #include "platform/messagebox.h"
 #include "platform/widgets/mdichildframe.h"
 
+#include <QPrintPreviewDialog>
 #include <QTimer>
 
 namespace {
@@ -108,14 +109,11 @@ void CMainFrame::OnReadDataRegisters() {
     DialogArgs args;
     args.parent = this;
     args.results[u"monitoring"_qs] = m_bMonitoring != 0;
-    if (OpenRegisteredDialog(dialogkey::kReadDataRegisters, args) != platform::IDOK ||
-        !args.results.value(u"dataBlockChanged"_qs).toBool())
+    // The dialog closes with its Close button; what it wrote is told whatever the answer.
+    OpenRegisteredDialog(dialogkey::kReadDataRegisters, args);
+    if (!args.results.value(u"dataBlockChanged"_qs).toBool())
         return;
-    std::uint32_t dataBlock = 0;
-    if (const QList<tagFileProp>* files = theApp.GetProjectFiles())
-        for (const tagFileProp& file : *files)
-            if (file.dwType == FILE_TYPE_DB)
-                dataBlock = file.dwFileId;
+    const std::uint32_t dataBlock = args.results.value(u"dataBlockFileId"_qs).toUInt();
     if (!dataBlock || !FindFileFrame(int(dataBlock))) {
         platform::MessageBoxByKey(u"210537"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
@@ -188,6 +186,11 @@ void CMainFrame::ShowForcedListDialog() {
 
 bool CMainFrame::OnClose() {
     CommitActiveEdit();
+    // A print preview runs in a dialog of its own: the request closes the preview, and the IDE stays.
+    if (auto* preview = findChild<QPrintPreviewDialog*>(); preview && preview->isVisible()) {
+        preview->reject();
+        return false;
+    }
     if (m_pOutputWindow && m_pOutputWindow->IsBusy()) {
         m_pOutputWindow->ClearBusy();
         return false;

@@ -12,15 +12,18 @@
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/base64coder.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/filehelpers.h"
+#include "baslet/core/ildata.h"
 #include "baslet/core/modelrecords.h"
 #include "baslet/core/poutable.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/ucodecrypt.h"
 #include "baslet/elements/customvardata.h"
+#include "baslet/elements/varstructdata.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "compiler/compilerinterfaces.h"
 #include "platform/messagebox.h"
@@ -111,6 +114,27 @@ bool ReadModelCharacter(const QString& libraryPath, tagModCharacter& character, 
     if (instruction)
         instruction->Release();
     return made;
+}
+
+// A function block whose structure definition carries its text is restored as an IL unit of that text,
+// with the structure's members as its variables and the unit's password; the unit's language becomes IL.
+void RewriteFunctionBlockAsIL(tagPOUInfo& pou, const CVarStructData* structures, const QString& temp) {
+    const CVarItem* structure = structures ? structures->FindStructByName(pou.strName) : nullptr;
+    if (!structure || structure->m_strSource.isEmpty())
+        return;
+    CILData unit;
+    if (!pou.strPassword.isEmpty()) {
+        CBase64Coder coder;
+        coder.Decode(pou.strPassword);
+        unit.SetPassword(coder.DecodedMessage());
+    }
+    unit.SetText(structure->m_strSource);
+    unit.m_LVTList.m_nPOUType = CLVTList::POU_FB;
+    auto variables = std::make_unique<CCustomVarData>();
+    variables->SetLvtDataByStruct(*structure);
+    unit.m_LVTList.SetVarData(std::move(variables));
+    if (unit.SaveFile(temp + pou.strName + SourceExtension(FILE_TYPE_IL)))
+        pou.nLanguage = FILE_TYPE_IL;
 }
 
 } // namespace
@@ -248,12 +272,14 @@ void CMainFrame::RestoreProjectFromUpload() {
     }
 
     CPOUTable* pous = hub->GetPOUTable();
-    for (const tagPOUInfo& pou : pous->GetPOUInfoList()) {
-        const QString source = temp + pou.strName + SourceExtension(pou.nLanguage);
+    for (tagPOUInfo pou : pous->GetPOUInfoList()) {
         if (!IsSafeUploadName(pou.strName, folder + u"/POUS"_qs)) {
             AddUploadMessage(u"219011"_qs, pou.strName);
             continue;
         }
+        if (pou.nSubType == FILE_CATEGORY_FB)
+            RewriteFunctionBlockAsIL(pou, hub->GetStructData(), temp);
+        const QString source = temp + pou.strName + SourceExtension(pou.nLanguage);
         if (pou.bLibrary) {
             const QString exported = CTamberlinApp::GetPublicPath() + u'/' + pou.strName + u".EXP"_qs;
             if (!QFileInfo::exists(exported))

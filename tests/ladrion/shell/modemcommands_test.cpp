@@ -2,6 +2,7 @@
 // a failed dial, the carrier lost and a hang-up, and closing the link.
 
 #include "idefixture.h"
+#include "reportstore.h"
 
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/dialprocessdlg.h"
@@ -25,11 +26,7 @@ QString Text(const char16_t* key) {
 }
 
 QString LastReport() {
-    CErrorCenter* store = CErrorCenter::Instance();
-    tagErrorMessage record;
-    const int count = store->GetMessageCount(ERROR_PAGE_GENERAL);
-    return count > 0 && store->GetStoredMessage(count - 1, ERROR_PAGE_GENERAL, record) ? record.strCode
-                                                                                       : QString();
+    return LastReportRecord().strCode;
 }
 
 class ModemCommandsTest : public IdeFixture {

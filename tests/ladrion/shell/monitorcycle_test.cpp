@@ -3,6 +3,7 @@
 // closing while online.
 
 #include "docframework.h"
+#include "reportstore.h"
 
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/mainframe.h"
@@ -20,6 +21,7 @@
 #include "platform/postedmessage.h"
 
 #include <QCoreApplication>
+#include <QPrintPreviewDialog>
 
 namespace {
 
@@ -67,11 +69,7 @@ CSoftAddrMap* MapOf(const QList<tagSoftAddr>& elements) {
 }
 
 QString LastMessage() {
-    CErrorCenter* store = CErrorCenter::Instance();
-    tagErrorMessage record;
-    const int count = store->GetMessageCount(ERROR_PAGE_GENERAL);
-    return count > 0 && store->GetStoredMessage(count - 1, ERROR_PAGE_GENERAL, record) ? record.strMessage
-                                                                                       : QString();
+    return LastReportRecord().strMessage;
 }
 
 class MonitorCycleTest : public DocFrameworkTest {
@@ -311,6 +309,16 @@ TEST_F(MonitorCycleTest, ClosingWhileMonitoringAsksFirstAndStopsOnlyWhenNotCance
     EXPECT_FALSE(frame->OnClose()) << "closing during a download does nothing";
     EXPECT_EQ(Dialogs().Keys().size(), 1);
     frame->SetOperation(OPERATION_IDLE);
+
+    // A print preview is open: the request ends the preview and nothing else.
+    {
+        QPrintPreviewDialog preview(frame);
+        preview.show();
+        EXPECT_FALSE(frame->OnClose());
+        EXPECT_FALSE(preview.isVisible());
+        EXPECT_TRUE(frame->IsMonitoring());
+        EXPECT_EQ(Dialogs().Keys().size(), 1) << "no save question";
+    }
 
     Dialogs().ExpectBox(platform::IDNO);
     EXPECT_TRUE(frame->OnClose());

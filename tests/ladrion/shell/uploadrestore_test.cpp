@@ -7,9 +7,13 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/base64coder.h"
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/errorcenter.h"
+#include "baslet/core/ildata.h"
 #include "baslet/core/poutable.h"
+#include "baslet/elements/customvardata.h"
+#include "baslet/elements/varstructdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,13 +41,20 @@ tagPOUInfo Unit(const QString& name, int subType, int library = 0) {
     return pou;
 }
 
-using UploadRestoreTest = DocFrameworkTest;
+class UploadRestoreTest : public DocFrameworkTest {
+protected:
+    // The project with the folders an upload fills.
+    QDir TransferFolders() {
+        hub->SetProjectPath(dir.path());
+        const QDir project(dir.path());
+        for (const char* folder : {"Temp", "UpLoad", "Release"})
+            EXPECT_TRUE(project.mkpath(QString::fromLatin1(folder)));
+        return project;
+    }
+};
 
 TEST_F(UploadRestoreTest, RebuiltFilesJoinTheProjectAndForeignNamesStayInTemp) {
-    const QDir project(dir.path());
-    hub->SetProjectPath(dir.path());
-    for (const char* folder : {"Temp", "UpLoad", "Release"})
-        ASSERT_TRUE(project.mkpath(QString::fromLatin1(folder)));
+    const QDir project = TransferFolders();
     WriteFile(project.filePath(u"Temp/SBR_A.IL"_qs), "unit");
     WriteFile(project.filePath(u"Temp/FB_LIB.IL"_qs), "new");
     WriteFile(project.filePath(u"Evil.IL"_qs), "outside"); // what "../Evil" names from Temp
@@ -88,6 +99,43 @@ TEST_F(UploadRestoreTest, RebuiltFilesJoinTheProjectAndForeignNamesStayInTemp) {
     }
     EXPECT_EQ(refused, 2);
     QFile::remove(exported);
+}
+
+TEST_F(UploadRestoreTest, FunctionBlockWithTextInItsStructureComesBackAsIL) {
+    const QDir project = TransferFolders();
+    WriteFile(project.filePath(u"Temp/FB_PUMP.ST"_qs), "rebuilt ST");
+    WriteFile(project.filePath(u"Temp/FB_PLAIN.ST"_qs), "plain ST");
+    auto structure = std::make_unique<CVarItem>();
+    structure->m_strName = structure->m_strTypeName = u"FB_PUMP"_qs;
+    structure->m_nDataType = VAR_TYPE_STRUCT;
+    structure->m_strSource = u"LD X0\nOUT Y0"_qs;
+    structure->AddStructMember()->m_strName = u"Speed"_qs;
+    ASSERT_TRUE(hub->GetStructData()->AddStructDef(std::move(structure)));
+
+    CBase64Coder password;
+    password.Encode(u"pw"_qs);
+    tagPOUInfo pump = Unit(u"FB_PUMP"_qs, FILE_CATEGORY_FB);
+    pump.nLanguage = FILE_TYPE_ST;
+    pump.strPassword = password.EncodedMessage();
+    tagPOUInfo plain = Unit(u"FB_PLAIN"_qs, FILE_CATEGORY_FB); // no structure text: stays ST
+    plain.nLanguage = FILE_TYPE_ST;
+    hub->GetPOUTable()->GetPOUInfoList() = {pump, plain};
+    theApp.GetMainFrame()->RestoreProjectFromUpload();
+
+    tagFileProp unit;
+    ASSERT_TRUE(centre.FindFileByName(u"FB_PUMP"_qs, unit));
+    EXPECT_EQ(unit.dwType, std::uint32_t(FILE_TYPE_IL));
+    EXPECT_EQ(unit.strPath, project.filePath(u"POUS/FB_PUMP.IL"_qs));
+    CILData restored;
+    ASSERT_TRUE(restored.OpenFile(unit.strPath));
+    EXPECT_EQ(restored.GetText(), u"LD X0\nOUT Y0"_qs);
+    EXPECT_EQ(restored.GetPassword(), u"pw"_qs);
+    ASSERT_NE(restored.m_LVTList.GetVarData(), nullptr);
+    EXPECT_EQ(restored.m_LVTList.GetVarData()->GetCount(), 1);
+
+    ASSERT_TRUE(centre.FindFileByName(u"FB_PLAIN"_qs, unit));
+    EXPECT_EQ(unit.dwType, std::uint32_t(FILE_TYPE_ST));
+    EXPECT_EQ(ReadFile(unit.strPath), QByteArray("plain ST"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/applog.h"
 #include "platform/fileutil.h"
 #include "platform/settings.h"
+#include "trellink/communicater.h"
 
 #include <QDir>
 
@@ -24,6 +25,8 @@ void IdeFixture::SetUp() {
 void IdeFixture::TearDown() {
     if (m_running)
         StopIde();
+    if (!m_link) // the real link: its port closes with the test
+        CCommunicater::ClosePort();
     DestroyLanguageManager();
     EXPECT_TRUE(m_dialogs->AllAnswered()) << "answers left over";
     SetUiLanguageFunction({});

@@ -43,7 +43,11 @@ IdeTestFolder::IdeTestFolder(const IdeFolderOptions& options) {
 }
 
 QString IdeTestFolder::BuildFolder() {
-    return QCoreApplication::applicationDirPath();
+    // Tests run in the bin folder, benchmarks in a folder beside it.
+    const QDir folder(QCoreApplication::applicationDirPath());
+    return folder.exists(QStringLiteral("Config"))
+               ? folder.path()
+               : QDir::cleanPath(folder.filePath(QStringLiteral("../bin")));
 }
 
 QString IdeTestFolder::SubFolder(const QString& name) const {
