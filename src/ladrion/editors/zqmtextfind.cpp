@@ -272,6 +272,15 @@ void CZQMTextView::OnTextNotFound() {
     m_bNewSearch = true;
 }
 
+bool CZQMTextView::FindSilently(const FindSheetRequest& request) {
+    return FindText(request.find, request.down, request.matchCase, request.wholeWord, false, true) != 0;
+}
+
+bool CZQMTextView::ReplaceSilently(const FindSheetRequest& request) {
+    return ReplaceText(request.find, request.replace, request.down, request.matchCase, request.wholeWord,
+                       true) != 0;
+}
+
 int CZQMTextView::OnFindReplaceRequest(int request, const FindSheetRequest& texts) {
     switch (request) {
     case FindSheetRequest::FIND_NEXT:

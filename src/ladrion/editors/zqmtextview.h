@@ -33,7 +33,7 @@ struct TextWordPos {
     int after = 0;
 };
 
-class CZQMTextView : public CView {
+class CZQMTextView : public CView, public IFindSheetView {
     Q_OBJECT
 public:
     // Commands of the view.
@@ -83,6 +83,8 @@ public:
                        bool wholeWord);
     // A request of the find and replace sheet; 1.
     int OnFindReplaceRequest(int request, const FindSheetRequest& texts);
+    bool FindSilently(const FindSheetRequest& request) override;
+    bool ReplaceSilently(const FindSheetRequest& request) override;
     // Message 1224: the request code with the texts and options the sheet holds; nothing without a sheet.
     bool event(QEvent* event) override;
 

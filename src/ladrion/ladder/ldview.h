@@ -17,7 +17,7 @@
 class QPrinter;
 struct LDPrintLayout;
 
-class CLDView : public CBigScrollView, public ILDDocView {
+class CLDView : public CBigScrollView, public ILDDocView, public IFindSheetView {
     Q_OBJECT
 public:
     // Command ids of the view (the ladder menu's).
@@ -54,6 +54,7 @@ public:
         ID_EDIT_REDO = 57644,
         ID_EDIT_FIND = 57636,
         ID_EDIT_REPLACE = 57641,
+        ID_FIND_IN_PROGRAMS = 33097,
         ID_FOLD_ALL = 33185,
         ID_UNFOLD_ALL = 33186,
         ID_COPY_OPERAND = 33215,
@@ -170,6 +171,8 @@ public:
     bool GotoRow(int row);
     // A request of the find and replace sheet; 1.
     int OnFindReplaceRequest(int request, const FindSheetRequest& texts);
+    bool FindSilently(const FindSheetRequest& request) override;
+    bool ReplaceSilently(const FindSheetRequest& request) override;
 
 protected:
     void OnDraw(QPainter& painter) override;

@@ -110,6 +110,15 @@ bool CLDView::GotoRow(int row) {
     return true;
 }
 
+bool CLDView::FindSilently(const FindSheetRequest& request) {
+    return FindNext(request.find, request.down, request.matchCase, request.wholeWord, true);
+}
+
+bool CLDView::ReplaceSilently(const FindSheetRequest& request) {
+    return CanEdit() && ReplaceNext(request.find, request.replace, request.down, request.matchCase,
+                                    request.wholeWord, true);
+}
+
 int CLDView::OnFindReplaceRequest(int request, const FindSheetRequest& texts) {
     switch (request) {
     case FindSheetRequest::FIND_NEXT:

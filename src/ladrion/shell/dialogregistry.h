@@ -26,6 +26,8 @@ inline const QString kDebug = QStringLiteral("CDebugDlg");
 inline const QString kDial = QStringLiteral("CDialDlg");
 // The GPRS data terminal configuration.
 inline const QString kGprsConfig = QStringLiteral("CGPConfig");
+// Find in programs; "findText" in: a text that presets the dialog's.
+inline const QString kFindInPrograms = QStringLiteral("CFindInProgDlg");
 } // namespace dialogkey
 
 struct DialogArgs {

@@ -62,7 +62,7 @@ TEST_F(ProjectSearchTest, AnElementNameFindsItsVariableByNameAndByAssignment) {
     EXPECT_EQ(hits + files, 0) << "an empty text, or a model without user variables";
 }
 
-TEST_F(ProjectSearchTest, AProtectedUnitGivesOnlyItsCountAndOnlyWhenAllowed) {
+TEST_F(ProjectSearchTest, AProtectedUnitIsSkippedUntilUnlockedAndThenGivesOnlyItsCount) {
     const QString text = u"LD Pump\nAND Pump\nOUT Pump\n"_qs;
     const std::uint32_t plain = AddProgram(FILE_CATEGORY_SUB, u"Open"_qs, text);
     const std::uint32_t sealed = AddProgram(FILE_CATEGORY_SUB, u"Sealed"_qs, text);
@@ -72,13 +72,33 @@ TEST_F(ProjectSearchTest, AProtectedUnitGivesOnlyItsCountAndOnlyWhenAllowed) {
         data.SetPassword(u"pw"_qs);
         ASSERT_TRUE(data.SaveFile(PathOf(sealed)));
     }
+    SetEntry(sealed, [](tagFileProp& e) { e.dwProtect = FILE_PROTECT_PASSWORD; });
     EXPECT_EQ(FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(plain), false, true, false), 3);
     EXPECT_EQ(FindPage().size(), 3);
     CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND);
 
-    EXPECT_EQ(FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(sealed), false, true, false), 0);
+    bool searched = true;
+    EXPECT_EQ(
+        FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(sealed), false, true, false, &searched), 0);
     EXPECT_TRUE(FindPage().isEmpty());
-    EXPECT_EQ(FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(sealed), false, true, true), 3);
+    EXPECT_FALSE(searched);
+    // Not unlocked since the project opened: one line says so, nothing is counted.
+    EXPECT_EQ(FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(sealed), false, true, true, &searched),
+              0);
+    EXPECT_FALSE(searched);
+    ASSERT_EQ(CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_FIND), 1);
+    tagErrorMessage skipped;
+    CErrorCenter::Instance()->GetStoredMessage(0, ERROR_PAGE_FIND, skipped);
+    EXPECT_TRUE(skipped.strMessage.startsWith(u"Sealed.IL"_qs)) << skipped.strMessage.toStdString();
+    EXPECT_FALSE(skipped.strMessage.contains(u"Pump"_qs));
+    CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND);
+
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"pw"_qs, {}, {}});
+    ASSERT_NE(theApp.OpenProjectFile(sealed), nullptr);
+    GetDocManager().CloseAllDocuments();
+    EXPECT_EQ(FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(sealed), false, true, true, &searched),
+              3);
+    EXPECT_TRUE(searched);
     ASSERT_EQ(CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_FIND), 1);
     tagErrorMessage summary;
     CErrorCenter::Instance()->GetStoredMessage(0, ERROR_PAGE_FIND, summary);

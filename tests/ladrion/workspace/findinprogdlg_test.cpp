@@ -1,0 +1,147 @@
+// Find in programs: the dialog opened by its command, its choices stored on OK only, and its search over
+// the unit files of the project listed on the find page.
+#include "findfixture.h"
+#include "widgetdriver.h"
+
+#include "ladrion/editors/ildoc.h"
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/findinprogdlg.h"
+
+#include "baslet/core/ildata.h"
+#include "baslet/core/projectrecords.h"
+#include "baslet/core/resourcecenter.h"
+#include "platform/formatter.h"
+#include "platform/widgets/docmanager.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class FindInProgramsTest : public FindFixture {
+protected:
+    void SetUp() override {
+        FindFixture::SetUp();
+        WriteMain(u"LD\t\t Pump\nOUT\t\t Y0"_qs);
+        AddILUnit(u"Valve"_qs, u"LD\t\t Pump\nAND\t\t Pump\nOUT\t\t Y1"_qs);
+        st = AddUnit(FILE_TYPE_ST, u"Dosing"_qs, u"Pump := TRUE;\n"_qs);
+    }
+    std::uint32_t AddUnit(std::uint32_t type, const QString& name, const QString& text) {
+        unitsAdded = true;
+        const std::uint32_t id = theApp.NewProgramFile(FILE_CATEGORY_SUB, type, false, 0, name);
+        CILData data;
+        data.SetText(text);
+        EXPECT_TRUE(data.SaveFile(PathOf(id)));
+        return id;
+    }
+    // Find in programs from its command, the dialog filled and ended by act.
+    void Run(const std::function<void(QWidget*)>& act) {
+        AnswerNextModal(act);
+        ASSERT_TRUE(TriggerCommand(frameid::kFindInPrograms));
+    }
+    static void Fill(QWidget* dialog, const QString& text, int scope, std::initializer_list<int> kinds) {
+        auto* box = Child<QLineEdit>(dialog, CFindInProgDlg::IDC_FIND_TEXT);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        Child<QRadioButton>(dialog, scope)->setChecked(true);
+        for (const int id : {CFindInProgDlg::IDC_FIND_IL, CFindInProgDlg::IDC_FIND_LD,
+                             CFindInProgDlg::IDC_FIND_SFC, CFindInProgDlg::IDC_FIND_ST})
+            Child<QCheckBox>(dialog, id)
+                ->setChecked(std::find(kinds.begin(), kinds.end(), id) != kinds.end());
+    }
+    static void Press(QWidget* dialog, int id) {
+        QTest::mouseClick(Child<QPushButton>(dialog, id), Qt::LeftButton);
+    }
+    static QString EndLine(const char* text, int hits, int units) {
+        return platform::FormatText(Caption("210311"), QString::fromLatin1(text), hits, units);
+    }
+
+    std::uint32_t st = 0;
+};
+
+TEST_F(FindInProgramsTest, OnlyTheTickedKindsAreSearchedAndCounted) {
+    Run([](QWidget* dialog) {
+        Fill(dialog, u"Pump"_qs, CFindInProgDlg::IDC_SCOPE_ALL, {CFindInProgDlg::IDC_FIND_ST});
+        Press(dialog, CFindInProgDlg::IDOK);
+    });
+    QStringList lines = FindLines();
+    ASSERT_GE(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.first(), platform::FormatText(Caption("210312"), u"Pump"_qs));
+    EXPECT_EQ(lines.last(), EndLine("Pump", 1, 1)) << "the ST unit alone";
+    int stored = 0;
+    EXPECT_TRUE(CResourceCenter::GetData(u"bFindInIL"_qs, stored));
+    EXPECT_EQ(stored, 0);
+
+    // Both kinds, one unit file gone from the disk: passed over and not counted.
+    QFile::remove(PathOf(st));
+    Run([](QWidget* dialog) {
+        Fill(dialog, u"Pump"_qs, CFindInProgDlg::IDC_SCOPE_ALL,
+             {CFindInProgDlg::IDC_FIND_IL, CFindInProgDlg::IDC_FIND_ST});
+        Press(dialog, CFindInProgDlg::IDOK);
+    });
+    lines = FindLines();
+    EXPECT_EQ(lines.last(), EndLine("Pump", 3, 2)) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.size(), 5);
+    EXPECT_EQ(GetDocManager().GetActiveFrame(), nullptr) << "no window opened";
+}
+
+TEST_F(FindInProgramsTest, TheCurrentUnitIsSearchedWhateverTheKindsAndWithoutOneNothingIs) {
+    Run([](QWidget* dialog) {
+        Fill(dialog, u"Pump"_qs, CFindInProgDlg::IDC_SCOPE_CURRENT, {});
+        Press(dialog, CFindInProgDlg::IDOK);
+    });
+    EXPECT_EQ(FindLines(),
+              (QStringList{platform::FormatText(Caption("210312"), u"Pump"_qs), EndLine("Pump", 0, 0)}));
+
+    ASSERT_NE(Open(1), nullptr);
+    Run([](QWidget* dialog) {
+        EXPECT_FALSE(Child<QCheckBox>(dialog, CFindInProgDlg::IDC_FIND_IL)->isEnabled()) << "stored scope";
+        Press(dialog, CFindInProgDlg::IDOK);
+    });
+    const QStringList lines = FindLines();
+    EXPECT_EQ(lines.last(), EndLine("Pump", 1, 1)) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.size(), 3);
+}
+
+TEST_F(FindInProgramsTest, RefusalsKeepTheDialogOpenAndCancelStoresNothing) {
+    Run([this](QWidget* dialog) {
+        Fill(dialog, QString(), CFindInProgDlg::IDC_SCOPE_ALL, {CFindInProgDlg::IDC_FIND_IL});
+        Dialogs().ExpectBox(platform::IDOK);
+        Press(dialog, CFindInProgDlg::IDOK);
+        EXPECT_TRUE(dialog->isVisible());
+        Fill(dialog, u"Pump"_qs, CFindInProgDlg::IDC_SCOPE_OPEN, {});
+        Dialogs().ExpectBox(platform::IDOK);
+        Press(dialog, CFindInProgDlg::IDOK);
+        EXPECT_TRUE(dialog->isVisible());
+        Press(dialog, CFindInProgDlg::IDCANCEL);
+    });
+    EXPECT_EQ(Dialogs().Keys(), (QStringList{u"210445"_qs, u"210446"_qs}));
+    QString text;
+    EXPECT_FALSE(CResourceCenter::GetData(u"FindWhat"_qs, text));
+    EXPECT_TRUE(FindLines().isEmpty());
+}
+
+TEST_F(FindInProgramsTest, AProtectedUnitIsSkippedWithOneLine) {
+    const std::uint32_t sealed = AddUnit(FILE_TYPE_IL, u"Sealed"_qs, u"LD\t\t Pump"_qs);
+    {
+        CILData data;
+        ASSERT_TRUE(data.OpenFile(PathOf(sealed)));
+        data.SetPassword(u"pw"_qs);
+        ASSERT_TRUE(data.SaveFile(PathOf(sealed)));
+    }
+    Run([](QWidget* dialog) {
+        Fill(dialog, u"Pump"_qs, CFindInProgDlg::IDC_SCOPE_ALL, {CFindInProgDlg::IDC_FIND_IL});
+        Press(dialog, CFindInProgDlg::IDOK);
+    });
+    const QStringList lines = FindLines();
+    EXPECT_EQ(lines.last(), EndLine("Pump", 3, 2)) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(platform::FormatText(Caption("219460"), u"Sealed.IL"_qs)))
+        << lines.join(u'\n').toStdString();
+}
+
+} // namespace
