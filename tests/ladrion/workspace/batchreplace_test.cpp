@@ -99,7 +99,7 @@ TEST_F(BatchReplaceTest, GridEditsAreCheckedBeforeTheyChangeACell) {
     const auto check = [](const BatchRow& row, int column, const char* text) {
         return CheckBatchEdit(row, column, QString::fromLatin1(text), row[column - 1]);
     };
-    const BatchRow empty{{}, {}, u"1"_qs, {}};
+    const BatchRow empty{QString(), QString(), u"1"_qs, QString()};
     EXPECT_TRUE(check(empty, 1, " d0 ").accepted);
     EXPECT_EQ(check(empty, 1, "D0x").messageKey, u"210237"_qs);
     EXPECT_TRUE(check(empty, 2, "").accepted);
@@ -107,7 +107,7 @@ TEST_F(BatchReplaceTest, GridEditsAreCheckedBeforeTheyChangeACell) {
     EXPECT_EQ(check({u"D0"_qs, {}, u"1"_qs, {}}, 2, "M0").messageKey, u"211104"_qs);
     EXPECT_TRUE(check({u"M0"_qs, {}, u"1"_qs, {}}, 2, "T0").accepted) << "a timer goes with a bit";
     EXPECT_EQ(check({u"D0"_qs, {}, u"3"_qs, {}}, 2, "D1").messageKey, u"210237"_qs) << "overlap";
-    EXPECT_EQ(check({u"D0"_qs, u"D10"_qs, u"1"_qs, {}}, 3, "10").messageKey, u"210237"_qs) << "overlap";
+    EXPECT_EQ(check({u"D0"_qs, u"D10"_qs, u"1"_qs, {}}, 3, "11").messageKey, u"210237"_qs) << "overlap";
     EXPECT_TRUE(check({u"D0"_qs, u"D10"_qs, u"1"_qs, {}}, 3, "0").accepted);
     EXPECT_EQ(NormalizeBatchCell(3, u" 0 "_qs), u"1"_qs);
     EXPECT_EQ(NormalizeBatchCell(1, u" x7 "_qs), u"X7"_qs);
@@ -115,13 +115,15 @@ TEST_F(BatchReplaceTest, GridEditsAreCheckedBeforeTheyChangeACell) {
     // A count beyond what is left of the kind, and a new address that leaves room for fewer.
     const QString nearEnd = u"D"_qs + QString::number(LastOf("D") - 1);
     EXPECT_EQ(check({nearEnd, {}, u"1"_qs, {}}, 3, "3").messageKey, u"210277"_qs);
-    const BatchEdit shortened = check({{}, u"M0"_qs, u"5"_qs, {}}, 1, nearEnd.toLatin1().constData());
+    const BatchEdit shortened =
+        check({QString(), u"D100"_qs, u"5"_qs, QString()}, 1, nearEnd.toLatin1().constData());
     EXPECT_TRUE(shortened.accepted);
     EXPECT_EQ(shortened.count, u"2"_qs);
 
     // A 32-bit counter goes with bits only.
-    if (LastOf("C") >= 200)
+    if (LastOf("C") >= 200) {
         EXPECT_EQ(check({u"D0"_qs, {}, u"1"_qs, {}}, 2, "C200").messageKey, u"211104"_qs);
+    }
 }
 
 TEST_F(BatchReplaceTest, TheBatchPageReplacesEveryPairMovesCommentsAndSavesTheTableOnce) {
@@ -152,6 +154,7 @@ TEST_F(BatchReplaceTest, TheBatchPageReplacesEveryPairMovesCommentsAndSavesTheTa
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     type(0, 1, u"y0"_qs);
     type(0, 2, u"y4"_qs);
@@ -181,7 +184,7 @@ TEST_F(BatchReplaceTest, TheBatchPageReplacesEveryPairMovesCommentsAndSavesTheTa
     EXPECT_EQ(batch->Row(5)[3], Caption("211101"));
     EXPECT_EQ(Child<QPushButton>(batch, IDC_BATCH_TOGGLE)->text(), Caption("211102"));
     QTest::mouseClick(Child<QPushButton>(batch, IDC_BATCH_CLEAR), Qt::LeftButton);
-    EXPECT_EQ(batch->Row(0), (BatchRow{{}, {}, u"1"_qs, Caption("211100")}));
+    EXPECT_EQ(batch->Row(0), (BatchRow{QString(), QString(), u"1"_qs, Caption("211100")}));
     EXPECT_EQ(grid->item(254, 0)->text(), u"255"_qs);
 }
 

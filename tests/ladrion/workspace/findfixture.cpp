@@ -52,8 +52,8 @@ std::uint32_t FindFixture::AddILUnit(const QString& name, const QString& text, Q
 }
 
 void FindFixture::WriteMain(const QString& text) {
-    if (CMDIDocBase* open = theApp.GetMainFrame()->FindFileDocument(1))
-        open->OnCloseDocument();
+    theApp.GetMainFrame()->CloseFileWindow(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CILData data;
     data.SetText(text);
     ASSERT_TRUE(data.SaveFile(PathOf(1)));

@@ -6,12 +6,12 @@
 #include "idefixture.h"
 
 #include <QStringList>
+#include <QWidget>
 
 #include <cstdint>
 
 class CFindReplaceDlg;
 class CILDoc;
-class QWidget;
 
 class FindFixture : public IdeFixture {
 protected:

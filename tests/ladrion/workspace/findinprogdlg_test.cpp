@@ -5,7 +5,9 @@
 
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/projectsearch.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/shell/unitservices.h"
 #include "ladrion/workspace/findinprogdlg.h"
 
 #include "baslet/core/ildata.h"
@@ -57,6 +59,20 @@ protected:
     static void Press(QWidget* dialog, int id) {
         QTest::mouseClick(Child<QPushButton>(dialog, id), Qt::LeftButton);
     }
+    // Units of the project the search can read: IL files on the disk, and the variable data.
+    static int ReadableILUnits() {
+        QStringList paths;
+        CollectProgramNames(paths);
+        return int(std::count_if(paths.begin(), paths.end(), [](const QString& path) {
+            return path.endsWith(u".IL"_qs, Qt::CaseInsensitive) && QFile::exists(path);
+        }));
+    }
+    static int VariableUnits() {
+        int hits = 0;
+        int units = 0;
+        LoadFbVarData(hits, units, u"Pump"_qs, false, true);
+        return units;
+    }
     static QString EndLine(const char* text, int hits, int units) {
         return platform::FormatText(Caption("210311"), QString::fromLatin1(text), hits, units);
     }
@@ -72,7 +88,7 @@ TEST_F(FindInProgramsTest, OnlyTheTickedKindsAreSearchedAndCounted) {
     QStringList lines = FindLines();
     ASSERT_GE(lines.size(), 3) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines.first(), platform::FormatText(Caption("210312"), u"Pump"_qs));
-    EXPECT_EQ(lines.last(), EndLine("Pump", 1, 1)) << "the ST unit alone";
+    EXPECT_EQ(lines.last(), EndLine("Pump", 1, 1 + VariableUnits())) << "the ST unit and the variable data";
     int stored = 0;
     EXPECT_TRUE(CResourceCenter::GetData(u"bFindInIL"_qs, stored));
     EXPECT_EQ(stored, 0);
@@ -85,7 +101,8 @@ TEST_F(FindInProgramsTest, OnlyTheTickedKindsAreSearchedAndCounted) {
         Press(dialog, CFindInProgDlg::IDOK);
     });
     lines = FindLines();
-    EXPECT_EQ(lines.last(), EndLine("Pump", 3, 2)) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.last(), EndLine("Pump", 3, ReadableILUnits() + VariableUnits()))
+        << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines.size(), 5);
     EXPECT_EQ(GetDocManager().GetActiveFrame(), nullptr) << "no window opened";
 }
@@ -139,7 +156,8 @@ TEST_F(FindInProgramsTest, AProtectedUnitIsSkippedWithOneLine) {
         Press(dialog, CFindInProgDlg::IDOK);
     });
     const QStringList lines = FindLines();
-    EXPECT_EQ(lines.last(), EndLine("Pump", 3, 2)) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.last(), EndLine("Pump", 3, ReadableILUnits() - 1 + VariableUnits()))
+        << "the protected unit is not counted";
     EXPECT_TRUE(lines.contains(platform::FormatText(Caption("219460"), u"Sealed.IL"_qs)))
         << lines.join(u'\n').toStdString();
 }

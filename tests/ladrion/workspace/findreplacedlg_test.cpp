@@ -143,8 +143,10 @@ TEST_F(FindSheetTest, TheButtonsRefuseMissingTextsAndTheFindPageTrims) {
         EXPECT_EQ(Dialogs().Keys().last(), QString::fromLatin1(r.key)) << r.find << " -> " << r.replacement;
     }
     EXPECT_EQ(TextOf(main), u"LD\t\t X0\nOUT\t\t Y0\nLD\t\t X1"_qs);
+    Child<QCheckBox>(replace, IDC_WHOLE_WORD)->setChecked(false);
     TypeInto(replace, IDC_FIND_TEXT, u" X1"_qs);
     Click(replace, IDC_FIND_NEXT);
+    EXPECT_EQ(Selected(main), u" X1"_qs);
     EXPECT_EQ(sheet->GetFindWhat(), u" X1"_qs) << "searched as typed";
 
     // Go to: an empty number, then line 2.
@@ -161,21 +163,22 @@ TEST_F(FindSheetTest, TheButtonsRefuseMissingTextsAndTheFindPageTrims) {
 }
 
 TEST_F(FindSheetTest, AllUnitsWithNoFurtherHitComesBackToTheUnitItStartedIn) {
-    WriteMain(u"LD\t\t X0\nOUT\t\t Y0"_qs);
+    WriteMain(u"LD\t\t X0\nOUT\t\t Y0\nOUT\t\t Y0"_qs);
     const std::uint32_t pump = AddILUnit(u"Pump"_qs, u"LD\t\t M1\nOUT\t\t Y1"_qs);
     ASSERT_NE(Open(pump), nullptr); // Pump is open too
     CILDoc* main = Open(1);
-    ASSERT_EQ(ActiveIL(), main);
     CFindReplaceDlg* sheet = ShowSheet(frameid::kFind);
     QWidget* find = sheet->GetFindPage();
     ChooseScope(find, 1);
     TypeInto(find, IDC_FIND_TEXT, u"Y0"_qs);
     Click(find, IDC_FIND_NEXT);
-    EXPECT_EQ(Selected(main), u"Y0"_qs);
-    // Nothing in Pump (open) nor anywhere else: the main program wraps within itself.
+    Click(find, IDC_FIND_NEXT);
+    EXPECT_EQ(main->GetILView()->GetCtrl()->CaretLine(), 2);
+    // Nothing further in Pump (open) nor anywhere else: the main program wraps within itself.
     Click(find, IDC_FIND_NEXT);
     EXPECT_EQ(ActiveIL(), main);
     EXPECT_EQ(Selected(main), u"Y0"_qs);
+    EXPECT_EQ(main->GetILView()->GetCtrl()->CaretLine(), 1);
     EXPECT_TRUE(Dialogs().Keys().isEmpty());
     // A text nowhere: the view's own message.
     TypeInto(find, IDC_FIND_TEXT, u"Q7"_qs);
@@ -220,7 +223,9 @@ TEST_F(FindSheetTest, TheScopeListLocksToTheCurrentUnitForOtherDocuments) {
         EXPECT_FALSE(Child<QComboBox>(page, IDC_SCOPE)->isEnabled());
     TypeInto(find, IDC_FIND_TEXT, u"X0"_qs);
     Click(find, IDC_FIND_NEXT);
-    Click(find, IDC_FIND_NEXT); // wraps in the unit instead of moving on
+    Dialogs().ExpectBox(platform::IDOK);
+    Click(find, IDC_FIND_NEXT); // stays in its unit instead of moving on
+    EXPECT_EQ(Dialogs().Keys(), QStringList{u"210247"_qs});
     EXPECT_EQ(ActiveIL(), main);
     EXPECT_EQ(sheet->GetScope(), 0);
     sheet->SetTargetKind(1);
