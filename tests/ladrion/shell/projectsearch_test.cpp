@@ -10,6 +10,8 @@
 #include "baslet/core/errorcenter.h"
 #include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/crossrefinfo.h"
+#include "baslet/sfc/sfcdata.h"
+#include "baslet/sfc/sfcelemkinds.h"
 #include "platform/widgets/docmanager.h"
 
 #include <QFileInfo>
@@ -148,6 +150,32 @@ TEST_F(ProjectSearchTest, ReplaceOpensOnlyUnitsWithHitsAndLeavesThemModified) {
     EXPECT_EQ(static_cast<ProgramDoc*>(changed->GetDocument())->data.GetText(), u"LD Motor\nOUT Motor\n"_qs);
     EXPECT_EQ(ReadText(with), u"LD Pump\nOUT Pump\n"_qs) << "nothing is saved";
     EXPECT_EQ(GetDocManager().GetActiveDocument(), active) << "the window active before is active again";
+}
+
+TEST_F(ProjectSearchTest, AChartThatHoldsTheTextIsNamedAndLeftUnchanged) {
+    const std::uint32_t chart = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_SFC, u"Chart"_qs);
+    // Only a main program is a chart; this one stands beside it.
+    SetEntry(chart, [this](tagFileProp& e) {
+        e.dwType = FILE_TYPE_SFC;
+        e.strPath = dir.filePath(u"POUS/Chart.SFC"_qs);
+    });
+    {
+        CSFCData data;
+        const tagCoordinate at(0, 0);
+        const QString step = u"S2"_qs;
+        ASSERT_EQ(data.GetSFCMap()->AddOneElem(CSFCElemBase::CreateElem(CSFCElemBase::SFC_STEP, &at, &step)),
+                  0);
+        ASSERT_TRUE(data.SaveFile(PathOf(chart)));
+    }
+    ReplaceSymbolInPrograms(u"S2"_qs, u"S3"_qs, false, true, true, false);
+    EXPECT_EQ(FindFileFrame(int(chart)), nullptr);
+    const QStringList lines = FindPage();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(u"Chart.SFC|"_qs)) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(u"S2"_qs));
+    CSFCData after;
+    ASSERT_TRUE(after.OpenFile(PathOf(chart)));
+    EXPECT_EQ(after.FindInProg(PathOf(chart), u"S2"_qs, 1, 1, 0), 1);
 }
 
 class RecordingBuilders : public ICrossRefBuilders {
