@@ -2,58 +2,26 @@
 // loading the same files without searching (near 1: the search adds little to the reading), and a batch
 // of 255 rows of count 1 over 50 units against one replace all over them (about 255; more would show a
 // cost that grows faster than the rows).
-#include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/batchreplace.h"
 #include "ladrion/workspace/findrequest.h"
 
-#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
-#include "baslet/core/ildata.h"
-#include "baslet/core/projcenter.h"
-#include "fakedobrin.h"
+#include "ilunitproject.h"
 #include "ratiotiming.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Project {
-    QTemporaryDir dir;
-    FakeDobrinFactory fake;
-    CProjCenter centre;
-    CDataManageCenter hub;
-    QStringList unitPaths;
-
+struct Project : ILUnitProject {
     explicit Project(int units) {
-        QDir(dir.path()).mkpath("POUS");
-        QDir(dir.path()).mkpath("DATA");
-        centre.SetProjectFilePath(dir.filePath("bench.kprj"));
-        hub.SetProjectPath(dir.path());
-        hub.SetHardwareFile("FAKE.so", &fake.hardware, 0);
-        theApp.SetProjCenter(&centre);
-        theApp.SetDataCenter(&hub);
         QString text;
         for (int line = 0; line < 200; ++line)
             text += QStringLiteral("LD M%1\nAND D%2\nOUT Y%3\n").arg(line).arg(line % 50).arg(line % 64);
-        for (int u = 0; u < units; ++u) {
-            tagFileProp entry;
-            centre.GetFileProp(theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0,
-                                                     QStringLiteral("Unit%1").arg(u)),
-                               entry);
-            CILData unit;
-            unit.SetText(text);
-            unit.SaveFile(entry.strPath);
-            unitPaths.append(entry.strPath);
-        }
+        for (int u = 0; u < units; ++u)
+            AddUnit(text);
     }
-    ~Project() {
-        CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND);
-        theApp.SetProjCenter(nullptr);
-        theApp.SetDataCenter(nullptr);
-    }
+    ~Project() { CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND); }
 };
 
 FindSheetRequest Request(const QString& find, const QString& replace) {

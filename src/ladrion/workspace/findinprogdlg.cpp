@@ -1,5 +1,6 @@
 #include "ladrion/workspace/findinprogdlg.h"
 
+#include "ladrion/workspace/dialogcontrols.h"
 #include "ladrion/workspace/findrequest.h"
 
 #include "ladrion/shell/mainframe.h"
@@ -8,7 +9,6 @@
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/unitservices.h"
 
-#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/errorcenter.h"
 #include "platform/messagebox.h"
 
@@ -25,15 +25,6 @@
 
 namespace {
 
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
-
-template <typename T> T* Named(T* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 // The kind boxes in the order of ProgramSearchOptions (IL, LD, SFC, ST) and the extension each stands for.
 struct KindBox {
     int id;
@@ -49,31 +40,31 @@ constexpr KindBox kKinds[4] = {{CFindInProgDlg::IDC_FIND_IL, "210592", "IL"},
 
 CFindInProgDlg::CFindInProgDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     QWidget* client = GetClient();
-    m_pFind = Named(new QLineEdit(client), IDC_FIND_TEXT);
-    m_pMatchCase = Named(new QCheckBox(client), IDC_MATCH_CASE);
-    m_pWholeWord = Named(new QCheckBox(client), IDC_WHOLE_WORD);
-    auto* scope = Named(new QGroupBox(client), 2158);
+    m_pFind = WithControlId(new QLineEdit(client), IDC_FIND_TEXT);
+    m_pMatchCase = WithControlId(new QCheckBox(client), IDC_MATCH_CASE);
+    m_pWholeWord = WithControlId(new QCheckBox(client), IDC_WHOLE_WORD);
+    auto* scope = WithControlId(new QGroupBox(client), 2158);
     auto* scopeLayout = new QVBoxLayout(scope);
     for (const int id : {IDC_SCOPE_ALL, IDC_SCOPE_OPEN, IDC_SCOPE_CURRENT}) {
-        auto* radio = Named(new QRadioButton(scope), id);
+        auto* radio = WithControlId(new QRadioButton(scope), id);
         m_pScopes[scopeLayout->count()] = radio;
         scopeLayout->addWidget(radio);
         connect(radio, &QRadioButton::toggled, this, [this] { EnableKinds(); });
     }
-    auto* kinds = Named(new QGroupBox(client), 2159);
+    auto* kinds = WithControlId(new QGroupBox(client), 2159);
     auto* kindLayout = new QVBoxLayout(kinds);
     for (int n = 0; n < 4; ++n) {
-        m_pKinds[n] = Named(new QCheckBox(kinds), kKinds[n].id);
+        m_pKinds[n] = WithControlId(new QCheckBox(kinds), kKinds[n].id);
         kindLayout->addWidget(m_pKinds[n]);
     }
     auto* buttons = new QDialogButtonBox(client);
-    Named(buttons->addButton(QDialogButtonBox::Ok), IDOK)->setDefault(true);
-    Named(buttons->addButton(QDialogButtonBox::Cancel), IDCANCEL);
+    WithControlId(buttons->addButton(QDialogButtonBox::Ok), IDOK)->setDefault(true);
+    WithControlId(buttons->addButton(QDialogButtonBox::Cancel), IDCANCEL);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
 
     auto* grid = new QGridLayout(client);
-    grid->addWidget(Named(new QLabel(client), 2388), 0, 0);
+    grid->addWidget(WithControlId(new QLabel(client), 2388), 0, 0);
     grid->addWidget(m_pFind, 0, 1, 1, 2);
     grid->addWidget(m_pMatchCase, 1, 0);
     grid->addWidget(m_pWholeWord, 1, 1);
@@ -96,23 +87,23 @@ bool CFindInProgDlg::OnInitDialog() {
         m_options.scope = SCOPE_ALL;
     if (!CScrollDialog::OnInitDialog())
         return false;
-    setWindowTitle(Text("613"));
+    setWindowTitle(Caption("613"));
     const std::pair<int, const char*> captions[] = {
         {2388, "598"},           {IDC_MATCH_CASE, "599"},    {IDC_WHOLE_WORD, "600"}, {IDC_SCOPE_ALL, "604"},
         {IDC_SCOPE_OPEN, "614"}, {IDC_SCOPE_CURRENT, "603"}, {IDOK, "596"},           {IDCANCEL, "63"}};
     for (const auto& [id, key] : captions) {
         QWidget* control = GetDlgItem(id);
         if (auto* label = qobject_cast<QLabel*>(control))
-            label->setText(Text(key));
+            label->setText(Caption(key));
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setText(Text(key));
+            button->setText(Caption(key));
     }
     for (const auto& [id, key] : {std::pair{2158, "597"}, {2159, "615"}}) {
         if (auto* box = qobject_cast<QGroupBox*>(GetDlgItem(id)))
-            box->setTitle(Text(key));
+            box->setTitle(Caption(key));
     }
     for (int n = 0; n < 4; ++n)
-        m_pKinds[n]->setText(Text(kKinds[n].key));
+        m_pKinds[n]->setText(Caption(kKinds[n].key));
     return true;
 }
 

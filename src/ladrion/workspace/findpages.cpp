@@ -1,12 +1,12 @@
 #include "ladrion/workspace/findpages.h"
 
+#include "ladrion/workspace/dialogcontrols.h"
 #include "ladrion/workspace/findreplacedlg.h"
 
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/projecttables.h"
 #include "ladrion/shell/tamberlinapp.h"
 
-#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/elements/gvtlist.h"
@@ -28,17 +28,8 @@
 
 namespace {
 
-QString Caption(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
-
-template <typename T> T* Named(T* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 QLabel* Label(QWidget* parent, int id, const QString& text) {
-    return Named(new QLabel(text, parent), id);
+    return WithControlId(new QLabel(text, parent), id);
 }
 
 // The batch grid's columns.
@@ -105,13 +96,13 @@ CSheetPage::CSheetPage(CFindReplaceDlg* sheet, int dialogId) : QWidget(sheet), m
 }
 
 QPushButton* CSheetPage::AddButton(int id, const char* key) {
-    auto* button = Named(new QPushButton(Caption(key), this), id);
+    auto* button = WithControlId(new QPushButton(Caption(key), this), id);
     button->setAutoDefault(false);
     return button;
 }
 
 QComboBox* CSheetPage::AddScopeList() {
-    m_pScope = Named(new QComboBox(this), IDC_SCOPE);
+    m_pScope = WithControlId(new QComboBox(this), IDC_SCOPE);
     m_pScope->addItems({Caption("603"), Caption("604")});
     m_pScope->setCurrentIndex(1);
     return m_pScope;
@@ -136,12 +127,12 @@ void CSheetPage::Refuse(const char* key, QWidget* focus) {
 }
 
 CFindPage::CFindPage(CFindReplaceDlg* sheet, int dialogId) : CSheetPage(sheet, dialogId) {
-    m_pFind = Named(new QLineEdit(this), IDC_FIND_TEXT);
-    m_pMatchCase = Named(new QCheckBox(Caption("599"), this), IDC_MATCH_CASE);
-    m_pWholeWord = Named(new QCheckBox(Caption("600"), this), IDC_WHOLE_WORD);
+    m_pFind = WithControlId(new QLineEdit(this), IDC_FIND_TEXT);
+    m_pMatchCase = WithControlId(new QCheckBox(Caption("599"), this), IDC_MATCH_CASE);
+    m_pWholeWord = WithControlId(new QCheckBox(Caption("600"), this), IDC_WHOLE_WORD);
     m_pWholeWord->setChecked(true);
-    m_pUp = Named(new QRadioButton(Caption("601"), this), IDC_UP);
-    m_pDown = Named(new QRadioButton(Caption("602"), this), IDC_DOWN);
+    m_pUp = WithControlId(new QRadioButton(Caption("601"), this), IDC_UP);
+    m_pDown = WithControlId(new QRadioButton(Caption("602"), this), IDC_DOWN);
     m_pDown->setChecked(true);
     m_pFindNext = AddButton(IDC_FIND_NEXT, "605");
     connect(m_pFindNext, &QPushButton::clicked, this, &CFindPage::OnFindNext);
@@ -220,7 +211,7 @@ void CFindPage::OnFindAll() {
 }
 
 CReplacePage::CReplacePage(CFindReplaceDlg* sheet) : CFindPage(sheet, IDD) {
-    m_pReplaceText = Named(new QLineEdit(this), IDC_REPLACE_TEXT);
+    m_pReplaceText = WithControlId(new QLineEdit(this), IDC_REPLACE_TEXT);
     m_pReplace = AddButton(IDC_REPLACE, "607");
     m_pReplaceAll = AddButton(IDC_REPLACE_ALL, "609");
     auto* grid = static_cast<QGridLayout*>(layout());
@@ -271,12 +262,12 @@ void CReplacePage::EnableReplace(bool allowed) {
 }
 
 CGotoPage::CGotoPage(CFindReplaceDlg* sheet) : CSheetPage(sheet, IDD) {
-    m_pNumber = Named(new QLineEdit(this), IDC_FIND_TEXT);
+    m_pNumber = WithControlId(new QLineEdit(this), IDC_FIND_TEXT);
     m_pNumber->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    m_pLine = Named(new QRadioButton(g_StrTrimBracket(Caption("200156")), this), IDC_GOTO_LINE);
+    m_pLine = WithControlId(new QRadioButton(g_StrTrimBracket(Caption("200156")), this), IDC_GOTO_LINE);
     m_pLine->setChecked(true);
-    auto* step = Named(new QRadioButton(Caption("1065"), this), IDC_GOTO_STEP);
+    auto* step = WithControlId(new QRadioButton(Caption("1065"), this), IDC_GOTO_STEP);
     m_pGoto = AddButton(IDC_FIND_NEXT, "610");
     connect(m_pGoto, &QPushButton::clicked, this, &CGotoPage::OnGoto);
     QPushButton* close = AddButton(IDC_CLOSE, "63");
@@ -308,7 +299,7 @@ void CGotoPage::OnGoto() {
 CReplaceBatchPage::CReplaceBatchPage(CFindReplaceDlg* sheet) : CSheetPage(sheet, IDD) {
     m_strMove = Caption("211100");
     m_strLeave = Caption("211101");
-    m_pGrid = Named(new QTableWidget(kBatchRows, COL_COUNT_ALL, this), IDC_BATCH_GRID);
+    m_pGrid = WithControlId(new QTableWidget(kBatchRows, COL_COUNT_ALL, this), IDC_BATCH_GRID);
     QStringList headers;
     for (const QString& caption : Caption("211099").split(u'|'))
         headers << caption.mid(caption.startsWith(u'<') || caption.startsWith(u'^') ? 1 : 0);
