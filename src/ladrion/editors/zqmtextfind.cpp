@@ -281,6 +281,11 @@ bool CZQMTextView::ReplaceSilently(const FindSheetRequest& request) {
                        true) != 0;
 }
 
+void CZQMTextView::GotoPosition(int p1, int, int, int) {
+    if (p1 >= 0 && p1 < m_pCtrl->LineCount())
+        GotoLine(p1);
+}
+
 int CZQMTextView::OnFindReplaceRequest(int request, const FindSheetRequest& texts) {
     switch (request) {
     case FindSheetRequest::FIND_NEXT:

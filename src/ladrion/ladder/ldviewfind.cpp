@@ -119,6 +119,15 @@ bool CLDView::ReplaceSilently(const FindSheetRequest& request) {
                                     request.wholeWord, true);
 }
 
+void CLDView::GotoPosition(int p1, int p2, int, int) {
+    if (p1 < CLDData::nMinRow || p1 > static_cast<int>(GetLDDoc()->GetEndRow()) || p2 < CLDData::nMinCol ||
+        p2 > CLDData::nMaxCol)
+        return;
+    SetFocusCell(tagCoordinate(p1, p2), false);
+    Refresh(true, true, false);
+    EnsureRectVisible(m_rcFocus, true);
+}
+
 int CLDView::OnFindReplaceRequest(int request, const FindSheetRequest& texts) {
     switch (request) {
     case FindSheetRequest::FIND_NEXT:

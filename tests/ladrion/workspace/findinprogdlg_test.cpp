@@ -4,12 +4,19 @@
 #include "widgetdriver.h"
 
 #include "ladrion/editors/ildoc.h"
+#include "ladrion/editors/ilview.h"
+#include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/projectsearch.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/unitservices.h"
 #include "ladrion/workspace/findinprogdlg.h"
+#include "ladrion/workspace/outputbar.h"
+#include "ladrion/workspace/outputlist.h"
+#include "ladrion/workspace/workspacepanes.h"
 
+#include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
 #include "baslet/core/projectrecords.h"
 #include "baslet/core/resourcecenter.h"
@@ -17,10 +24,13 @@
 #include "platform/widgets/docmanager.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -160,6 +170,41 @@ TEST_F(FindInProgramsTest, AProtectedUnitIsSkippedWithOneLine) {
         << "the protected unit is not counted";
     EXPECT_TRUE(lines.contains(platform::FormatText(Caption("219460"), u"Sealed.IL"_qs)))
         << lines.join(u'\n').toStdString();
+}
+
+// With the output pane of the IDE: its find tab takes the lines, a double click opens the unit at the hit.
+class FindInProgramsOutputTest : public FindInProgramsTest {
+protected:
+    void SetUp() override {
+        RegisterWorkspacePanes();
+        FindInProgramsTest::SetUp();
+    }
+};
+
+TEST_F(FindInProgramsOutputTest, ADoubleClickOnAHitOpensTheUnitThere) {
+    Run([](QWidget* dialog) {
+        Fill(dialog, u"Pump"_qs, CFindInProgDlg::IDC_SCOPE_ALL, {CFindInProgDlg::IDC_FIND_IL});
+        Press(dialog, CFindInProgDlg::IDOK);
+    });
+    QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kOutputPane);
+    ASSERT_NE(pane, nullptr);
+    auto* bar = qobject_cast<COutputBar*>(pane->widget());
+    ASSERT_NE(bar, nullptr);
+    COutputList* list = bar->GetList(ERROR_PAGE_FIND);
+    ASSERT_EQ(list->count(), 5);
+    // The third line: Valve's second hit, on its second line.
+    QListWidgetItem* hit = list->item(3);
+    ASSERT_TRUE(hit->text().contains(u"AND"_qs)) << hit->text().toStdString();
+    theApp.GetMainFrame()->show();
+    pane->show();
+    bar->GetTabs()->setCurrentIndex(COutputBar::TAB_FIND);
+    list->scrollToItem(hit);
+    QCoreApplication::processEvents();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(hit).center());
+    CILDoc* valve = ActiveIL();
+    ASSERT_NE(valve, nullptr);
+    EXPECT_EQ(valve->GetTitle(), u"Valve"_qs);
+    EXPECT_EQ(valve->GetILView()->GetCtrl()->CaretLine(), 1);
 }
 
 } // namespace
