@@ -305,6 +305,8 @@ CReplaceBatchPage::CReplaceBatchPage(CFindReplaceDlg* sheet) : CSheetPage(sheet,
         headers << caption.mid(caption.startsWith(u'<') || caption.startsWith(u'^') ? 1 : 0);
     m_pGrid->setHorizontalHeaderLabels(headers);
     m_pGrid->verticalHeader()->hide();
+    m_pGrid->verticalHeader()->setDefaultSectionSize(m_pGrid->fontMetrics().height() + 6);
+    m_pGrid->setWordWrap(false);
     m_pGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_pGrid->setItemDelegate(new CBatchDelegate(this, {m_strMove, m_strLeave}));

@@ -80,6 +80,13 @@ TEST_F(FindSheetTest, FindsAndReplacesAcrossTwoUnitsThroughTheSheet) {
     EXPECT_EQ(Child<QLineEdit>(replace, IDC_FIND_TEXT)->text(), u"X0"_qs);
     TypeInto(replace, IDC_REPLACE_TEXT, u"X7"_qs);
     ChooseScope(replace, 1);
+    // scripts/screenshot asks for a picture of the window with the sheet over it.
+    if (const QString picture = qEnvironmentVariable("LADRION_FIND_PICTURE"); !picture.isEmpty()) {
+        theApp.GetMainFrame()->show();
+        theApp.GetMainFrame()->resize(1280, 800);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sheet->grab().save(picture));
+    }
     Dialogs().ExpectBox(platform::IDOK);
     Click(replace, IDC_REPLACE_ALL);
     ASSERT_EQ(Dialogs().Keys(), QStringList{u"210248"_qs});
