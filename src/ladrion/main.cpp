@@ -1,17 +1,31 @@
 // The IDE program: the subsystems register their panes and document templates (the shell knows none of
 // them), then the application object runs it.
+#include "ladrion/editors/dbdoc.h"
 #include "ladrion/editors/ildoc.h"
+#include "ladrion/editors/sfcdoc.h"
 #include "ladrion/ladder/lddocfactory.h"
+#include "ladrion/ladder/ldview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/findreplacedlg.h"
+#include "ladrion/tables/lvtview.h"
+#include "ladrion/workspace/editorsettingdlg.h"
 #include "ladrion/workspace/optiondlg.h"
+#include "ladrion/workspace/projectcomparedoc.h"
+#include "ladrion/workspace/unitdialogs.h"
 #include "ladrion/workspace/workspacepanes.h"
 
 int main(int argc, char** argv) {
     RegisterWorkspacePanes();
     RegisterOptionDialog();
     RegisterFindDialogs();
+    RegisterUnitDialogs();
     RegisterLadderDocTemplate();
     RegisterILEditor();
+    RegisterProjectCompare();
+    RegisterLadderComparePanes();
+    RegisterLVTComparePanes();
+    RegisterSFCEditor();
+    RegisterEditorSettingDialog();
+    RegisterDBEditor();
     return theApp.Run(argc, argv);
 }

@@ -124,4 +124,8 @@ std::optional<QColor> PromptColour(const QString& title, const QColor& initial) 
     return answer.accepted ? std::optional<QColor>(answer.colour) : std::nullopt;
 }
 
+std::optional<QString> PromptFontFace(const QString& title, const QString& initialFace) {
+    return TextOf(Prompt({PromptKind::Font, title, {}, initialFace, {}, {}, 0, {}}));
+}
+
 } // namespace platform

@@ -74,12 +74,12 @@ template <typename... Args> int MessageBoxByKey(const QString& key, unsigned typ
 }
 
 // Query: a question with the answers Yes ("0"), No (not accepted) and Yes to all ("2") in the text.
-enum class PromptKind { Password, Name, OpenFile, SaveFile, Folder, Colour, Query };
+enum class PromptKind { Password, Name, OpenFile, SaveFile, Folder, Colour, Query, Font };
 struct PromptRequest {
     PromptKind kind = PromptKind::Name;
     QString title;
     QString label;
-    QString initialText; // name, file or folder
+    QString initialText; // name, file, folder or font face
     QString filter;      // file choosers: "CSV_UTF-8(*.csv);;All(*.*)"
     QColor initialColour;
     int maxLength = 0;      // password and name: 0 for no limit
@@ -87,7 +87,7 @@ struct PromptRequest {
 };
 struct PromptAnswer {
     bool accepted = false;
-    QString text; // password, name, file or folder
+    QString text; // password, name, file, folder or font face
     QColor colour;
     QString selectedFilter; // file choosers: the filter the person chose, as written in the request
 };
@@ -106,5 +106,7 @@ PromptAnswer PromptSaveFileWithFilter(const QString& title, const QString& initi
                                       const QString& selectedFilter = {});
 std::optional<QString> PromptFolder(const QString& title, const QString& initial);
 std::optional<QColor> PromptColour(const QString& title, const QColor& initial);
+// The font chooser of screen fonts: only the chosen face is answered, never a size or style.
+std::optional<QString> PromptFontFace(const QString& title, const QString& initialFace);
 
 } // namespace platform

@@ -33,20 +33,11 @@ CILData* CILDoc::GetILData() const {
 }
 
 CILView* CILDoc::GetILView() const {
-    for (CView* view : GetViews()) {
-        if (auto* il = qobject_cast<CILView*>(view))
-            return il;
-    }
-    return nullptr;
+    return qobject_cast<CILView*>(GetTextView());
 }
 
 CLVTList* CILDoc::GetLVTList() {
     return &GetILData()->m_LVTList;
-}
-
-QWidget* CILDoc::GetTextCtrl() const {
-    CILView* view = GetILView();
-    return view ? view->GetCtrl() : nullptr;
 }
 
 CTextBaseData* CILDoc::CreateProgramData() {
@@ -75,13 +66,6 @@ void CILDoc::Serialize(CArchive& ar) {
     data->Serialize(ar);
     if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData())
         hub->GetCrossRefData()->DelFromCrossRefTbl(CrossRefName(ar.m_strFileName));
-}
-
-void CILDoc::DeleteContents() {
-    if (CILView* view = GetILView()) {
-        view->GetCtrl()->SetTextQuiet({});
-        view->GetCtrl()->Send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    }
 }
 
 void CILDoc::RefreshViewFromData() {
@@ -149,20 +133,6 @@ void CILDoc::UpdateTextView(bool toView, bool locked) {
     SetModifiedFlag(false);
 }
 
-void CILDoc::SetReadOnly(bool readOnly) {
-    if (CILView* view = GetILView()) {
-        view->GetCtrl()->setReadOnly(readOnly || IsLocked());
-        view->GetCtrl()->UpdateCaretWidth();
-    }
-}
-
-bool CILDoc::IsTextModified() const {
-    if (CDocument::IsModified())
-        return true;
-    CILView* view = GetILView();
-    return view && view->GetCtrl()->IsModified();
-}
-
 void CILDoc::ReloadProgram() {
     auto data = std::make_unique<CILData>();
     data->SetPassword(GetILData()->GetPassword());
@@ -217,16 +187,6 @@ void CILDoc::InsertInstruction(const QString& instruction) {
 bool CILDoc::CanDropInstruction(const QString&, int x, int y) {
     CILView* view = GetILView();
     return view && !IsEditLocked() && view->CanDropAt(QPoint(x, y));
-}
-
-void CILDoc::PrintPreview() {
-    if (CILView* view = GetILView())
-        view->PrintPreview();
-}
-
-void CILDoc::Print() {
-    if (CILView* view = GetILView())
-        view->Print();
 }
 
 void RegisterILEditor() {

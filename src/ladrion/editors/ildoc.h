@@ -2,12 +2,12 @@
 // The IL program unit: owns its IL program data and exchanges text, bookmarks, error marks and the
 // compiled steps of its lines with the IL view.
 
-#include "ladrion/shell/textdoc.h"
+#include "ladrion/editors/zqmtextdoc.h"
 
 class CILData;
 class CILView;
 
-class CILDoc : public CTextDoc {
+class CILDoc : public CZQMTextDoc {
     Q_OBJECT
 public:
     CILDoc();
@@ -17,15 +17,11 @@ public:
 
     CLVTList* GetLVTList() override;
     void Serialize(CArchive& ar) override;
-    void DeleteContents() override;
     void SetAddressingWay(int way) override;
     void DropInstruction(const QString& instruction, int x, int y) override;
     void InsertInstruction(const QString& instruction) override;
     bool CanDropInstruction(const QString& instruction, int x, int y) override;
-    void PrintPreview() override;
-    void Print() override;
 
-    QWidget* GetTextCtrl() const override;
     bool UpdateCallName(const QString& oldName, const QString& newName, const QString& path) override;
     int FindInProgram(const QString& text, bool fromStart, bool matchCase, bool wholeWord,
                       bool report) override;
@@ -34,8 +30,6 @@ public:
     void ReloadProgram() override;
     CTextBaseData* CreateProgramData() override;
     void UpdateTextView(bool toView, bool locked) override;
-    void SetReadOnly(bool readOnly) override;
-    bool IsTextModified() const override;
 
     // After loading: the view shows the data's text, saved and with nothing to undo.
     void RefreshViewFromData();

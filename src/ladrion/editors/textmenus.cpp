@@ -31,6 +31,26 @@ std::vector<MenuItem> SearchItems() {
             Command("200803", CZQMTextView::ID_EDIT_GOTO)};
 }
 
+// Undo to select all, find to go to, the bookmarks and the typing mode.
+std::vector<MenuItem> EditingItems() {
+    std::vector<MenuItem> items = {Command("200037", CZQMTextView::ID_EDIT_UNDO),
+                                   Command("200038", CZQMTextView::ID_EDIT_REDO),
+                                   Separator(),
+                                   Command("200039", CZQMTextView::ID_EDIT_CUT),
+                                   Command("200040", CZQMTextView::ID_EDIT_COPY),
+                                   Command("200041", CZQMTextView::ID_EDIT_PASTE),
+                                   Command("200042", CZQMTextView::ID_EDIT_CLEAR),
+                                   Command("200043", CZQMTextView::ID_EDIT_SELECT_ALL),
+                                   Separator()};
+    for (MenuItem& item : SearchItems())
+        items.push_back(std::move(item));
+    items.push_back(Separator());
+    for (MenuItem& item : BookmarkItems())
+        items.push_back(std::move(item));
+    items.push_back(Command("200053", CZQMTextView::ID_OVERWRITE));
+    return items;
+}
+
 } // namespace
 
 void RegisterTextEditorMenus() {
@@ -49,24 +69,10 @@ void RegisterTextEditorMenus() {
                                      Command("200811", CILView::ID_TO_SYMBOLS),
                                      Command("200812", CILView::ID_TO_ADDRESSES)}}});
 
-    std::vector<MenuItem> editing = {Command("200174", kInstructionDialog),
-                                     Command("200176", kFbInstance),
-                                     Separator(),
-                                     Command("200037", CZQMTextView::ID_EDIT_UNDO),
-                                     Command("200038", CZQMTextView::ID_EDIT_REDO),
-                                     Separator(),
-                                     Command("200039", CZQMTextView::ID_EDIT_CUT),
-                                     Command("200040", CZQMTextView::ID_EDIT_COPY),
-                                     Command("200041", CZQMTextView::ID_EDIT_PASTE),
-                                     Command("200042", CZQMTextView::ID_EDIT_CLEAR),
-                                     Command("200043", CZQMTextView::ID_EDIT_SELECT_ALL),
+    std::vector<MenuItem> editing = {Command("200174", kInstructionDialog), Command("200176", kFbInstance),
                                      Separator()};
-    for (MenuItem& item : SearchItems())
+    for (MenuItem& item : EditingItems())
         editing.push_back(std::move(item));
-    editing.push_back(Separator());
-    for (MenuItem& item : BookmarkItems())
-        editing.push_back(std::move(item));
-    editing.push_back(Command("200053", CZQMTextView::ID_OVERWRITE));
     editing.push_back(Separator());
     editing.push_back(Command("200808", CILView::ID_COMMENT));
     editing.push_back(Command("200809", CILView::ID_UNCOMMENT));
@@ -85,4 +91,13 @@ void RegisterTextEditorMenus() {
            Separator(), Command("200805", CZQMTextView::ID_BOOKMARK_NEXT),
            Command("200806", CZQMTextView::ID_BOOKMARK_PREVIOUS),
            Command("200053", CZQMTextView::ID_OVERWRITE)}}});
+}
+
+void RegisterDBEditorMenus() {
+    std::vector<MenuItem> edit = SearchItems();
+    edit.push_back(Separator());
+    edit.push_back({u"200204"_qs, 0, false, BookmarkItems()});
+    SetMenuItems(kDBEditorMenu, {{u"200002"_qs, 0, false, std::move(edit)}});
+
+    SetMenuItems(kDBContextMenu, {{u"DB"_qs, 0, false, EditingItems()}});
 }

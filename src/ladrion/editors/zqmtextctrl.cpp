@@ -16,6 +16,10 @@ void CZQMTextCtrl::UpdateBookmarksChanged() {
 
 void CZQMTextCtrl::MarkerDeleteAll(int marker) {
     Send(SCI_MARKERDELETEALL, marker);
+    for (int companion = 0; marker == MARKER_ERROR && companion < 32; ++companion) {
+        if (m_nErrorCompanions & (1 << companion))
+            Send(SCI_MARKERDELETEALL, companion);
+    }
     if (marker == MARKER_BOOKMARK)
         m_currentBookmarks.clear();
     UpdateBookmarksChanged();
@@ -23,6 +27,10 @@ void CZQMTextCtrl::MarkerDeleteAll(int marker) {
 
 void CZQMTextCtrl::MarkerDelete(int line, int marker) {
     Send(SCI_MARKERDELETE, line, marker);
+    for (int companion = 0; marker == MARKER_ERROR && companion < 32; ++companion) {
+        if (m_nErrorCompanions & (1 << companion))
+            Send(SCI_MARKERDELETE, line, companion);
+    }
     if (marker == MARKER_BOOKMARK)
         m_currentBookmarks.removeAll(line);
     UpdateBookmarksChanged();
@@ -30,6 +38,8 @@ void CZQMTextCtrl::MarkerDelete(int line, int marker) {
 
 int CZQMTextCtrl::MarkerAdd(int line, int marker) {
     const int handle = int(Send(SCI_MARKERADD, line, marker));
+    if (marker == MARKER_ERROR && handle >= 0 && m_nErrorCompanions)
+        Send(SCI_MARKERADDSET, line, m_nErrorCompanions);
     if (marker == MARKER_BOOKMARK && handle >= 0 && !m_currentBookmarks.contains(line))
         m_currentBookmarks.append(line);
     UpdateBookmarksChanged();

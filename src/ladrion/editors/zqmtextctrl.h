@@ -12,7 +12,7 @@
 class CZQMTextCtrl : public QsciScintilla {
     Q_OBJECT
 public:
-    enum Marker : int { MARKER_BOOKMARK = 0, MARKER_ERROR = 1 };
+    enum Marker : int { MARKER_BOOKMARK = 0, MARKER_ERROR = 1, MARKER_ERROR_SIGN = 2 };
 
     explicit CZQMTextCtrl(QWidget* parent = nullptr);
 
@@ -30,7 +30,10 @@ public:
     int MarkerAdd(int line, int marker);
     // 2 when the line carries the error marker, else 1.
     int GetLineCheckState(int line) const;
+    // Sets (2) or clears (1) the error marker and the markers that go with it, once per line.
     void SetLineCheckState(int line, int state);
+    // The markers set and cleared together with the error marker (a mask; none by default).
+    void SetErrorCompanions(int mask) { m_nErrorCompanions = mask; }
     // Caret width 2 while editable, 0 read-only.
     void UpdateCaretWidth();
     // Replaces the whole text without modification notifications.
@@ -79,6 +82,7 @@ private:
     QList<int> m_currentBookmarks;
     bool m_bBookmarksChanged = false;
     bool m_bForcedModified = false;
+    int m_nErrorCompanions = 0;
 };
 
 // Masks the component's modification notifications for a scope and restores the mask after it.

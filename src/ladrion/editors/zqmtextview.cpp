@@ -290,15 +290,16 @@ void CZQMTextView::OnStyleNeeded(int position) {
     styles.resize(end - start);
     styles.fill('\0');
     tagCheckResult result;
+    const bool checking = ChecksWhileStyling();
     qsizetype at = 0;
     qsizetype nextMark = 0;
     for (int line = first; line <= last; ++line) {
         const auto [textEnd, next] = LineBreak(bytes, at, end - start);
         // Each line is read once: checked so that its error mark follows the text, then styled.
         const QString text = QString::fromUtf8(bytes + at, textEnd - at);
-        const bool valid = IsLineValid(text, result);
         const bool wasMarked = nextMark < marked.size() && marked[nextMark] == line;
         nextMark += wasMarked ? 1 : 0;
+        const bool valid = checking ? IsLineValid(text, result) : !wasMarked;
         if (valid == wasMarked)
             m_pCtrl->SetLineCheckState(line, valid ? LINE_STATE_VALID : LINE_STATE_INVALID);
         if (!text.isEmpty()) {

@@ -83,7 +83,7 @@ public:
     int ReplaceAllText(const QString& find, const QString& replace, bool down, bool matchCase,
                        bool wholeWord);
     // A request of the find and replace sheet; 1.
-    int OnFindReplaceRequest(int request, const FindSheetRequest& texts);
+    virtual int OnFindReplaceRequest(int request, const FindSheetRequest& texts);
     bool FindSilently(const FindSheetRequest& request) override;
     bool ReplaceSilently(const FindSheetRequest& request) override;
     // A find hit or a message: the caret goes to the start of line p1.
@@ -116,8 +116,8 @@ public:
     // Paginates the job on the printer; false (nothing to print) without a printer.
     bool PreparePrinting(QPrinter* printer);
     // Prints every page on the printer; false without one.
-    bool PrintTo(QPrinter* printer);
-    int GetPrintPageCount() const { return int(m_pageStarts.size()); }
+    virtual bool PrintTo(QPrinter* printer);
+    virtual int GetPrintPageCount() const { return int(m_pageStarts.size()); }
     int GetHeaderPageCount() const { return m_nHeaderPages; }
     void PrintPreview();
     void Print();
@@ -128,7 +128,7 @@ public:
     void ToggleBookmark();
     void GotoBookmark(bool next);
     void ClearBookmarks();
-    void ToggleOverwrite();
+    virtual void ToggleOverwrite();
     void UpdateLineNumberMargin();
     // Status panes: the caret position and the typing mode.
     QString PositionPaneText() const;
@@ -140,6 +140,9 @@ public:
     virtual bool IsEditLocked() const;
     // The text is not the unit's own (an encrypted unit shows a notice): no command applies to it.
     virtual bool IsTextLocked() const { return false; }
+    // Whether styling checks the lines it styles and moves their error marks; otherwise the marks change
+    // only as lines are checked and styling follows them.
+    virtual bool ChecksWhileStyling() const { return true; }
 
 protected:
     QStringList m_headerLines;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CLDDoc;
+class QWidget;
 class CMonitElemBuffer;
 class QPainter;
 struct tagCheckResult;
@@ -28,6 +29,8 @@ public:
     virtual void OnLadderClosed(CLDDoc* doc) = 0;
     // The chart's local variable table; null when it has none.
     virtual CLVTList* GetLVTList() = 0;
+    // The ladder's back command: the chart shows the element whose ladder the window holds.
+    virtual void ShowElement(QWidget* blockFrame) = 0;
 
 protected:
     ~ILDDocOwner() = default;

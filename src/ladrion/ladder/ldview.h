@@ -36,6 +36,7 @@ public:
         ID_EU = 33167,
         ID_ED = 33168,
         ID_TOGGLE = 33099,
+        ID_BACK_TO_CHART = 33050,
         ID_ALIGN_OUTPUTS = 33020,
         ID_TO_SYMBOLS = 33230,
         ID_TO_ADDRESSES = 33231,
@@ -65,6 +66,10 @@ public:
         ID_FILE_PRINT_PREVIEW = 57609,
         ID_FILE_PRINT_SETUP = 57606,
         ID_INDICATOR_POSITION = 59139,
+        // Compare views: back to the compare trees (the compare window's), previous and next difference.
+        ID_CLOSE_COMPARE = 33240,
+        ID_PREV_DIFF = 33242,
+        ID_NEXT_DIFF = 33243,
     };
     static constexpr int kDragInterval = 100; // ms
     static constexpr int kMinZoomPercent = 50;
@@ -98,6 +103,9 @@ public:
     bool IsRangeSelected() const { return m_bRangeSel; }
     void SetCompare(bool compare) { m_bCompare = compare; }
     bool IsCompare() const { return m_bCompare; }
+    // Compare views (ldcomparepanes.cpp): both partners move to the nearest marked element after
+    // (forward) or before the cursor that either document has; false when there is none.
+    bool StepToDifference(bool forward);
     int GetMonitorState() const { return m_nMonitorState; }
 
     // ILDDocView.
@@ -229,3 +237,5 @@ private:
 
 // Registers the ladder view's class, so that a ladder unit opens in a child frame, and the paste question.
 void RegisterLadderView();
+// Registers the two ladder views of the project compare's detail view.
+void RegisterLadderComparePanes();

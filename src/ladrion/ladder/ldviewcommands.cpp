@@ -14,6 +14,7 @@
 #include "baslet/ladder/drawsettings.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/commandmanager.h"
+#include "platform/widgets/mdichildframe.h"
 #include "platform/widgets/widgetdialogs.h"
 
 #include <QAction>
@@ -136,6 +137,7 @@ const char* MenuKey(int command) {
         {CLDView::ID_EDIT_SELECT_ALL, "200043"},
         {CLDView::ID_INSERT_ROWS, "200045"},
         {CLDView::ID_DELETE_ROWS, "200046"},
+        {CLDView::ID_BACK_TO_CHART, "200052"},
     };
     const auto it = keys.find(command);
     return it == keys.end() ? nullptr : it->second;
@@ -188,6 +190,11 @@ bool CLDView::RunCommand(int id) {
 void CLDView::RegisterCommands() {
     const auto editable = [this](CCmdUI& ui) { ui.Enable(CanEdit()); };
     const auto withElements = [this](CCmdUI& ui) { ui.Enable(CanEdit() && SelectionHasElements()); };
+    const auto inCompare = [this](CCmdUI& ui) { ui.Enable(m_bCompare); };
+    OnCommandUpdate(ID_CLOSE_COMPARE, inCompare);
+    for (const int id : {ID_PREV_DIFF, ID_NEXT_DIFF})
+        OnCommand(
+            id, [this](int which) { StepToDifference(which == ID_NEXT_DIFF); }, inCompare);
 
     for (const WizardCommand& w : kWizardCommands)
         OnCommand(
@@ -260,6 +267,16 @@ void CLDView::RegisterCommands() {
     OnCommand(
         ID_EDIT_REDO, [this](int) { UndoRedo(true); },
         [this](CCmdUI& ui) { ui.Enable(CanEdit() && GetLDDoc()->CanRedo()); });
+    OnCommand(
+        ID_BACK_TO_CHART,
+        [this](int) {
+            if (ILDDocOwner* owner = GetLDDoc()->GetOwner())
+                owner->ShowElement(GetParentFrame());
+        },
+        [this](CCmdUI& ui) {
+            ui.Enable(!IsUnitLocked() && GetLDDoc()->GetMode() != CLDDoc::ModeStandAlone &&
+                      GetLDDoc()->GetOwner());
+        });
     OnCommand(
         ID_FOLD_ALL, [this](int) { FoldAll(false); }, editable);
     OnCommand(
@@ -368,15 +385,22 @@ void CLDView::contextMenuEvent(QContextMenuEvent* event) {
     if (m_bCompare || m_nMonitorState == 1)
         return;
     QMenu menu(this);
-    for (const int id : kContextMenu) {
-        if (id == 0) {
-            menu.addSeparator();
-            continue;
-        }
+    const auto addCommand = [this, &menu](int id) {
         const char* key = MenuKey(id);
         QAction* action = menu.addAction(key ? g_language.GetString(QString::fromLatin1(key), 1) : QString());
         action->setEnabled(IsCommandEnabled(id));
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    };
+    for (const int id : kContextMenu) {
+        if (id == 0)
+            menu.addSeparator();
+        else
+            addCommand(id);
+    }
+    // The ladder of a chart element leads back to its element.
+    if (GetLDDoc()->GetMode() != CLDDoc::ModeStandAlone) {
+        menu.addSeparator();
+        addCommand(ID_BACK_TO_CHART);
     }
     menu.exec(event->globalPos());
 }

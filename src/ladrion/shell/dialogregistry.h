@@ -16,6 +16,9 @@ inline const QString kImportPrograms = QStringLiteral("CImportPrgDlg");
 inline const QString kExportPrograms = QStringLiteral("CExportPrgdlg");
 inline const QString kEtherCATAddDevices = QStringLiteral("CEthercatAddDevDlg");
 inline const QString kUnitProperties = QStringLiteral("CFilePropDlg");
+// Names a new unit (mode: its program kind) or folder (mode 3): "name" in (a folder's proposal) and out,
+// "type" out (the file type of a unit).
+inline const QString kNewUnit = QStringLiteral("CEditorDlg");
 inline const QString kProtectUnit = QStringLiteral("CCryptDlg");
 inline const QString kProjectPassword = QStringLiteral("CProjCryptDlg");
 // Reads the data registers into the project's data block; results "dataBlockChanged". Input: "monitoring".
@@ -28,6 +31,8 @@ inline const QString kDial = QStringLiteral("CDialDlg");
 inline const QString kGprsConfig = QStringLiteral("CGPConfig");
 // Find in programs; "findText" in: a text that presets the dialog's.
 inline const QString kFindInPrograms = QStringLiteral("CFindInProgDlg");
+// The ST editor's font, colours and bold flags; after OK the application's style table holds the choice.
+inline const QString kEditorSettings = QStringLiteral("CEditorSettingDlg");
 } // namespace dialogkey
 
 struct DialogArgs {

@@ -6,6 +6,7 @@
 
 #include "baslet/core/basedata.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/errorcenter.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/elements/varstructdata.h"
 #include "platform/messagebox.h"
@@ -25,6 +26,25 @@ QFileInfoList LibraryFiles(const QString& folder) {
     return files;
 }
 
+// The names of the project's library entries, in file-list order.
+QStringList LibraryEntryNames(const CProjCenter& centre) {
+    QStringList names;
+    for (const tagFileProp& entry : centre.GetFileList()) {
+        if (entry.dwLibrary && !entry.bRemoved)
+            names.append(entry.strName);
+    }
+    return names;
+}
+
+// The output pane tells which system FBs the project takes from the public folder whenever that changes,
+// since any user may put files there.
+void ReportLibraryEntries(const CProjCenter& centre, const QStringList& before) {
+    const QStringList now = LibraryEntryNames(centre);
+    if (now != before)
+        ShowDefaultMessage(platform::FormatText(platform::LookupText(u"219470"_qs), now.join(u", "_qs)),
+                           ERROR_PAGE_GENERAL, 0);
+}
+
 } // namespace
 
 void ImportLibraryUnits() {
@@ -33,12 +53,15 @@ void ImportLibraryUnits() {
     if (!hub || !centre)
         return;
     theApp.SetFbListChanged();
+    const QStringList before = LibraryEntryNames(*centre);
     CVarStructData* system = hub->GetSysStructData();
     if (system)
         system->DeleteFbStruct(kVarKindSystem);
     centre->RemoveLibraryFiles();
-    if (hub->IsSupportCustomVar() == 0 || hub->IsSupportCustomVar() == 2)
+    if (hub->IsSupportCustomVar() == 0 || hub->IsSupportCustomVar() == 2) {
+        ReportLibraryEntries(*centre, before);
         return;
+    }
     for (const QFileInfo& file : LibraryFiles(CTamberlinApp::GetPublicPath())) {
         CBaseData library;
         if (!library.OpenFile(file.filePath(), 1))
@@ -75,4 +98,5 @@ void ImportLibraryUnits() {
             system->AddStructDef(std::move(copy));
         }
     }
+    ReportLibraryEntries(*centre, before);
 }

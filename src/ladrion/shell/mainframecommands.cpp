@@ -7,6 +7,7 @@
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/framemenus.h"
 #include "ladrion/shell/helpfile.h"
+#include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/statusbar.h"
@@ -19,6 +20,7 @@
 #include "platform/widgets/commandmanager.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/document.h"
+#include "platform/widgets/mdichildframe.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -326,6 +329,19 @@ void CMainFrame::ToggleShowSymbol() {
 }
 
 void CMainFrame::NotifyDocuments(DocumentSetting setting, int value) {
-    if (m_documentSettingSink)
+    if (m_documentSettingSink) {
         m_documentSettingSink(setting, value);
+        return;
+    }
+    QSet<CMDIDocBase*> told;
+    for (CMDIChildFrame* frame : GetDocManager().GetFrames()) {
+        auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument());
+        if (!document || told.contains(document))
+            continue;
+        told.insert(document);
+        if (setting == DocumentSetting::Zoom)
+            document->SetZoom(value);
+        else
+            document->SetAddressingWay(value);
+    }
 }

@@ -3,6 +3,7 @@
 #include "ladrion/shell/childframe.h"
 #include "ladrion/shell/lvtpane.h"
 #include "ladrion/shell/mdidocbase.h"
+#include "ladrion/shell/mdiupdatelock.h"
 #include "ladrion/shell/passworddlg.h"
 #include "ladrion/shell/positionview.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -33,27 +34,6 @@
 namespace {
 
 const QString kFbVarFileName = QStringLiteral("FbVarData.data");
-
-// Window updates of the MDI area stay off while documents open.
-class UpdateLock {
-public:
-    UpdateLock() : m_area(GetDocManager().GetMdiArea()) {
-        if (m_area) {
-            m_wasEnabled = m_area->updatesEnabled();
-            m_area->setUpdatesEnabled(false);
-        }
-    }
-    ~UpdateLock() {
-        if (m_area)
-            m_area->setUpdatesEnabled(m_wasEnabled);
-    }
-    UpdateLock(const UpdateLock&) = delete;
-    UpdateLock& operator=(const UpdateLock&) = delete;
-
-private:
-    QPointer<QMdiArea> m_area;
-    bool m_wasEnabled = true;
-};
 
 // Sets the flag for the time of one call.
 class FlagScope {
@@ -192,7 +172,7 @@ CMDIDocBase* CTamberlinApp::OpenProjectFile(std::uint32_t fileId, int templateIn
         }
     }
 
-    UpdateLock lock;
+    CMdiUpdateLock lock;
     CDocument* opened = nullptr;
     if (byType) {
         FlagScope opening(m_bOpeningMainProgram,

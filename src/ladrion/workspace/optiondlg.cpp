@@ -24,6 +24,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QString Text(const char* key) {
@@ -166,8 +168,12 @@ void COptionDlg::Initialise() {
     const int paramCols = g_SettingInt(u"ParamerMaxCol"_qs, 1);
     m_pParamCols->setCurrentIndex(paramCols >= 0 && paramCols <= 4 ? paramCols : 1);
     m_pCompileAllFb->setChecked(g_SettingInt(u"NoCompileAllFb"_qs, 0) == 0);
-    m_pFloatDigits->setCurrentIndex(g_SettingInt(u"FloatDotNum"_qs, 0));
-    m_pDisplayType->setCurrentIndex(g_SettingInt(u"DisplayType"_qs, 0));
+    // A stored index the list does not have selects the first entry rather than none.
+    for (auto [list, key] :
+         {std::pair{m_pFloatDigits, u"FloatDotNum"_qs}, {m_pDisplayType, u"DisplayType"_qs}}) {
+        const int index = g_SettingInt(key, 0);
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : 0);
+    }
     m_pClickParam->setChecked(g_SettingInt(u"ClickParam"_qs, 0) != 0);
     m_pCreateAxis->setChecked(g_SettingInt(u"NoCreateAxis"_qs, 0) == 0);
     m_pVarTableFold->setChecked(g_SettingInt(u"VarTableFold"_qs, 0) != 0);

@@ -5,6 +5,7 @@
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -33,15 +34,38 @@ constexpr int kStructLimit = 65535;
 
 enum AskMode { ASK_SUB = 1, ASK_INTERRUPT = 2, ASK_FOLDER = 3, ASK_FB = 4, ASK_FC = 5 };
 
-// The name of a new unit or folder; nothing when the person cancelled or gave a name the project cannot
-// take (the reason was shown).
-std::optional<QString> AskNewUnit(AskMode mode, const QString& proposal) {
+struct NewUnit {
+    QString name;
+    std::uint32_t type = CTamberlinApp::kDefaultEditorType;
+};
+
+// What the person typed: through the new-unit dialog when one is registered (it also picks the unit's
+// language), else through the name prompt.
+std::optional<NewUnit> AskName(AskMode mode, const QString& proposal) {
+    if (HasDialog(dialogkey::kNewUnit)) {
+        DialogArgs args;
+        args.mode = mode;
+        args.results = {{u"name"_qs, proposal}};
+        if (OpenRegisteredDialog(dialogkey::kNewUnit, args) != platform::IDOK)
+            return std::nullopt;
+        return NewUnit{args.results.value(u"name"_qs).toString(),
+                       args.results.value(u"type"_qs, CTamberlinApp::kDefaultEditorType).toUInt()};
+    }
     static const char* const kTitles[] = {"", "200192", "200193", "200266", "200200", "200200"};
     QString title = platform::LookupText(QString::fromLatin1(kTitles[mode]));
     const std::optional<QString> typed = platform::PromptName(title.remove(u'&'), {}, proposal, 128);
     if (!typed)
         return std::nullopt;
-    const QString name = typed->trimmed();
+    return NewUnit{*typed};
+}
+
+// The name of a new unit or folder; nothing when the person cancelled or gave a name the project cannot
+// take (the reason was shown).
+std::optional<NewUnit> AskNewUnit(AskMode mode, const QString& proposal) {
+    std::optional<NewUnit> unit = AskName(mode, proposal);
+    if (!unit)
+        return std::nullopt;
+    const QString name = unit->name.trimmed();
     if (name.isEmpty()) {
         platform::MessageBoxByKey(u"210630"_qs, platform::MB_OK);
         return std::nullopt;
@@ -55,7 +79,8 @@ std::optional<QString> AskNewUnit(AskMode mode, const QString& proposal) {
         platform::MessageBoxByKey(u"210631"_qs, platform::MB_OK);
         return std::nullopt;
     }
-    return name;
+    unit->name = name;
+    return unit;
 }
 
 void NewProgramUnit(Tree* tree, int command) {
@@ -78,10 +103,10 @@ void NewProgramUnit(Tree* tree, int command) {
         platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK, limit);
         return;
     }
-    const std::optional<QString> name = AskNewUnit(AskMode(category), {});
-    if (!name)
+    const std::optional<NewUnit> unit = AskNewUnit(AskMode(category), {});
+    if (!unit)
         return;
-    theApp.NewProgramFile(category, CTamberlinApp::kDefaultEditorType, true, std::uint32_t(folder), *name);
+    theApp.NewProgramFile(category, unit->type, true, std::uint32_t(folder), unit->name);
     tree->RefreshProjectItems();
     if (category == FILE_CATEGORY_FB || category == FILE_CATEGORY_FC)
         theApp.SetFbListChanged();
@@ -94,10 +119,10 @@ void NewFolder(Tree* tree) {
     if (!selection || !hub)
         return;
     const quint32 parent = quint32(Tree::GetItemData(selection));
-    const std::optional<QString> name = AskNewUnit(ASK_FOLDER, hub->GetNextFolderName(parent));
+    const std::optional<NewUnit> name = AskNewUnit(ASK_FOLDER, hub->GetNextFolderName(parent));
     if (!name)
         return;
-    const tagTreeFolder* folder = hub->AddFolder(parent, *name);
+    const tagTreeFolder* folder = hub->AddFolder(parent, name->name);
     if (!folder) {
         platform::MessageBoxByKey(u"210858"_qs, platform::MB_OK);
         return;

@@ -55,11 +55,9 @@ void UnitProperties(Tree* tree) {
         return;
     DialogArgs args;
     args.parent = tree;
-    args.results = {{u"name"_qs, entry.strName},
-                    {u"author"_qs, entry.strAuthor},
-                    {u"description"_qs, entry.strDescription},
-                    {u"number"_qs, entry.nNumber},
-                    {u"category"_qs, entry.dwCategory},
+    args.results = {{u"fileId"_qs, entry.dwFileId},         {u"name"_qs, entry.strName},
+                    {u"author"_qs, entry.strAuthor},        {u"description"_qs, entry.strDescription},
+                    {u"number"_qs, entry.nNumber},          {u"category"_qs, entry.dwCategory},
                     {u"editable"_qs, !tree->IsEditLocked()}};
     if (OpenRegisteredDialog(dialogkey::kUnitProperties, args) != platform::IDOK)
         return;
@@ -78,7 +76,9 @@ void UnitProperties(Tree* tree) {
     // A function block's instance structure carries its name.
     if (function && entry.strName.compare(old.strName, Qt::CaseInsensitive) != 0) {
         CVarStructData* structs = GetStructData();
-        if (!structs || !structs->RenameStruct(old.strName, entry.strName, 0)) {
+        // A unit whose interface is still empty has no instance structure that must follow.
+        if (!structs || (structs->FindStructByName(old.strName) &&
+                         !structs->RenameStruct(old.strName, entry.strName, 0))) {
             platform::MessageBoxByKey(u"211038"_qs, platform::MB_OK);
             return;
         }

@@ -30,18 +30,6 @@ QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);
 }
 
-// The node pictures, cut from the strip with magenta transparent.
-QList<QIcon> LoadNodeImages() {
-    QPixmap strip(u":/workspace/pictures/156.xpm"_qs);
-    QList<QIcon> images;
-    if (strip.isNull())
-        return images;
-    strip.setMask(strip.createMaskFromColor(QColor(255, 0, 255)));
-    for (int i = 0; i < IMG_COUNT; ++i)
-        images.append(QIcon(strip.copy(i * 16, 0, 16, 20)));
-    return images;
-}
-
 // Grey text for the items the tree marks disabled.
 class TreeTextDelegate : public QStyledItemDelegate {
 public:
@@ -80,6 +68,17 @@ private:
 };
 
 } // namespace
+
+QList<QIcon> LoadNodeImages() {
+    QPixmap strip(u":/workspace/pictures/156.xpm"_qs);
+    QList<QIcon> images;
+    if (strip.isNull())
+        return images;
+    strip.setMask(strip.createMaskFromColor(QColor(255, 0, 255)));
+    for (int i = 0; i < IMG_COUNT; ++i)
+        images.append(QIcon(strip.copy(i * 16, 0, 16, 20)));
+    return images;
+}
 
 CWorkSpaceTreeCtrl::CWorkSpaceTreeCtrl(CMainFrame* frame, QWidget* parent)
     : CTreeCtrlEx(parent), m_pFrame(frame) {

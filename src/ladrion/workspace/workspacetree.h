@@ -22,6 +22,9 @@ struct tagEtherCATSlave;
 struct tagFileProp;
 struct tagSysBlockInfo;
 
+// The node pictures of the project trees, cut from the strip with magenta transparent.
+QList<QIcon> LoadNodeImages();
+
 class CWorkSpaceTreeCtrl : public CTreeCtrlEx {
     Q_OBJECT
 public:

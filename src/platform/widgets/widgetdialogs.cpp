@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -130,6 +131,14 @@ PromptAnswer AskWithWidgets(const PromptRequest& request) {
     }
     case PromptKind::Query:
         return QueryDialog() ? QueryDialog()(request) : PromptAnswer{};
+    case PromptKind::Font: {
+        // A height of 12 pixels to start with; the size chosen is not part of the answer.
+        QFont initial(request.initialText);
+        initial.setPixelSize(12);
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, initial, parent, request.title);
+        return ok ? Accepted(font.family(), {}) : PromptAnswer{};
+    }
     }
     return {};
 }

@@ -1,6 +1,7 @@
 // The IL editor in the IDE: a project made through the window, an IL unit opened from it, typed, saved.
 #include "idefixture.h"
 #include "requestsheet.h"
+#include "textkeys.h"
 #include "widgetdriver.h"
 
 #include "ladrion/editors/ildoc.h"
@@ -113,19 +114,9 @@ protected:
         Settle();
         return doc;
     }
-    void Settle() {
-        ctrl->viewport()->repaint();
-        QCoreApplication::processEvents();
-        ctrl->viewport()->repaint();
-    }
-    void Type(const QString& text) {
-        QTest::keyClicks(ctrl, text);
-        Settle();
-    }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(ctrl, Qt::Key(key), modifiers);
-        Settle();
-    }
+    void Settle() { SettleText(ctrl); }
+    void Type(const QString& text) { TypeText(ctrl, text); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { PressKey(ctrl, key, modifiers); }
     int StyleAt(int line, int column) const {
         return int(ctrl->Send(QsciScintillaBase::SCI_GETSTYLEAT, ctrl->LineStart(line) + column));
     }

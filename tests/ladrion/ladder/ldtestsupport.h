@@ -82,8 +82,10 @@ public:
         closedWhileAttached = doc->GetLDData() == model;
     }
     CLVTList* GetLVTList() override { return &locals; }
+    void ShowElement(QWidget* blockFrame) override { shownFrom.push_back(blockFrame); }
 
     std::vector<bool> modifiedCalls;
+    std::vector<QWidget*> shownFrom;
     std::vector<CLDDoc*> closed;
     bool closedWhileAttached = false;
     CLDData* model = nullptr;

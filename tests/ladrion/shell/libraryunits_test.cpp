@@ -4,6 +4,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/errorcenter.h"
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/varstructdata.h"
 
@@ -103,6 +104,39 @@ TEST_F(LibraryUnitsTest, OpeningAProjectImportsTheLibrary) {
     EXPECT_TRUE(LibraryEntries().isEmpty()) << "a load that skips the library";
     ASSERT_TRUE(theApp.AfterProjectLoad(false, false));
     EXPECT_EQ(LibraryEntries(), QStringList{u"FB_Ramp"_qs});
+}
+
+} // namespace
+
+namespace {
+
+class LibraryNoticeTest : public LibraryUnitsTest {
+protected:
+    // The general page's lines that name the registered library units.
+    static QStringList Notices() {
+        QStringList lines;
+        CErrorCenter* store = CErrorCenter::Instance();
+        for (int i = 0; i < store->GetMessageCount(ERROR_PAGE_GENERAL); ++i) {
+            tagErrorMessage record;
+            if (store->GetStoredMessage(i, ERROR_PAGE_GENERAL, record))
+                lines.append(record.strMessage);
+        }
+        return lines;
+    }
+};
+
+TEST_F(LibraryNoticeTest, OutputPaneTellsWhichLibraryUnitsAreRegisteredWhenTheyChange) {
+    CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_GENERAL);
+    const QString text = platform::LookupText(u"219470"_qs);
+    WriteLibrary(u"FB_Ramp.EXP"_qs, FILE_CATEGORY_FB, FILE_TYPE_IL, true);
+    WriteLibrary(u"FB_Lift.EXP"_qs, FILE_CATEGORY_FB, FILE_TYPE_IL, true);
+    ImportLibraryUnits();
+    EXPECT_EQ(Notices(), QStringList{platform::FormatText(text, u"FB_Lift, FB_Ramp"_qs)});
+    ImportLibraryUnits();
+    EXPECT_EQ(Notices().size(), 1) << "the same set is not told again";
+    ASSERT_TRUE(QFile::remove(folder + u"/FB_Lift.EXP"_qs));
+    ImportLibraryUnits();
+    EXPECT_EQ(Notices().back(), platform::FormatText(text, u"FB_Ramp"_qs));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -69,6 +70,63 @@ TEST_F(OptionDlgTest, OpensWithTheStoredValuesAndRefusesAColumnOutsideTheLadder)
     EXPECT_EQ(g_SettingInt(u"NoCompileAllFb"_qs, -1), 0);
     EXPECT_EQ(g_SettingInt(u"ParamerMaxCol"_qs, -1), 1);
     EXPECT_FALSE(dialog.IsLanguageChanged()); // the current language chosen again
+}
+
+// Each control reaches its setting as stored: the two "no" settings through boxes that say the opposite.
+TEST_F(OptionDlgTest, EveryControlReachesItsSetting) {
+    const struct {
+        const char* key;
+        int box;
+        int storedWhenTicked;
+    } boxes[] = {{"ClickParam", 2135, 1},
+                 {"NoCompileAllFb", 2134, 0},
+                 {"VarTableFold", 2189, 1},
+                 {"NoCreateAxis", 2188, 0},
+                 {"AddLdWidth", 2190, 1}};
+    for (const bool ticked : {true, false}) {
+        for (const auto& box : boxes)
+            Store(QString::fromLatin1(box.key), ticked ? box.storedWhenTicked : 1 - box.storedWhenTicked);
+        COptionDlg dialog;
+        for (const auto& box : boxes) {
+            auto* control = Control<QCheckBox>(&dialog, box.box);
+            EXPECT_EQ(control->isChecked(), ticked) << box.key;
+            control->setChecked(!ticked);
+        }
+        Control<QComboBox>(&dialog, 1045)->setCurrentIndex(2);
+        Control<QComboBox>(&dialog, 2009)->setCurrentIndex(4);
+        Control<QComboBox>(&dialog, 2010)->setCurrentIndex(6);
+        Control<QComboBox>(&dialog, 2011)->setCurrentIndex(1);
+        auto* models = Control<QComboBox>(&dialog, 1067);
+        ASSERT_GT(models->count(), 1);
+        models->setCurrentIndex(models->count() - 1);
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        for (const auto& box : boxes)
+            EXPECT_EQ(g_SettingInt(QString::fromLatin1(box.key), -1),
+                      ticked ? 1 - box.storedWhenTicked : box.storedWhenTicked)
+                << box.key;
+        EXPECT_EQ(g_SettingInt(u"DefaultLanguage"_qs, -1), 2) << "the editor entry's item data";
+        EXPECT_EQ(g_SettingInt(u"ParamerMaxCol"_qs, -1), 4);
+        EXPECT_EQ(g_SettingInt(u"FloatDotNum"_qs, -1), 6);
+        EXPECT_EQ(g_SettingInt(u"DisplayType"_qs, -1), 1);
+        QString model;
+        CResourceCenter::GetData(u"DefaultPLCModel"_qs, model);
+        EXPECT_EQ(model, models->currentText());
+    }
+    // The stored model is found again by its start, whatever its case.
+    QString model;
+    CResourceCenter::GetData(u"DefaultPLCModel"_qs, model);
+    const QString start = model.left(model.size() - 1).toLower();
+    CResourceCenter::m_pSimpleDatas->SetValue(u"DefaultPLCModel"_qs, start);
+    Store(u"FloatDotNum"_qs, 9);
+    Store(u"DisplayType"_qs, -3);
+    COptionDlg again;
+    EXPECT_EQ(Control<QComboBox>(&again, 2010)->currentIndex(), 0) << "an index the list lacks: the first";
+    EXPECT_EQ(Control<QComboBox>(&again, 2011)->currentIndex(), 0);
+    EXPECT_EQ(Control<QSpinBox>(&again, 1297)->minimum(), 1);
+    EXPECT_EQ(Control<QSpinBox>(&again, 1297)->maximum(), 32);
+    EXPECT_TRUE(Control<QComboBox>(&again, 1067)->currentText().startsWith(start, Qt::CaseInsensitive));
+    EXPECT_EQ(Control<QComboBox>(&again, 1045)->currentIndex(), 2);
 }
 
 TEST_F(OptionDlgTest, ANewLanguageAndWideCellsThroughTheToolsMenu) {
