@@ -6,15 +6,9 @@
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
 
-#include "baslet/core/datamanagecenter.h"
-#include "baslet/core/ildata.h"
-#include "baslet/core/projcenter.h"
 #include "baslet/elements/customvardata.h"
-#include "fakedobrin.h"
+#include "ilunitproject.h"
 #include "ratiotiming.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,22 +17,8 @@ namespace {
 constexpr int kVariables = 5000;
 constexpr int kUnits = 200;
 
-struct Project {
-    QTemporaryDir dir;
-    FakeDobrinFactory fake;
-    CProjCenter centre;
-    CDataManageCenter hub;
-    QStringList unitPaths;
-
-    Project() {
-        QDir(dir.path()).mkpath("POUS");
-        QDir(dir.path()).mkpath("DATA");
-        centre.SetProjectFilePath(dir.filePath("bench.kprj"));
-        hub.SetProjectPath(dir.path());
-        fake.hardware.SetCharacter("SupportCustomVar", 1);
-        hub.SetHardwareFile("FAKE.so", &fake.hardware, 0);
-        theApp.SetProjCenter(&centre);
-        theApp.SetDataCenter(&hub);
+struct Project : ILUnitProject {
+    Project() : ILUnitProject(true) {
         CCustomVarData vars;
         for (int i = 0; i < kVariables; ++i)
             vars.AddVar(QStringLiteral("Var%1").arg(i))->SetDataTypeByStr(i % 2 ? "INT" : "REAL");
@@ -49,20 +29,8 @@ struct Project {
         QString text;
         for (int line = 0; line < 200; ++line)
             text += QStringLiteral("LD M%1\nAND Var%2\nOUT Y%3\n").arg(line).arg(line % 50).arg(line % 64);
-        for (int u = 0; u < kUnits; ++u) {
-            const QString unitText = text + (u % 10 == 0 ? QStringLiteral("OUT Motor\n") : QString());
-            centre.GetFileProp(theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0,
-                                                     QStringLiteral("Unit%1").arg(u)),
-                               entry);
-            CILData unit;
-            unit.SetText(unitText);
-            unit.SaveFile(entry.strPath);
-            unitPaths.append(entry.strPath);
-        }
-    }
-    ~Project() {
-        theApp.SetProjCenter(nullptr);
-        theApp.SetDataCenter(nullptr);
+        for (int u = 0; u < kUnits; ++u)
+            AddUnit(text + (u % 10 == 0 ? QStringLiteral("OUT Motor\n") : QString()));
     }
 };
 

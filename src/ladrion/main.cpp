@@ -9,6 +9,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
+#include "ladrion/workspace/findreplacedlg.h"
 #include "ladrion/workspace/optiondlg.h"
 #include "ladrion/workspace/projectcomparedoc.h"
 #include "ladrion/workspace/unitdialogs.h"
@@ -17,6 +18,7 @@
 int main(int argc, char** argv) {
     RegisterWorkspacePanes();
     RegisterOptionDialog();
+    RegisterFindDialogs();
     RegisterUnitDialogs();
     RegisterReadDataRegDialog();
     RegisterLadderDocTemplate();

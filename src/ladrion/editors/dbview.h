@@ -26,7 +26,7 @@ inline constexpr const char* kDBViewClass = "CDBView";
 inline constexpr int kMaxDBLineLength = 1000;
 QString FormatDBLine(const QString& text, const tagCheckResult& result);
 
-class CDBView : public CZQMTextView, public CPositionView {
+class CDBView : public CZQMTextView {
     Q_OBJECT
 public:
     static inline const QString kDefaultFace = QStringLiteral("MS Sans Serif");

@@ -158,6 +158,17 @@ bool CILDoc::UpdateCallName(const QString& oldName, const QString& newName, cons
     return true;
 }
 
+int CILDoc::FindInProgram(const QString& text, bool fromStart, bool matchCase, bool wholeWord, bool report) {
+    CILView* view = GetILView();
+    return view ? view->FindInProgram(text, fromStart, matchCase, wholeWord, GetPathName(), report) : 0;
+}
+
+int CILDoc::ReplaceAll(const QString& text, const QString& replacement, bool fromStart, bool matchCase,
+                       bool wholeWord) {
+    CILView* view = GetILView();
+    return view && !IsLocked() ? view->ReplaceAllText(text, replacement, fromStart, matchCase, wholeWord) : 0;
+}
+
 void CILDoc::SetAddressingWay(int way) {
     if (CILView* view = GetILView())
         view->SetAddressingWay(way);

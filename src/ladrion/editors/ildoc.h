@@ -23,6 +23,10 @@ public:
     bool CanDropInstruction(const QString& instruction, int x, int y) override;
 
     bool UpdateCallName(const QString& oldName, const QString& newName, const QString& path) override;
+    int FindInProgram(const QString& text, bool fromStart, bool matchCase, bool wholeWord,
+                      bool report) override;
+    int ReplaceAll(const QString& text, const QString& replacement, bool fromStart, bool matchCase,
+                   bool wholeWord) override;
     void ReloadProgram() override;
     CTextBaseData* CreateProgramData() override;
     void UpdateTextView(bool toView, bool locked) override;

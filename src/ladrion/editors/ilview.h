@@ -51,6 +51,8 @@ public:
     bool CanDropAt(const QPoint& globalPoint);
     void DropTextAt(const QString& text, const QPoint& globalPoint);
     // Matches of the text in the whole unit; with report set each goes to the find page under the file.
+    // The project-wide replace reaches the text through the unit's document.
+    using CZQMTextView::ReplaceAllText;
     int FindInProgram(const QString& find, bool down, bool matchCase, bool wholeWord, const QString& file,
                       bool report);
     // apply: the steps go onto the mnemonics; otherwise the table is read back from them (-1 where none).

@@ -272,6 +272,20 @@ void CZQMTextView::OnTextNotFound() {
     m_bNewSearch = true;
 }
 
+bool CZQMTextView::FindSilently(const FindSheetRequest& request) {
+    return FindText(request.find, request.down, request.matchCase, request.wholeWord, false, true) != 0;
+}
+
+bool CZQMTextView::ReplaceSilently(const FindSheetRequest& request) {
+    return ReplaceText(request.find, request.replace, request.down, request.matchCase, request.wholeWord,
+                       true) != 0;
+}
+
+void CZQMTextView::GotoPosition(int p1, int, int, int) {
+    if (p1 >= 0 && p1 < m_pCtrl->LineCount())
+        GotoLine(p1);
+}
+
 int CZQMTextView::OnFindReplaceRequest(int request, const FindSheetRequest& texts) {
     switch (request) {
     case FindSheetRequest::FIND_NEXT:

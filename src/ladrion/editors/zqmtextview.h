@@ -8,6 +8,7 @@
 // (zqmtextprint.cpp).
 
 #include "ladrion/shell/findsheet.h"
+#include "ladrion/shell/positionview.h"
 
 #include "platform/widgets/view.h"
 
@@ -33,7 +34,7 @@ struct TextWordPos {
     int after = 0;
 };
 
-class CZQMTextView : public CView {
+class CZQMTextView : public CView, public IFindSheetView, public CPositionView {
     Q_OBJECT
 public:
     // Commands of the view.
@@ -83,6 +84,10 @@ public:
                        bool wholeWord);
     // A request of the find and replace sheet; 1.
     virtual int OnFindReplaceRequest(int request, const FindSheetRequest& texts);
+    bool FindSilently(const FindSheetRequest& request) override;
+    bool ReplaceSilently(const FindSheetRequest& request) override;
+    // A find hit or a message: the caret goes to the start of line p1.
+    void GotoPosition(int p1, int p2, int p3, int p4) override;
     // Message 1224: the request code with the texts and options the sheet holds; nothing without a sheet.
     bool event(QEvent* event) override;
 

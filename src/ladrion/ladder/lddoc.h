@@ -251,7 +251,8 @@ public:
     // Every hit of the ladder, each added to the find page under fileName when report is set.
     int FindInProgram(const QString& text, bool forward, bool matchCase, bool wholeWord,
                       const QString& fileName, bool report) const;
-    int FindInProgram(const QString& text, bool fromStart, bool matchCase, bool wholeWord) override;
+    int FindInProgram(const QString& text, bool fromStart, bool matchCase, bool wholeWord,
+                      bool report) override;
     // The text with the find text replaced in its blank-separated words (whole word: a word, or the root or
     // an index of a structure path); a text of one word is never changed.
     static QString ReplaceInText(const QString& text, const QString& find, const QString& replacement,

@@ -175,8 +175,9 @@ int CLDDoc::FindInProgram(const QString& text, bool forward, bool matchCase, boo
     return FindInLadder(*m_pLDData, text, forward, matchCase, wholeWord, fileName, report);
 }
 
-int CLDDoc::FindInProgram(const QString& text, bool /*fromStart*/, bool matchCase, bool wholeWord) {
-    return FindInProgram(text, true, matchCase, wholeWord, GetPathName(), true);
+int CLDDoc::FindInProgram(const QString& text, bool /*fromStart*/, bool matchCase, bool wholeWord,
+                          bool report) {
+    return FindInProgram(text, true, matchCase, wholeWord, GetPathName(), report);
 }
 
 QString CLDDoc::ReplaceInText(const QString& text, const QString& find, const QString& replacement,

@@ -8,6 +8,7 @@
 #include "ladrion/ladder/bigscrollview.h"
 #include "ladrion/ladder/lddoc.h"
 #include "ladrion/shell/findsheet.h"
+#include "ladrion/shell/positionview.h"
 
 #include "baslet/ladder/coordinate.h"
 
@@ -17,7 +18,7 @@
 class QPrinter;
 struct LDPrintLayout;
 
-class CLDView : public CBigScrollView, public ILDDocView {
+class CLDView : public CBigScrollView, public ILDDocView, public IFindSheetView, public CPositionView {
     Q_OBJECT
 public:
     // Command ids of the view (the ladder menu's).
@@ -55,6 +56,7 @@ public:
         ID_EDIT_REDO = 57644,
         ID_EDIT_FIND = 57636,
         ID_EDIT_REPLACE = 57641,
+        ID_FIND_IN_PROGRAMS = 33097,
         ID_FOLD_ALL = 33185,
         ID_UNFOLD_ALL = 33186,
         ID_COPY_OPERAND = 33215,
@@ -178,6 +180,10 @@ public:
     bool GotoRow(int row);
     // A request of the find and replace sheet; 1.
     int OnFindReplaceRequest(int request, const FindSheetRequest& texts);
+    bool FindSilently(const FindSheetRequest& request) override;
+    bool ReplaceSilently(const FindSheetRequest& request) override;
+    // A find hit or a message: the cursor goes to cell (p1 row, p2 column).
+    void GotoPosition(int p1, int p2, int p3, int p4) override;
 
 protected:
     void OnDraw(QPainter& painter) override;

@@ -5,6 +5,7 @@
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldsimplewizarddlg.h"
 #include "ladrion/ladder/querydlg.h"
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -313,6 +314,11 @@ void CLDView::RegisterCommands() {
     OnCommand(
         ID_FILE_PRINT_PREVIEW, [this](int) { PrintPreview(); }, printable);
     OnCommandUpdate(ID_FILE_PRINT_SETUP, [this](CCmdUI& ui) { ui.Enable(m_nMonitorState == 0); });
+    // Find in programs starts from the word at the cursor.
+    OnCommand(ID_FIND_IN_PROGRAMS, [this](int) {
+        DialogArgs args{theApp.GetMainFrame(), 0, {{QStringLiteral("findText"), GetInitialFindText()}}};
+        OpenRegisteredDialog(dialogkey::kFindInPrograms, args);
+    });
     OnCommand(ID_EDIT_FIND, [this](int) {
         if (CMainFrame* frame = theApp.GetMainFrame())
             frame->ShowFindReplace(0, GetInitialFindText());

@@ -110,6 +110,24 @@ bool CLDView::GotoRow(int row) {
     return true;
 }
 
+bool CLDView::FindSilently(const FindSheetRequest& request) {
+    return FindNext(request.find, request.down, request.matchCase, request.wholeWord, true);
+}
+
+bool CLDView::ReplaceSilently(const FindSheetRequest& request) {
+    return CanEdit() && ReplaceNext(request.find, request.replace, request.down, request.matchCase,
+                                    request.wholeWord, true);
+}
+
+void CLDView::GotoPosition(int p1, int p2, int, int) {
+    if (p1 < CLDData::nMinRow || p1 > static_cast<int>(GetLDDoc()->GetEndRow()) || p2 < CLDData::nMinCol ||
+        p2 > CLDData::nMaxCol)
+        return;
+    SetFocusCell(tagCoordinate(p1, p2), false);
+    Refresh(true, true, false);
+    EnsureRectVisible(m_rcFocus, true);
+}
+
 int CLDView::OnFindReplaceRequest(int request, const FindSheetRequest& texts) {
     switch (request) {
     case FindSheetRequest::FIND_NEXT:

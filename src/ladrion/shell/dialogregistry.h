@@ -30,6 +30,8 @@ inline const QString kDebug = QStringLiteral("CDebugDlg");
 inline const QString kDial = QStringLiteral("CDialDlg");
 // The GPRS data terminal configuration.
 inline const QString kGprsConfig = QStringLiteral("CGPConfig");
+// Find in programs; "findText" in: a text that presets the dialog's.
+inline const QString kFindInPrograms = QStringLiteral("CFindInProgDlg");
 // The ST editor's font, colours and bold flags; after OK the application's style table holds the choice.
 inline const QString kEditorSettings = QStringLiteral("CEditorSettingDlg");
 } // namespace dialogkey

@@ -7,7 +7,9 @@
 
 #include <functional>
 
+class CMainFrame;
 class QEvent;
+class QWidget;
 
 struct FindSheetRequest {
     enum : int { FIND_NEXT = 0, REPLACE = 1, REPLACE_ALL = 2, GOTO_LINE = 3, FIND_ALL = 4 };
@@ -34,6 +36,22 @@ public:
     virtual FindSheetRequest GetRequest() const = 0;
 };
 
+// What a view offers the all-units scope of the sheet: the next hit, or the current hit replaced and the
+// next one found, silently (no wrap-around, no message). True on a hit.
+class IFindSheetView {
+public:
+    virtual ~IFindSheetView() = default;
+    virtual bool FindSilently(const FindSheetRequest& request) = 0;
+    virtual bool ReplaceSilently(const FindSheetRequest& request) = 0;
+};
+
 // A view's share of message 1224: true when `event` is that message; `handle` then gets the request code and
 // the sheet's texts, when a sheet is installed.
 bool TakeFindSheetRequest(QEvent* event, const std::function<void(int, const FindSheetRequest&)>& handle);
+
+// The subsystem that builds the sheet registers how it is made; the main frame makes it with itself and
+// owns it (a widget that is also an IFindReplaceSheet).
+using FindSheetFactory = std::function<QWidget*(CMainFrame* frame)>;
+void RegisterFindSheet(FindSheetFactory factory);
+// The registered sheet, or null when nobody registered one.
+QWidget* CreateFindSheet(CMainFrame* frame);

@@ -74,7 +74,7 @@ void RegisterFrameMenus() {
          Popup("200002", {Item("200037", kUndo), Item("200038", kRedo), Separator(), Item("200039", kCut),
                           Item("200040", kCopy), Item("200041", kPaste), Item("200042", kDelete), Separator(),
                           Item("200043", kSelectAll), Separator(), Item("200045", kInsertRow),
-                          Item("200046", kDeleteRows)}),
+                          Item("200046", kDeleteRows), Separator(), Item("200027", kFindInPrograms)}),
          Popup("200003", {Item("200034", kProjectTreePane), Item("200033", kPalettePane),
                           Item("200035", kOutputPane), Popup("200009", ToolBarItems()), Separator(),
                           Popup("200029", ZoomItems()), Item("200053", kOverwriteMode)}),

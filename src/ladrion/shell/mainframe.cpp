@@ -105,6 +105,8 @@ bool CMainFrame::Create() {
     RegisterToolCommands();
     if (!CreateMenuBar() || !CreateToolBars() || !CreateStatusBarPanes() || !CreatePanes())
         return false;
+    if (QWidget* sheet = CreateFindSheet(this))
+        SetFindReplaceDlg(sheet);
     DockBars();
     RegisterSettingDefaults();
     ApplyStartupSettings(m_gdiItems, m_link, this);

@@ -326,7 +326,7 @@ public:
     // After an entry moved from position "from" to "to" of an ordered group of ids, the open documents
     // follow: from becomes to, the ids between shift by one towards from.
     void RenumberFileIds(int from, int to);
-    // The file names of the open program units (IL, LD, SFC, ST), the active one first; only it with
+    // The data paths of the open program units (IL, LD, SFC, ST), the active one first; only it with
     // activeOnly.
     QStringList CollectOpenProgramNames(bool activeOnly) const;
     // Every open ladder document marks all its elements changed.

@@ -174,8 +174,7 @@ void CMainFrame::RegisterCommands() {
         kUpload, [this] { OnUpload(); }, idle);
     for (const int id : {kInstructionGuides, kEncryptUnits})
         AddCommand(id, {}, idleProject);
-    for (const int id : {kFindInPrograms, 32890})
-        AddCommand(id, {}, project);
+    AddCommand(32890, {}, project);
     AddCommand(32888, {}, [this] { return !m_bMonitoring; });
     for (const int id : {kLinkSettings, 33131, 33132, 33133, 33166})
         AddCommand(id, {}, idleNoTrace);

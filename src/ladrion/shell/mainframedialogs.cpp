@@ -128,6 +128,13 @@ void CMainFrame::RegisterDialogCommands() {
         [idle, project] { return idle() && project(); });
     dialogCommand(
         kExportPrograms, dialogkey::kExportPrograms, [this] { ExportPrograms(0); }, project);
+    dialogCommand(
+        kFindInPrograms, dialogkey::kFindInPrograms,
+        [this] {
+            DialogArgs args{this, 0, {}};
+            OpenRegisteredDialog(dialogkey::kFindInPrograms, args);
+        },
+        project);
     AddCommand(
         kChangeModel, [this] { ChangeHardware(); },
         [idle, project] {

@@ -162,7 +162,7 @@ QStringList CMainFrame::CollectOpenProgramNames(bool activeOnly) const {
             theApp.GetFileProp(std::uint32_t(document->GetFileId()), entry)) {
             const std::uint32_t type = entry.dwType;
             if (type == FILE_TYPE_IL || type == FILE_TYPE_LD || type == FILE_TYPE_SFC || type == FILE_TYPE_ST)
-                names << entry.strName;
+                names << entry.strPath;
         }
         if (activeOnly)
             break;

@@ -80,9 +80,9 @@ public:
     virtual CCustomVarData* GetVarData() { return nullptr; }
     // Renames every call of the unit oldName; saves what changed. True when something changed.
     virtual bool UpdateCallName(const QString& /*oldName*/, const QString& /*newName*/) { return false; }
-    // Searches the program and reports each hit on the find page; the number of hits.
+    // Searches the program, with report each hit listed on the find page; the number of hits.
     virtual int FindInProgram(const QString& /*text*/, bool /*fromStart*/, bool /*matchCase*/,
-                              bool /*wholeWord*/) {
+                              bool /*wholeWord*/, bool /*report*/) {
         return 0;
     }
     // Replaces every occurrence (an undoable edit, nothing saved); the number of replacements.

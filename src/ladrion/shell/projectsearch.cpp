@@ -5,6 +5,7 @@
 #include "ladrion/shell/projecttables.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
@@ -13,6 +14,7 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/ladder/lddata.h"
 #include "baslet/sfc/sfcdata.h"
+#include "platform/formatter.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
@@ -21,6 +23,10 @@
 #include <QPointer>
 
 namespace {
+
+// "<unit>: protected, not searched", "<unit>: a chart, left unchanged".
+const QString kSkippedUnitKey = QStringLiteral("219460");
+const QString kUnchangedChartKey = QStringLiteral("219461");
 
 LadderFindFunction& LadderFind() {
     static LadderFindFunction find = nullptr;
@@ -77,6 +83,18 @@ void SearchVarSet(const CCustomVarData& set, const QString& file, const QString&
     }
 }
 
+// A line of the find page that opens the unit at its start.
+void AddFindLine(const QString& path, int type, const QString& text) {
+    auto record = std::make_unique<tagErrorMessage>();
+    record->strFilePath = path;
+    record->strMessage = text;
+    record->nPage = ERROR_PAGE_FIND;
+    record->nPosKind = type == FILE_TYPE_LD    ? ERROR_POS_LADDER
+                       : type == FILE_TYPE_SFC ? ERROR_POS_SFC
+                                               : ERROR_POS_LINE;
+    CErrorCenter::AddMessage(std::move(record));
+}
+
 } // namespace
 
 void SetLadderFind(LadderFindFunction find) {
@@ -111,12 +129,16 @@ void FindInVariableFiles(int& hits, int& files, const QString& text, bool wholeW
 }
 
 int FindInProgramFile(const QString& text, bool fromStart, bool matchCase, bool wholeWord,
-                      const QString& path, bool open, bool report, bool allowProtected) {
+                      const QString& path, bool open, bool report, bool allowProtected, bool* searched) {
+    bool ignored = false;
+    bool& done = searched ? *searched : ignored;
+    done = false;
     if (open) {
         if (!theApp.OpenProjectFileByPath(path))
             return 0;
         auto* doc = dynamic_cast<CMDIDocBase*>(GetDocManager().GetActiveDocument());
-        return doc ? doc->FindInProgram(text, fromStart, matchCase, wholeWord) : 0;
+        done = doc != nullptr;
+        return doc ? doc->FindInProgram(text, fromStart, matchCase, wholeWord, report) : 0;
     }
     const int type = TypeOfPath(path);
     if (type < 0)
@@ -127,25 +149,25 @@ int FindInProgramFile(const QString& text, bool fromStart, bool matchCase, bool 
     std::unique_ptr<CBaseData> unit = ReadProgramUnit(entry, 0);
     if (!unit)
         return 0;
-    // A protected unit shows nothing of its content until its password was given.
-    std::uint32_t fileId = 0;
-    if (unit->IsCrypted() && !(theApp.FindFileIdByPath(path, fileId) && theApp.IsUnitUnlocked(fileId))) {
-        if (!allowProtected)
-            return 0;
-        const int hits = CountInUnit(*unit, type, path, text, matchCase, wholeWord, false);
-        if (hits > 0) {
-            auto record = std::make_unique<tagErrorMessage>();
-            record->strFilePath = path;
-            record->strMessage = QStringLiteral("%1(%2)").arg(text).arg(hits);
-            record->nPage = ERROR_PAGE_FIND;
-            record->nPosKind = type == FILE_TYPE_LD    ? ERROR_POS_LADDER
-                               : type == FILE_TYPE_SFC ? ERROR_POS_SFC
-                                                       : ERROR_POS_LINE;
-            CErrorCenter::AddMessage(std::move(record));
-        }
-        return hits;
+    if (!unit->IsCrypted()) {
+        done = true;
+        return CountInUnit(*unit, type, path, text, matchCase, wholeWord, report);
     }
-    return CountInUnit(*unit, type, path, text, matchCase, wholeWord, report);
+    // A protected unit shows nothing of its content: until its password was given it is not searched at
+    // all, afterwards a listing names only its count.
+    std::uint32_t fileId = 0;
+    if (!(theApp.FindFileIdByPath(path, fileId) && theApp.IsUnitUnlocked(fileId))) {
+        if (allowProtected && report)
+            AddFindLine(
+                path, type,
+                platform::FormatText(g_language.GetString(kSkippedUnitKey), QFileInfo(path).fileName()));
+        return 0;
+    }
+    done = true;
+    const int hits = CountInUnit(*unit, type, path, text, matchCase, wholeWord, false);
+    if (hits > 0 && report)
+        AddFindLine(path, type, QStringLiteral("%1(%2)").arg(text).arg(hits));
+    return hits;
 }
 
 void ReplaceSymbolInPrograms(const QString& text, const QString& replacement, bool fromStart, bool matchCase,
@@ -155,12 +177,21 @@ void ReplaceSymbolInPrograms(const QString& text, const QString& replacement, bo
     for (const tagFileProp& entry : ProjectEntries()) {
         if (!IsProgramType(entry.dwType) || entry.dwLibrary)
             continue;
+        // Charts keep their inner ladders: the user is told which ones hold the text.
+        if (entry.dwType == FILE_TYPE_SFC) {
+            if (FindInProgramFile(text, fromStart, matchCase, wholeWord, entry.strPath, false, false, false) >
+                0)
+                AddFindLine(entry.strPath, FILE_TYPE_SFC,
+                            platform::FormatText(g_language.GetString(kUnchangedChartKey),
+                                                 QFileInfo(entry.strPath).fileName(), text));
+            continue;
+        }
         if (!FindOpenDocument(entry.dwFileId) &&
             !FindInProgramFile(text, fromStart, matchCase, wholeWord, entry.strPath, false, false, false))
             continue;
         CMDIDocBase* doc =
             theApp.OpenProjectFileByPath(entry.strPath) ? FindOpenDocument(entry.dwFileId) : nullptr;
-        if (!doc || entry.dwType == FILE_TYPE_SFC || doc->IsLocked())
+        if (!doc || doc->IsLocked())
             continue;
         total += doc->ReplaceAll(text, replacement, fromStart, matchCase, wholeWord);
     }

@@ -10,11 +10,13 @@
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/menus.h"
+#include "ladrion/shell/projecttables.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
 
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -32,6 +34,17 @@ void RefreshWorkspace(const QPointer<CWorkspaceBar>& bar) {
         if (QDockWidget* pane = frame->GetPane(frameid::kProjectTreePane))
             pane->setWindowTitle(g_language.GetString(u"210518"_qs, 1));
     }
+}
+
+// The searches of the data library name a unit by its file name only; its entry gives the whole path.
+QString UnitPathOf(const QString& path) {
+    if (std::uint32_t fileId = 0; theApp.FindFileIdByPath(path, fileId))
+        return path;
+    for (const tagFileProp& entry : ProjectEntries()) {
+        if (QFileInfo(entry.strPath).fileName() == path)
+            return entry.strPath;
+    }
+    return path;
 }
 
 } // namespace
@@ -52,6 +65,11 @@ void RegisterWorkspacePanes() {
                          {u"200187"_qs, COutputList::kGoToSourceCommand, false, {}},
                          {{}, 0, true, {}},
                          {u"200188"_qs, COutputList::kHideCommand, false, {}}}}});
+    // A line of the output pane opens its unit at the position it names.
+    COutputList::SetSourceOpener([](const SourcePosition& at) {
+        theApp.OpenFileAtPosition(UnitPathOf(at.path), at.row, at.column, at.element1, at.element2,
+                                  at.localVariables);
+    });
     RegisterTreeMenus();
     RegisterInstructionBar();
     RegisterGuideHost();

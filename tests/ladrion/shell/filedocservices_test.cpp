@@ -128,12 +128,18 @@ TEST_F(FileDocServicesTest, OpenProgramNamesActiveFirstAndLadderOnlyMarks) {
     ASSERT_NE(ladderDoc, nullptr);
     frame->FindFileFrame(int(sub))->ActivateFrame();
 
-    EXPECT_EQ(frame->CollectOpenProgramNames(false), QStringList({u"Pump"_qs, u"MAIN"_qs, u"Valve"_qs}));
-    EXPECT_EQ(frame->CollectOpenProgramNames(true), QStringList{u"Pump"_qs});
+    const auto pathOf = [](std::uint32_t id) {
+        QString path;
+        theApp.GetFileDataPathById(id, path);
+        return path;
+    };
+    EXPECT_EQ(frame->CollectOpenProgramNames(false),
+              QStringList({pathOf(sub), pathOf(main), pathOf(ladder)}));
+    EXPECT_EQ(frame->CollectOpenProgramNames(true), QStringList{pathOf(sub)});
     GetDocManager().GetActiveFrame()->DestroyFrame();
     Drop();
     frame->FindFileFrame(int(main))->ActivateFrame();
-    EXPECT_EQ(frame->CollectOpenProgramNames(true), QStringList{u"MAIN"_qs});
+    EXPECT_EQ(frame->CollectOpenProgramNames(true), QStringList{pathOf(main)});
 
     frame->MarkAllChangedInLD(true);
     EXPECT_EQ(mainDoc->marked, QList<bool>{true});

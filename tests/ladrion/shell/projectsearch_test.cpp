@@ -10,6 +10,8 @@
 #include "baslet/core/errorcenter.h"
 #include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/crossrefinfo.h"
+#include "baslet/sfc/sfcdata.h"
+#include "baslet/sfc/sfcelemkinds.h"
 #include "platform/widgets/docmanager.h"
 
 #include <QFileInfo>
@@ -62,7 +64,7 @@ TEST_F(ProjectSearchTest, AnElementNameFindsItsVariableByNameAndByAssignment) {
     EXPECT_EQ(hits + files, 0) << "an empty text, or a model without user variables";
 }
 
-TEST_F(ProjectSearchTest, AProtectedUnitGivesOnlyItsCountAndOnlyWhenAllowed) {
+TEST_F(ProjectSearchTest, AProtectedUnitIsSkippedUntilUnlockedAndThenGivesOnlyItsCount) {
     const QString text = u"LD Pump\nAND Pump\nOUT Pump\n"_qs;
     const std::uint32_t plain = AddProgram(FILE_CATEGORY_SUB, u"Open"_qs, text);
     const std::uint32_t sealed = AddProgram(FILE_CATEGORY_SUB, u"Sealed"_qs, text);
@@ -72,13 +74,33 @@ TEST_F(ProjectSearchTest, AProtectedUnitGivesOnlyItsCountAndOnlyWhenAllowed) {
         data.SetPassword(u"pw"_qs);
         ASSERT_TRUE(data.SaveFile(PathOf(sealed)));
     }
+    SetEntry(sealed, [](tagFileProp& e) { e.dwProtect = FILE_PROTECT_PASSWORD; });
     EXPECT_EQ(FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(plain), false, true, false), 3);
     EXPECT_EQ(FindPage().size(), 3);
     CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND);
 
-    EXPECT_EQ(FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(sealed), false, true, false), 0);
+    bool searched = true;
+    EXPECT_EQ(
+        FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(sealed), false, true, false, &searched), 0);
     EXPECT_TRUE(FindPage().isEmpty());
-    EXPECT_EQ(FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(sealed), false, true, true), 3);
+    EXPECT_FALSE(searched);
+    // Not unlocked since the project opened: one line says so, nothing is counted.
+    EXPECT_EQ(FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(sealed), false, true, true, &searched),
+              0);
+    EXPECT_FALSE(searched);
+    ASSERT_EQ(CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_FIND), 1);
+    tagErrorMessage skipped;
+    CErrorCenter::Instance()->GetStoredMessage(0, ERROR_PAGE_FIND, skipped);
+    EXPECT_TRUE(skipped.strMessage.startsWith(u"Sealed.IL"_qs)) << skipped.strMessage.toStdString();
+    EXPECT_FALSE(skipped.strMessage.contains(u"Pump"_qs));
+    CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_FIND);
+
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"pw"_qs, {}, {}});
+    ASSERT_NE(theApp.OpenProjectFile(sealed), nullptr);
+    GetDocManager().CloseAllDocuments();
+    EXPECT_EQ(FindInProgramFile(u"Pump"_qs, false, false, true, PathOf(sealed), false, true, true, &searched),
+              3);
+    EXPECT_TRUE(searched);
     ASSERT_EQ(CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_FIND), 1);
     tagErrorMessage summary;
     CErrorCenter::Instance()->GetStoredMessage(0, ERROR_PAGE_FIND, summary);
@@ -128,6 +150,32 @@ TEST_F(ProjectSearchTest, ReplaceOpensOnlyUnitsWithHitsAndLeavesThemModified) {
     EXPECT_EQ(static_cast<ProgramDoc*>(changed->GetDocument())->data.GetText(), u"LD Motor\nOUT Motor\n"_qs);
     EXPECT_EQ(ReadText(with), u"LD Pump\nOUT Pump\n"_qs) << "nothing is saved";
     EXPECT_EQ(GetDocManager().GetActiveDocument(), active) << "the window active before is active again";
+}
+
+TEST_F(ProjectSearchTest, AChartThatHoldsTheTextIsNamedAndLeftUnchanged) {
+    const std::uint32_t chart = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_SFC, u"Chart"_qs);
+    // Only a main program is a chart; this one stands beside it.
+    SetEntry(chart, [this](tagFileProp& e) {
+        e.dwType = FILE_TYPE_SFC;
+        e.strPath = dir.filePath(u"POUS/Chart.SFC"_qs);
+    });
+    {
+        CSFCData data;
+        const tagCoordinate at(0, 0);
+        const QString step = u"S2"_qs;
+        ASSERT_EQ(data.GetSFCMap()->AddOneElem(CSFCElemBase::CreateElem(CSFCElemBase::SFC_STEP, &at, &step)),
+                  0);
+        ASSERT_TRUE(data.SaveFile(PathOf(chart)));
+    }
+    ReplaceSymbolInPrograms(u"S2"_qs, u"S3"_qs, false, true, true, false);
+    EXPECT_EQ(FindFileFrame(int(chart)), nullptr);
+    const QStringList lines = FindPage();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(u"Chart.SFC|"_qs)) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(u"S2"_qs));
+    CSFCData after;
+    ASSERT_TRUE(after.OpenFile(PathOf(chart)));
+    EXPECT_EQ(after.FindInProg(PathOf(chart), u"S2"_qs, 1, 1, 0), 1);
 }
 
 class RecordingBuilders : public ICrossRefBuilders {

@@ -35,9 +35,9 @@ bool ProgramDoc::UpdateCallName(const QString& oldName, const QString& newName) 
     return true;
 }
 
-int ProgramDoc::FindInProgram(const QString& text, bool, bool matchCase, bool wholeWord) {
+int ProgramDoc::FindInProgram(const QString& text, bool, bool matchCase, bool wholeWord, bool report) {
     ++finds;
-    return data.FindInProg(GetPathName(), text, matchCase, wholeWord, 0, 1);
+    return data.FindInProg(GetPathName(), text, matchCase, wholeWord, 0, report);
 }
 
 int ProgramDoc::ReplaceAll(const QString& text, const QString& replacement, bool, bool matchCase, bool) {

@@ -30,7 +30,8 @@ class ProgramDoc : public StandInDoc {
 public:
     int finds = 0;
     bool UpdateCallName(const QString& oldName, const QString& newName) override;
-    int FindInProgram(const QString& text, bool fromStart, bool matchCase, bool wholeWord) override;
+    int FindInProgram(const QString& text, bool fromStart, bool matchCase, bool wholeWord,
+                      bool report) override;
     int ReplaceAll(const QString& text, const QString& replacement, bool fromStart, bool matchCase,
                    bool wholeWord) override;
 };

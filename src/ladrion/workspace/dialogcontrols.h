@@ -1,0 +1,16 @@
+#pragma once
+// Helpers of the workspace's dialogs: a control keeps its dialog id as its object name, and captions
+// come from the language table by key.
+
+#include "baslet/core/csvdatamanager.h"
+
+#include <QString>
+
+template <typename T> T* WithControlId(T* control, int id) {
+    control->setObjectName(QString::number(id));
+    return control;
+}
+
+inline QString Caption(const char* key) {
+    return g_language.GetString(QString::fromLatin1(key), 1);
+}
