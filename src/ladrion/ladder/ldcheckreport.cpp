@@ -1,0 +1,18 @@
+#include "ladrion/ladder/ldcheckreport.h"
+
+#include "baslet/core/checkresult.h"
+#include "baslet/core/errorcenter.h"
+
+#include <memory>
+
+void ReportCheckFailure(const tagCheckResult& result) {
+    auto record = std::make_unique<tagErrorMessage>();
+    record->strCode = result.lstMsgCodes.value(0);
+    record->nDisplayMode = ERROR_DISPLAY_MESSAGEBOX;
+    const int argument = result.lstMsgArgs.value(0, -1);
+    const int position = result.lstPositions.value(0, -1);
+    if (position != -1)
+        CErrorCenter::AddMessage(std::move(record), argument, position);
+    else
+        CErrorCenter::AddMessage(std::move(record), argument);
+}
