@@ -74,11 +74,14 @@ public:
     using QComboBox::QComboBox;
     std::function<void()> onCloseUp;
 
+    // The close-up is reported after the pick that closed the list has reached the box, as the list
+    // hides before it hands the chosen entry on.
     void hidePopup() override {
         const bool wasShown = view()->isVisible();
         QComboBox::hidePopup();
         if (wasShown && onCloseUp)
-            onCloseUp();
+            QMetaObject::invokeMethod(
+                this, [this] { onCloseUp(); }, Qt::QueuedConnection);
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -148,6 +149,7 @@ TEST_F(LDInsDlgTest, TypingFiltersTheNamesAndClosingLoadsTheFirstMatch) {
     EXPECT_EQ(dialog->GetNameBox()->currentText(), QStringLiteral("mo"));
 
     dialog->GetNameBox()->hidePopup();
+    QCoreApplication::processEvents();
     EXPECT_EQ(dialog->GetCurrentName(), matching.first().toUpper());
     EXPECT_EQ(Names(), all);
     EXPECT_EQ(dialog->GetNameBox()->currentText(), matching.first());
