@@ -37,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QToolButton>
 
@@ -253,6 +254,7 @@ void CLDInsDlg::LoadCompareGroup() {
 
 void CLDInsDlg::LoadNames() {
     m_allNames.clear();
+    m_sortedNames.clear();
     FillNameList({});
     m_strCurrent.clear();
     const QVariant type = m_pGroup->currentData();
@@ -267,28 +269,31 @@ void CLDInsDlg::LoadNames() {
                 groups << QString::number(other);
         }
     }
+    QSet<QString> seen;
     for (const QString& group : std::as_const(groups)) {
         QStringList stored;
         QList<int> images;
         m_pInstructions->GetGroupInstructions(kGroupPath, group, stored, 0, images, 0);
         for (const QString& name : std::as_const(stored)) {
             const QString shown = g_fConvertString(name, 1);
-            if (!m_allNames.contains(shown))
+            if (!seen.contains(shown)) {
+                seen.insert(shown);
                 m_allNames << shown;
+            }
         }
     }
-    FillNameList(m_allNames);
+    m_sortedNames = m_allNames;
+    std::stable_sort(m_sortedNames.begin(), m_sortedNames.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    FillNameList(m_sortedNames);
 }
 
 void CLDInsDlg::FillNameList(const QStringList& names) {
-    QStringList sorted = names;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
     m_bRefilling = true;
     const QSignalBlocker quiet(m_pName);
     m_pName->clear();
-    m_pName->addItems(sorted);
+    m_pName->addItems(names);
     m_pName->setCurrentIndex(-1);
     m_bRefilling = false;
 }
@@ -301,7 +306,7 @@ void CLDInsDlg::OnGroupSelChange() {
 }
 
 void CLDInsDlg::OnNameEditChange(const QString& text) {
-    FillNameList(FilterNames(m_allNames, text));
+    FillNameList(FilterNames(m_sortedNames, text));
     m_pName->setEditText(text);
     if (m_pName->count() > 0 && !m_pName->view()->isVisible())
         m_pName->showPopup();
@@ -323,7 +328,7 @@ void CLDInsDlg::OnNameCloseUp() {
     const QString selected =
         m_pName->currentIndex() >= 0 ? m_pName->itemText(m_pName->currentIndex()) : QString();
     OnNameSelChange();
-    FillNameList(m_allNames);
+    FillNameList(m_sortedNames);
     const QSignalBlocker quiet(m_pName);
     if (!selected.isEmpty())
         m_pName->setCurrentIndex(m_pName->findText(selected, Qt::MatchFixedString));

@@ -87,6 +87,7 @@ private:
     QString m_strCurrent;
     QString m_strCaption;
     QStringList m_allNames;
+    QStringList m_sortedNames; // the same, in the list's order: filtering keeps it
     bool m_bFilterActive = false;
     bool m_bGridUpdate = false;
     bool m_bRefilling = false;
