@@ -2,6 +2,8 @@
 
 #include "baslet/core/checkresult.h"
 #include "baslet/core/errorcenter.h"
+#include "compiler/compilerinterfaces.h"
+#include "platform/messagebox.h"
 
 #include <memory>
 
@@ -15,4 +17,17 @@ void ReportCheckFailure(const tagCheckResult& result) {
         CErrorCenter::AddMessage(std::move(record), argument, position);
     else
         CErrorCenter::AddMessage(std::move(record), argument);
+}
+
+std::unique_ptr<tagCheckResult> CheckInstructionLine(ICompileExecuter* verifier, const QString& line) {
+    if (!verifier) {
+        platform::MessageBoxByKey(QStringLiteral("210176"), platform::MB_OK | platform::MB_ICONWARNING);
+        return nullptr;
+    }
+    auto result = std::make_unique<tagCheckResult>();
+    if (verifier->Check(line, result.get(), 0, 0, 0) == 0) {
+        ReportCheckFailure(*result);
+        return nullptr;
+    }
+    return result;
 }

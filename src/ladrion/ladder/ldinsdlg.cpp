@@ -582,14 +582,8 @@ void CLDInsDlg::OnOK() {
         m_pGrid->setFocus();
         return;
     }
-    ICompileExecuter* verifier = ::GetILVerifier(true);
-    if (!verifier) {
-        platform::MessageBoxByKey(QStringLiteral("210176"), platform::MB_OK | platform::MB_ICONWARNING);
-        return;
-    }
-    auto result = std::make_unique<tagCheckResult>();
-    if (verifier->Check(line, result.get(), 0, 0, 0) == 0) {
-        ReportCheckFailure(*result);
+    const std::unique_ptr<tagCheckResult> result = CheckInstructionLine(::GetILVerifier(true), line);
+    if (!result) {
         m_pGrid->setFocus();
         return;
     }

@@ -186,16 +186,9 @@ QString CLDSimpleWizardDlg::BuildOperand() const {
 
 void CLDSimpleWizardDlg::OnOK() {
     const QString line = m_strMnemonic + u' ' + BuildOperand();
-    ICompileExecuter* verifier = theApp.GetILVerifier();
-    if (!verifier) {
-        platform::MessageBoxByKey(QStringLiteral("210176"), platform::MB_OK | platform::MB_ICONWARNING);
+    const std::unique_ptr<tagCheckResult> result = CheckInstructionLine(theApp.GetILVerifier(), line);
+    if (!result)
         return;
-    }
-    auto result = std::make_unique<tagCheckResult>();
-    if (verifier->Check(line, result.get(), 0, 0, 0) == 0) {
-        ReportCheckFailure(*result);
-        return;
-    }
     result->bKeep = 1;
     if (m_pDoc && m_pDoc->ShowCheckResult(result.get()))
         CScrollDialog::OnOK();
