@@ -64,6 +64,11 @@ QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);
 }
 
+// The model descriptions give captions and operand texts as language keys; other texts stand as they are.
+QString ModelText(const QString& text) {
+    return text.isEmpty() ? text : g_language.GetString(text, 1);
+}
+
 bool SupportsVariables() {
     const CDataManageCenter* hub = theApp.GetDataCenter();
     return hub != nullptr && hub->IsSupportCustomVar() != 0;
@@ -148,6 +153,7 @@ CLDInsDlg::CLDInsDlg(CLDDoc* document, IInstructionDobrin* instructions, int mod
     names->onCloseUp = [this] { OnNameCloseUp(); };
     // Typing goes on in the name field while its drop-down shows the matching names.
     m_pName->view()->installEventFilter(this);
+    m_pGrid->viewport()->installEventFilter(this);
 
     connect(m_pGrid, &CVSFlexGrid::BeforeEdit, this,
             [](int, int col, bool& cancelEdit) { cancelEdit = col != ColValue; });
@@ -227,13 +233,15 @@ void CLDInsDlg::SetupGrid() {
     m_pGrid->SetFixedRows(1);
     m_pGrid->SetFixedCols(0);
     m_pGrid->SetEditable(CVSFlexGrid::EditKbd);
-    if (QLayout* layout = GetClient()->layout())
-        layout->activate();
+    ApplyColumnWidths();
+    m_pGrid->horizontalHeader()->setStretchLastSection(true);
+}
+
+void CLDInsDlg::ApplyColumnWidths() {
     const int width = m_pGrid->ClientWidth();
     const int divisors[] = {6, 10, 10, 11, 6, 4};
     for (int col = 0; col < 6; ++col)
         m_pGrid->SetColWidth(col, width / divisors[col]);
-    m_pGrid->horizontalHeader()->setStretchLastSection(true);
 }
 
 void CLDInsDlg::LoadGroups() {
@@ -242,13 +250,13 @@ void CLDInsDlg::LoadGroups() {
     if (!m_pInstructions || !m_pInstructions->GetGroups(kGroupPath, types, captions))
         return;
     for (qsizetype i = 0; i < std::min(types.size(), captions.size()); ++i)
-        m_pGroup->addItem(captions[i], types[i].toInt());
+        m_pGroup->addItem(ModelText(captions[i]), types[i].toInt());
 }
 
 void CLDInsDlg::LoadCompareGroup() {
     QString caption;
     if (m_pInstructions && m_pInstructions->GetGroupCaption(kGroupPath, kCompareGroup, caption))
-        m_pGroup->addItem(caption, kCompareGroup);
+        m_pGroup->addItem(ModelText(caption), kCompareGroup);
     m_pGroup->setEnabled(false);
 }
 
@@ -352,6 +360,7 @@ void CLDInsDlg::LoadOperands(const QString& stored) {
     QString description;
     if (m_pInstructions)
         m_pInstructions->GetDescription(stored, description, 0);
+    description = ModelText(description);
     m_pDescription->setPlainText(description.isEmpty() ? QStringLiteral("--") : description);
 
     m_masks.clear();
@@ -366,6 +375,10 @@ void CLDInsDlg::LoadOperands(const QString& stored) {
         m_pInstructions->GetOperandInputTypes(path, m_masks, indexMasks);
         m_pInstructions->GetOperandTypes(path, m_dataTypes, m_directions, &m_optional);
         m_pInstructions->GetOperandTexts(path, m_descriptions, m_names);
+        for (QString& text : m_descriptions)
+            text = ModelText(text);
+        for (QString& text : m_names)
+            text = ModelText(text);
     }
     const auto count = static_cast<int>(m_masks.size());
     const bool asc = stored.compare(u"ASC", Qt::CaseInsensitive) == 0;
@@ -523,6 +536,9 @@ bool CLDInsDlg::TakeListKey(int key) {
 }
 
 bool CLDInsDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The columns share the grid's width as it is once laid out and whenever it changes.
+    if (watched == m_pGrid->viewport() && event->type() == QEvent::Resize)
+        ApplyColumnWidths();
     if (watched == m_pName->view() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint();

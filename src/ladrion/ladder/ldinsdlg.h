@@ -67,6 +67,7 @@ protected:
 
 private:
     void SetupGrid();
+    void ApplyColumnWidths();
     void LoadGroups();
     void LoadCompareGroup();
     void LoadNames();

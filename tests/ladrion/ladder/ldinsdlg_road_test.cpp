@@ -103,6 +103,10 @@ TEST_F(InstructionDialogRoadTest, CtrlEightPlacesMovWithAnOperandFromTheCompleti
         QTest::keyClick(grid->GetEditor(), Qt::Key_Return); // ends the cell
         QCoreApplication::processEvents();
         EXPECT_EQ(grid->TextMatrix(2, CLDInsDlg::ColValue), u"Level"_qs);
+        // scripts/screenshot asks for a picture of the filled dialog.
+        if (const QString picture = qEnvironmentVariable("LADRION_INSDLG_PICTURE"); !picture.isEmpty()) {
+            EXPECT_TRUE(dialog->grab().save(picture));
+        }
         QTest::mouseClick(Control<QPushButton>(dialog, CScrollDialog::IDOK), Qt::LeftButton);
     });
     QTest::keyClick(view, Qt::Key_8, Qt::ControlModifier);
