@@ -64,6 +64,7 @@ CVSFlexGrid::CVSFlexGrid(QWidget* parent) : QTableView(parent), m_pModel(new CFl
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setMouseTracking(true);
+    setWordWrap(false); // a cell keeps one line; what does not fit is elided
     ApplyEditTriggers();
 }
 

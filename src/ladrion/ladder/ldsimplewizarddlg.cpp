@@ -1,6 +1,7 @@
 #include "ladrion/ladder/ldsimplewizarddlg.h"
 
 #include "ladrion/ladder/kindnames.h"
+#include "ladrion/ladder/ldcheckreport.h"
 #include "ladrion/ladder/lddoc.h"
 #include "ladrion/ladder/multibasespin.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -9,7 +10,6 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
-#include "baslet/core/errorcenter.h"
 #include "baslet/ladder/ldelement.h"
 #include "compiler/compilerinterfaces.h"
 #include "platform/messagebox.h"
@@ -173,22 +173,7 @@ void CLDSimpleWizardDlg::OnKindSelChange() {
     m_pNumber->setValidator(&digits);
     m_pSpin->show();
     m_pSpin->setEnabled(true);
-    IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
-    int first = 0;
-    int last = 0;
-    int base = 10;
-    if (hardware && hardware->GetSoftElementRange(kind, 8, first, last, base)) {
-        m_pSpin->blockSignals(true);
-        m_pSpin->SetBase(base);
-        if (base == 8) {
-            // Octal bounds come in written form: the digits of the octal number.
-            first = QString::number(first).toInt(nullptr, 8);
-            last = QString::number(last).toInt(nullptr, 8);
-        }
-        m_pSpin->setRange(first, last);
-        m_pSpin->setValue(first);
-        m_pSpin->blockSignals(false);
-    }
+    m_pSpin->SetElementRange(theApp.GetHardwareDobrin(), kind);
     m_pNumber->setText(QStringLiteral("0"));
 }
 
@@ -201,24 +186,9 @@ QString CLDSimpleWizardDlg::BuildOperand() const {
 
 void CLDSimpleWizardDlg::OnOK() {
     const QString line = m_strMnemonic + u' ' + BuildOperand();
-    ICompileExecuter* verifier = theApp.GetILVerifier();
-    if (!verifier) {
-        platform::MessageBoxByKey(QStringLiteral("210176"), platform::MB_OK | platform::MB_ICONWARNING);
+    const std::unique_ptr<tagCheckResult> result = CheckInstructionLine(theApp.GetILVerifier(), line);
+    if (!result)
         return;
-    }
-    auto result = std::make_unique<tagCheckResult>();
-    if (verifier->Check(line, result.get(), 0, 0, 0) == 0) {
-        auto record = std::make_unique<tagErrorMessage>();
-        record->strCode = result->lstMsgCodes.value(0);
-        record->nDisplayMode = ERROR_DISPLAY_MESSAGEBOX;
-        const int argument = result->lstMsgArgs.value(0, -1);
-        const int position = result->lstPositions.value(0, -1);
-        if (position != -1)
-            CErrorCenter::AddMessage(std::move(record), argument, position);
-        else
-            CErrorCenter::AddMessage(std::move(record), argument);
-        return;
-    }
     result->bKeep = 1;
     if (m_pDoc && m_pDoc->ShowCheckResult(result.get()))
         CScrollDialog::OnOK();

@@ -29,6 +29,9 @@ public:
         ID_LDF = 32934,
         ID_STL = 32926,
         ID_OUT = 32840,
+        ID_COMPARE_INS = 32927,
+        ID_INSTRUCTION = 32841,
+        ID_BLOCK_COMMENT = 32954,
         ID_HLINE = 32937,
         ID_VLINE = 32935,
         ID_INV = 32929,
@@ -154,6 +157,11 @@ public:
     bool IsCommandEnabled(int id) const;
     // Opens the operand wizard for one of the contact and coil commands.
     void OpenOperandWizard(int commandId);
+    // The instruction dialog at the cursor (mode 0 every group, else the compare contacts) with an initial
+    // IL line; true when it placed something.
+    bool OpenInstructionDialog(int mode, const QString& line);
+    // The block comment dialog: a new comment row at the cursor, or the text of the given comment.
+    bool OpenBlockCommentDialog(const CLDElementPtr& comment = nullptr);
     // A line, INV, EU or ED at the cursor; insert places it in insert mode whatever the frame's mode.
     bool PlaceSimpleElement(int kind, bool insert = false);
 
@@ -214,7 +222,6 @@ private:
     void ClickMargin(const QPoint& logical);
     void EditCell();
     void PostMonitorChanged() const;
-    bool OpenBlockCommentDialog();
     void UpdateStatusPane() const;
     bool StepCell(tagCoordinate& cell, bool down, bool silent) const;
 

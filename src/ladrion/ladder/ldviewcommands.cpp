@@ -2,7 +2,9 @@
 // commands and the context menu.
 #include "ladrion/ladder/ldview.h"
 
+#include "ladrion/ladder/ldblockcommdlg.h"
 #include "ladrion/ladder/lddocfactory.h"
+#include "ladrion/ladder/ldinsdlg.h"
 #include "ladrion/ladder/ldsimplewizarddlg.h"
 #include "ladrion/ladder/querydlg.h"
 #include "ladrion/shell/dialogregistry.h"
@@ -46,7 +48,10 @@ const std::vector<Accelerator> kAccelerators{
     {Qt::Key_3, kCtrl, CLDView::ID_LDP},
     {Qt::Key_4, kCtrl, CLDView::ID_LDF},
     {Qt::Key_5, kCtrl, CLDView::ID_STL},
+    {Qt::Key_6, kCtrl, CLDView::ID_COMPARE_INS},
     {Qt::Key_7, kCtrl, CLDView::ID_OUT},
+    {Qt::Key_8, kCtrl, CLDView::ID_INSTRUCTION},
+    {Qt::Key_B, kCtrl, CLDView::ID_BLOCK_COMMENT},
     {Qt::Key_Right, kCtrl, CLDView::ID_HLINE},
     {Qt::Key_Down, kCtrl, CLDView::ID_VLINE},
     {Qt::Key_Down, kCtrl | kShift, CLDView::ID_DEL_VLINE},
@@ -203,6 +208,12 @@ void CLDView::RegisterCommands() {
         OnCommand(
             s.command, [this, kind = s.kind](int) { PlaceSimpleElement(kind); }, editable);
     OnCommand(
+        ID_INSTRUCTION, [this](int) { OpenInstructionDialog(0, {}); }, editable);
+    OnCommand(
+        ID_COMPARE_INS, [this](int) { OpenInstructionDialog(1, {}); }, editable);
+    OnCommand(
+        ID_BLOCK_COMMENT, [this](int) { OpenBlockCommentDialog(); }, editable);
+    OnCommand(
         ID_DEL_VLINE,
         [this](int) {
             if (GetLDDoc()->DeleteVLine(m_cursor.nRow, m_cursor.nCol))
@@ -350,6 +361,51 @@ void CLDView::OpenOperandWizard(int commandId) {
         }
         return;
     }
+}
+
+bool CLDView::OpenInstructionDialog(int mode, const QString& line) {
+    if (!CanPlaceInRow()) {
+        platform::MessageBoxByKey(QStringLiteral("210242"), platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    CLDDoc* doc = GetLDDoc();
+    doc->SetCursor(m_cursor.nRow, m_cursor.nCol);
+    CLDInsDlg dialog(doc, theApp.GetInstructionDobrin(), mode, line, this);
+    dialog.SetCaption(g_language.GetString(QString::fromLatin1(mode == 0 ? "210581" : "210586"), 1));
+    if (dialog.DoModal() != CScrollDialog::IDOK)
+        return false;
+    SetFocusCell(doc->GetCursor(), false);
+    UpdateScrollSizes();
+    Refresh(true, true, false);
+    return true;
+}
+
+bool CLDView::OpenBlockCommentDialog(const CLDElementPtr& comment) {
+    CLDDoc* doc = GetLDDoc();
+    CLDBlockCommDlg dialog(this);
+    if (comment)
+        dialog.m_strComment = comment->m_strText;
+    if (dialog.DoModal() != CScrollDialog::IDOK)
+        return false;
+    doc->SetCursor(m_cursor.nRow, m_cursor.nCol);
+    bool placed = false;
+    if (comment) {
+        tagCheckResult result;
+        result.wCheckKind = CLDElement::BlockComm;
+        result.nInsertMode = 3;
+        result.strInstruction = dialog.m_strComment;
+        placed = doc->ApplyInput(result, false, true);
+    } else {
+        placed = doc->InsertBlockComment(dialog.m_strComment);
+    }
+    if (!placed)
+        return false;
+    doc->SetFoldStale();
+    SetFocusCell(doc->GetCursor(), false);
+    UpdateScrollSizes();
+    Refresh(true, true, false);
+    UpdateNoteList(1, 0);
+    return true;
 }
 
 bool CLDView::PlaceSimpleElement(int kind, bool insert) {

@@ -196,6 +196,9 @@ void CLDView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         EditCell();
         return;
+    case Qt::Key_Slash:
+        RunCommand(ID_BLOCK_COMMENT);
+        return;
     default:
         MoveByKey(event->key(), event->modifiers());
         return;
@@ -256,8 +259,19 @@ void CLDView::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void CLDView::EditCell() {
-    // The instruction, CALL and comment dialogs open here once they are part of the editor; until then a
-    // cell is edited with the operand wizard and the line commands.
+    if (!CanEdit())
+        return;
+    const CLDElementPtr elem = GetLDDoc()->GetElemByCoor(m_cursor.nRow, m_cursor.nCol);
+    if (!elem)
+        return;
+    if (elem->GetType() == CLDElement::BlockComm) {
+        OpenBlockCommentDialog(elem);
+        return;
+    }
+    // A box off its operand lines opens the instruction dialog on the whole instruction; typed input on a
+    // cell and on an operand line comes with the typed instruction input.
+    if (elem->m_bHasParam && !elem->IsCallIns() && elem->m_nSelParam <= 0)
+        OpenInstructionDialog(0, elem->GetWholeInstruction());
 }
 
 // Mouse -------------------------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 
 #include <QSpinBox>
 
+class IHardwareDobrin;
+
 class CMultiBaseSpin : public QSpinBox {
     Q_OBJECT
 public:
@@ -13,6 +15,9 @@ public:
     // 8 or 10; any other base is ignored.
     void SetBase(int base);
     int GetBase() const { return m_nBase; }
+    // Takes the number range and base of an element kind ("X", "D", "Z") from the model and moves to its
+    // first number, without signals; false (range kept) when the model lacks the kind.
+    bool SetElementRange(IHardwareDobrin* hardware, const QString& letters);
 
 private:
     int m_nBase = 10;

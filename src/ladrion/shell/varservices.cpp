@@ -305,9 +305,8 @@ bool CopyVarFileToClipboard(const QString& varFileName) {
 }
 
 void CollectSymbolCompletions(const QString& prefix, QStringList& out, QStringList* names) {
-    const QString upper = prefix.toUpper();
     auto add = [&](const QString& name, const QString& detail, const QString& comment) {
-        if (!name.toUpper().startsWith(upper))
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
             return;
         out.append(name + QStringLiteral(" [") + detail + u']' + comment);
         if (names)
@@ -316,11 +315,13 @@ void CollectSymbolCompletions(const QString& prefix, QStringList& out, QStringLi
     CDataManageCenter* hub = theApp.GetDataCenter();
     if (!hub)
         return;
+    // The rows are read in place: a large table is scanned on every keystroke of an operand.
     if (const CGVTList* gvt = hub->GetGVTList()) {
-        QStringList addresses, symbols, comments;
-        gvt->GetAddrAndSymbolList(&addresses, &symbols, &comments);
-        for (int i = 0; i < symbols.size(); ++i)
-            add(symbols[i], addresses.value(i), comments.value(i));
+        for (int i = 0; i < gvt->GetSize(); ++i) {
+            const CGVTItem& row = *gvt->GetAt(i);
+            if (row.HasValidName() && row.HasValidAddress())
+                add(row.GetName(), row.GetAddress(), row.GetComment());
+        }
     }
     RebuildVarVerifierData(false);
     const CCustomVarData& verifier = *hub->GetVarVerifierData();
