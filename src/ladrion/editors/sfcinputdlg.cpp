@@ -57,23 +57,15 @@ CSFCInputDlg::CSFCInputDlg(CSFCData* chart, int kind, int mode, const QString& a
     grid->addWidget(m_pSpin, 1, 1);
     grid->addWidget(commentLabel, 2, 0, 1, 2);
     grid->addWidget(m_pComment, 3, 0, 1, 2);
-    auto* ok = Named(new QPushButton(client), IDOK);
-    auto* cancel = Named(new QPushButton(client), IDCANCEL);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = MakeOkCancelRow();
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(group);
     layout->addLayout(buttons);
     client->resize(QSize(300, 220));
     setTabOrder(m_pAddress, m_pSpin);
     setTabOrder(m_pSpin, m_pComment);
-    setTabOrder(m_pComment, ok);
-    setTabOrder(ok, cancel);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    setTabOrder(m_pComment, GetDlgItem(IDOK));
+    setTabOrder(GetDlgItem(IDOK), GetDlgItem(IDCANCEL));
     connect(m_pSpin, &QSpinBox::valueChanged, this,
             [this](int value) { m_pAddress->setText(QString::number(value)); });
     connect(m_pAddress, &QLineEdit::editingFinished, this, [this] { UpdateData(true); });

@@ -15,20 +15,11 @@ CSFCTransDlg::CSFCTransDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     m_pComment->setObjectName(QString::number(IDC_COMMENT));
     m_pComment->setTabChangesFocus(true);
     LimitPlainTextLength(m_pComment, kMaxComment);
-    auto* ok = new QPushButton(client);
-    ok->setObjectName(QString::number(IDOK));
-    auto* cancel = new QPushButton(client);
-    cancel->setObjectName(QString::number(IDCANCEL));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = MakeOkCancelRow();
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(m_pComment);
     layout->addLayout(buttons);
     client->resize(QSize(280, 140));
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 bool CSFCTransDlg::OnInitDialog() {

@@ -15,20 +15,11 @@ CLDBlockCommDlg::CLDBlockCommDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     m_pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pEdit->setTabChangesFocus(true);
     m_pEdit->installEventFilter(this);
-    auto* ok = new QPushButton(client);
-    ok->setObjectName(QString::number(IDOK));
-    auto* cancel = new QPushButton(client);
-    cancel->setObjectName(QString::number(IDCANCEL));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = MakeOkCancelRow();
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(m_pEdit);
     layout->addLayout(buttons);
     client->resize(420, 220);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 bool CLDBlockCommDlg::OnInitDialog() {

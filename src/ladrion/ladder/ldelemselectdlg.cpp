@@ -61,12 +61,7 @@ CLDElemSelectDlg::CLDElemSelectDlg(IInstructionDobrin* instructions, const QStri
     m_value = MakeRow(IDC_VALUE_LABEL, IDC_VALUE, IDC_VALUE_SPIN);
     m_n = MakeRow(IDC_N_LABEL, IDC_N, IDC_N_SPIN);
     m_index = MakeRow(IDC_INDEX_LABEL, IDC_INDEX, IDC_INDEX_SPIN);
-    auto* ok = new QPushButton(client);
-    ok->setObjectName(QString::number(IDOK));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(client);
-    cancel->setObjectName(QString::number(IDCANCEL));
-
+    QHBoxLayout* buttons = MakeOkCancelRow();
     auto* grid = new QGridLayout(client);
     grid->addWidget(typeLabel, 0, 0);
     grid->addWidget(m_pType, 0, 1, 1, 2);
@@ -77,15 +72,9 @@ CLDElemSelectDlg::CLDElemSelectDlg(IInstructionDobrin* instructions, const QStri
         grid->addWidget(row->spin, line, 2);
         ++line;
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     grid->addLayout(buttons, line, 0, 1, 3);
     grid->setRowStretch(line - 1, 1);
     client->resize(330, 190);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(m_pType, &QComboBox::currentIndexChanged, this, [this] { OnTypeSelChange(); });
 }
 

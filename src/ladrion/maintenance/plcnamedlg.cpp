@@ -19,22 +19,12 @@ CPlcNameDlg::CPlcNameDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     auto* edit = new QLineEdit(client);
     edit->setObjectName(QString::number(IDC_TEXT));
     edit->setMaxLength(kMaxLength);
-    auto* ok = new QPushButton(client);
-    ok->setObjectName(QString::number(IDOK));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(client);
-    cancel->setObjectName(QString::number(IDCANCEL));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = MakeOkCancelRow();
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addLayout(buttons);
     client->resize(client->sizeHint().expandedTo(QSize(320, 0)));
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 bool CPlcNameDlg::OnInitDialog() {

@@ -24,22 +24,11 @@ CPassWordDlg::CPassWordDlg(const QString& name, QWidget* parent)
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(edit);
 
-    auto* ok = new QPushButton(client);
-    ok->setObjectName(QString::number(IDOK));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(client);
-    cancel->setObjectName(QString::number(IDCANCEL));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
+    QHBoxLayout* buttons = MakeOkCancelRow();
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(group);
     layout->addLayout(buttons);
     client->resize(client->sizeHint().expandedTo(QSize(280, 0)));
-    connect(ok, &QPushButton::clicked, this, &CPassWordDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CPassWordDlg::reject);
 }
 
 bool CPassWordDlg::OnInitDialog() {
