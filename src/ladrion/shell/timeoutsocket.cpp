@@ -1,6 +1,6 @@
 #include "ladrion/shell/timeoutsocket.h"
 
-#include <QDeadlineTimer>
+#include "platform/wait.h"
 
 #include <algorithm>
 
@@ -29,13 +29,10 @@ bool CTimeOutSocket::Connect(const QString& host, quint16 port) {
 }
 
 bool CTimeOutSocket::WaitForDatagram() {
-    // Readiness may be reported without a whole datagram; wait again for what is left of the time-out.
-    const QDeadlineTimer deadline = m_nTimeout > 0 ? QDeadlineTimer(m_nTimeout) : QDeadlineTimer::Forever;
-    while (!m_socket.hasPendingDatagrams()) {
-        if (deadline.hasExpired() || !m_socket.waitForReadyRead(int(deadline.remainingTime())))
-            return m_socket.hasPendingDatagrams();
-    }
-    return true;
+    // The address probe runs on the window's thread and waits out its whole time-out for late answers: the
+    // window keeps painting and its timers keep running meanwhile.
+    const auto arrived = [this] { return m_socket.hasPendingDatagrams(); };
+    return platform::WaitUntil(arrived, m_nTimeout > 0 ? m_nTimeout : -1, this) == platform::WaitResult::Done;
 }
 
 bool CTimeOutSocket::WaitWritten() {

@@ -1,6 +1,7 @@
 #pragma once
-// A datagram socket whose blocking calls give up after a time-out: the controller address probe and the
-// controller search wait at most that long for an answer and then treat the silence as no answer.
+// A datagram socket whose waiting calls give up after a time-out (a wait for a datagram keeps the thread's
+// events flowing): the controller address probe and the controller search wait at most that long for an
+// answer and then treat the silence as no answer.
 
 #include <QHostAddress>
 #include <QString>
