@@ -111,6 +111,7 @@ inline constexpr int kReadDataRegisters = 33024;
 inline constexpr int kConvertToIL = 32867; // 32868 to LD, 32869 to SFC
 inline constexpr int kSimulator = 33223;
 inline constexpr int kExportPackage = 33126;
+inline constexpr int kVarAddresses = 33234;
 inline constexpr int kPackageToPLC = 33131;
 inline constexpr int kControllerClock = 32890;
 inline constexpr int kControllerName = 33221;

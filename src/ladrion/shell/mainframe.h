@@ -157,6 +157,9 @@ public:
     // Compile and convert under the operation state (operationstate.cpp).
     void CompileProject(int onlineCompile);
     void CompileActivePOU();
+    // Asks, saves the project and recompiles it when it changed, so that every variable has its address;
+    // the variable views follow.
+    void RecomputeVarAddresses();
     // Converts the active unit: 0 to IL, 1 to LD, 2 to SFC.
     void ConvertProgram(int type);
     void OnCompileDone(quintptr wParam, qintptr lParam);

@@ -5,6 +5,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/shell/unitservices.h"
 
 void CMainFrame::RegisterOnlineCommands() {
     using namespace frameid;
@@ -12,6 +13,7 @@ void CMainFrame::RegisterOnlineCommands() {
     const auto idle = [this] { return !m_bOnlineEdit && !m_bMonitoring && !IsBusy(); };
     const auto idleProject = [idle, project] { return idle() && project(); };
     m_onlineHooks.addressConflict = [this](const QString& address) { return CheckPLCAddress(address) == 1; };
+    m_onlineHooks.updateAllVarViews = [] { UpdateAllVarViews(); };
 
     AddCommand(
         kCompileUnit, [this] { CompileActivePOU(); },
@@ -29,6 +31,8 @@ void CMainFrame::RegisterOnlineCommands() {
             CompileProject(0);
         },
         [idleProject] { return idleProject() && !g_bTraceRunning; });
+    AddCommand(
+        kVarAddresses, [this] { RecomputeVarAddresses(); }, idleProject);
     // To IL, to LD, to SFC: the mark on the unit's own language.
     const int convertKinds[] = {0, 1, 2};
     for (int type = 0; type < 3; ++type) {

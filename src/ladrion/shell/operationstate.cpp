@@ -89,6 +89,21 @@ void CMainFrame::CompileActivePOU() {
     RunCompiler(files, this, unit.dwType == FILE_TYPE_DB ? CMP_DATABLOCK : CMP_UNIT);
 }
 
+void CMainFrame::RecomputeVarAddresses() {
+    if (platform::MessageBoxByKey(u"211265"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+        platform::IDYES)
+        return;
+    RunOnlineHook(m_onlineHooks.commitActiveEdit);
+    if (!theApp.SaveAll())
+        return;
+    if (!NeedsRecompile()) {
+        RunOnlineHook(m_onlineHooks.updateAllVarViews);
+        return;
+    }
+    SetOperation(OPERATION_VAR_ADDRESSES);
+    CompileProject(0);
+}
+
 void CMainFrame::OnCompileDone(quintptr wParam, qintptr lParam) {
     const bool success = lParam == 0;
     if (wParam == 2 && success) {

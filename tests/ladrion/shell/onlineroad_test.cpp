@@ -161,6 +161,36 @@ TEST_F(OnlineRoadTest, ProjectCompileSetsTheHubFlagsAndAFailureLeavesTheProjectT
     EXPECT_EQ(Dialogs().Keys(), QStringList{u"210172"_qs});
 }
 
+TEST_F(OnlineRoadTest, VariableAddressesAskThenCompileOnlyAChangedProjectBeforeTheViewsRefresh) {
+    ASSERT_TRUE(StartIde());
+    CMainFrame* frame = theApp.GetMainFrame();
+    NewProject(u"Addresses"_qs);
+    int refreshed = 0;
+    frame->GetOnlineHooks().updateAllVarViews = [&] { ++refreshed; };
+
+    Dialogs().ExpectBox(platform::IDNO);
+    frame->SetNeedsRecompile();
+    ASSERT_TRUE(TriggerCommand(frameid::kVarAddresses));
+    EXPECT_EQ(frame->GetOperation(), OPERATION_IDLE);
+    EXPECT_EQ(refreshed, 0);
+
+    // A changed project compiles first; the views follow the compile, not the command.
+    Dialogs().ExpectBox(platform::IDYES);
+    ASSERT_TRUE(TriggerCommand(frameid::kVarAddresses));
+    EXPECT_EQ(frame->GetOperation(), OPERATION_VAR_ADDRESSES);
+    EXPECT_EQ(refreshed, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsBusy(); }, 30000));
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(frame->NeedsRecompile(), 0);
+
+    // An unchanged one refreshes them at once.
+    Dialogs().ExpectBox(platform::IDYES);
+    ASSERT_TRUE(TriggerCommand(frameid::kVarAddresses));
+    EXPECT_EQ(frame->GetOperation(), OPERATION_IDLE);
+    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(Dialogs().Keys(), (QStringList{u"210172"_qs, u"211265"_qs, u"211265"_qs, u"211265"_qs}));
+}
+
 TEST_F(OnlineRoadTest, MonitorForceStopAndUploadIntoANewProject) {
     ASSERT_TRUE(StartIde());
     CMainFrame* frame = theApp.GetMainFrame();
