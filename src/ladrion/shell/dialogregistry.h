@@ -15,6 +15,9 @@ inline const QString kOptions = QStringLiteral("COptionDlg");
 inline const QString kImportPrograms = QStringLiteral("CImportPrgDlg");
 inline const QString kExportPrograms = QStringLiteral("CExportPrgdlg");
 inline const QString kEtherCATAddDevices = QStringLiteral("CEthercatAddDevDlg");
+// The bus scans of the module list and of the EtherCAT network.
+inline const QString kScanExtension = QStringLiteral("CScanExtensionDlg");
+inline const QString kEtherCATScan = QStringLiteral("CEthercatScanDlg");
 inline const QString kUnitProperties = QStringLiteral("CFilePropDlg");
 // Names a new unit (mode: its program kind) or folder (mode 3): "name" in (a folder's proposal) and out,
 // "type" out (the file type of a unit).

@@ -162,7 +162,6 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
     case 33182:
     case 33184:
     case 33192:
-    case kScan:
     case 33234:
         return !online;
     case kOpen: {
@@ -197,6 +196,9 @@ bool CWorkSpaceTreeCtrl::IsCommandEnabled(int command) const {
     // Commands whose dialog belongs to another part of the IDE are offered once it is registered.
     case 33169:
         return !online && HasDialog(dialogkey::kEtherCATAddDevices);
+    case kScan:
+        return !online &&
+               HasDialog(self == MODULE_LIST ? dialogkey::kScanExtension : dialogkey::kEtherCATScan);
     case kProperties:
         if (self == ROOT)
             return !locked;
