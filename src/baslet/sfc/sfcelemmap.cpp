@@ -15,14 +15,32 @@ CSFCElemMap::CSFCElemMap()
 
 CSFCElemMap::~CSFCElemMap() = default;
 
-void CSFCElemMap::ResetRegion(long value) {
+void CSFCElemMap::ResetRegion(long value) const {
     m_lStartRow = m_lStartCol = m_lLastRow = m_lLastCol = value;
     m_bRegionUnset = true;
+    m_bRegionStale = false;
+}
+
+const CSFCElemMap& CSFCElemMap::RefreshRegion() const {
+    if (!m_bRegionStale)
+        return *this;
+    ResetRegion(-1);
+    for (const auto& entry : *m_pMap) {
+        if (entry.value)
+            GrowRegion(entry.value->GetRow(), entry.value->GetCol());
+    }
+    return *this;
 }
 
 void CSFCElemMap::AddSideInfo(uint32_t key, const CSFCElemPtr& elem) {
-    const long row = elem->GetRow();
-    const long col = elem->GetCol();
+    GrowRegion(elem->GetRow(), elem->GetCol());
+    if (elem->IsUniqueAddress())
+        m_pAddrMap->Insert(CSFCElementPtr::DynamicCast(elem));
+    if (elem->IsStart())
+        m_pStartSet->insert(key);
+}
+
+void CSFCElemMap::GrowRegion(long row, long col) const {
     if (m_bRegionUnset) {
         m_lStartRow = m_lLastRow = row;
         m_lStartCol = m_lLastCol = col;
@@ -33,10 +51,6 @@ void CSFCElemMap::AddSideInfo(uint32_t key, const CSFCElemPtr& elem) {
         m_lLastRow = std::max(m_lLastRow, row);
         m_lLastCol = std::max(m_lLastCol, col);
     }
-    if (elem->IsUniqueAddress())
-        m_pAddrMap->Insert(CSFCElementPtr::DynamicCast(elem));
-    if (elem->IsStart())
-        m_pStartSet->insert(key);
 }
 
 void CSFCElemMap::SetAt(uint32_t key, const CSFCElemPtr& elem) {
@@ -56,6 +70,10 @@ int CSFCElemMap::RemoveKey(uint32_t key) {
             m_pAddrMap->Remove(CSFCElementPtr::DynamicCast(elem));
         if (elem->IsStart())
             m_pStartSet->erase(key);
+        const long row = elem->GetRow();
+        const long col = elem->GetCol();
+        if (row == m_lStartRow || row == m_lLastRow || col == m_lStartCol || col == m_lLastCol)
+            m_bRegionStale = true;
     }
     m_pMap->RemoveKey(key);
     return 1;

@@ -63,10 +63,11 @@ public:
     void ClearCompileConnects();
     void ClearAllNetworkID();
 
-    long GetStartRow() const { return m_lStartRow; }
-    long GetStartCol() const { return m_lStartCol; }
-    long GetLastRow() const { return m_lLastRow; }
-    long GetLastCol() const { return m_lLastCol; }
+    // The occupied region: -1 on a new chart.
+    long GetStartRow() const { return RefreshRegion().m_lStartRow; }
+    long GetStartCol() const { return RefreshRegion().m_lStartCol; }
+    long GetLastRow() const { return RefreshRegion().m_lLastRow; }
+    long GetLastCol() const { return RefreshRegion().m_lLastCol; }
 
     // Count, then key, kind and record per element; loading rebuilds the side indexes.
     virtual void Serialize(CArchive& ar);
@@ -77,17 +78,23 @@ private:
     // The key is the element's own cell's, with a column inside the grid.
     static bool IsOwnKey(uint32_t key, const CSFCElemBase& elem);
     void AddSideInfo(uint32_t key, const CSFCElemPtr& elem);
-    void ResetRegion(long value);
+    void ResetRegion(long value) const;
+    void GrowRegion(long row, long col) const;
+    // Recomputes the region after an element on its edge was removed.
+    const CSFCElemMap& RefreshRegion() const;
     template <class Visit> void ForEachCellIn(const QRect& rect, Visit visit) const;
 
     std::unique_ptr<HashMap> m_pMap;
     std::unique_ptr<CSFCAddrMultiMap> m_pAddrMap;
     std::unique_ptr<CKeySet> m_pStartSet;
-    long m_lStartRow = -1;
-    long m_lStartCol = -1;
-    long m_lLastRow = -1;
-    long m_lLastCol = -1;
-    bool m_bRegionUnset = true; // the next stored element sets all four region values
+    // The region grows as elements are stored; a removal on its edge leaves it to be recomputed when next
+    // asked, so that a run of removals walks the chart once.
+    mutable long m_lStartRow = -1;
+    mutable long m_lStartCol = -1;
+    mutable long m_lLastRow = -1;
+    mutable long m_lLastCol = -1;
+    mutable bool m_bRegionUnset = true; // the next stored element sets all four region values
+    mutable bool m_bRegionStale = false;
 };
 
 // The per-value step of the map's serialisation: kind, then record; loading creates each element.

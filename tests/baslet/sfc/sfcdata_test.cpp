@@ -209,6 +209,27 @@ TEST(SFCChart, AddOneElemSetAtAndRemoveKey) {
     EXPECT_EQ(chart.GetFirstBlockbyName(QStringLiteral("lad0"))->GetRow(), 3);
 }
 
+TEST(SFCChart, RegionIsTheOccupiedCellsAfterRemovals) {
+    CSFCData chart;
+    CSFCElemMap& map = *chart.GetSFCMap();
+    Put(chart, CSFCElemBase::SFC_INIT_STEP, 2, 3, "S0");
+    Put(chart, CSFCElemBase::SFC_STEP, 5, 1, "S20");
+    Put(chart, CSFCElemBase::SFC_STEP, 699, 7, "S21");
+    EXPECT_EQ(map.GetLastRow(), 699);
+    EXPECT_EQ(map.GetLastCol(), 7);
+
+    // Removing the element on the last row frees that row for a row insertion.
+    EXPECT_EQ(map.RemoveKey(699u * 100u + 7u), 1);
+    EXPECT_EQ(map.GetLastRow(), 5);
+    EXPECT_EQ(map.GetLastCol(), 3);
+    EXPECT_EQ(map.RemoveKey(501), 1);
+    EXPECT_EQ(map.GetStartRow(), 2);
+    EXPECT_EQ(map.GetStartCol(), 3);
+    EXPECT_EQ(map.GetLastRow(), 2);
+    EXPECT_EQ(map.RemoveKey(203), 1);
+    EXPECT_EQ(map.GetLastRow(), -1);
+}
+
 TEST(SFCChart, PutRightKeyIsAllOrNothing) {
     CSFCData chart;
     CSFCElemMap& map = *chart.GetSFCMap();
