@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -208,21 +207,6 @@ void CScrollDialog::SetBottomBar(QWidget* bar) {
         bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         static_cast<QVBoxLayout*>(layout())->addWidget(bar);
     }
-}
-
-QHBoxLayout* CScrollDialog::MakeOkCancelRow() {
-    auto* ok = new QPushButton(m_pClient);
-    ok->setObjectName(QString::number(IDOK));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(m_pClient);
-    cancel->setObjectName(QString::number(IDCANCEL));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    return row;
 }
 
 void CScrollDialog::OnOK() {

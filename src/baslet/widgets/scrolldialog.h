@@ -11,7 +11,6 @@
 #include <vector>
 
 class CControlFilter;
-class QHBoxLayout;
 class QScrollArea;
 
 // Base of the dialogs of every program. A derived dialog builds its template controls as children of
@@ -74,9 +73,6 @@ public:
     // Attaches the bottom button bar (the dialog takes it), kept at full width along the bottom edge.
     void SetBottomBar(QWidget* bar);
     QWidget* GetBottomBar() const { return m_pBar; }
-    // The OK and Cancel buttons most dialogs end with: children of the client named by IDOK and IDCANCEL, OK
-    // the default, wired to OnOK and OnCancel, right-aligned in the returned row for the dialog's layout.
-    QHBoxLayout* MakeOkCancelRow();
 
     // Group 0: the template control of the id; the rectangle becomes its place in client coordinates (a
     // "COMBOBOX" kComboListHeight taller). Group 1 and more: a new control of the class and style at the

@@ -8,6 +8,7 @@
 #include "baslet/elements/gvtlist.h"
 #include "baslet/ladder/drawsettings.h"
 #include "baslet/sfc/sfcdata.h"
+#include "baslet/widgets/dialogcontrols.h"
 #include "compiler/sfcstring/sfcstringhelper.h"
 #include "platform/messagebox.h"
 
@@ -23,11 +24,6 @@
 
 namespace {
 
-template <class T> T* Named(T* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);
 }
@@ -42,14 +38,14 @@ CSFCInputDlg::CSFCInputDlg(CSFCData* chart, int kind, int mode, const QString& a
     m_pGVTList = hub ? hub->GetGVTList() : nullptr;
     QWidget* client = GetClient();
     auto* group = new QGroupBox(client);
-    auto* addressLabel = Named(new QLabel(group), IDC_ADDRESS_LABEL);
-    m_pAddress = Named(new CSFCEditCtrl(kind, group), IDC_ADDRESS);
-    m_pSpin = Named(new QSpinBox(group), IDC_SPIN);
+    auto* addressLabel = WithControlId(new QLabel(group), IDC_ADDRESS_LABEL);
+    m_pAddress = WithControlId(new CSFCEditCtrl(kind, group), IDC_ADDRESS);
+    m_pSpin = WithControlId(new QSpinBox(group), IDC_SPIN);
     // The spin steps the number; the field turns it into a step address.
     m_pSpin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     m_pSpin->setFixedWidth(m_pSpin->sizeHint().height());
-    auto* commentLabel = Named(new QLabel(group), IDC_COMMENT_LABEL);
-    m_pComment = Named(new QPlainTextEdit(group), IDC_COMMENT);
+    auto* commentLabel = WithControlId(new QLabel(group), IDC_COMMENT_LABEL);
+    m_pComment = WithControlId(new QPlainTextEdit(group), IDC_COMMENT);
     LimitPlainTextLength(m_pComment, kMaxComment);
     auto* grid = new QGridLayout(group);
     grid->addWidget(addressLabel, 0, 0, 1, 2);
@@ -57,7 +53,7 @@ CSFCInputDlg::CSFCInputDlg(CSFCData* chart, int kind, int mode, const QString& a
     grid->addWidget(m_pSpin, 1, 1);
     grid->addWidget(commentLabel, 2, 0, 1, 2);
     grid->addWidget(m_pComment, 3, 0, 1, 2);
-    QHBoxLayout* buttons = MakeOkCancelRow();
+    QHBoxLayout* buttons = MakeOkCancelRow(this, GetClient());
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(group);
     layout->addLayout(buttons);

@@ -3,6 +3,7 @@
 #include "ladrion/editors/sfceditctrl.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/dialogcontrols.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -15,7 +16,7 @@ CSFCTransDlg::CSFCTransDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     m_pComment->setObjectName(QString::number(IDC_COMMENT));
     m_pComment->setTabChangesFocus(true);
     LimitPlainTextLength(m_pComment, kMaxComment);
-    QHBoxLayout* buttons = MakeOkCancelRow();
+    QHBoxLayout* buttons = MakeOkCancelRow(this, GetClient());
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(m_pComment);
     layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "ladrion/ladder/ldblockcommdlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/dialogcontrols.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,7 +16,7 @@ CLDBlockCommDlg::CLDBlockCommDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     m_pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pEdit->setTabChangesFocus(true);
     m_pEdit->installEventFilter(this);
-    QHBoxLayout* buttons = MakeOkCancelRow();
+    QHBoxLayout* buttons = MakeOkCancelRow(this, GetClient());
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(m_pEdit);
     layout->addLayout(buttons);

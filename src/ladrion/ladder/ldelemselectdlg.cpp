@@ -7,6 +7,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/texthelpers.h"
+#include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 
 #include <QComboBox>
@@ -61,7 +62,7 @@ CLDElemSelectDlg::CLDElemSelectDlg(IInstructionDobrin* instructions, const QStri
     m_value = MakeRow(IDC_VALUE_LABEL, IDC_VALUE, IDC_VALUE_SPIN);
     m_n = MakeRow(IDC_N_LABEL, IDC_N, IDC_N_SPIN);
     m_index = MakeRow(IDC_INDEX_LABEL, IDC_INDEX, IDC_INDEX_SPIN);
-    QHBoxLayout* buttons = MakeOkCancelRow();
+    QHBoxLayout* buttons = MakeOkCancelRow(this, GetClient());
     auto* grid = new QGridLayout(client);
     grid->addWidget(typeLabel, 0, 0);
     grid->addWidget(m_pType, 0, 1, 1, 2);

@@ -4,6 +4,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/texthelpers.h"
+#include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ CPlcNameDlg::CPlcNameDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     auto* edit = new QLineEdit(client);
     edit->setObjectName(QString::number(IDC_TEXT));
     edit->setMaxLength(kMaxLength);
-    QHBoxLayout* buttons = MakeOkCancelRow();
+    QHBoxLayout* buttons = MakeOkCancelRow(this, GetClient());
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(label);
     layout->addWidget(edit);

@@ -1,6 +1,7 @@
 #include "ladrion/shell/passworddlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/dialogcontrols.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
 
@@ -24,7 +25,7 @@ CPassWordDlg::CPassWordDlg(const QString& name, QWidget* parent)
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(edit);
 
-    QHBoxLayout* buttons = MakeOkCancelRow();
+    QHBoxLayout* buttons = MakeOkCancelRow(this, GetClient());
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(group);
     layout->addLayout(buttons);

@@ -3,13 +3,9 @@
 // come from the language table by key.
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/dialogcontrols.h"
 
 #include <QString>
-
-template <typename T> T* WithControlId(T* control, int id) {
-    control->setObjectName(QString::number(id));
-    return control;
-}
 
 inline QString Caption(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);

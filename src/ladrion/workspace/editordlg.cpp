@@ -35,12 +35,12 @@ CEditorDlg::CEditorDlg(int kind, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
-    m_pEditorLabel = WithId(new QLabel(Text("501"), this), 2388);
-    m_pEditor = WithId(new QComboBox(this), 1046);
+    m_pEditorLabel = WithControlId(new QLabel(Text("501"), this), 2388);
+    m_pEditor = WithControlId(new QComboBox(this), 1046);
     grid->addWidget(m_pEditorLabel, 0, 0);
     grid->addWidget(m_pEditor, 0, 1);
-    grid->addWidget(WithId(new QLabel(Text("401"), this), 2389), 1, 0);
-    m_pName = WithId(new QLineEdit(this), 1052);
+    grid->addWidget(WithControlId(new QLabel(Text("401"), this), 2389), 1, 0);
+    m_pName = WithControlId(new QLineEdit(this), 1052);
     grid->addWidget(m_pName, 1, 1);
     AddOkCancel(this, this);
 

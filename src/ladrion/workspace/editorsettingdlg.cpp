@@ -5,6 +5,7 @@
 
 #include "baslet/core/filehelpers.h"
 #include "baslet/ladder/drawsettings.h"
+#include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 
 #include <QCheckBox>
@@ -49,11 +50,6 @@ QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
 }
 
-template <typename T> T* Named(T* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 std::uint32_t ToColorRef(const QColor& colour) {
     return std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8 |
            std::uint32_t(colour.blue()) << 16;
@@ -83,8 +79,8 @@ CEditorSettingDlg::CEditorSettingDlg(const CCsvDataManager& styleTable, QWidget*
     m_strFont = m_styleTable.GetString(kFontKey);
     if (m_strFont.isEmpty())
         m_strFont = kDefaultFont;
-    grid->addWidget(Named(new QLabel(Text("553"), this), 2399), 0, 0);
-    m_pFontButton = Named(new QPushButton(m_strFont, this), kFontButton);
+    grid->addWidget(WithControlId(new QLabel(Text("553"), this), 2399), 0, 0);
+    m_pFontButton = WithControlId(new QPushButton(m_strFont, this), kFontButton);
     grid->addWidget(m_pFontButton, 0, 1, 1, 2);
     connect(m_pFontButton, &QPushButton::clicked, this, &CEditorSettingDlg::OnFontButton);
 
@@ -92,8 +88,8 @@ CEditorSettingDlg::CEditorSettingDlg(const CCsvDataManager& styleTable, QWidget*
         const ColourRow& row = kColours[i];
         const QString stored = m_styleTable.GetString(QString::fromLatin1(row.key));
         m_colours[size_t(i)] = stored.isEmpty() ? row.fallback : ParseColorText(stored);
-        grid->addWidget(Named(new QLabel(Text(row.text), this), row.label), i + 1, 0);
-        m_colourButtons[size_t(i)] = Named(new QPushButton(this), row.button);
+        grid->addWidget(WithControlId(new QLabel(Text(row.text), this), row.label), i + 1, 0);
+        m_colourButtons[size_t(i)] = WithControlId(new QPushButton(this), row.button);
         grid->addWidget(m_colourButtons[size_t(i)], i + 1, 1);
         connect(m_colourButtons[size_t(i)], &QPushButton::clicked, this, [this, i] { OnColourButton(i); });
         ShowColour(i);
@@ -101,15 +97,15 @@ CEditorSettingDlg::CEditorSettingDlg(const CCsvDataManager& styleTable, QWidget*
     // The first four colours (keyword, element, variable, function) may also be bold.
     for (int i = 0; i < kBoldCount; ++i) {
         m_bold[size_t(i)] = m_styleTable.GetString(QString::fromLatin1(kBoldKeys[i])) == u"1";
-        m_boldBoxes[size_t(i)] = Named(new QCheckBox(Text("554"), this), kFirstBoldBox + i);
+        m_boldBoxes[size_t(i)] = WithControlId(new QCheckBox(Text("554"), this), kFirstBoldBox + i);
         m_boldBoxes[size_t(i)]->setChecked(m_bold[size_t(i)]);
         grid->addWidget(m_boldBoxes[size_t(i)], i + 1, 2);
         connect(m_boldBoxes[size_t(i)], &QCheckBox::clicked, this, [this, i] { OnBoldBox(i); });
     }
 
     auto* buttons = new QDialogButtonBox(this);
-    Named(buttons->addButton(Text("62"), QDialogButtonBox::AcceptRole), 1);
-    Named(buttons->addButton(Text("63"), QDialogButtonBox::RejectRole), 2);
+    WithControlId(buttons->addButton(Text("62"), QDialogButtonBox::AcceptRole), 1);
+    WithControlId(buttons->addButton(Text("63"), QDialogButtonBox::RejectRole), 2);
     connect(buttons, &QDialogButtonBox::accepted, this, &CEditorSettingDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CEditorSettingDlg::reject);
     grid->addWidget(buttons, kColourCount + 1, 0, 1, 3);

@@ -28,8 +28,8 @@ constexpr int kDescriptionLength = 127;
 
 CExportPrgdlg::CExportPrgdlg(int mode, QWidget* parent)
     : CLibraryDlg(mode, 319, "225", 1278, 1277, "200151", parent) {
-    m_pSystemFb = WithId(new QCheckBox(Text("1061"), this), 2188);
-    m_pProtect = WithId(new QCheckBox(Text("1130"), this), 2189);
+    m_pSystemFb = WithControlId(new QCheckBox(Text("1061"), this), 2188);
+    m_pProtect = WithControlId(new QCheckBox(Text("1130"), this), 2189);
     Body()->addWidget(m_pSystemFb);
     Body()->addWidget(m_pProtect);
     SetUpGrid("210433", kCheckTwips);

@@ -35,12 +35,12 @@ CFilePropDlg::CFilePropDlg(const tagFileProp& entry, bool editable, QWidget* par
     setObjectName(u"261"_qs);
     setWindowTitle(entry.strName);
     auto* layout = new QVBoxLayout(this);
-    auto* group = WithId(new QGroupBox(this), 1269);
+    auto* group = WithControlId(new QGroupBox(this), 1269);
     layout->addWidget(group);
     auto* grid = new QGridLayout(group);
     const auto addRow = [&](int labelId, const char* key, QWidget* control) {
         const int row = grid->rowCount();
-        grid->addWidget(WithId(new QLabel(Text(key), group), labelId), row, 0);
+        grid->addWidget(WithControlId(new QLabel(Text(key), group), labelId), row, 0);
         control->setParent(group);
         grid->addWidget(control, row, 1);
     };
@@ -49,11 +49,11 @@ CFilePropDlg::CFilePropDlg(const tagFileProp& entry, bool editable, QWidget* par
     if ((entry.dwCategory == FILE_CATEGORY_FB && shown.startsWith(u"FB_"_qs)) ||
         (entry.dwCategory == FILE_CATEGORY_FC && shown.startsWith(u"FC_"_qs)))
         shown = shown.mid(3);
-    m_pName = WithId(new QLineEdit(shown), 1052);
+    m_pName = WithControlId(new QLineEdit(shown), 1052);
     m_pName->setMaxLength(kMaxNameLength);
     m_pName->setEnabled(entry.dwCategory != FILE_CATEGORY_MAIN);
     addRow(2388, "497", m_pName);
-    m_pAuthor = WithId(new QLineEdit(entry.strAuthor), 1056);
+    m_pAuthor = WithControlId(new QLineEdit(entry.strAuthor), 1056);
     m_pAuthor->setMaxLength(kAuthorLength);
     addRow(2389, "498", m_pAuthor);
     if (m_bInterrupt) {
@@ -61,15 +61,15 @@ CFilePropDlg::CFilePropDlg(const tagFileProp& entry, bool editable, QWidget* par
         auto* eventRow = new QHBoxLayout(event);
         eventRow->setContentsMargins(0, 0, 0, 0);
         m_pInterrupt =
-            WithId(new QLineEdit(InterruptText(theApp.GetHardwareDobrin(), m_nNumber), event), 1058);
+            WithControlId(new QLineEdit(InterruptText(theApp.GetHardwareDobrin(), m_nNumber), event), 1058);
         m_pInterrupt->setReadOnly(true);
-        auto* browse = WithId(new QPushButton(u"..."_qs, event), 1054);
+        auto* browse = WithControlId(new QPushButton(u"..."_qs, event), 1054);
         eventRow->addWidget(m_pInterrupt);
         eventRow->addWidget(browse);
         connect(browse, &QPushButton::clicked, this, &CFilePropDlg::OnBrowse);
         addRow(1247, "499", event);
     }
-    m_pDescription = WithId(new QLineEdit(entry.strDescription), 1218);
+    m_pDescription = WithControlId(new QLineEdit(entry.strDescription), 1218);
     m_pDescription->setMaxLength(kDescriptionLength);
     addRow(1268, "500", m_pDescription);
 

@@ -66,9 +66,9 @@ CIntListDlg::CIntListDlg(const QString& title, IHardwareDobrin* hardware, QWidge
     auto* lists = new QHBoxLayout;
     layout->addLayout(lists);
     const auto addList = [&](int groupId, const char* key, int listId) {
-        auto* group = WithId(new QGroupBox(Text(key), this), groupId);
+        auto* group = WithControlId(new QGroupBox(Text(key), this), groupId);
         auto* box = new QVBoxLayout(group);
-        auto* list = WithId(new CSortList(group), listId);
+        auto* list = WithControlId(new CSortList(group), listId);
         box->addWidget(list);
         lists->addWidget(group);
         return list;
@@ -78,8 +78,8 @@ CIntListDlg::CIntListDlg(const QString& title, IHardwareDobrin* hardware, QWidge
     m_strPrefix = Text("463");
     auto* current = new QHBoxLayout;
     layout->addLayout(current);
-    m_pLabel = WithId(new QLabel(m_strPrefix, this), 2388);
-    m_pNumber = WithId(new QLineEdit(this), 1052);
+    m_pLabel = WithControlId(new QLabel(m_strPrefix, this), 2388);
+    m_pNumber = WithControlId(new QLineEdit(this), 1052);
     m_pNumber->setReadOnly(true);
     current->addWidget(m_pLabel, 1);
     current->addWidget(m_pNumber);

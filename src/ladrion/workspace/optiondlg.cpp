@@ -10,6 +10,7 @@
 #include "baslet/core/resourcecenter.h"
 #include "baslet/ladder/drawsettings.h"
 #include "baslet/ladder/lddata.h"
+#include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 
 #include <QCheckBox>
@@ -32,14 +33,9 @@ QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
 }
 
-template <typename T> T* Named(T* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 // A titled group below the others in the dialog's column; its grid.
 QGridLayout* AddGroup(QVBoxLayout* column, QWidget* parent, int id, const char* key) {
-    auto* group = Named(new QGroupBox(Text(key), parent), id);
+    auto* group = WithControlId(new QGroupBox(Text(key), parent), id);
     column->addWidget(group);
     return new QGridLayout(group);
 }
@@ -48,14 +44,14 @@ QGridLayout* AddGroup(QVBoxLayout* column, QWidget* parent, int id, const char* 
 template <typename T> T* AddRow(QGridLayout* grid, int labelId, const char* key, T* control) {
     QWidget* group = grid->parentWidget();
     const int row = grid->rowCount();
-    grid->addWidget(Named(new QLabel(Text(key), group), labelId), row, 0);
+    grid->addWidget(WithControlId(new QLabel(Text(key), group), labelId), row, 0);
     control->setParent(group);
     grid->addWidget(control, row, 1);
     return control;
 }
 
 QCheckBox* AddCheck(QGridLayout* grid, int id, const char* key) {
-    auto* box = Named(new QCheckBox(Text(key), grid->parentWidget()), id);
+    auto* box = WithControlId(new QCheckBox(Text(key), grid->parentWidget()), id);
     grid->addWidget(box, grid->rowCount(), 0, 1, 2);
     return box;
 }
@@ -90,41 +86,41 @@ void COptionDlg::BuildControls() {
     auto* layout = new QVBoxLayout(this);
 
     QGridLayout* project = AddGroup(layout, this, 2158, "211410");
-    m_pEditor = AddRow(project, 2388, "219", Named(new QComboBox, 1045));
-    m_pModel = AddRow(project, 2389, "621", Named(new QComboBox, 1067));
+    m_pEditor = AddRow(project, 2388, "219", WithControlId(new QComboBox, 1045));
+    m_pModel = AddRow(project, 2389, "621", WithControlId(new QComboBox, 1067));
 
     QGridLayout* ladder = AddGroup(layout, this, 2159, "617");
-    m_pAlign = AddRow(ladder, 2390, "622", Named(new QComboBox, 1068));
+    m_pAlign = AddRow(ladder, 2390, "622", WithControlId(new QComboBox, 1068));
     auto* column = AddRow(ladder, 2391, "623", new QWidget);
     auto* columnRow = new QHBoxLayout(column);
     columnRow->setContentsMargins(0, 0, 0, 0);
-    m_pColumn = Named(new QLineEdit(column), 1052);
+    m_pColumn = WithControlId(new QLineEdit(column), 1052);
     m_pColumn->setMaxLength(2);
-    m_pColumnSpin = Named(new QSpinBox(column), 1297);
+    m_pColumnSpin = WithControlId(new QSpinBox(column), 1297);
     m_pColumnSpin->setRange(1, 32);
     columnRow->addWidget(m_pColumn);
     columnRow->addWidget(m_pColumnSpin);
-    m_pParamCols = AddRow(ladder, 2392, "624", Named(new QComboBox, 2009));
+    m_pParamCols = AddRow(ladder, 2392, "624", WithControlId(new QComboBox, 2009));
     m_pClickParam = AddCheck(ladder, 2135, "625");
     m_pWideCells = AddCheck(ladder, 2190, "211454");
 
     m_pCompileAllFb = AddCheck(AddGroup(layout, this, 2160, "618"), 2134, "626");
 
     QGridLayout* display = AddGroup(layout, this, 2161, "619");
-    m_pFloatDigits = AddRow(display, 2393, "627", Named(new QComboBox, 2010));
-    m_pDisplayType = AddRow(display, 2394, "628", Named(new QComboBox, 2011));
+    m_pFloatDigits = AddRow(display, 2393, "627", WithControlId(new QComboBox, 2010));
+    m_pDisplayType = AddRow(display, 2394, "628", WithControlId(new QComboBox, 2011));
     m_pVarTableFold = AddCheck(display, 2189, "1142");
 
     m_pCreateAxis = AddCheck(AddGroup(layout, this, 2163, "1057"), 2188, "1058");
 
     QGridLayout* language = AddGroup(layout, this, 2162, "620");
-    m_pLanguage = Named(new QComboBox(language->parentWidget()), 1391);
+    m_pLanguage = WithControlId(new QComboBox(language->parentWidget()), 1391);
     language->addWidget(m_pLanguage, 0, 0);
-    language->addWidget(Named(new QLabel(Text("629"), language->parentWidget()), 2395), 1, 0);
+    language->addWidget(WithControlId(new QLabel(Text("629"), language->parentWidget()), 2395), 1, 0);
 
     auto* buttons = new QDialogButtonBox(this);
-    Named(buttons->addButton(Text("62"), QDialogButtonBox::AcceptRole), 1);
-    Named(buttons->addButton(Text("63"), QDialogButtonBox::RejectRole), 2);
+    WithControlId(buttons->addButton(Text("62"), QDialogButtonBox::AcceptRole), 1);
+    WithControlId(buttons->addButton(Text("63"), QDialogButtonBox::RejectRole), 2);
     connect(buttons, &QDialogButtonBox::accepted, this, &COptionDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &COptionDlg::reject);
     layout->addWidget(buttons);

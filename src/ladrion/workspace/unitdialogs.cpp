@@ -26,16 +26,11 @@ QString Text(const char* key) {
 }
 
 void AddOkCancel(QDialog* dialog, QWidget* parent, QPushButton** ok) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* okButton = WithId(new QPushButton(Text("62"), parent), 1);
-    auto* cancel = WithId(new QPushButton(Text("63"), parent), 2);
-    okButton->setDefault(true);
-    row->addWidget(okButton);
-    row->addWidget(cancel);
+    QHBoxLayout* row = MakeOkCancelRow(dialog, parent);
+    auto* okButton = static_cast<QPushButton*>(row->itemAt(1)->widget());
+    okButton->setText(Text("62"));
+    static_cast<QPushButton*>(row->itemAt(2)->widget())->setText(Text("63"));
     parent->layout()->addItem(row);
-    QObject::connect(okButton, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     if (ok)
         *ok = okButton;
 }

@@ -2,6 +2,8 @@
 // The program unit dialogs: what they share (controls named by their dialog ids, texts by key, the rules
 // of a unit's name) and their registration in the frame's dialog registry.
 
+#include "baslet/widgets/dialogcontrols.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,10 +18,6 @@ namespace unitdlg {
 inline constexpr int kMaxNameLength = 32;
 
 QString Text(const char* key);
-template <typename T> T* WithId(T* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 // OK (1) and Cancel (2) of the dialog, connected to accept and reject.
 void AddOkCancel(QDialog* dialog, QWidget* parent, QPushButton** ok = nullptr);
 

@@ -1,0 +1,18 @@
+#pragma once
+// What every dialog's controls share: a control keeps its dialog id as its object name (tests and the
+// id lookups find it by that), and most dialogs end with the same OK and Cancel row.
+
+#include <QString>
+
+class QDialog;
+class QHBoxLayout;
+class QWidget;
+
+template <typename T> T* WithControlId(T* control, int id) {
+    control->setObjectName(QString::number(id));
+    return control;
+}
+
+// OK (id 1, the default button) and Cancel (id 2) as children of parent, right-aligned in the returned row
+// and connected to the dialog's accept and reject (a CScrollDialog runs its OnOK and OnCancel there).
+QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QWidget* parent);
