@@ -64,6 +64,10 @@ bool ReadNotes(const pugi::xml_node& node, const char* name, QList<tagFileNote>&
     return true;
 }
 
+// The project file keeps its comments and processing instructions: dropped, they would leave an element's
+// text in pieces that the written file joins into one, so a value read would change by saving and reading.
+constexpr unsigned kKeepAllNodes = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+
 QString BareFileName(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
@@ -80,11 +84,11 @@ CProjectDobrin* CProjectDobrin::Create(const QString& text, int nFlag) {
         ok = file.open(QIODevice::ReadOnly);
         if (ok) {
             const QByteArray bytes = file.readAll();
-            ok = bool(project->m_doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+            ok = bool(project->m_doc.load_buffer(bytes.constData(), size_t(bytes.size()), kKeepAllNodes));
             ok = ok && project->m_doc.document_element();
         }
     } else {
-        ok = text.isEmpty() || ParseXml(text, project->m_doc);
+        ok = text.isEmpty() || ParseXml(text, project->m_doc, kKeepAllNodes);
     }
     if (!ok) {
         delete project;

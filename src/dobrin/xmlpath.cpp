@@ -7,10 +7,10 @@
 
 namespace dobrin {
 
-bool ParseXml(const QString& text, pugi::xml_document& doc) {
+bool ParseXml(const QString& text, pugi::xml_document& doc, unsigned options) {
     const QByteArray utf8 = text.toUtf8();
     const pugi::xml_parse_result result =
-        doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+        doc.load_buffer(utf8.constData(), size_t(utf8.size()), options, pugi::encoding_utf8);
     return bool(result) && doc.document_element();
 }
 

@@ -12,8 +12,8 @@
 namespace dobrin {
 
 // Parses XML text. pugixml resolves no external entity and reads no DTD; comments, the
-// declaration and processing instructions before the root are skipped. False on malformed text.
-bool ParseXml(const QString& text, pugi::xml_document& doc);
+// declaration and processing instructions are skipped unless the options keep them. False on malformed text.
+bool ParseXml(const QString& text, pugi::xml_document& doc, unsigned options = pugi::parse_default);
 
 // Elements named by a path of element names from the root: "//INSTRUCTION_DESC/INSTRUCTION/MOV".
 // Every step matches all children of that name; an empty result when any step matches nothing

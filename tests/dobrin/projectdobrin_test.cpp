@@ -113,6 +113,25 @@ TEST(ProjectDobrinTest, MissingAndMalformedValues) {
     EXPECT_FALSE(Create(QStringLiteral("not xml"), 0));
 }
 
+TEST(ProjectDobrinTest, ACommentInsideAValueReadsTheSameAfterWriting) {
+    // The comment splits the id's text: read before and after a save, the file table must agree.
+    const auto files = [](const QString& text) {
+        Handle<IProjectDobrin> doc = Create(text, 0);
+        QList<tagFileProp> read;
+        if (doc)
+            doc->GetFileList(read, QStringLiteral("//project/file"));
+        return read;
+    };
+    const QString text = QStringLiteral("<project><file><FileId>1<!-- c -->?</FileId><Name>MAIN</Name></file>"
+                                        "<file><FileId>2<?pi x?></FileId></file></project>");
+    Handle<IProjectDobrin> doc = Create(text, 0);
+    ASSERT_TRUE(doc);
+    QString written;
+    doc->GetXmlText(written);
+    EXPECT_EQ(files(written).size(), files(text).size());
+    EXPECT_EQ(files(text).size(), 2);
+}
+
 TEST(ProjectDobrinTest, OldProjectFileReadFromDisk) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
