@@ -4,6 +4,7 @@
 #include "baslet/elements/crossrefinfo.h"
 #include "baslet/elements/rtused.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -55,7 +56,11 @@ protected:
 
 private:
     void RebuildUsage();
+    void CountFiles();
 
     QList<CCrossRefInfo*> m_arrInfo;
+    // Entries per file (names folded to lower case), so that the rebuild's question for every unit does
+    // not walk all entries.
+    QHash<QString, int> m_fileCounts;
     QList<CRTUsed> m_lstUsed;
 };

@@ -107,6 +107,12 @@ TEST(CCrossRefDataTest, EntriesUsageAndFiles) {
     data.ChangeFileName("sub.il", "Renamed.IL");
     EXPECT_EQ(data.GetCrossRefArray()->at(1)->GetFileName(), "Renamed.IL");
     EXPECT_FALSE(data.HasFile("sub.IL"));
+    EXPECT_TRUE(data.HasFile("renamed.il"));
+    EXPECT_FALSE(data.HasFile("Main.l")) << "a name must match whole";
+    data.Add(Use("M1", "\u00dcbung.IL"));
+    EXPECT_TRUE(data.HasFile("\u00fcBUNG.il")) << "names fold beyond ASCII";
+    data.DelFromCrossRefTbl("\u00fcbung.il");
+    EXPECT_FALSE(data.HasFile("\u00dcbung.IL"));
 
     data.DelFromCrossRefTbl("MAIN.ld");
     ASSERT_EQ(data.GetCrossRefArray()->size(), 1);
@@ -131,6 +137,7 @@ TEST(CCrossRefDataTest, FileRoundTripTrimAndAddressing) {
 
     data.TrimFullPath();
     EXPECT_EQ(data.GetCrossRefArray()->at(0)->GetFileName(), "Main.ld");
+    EXPECT_TRUE(data.HasFile("main.ld")) << "the trimmed name is the one asked for";
 
     QTemporaryDir dir;
     ASSERT_EQ(data.SaveFile(dir.filePath("x.crs")), 1);
@@ -140,6 +147,8 @@ TEST(CCrossRefDataTest, FileRoundTripTrimAndAddressing) {
     ASSERT_EQ(loaded.GetCrossRefArray()->size(), 2);
     EXPECT_EQ(*loaded.GetCrossRefArray()->at(1), *config);
     EXPECT_EQ(loaded.GetCRTList().size(), 2);
+    EXPECT_FALSE(loaded.HasFile("old")) << "loading replaces the entries";
+    EXPECT_TRUE(loaded.HasFile("port 1"));
 
     CGVTList symbols;
     symbols.Add(std::make_unique<CGVTItem>("Start", "M10"));
