@@ -7,7 +7,7 @@
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
-#include "ladrion/tables/crossrefbuilders.h"
+#include "ladrion/tables/crossreftblview.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
 #include "ladrion/workspace/findreplacedlg.h"
@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
     RegisterSFCEditor();
     RegisterEditorSettingDialog();
     RegisterDBEditor();
-    RegisterCrossRefBuilders();
+    RegisterCrossRefTables();
     return theApp.Run(argc, argv);
 }

@@ -91,6 +91,10 @@ bool CCrossRefData::HasFile(const QString& fileName) const {
     return m_fileCounts.contains(FileKey(fileName));
 }
 
+void CCrossRefData::NoteFile(const QString& fileName) {
+    m_fileCounts.insert(FileKey(fileName), m_fileCounts.value(FileKey(fileName)));
+}
+
 void CCrossRefData::CountFiles() {
     m_fileCounts.clear();
     for (const CCrossRefInfo* info : m_arrInfo)

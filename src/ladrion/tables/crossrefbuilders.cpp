@@ -155,19 +155,25 @@ void AddInstructionUses(CCrossRefData& refs, const QString& line, const QString&
         AddEntry(refs, name, fileName, context, place);
 }
 
+// The rebuild's builders: a unit read once is noted even when it uses no element, so it is not read again
+// until its document stores it.
 class CrossRefBuilders final : public ICrossRefBuilders {
 public:
     void BuildILCrossRef(CCrossRefData& refs, CILData& unit, const QString& fileName) override {
         ::BuildILCrossRef(unit, fileName, refs, Env());
+        refs.NoteFile(fileName);
     }
     void BuildSTCrossRef(CCrossRefData& refs, CILData& unit, const QString& fileName) override {
         ::BuildSTCrossRef(unit, fileName, refs, Env());
+        refs.NoteFile(fileName);
     }
     void BuildLDCrossRef(CCrossRefData& refs, CLDData& unit, const QString& fileName) override {
         ::BuildLDCrossRef(unit, fileName, refs, Env());
+        refs.NoteFile(fileName);
     }
     void BuildSFCCrossRef(CCrossRefData& refs, CSFCData& unit, const QString& fileName) override {
         ::BuildSFCCrossRef(unit, fileName, refs, Env());
+        refs.NoteFile(fileName);
     }
     void BuildConfigCrossRef(CCrossRefData& refs, CDataManageCenter& hub) override {
         ::BuildConfigCrossRef(hub, refs);

@@ -119,7 +119,15 @@ TEST(CCrossRefDataTest, EntriesUsageAndFiles) {
     ASSERT_EQ(data.GetCRTList().size(), 1);
     EXPECT_EQ(data.GetCRTList()[0].m_pInfo, data.GetCrossRefArray()->at(0));
 
+    data.NoteFile("Empty.IL");
+    EXPECT_TRUE(data.HasFile("empty.il")) << "a unit without uses was read";
+    EXPECT_EQ(data.GetCrossRefArray()->size(), 1);
+    data.DelFromCrossRefTbl("Empty.IL");
+    EXPECT_FALSE(data.HasFile("Empty.IL"));
+    data.NoteFile("Empty.IL");
+
     data.FreeCrossRefInfo();
+    EXPECT_FALSE(data.HasFile("Empty.IL"));
     EXPECT_TRUE(data.GetCrossRefArray()->isEmpty());
     EXPECT_TRUE(data.GetCRTList().isEmpty());
 }
