@@ -91,6 +91,14 @@ std::uint32_t CrossRefProject::AddChart(const QString& name, const std::function
     return id;
 }
 
+std::uint32_t CrossRefProject::EntryOfType(std::uint32_t type) {
+    for (const tagFileProp& entry : theApp.GetProjCenter()->GetFileList()) {
+        if (entry.dwType == type)
+            return entry.dwFileId;
+    }
+    return 0;
+}
+
 void CrossRefProject::AddFourUnits() {
     mainId = AddLadder(u"Press"_qs, [](CLDData& ladder) {
         Put(ladder, CLDElement::Inst, u"MOV D0 D10"_qs, 1, 4);

@@ -4,6 +4,11 @@
 
 #include "idefixture.h"
 
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "platform/widgets/document.h"
+#include "platform/widgets/view.h"
+
 #include "baslet/core/projectrecords.h"
 
 #include <QString>
@@ -33,5 +38,20 @@ protected:
     // The ladder MAIN (X10 at 3,2 and MOV D0 D10 at 1,4), IL "Dose", ST "Calc" and SFC "Chart" (step S20 at
     // 4,1 with OUT Y0 at 0,5).
     void AddFourUnits();
+    // The project's entry of the type (cross reference 7, element usage 10).
+    static std::uint32_t EntryOfType(std::uint32_t type);
+    // The view of the class in the active window after the tree opened the entry of the type.
+    template <class View> static View* OpenTable(std::uint32_t type);
     std::uint32_t mainId = 0, ilId = 0, stId = 0, chartId = 0;
 };
+
+template <class View> View* CrossRefProject::OpenTable(std::uint32_t type) {
+    CDocument* doc = theApp.OpenProjectFile(EntryOfType(type), int(type));
+    if (!doc)
+        return nullptr;
+    for (CView* view : doc->GetViews()) {
+        if (auto* found = qobject_cast<View*>(view))
+            return found;
+    }
+    return nullptr;
+}
