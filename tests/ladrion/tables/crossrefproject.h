@@ -4,6 +4,7 @@
 
 #include "idefixture.h"
 
+#include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "platform/widgets/document.h"
