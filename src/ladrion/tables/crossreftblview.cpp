@@ -92,6 +92,7 @@ void CCrossRefTblView::SetupColumns() {
 
 void CCrossRefTblView::OnInitialUpdate() {
     CTableView::OnInitialUpdate();
+    m_pGrid->SetEditable(CVSFlexGrid::EditNone);
     SetupColumns();
     if (IsUsagePane())
         ClearRows();

@@ -8,9 +8,11 @@
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/panes.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossrefbuilders.h"
 #include "ladrion/tables/crossreftblview.h"
+#include "ladrion/workspace/workspacepanes.h"
 
 #include "baslet/core/ildata.h"
 #include "baslet/core/projcenter.h"
@@ -24,6 +26,8 @@
 
 void CrossRefProject::SetUp() {
     IdeFixture::SetUp();
+    if (WithWorkspacePanes())
+        RegisterWorkspacePanes();
     ASSERT_TRUE(StartIde());
     RegisterLadderDocTemplate();
     RegisterILEditor();
@@ -42,6 +46,10 @@ void CrossRefProject::TearDown() {
     if (theApp.IsProjectOpen())
         theApp.SaveAll();
     StopIde();
+    if (WithWorkspacePanes()) {
+        RegisterPane(frameid::kProjectTreePane, {});
+        RegisterPane(frameid::kOutputPane, {});
+    }
     IdeFixture::TearDown();
 }
 

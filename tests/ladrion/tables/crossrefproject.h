@@ -23,6 +23,8 @@ class CSFCData;
 class CrossRefProject : public IdeFixture {
 protected:
     void SetUp() override;
+    // The project tree and output panes in the window (the road tests open tables from the tree).
+    virtual bool WithWorkspacePanes() const { return false; }
     void TearDown() override;
 
     // A unit entry of the type (its file not written); its file id.
