@@ -88,6 +88,23 @@ void CCrossRefTblView::SetupColumns() {
     m_pGrid->SetColWidth(COL_KEY, 0);
     m_pGrid->SetColHidden(COL_KEY, true);
     m_nHiddenCol = COL_KEY;
+    ExtendLastColumn();
+}
+
+void CCrossRefTblView::ExtendLastColumn() {
+    if (m_pGrid->Cols() != COLUMNS)
+        return;
+    int used = 0;
+    for (int col = 0; col < COL_POSITION; ++col)
+        used += m_pGrid->TwipsToPixels(m_pGrid->ColWidth(col));
+    const int rest = m_pGrid->viewport()->width() - used;
+    if (rest > 0)
+        m_pGrid->SetColWidth(COL_POSITION, qMax(kContextWidth, m_pGrid->PixelsToTwips(rest)));
+}
+
+void CCrossRefTblView::resizeEvent(QResizeEvent* event) {
+    CTableView::resizeEvent(event);
+    ExtendLastColumn();
 }
 
 void CCrossRefTblView::OnInitialUpdate() {

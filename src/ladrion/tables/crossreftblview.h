@@ -55,9 +55,12 @@ public:
 protected:
     void OnGridMouseDown(int button, int shift, int x, int y) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SetupColumns();
+    // The position column reaches to the grid's right edge.
+    void ExtendLastColumn();
     void FillRow(int row, const CCrossRefInfo& info);
     void OpenGridRow(int row);
     static CCrossRefData* CrossRef();

@@ -18,6 +18,7 @@
 #include "platform/widgets/document.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTabBar>
 
@@ -75,6 +76,10 @@ void CCRTUsageView::OnInitialUpdate() {
     CTableView::OnInitialUpdate();
     m_pGrid->SetEditable(CVSFlexGrid::EditNone);
     m_pTab->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; }").arg(kMinTabWidth));
+    m_pTab->setExpanding(false);
+    m_pTab->setFixedWidth(kTabWidth);
+    if (QLayout* layout = m_pTab->parentWidget() ? m_pTab->parentWidget()->layout() : nullptr)
+        layout->setAlignment(m_pTab, Qt::AlignLeft);
     QStringList kinds;
     for (const char* kind : kFixedKinds)
         kinds << QString::fromLatin1(kind);
