@@ -279,5 +279,7 @@ void RegisterCrossRefTables() {
     RegisterViewClass(QStringLiteral("CCRTUsageView"), [] { return new CCRTUsageView; });
     const MenuItem open{QStringLiteral("200135"), CCrossRefTblView::ID_GOTO_USE, false, {}};
     SetMenuItems(CCrossRefTblView::IDR_CROSS_MENU, {{QStringLiteral("Cross"), 0, false, {open}}});
+    // The windows of the template take the command in their Edit menu too.
+    SetMenuItems(CCrossRefTblView::IDR_CROSS_FRAME_MENU, {{QStringLiteral("200002"), 0, false, {open}}});
     RegisterCrossRefBuilders();
 }

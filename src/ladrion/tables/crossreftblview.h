@@ -11,7 +11,7 @@ class CCrossRefInfo;
 class CCrossRefTblView : public CTableView {
     Q_OBJECT
 public:
-    enum : int { ID_GOTO_USE = 32983, IDR_CROSS_MENU = 394 };
+    enum : int { ID_GOTO_USE = 32983, IDR_CROSS_MENU = 394, IDR_CROSS_FRAME_MENU = 185 };
     // Grid columns: element, file, context, position text and the hidden position key.
     enum : int { COL_ELEMENT = 1, COL_FILE = 2, COL_CONTEXT = 3, COL_POSITION = 4, COL_KEY = 5, COLUMNS = 6 };
 

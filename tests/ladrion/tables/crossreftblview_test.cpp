@@ -4,6 +4,7 @@
 #include "crossrefproject.h"
 
 #include "ladrion/ladder/ldview.h"
+#include "ladrion/shell/menus.h"
 #include "ladrion/tables/crossreftbldoc.h"
 #include "ladrion/tables/crossreftblview.h"
 
@@ -11,12 +12,17 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/gvtlist.h"
+#include "baslet/ladder/lddata.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/formatter.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 
 namespace {
 
@@ -163,6 +169,28 @@ TEST_F(CrossRefTblViewTest, SymbolSwitchRewritesTheElementsAndReloads) {
     EXPECT_TRUE(Column(*view->GetGrid(), CCrossRefTblView::COL_ELEMENT).contains(u"Level"_qs));
     doc->SetAddressingWay(0);
     EXPECT_FALSE(Column(*view->GetGrid(), CCrossRefTblView::COL_ELEMENT).contains(u"Level"_qs));
+}
+
+TEST_F(CrossRefTblViewTest, ContextMenuGoesToTheUseOfTheCurrentRow) {
+    AddLadder(u"Alarm"_qs, [](CLDData& ladder) { Put(ladder, CLDElement::ContactOn, u"X10"_qs, 3, 2); });
+    auto* view = OpenTable<CCrossRefTblView>(FILE_TYPE_CROSSREF);
+    ASSERT_NE(view, nullptr);
+    CVSFlexGrid& grid = *view->GetGrid();
+    ASSERT_EQ(grid.Rows(), 2);
+    QStringList offered;
+    const ContextMenuShower previous = SetContextMenuShower([&](QMenu& menu, const QPoint&, QWidget*) {
+        for (QAction* action : menu.actions())
+            offered << QString::number(action->data().toInt()) + (action->isEnabled() ? u'+' : u'-');
+        return menu.actions().value(0);
+    });
+    grid.Select(1, CCrossRefTblView::COL_CONTEXT);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(view, &click);
+    SetContextMenuShower(previous);
+    EXPECT_EQ(offered, QStringList{u"32983+"_qs});
+    auto* ladder = qobject_cast<CLDView*>(GetDocManager().GetActiveView());
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->GetCursor().nRow, 3);
 }
 
 } // namespace
