@@ -16,6 +16,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -119,44 +123,41 @@ private:
     CGVTList m_globals;
 };
 
-void BM_FullRebuildHundredAgainstFiftyUnits(benchmark::State& state) {
+// Measures two ways of the work on the generated project (seconds of each) once per iteration and reports
+// both and their ratio.
+void ReportRatio(benchmark::State& state, const std::string& first, const std::string& second,
+                 const std::function<std::pair<double, double>(Project&)>& measure) {
     Project project;
     if (!project.IsReady()) {
         state.SkipWithError("the MR410 model is missing");
         return;
     }
-    double hundred = 0;
-    double fifty = 0;
-    for (auto _ : state) {
-        hundred = project.FullRebuild(100);
-        fifty = project.FullRebuild(50);
-    }
-    state.counters["hundred_ms"] = hundred * 1e3;
-    state.counters["fifty_ms"] = fifty * 1e3;
-    state.counters["hundred_vs_fifty"] = hundred / fifty;
+    std::pair<double, double> seconds{0, 1};
+    for (auto _ : state)
+        seconds = measure(project);
+    state.counters[first + "_ms"] = seconds.first * 1e3;
+    state.counters[second + "_ms"] = seconds.second * 1e3;
+    state.counters[first + "_vs_" + second] = seconds.first / seconds.second;
+}
+
+void BM_FullRebuildHundredAgainstFiftyUnits(benchmark::State& state) {
+    ReportRatio(state, "hundred", "fifty", [](Project& project) {
+        return std::pair(project.FullRebuild(100), project.FullRebuild(50));
+    });
 }
 
 void BM_IncrementalAgainstFullRebuild(benchmark::State& state) {
-    Project project;
-    if (!project.IsReady()) {
-        state.SkipWithError("the MR410 model is missing");
-        return;
-    }
-    double full = 0;
-    double incremental = 0;
-    for (auto _ : state) {
-        full = project.FullRebuild(100);
+    ReportRatio(state, "incremental", "full", [](Project& project) {
+        const double full = project.FullRebuild(100);
         CCrossRefData refs;
         Rebuild(project.units, refs, project.env);
         const QString changed = project.units[50].name;
-        incremental = benchratio::BestOfThreeCpu([&] {
+        const double incremental = benchratio::BestOfThreeCpu([&] {
             refs.DelFromCrossRefTbl(changed);
             Rebuild(project.units, refs, project.env);
         });
-    }
-    state.counters["full_ms"] = full * 1e3;
-    state.counters["incremental_ms"] = incremental * 1e3;
-    state.counters["incremental_vs_full"] = incremental / full;
+        return std::pair(incremental, full);
+    });
 }
 
 } // namespace

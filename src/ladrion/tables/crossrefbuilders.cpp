@@ -160,26 +160,30 @@ void AddInstructionUses(CCrossRefData& refs, const QString& line, const QString&
 class CrossRefBuilders final : public ICrossRefBuilders {
 public:
     void BuildILCrossRef(CCrossRefData& refs, CILData& unit, const QString& fileName) override {
-        ::BuildILCrossRef(unit, fileName, refs, Env());
-        refs.NoteFile(fileName);
+        Unit(refs, fileName,
+             [&](const tagCrossRefEnv& env) { ::BuildILCrossRef(unit, fileName, refs, env); });
     }
     void BuildSTCrossRef(CCrossRefData& refs, CILData& unit, const QString& fileName) override {
-        ::BuildSTCrossRef(unit, fileName, refs, Env());
-        refs.NoteFile(fileName);
+        Unit(refs, fileName,
+             [&](const tagCrossRefEnv& env) { ::BuildSTCrossRef(unit, fileName, refs, env); });
     }
     void BuildLDCrossRef(CCrossRefData& refs, CLDData& unit, const QString& fileName) override {
-        ::BuildLDCrossRef(unit, fileName, refs, Env());
-        refs.NoteFile(fileName);
+        Unit(refs, fileName,
+             [&](const tagCrossRefEnv& env) { ::BuildLDCrossRef(unit, fileName, refs, env); });
     }
     void BuildSFCCrossRef(CCrossRefData& refs, CSFCData& unit, const QString& fileName) override {
-        ::BuildSFCCrossRef(unit, fileName, refs, Env());
-        refs.NoteFile(fileName);
+        Unit(refs, fileName,
+             [&](const tagCrossRefEnv& env) { ::BuildSFCCrossRef(unit, fileName, refs, env); });
     }
     void BuildConfigCrossRef(CCrossRefData& refs, CDataManageCenter& hub) override {
         ::BuildConfigCrossRef(hub, refs);
     }
 
 private:
+    template <class Build> static void Unit(CCrossRefData& refs, const QString& fileName, Build build) {
+        build(Env());
+        refs.NoteFile(fileName);
+    }
     static tagCrossRefEnv Env() {
         tagCrossRefEnv env;
         env.operands = ProjectOperandContext();

@@ -143,8 +143,7 @@ void CCrossRefTblView::FillRow(int row, const CCrossRefInfo& info) {
     m_pGrid->SetTextMatrix(row, COL_CONTEXT, info.GetConText());
 }
 
-void CCrossRefTblView::LoadTable() {
-    RebuildCrossReference();
+void CCrossRefTblView::FillRows(const std::function<bool(const CCrossRefInfo&)>& shows) {
     const CCrossRefData* refs = CrossRef();
     if (!refs) {
         m_pGrid->SetRows(1);
@@ -153,8 +152,17 @@ void CCrossRefTblView::LoadTable() {
     const QList<CCrossRefInfo*>& entries = *refs->GetCrossRefArray();
     m_pGrid->SetRows(int(entries.size()) + 1);
     Refresh(1);
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        FillRow(int(i) + 1, *entries[i]);
+    int row = 0;
+    for (const CCrossRefInfo* info : entries) {
+        if (!shows || shows(*info))
+            FillRow(++row, *info);
+    }
+    m_pGrid->SetRows(row + 1);
+}
+
+void CCrossRefTblView::LoadTable() {
+    RebuildCrossReference();
+    FillRows({});
 }
 
 void CCrossRefTblView::StoreGridRows() {
@@ -178,21 +186,10 @@ void CCrossRefTblView::StoreGridRows() {
 }
 
 void CCrossRefTblView::ShowElementUses(const QString& text, const QString& alias) {
-    const CCrossRefData* refs = CrossRef();
-    if (!refs) {
-        m_pGrid->SetRows(1);
-        return;
-    }
-    const QList<CCrossRefInfo*>& entries = *refs->GetCrossRefArray();
-    m_pGrid->SetRows(int(entries.size()) + 1);
-    Refresh(1);
-    int row = 0;
-    for (const CCrossRefInfo* info : entries) {
-        const QString element = info->GetElemName();
-        if (element == text || element == alias)
-            FillRow(++row, *info);
-    }
-    m_pGrid->SetRows(row + 1);
+    FillRows([&](const CCrossRefInfo& info) {
+        const QString element = info.GetElemName();
+        return element == text || element == alias;
+    });
 }
 
 void CCrossRefTblView::ClearRows() {

@@ -5,6 +5,8 @@
 
 #include "ladrion/tables/tableview.h"
 
+#include <functional>
+
 class CCrossRefData;
 class CCrossRefInfo;
 
@@ -62,6 +64,8 @@ private:
     // The position column reaches to the grid's right edge.
     void ExtendLastColumn();
     void FillRow(int row, const CCrossRefInfo& info);
+    // The grid shows the entries shows accepts (all without it), in array order.
+    void FillRows(const std::function<bool(const CCrossRefInfo&)>& shows);
     void OpenGridRow(int row);
     static CCrossRefData* CrossRef();
 

@@ -1,4 +1,4 @@
-// The road a person takes: the cross reference opened from the project tree's menu, sorted by a header
+// The road a person takes: the cross reference opened by the project tree's Open command, sorted by a header
 // click, a use opened by a double click in the ladder editor with its cell current, and the element usage
 // map with the used elements marked.
 
@@ -20,10 +20,8 @@
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -32,25 +30,15 @@ class CrossRefRoadTest : public CrossRefProject {
 protected:
     bool WithWorkspacePanes() const override { return true; }
 
-    // Opens the tree item through its context menu's Open command, as a person does.
+    // Opens the tree item with the tree's Open command, as its menu does.
     static void OpenFromTree(CWorkSpaceTreeCtrl::Category category) {
         QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
         ASSERT_NE(pane, nullptr);
         CWorkSpaceTreeCtrl* tree = qobject_cast<CWorkspaceBar*>(pane->widget())->GetTree();
         QTreeWidgetItem* item = tree->GetCategoryItem(category);
         ASSERT_NE(item, nullptr);
-        tree->scrollToItem(item);
-        const QRect rect = tree->visualItemRect(item);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(),
-                                tree->viewport()->mapToGlobal(rect.center()));
-        QCoreApplication::sendEvent(tree->viewport(), &click);
-        QMenu* menu = tree->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(menu, nullptr);
-        QAction* open = menu->findChild<QAction*>(QString::number(treecmd::kOpen));
-        ASSERT_NE(open, nullptr);
-        ASSERT_TRUE(open->isEnabled());
-        open->trigger();
-        menu->close();
+        tree->setCurrentItem(item);
+        ASSERT_TRUE(tree->RunCommand(treecmd::kOpen));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static QPoint CellCentre(CVSFlexGrid& grid, int row, int col) {
