@@ -249,4 +249,32 @@ TEST(ConfigCrossRef, FieldbusNodesAndUserVariables) {
         << "rows count within each table";
 }
 
+TEST(ConfigCrossRef, ExtensionModulesByTheirAddressTexts) {
+    ConfigProject p;
+    p.Start({{"ModListSupport", 2}});
+    auto analog = std::make_unique<SpecModal>(u"AD4"_qs, 4);
+    analog->nKind = 20;
+    analog->strElem = {u"D100"_qs, u"D101"_qs, u"M3"_qs, u"D90"_qs, QString()};
+    analog->R[0][0] = u"D200"_qs;
+    analog->R[0][1] = u"D201"_qs;
+    auto counter = std::make_unique<SpecModal>(u"HC2"_qs, 2);
+    counter->nKind = 34;
+    counter->R[1][0] = u"D300"_qs; // the second address of a channel is a DINT
+    counter->R[0][1] = u"D400"_qs;
+    auto other = std::make_unique<SpecModal>(u"IO16"_qs);
+    other->nKind = 60;
+    other->strElem[0] = u"D500"_qs;
+    CSpecModalsMap& modules = p.hub.GetSysBlockInfoPtr()->ModuleListMR;
+    modules.SetAt(1, std::move(analog));
+    modules.SetAt(2, std::move(counter));
+    modules.SetAt(3, std::move(other));
+    p.hub.GetSysBlockInfoPtr()->SpedModals.SetAt(1, std::make_unique<SpecModal>(u"Unused"_qs));
+    BuildConfigCrossRef(p.hub, p.refs);
+    const QString h = QString::number(kHidden);
+    EXPECT_EQ(p.Of(u"ExtensionModules"_qs),
+              (QStringList{"AD4:D100@" + h, "AD4:D101@" + h, "AD4:D200@" + h, "AD4:D201@" + h,
+                           "HC2:D300@" + h, "HC2:D301@" + h, "HC2:D400@" + h}))
+        << "an M address where a register belongs, and the fourth address of a type without it, name nothing";
+}
+
 } // namespace
