@@ -145,6 +145,36 @@ void BuildEtherCAT(CDataManageCenter& hub, const tagSysBlockInfo& info, CCrossRe
     }
 }
 
+// The outputs a cam's push-rod table switches: an M bit or (element type 1) a Y output.
+void AddCamOutputs(CCrossRefData& refs, const tagMandrillSetting& pushRods, const QString& context) {
+    for (const tagMandrill& point : pushRods.points) {
+        const bool output = point.P[0] == 1;
+        AddCrossRefInfo(refs,
+                        output ? QStringLiteral("Y%1").arg(point.P[1], 0, 8)
+                               : QStringLiteral("M%1").arg(point.P[1]),
+                        kCam, context);
+    }
+}
+
+void BuildCams(CDataManageCenter& hub, const tagSysBlockInfo& info, CCrossRefData& refs) {
+    const int count = hub.GetCamCout();
+    if (count <= 0)
+        return;
+    const auto context = [](size_t cam) { return QStringLiteral("Cam%1").arg(cam + 1); };
+    if (hub.IsCamModelSupportNew() != 0) {
+        for (size_t cam = 0; cam < info.CamList.size(); ++cam)
+            AddCamOutputs(refs, info.CamList[cam].mandrill, context(cam));
+    } else if (hub.IsCamModelSupport()) {
+        // Four fixed cam records, or eight of the shorter form.
+        for (size_t cam = 0; cam < size_t(count); ++cam) {
+            if (count <= int(info.CamSetting.size()))
+                AddCamOutputs(refs, info.CamSetting[cam].mandrill, context(cam));
+            else if (cam < info.CamSetting5.size())
+                AddCamOutputs(refs, info.CamSetting5[cam].mandrill, context(cam));
+        }
+    }
+}
+
 // Bits of one element of a variable of the type.
 int TypeBits(int type) {
     switch (type) {
@@ -285,6 +315,7 @@ void BuildConfigCrossRef(CDataManageCenter& hub, CCrossRefData& refs) {
     BuildCanopen(hub, *info, refs);
     BuildEthernet(hub, *info, refs);
     BuildEtherCAT(hub, *info, refs);
+    BuildCams(hub, *info, refs);
     BuildVariableTables(hub, refs);
     const CSysBlockData* block = hub.GetSysBlock();
     BuildModuleCrossRefs(refs, hub.GetModListSupport() == 2 ? info->ModuleListMR : info->SpedModals,

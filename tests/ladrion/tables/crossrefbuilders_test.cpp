@@ -12,6 +12,7 @@
 #include "baslet/sfc/sfcdata.h"
 #include "baslet/sfc/sfcelembase.h"
 #include "baslet/sfc/sfcelemmap.h"
+#include "baslet/sysblock/camsetting.h"
 #include "baslet/sysblock/sysblockinfo.h"
 #include "fakedobrin.h"
 
@@ -275,6 +276,32 @@ TEST(ConfigCrossRef, ExtensionModulesByTheirAddressTexts) {
               (QStringList{"AD4:D100@" + h, "AD4:D101@" + h, "AD4:D200@" + h, "AD4:D201@" + h,
                            "HC2:D300@" + h, "HC2:D301@" + h, "HC2:D400@" + h}))
         << "an M address where a register belongs, and the fourth address of a type without it, name nothing";
+}
+
+TEST(ConfigCrossRef, CamPushRodOutputs) {
+    const auto pushRods = [](std::initializer_list<std::pair<quint16, quint16>> outputs) {
+        tagMandrillSetting setting;
+        for (const auto& [type, address] : outputs) {
+            tagMandrill point;
+            point.P[0] = type;
+            point.P[1] = address;
+            setting.points.push_back(point);
+        }
+        return setting;
+    };
+    ConfigProject fixed;
+    fixed.Start({{"CamNumSupport", 4}, {"CamModelSuppert", 1}});
+    fixed.hub.GetSysBlockInfoPtr()->CamSetting[1].mandrill = pushRods({{1, 8}, {0, 100}});
+    BuildConfigCrossRef(fixed.hub, fixed.refs);
+    const QString h = QString::number(kHidden);
+    EXPECT_EQ(fixed.Of(u"CAM"_qs), (QStringList{"Cam2:Y10@" + h, "Cam2:M100@" + h}));
+
+    ConfigProject listed;
+    listed.Start({{"CamNumSupport", 2}, {"CamModelSuppert", 2}});
+    listed.hub.GetSysBlockInfoPtr()->CamList.resize(3);
+    listed.hub.GetSysBlockInfoPtr()->CamList[2].mandrill = pushRods({{1, 3}});
+    BuildConfigCrossRef(listed.hub, listed.refs);
+    EXPECT_EQ(listed.Of(u"CAM"_qs), QStringList{"Cam3:Y3@" + h}) << "every cam of the list";
 }
 
 } // namespace
