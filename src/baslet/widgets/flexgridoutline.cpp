@@ -2,6 +2,8 @@
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/flexgridmodel.h"
 
+#include <QHeaderView>
+
 #include <vector>
 
 namespace {
@@ -10,6 +12,10 @@ constexpr int kBoxPixels = 9;
 } // namespace
 
 bool CVSFlexGrid::RowHidden(int row) const {
+    if (row == 0 && FixedRows() > 0) {
+        const CFlexGridModel::Row* info = m_pModel->RowAt(row);
+        return info != nullptr && info->hidden;
+    }
     return row >= 0 && row < Rows() && isRowHidden(row);
 }
 
@@ -29,7 +35,11 @@ void CVSFlexGrid::ApplyRowVisibility(int first) {
         while (!foldedLevels.empty() && info.outlineLevel <= foldedLevels.back()) {
             foldedLevels.pop_back();
         }
-        const bool hidden = info.hidden || !foldedLevels.empty();
+        // Row 0 of a grid with fixed rows shows as the column header.
+        const bool hidden = info.hidden || !foldedLevels.empty() || (row == 0 && FixedRows() > 0);
+        if (row == 0) {
+            horizontalHeader()->setVisible(FixedRows() > 0 && !info.hidden);
+        }
         if (row >= first && isRowHidden(row) != hidden) {
             setRowHidden(row, hidden);
         }
