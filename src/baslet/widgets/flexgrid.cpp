@@ -110,10 +110,12 @@ void CVSFlexGrid::ApplyColVisibility(int col) {
         // The row-number column shows as the row header.
         setColumnHidden(0, true);
         verticalHeader()->setVisible(!hidden && m_colTwips[0] != 0);
+        updateGeometries(); // the cells move right of the header even before the grid is shown
         return;
     }
     if (col == 0) {
         verticalHeader()->hide();
+        updateGeometries();
     }
     setColumnHidden(col, hidden);
 }
