@@ -34,8 +34,9 @@ CTableView::CTableView()
 }
 
 CTableView::~CTableView() {
-    // Steps reach back into the view: they go while it is whole.
+    // Steps reach back into the view: they go while it is whole; so do the grid's events.
     m_history.Clear();
+    disconnect(m_pGrid, nullptr, this, nullptr);
 }
 
 void CTableView::OnInitialUpdate() {
