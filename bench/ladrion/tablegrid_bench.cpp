@@ -1,5 +1,6 @@
 // The table grid: the address-order sort of 20,000 rows against the grid's own text sort of the same rows,
-// filling 20,000 x 5 cells against a bare QStandardItemModel, and the sort key's parser cost per text.
+// filling 20,000 x 5 cells against a bare QStandardItemModel, an outline filled row by row against one
+// fill, and the sort key's parser cost per text.
 #include "ladrion/tables/tableview.h"
 
 #include "baslet/widgets/flexgrid.h"
@@ -109,6 +110,38 @@ void BM_GridFillAgainstItemModel(benchmark::State& state) {
     state.counters["grid_vs_items"] = grid / items;
 }
 
+// An outline table of 65,535 rows appended one at a time, each row a node with its level, against the same
+// rows made in one step: the rows are shown anew once, not once per row.
+void BM_OutlineAppendsAgainstOneFill(benchmark::State& state) {
+    EnsureApplication();
+    constexpr int kOutlineRows = 65535;
+    const auto fill = [](bool oneByOne) {
+        CVSFlexGrid grid;
+        grid.SetCols(kCols);
+        grid.SetFixedRows(1);
+        if (!oneByOne) {
+            grid.SetRows(kOutlineRows);
+        }
+        for (int row = 1; row < kOutlineRows; ++row) {
+            if (oneByOne) {
+                grid.SetRows(row + 1);
+            }
+            grid.SetRowOutlineLevel(row, row % 3);
+            grid.SetIsSubtotal(row, true);
+            grid.SetIsCollapsed(row,
+                                row % 9 == 0 ? CVSFlexGrid::OutlineCollapsed : CVSFlexGrid::OutlineExpanded);
+        }
+        benchmark::DoNotOptimize(grid.RowHidden(kOutlineRows - 1));
+    };
+    double appends = 0;
+    double once = 0;
+    for (auto _ : state) {
+        appends = benchratio::BestOfThreeCpu([&] { fill(true); });
+        once = benchratio::BestOfThreeCpu([&] { fill(false); });
+    }
+    state.counters["appends_vs_fill"] = appends / once;
+}
+
 void BM_SortKeyAgainstCompare(benchmark::State& state) {
     const std::vector<QString> texts = ShuffledAddresses();
     constexpr int kCalls = 1000000;
@@ -134,4 +167,5 @@ void BM_SortKeyAgainstCompare(benchmark::State& state) {
 
 BENCHMARK(BM_AddressSortAgainstTextSort)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GridFillAgainstItemModel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OutlineAppendsAgainstOneFill)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SortKeyAgainstCompare)->Unit(benchmark::kMillisecond)->Iterations(1);

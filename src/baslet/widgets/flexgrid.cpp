@@ -58,9 +58,8 @@ void CVSFlexGrid::SetRows(int rows) {
     const int before = Rows();
     m_pModel->SetRows(rows);
     if (Rows() > before) {
-        ApplyRowVisibility(before);
+        InvalidateRows(before);
     }
-    RememberScroll();
 }
 
 int CVSFlexGrid::Cols() const {
@@ -96,9 +95,8 @@ void CVSFlexGrid::SetFixedCols(int cols) {
 }
 
 void CVSFlexGrid::ApplyFixedHeaders() {
-    ApplyRowVisibility();
+    InvalidateRows(0);
     ApplyColVisibility(0);
-    RememberScroll();
 }
 
 void CVSFlexGrid::ApplyColVisibility(int col) {
@@ -122,12 +120,12 @@ void CVSFlexGrid::ApplyColVisibility(int col) {
 
 void CVSFlexGrid::InsertRow(int row) {
     m_pModel->InsertRow(row);
-    ApplyRowVisibility(row);
+    InvalidateRows(row);
 }
 
 void CVSFlexGrid::RemoveRow(int row) {
     m_pModel->RemoveRow(row);
-    ApplyRowVisibility(qMax(0, row - 1));
+    InvalidateRows(qMax(0, row - 1));
     if (m_nRowSel >= Rows()) {
         m_nRowSel = Rows() - 1;
     }

@@ -245,7 +245,9 @@ private:
     void ApplyEditTriggers();
     void ApplySelection();
     void NormaliseSelection();
-    void ApplyRowVisibility(int first = 0);
+    // Marks the rows from `first` on for showing or hiding anew; ApplyRowVisibility does it.
+    void InvalidateRows(int first);
+    void ApplyRowVisibility();
     bool HasChildren(int row) const;
     bool HitsOutlineBox(int row, int col, const QPoint& pos) const;
     QRect OutlineBoxRect(const QRect& cell, int row) const;
@@ -275,6 +277,8 @@ private:
     std::vector<int> m_colTwips;    // -1: default width
     std::vector<char> m_colHidden;  // hidden by the caller
     bool m_bHeaderResizing = false; // a column header edge is being dragged
+    int m_nDirtyFrom = -1;          // the first row whose shown state is out of date; -1: none
+    bool m_bFlushPosted = false;
     QPointer<QWidget> m_pEditor;
     QWidget* m_pCorner = nullptr; // the button where the two headers meet: cell (0, 0)
 };

@@ -123,6 +123,7 @@ QModelIndex CVSFlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
 }
 
 void CVSFlexGrid::keyPressEvent(QKeyEvent* event) {
+    ApplyRowVisibility();
     int key = event->key();
     emit KeyDown(key, event->modifiers());
     if (key == 0) {
@@ -377,11 +378,13 @@ void CVSFlexGrid::TrackMouse(const QPoint& pos) {
 }
 
 int CVSFlexGrid::TopRow() const {
+    const_cast<CVSFlexGrid*>(this)->ApplyRowVisibility();
     const int row = rowAt(0);
     return row < 0 ? qMin(FixedRows(), Rows() - 1) : row;
 }
 
 int CVSFlexGrid::BottomRow() const {
+    const_cast<CVSFlexGrid*>(this)->ApplyRowVisibility();
     const int row = rowAt(viewport()->height() - 1);
     if (row >= 0) {
         return row;
@@ -399,6 +402,7 @@ void CVSFlexGrid::SetTopRow(int row) {
     if (row < 0 || row >= Rows()) {
         return;
     }
+    ApplyRowVisibility();
     // Per-item scrolling counts the rows shown above it.
     int shown = 0;
     for (int above = 0; above < row; ++above) {
@@ -424,6 +428,7 @@ void CVSFlexGrid::SetLeftCol(int col) {
 }
 
 void CVSFlexGrid::ShowCell(int row, int col) {
+    ApplyRowVisibility();
     const QModelIndex cell = m_pModel->index(row, col);
     if (cell.isValid()) {
         scrollTo(cell, EnsureVisible);
