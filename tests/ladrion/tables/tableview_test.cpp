@@ -235,12 +235,12 @@ TEST_F(TableViewTest, MouseSelectsRowsByTheirNumbersAndRightClickKeepsOrMovesThe
 }
 
 TEST_F(TableViewTest, AddressColumnSortsNumericallyBothWaysAndClearsTheHistory) {
-    view.Open({{"D100"}, {"D10"}, {"X10"}, {"D2"}, {"X7"}, {""}});
+    view.Open({{"D100"}, {"pump"}, {"D10"}, {"X10"}, {"D2"}, {"Alarm"}, {"X7"}, {""}});
     view.AddGridCommand(CGridCommand::CELLS_CHANGED, {}, {{2, 1, "x", ""}});
     view.SortByColumn(1);
-    EXPECT_EQ(view.Column(1), (QStringList{"D2", "D10", "D100", "X7", "X10", ""}));
+    EXPECT_EQ(view.Column(1), (QStringList{"Alarm", "D2", "D10", "D100", "X7", "X10", "pump", ""}));
     EXPECT_EQ(view.TakeOps().count("StoreGridRows"), 1);
-    EXPECT_EQ(view.model[0][0], "D2"); // the model follows the grid
+    EXPECT_EQ(view.model[1][0], "D2"); // the model follows the grid
     EXPECT_FALSE(Enabled(CTableView::ID_EDIT_UNDO));
     EXPECT_FALSE(Enabled(CTableView::ID_EDIT_REDO));
     EXPECT_EQ(Grid()->Row(), 0);
@@ -248,7 +248,7 @@ TEST_F(TableViewTest, AddressColumnSortsNumericallyBothWaysAndClearsTheHistory) 
     EXPECT_EQ(Grid()->TextMatrix(1, 0), " 1 ");
 
     view.SortByColumn(1);
-    EXPECT_EQ(view.Column(1), (QStringList{"X10", "X7", "D100", "D10", "D2", ""}));
+    EXPECT_EQ(view.Column(1), (QStringList{"pump", "X10", "X7", "D100", "D10", "D2", "Alarm", ""}));
 
     view.TakeOps();
     view.SortByColumn(0); // the row numbers: nothing
