@@ -207,5 +207,4 @@ private:
     int m_nPageRows = 0;
     int m_nPageCount = 0;
     int m_nLineHeight = 1;
-    double m_dDotsPerHundredth = 1.0;
 };
