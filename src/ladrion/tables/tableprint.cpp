@@ -39,7 +39,6 @@ int CTableView::GetLineHeight(QPrinter* printer) const {
 
 void CTableView::PreparePrintLayout(QPrinter* printer) {
     CWaitCursor wait;
-    m_dDotsPerHundredth = printer->logicalDpiY() / 100.0;
     m_nLineHeight = GetLineHeight(printer);
     const int band = (printer->height() - kPageMargin) - kPageMargin - m_nLineHeight; // less the footer line
     m_nPageRows = qMax(1, band / m_nLineHeight - 5);
