@@ -134,7 +134,10 @@ void CCustomVarInitValDlg::AddTreeRows(CVarItem* item, int level) {
     m_pGrid->SetTextMatrix(row, COL_NAME, item->m_strName);
     m_pGrid->SetTextMatrix(row, COL_TYPE, item->GetDataTypeName());
     if (m_bDisplayOnly)
-        m_pGrid->SetTextMatrix(row, COL_ELEM, container ? QString() : item->m_bReadOnly ? u"RO"_qs : u"RW"_qs);
+        m_pGrid->SetTextMatrix(row, COL_ELEM,
+                               container           ? QString()
+                               : item->m_bReadOnly ? u"RO"_qs
+                                                   : u"RW"_qs);
     else
         m_pGrid->SetTextMatrix(row, COL_ELEM, ElementText(*item));
     m_pGrid->SetTextMatrix(row, COL_INIT, container ? QString() : item->GetInitValStr());
@@ -237,7 +240,8 @@ void CCustomVarInitValDlg::CopyCellText() {
 
 void CCustomVarInitValDlg::OnCancel() {
     if (m_bModified && !m_bDisplayOnly) {
-        switch (platform::MessageBoxByKey(u"210994"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
+        switch (
+            platform::MessageBoxByKey(u"210994"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
         case platform::IDYES:
             OnOK();
             return;

@@ -164,7 +164,8 @@ void CDefineVariableDlg::FillRows() {
         anyGlobal = anyGlobal || !var->m_strName.startsWith(u'#');
         SetTypeFromBits(*var, operand.dwType, operand.strTypeName);
         if (!var->CheckVarSize(structs)) {
-            platform::MessageBoxByKey(u"211056"_qs, platform::MB_OK | platform::MB_ICONWARNING, var->m_strName);
+            platform::MessageBoxByKey(u"211056"_qs, platform::MB_OK | platform::MB_ICONWARNING,
+                                      var->m_strName);
             break;
         }
         var->UpdateInitValue(structs);
@@ -225,8 +226,9 @@ void CDefineVariableDlg::OnEnterCell() {
             maxLength = kMaxValueLength;
             break;
         case COL_RETAIN:
-            list = var->m_nDataType == VAR_TYPE_POINTER || localOutsideFb ? m_strNotRetain
-                                                                          : m_strRetain + u'|' + m_strNotRetain;
+            list = var->m_nDataType == VAR_TYPE_POINTER || localOutsideFb
+                       ? m_strNotRetain
+                       : m_strRetain + u'|' + m_strNotRetain;
             break;
         case COL_ATTRIBUTE:
             editable = !local;

@@ -56,18 +56,27 @@ void RegisterGVTMenus() {
 
 void CGVTView::RegisterGVTCommands() {
     const auto onTableTab = [this](CCmdUI& ui) { ui.Enable(m_nCurTab == 0 && IsEditable()); };
-    OnCommand(ID_INSERT_ROW, [this](int) { OnInsertRow(); }, onTableTab);
-    OnCommand(ID_DELETE_ROWS, [this](int) { OnDeleteRows(); }, onTableTab);
-    OnCommand(ID_APPEND_ROW, [this](int) { OnAppendRow(); }, onTableTab);
+    OnCommand(
+        ID_INSERT_ROW, [this](int) { OnInsertRow(); }, onTableTab);
+    OnCommand(
+        ID_DELETE_ROWS, [this](int) { OnDeleteRows(); }, onTableTab);
+    OnCommand(
+        ID_APPEND_ROW, [this](int) { OnAppendRow(); }, onTableTab);
     const auto canFill = [this](CCmdUI& ui) { ui.Enable(CanFillAddresses()); };
-    OnCommand(ID_FILL_STEP1, [this](int) { FillAddresses(1); }, canFill);
-    OnCommand(ID_FILL_STEP2, [this](int) { FillAddresses(2); }, canFill);
+    OnCommand(
+        ID_FILL_STEP1, [this](int) { FillAddresses(1); }, canFill);
+    OnCommand(
+        ID_FILL_STEP2, [this](int) { FillAddresses(2); }, canFill);
     for (int id : {int(ID_EXPORT_CSV), int(ID_EXPORT)})
-        OnCommand(id, [this](int) { ExportCsv(); }, [](CCmdUI& ui) { ui.Enable(true); });
+        OnCommand(
+            id, [this](int) { ExportCsv(); }, [](CCmdUI& ui) { ui.Enable(true); });
     for (int id : {int(ID_IMPORT_CSV), int(ID_IMPORT)})
-        OnCommand(id, [this](int) { ImportCsv(); }, [this](CCmdUI& ui) { ui.Enable(IsEditable()); });
+        OnCommand(
+            id, [this](int) { ImportCsv(); }, [this](CCmdUI& ui) { ui.Enable(IsEditable()); });
     // While the in-place editor is open, cut, clear and paste act on its text.
-    const auto keepWhileEditing = [this](CCmdUI& ui, bool enabled) { ui.Enable(m_pGrid->IsEditing() || enabled); };
+    const auto keepWhileEditing = [this](CCmdUI& ui, bool enabled) {
+        ui.Enable(m_pGrid->IsEditing() || enabled);
+    };
     OnCommand(
         ID_EDIT_PASTE, [this](int) { OnPaste(); },
         [this, keepWhileEditing](CCmdUI& ui) {
@@ -241,7 +250,8 @@ void CGVTView::FillAddresses(int step) {
 
 void CGVTView::ApplySort(int col) {
     if (col == COL_ADDRESS)
-        m_pGrid->Sort(CVSFlexGrid::SortCustom, [this](int row1, int row2) { return CompareRows(row1, row2); });
+        m_pGrid->Sort(CVSFlexGrid::SortCustom,
+                      [this](int row1, int row2) { return CompareRows(row1, row2); });
     else
         m_pGrid->Sort(GetSortDirection() == SORT_ASCENDING ? CVSFlexGrid::SortGenericAscending
                                                            : CVSFlexGrid::SortGenericDescending);

@@ -26,8 +26,9 @@ QString Field(const QStringList& fields, int index, int usable) {
 
 void CGVTView::ExportCsv() {
     QString path;
-    const int filter = g_ExportFile(this, path, platform::LookupText(u"210170"_qs), kCsvName, kCsvExt,
-                                    {{u"CSV_ANSI(*.csv)"_qs, u"*.csv"_qs}, {u"CSV_UTF-8(*.csv)"_qs, u"*.csv"_qs}});
+    const int filter =
+        g_ExportFile(this, path, platform::LookupText(u"210170"_qs), kCsvName, kCsvExt,
+                     {{u"CSV_ANSI(*.csv)"_qs, u"*.csv"_qs}, {u"CSV_UTF-8(*.csv)"_qs, u"*.csv"_qs}});
     if (filter == 0)
         return;
     QList<tagCsvData> rows;
@@ -38,7 +39,8 @@ void CGVTView::ExportCsv() {
     // A character the legacy code page cannot hold fails the export rather than turning into "?".
     const bool saved = CCsvDataManager::SaveData(rows, path, filter == FILTER_UTF8 ? 0 : 1, 1) != 0;
     platform::MessageBoxByKey(saved ? u"210916"_qs : u"211023"_qs,
-                              platform::MB_OK | (saved ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
+                              platform::MB_OK |
+                                  (saved ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
 }
 
 void CGVTView::ImportCsv() {

@@ -33,8 +33,8 @@ void Press(QWidget* dialog, int id) {
 class VariableDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& [key, text] : {std::pair{"211035", "Hold"}, {"211036", "Not hold"}, {"66", "Yes"},
-                                        {"67", "No"}})
+        for (const auto& [key, text] :
+             {std::pair{"211035", "Hold"}, {"211036", "Not hold"}, {"66", "Yes"}, {"67", "No"}})
             g_language.SetString(QString::fromLatin1(key), QString::fromLatin1(text));
     }
 
@@ -251,8 +251,13 @@ TEST_F(InitValDlgTest, TheTreeShowsMembersFoldedBelowTheFirstLevelAndCopiesFullP
         EXPECT_FALSE(grid->RowHidden(7));
 
         // Only members' values and comments are edited; containers have no value.
-        for (const auto& [row, col, editable] : {std::tuple{1, 3, false}, {2, 3, false}, {7, 1, false},
-                                                 {7, 3, true}, {7, 4, true}, {9, 3, true}, {1, 4, false}}) {
+        for (const auto& [row, col, editable] : {std::tuple{1, 3, false},
+                                                 {2, 3, false},
+                                                 {7, 1, false},
+                                                 {7, 3, true},
+                                                 {7, 4, true},
+                                                 {9, 3, true},
+                                                 {1, 4, false}}) {
             Enter(grid, row, col);
             EXPECT_EQ(grid->Editable() != CVSFlexGrid::EditNone, editable) << row << ',' << col;
         }
