@@ -326,10 +326,6 @@ void CGVTView::OnDblClick() {
     m_pGrid->EditCell();
 }
 
-void CGVTView::resizeEvent(QResizeEvent* event) {
-    CTableView::resizeEvent(event);
-}
-
 void CGVTView::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu = LoadMenu(IDR_TABLE_MENU);
     if (QMenu* popup = GetTemplatePopupMenu(menu.get()))

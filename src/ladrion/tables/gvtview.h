@@ -96,13 +96,11 @@ public:
     void ImportCsv();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void RegisterGVTCommands();
     void CreateTabs();
-    void LayoutControls();
     void ApplyCurrentCell();
     void OnTabChanged(int index);
     void LoadElementTab();
