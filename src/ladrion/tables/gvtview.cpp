@@ -16,6 +16,7 @@
 
 #include <QContextMenuEvent>
 #include <QHash>
+#include <QHeaderView>
 #include <QTabBar>
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
+#include "ladrion/tables/gridcommand.h"
 
 #include "baslet/core/keyword.h"
 #include "baslet/elements/elemoperandcheck.h"

@@ -3,6 +3,7 @@
 
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/tables/gridcommand.h"
 
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/elements/elemaddress.h"
@@ -114,7 +115,7 @@ void CGVTView::OnDeleteRows() {
     GridRowList rows;
     GridCellEdits cells;
     if (m_pGrid->Rows() == 2) {
-        // The last row stays; its cells are emptied.
+        // The last row stays; its cells are emptied, and redo empties them again.
         for (int col = COL_NAME; col < COL_COUNT; ++col) {
             if (!CanEditCell(1, col))
                 continue;
@@ -122,15 +123,16 @@ void CGVTView::OnDeleteRows() {
             m_pGrid->SetTextMatrix(1, col, QString());
             OnCellChanged(1, col);
         }
+        AddGridCommand(CGridCommand::CELLS_CHANGED, {}, std::move(cells));
     } else {
         for (int row = lastRow; row >= firstRow; --row) {
             for (int col = COL_NAME; col < COL_COUNT; ++col)
-                cells.push_back({col, row, m_pGrid->TextMatrix(row, col), QString()});
+                cells.push_back({col, row, QString(), m_pGrid->TextMatrix(row, col)});
             rows.insert(rows.begin(), row);
             RemoveRow(row);
         }
+        AddGridCommand(CGridCommand::ROWS_DELETED, std::move(rows), std::move(cells));
     }
-    AddGridCommand(CGridCommand::ROWS_DELETED, std::move(rows), std::move(cells));
     CheckAll(-1);
     Refresh(firstRow);
     ClearRowSelection();

@@ -14,6 +14,7 @@
 #include "platform/widgets/mdichildframe.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {

@@ -20,7 +20,10 @@ protected:
         GVTFixture::SetUp();
         id = NewProject(u"MR935"_qs);
         ASSERT_NE(Open(id), nullptr);
+        boxesBefore = Dialogs().Keys().size();
     }
+    // The message boxes shown since the table opened.
+    QStringList Boxes() { return Dialogs().Keys().mid(boxesBefore); }
     bool Enabled(int command) const {
         CCmdUI ui(command);
         view->UpdateCommand(ui);
@@ -39,6 +42,7 @@ protected:
     void SelectAddresses(int first, int last) { grid->Select(first, C::COL_ADDRESS, last, C::COL_ADDRESS); }
 
     std::uint32_t id = 0;
+    qsizetype boxesBefore = 0;
 };
 
 TEST_F(GVTViewTest, TabsListTheModelsKindsAndElementTabsShowSymbolsOrSystemComments) {
@@ -152,9 +156,11 @@ TEST_F(GVTViewTest, ElementTabsNameAddressesWithoutUndo) {
     EXPECT_FALSE(Enabled(C::ID_APPEND_ROW));
     EXPECT_FALSE(Enabled(C::ID_INSERT_ROW));
 
+    // Each address named or commented there has its row on the table tab.
     view->SelectTab(0);
-    EXPECT_EQ(grid->Rows(), 3);
+    ASSERT_EQ(grid->Rows(), 4);
     EXPECT_EQ(Cell(2, C::COL_NAME), u"Valve"_qs);
+    EXPECT_EQ(Cell(3, C::COL_ADDRESS), u"D3"_qs);
 }
 
 TEST_F(GVTViewTest, FillAddressesStepsThroughTheModelsElementsAsOneUndoStep) {
@@ -244,7 +250,7 @@ TEST_F(GVTViewTest, PasteStartsInTheColumnItWasCopiedFrom) {
     grid->Select(2, C::COL_ADDRESS, 2, C::COL_ADDRESS);
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(CTableView::ID_EDIT_PASTE);
-    EXPECT_EQ(Dialogs().Keys(), QStringList{u"210259"_qs});
+    EXPECT_EQ(Boxes(), QStringList{u"210259"_qs});
     EXPECT_EQ(Cell(2, C::COL_ADDRESS), u"D2"_qs);
     // Into the name column it fills on, appending the rows it needs, as one step.
     grid->Select(2, C::COL_NAME, 2, C::COL_NAME);
@@ -252,7 +258,8 @@ TEST_F(GVTViewTest, PasteStartsInTheColumnItWasCopiedFrom) {
     EXPECT_EQ(grid->Rows(), 4);
     EXPECT_EQ(Cell(2, C::COL_NAME), u"A1"_qs);
     EXPECT_EQ(Cell(3, C::COL_NAME), u"A2"_qs);
-    EXPECT_TRUE(Bits(3) & C::CHECK_NAME_DUPLICATE);
+    EXPECT_TRUE(Bits(1) & C::CHECK_NAME_DUPLICATE);
+    EXPECT_TRUE(Bits(2) & C::CHECK_NAME_DUPLICATE);
     view->Undo();
     EXPECT_EQ(grid->Rows(), 3);
     EXPECT_EQ(Cell(2, C::COL_NAME), u"A2"_qs);
@@ -270,7 +277,7 @@ TEST_F(GVTViewTest, CsvExportAndImportKeepTheRows) {
         Dialogs().ExpectBox(platform::IDOK);
         view->ExecuteCommand(C::ID_EXPORT);
     }
-    EXPECT_EQ(Dialogs().Keys(), (QStringList{u"210916"_qs, u"210916"_qs}));
+    EXPECT_EQ(Boxes(), (QStringList{u"210916"_qs, u"210916"_qs}));
     QFile file(utf8);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray header =
@@ -294,7 +301,7 @@ TEST_F(GVTViewTest, CsvExportAndImportKeepTheRows) {
         EXPECT_EQ(Cell(2, C::COL_ADDRESS), u"D10"_qs);
         EXPECT_FALSE(view->GetHistory().CanUndo());
     }
-    EXPECT_EQ(Dialogs().Keys().mid(2), (QStringList{u"210917"_qs, u"210917"_qs}));
+    EXPECT_EQ(Boxes().mid(2), (QStringList{u"210917"_qs, u"210917"_qs}));
 }
 
 TEST_F(GVTViewTest, FilesThatCannotBeReadOrWrittenLeaveTheTableAsItWas) {
@@ -308,7 +315,11 @@ TEST_F(GVTViewTest, FilesThatCannotBeReadOrWrittenLeaveTheTableAsItWas) {
         Dialogs().ExpectBox(platform::IDOK);
         view->ExecuteCommand(C::ID_IMPORT_CSV);
     }
-    Dialogs().ExpectPrompt({true, dir.filePath(u"no/such/folder/x.csv"_qs), {}, u"CSV_UTF-8(*.csv)"_qs});
+    // A file stands where the export's folder should be.
+    QFile blocker(dir.filePath(u"blocker"_qs));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Dialogs().ExpectPrompt({true, dir.filePath(u"blocker/x.csv"_qs), {}, u"CSV_UTF-8(*.csv)"_qs});
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(C::ID_EXPORT_CSV);
     // A character the legacy code page cannot hold fails the export rather than turning into "?".
@@ -316,7 +327,7 @@ TEST_F(GVTViewTest, FilesThatCannotBeReadOrWrittenLeaveTheTableAsItWas) {
     Dialogs().ExpectPrompt({true, dir.filePath(u"legacy.csv"_qs), {}, u"CSV_ANSI(*.csv)"_qs});
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(C::ID_EXPORT_CSV);
-    EXPECT_EQ(Dialogs().Keys(), (QStringList{u"211024"_qs, u"211024"_qs, u"211023"_qs, u"211023"_qs}));
+    EXPECT_EQ(Boxes(), (QStringList{u"211024"_qs, u"211024"_qs, u"211023"_qs, u"211023"_qs}));
     ASSERT_EQ(List()->GetSize(), 1);
     EXPECT_EQ(List()->GetAt(0)->GetName(), u"Keep"_qs);
     EXPECT_TRUE(view->GetHistory().CanUndo());

@@ -95,8 +95,9 @@ TEST_F(VariableDialogTest, TypesAndDropDownsFollowTheOperandAndTheUnit) {
             Enter(grid, 2, CDefineVariableDlg::COL_RETAIN);
             EXPECT_EQ(grid->ComboList(), c.unitKind == 0 ? u"Not hold"_qs : u"Hold|Not hold"_qs);
             Enter(grid, 3, CDefineVariableDlg::COL_INIT);
-            if (c.unitKind == 4)
+            if (c.unitKind == 4) {
                 EXPECT_EQ(grid->ComboList(), u"ON|OFF"_qs);
+            }
             EXPECT_TRUE(Control<QComboBox>(shown, CDefineVariableDlg::IDC_VAR_FILE)->isVisibleTo(shown));
             Press(shown, CScrollDialog::IDCANCEL);
         });
