@@ -151,6 +151,12 @@ void CVSFlexGrid::Sort(SortOrder order, const CompareFn& compare) {
             return false;
         };
     }
+    const int row = Row();
+    const int col = Col();
+    const int rowSel = RowSel();
+    const int colSel = ColSel();
     m_pModel->SortRows(first, last, less);
+    // The current cell and the selection keep their numbers, not their rows.
+    Select(row, col, rowSel, colSel);
     ApplyRowVisibility(first);
 }
