@@ -4,6 +4,8 @@
 
 #include "ladrion/tables/customvarinitvaldlg.h"
 #include "ladrion/tables/definevariabledlg.h"
+#include "ladrion/tables/variabledialogs.h"
+#include "ladrion/workspace/treedialogs.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/elements/elementtypes.h"
@@ -314,9 +316,19 @@ TEST_F(InitValDlgTest, CancelAfterAChangeAsksWhetherToKeepIt) {
     }
 }
 
-TEST_F(InitValDlgTest, DisplayModeShowsAccessAndEditsNothing) {
+TEST_F(InitValDlgTest, DisplayModeFromTheProjectTreeShowsAccessAndEditsNothing) {
     var.FindSub(u"v.c"_qs)->m_bReadOnly = 1;
-    QPointer<CCustomVarInitValDlg> dialog = CCustomVarInitValDlg::ShowDisplay(&var);
+    RegisterVariableDialogs();
+    TreeDialogRequest request(TreeDialog::InitialValues);
+    request.record = &var;
+    EXPECT_EQ(OpenTreeDialog(request), platform::IDOK);
+    RegisterTreeDialog(TreeDialog::InitialValues, {});
+    QPointer<CCustomVarInitValDlg> dialog;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<CCustomVarInitValDlg*>(window); shown && shown->isVisible())
+            dialog = shown;
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_FALSE(dialog->isModal());
     QTRY_VERIFY(dialog->IsFilled());
     CVSFlexGrid* grid = dialog->GetGrid();
     EXPECT_EQ(grid->TextMatrix(9, CCustomVarInitValDlg::COL_ELEM), u"RO"_qs);
