@@ -5,7 +5,11 @@
 #include "baslet/core/csvdatamanager.h"
 #include "platform/file.h"
 
+#include "ladrion/shell/menus.h"
+
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -348,6 +352,51 @@ TEST_F(GVTViewTest, MonitoringLocksEditingButNotExport) {
     EXPECT_FALSE(view->IsEditable());
     view->SetOnlineEditMode(0);
     EXPECT_TRUE(Enabled(C::ID_APPEND_ROW));
+}
+
+TEST_F(GVTViewTest, TheContextMenuRunsTheTablesCommands) {
+    QStringList offered;
+    const ContextMenuShower previous = SetContextMenuShower([&](QMenu& menu, const QPoint&, QWidget*) {
+        QAction* append = nullptr;
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                continue;
+            offered << action->text();
+            if (action->data().toInt() == C::ID_APPEND_ROW && action->isEnabled())
+                append = action;
+        }
+        return append;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), view->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(view, &event);
+    SetContextMenuShower(previous);
+    EXPECT_TRUE(offered.contains(u"&Append Row"_qs)) << offered.join(u'|').toStdString();
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(List()->GetSize(), 1);
+}
+
+TEST_F(GVTViewTest, SortingByAddressOrdersNumbersAndTheTableFollows) {
+    AddRows({{u"c"_qs, u"D100"_qs}, {u"a"_qs, u"D9"_qs}, {u"b"_qs, u"D10"_qs}});
+    view->SortByColumn(C::COL_ADDRESS);
+    QStringList names;
+    for (int i = 0; i < List()->GetSize(); ++i)
+        names << List()->GetAt(i)->GetName();
+    EXPECT_EQ(names, (QStringList{u"a"_qs, u"b"_qs, u"c"_qs}));
+    EXPECT_EQ(Cell(1, C::COL_ADDRESS), u"D9"_qs);
+    EXPECT_FALSE(view->GetHistory().CanUndo());
+    QString address;
+    ASSERT_TRUE(List()->FindAddressByName(u"c"_qs, address));
+    EXPECT_EQ(address, u"D100"_qs);
+
+    // On an element tab, clearing names takes the symbols away without an undo step.
+    view->SelectTab(10);
+    grid->Select(10, C::COL_NAME, 11, C::COL_COMMENT);
+    view->ExecuteCommand(CTableView::ID_EDIT_CLEAR);
+    EXPECT_TRUE(Cell(10, C::COL_NAME).isEmpty());
+    EXPECT_FALSE(List()->FindAddressByName(u"a"_qs, address));
+    EXPECT_FALSE(List()->FindAddressByName(u"b"_qs, address));
+    EXPECT_TRUE(List()->FindAddressByName(u"c"_qs, address));
+    EXPECT_FALSE(view->GetHistory().CanUndo());
 }
 
 } // namespace
