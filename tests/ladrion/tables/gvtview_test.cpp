@@ -6,10 +6,15 @@
 #include "platform/file.h"
 
 #include "ladrion/shell/menus.h"
+#include "ladrion/shell/operandcheck.h"
+#include "ladrion/tables/definevariabledlg.h"
+
+#include "baslet/elements/elementtypes.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,6 +239,15 @@ TEST_F(GVTViewTest, RowsAreAppendedByKeysAndTheLastRowIsEmptiedInsteadOfDeleted)
     EXPECT_EQ(grid->Col(), C::COL_ADDRESS);
     EXPECT_EQ(List()->GetSize(), 3);
 
+    // A row inserted above the current one is an undo step of its own.
+    grid->SetRow(2);
+    view->ExecuteCommand(C::ID_INSERT_ROW);
+    EXPECT_EQ(grid->Rows(), 5);
+    EXPECT_EQ(Cell(2, C::COL_ROW).trimmed(), u"2"_qs);
+    EXPECT_EQ(List()->GetSize(), 4);
+    view->Undo();
+    EXPECT_EQ(List()->GetSize(), 3);
+
     // Removing rows takes them out of the table, and undo puts them back.
     Type(2, C::COL_NAME, u"Second"_qs);
     Type(3, C::COL_NAME, u"Third"_qs);
@@ -397,6 +411,20 @@ TEST_F(GVTViewTest, SortingByAddressOrdersNumbersAndTheTableFollows) {
     EXPECT_FALSE(List()->FindAddressByName(u"b"_qs, address));
     EXPECT_TRUE(List()->FindAddressByName(u"c"_qs, address));
     EXPECT_FALSE(view->GetHistory().CanUndo());
+}
+
+TEST_F(GVTViewTest, TheDefineVariablesServiceShowsTheDefinitionDialog) {
+    tagPdoObject operand;
+    operand.strText = u"Speed"_qs;
+    operand.dwType = ZQM_DATA_INT;
+    AnswerNextModal([](QWidget* shown) {
+        auto* dialog = qobject_cast<CDefineVariableDlg*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetGrid()->TextMatrix(1, CDefineVariableDlg::COL_NAME), u"Speed"_qs);
+        QTest::mouseClick(Control<QPushButton>(shown, CScrollDialog::IDOK), Qt::LeftButton);
+    });
+    ASSERT_TRUE(DefineVariables({operand}, nullptr));
+    EXPECT_TRUE(IsNameUsed(u"Speed"_qs, false, {}));
 }
 
 } // namespace

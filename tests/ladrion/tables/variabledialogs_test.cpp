@@ -193,6 +193,18 @@ TEST_F(VariableDialogTest, ArrayAndStringTypesComeFromTheirDialogs) {
         EXPECT_EQ(grid->TextMatrix(1, CDefineVariableDlg::COL_TYPE), u"REAL[10]"_qs);
         Enter(grid, 1, CDefineVariableDlg::COL_INIT);
         EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone);
+        // The array's initial values are set member by member in their own dialog.
+        AnswerNextModal([](QWidget* values) {
+            auto* init = qobject_cast<CCustomVarInitValDlg*>(values);
+            ASSERT_NE(init, nullptr);
+            QTRY_VERIFY(init->IsFilled());
+            EXPECT_TRUE(init->GetGrid()->ColHidden(CCustomVarInitValDlg::COL_ELEM));
+            Edit(init->GetGrid(), 3, CCustomVarInitValDlg::COL_INIT, u"1.5"_qs);
+            Press(values, CScrollDialog::IDOK);
+        });
+        grid->SetRow(1);
+        grid->SetCol(CDefineVariableDlg::COL_INIT);
+        emit grid->DblClick();
         AnswerNextModal([](QWidget* length) { Press(length, CScrollDialog::IDCANCEL); });
         Edit(grid, 1, CDefineVariableDlg::COL_TYPE, u"STRING"_qs);
         EXPECT_EQ(grid->TextMatrix(1, CDefineVariableDlg::COL_TYPE), u"REAL[10]"_qs);
@@ -201,6 +213,7 @@ TEST_F(VariableDialogTest, ArrayAndStringTypesComeFromTheirDialogs) {
     ASSERT_EQ(dialog.DoModal(), CScrollDialog::IDOK);
     EXPECT_TRUE(dialog.m_varData.GetAt(0)->IsArray());
     EXPECT_EQ(dialog.m_varData.GetAt(0)->GetMemberCount(), 10);
+    EXPECT_EQ(dialog.m_varData.GetAt(0)->GetMember(1)->GetInitValStr().toDouble(), 1.5);
 }
 
 // Structures: Inner {m BOOL, n INT}, Outer {a Inner[2], hidden INT (hidden), c INT}; the variable v Outer.
