@@ -25,17 +25,9 @@ MenuItem Separator() {
     return {{}, 0, true, {}};
 }
 
-std::vector<MenuItem> TableItems() {
-    return {Command("200037", CTableView::ID_EDIT_UNDO),
-            Command("200038", CTableView::ID_EDIT_REDO),
-            Separator(),
-            Command("200039", CTableView::ID_EDIT_CUT),
-            Command("200040", CTableView::ID_EDIT_COPY),
-            Command("200041", CTableView::ID_EDIT_PASTE),
-            Command("200042", CTableView::ID_EDIT_CLEAR),
-            Command("200043", CTableView::ID_EDIT_SELECT_ALL),
-            Separator(),
-            Command("200045", CGVTView::ID_INSERT_ROW),
+// The table's own commands: rows, address fill and the CSV exchange.
+std::vector<MenuItem> RowItems() {
+    return {Command("200045", CGVTView::ID_INSERT_ROW),
             Command("200046", CGVTView::ID_DELETE_ROWS),
             Command("200049", CGVTView::ID_APPEND_ROW),
             Separator(),
@@ -46,11 +38,27 @@ std::vector<MenuItem> TableItems() {
             Command("200151", CGVTView::ID_EXPORT)};
 }
 
+// The context menu: the editing commands first.
+std::vector<MenuItem> TableItems() {
+    std::vector<MenuItem> items = {Command("200037", CTableView::ID_EDIT_UNDO),
+                                   Command("200038", CTableView::ID_EDIT_REDO),
+                                   Separator(),
+                                   Command("200039", CTableView::ID_EDIT_CUT),
+                                   Command("200040", CTableView::ID_EDIT_COPY),
+                                   Command("200041", CTableView::ID_EDIT_PASTE),
+                                   Command("200042", CTableView::ID_EDIT_CLEAR),
+                                   Command("200043", CTableView::ID_EDIT_SELECT_ALL),
+                                   Separator()};
+    for (MenuItem& item : RowItems())
+        items.push_back(std::move(item));
+    return items;
+}
+
 } // namespace
 
 void RegisterGVTMenus() {
-    // Edit menu additions of the table's menu bar.
-    SetMenuItems(CGVTView::IDR_GVT_MENU, {{u"200002"_qs, 0, false, TableItems()}});
+    // Edit menu additions of the table's menu bar (the frame's Edit menu has the editing commands).
+    SetMenuItems(CGVTView::IDR_GVT_MENU, {{u"200002"_qs, 0, false, RowItems()}});
     if (!HasMenuItems(CGVTView::IDR_TABLE_MENU))
         SetMenuItems(CGVTView::IDR_TABLE_MENU, {{u"Table"_qs, 0, false, TableItems()}});
 }
