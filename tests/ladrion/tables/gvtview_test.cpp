@@ -427,4 +427,30 @@ TEST_F(GVTViewTest, TheDefineVariablesServiceShowsTheDefinitionDialog) {
     EXPECT_TRUE(IsNameUsed(u"Speed"_qs, false, {}));
 }
 
+TEST_F(GVTViewTest, ImportOnAnElementTabNamesAndClearsByAddress) {
+    AddRows({{u"Old"_qs, u"D1"_qs, u"old one"_qs}, {u"Kept"_qs, u"D2"_qs}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"d.csv"_qs);
+    ASSERT_TRUE(CCsvDataManager::SaveData(QList<tagCsvData>{{{u"Name"_qs, u"Address"_qs, u"Comment"_qs}},
+                                                            {{u"Valve"_qs, u"d7"_qs, u"open"_qs}},
+                                                            {{QString(), u"D1"_qs, QString()}},
+                                                            {{u"Lost"_qs}},
+                                                            {{u"Second"_qs, u"D7"_qs, u"ignored"_qs}}},
+                                          path, 0));
+    view->SelectTab(10);
+    Dialogs().ExpectPrompt({true, path, {}, {}});
+    Dialogs().ExpectBox(platform::IDOK);
+    view->ExecuteCommand(C::ID_IMPORT);
+    EXPECT_EQ(Boxes(), QStringList{u"210917"_qs});
+    EXPECT_EQ(Cell(8, C::COL_NAME), u"Valve"_qs);
+    EXPECT_EQ(Cell(8, C::COL_COMMENT), u"open"_qs);
+    EXPECT_TRUE(Cell(2, C::COL_NAME).isEmpty());
+    EXPECT_EQ(Cell(3, C::COL_NAME), u"Kept"_qs);
+    QString address;
+    EXPECT_FALSE(List()->FindAddressByName(u"Old"_qs, address));
+    ASSERT_TRUE(List()->FindAddressByName(u"Valve"_qs, address));
+    EXPECT_EQ(address, u"D7"_qs);
+    EXPECT_TRUE(view->GetGVTDoc()->IsModified());
+}
+
 } // namespace
