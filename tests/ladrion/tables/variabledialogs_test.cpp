@@ -331,6 +331,7 @@ TEST_F(InitValDlgTest, CancelAfterAChangeAsksWhetherToKeepIt) {
 
 TEST_F(InitValDlgTest, DisplayModeFromTheProjectTreeShowsAccessAndEditsNothing) {
     var.FindSub(u"v.c"_qs)->m_bReadOnly = 1;
+    var.FindSub(u"v.a[1].m"_qs)->m_strName = u"a_member_whose_name_is_wider_than_the_column"_qs;
     RegisterVariableDialogs();
     TreeDialogRequest request(TreeDialog::InitialValues);
     request.record = &var;
@@ -349,6 +350,15 @@ TEST_F(InitValDlgTest, DisplayModeFromTheProjectTreeShowsAccessAndEditsNothing) 
     EXPECT_TRUE(grid->TextMatrix(2, CCustomVarInitValDlg::COL_ELEM).isEmpty());
     Enter(grid, 9, CCustomVarInitValDlg::COL_INIT);
     EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone);
+
+    // The name column fits the widest name shown, at least 2000 twips.
+    const int folded = grid->ColWidth(CCustomVarInitValDlg::COL_NAME);
+    EXPECT_EQ(folded, 2000);
+    grid->SetIsCollapsed(2, CVSFlexGrid::OutlineExpanded);
+    grid->SetIsCollapsed(6, CVSFlexGrid::OutlineExpanded);
+    QTRY_VERIFY(grid->ColWidth(CCustomVarInitValDlg::COL_NAME) > folded);
+    grid->SetIsCollapsed(6, CVSFlexGrid::OutlineCollapsed);
+    QTRY_COMPARE(grid->ColWidth(CCustomVarInitValDlg::COL_NAME), folded);
     dialog->close();
     QTRY_VERIFY(dialog.isNull());
 }
