@@ -86,10 +86,6 @@ bool CCustomVarInitValDlg::OnInitDialog() {
     m_pGrid->SetRows(1);
     m_pGrid->SetOutlineCol(COL_NAME);
     m_pGrid->SetEditable(CVSFlexGrid::EditNone);
-    const int width = m_pGrid->ClientWidth();
-    const int widths[COL_COUNT] = {width / 4, width / 6, width / 8, width / 8, width / 4};
-    for (int col = 0; col < COL_COUNT; ++col)
-        m_pGrid->SetColWidth(col, widths[col]);
     m_pGrid->SetColHidden(COL_ELEM, m_bHideElemColumn);
     return CScrollDialog::OnInitDialog();
 }
@@ -114,6 +110,11 @@ bool CCustomVarInitValDlg::event(QEvent* e) {
 }
 
 void CCustomVarInitValDlg::FillTree() {
+    // Shares of the grid's width once the dialog shows at its size.
+    const int width = m_pGrid->ClientWidth();
+    const int widths[COL_COUNT] = {width / 4, width / 6, width / 8, width / 8, width / 4};
+    for (int col = 0; col < COL_COUNT; ++col)
+        m_pGrid->SetColWidth(col, widths[col]);
     m_pGrid->SetRedraw(false);
     m_rowVars.clear();
     m_pGrid->SetRows(1);
