@@ -4,6 +4,7 @@
 #include "baslet/widgets/flexgriddelegate.h"
 #include "baslet/widgets/flexgridmodel.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -28,6 +29,23 @@ CVSFlexGrid::CVSFlexGrid(QWidget* parent) : QTableView(parent), m_pModel(new CFl
     ApplyEditTriggers();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CVSFlexGrid::NoticeScroll);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CVSFlexGrid::NoticeScroll);
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setSectionsClickable(false);
+        header->setHighlightSections(false);
+        header->viewport()->installEventFilter(this);
+    }
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pCorner = findChild<QAbstractButton*>();
+    if (m_pCorner != nullptr) {
+        m_pCorner->installEventFilter(this);
+    }
+    // A width the person drags is kept in twips like the ones the program sets.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (m_bHeaderResizing && col >= 0 && col < Cols()) {
+            m_colTwips[static_cast<size_t>(col)] = PixelsToTwips(size);
+        }
+    });
+    ApplyFixedHeaders();
 }
 
 CVSFlexGrid::~CVSFlexGrid() = default;
@@ -40,7 +58,7 @@ void CVSFlexGrid::SetRows(int rows) {
     const int before = Rows();
     m_pModel->SetRows(rows);
     if (Rows() > before) {
-        ApplyRowVisibility(before);
+        InvalidateRows(before);
     }
 }
 
@@ -51,8 +69,11 @@ int CVSFlexGrid::Cols() const {
 void CVSFlexGrid::SetCols(int cols) {
     m_pModel->SetCols(cols);
     m_colTwips.resize(static_cast<size_t>(Cols()), -1);
+    m_colHidden.resize(static_cast<size_t>(Cols()), 0);
     m_colComboLists.resize(static_cast<size_t>(Cols()));
+    ApplyColVisibility(0);
     NormaliseSelection();
+    RememberScroll();
 }
 
 int CVSFlexGrid::FixedRows() const {
@@ -61,6 +82,7 @@ int CVSFlexGrid::FixedRows() const {
 
 void CVSFlexGrid::SetFixedRows(int rows) {
     m_pModel->SetFixedRows(rows);
+    ApplyFixedHeaders();
 }
 
 int CVSFlexGrid::FixedCols() const {
@@ -69,16 +91,41 @@ int CVSFlexGrid::FixedCols() const {
 
 void CVSFlexGrid::SetFixedCols(int cols) {
     m_pModel->SetFixedCols(cols);
+    ApplyFixedHeaders();
+}
+
+void CVSFlexGrid::ApplyFixedHeaders() {
+    InvalidateRows(0);
+    ApplyColVisibility(0);
+}
+
+void CVSFlexGrid::ApplyColVisibility(int col) {
+    if (col < 0 || col >= Cols()) {
+        return;
+    }
+    const bool hidden = m_colHidden[static_cast<size_t>(col)] != 0;
+    if (col == 0 && FixedCols() > 0) {
+        // The row-number column shows as the row header.
+        setColumnHidden(0, true);
+        verticalHeader()->setVisible(!hidden && m_colTwips[0] != 0);
+        updateGeometries(); // the cells move right of the header even before the grid is shown
+        return;
+    }
+    if (col == 0) {
+        verticalHeader()->hide();
+        updateGeometries();
+    }
+    setColumnHidden(col, hidden);
 }
 
 void CVSFlexGrid::InsertRow(int row) {
     m_pModel->InsertRow(row);
-    ApplyRowVisibility(row);
+    InvalidateRows(row);
 }
 
 void CVSFlexGrid::RemoveRow(int row) {
     m_pModel->RemoveRow(row);
-    ApplyRowVisibility(qMax(0, row - 1));
+    InvalidateRows(qMax(0, row - 1));
     if (m_nRowSel >= Rows()) {
         m_nRowSel = Rows() - 1;
     }
@@ -110,7 +157,11 @@ int CVSFlexGrid::ColWidth(int col) const {
         return 0;
     }
     const int twips = m_colTwips[static_cast<size_t>(col)];
-    return twips >= 0 ? twips : PixelsToTwips(columnWidth(col));
+    if (twips >= 0) {
+        return twips;
+    }
+    return PixelsToTwips(col == 0 && FixedCols() > 0 ? verticalHeader()->sizeHint().width()
+                                                     : columnWidth(col));
 }
 
 void CVSFlexGrid::SetColWidth(int col, int twips) {
@@ -119,14 +170,26 @@ void CVSFlexGrid::SetColWidth(int col, int twips) {
     }
     m_colTwips[static_cast<size_t>(col)] = twips < 0 ? -1 : twips;
     setColumnWidth(col, twips < 0 ? horizontalHeader()->defaultSectionSize() : TwipsToPixels(twips));
+    if (col == 0) {
+        if (twips < 0) {
+            verticalHeader()->setMinimumWidth(0);
+            verticalHeader()->setMaximumWidth(QWIDGETSIZE_MAX);
+        } else {
+            verticalHeader()->setFixedWidth(TwipsToPixels(twips));
+        }
+        ApplyColVisibility(0);
+    }
 }
 
 bool CVSFlexGrid::ColHidden(int col) const {
-    return isColumnHidden(col);
+    return col >= 0 && col < Cols() && m_colHidden[static_cast<size_t>(col)] != 0;
 }
 
 void CVSFlexGrid::SetColHidden(int col, bool hidden) {
-    setColumnHidden(col, hidden);
+    if (col >= 0 && col < Cols()) {
+        m_colHidden[static_cast<size_t>(col)] = hidden ? 1 : 0;
+        ApplyColVisibility(col);
+    }
 }
 
 int CVSFlexGrid::ClientWidth() const {

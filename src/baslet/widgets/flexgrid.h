@@ -17,6 +17,9 @@ class QLineEdit;
 // Widths and cell geometry are in twips (1440 per inch), converted by the screen's logical DPI. Events with a
 // cancel flag take a bool& and are emitted directly, so a handler's answer is seen before the grid goes on.
 //
+// The first fixed row and column stay in place while the cells scroll: they show as the view's column and
+// row headers, and mouse events on them count as events on row 0 or column 0.
+//
 // The selection is one rectangle between the current cell (Row, Col) and its far corner (RowSel, ColSel);
 // besides it every row carries a selected mark of its own (IsSelected). An outline keeps flat row numbers:
 // folding a node hides the rows below it of a deeper level.
@@ -224,21 +227,34 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class CFlexGridDelegate;
     enum class Drag { None, Cells, Rows, Cols };
 
     void TrackMouse(const QPoint& pos);
+    // The mouse on a cell (row 0 and column 0 from the headers); fromCells: the event is the viewport's.
+    void PressAt(int row, int col, QMouseEvent* event, bool fromCells);
+    void DragAt(int row, int col, QMouseEvent* event, bool fromCells);
+    void ReleaseAt(int row, int col, QMouseEvent* event, bool fromCells);
+    // The cell of a header point; false when the object is no header of the grid.
+    bool HeaderCell(QObject* watched, const QPoint& pos, int& row, int& col) const;
+    void ApplyFixedHeaders();
+    void ApplyColVisibility(int col);
     void ApplyEditTriggers();
     void ApplySelection();
     void NormaliseSelection();
-    void ApplyRowVisibility(int first = 0);
+    // Marks the rows from `first` on for showing or hiding anew; ApplyRowVisibility does it.
+    void InvalidateRows(int first);
+    void ApplyRowVisibility();
     bool HasChildren(int row) const;
     bool HitsOutlineBox(int row, int col, const QPoint& pos) const;
     QRect OutlineBoxRect(const QRect& cell, int row) const;
     void ToggleNode(int row);
     void NoticeScroll();
+    // The scroll position AfterScroll reports moves from, after the shown rows or columns changed.
+    void RememberScroll();
     void EmitMouse(bool down, const QMouseEvent* event);
     QString ComboListFor(int col) const;
 
@@ -258,6 +274,11 @@ private:
     int m_nLastLeft = 0;
     QString m_strComboList;
     std::vector<QString> m_colComboLists;
-    std::vector<int> m_colTwips; // -1: default width
+    std::vector<int> m_colTwips;    // -1: default width
+    std::vector<char> m_colHidden;  // hidden by the caller
+    bool m_bHeaderResizing = false; // a column header edge is being dragged
+    int m_nDirtyFrom = -1;          // the first row whose shown state is out of date; -1: none
+    bool m_bFlushPosted = false;
     QPointer<QWidget> m_pEditor;
+    QWidget* m_pCorner = nullptr; // the button where the two headers meet: cell (0, 0)
 };

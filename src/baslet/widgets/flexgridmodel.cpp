@@ -83,6 +83,28 @@ bool CFlexGridModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
+QVariant CFlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    const bool horizontal = orientation == Qt::Horizontal;
+    if ((horizontal ? m_nFixedRows : m_nFixedCols) == 0) {
+        return {};
+    }
+    const QModelIndex cell = horizontal ? index(0, section) : index(section, 0);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ForegroundRole:
+    case Qt::FontRole:
+        return data(cell, role);
+    case Qt::TextAlignmentRole:
+        return horizontal ? QVariant(int(Qt::AlignCenter)) : data(cell, role);
+    case Qt::BackgroundRole: {
+        const CellStyle* style = StyleAt(cell.row(), cell.column());
+        return style && style->back.isValid() ? QVariant(style->back) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
 Qt::ItemFlags CFlexGridModel::flags(const QModelIndex& index) const {
     if (!IsValid(index.row(), index.column())) {
         return Qt::NoItemFlags;
@@ -302,6 +324,7 @@ void CFlexGridModel::ForRange(int row1, int col1, int row2, int col2,
         }
     }
     emit dataChanged(index(top, left), index(bottom, right));
+    HeadersChanged(top, left, bottom, right);
 }
 
 void CFlexGridModel::ForRangeStyle(int row1, int col1, int row2, int col2,
@@ -386,4 +409,14 @@ CFlexGridModel::CellStyle* CFlexGridModel::EditStyle(int row, int col) {
 void CFlexGridModel::CellChanged(int row, int col, int role) {
     const QModelIndex cell = index(row, col);
     emit dataChanged(cell, cell, {role});
+    HeadersChanged(row, col, row, col);
+}
+
+void CFlexGridModel::HeadersChanged(int top, int left, int bottom, int right) {
+    if (top == 0 && m_nFixedRows > 0) {
+        emit headerDataChanged(Qt::Horizontal, left, right);
+    }
+    if (left == 0 && m_nFixedCols > 0) {
+        emit headerDataChanged(Qt::Vertical, top, bottom);
+    }
 }

@@ -55,6 +55,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The first fixed row and column show as the view's headers: their cells answer for the sections.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // New cells are empty; cells outside the new size are dropped.
     void SetRows(int rows);
@@ -119,6 +121,7 @@ private:
     const CellStyle* StyleAt(int row, int col) const;
     CellStyle* EditStyle(int row, int col);
     void CellChanged(int row, int col, int role);
+    void HeadersChanged(int top, int left, int bottom, int right);
     QVariant Background(int row, int col, const Cell& cell) const;
 
     int m_nRows = 0;

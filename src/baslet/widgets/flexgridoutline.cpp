@@ -2,6 +2,8 @@
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/flexgridmodel.h"
 
+#include <QHeaderView>
+
 #include <vector>
 
 namespace {
@@ -10,17 +12,39 @@ constexpr int kBoxPixels = 9;
 } // namespace
 
 bool CVSFlexGrid::RowHidden(int row) const {
+    const_cast<CVSFlexGrid*>(this)->ApplyRowVisibility();
+    if (row == 0 && FixedRows() > 0) {
+        const CFlexGridModel::Row* info = m_pModel->RowAt(row);
+        return info != nullptr && info->hidden;
+    }
     return row >= 0 && row < Rows() && isRowHidden(row);
 }
 
 void CVSFlexGrid::SetRowHidden(int row, bool hidden) {
     if (CFlexGridModel::Row* info = m_pModel->RowAt(row); info != nullptr && info->hidden != hidden) {
         info->hidden = hidden;
-        ApplyRowVisibility(row);
+        InvalidateRows(row);
     }
 }
 
-void CVSFlexGrid::ApplyRowVisibility(int first) {
+void CVSFlexGrid::InvalidateRows(int first) {
+    // Filling a table sets levels and folds row by row: the rows are shown anew once, when the filling is
+    // over or the first answer needs them.
+    m_nDirtyFrom = m_nDirtyFrom < 0 ? first : qMin(m_nDirtyFrom, first);
+    if (!m_bFlushPosted) {
+        m_bFlushPosted = true;
+        QMetaObject::invokeMethod(
+            this, [this] { ApplyRowVisibility(); }, Qt::QueuedConnection);
+    }
+}
+
+void CVSFlexGrid::ApplyRowVisibility() {
+    m_bFlushPosted = false;
+    if (m_nDirtyFrom < 0) {
+        return;
+    }
+    const int first = m_nDirtyFrom;
+    m_nDirtyFrom = -1;
     // The folded nodes above `first` still hide what follows them: walk from the start of the outline block.
     const int rows = Rows();
     std::vector<int> foldedLevels; // the level of the folded node that holds the current row
@@ -29,7 +53,13 @@ void CVSFlexGrid::ApplyRowVisibility(int first) {
         while (!foldedLevels.empty() && info.outlineLevel <= foldedLevels.back()) {
             foldedLevels.pop_back();
         }
-        const bool hidden = info.hidden || !foldedLevels.empty();
+        // Row 0 of a grid with fixed rows shows as the column header.
+        const bool hidden = info.hidden || !foldedLevels.empty() || (row == 0 && FixedRows() > 0);
+        if (const bool header = FixedRows() > 0 && !info.hidden;
+            row == 0 && horizontalHeader()->isHidden() == header) {
+            horizontalHeader()->setVisible(header);
+            updateGeometries();
+        }
         if (row >= first && isRowHidden(row) != hidden) {
             setRowHidden(row, hidden);
         }
@@ -38,6 +68,7 @@ void CVSFlexGrid::ApplyRowVisibility(int first) {
             foldedLevels.push_back(info.outlineLevel);
         }
     }
+    RememberScroll();
 }
 
 void CVSFlexGrid::SetOutlineCol(int col) {
@@ -53,7 +84,7 @@ int CVSFlexGrid::RowOutlineLevel(int row) const {
 void CVSFlexGrid::SetRowOutlineLevel(int row, int level) {
     if (CFlexGridModel::Row* info = m_pModel->RowAt(row); info != nullptr && info->outlineLevel != level) {
         info->outlineLevel = qMax(0, level);
-        ApplyRowVisibility(row);
+        InvalidateRows(row);
     }
 }
 
@@ -65,7 +96,7 @@ bool CVSFlexGrid::IsSubtotal(int row) const {
 void CVSFlexGrid::SetIsSubtotal(int row, bool node) {
     if (CFlexGridModel::Row* info = m_pModel->RowAt(row); info != nullptr && info->node != node) {
         info->node = node;
-        ApplyRowVisibility(row);
+        InvalidateRows(row);
     }
 }
 
@@ -78,7 +109,7 @@ void CVSFlexGrid::SetIsCollapsed(int row, int state) {
     state = state == OutlineCollapsed ? OutlineCollapsed : OutlineExpanded;
     if (CFlexGridModel::Row* info = m_pModel->RowAt(row); info != nullptr && info->collapsed != state) {
         info->collapsed = state;
-        ApplyRowVisibility(row + 1);
+        InvalidateRows(row + 1);
         viewport()->update();
     }
 }
@@ -90,7 +121,7 @@ void CVSFlexGrid::CollapseLevel(int level) {
             info.collapsed = OutlineCollapsed;
         }
     }
-    ApplyRowVisibility();
+    InvalidateRows(0);
     viewport()->update();
 }
 
@@ -151,6 +182,7 @@ void CVSFlexGrid::Sort(SortOrder order, const CompareFn& compare) {
             return false;
         };
     }
+    ApplyRowVisibility();
     const int row = Row();
     const int col = Col();
     const int rowSel = RowSel();
@@ -158,5 +190,5 @@ void CVSFlexGrid::Sort(SortOrder order, const CompareFn& compare) {
     m_pModel->SortRows(first, last, less);
     // The current cell and the selection keep their numbers, not their rows.
     Select(row, col, rowSel, colSel);
-    ApplyRowVisibility(first);
+    InvalidateRows(first);
 }

@@ -2,6 +2,7 @@
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/flexgridmodel.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -122,6 +123,7 @@ QModelIndex CVSFlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
 }
 
 void CVSFlexGrid::keyPressEvent(QKeyEvent* event) {
+    ApplyRowVisibility();
     int key = event->key();
     emit KeyDown(key, event->modifiers());
     if (key == 0) {
@@ -183,7 +185,7 @@ void CVSFlexGrid::EmitMouse(bool down, const QMouseEvent* event) {
     if (event->modifiers() & Qt::AltModifier) {
         shift |= 4;
     }
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = viewport()->mapFromGlobal(event->globalPosition().toPoint());
     if (down) {
         emit MouseDown(button, shift, PixelsToTwips(pos.x()), PixelsToTwips(pos.y()));
     } else {
@@ -191,19 +193,83 @@ void CVSFlexGrid::EmitMouse(bool down, const QMouseEvent* event) {
     }
 }
 
+bool CVSFlexGrid::HeaderCell(QObject* watched, const QPoint& pos, int& row, int& col) const {
+    if (watched == horizontalHeader()->viewport()) {
+        row = 0;
+        col = horizontalHeader()->logicalIndexAt(pos.x());
+        return true;
+    }
+    if (watched == verticalHeader()->viewport()) {
+        row = verticalHeader()->logicalIndexAt(pos.y());
+        col = 0;
+        return true;
+    }
+    if (watched != nullptr && watched == m_pCorner) {
+        row = 0;
+        col = 0;
+        return true;
+    }
+    return false;
+}
+
+bool CVSFlexGrid::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    int row = -1;
+    int col = -1;
+    if (!mouse || !HeaderCell(watched, static_cast<QMouseEvent*>(event)->position().toPoint(), row, col)) {
+        return QTableView::eventFilter(watched, event);
+    }
+    auto* mouseEvent = static_cast<QMouseEvent*>(event);
+    // The edge of a column header resizes the column as the header does it.
+    const QHeaderView* header = horizontalHeader();
+    const bool onEdge = watched == header->viewport() && header->testAttribute(Qt::WA_SetCursor) &&
+                        header->cursor().shape() == Qt::SplitHCursor;
+    if (m_bHeaderResizing || (type == QEvent::MouseButtonPress && onEdge)) {
+        m_bHeaderResizing = type != QEvent::MouseButtonRelease;
+        return false;
+    }
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        PressAt(row, col, mouseEvent, false);
+        break;
+    case QEvent::MouseButtonRelease:
+        ReleaseAt(row, col, mouseEvent, false);
+        break;
+    case QEvent::MouseButtonDblClick:
+        m_nMouseRow = row;
+        m_nMouseCol = col;
+        emit DblClick();
+        break;
+    default:
+        if (m_drag == Drag::None) {
+            m_nMouseRow = row;
+            m_nMouseCol = col;
+            return false; // hovering: the header shows its resize cursor
+        }
+        DragAt(row, col, mouseEvent, false);
+        break;
+    }
+    return true;
+}
+
 void CVSFlexGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    TrackMouse(pos);
+    PressAt(rowAt(pos.y()), columnAt(pos.x()), event, true);
+}
+
+void CVSFlexGrid::PressAt(int row, int col, QMouseEvent* event, bool fromCells) {
+    m_nMouseRow = row;
+    m_nMouseCol = col;
     EmitMouse(true, event);
-    const int row = m_nMouseRow;
-    const int col = m_nMouseCol;
     if (event->button() != Qt::LeftButton || row < 0 || col < 0) {
-        if (event->button() != Qt::RightButton) {
+        if (fromCells && event->button() != Qt::RightButton) {
             QTableView::mousePressEvent(event);
         }
         return; // a right button leaves the selection to the menu that follows
     }
-    if (HitsOutlineBox(row, col, pos)) {
+    if (fromCells && HitsOutlineBox(row, col, event->position().toPoint())) {
         ToggleNode(row);
         return;
     }
@@ -230,7 +296,9 @@ void CVSFlexGrid::mousePressEvent(QMouseEvent* event) {
                     return;
                 }
             }
-            QTableView::mousePressEvent(event); // the current cell and a check box under the pointer
+            if (fromCells) {
+                QTableView::mousePressEvent(event); // a check box under the pointer
+            }
             Select(row, col);
         }
         m_drag = Drag::Cells;
@@ -245,8 +313,18 @@ void CVSFlexGrid::mouseMoveEvent(QMouseEvent* event) {
         QTableView::mouseMoveEvent(event);
         return;
     }
-    const int row = qBound(FixedRows(), m_nMouseRow < 0 ? RowSel() : m_nMouseRow, Rows() - 1);
-    const int col = qBound(FixedCols(), m_nMouseCol < 0 ? ColSel() : m_nMouseCol, Cols() - 1);
+    DragAt(m_nMouseRow, m_nMouseCol, event, true);
+}
+
+void CVSFlexGrid::DragAt(int row, int col, QMouseEvent* event, bool /*fromCells*/) {
+    m_nMouseRow = row;
+    m_nMouseCol = col;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        m_drag = Drag::None;
+        return;
+    }
+    row = qBound(FixedRows(), row < 0 ? RowSel() : row, Rows() - 1);
+    col = qBound(FixedCols(), col < 0 ? ColSel() : col, Cols() - 1);
     switch (m_drag) {
     case Drag::Rows:
         Select(Row(), Col(), row, Cols() - 1);
@@ -258,15 +336,23 @@ void CVSFlexGrid::mouseMoveEvent(QMouseEvent* event) {
         Select(Row(), Col(), row, col);
         break;
     case Drag::None:
-        break;
+        return;
     }
     ShowCell(row, col);
 }
 
 void CVSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
-    TrackMouse(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    ReleaseAt(rowAt(pos.y()), columnAt(pos.x()), event, true);
+}
+
+void CVSFlexGrid::ReleaseAt(int row, int col, QMouseEvent* event, bool fromCells) {
+    m_nMouseRow = row;
+    m_nMouseCol = col;
     m_drag = Drag::None;
-    QTableView::mouseReleaseEvent(event);
+    if (fromCells) {
+        QTableView::mouseReleaseEvent(event);
+    }
     EmitMouse(false, event);
     emit Click();
 }
@@ -292,11 +378,13 @@ void CVSFlexGrid::TrackMouse(const QPoint& pos) {
 }
 
 int CVSFlexGrid::TopRow() const {
+    const_cast<CVSFlexGrid*>(this)->ApplyRowVisibility();
     const int row = rowAt(0);
     return row < 0 ? qMin(FixedRows(), Rows() - 1) : row;
 }
 
 int CVSFlexGrid::BottomRow() const {
+    const_cast<CVSFlexGrid*>(this)->ApplyRowVisibility();
     const int row = rowAt(viewport()->height() - 1);
     if (row >= 0) {
         return row;
@@ -314,6 +402,7 @@ void CVSFlexGrid::SetTopRow(int row) {
     if (row < 0 || row >= Rows()) {
         return;
     }
+    ApplyRowVisibility();
     // Per-item scrolling counts the rows shown above it.
     int shown = 0;
     for (int above = 0; above < row; ++above) {
@@ -339,10 +428,16 @@ void CVSFlexGrid::SetLeftCol(int col) {
 }
 
 void CVSFlexGrid::ShowCell(int row, int col) {
+    ApplyRowVisibility();
     const QModelIndex cell = m_pModel->index(row, col);
     if (cell.isValid()) {
         scrollTo(cell, EnsureVisible);
     }
+}
+
+void CVSFlexGrid::RememberScroll() {
+    m_nLastTop = TopRow();
+    m_nLastLeft = LeftCol();
 }
 
 void CVSFlexGrid::NoticeScroll() {

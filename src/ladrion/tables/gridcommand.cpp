@@ -5,6 +5,18 @@
 CGridCommand::CGridCommand(CTableView* view, int kind, GridRowList rows, GridCellEdits cells)
     : m_pView(view), m_nKind(kind), m_rows(std::move(rows)), m_cells(std::move(cells)) {}
 
+void CGridCommand::AppendEachRow() const {
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        m_pView->AppendRows(1);
+    }
+}
+
+void CGridCommand::RemoveLastEachRow() const {
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        m_pView->RemoveLastRow();
+    }
+}
+
 void CGridCommand::WriteTexts(bool newText) const {
     for (const tagGridCellEdit& cell : m_cells) {
         m_pView->SetCellText(cell.nRow, cell.nCol, newText ? cell.strText : cell.strOldText);
@@ -22,9 +34,7 @@ bool CGridCommand::Execute() {
         }
         break;
     case ROWS_APPENDED:
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            m_pView->AppendRows(1);
-        }
+        AppendEachRow();
         break;
     case ROWS_DELETED:
         for (auto row = m_rows.rbegin(); row != m_rows.rend(); ++row) {
@@ -32,9 +42,7 @@ bool CGridCommand::Execute() {
         }
         break;
     case ROWS_FILLED:
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            m_pView->AppendRows(1);
-        }
+        AppendEachRow();
         WriteTexts(true);
         break;
     default:
@@ -54,9 +62,7 @@ bool CGridCommand::Undo() {
         }
         break;
     case ROWS_APPENDED:
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            m_pView->RemoveLastRow();
-        }
+        RemoveLastEachRow();
         break;
     case ROWS_DELETED:
         for (const qint32 row : m_rows) {
@@ -66,9 +72,7 @@ bool CGridCommand::Undo() {
         break;
     case ROWS_FILLED:
         WriteTexts(false);
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            m_pView->RemoveLastRow();
-        }
+        RemoveLastEachRow();
         break;
     default:
         break;

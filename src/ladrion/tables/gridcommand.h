@@ -25,6 +25,9 @@ public:
     int GetKind() const { return m_nKind; }
 
 private:
+    // One row appended, or the last row removed, per entry of the row list.
+    void AppendEachRow() const;
+    void RemoveLastEachRow() const;
     void WriteTexts(bool newText) const;
     bool Finish() const;
 

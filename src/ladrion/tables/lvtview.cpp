@@ -7,15 +7,12 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
 
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QTableWidget>
+#include "baslet/widgets/flexgrid.h"
 
 namespace {
 
-// Column widths in twips (15 to a pixel at 96 dots per inch).
+// Column widths in twips.
 constexpr int kWidths[CLVTView::COL_COUNT] = {800, 3200, 1600, 1200, 1200, 1200, 2400, 0};
-constexpr int kTwipsPerPixel = 15;
 constexpr quint8 kPlaceholder = 0x80;
 
 QColor MarkColour(quint8 mark) {
@@ -38,20 +35,21 @@ QString IOText(int io) {
 
 } // namespace
 
-CLVTView::CLVTView() : m_pGrid(new QTableWidget(this)) {
+// Grid row 0 holds the headers: item n of the table is grid row n + 1.
+CLVTView::CLVTView() : m_pGrid(new CVSFlexGrid(this)) {
     setFocusProxy(m_pGrid);
-    m_pGrid->setColumnCount(COL_COUNT);
-    m_pGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pGrid->verticalHeader()->hide();
-    const QStringList headers = g_language.GetString(QStringLiteral("210148"), 1).split(u'|');
-    m_pGrid->setHorizontalHeaderLabels(headers.mid(0, COL_COUNT));
+    m_pGrid->SetEditable(CVSFlexGrid::EditNone);
+    QStringList headers = g_language.GetString(QStringLiteral("210148"), 1).split(u'|');
+    while (headers.size() < COL_COUNT)
+        headers.append(QString());
+    m_pGrid->SetColumnHeaders(headers.mid(0, COL_COUNT).join(u'|'));
+    m_pGrid->SetFixedRows(1);
     for (int column = 0; column < COL_COUNT; ++column)
-        m_pGrid->setColumnWidth(column, kWidths[column] / kTwipsPerPixel);
-    m_pGrid->setColumnHidden(COL_CHECK, true);
-    connect(m_pGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowScroll(); });
-    connect(m_pGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowScroll(); });
-    connect(m_pGrid, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column) { FollowCell(row, column); });
+        m_pGrid->SetColWidth(column, kWidths[column]);
+    m_pGrid->SetColHidden(COL_CHECK, true);
+    connect(m_pGrid, &CVSFlexGrid::AfterScroll, this, [this] { FollowScroll(); });
+    connect(m_pGrid, &CVSFlexGrid::RowColChange, this,
+            [this] { FollowCell(m_pGrid->Row(), m_pGrid->Col()); });
     for (const int id : {ID_PREV_DIFF, ID_NEXT_DIFF})
         OnCommand(
             id, [this](int which) { StepToDifference(which == ID_NEXT_DIFF); },
@@ -69,15 +67,15 @@ void CLVTView::SetPOUType(int kind) {
     m_pList->m_nPOUType = kind;
     m_nPOUType = kind;
     if (kind != CLVTList::POU_FB) {
-        m_pGrid->setColumnHidden(COL_INIT, true);
-        m_pGrid->setColumnHidden(COL_RETAIN, true);
+        m_pGrid->SetColHidden(COL_INIT, true);
+        m_pGrid->SetColHidden(COL_RETAIN, true);
     }
 }
 
 void CLVTView::SetCompareMode(CLVTView* partner) {
     m_bCompare = true;
     m_pPartner = partner;
-    m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pGrid->SetSelectionMode(CVSFlexGrid::SelectionByRow);
 }
 
 void CLVTView::OnInitialUpdate() {
@@ -93,26 +91,27 @@ void CLVTView::resizeEvent(QResizeEvent* event) {
 void CLVTView::FillRow(int row, const QStringList& cells, quint8 mark) {
     const bool placeholder = (mark & kPlaceholder) != 0;
     const QColor colour = m_bCompare ? MarkColour(mark) : QColor(0, 0, 0);
+    const int gridRow = row + 1;
     for (int column = 0; column < COL_COUNT; ++column) {
         const bool blank = placeholder && column != COL_ADDRESS;
-        auto* cell = new QTableWidgetItem(blank ? QString() : cells.value(column));
+        m_pGrid->SetTextMatrix(gridRow, column, blank ? QString() : cells.value(column));
         if (column == COL_ADDRESS) {
-            cell->setBackground(m_bCompare && (mark & 0x7F) ? colour : QColor(240, 240, 240));
+            m_pGrid->SetCellBackColor(gridRow, column,
+                                      m_bCompare && (mark & 0x7F) ? colour : QColor(240, 240, 240));
         } else {
-            cell->setForeground(colour);
+            m_pGrid->SetCellForeColor(gridRow, column, colour);
         }
-        m_pGrid->setItem(row, column, cell);
     }
 }
 
 void CLVTView::LoadTable() {
-    m_pGrid->setRowCount(0);
+    m_pGrid->SetRows(1);
     if (!m_pList)
         return;
     if (m_pList->HasVarSet()) {
         const CCustomVarData* vars = m_pList->GetVarData();
         const int count = vars ? vars->GetCount() : 0;
-        m_pGrid->setRowCount(count);
+        m_pGrid->SetRows(count + 1);
         const QString hold = g_language.GetString(QStringLiteral("211035"), 1);
         const QString notHold = g_language.GetString(QStringLiteral("211036"), 1);
         for (int row = 0; row < count; ++row) {
@@ -124,7 +123,7 @@ void CLVTView::LoadTable() {
         }
         return;
     }
-    m_pGrid->setRowCount(m_pList->GetSize());
+    m_pGrid->SetRows(m_pList->GetSize() + 1);
     for (int row = 0; row < m_pList->GetSize(); ++row) {
         const CLVTItem* item = m_pList->GetAt(row);
         FillRow(row,
@@ -146,17 +145,17 @@ quint8 CLVTView::RowMark(int row) const {
 }
 
 void CLVTView::GotoRow(int row) {
-    if (row < 0 || row >= m_pGrid->rowCount())
+    if (row < 0 || row + 1 >= m_pGrid->Rows())
         return;
-    m_pGrid->setCurrentCell(row, COL_NAME);
-    if (m_pPartner && row < m_pPartner->m_pGrid->rowCount())
-        m_pPartner->m_pGrid->setCurrentCell(row, COL_NAME);
+    m_pGrid->Select(row + 1, COL_NAME);
+    if (m_pPartner && row + 1 < m_pPartner->m_pGrid->Rows())
+        m_pPartner->m_pGrid->Select(row + 1, COL_NAME);
 }
 
 bool CLVTView::StepToDifference(bool forward) {
-    const int current = m_pGrid->currentRow();
+    const int current = m_pGrid->Row() - 1;
     const int step = forward ? 1 : -1;
-    for (int row = current + step; row >= 0 && row < m_pGrid->rowCount(); row += step) {
+    for (int row = current + step; row >= 0 && row + 1 < m_pGrid->Rows(); row += step) {
         if (RowMark(row) & 0x7F) {
             GotoRow(row);
             return true;
@@ -169,8 +168,8 @@ void CLVTView::FollowScroll() {
     if (!m_pPartner || m_bFollowing || m_pPartner->m_bFollowing)
         return;
     m_bFollowing = true;
-    m_pPartner->m_pGrid->verticalScrollBar()->setValue(m_pGrid->verticalScrollBar()->value());
-    m_pPartner->m_pGrid->horizontalScrollBar()->setValue(m_pGrid->horizontalScrollBar()->value());
+    m_pPartner->m_pGrid->SetTopRow(m_pGrid->TopRow());
+    m_pPartner->m_pGrid->SetLeftCol(m_pGrid->LeftCol());
     m_bFollowing = false;
 }
 
@@ -178,8 +177,8 @@ void CLVTView::FollowCell(int row, int column) {
     if (!m_pPartner || m_bFollowing || m_pPartner->m_bFollowing || row < 0)
         return;
     m_bFollowing = true;
-    if (row < m_pPartner->m_pGrid->rowCount())
-        m_pPartner->m_pGrid->setCurrentCell(row, column);
+    if (row < m_pPartner->m_pGrid->Rows())
+        m_pPartner->m_pGrid->Select(row, column);
     m_bFollowing = false;
 }
 

@@ -8,7 +8,7 @@
 #include <QPointer>
 
 class CLVTList;
-class QTableWidget;
+class CVSFlexGrid;
 
 class CLVTView : public CView {
     Q_OBJECT
@@ -40,8 +40,8 @@ public:
 
     void OnInitialUpdate() override;
     void LoadTable();
-    QTableWidget* GetGrid() const { return m_pGrid; }
-    // Selects the row (from 0) in this grid and the partner's.
+    CVSFlexGrid* GetGrid() const { return m_pGrid; }
+    // Selects the table's row (from 0) in this grid and the partner's.
     void GotoRow(int row);
     // The nearest row below (forward) or above the current one with a compare mark; false when none.
     bool StepToDifference(bool forward);
@@ -55,7 +55,7 @@ private:
     void FollowScroll();
     void FollowCell(int row, int column);
 
-    QTableWidget* m_pGrid;
+    CVSFlexGrid* m_pGrid;
     CLVTList* m_pList = nullptr;
     int m_nPOUType = 0;
     bool m_bCompare = false;

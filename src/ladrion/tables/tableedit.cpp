@@ -21,16 +21,12 @@ void CTableView::Copy() {
         return;
     }
     ClearCellBuffer();
-    int firstRow = 0;
-    int lastRow = 0;
-    int firstCol = 0;
-    int lastCol = 0;
-    GetSelection(firstRow, lastRow, firstCol, lastCol);
-    if (firstRow < 1 || firstCol < 1) {
+    const Range sel = SelectedRange();
+    if (sel.firstRow < 1 || sel.firstCol < 1) {
         return;
     }
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int col = firstCol; col <= lastCol; ++col) {
+    for (int row = sel.firstRow; row <= sel.lastRow; ++row) {
+        for (int col = sel.firstCol; col <= sel.lastCol; ++col) {
             if (CanCopyColumn(col)) {
                 m_cellBuffer.push_back(tagGridCellEdit{col, row, m_pGrid->TextMatrix(row, col), QString()});
             }
@@ -118,16 +114,12 @@ bool CTableView::HasDeletableSelection() {
     if (!IsEditable()) {
         return false;
     }
-    int firstRow = 0;
-    int lastRow = 0;
-    int firstCol = 0;
-    int lastCol = 0;
-    GetSelection(firstRow, lastRow, firstCol, lastCol);
-    if (firstRow < 1 || firstCol < 1) {
+    const Range sel = SelectedRange();
+    if (sel.firstRow < 1 || sel.firstCol < 1) {
         return false;
     }
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int col = firstCol; col <= lastCol; ++col) {
+    for (int row = sel.firstRow; row <= sel.lastRow; ++row) {
+        for (int col = sel.firstCol; col <= sel.lastCol; ++col) {
             if (CanEditCell(row, col) && !m_pGrid->TextMatrix(row, col).isEmpty()) {
                 return true;
             }
@@ -137,17 +129,13 @@ bool CTableView::HasDeletableSelection() {
 }
 
 void CTableView::DeleteSelection() {
-    int firstRow = 0;
-    int lastRow = 0;
-    int firstCol = 0;
-    int lastCol = 0;
-    GetSelection(firstRow, lastRow, firstCol, lastCol);
-    if (firstRow < 1 || firstCol < 1) {
+    const Range sel = SelectedRange();
+    if (sel.firstRow < 1 || sel.firstCol < 1) {
         return;
     }
     GridCellEdits cells;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int col = firstCol; col <= lastCol; ++col) {
+    for (int row = sel.firstRow; row <= sel.lastRow; ++row) {
+        for (int col = sel.firstCol; col <= sel.lastCol; ++col) {
             if (!CanEditCell(row, col)) {
                 continue;
             }

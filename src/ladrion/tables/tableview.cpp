@@ -34,8 +34,9 @@ CTableView::CTableView()
 }
 
 CTableView::~CTableView() {
-    // Steps reach back into the view: they go while it is whole.
+    // Steps reach back into the view: they go while it is whole; so do the grid's events.
     m_history.Clear();
+    disconnect(m_pGrid, nullptr, this, nullptr);
 }
 
 void CTableView::OnInitialUpdate() {
@@ -115,13 +116,15 @@ void CTableView::GetSelection(int& firstRow, int& lastRow, int& firstCol, int& l
     lastCol = qMax(m_pGrid->Col(), m_pGrid->ColSel());
 }
 
+CTableView::Range CTableView::SelectedRange() {
+    Range range;
+    GetSelection(range.firstRow, range.lastRow, range.firstCol, range.lastCol);
+    return range;
+}
+
 bool CTableView::SelectionStartsInData() {
-    int firstRow = 0;
-    int lastRow = 0;
-    int firstCol = 0;
-    int lastCol = 0;
-    GetSelection(firstRow, lastRow, firstCol, lastCol);
-    return firstRow >= 1 && firstCol >= 1;
+    const Range range = SelectedRange();
+    return range.firstRow >= 1 && range.firstCol >= 1;
 }
 
 void CTableView::SetCellText(int row, int col, const QString& text) {
@@ -153,21 +156,23 @@ void CTableView::RecordCellEdit() {
 }
 
 void CTableView::Undo() {
-    if (m_pGrid->IsEditing() || !m_history.CanUndo()) {
-        return;
-    }
-    m_bRecording = false;
-    m_history.Undo();
-    Refresh(1);
-    m_bRecording = true;
+    StepHistory(false);
 }
 
 void CTableView::Redo() {
-    if (m_pGrid->IsEditing() || !m_history.CanRedo()) {
+    StepHistory(true);
+}
+
+void CTableView::StepHistory(bool redo) {
+    if (m_pGrid->IsEditing() || !(redo ? m_history.CanRedo() : m_history.CanUndo())) {
         return;
     }
     m_bRecording = false;
-    m_history.Redo();
+    if (redo) {
+        m_history.Redo();
+    } else {
+        m_history.Undo();
+    }
     Refresh(1);
     m_bRecording = true;
 }
@@ -231,16 +236,11 @@ void CTableView::OnGridMouseUp(int button, int /*shift*/, int /*x*/, int /*y*/) 
     if (row < 0 || col < 0) {
         return;
     }
-    int firstRow = 0;
-    int lastRow = 0;
-    int firstCol = 0;
-    int lastCol = 0;
-    GetSelection(firstRow, lastRow, firstCol, lastCol);
-    const int lastGridCol = m_pGrid->Cols() - 1;
-    const bool inside = row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol;
-    const bool wholeRows = firstCol <= 1 && lastCol == lastGridCol;
-    const bool onSelectedRowNumber = col == 0 && row >= firstRow && row <= lastRow && wholeRows;
-    const bool allSelected = firstRow <= 1 && lastRow == m_pGrid->Rows() - 1 && wholeRows;
+    const Range sel = SelectedRange();
+    const bool inside = sel.Contains(row, col);
+    const bool wholeRows = sel.firstCol <= 1 && sel.lastCol == m_pGrid->Cols() - 1;
+    const bool onSelectedRowNumber = col == 0 && row >= sel.firstRow && row <= sel.lastRow && wholeRows;
+    const bool allSelected = sel.firstRow <= 1 && sel.lastRow == m_pGrid->Rows() - 1 && wholeRows;
     const bool onCorner = row == 0 && col == 0 && allSelected;
     if (inside || onSelectedRowNumber || onCorner) {
         return;

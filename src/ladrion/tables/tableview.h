@@ -179,8 +179,21 @@ protected:
     int m_nSortCol = -1;
 
 private:
+    // The selection as GetSelection gives it.
+    struct Range {
+        int firstRow = 0;
+        int lastRow = 0;
+        int firstCol = 0;
+        int lastCol = 0;
+        bool Contains(int row, int col) const {
+            return row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol;
+        }
+    };
+    Range SelectedRange();
     void RegisterCommands();
     bool SelectionStartsInData();
+    // Undo (false) or redo (true) with recording off.
+    void StepHistory(bool redo);
     bool IsSearchedColumn(int col) const;
     // Find from a cell: down, the cells right of it and the rows below; up, left of it and the rows above.
     bool FindFrom(int startRow, int startCol, const QString& text, bool down, bool matchCase, bool whole);

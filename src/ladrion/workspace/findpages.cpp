@@ -10,6 +10,7 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/elements/gvtlist.h"
+#include "baslet/widgets/flexgrid.h"
 #include "platform/messagebox.h"
 
 #include <QCheckBox>
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,50 +43,6 @@ enum : int {
 
 // Edits of the batch grid: the comment column offers its two choices, the other columns are checked
 // before they change and refused edits keep the old text.
-class CBatchDelegate : public QStyledItemDelegate {
-public:
-    CBatchDelegate(CReplaceBatchPage* page, QStringList choices)
-        : QStyledItemDelegate(page), m_pPage(page), m_choices(std::move(choices)) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        if (index.column() != COL_COMMENT)
-            return QStyledItemDelegate::createEditor(parent, option, index);
-        auto* list = new QComboBox(parent);
-        list->addItems(m_choices);
-        return list;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* list = qobject_cast<QComboBox*>(editor))
-            list->setCurrentIndex(std::max<int>(0, m_choices.indexOf(index.data().toString())));
-        else
-            QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        if (auto* list = qobject_cast<QComboBox*>(editor)) {
-            model->setData(index, list->currentText());
-            return;
-        }
-        const auto* line = qobject_cast<QLineEdit*>(editor);
-        if (!line)
-            return;
-        const int row = index.row();
-        const int column = index.column();
-        const BatchRow values = m_pPage->Row(row);
-        const BatchEdit check = CheckBatchEdit(values, column, line->text(), values[column - 1]);
-        if (!check.accepted) {
-            platform::MessageBoxByKey(check.messageKey, platform::MB_OK | platform::MB_ICONWARNING);
-            return;
-        }
-        model->setData(index, NormalizeBatchCell(column, line->text()));
-        if (!check.count.isEmpty())
-            model->setData(model->index(row, COL_COUNT), check.count);
-    }
-
-private:
-    CReplaceBatchPage* m_pPage;
-    QStringList m_choices;
-};
 
 } // namespace
 
@@ -299,17 +254,19 @@ void CGotoPage::OnGoto() {
 CReplaceBatchPage::CReplaceBatchPage(CFindReplaceDlg* sheet) : CSheetPage(sheet, IDD) {
     m_strMove = Caption("211100");
     m_strLeave = Caption("211101");
-    m_pGrid = WithControlId(new QTableWidget(kBatchRows, COL_COUNT_ALL, this), IDC_BATCH_GRID);
+    // Row 0 holds the headers and column 0 the row numbers; batch row n is grid row n + 1.
+    m_pGrid = WithControlId(new CVSFlexGrid(this), IDC_BATCH_GRID);
     QStringList headers;
     for (const QString& caption : Caption("211099").split(u'|'))
         headers << caption.mid(caption.startsWith(u'<') || caption.startsWith(u'^') ? 1 : 0);
-    m_pGrid->setHorizontalHeaderLabels(headers);
-    m_pGrid->verticalHeader()->hide();
+    m_pGrid->SetColumnHeaders(headers.mid(0, COL_COUNT_ALL).join(u'|'));
+    m_pGrid->SetRows(kBatchRows + 1);
+    m_pGrid->SetFixedRows(1);
+    m_pGrid->SetFixedCols(1);
     m_pGrid->verticalHeader()->setDefaultSectionSize(m_pGrid->fontMetrics().height() + 6);
-    m_pGrid->setWordWrap(false);
-    m_pGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
-    m_pGrid->setItemDelegate(new CBatchDelegate(this, {m_strMove, m_strLeave}));
+    m_pGrid->SetEditable(CVSFlexGrid::EditKbdMouse);
+    m_pGrid->SetColComboList(COL_COMMENT, m_strMove + u'|' + m_strLeave);
+    connect(m_pGrid, &CVSFlexGrid::ValidateEdit, this, &CReplaceBatchPage::OnValidateEdit);
     m_pToggle = AddButton(IDC_BATCH_TOGGLE, "211103");
     QPushButton* clear = AddButton(IDC_BATCH_CLEAR, "442");
     m_pReplace = AddButton(IDC_BATCH_REPLACE, "607");
@@ -334,16 +291,31 @@ CReplaceBatchPage::CReplaceBatchPage(CFindReplaceDlg* sheet) : CSheetPage(sheet,
 
 BatchRow CReplaceBatchPage::Row(int row) const {
     BatchRow values;
-    for (int column = COL_SOURCE; column <= COL_COMMENT; ++column) {
-        const QTableWidgetItem* item = m_pGrid->item(row, column);
-        values[column - 1] = item ? item->text() : QString();
-    }
+    for (int column = COL_SOURCE; column <= COL_COMMENT; ++column)
+        values[column - 1] = m_pGrid->TextMatrix(row + 1, column);
     return values;
 }
 
 void CReplaceBatchPage::SetRow(int row, const BatchRow& values) {
     for (int column = COL_SOURCE; column <= COL_COMMENT; ++column)
-        m_pGrid->setItem(row, column, new QTableWidgetItem(values[column - 1]));
+        m_pGrid->SetTextMatrix(row + 1, column, values[column - 1]);
+}
+
+void CReplaceBatchPage::OnValidateEdit(int row, int column, bool& cancel) {
+    if (column == COL_COMMENT)
+        return;
+    // The page writes the checked text itself, in its normal form, and the count that goes with it.
+    cancel = true;
+    const QString text = m_pGrid->EditText();
+    const BatchRow values = Row(row - 1);
+    const BatchEdit check = CheckBatchEdit(values, column, text, values[column - 1]);
+    if (!check.accepted) {
+        platform::MessageBoxByKey(check.messageKey, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    m_pGrid->SetTextMatrix(row, column, NormalizeBatchCell(column, text));
+    if (!check.count.isEmpty())
+        m_pGrid->SetTextMatrix(row, COL_COUNT, check.count);
 }
 
 void CReplaceBatchPage::EnableReplace(bool allowed) {
@@ -352,8 +324,8 @@ void CReplaceBatchPage::EnableReplace(bool allowed) {
 
 void CReplaceBatchPage::SetMoveComments(bool move) {
     m_bMoveComments = move;
-    for (int row = 0; row < kBatchRows; ++row)
-        m_pGrid->setItem(row, COL_COMMENT, new QTableWidgetItem(move ? m_strMove : m_strLeave));
+    for (int row = 1; row <= kBatchRows; ++row)
+        m_pGrid->SetTextMatrix(row, COL_COMMENT, move ? m_strMove : m_strLeave);
     m_pToggle->setText(Caption(move ? "211103" : "211102"));
 }
 
@@ -363,9 +335,7 @@ void CReplaceBatchPage::OnToggle() {
 
 void CReplaceBatchPage::OnClear() {
     for (int row = 0; row < kBatchRows; ++row) {
-        auto* number = new QTableWidgetItem(QString::number(row + 1));
-        number->setFlags(number->flags() & ~Qt::ItemIsEditable);
-        m_pGrid->setItem(row, COL_NUMBER, number);
+        m_pGrid->SetTextMatrix(row + 1, COL_NUMBER, QString::number(row + 1));
         SetRow(row, {QString(), QString(), QStringLiteral("1"), m_strMove});
     }
     SetMoveComments(true);
@@ -376,7 +346,7 @@ void CReplaceBatchPage::resizeEvent(QResizeEvent* event) {
     const int width = m_pGrid->viewport()->width();
     const int widths[COL_COUNT_ALL] = {width / 8, width / 4, width / 4, width / 6, width / 6};
     for (int column = 0; column < COL_COUNT_ALL; ++column)
-        m_pGrid->setColumnWidth(column, widths[column]);
+        m_pGrid->SetColWidth(column, m_pGrid->PixelsToTwips(widths[column]));
 }
 
 void CReplaceBatchPage::OnReplace() {

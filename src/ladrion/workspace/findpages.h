@@ -12,7 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class CVSFlexGrid;
 
 // Control ids shared by the pages.
 enum : int {
@@ -144,9 +144,10 @@ private:
     void OnClear();
     void OnReplace();
     void SetMoveComments(bool move);
+    void OnValidateEdit(int row, int column, bool& cancel);
     void resizeEvent(QResizeEvent* event) override;
 
-    QTableWidget* m_pGrid;
+    CVSFlexGrid* m_pGrid;
     QPushButton* m_pToggle;
     QPushButton* m_pReplace;
     QString m_strMove;

@@ -3,6 +3,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/flexgridmodel.h"
+#include "flexgridpoint.h"
 #include "widgettest.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,10 @@ protected:
         return {qMin(grid.Row(), grid.RowSel()), qMax(grid.Row(), grid.RowSel()),
                 qMin(grid.Col(), grid.ColSel()), qMax(grid.Col(), grid.ColSel())};
     }
+    void Click(int row, int col, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) const {
+        const auto [widget, point] = FlexGridPoint(grid, row, col);
+        QTest::mouseClick(widget, button, modifiers, point);
+    }
     bool ShownSelected(int row, int col) const {
         return grid.selectionModel()->isSelected(grid.GetModel()->index(row, col));
     }
@@ -51,25 +56,27 @@ protected:
 };
 
 TEST_F(FlexGridSelectionTest, MouseSelectsCellsRangesAndWholeRows) {
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(2, 2));
+    Click(2, 2, Qt::LeftButton, {});
     EXPECT_EQ(Selection(), (std::array<int, 4>{2, 2, 2, 2}));
 
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(4, 3));
+    Click(4, 3, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(grid.Row(), 2); // the current cell stays, the far corner moves
     EXPECT_EQ(Selection(), (std::array<int, 4>{2, 4, 2, 3}));
     EXPECT_TRUE(ShownSelected(3, 3));
     EXPECT_FALSE(ShownSelected(3, 4));
 
     // The row-number column selects whole rows; dragging down it extends them.
-    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, CellCentre(3, 0));
-    QMouseEvent drag(QEvent::MouseMove, CellCentre(5, 0), grid.viewport()->mapToGlobal(CellCentre(5, 0)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid.viewport(), &drag);
-    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, CellCentre(5, 0));
+    const auto [header, from] = FlexGridPoint(grid, 3, 0);
+    const QPoint to = FlexGridPoint(grid, 5, 0).second;
+    QTest::mousePress(header, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, to, header->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(header, &drag);
+    QTest::mouseRelease(header, Qt::LeftButton, {}, to);
     EXPECT_EQ(Selection(), (std::array<int, 4>{3, 5, 1, 4}));
 
     // A click on a data cell collapses it again.
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(6, 1));
+    Click(6, 1, Qt::LeftButton, {});
     EXPECT_EQ(Selection(), (std::array<int, 4>{6, 6, 1, 1}));
 }
 
@@ -101,9 +108,9 @@ TEST_F(FlexGridSelectionTest, RowChangeCanBeRefusedByKeyAndMouse) {
     QObject::connect(&grid, &CVSFlexGrid::BeforeRowColChange, &grid,
                      [](int, int, int newRow, int, bool& cancel) { cancel = newRow == 3; });
     QTest::keyClick(&grid, Qt::Key_Down);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(3, 2));
+    Click(3, 2, Qt::LeftButton, {});
     EXPECT_EQ(grid.Row(), 2);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(4, 2));
+    Click(4, 2, Qt::LeftButton, {});
     EXPECT_EQ(grid.Row(), 4);
     EXPECT_EQ(entered, 1);
 }
@@ -114,13 +121,13 @@ TEST_F(FlexGridSelectionTest, ScrollingByTopRowReportsTheMove) {
                      [&](int oldTop, int oldLeft, int top, int left) {
                          scrolls.push_back({oldTop, oldLeft, top, left});
                      });
-    EXPECT_EQ(grid.TopRow(), 0);
+    EXPECT_EQ(grid.TopRow(), 1); // the header row stays above the rows that scroll
     grid.SetRowHidden(2, true);
     grid.SetTopRow(10);
     EXPECT_EQ(grid.TopRow(), 10);
     EXPECT_GT(grid.BottomRow(), 10);
     ASSERT_FALSE(scrolls.empty());
-    EXPECT_EQ(scrolls.back(), (std::array<int, 4>{0, 0, 10, 0}));
+    EXPECT_EQ(scrolls.back(), (std::array<int, 4>{1, 1, 10, 1}));
     grid.ShowCell(2 + 1, 1);
     EXPECT_EQ(grid.TopRow(), 3);
 }
@@ -136,8 +143,8 @@ TEST_F(FlexGridSelectionTest, MouseEventsCarryButtonsAndShiftBeforeTheGridActs) 
         events.push_back({0, button, shift});
     });
     grid.Select(1, 1);
-    QTest::mouseClick(grid.viewport(), Qt::RightButton, Qt::ControlModifier, CellCentre(5, 2));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(5, 2));
+    Click(5, 2, Qt::RightButton, Qt::ControlModifier);
+    Click(5, 2, Qt::LeftButton, {});
     EXPECT_EQ(events, (std::vector<std::array<int, 3>>{{1, 2, 2}, {0, 2, 2}, {1, 1, 0}, {0, 1, 0}}));
     EXPECT_EQ(rowAtDown, 1);  // the press was reported before the grid moved
     EXPECT_EQ(grid.Row(), 5); // a left press moves the current cell

@@ -3,6 +3,7 @@
 #include "tabletestview.h"
 
 #include "dialogrecorder.h"
+#include "flexgridpoint.h"
 
 #include "baslet/widgets/flexgridmodel.h"
 #include "ladrion/tables/gridcommand.h"
@@ -25,6 +26,10 @@ protected:
         return Grid()->visualRect(Grid()->GetModel()->index(row, col)).center();
     }
     CVSFlexGrid* Grid() const { return view.GetGrid(); }
+    void Click(int row, int col, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) const {
+        const auto [widget, point] = FlexGridPoint(*Grid(), row, col);
+        QTest::mouseClick(widget, button, modifiers, point);
+    }
     bool Enabled(int id) const {
         CCmdUI ui(id);
         view.UpdateCommand(ui);
@@ -203,28 +208,28 @@ TEST_F(TableViewTest, HistoryKeepsAThousandStepsAndANewStepDropsTheRedoList) {
 }
 
 TEST_F(TableViewTest, MouseSelectsRowsByTheirNumbersAndRightClickKeepsOrMovesTheSelection) {
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, CellCentre(2, 0));
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(3, 0));
+    Click(2, 0, Qt::LeftButton, {});
+    Click(3, 0, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(Selection(), (std::array<int, 4>{2, 3, 1, 4}));
     EXPECT_EQ(Grid()->GetSelectionMode(), CVSFlexGrid::SelectionByRow);
 
     // Inside the selection, or on a selected row's number: it stays.
-    QTest::mouseClick(Grid()->viewport(), Qt::RightButton, {}, CellCentre(3, 2));
-    QTest::mouseClick(Grid()->viewport(), Qt::RightButton, {}, CellCentre(2, 0));
+    Click(3, 2, Qt::RightButton, {});
+    Click(2, 0, Qt::RightButton, {});
     EXPECT_EQ(Selection(), (std::array<int, 4>{2, 3, 1, 4}));
     // Elsewhere: the cell alone, column 1 on the number column.
-    QTest::mouseClick(Grid()->viewport(), Qt::RightButton, {}, CellCentre(4, 0));
+    Click(4, 0, Qt::RightButton, {});
     EXPECT_EQ(Selection(), (std::array<int, 4>{4, 4, 1, 1}));
-    QTest::mouseClick(Grid()->viewport(), Qt::RightButton, {}, CellCentre(1, 3));
+    Click(1, 3, Qt::RightButton, {});
     EXPECT_EQ(Selection(), (std::array<int, 4>{1, 1, 3, 3}));
 
     // The corner keeps a selection of everything; a left click there changes nothing.
     view.ExecuteCommand(CTableView::ID_EDIT_SELECT_ALL);
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, CellCentre(0, 0));
-    QTest::mouseClick(Grid()->viewport(), Qt::RightButton, {}, CellCentre(0, 0));
+    Click(0, 0, Qt::LeftButton, {});
+    Click(0, 0, Qt::RightButton, {});
     EXPECT_EQ(Selection(), (std::array<int, 4>{1, 4, 1, 4}));
     // A left click in the data goes back to free selection.
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, CellCentre(2, 2));
+    Click(2, 2, Qt::LeftButton, {});
     EXPECT_EQ(Grid()->GetSelectionMode(), CVSFlexGrid::SelectionFree);
     EXPECT_EQ(Selection(), (std::array<int, 4>{2, 2, 2, 2}));
 }

@@ -15,13 +15,13 @@
 #include "baslet/core/projectrecords.h"
 #include "baslet/elements/elemaddress.h"
 #include "baslet/elements/gvtlist.h"
+#include "baslet/widgets/flexgrid.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -144,11 +144,11 @@ TEST_F(BatchReplaceTest, TheBatchPageReplacesEveryPairMovesCommentsAndSavesTheTa
     EXPECT_FALSE(QFileInfo::exists(tablePath));
 
     // Typed into the grid as a person does: a double click opens the cell's editor.
-    auto* grid = Child<QTableWidget>(batch, IDC_BATCH_GRID);
+    auto* grid = Child<CVSFlexGrid>(batch, IDC_BATCH_GRID);
     const auto type = [grid](int row, int column, const QString& text) {
-        grid->setCurrentCell(row, column);
-        grid->editItem(grid->item(row, column));
-        auto* editor = grid->findChild<QLineEdit*>();
+        grid->Select(row + 1, column);
+        grid->EditCell();
+        QLineEdit* editor = grid->GetEditor();
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, text);
@@ -185,7 +185,7 @@ TEST_F(BatchReplaceTest, TheBatchPageReplacesEveryPairMovesCommentsAndSavesTheTa
     EXPECT_EQ(Child<QPushButton>(batch, IDC_BATCH_TOGGLE)->text(), Caption("211102"));
     QTest::mouseClick(Child<QPushButton>(batch, IDC_BATCH_CLEAR), Qt::LeftButton);
     EXPECT_EQ(batch->Row(0), (BatchRow{QString(), QString(), u"1"_qs, Caption("211100")}));
-    EXPECT_EQ(grid->item(254, 0)->text(), u"255"_qs);
+    EXPECT_EQ(grid->TextMatrix(255, 0), u"255"_qs);
 }
 
 } // namespace

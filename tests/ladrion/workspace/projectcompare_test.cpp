@@ -26,12 +26,12 @@
 #include "baslet/core/projcenter.h"
 #include "baslet/ladder/lddata.h"
 #include "baslet/ladder/ldelement.h"
+#include "baslet/widgets/flexgrid.h"
 #include "platform/widgets/mdichildframe.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -306,27 +306,28 @@ TEST_F(ProjectCompareTest, TreesListBothProjectsAndTheToolbarStepsFromDifference
     auto* otherLocals = qobject_cast<CLVTView*>(view->GetDetailView()->GetPane(0, 1));
     ASSERT_NE(ownLocals, nullptr);
     ASSERT_NE(otherLocals, nullptr);
-    QTableWidget* ownGrid = ownLocals->GetGrid();
-    QTableWidget* otherGrid = otherLocals->GetGrid();
-    ASSERT_EQ(ownGrid->rowCount(), otherGrid->rowCount());
-    EXPECT_EQ(ownGrid->item(0, CLVTView::COL_NAME)->text(), u"speed"_qs);
-    EXPECT_EQ(ownGrid->item(0, CLVTView::COL_NAME)->foreground().color(), QColor(0, 0, 0));
+    // Grid row 0 holds the headers.
+    CVSFlexGrid* ownGrid = ownLocals->GetGrid();
+    CVSFlexGrid* otherGrid = otherLocals->GetGrid();
+    ASSERT_EQ(ownGrid->Rows(), otherGrid->Rows());
+    EXPECT_EQ(ownGrid->TextMatrix(1, CLVTView::COL_NAME), u"speed"_qs);
+    EXPECT_EQ(ownGrid->CellForeColor(1, CLVTView::COL_NAME), QColor(0, 0, 0));
     QStringList ownNames;
     QStringList otherNames;
-    for (int row = 0; row < ownGrid->rowCount(); ++row) {
-        ownNames.append(ownGrid->item(row, CLVTView::COL_NAME)->text());
-        otherNames.append(otherGrid->item(row, CLVTView::COL_NAME)->text());
+    for (int row = 1; row < ownGrid->Rows(); ++row) {
+        ownNames.append(ownGrid->TextMatrix(row, CLVTView::COL_NAME));
+        otherNames.append(otherGrid->TextMatrix(row, CLVTView::COL_NAME));
     }
     EXPECT_TRUE(ownNames.contains(u"limit"_qs));
     EXPECT_TRUE(otherNames.contains(u"count"_qs));
-    const int limitRow = int(ownNames.indexOf(u"limit"_qs));
-    EXPECT_NE(ownGrid->item(limitRow, CLVTView::COL_NAME)->foreground().color(), QColor(0, 0, 0));
+    const int limitRow = int(ownNames.indexOf(u"limit"_qs)) + 1;
+    EXPECT_NE(ownGrid->CellForeColor(limitRow, CLVTView::COL_NAME), QColor(0, 0, 0));
     // Next in the grid moves both grids to the first marked row; the partner follows the current cell.
     ownLocals->setFocus();
-    ownGrid->setCurrentCell(0, CLVTView::COL_NAME);
+    ownGrid->Select(1, CLVTView::COL_NAME);
     ASSERT_TRUE(Click(view, CProjectCompareView::ID_NEXT_DIFF));
-    EXPECT_GT(ownGrid->currentRow(), 0);
-    EXPECT_EQ(otherGrid->currentRow(), ownGrid->currentRow());
+    EXPECT_GT(ownGrid->Row(), 1);
+    EXPECT_EQ(otherGrid->Row(), ownGrid->Row());
     Picture("LADRION_COMPARE_LADDER_PICTURE");
 
     // A second compare waits until this window closes; closing it releases the compared project.
