@@ -8,6 +8,7 @@
 #include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossreftblview.h"
+#include "ladrion/tables/gvtdoc.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
 #include "ladrion/workspace/findreplacedlg.h"
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
     RegisterEditorSettingDialog();
     RegisterDBEditor();
     RegisterCrossRefTables();
+    RegisterGVTEditor();
     return theApp.Run(argc, argv);
 }

@@ -196,7 +196,7 @@ bool CVarItem::SetDataTypeByStr(const QString& type, const QString& elemType, in
     else if (upper.startsWith(kStringPrefix)) {
         bool ok = false;
         const int length = upper.mid(kStringPrefix.size()).trimmed().toInt(&ok);
-        if (!ok || length < 1 || length > 255)
+        if (!ok || length < 1 || length > kMaxStringLength)
             return false;
         typeId = VAR_TYPE_STRING;
         typeText = kStringPrefix.toString() + QString::number(length);

@@ -44,6 +44,8 @@ enum EnumVarRowMode : int {
 
 inline constexpr int kMaxArrayCount = 10240;
 inline constexpr int kMaxCommentLength = 127;
+// The longest STRING the length dialog offers.
+inline constexpr int kMaxStringLength = 256;
 inline constexpr quint32 kNoElemAddress = 0xFFFFFFFF;
 
 // One variable, structure definition, structure member or array element, with its members.

@@ -358,4 +358,13 @@ TEST_F(VarItemTest, SerializeRoundTripAndRefuseRunawayNesting) {
     EXPECT_THROW(refused.Serialize(ar), CArchiveException);
 }
 
+TEST(VarItemTypes, StringLengthsReachTheLongestTheTablesOffer) {
+    CVarItem var;
+    for (const char* refused : {"STRING:0", "STRING:257", "STRING:x"})
+        EXPECT_FALSE(var.SetDataTypeByStr(refused)) << refused;
+    ASSERT_TRUE(var.SetDataTypeByStr("STRING:256"));
+    EXPECT_EQ(var.GetDataTypeName(), "STRING:256");
+    EXPECT_EQ(var.GetStringLength(), 256);
+}
+
 } // namespace

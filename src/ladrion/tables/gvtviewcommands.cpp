@@ -1,0 +1,268 @@
+// The global variable table view: its commands (rows, paste, address fill) and menus.
+#include "ladrion/tables/gvtview.h"
+
+#include "ladrion/shell/menus.h"
+#include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/tables/gridcommand.h"
+
+#include "baslet/core/dobrininterfaces.h"
+#include "baslet/elements/elemaddress.h"
+#include "baslet/elements/elemoperandcheck.h"
+#include "baslet/widgets/flexgrid.h"
+#include "platform/messagebox.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// CheckAndFormatElemAddr's class of a plain element address (register and number).
+constexpr int kPlainElementClass = 2;
+
+MenuItem Command(const char* key, int command) {
+    return {QString::fromLatin1(key), command, false, {}};
+}
+MenuItem Separator() {
+    return {{}, 0, true, {}};
+}
+
+// The table's own commands: rows, address fill and the CSV exchange.
+std::vector<MenuItem> RowItems() {
+    return {Command("200045", CGVTView::ID_INSERT_ROW),
+            Command("200046", CGVTView::ID_DELETE_ROWS),
+            Command("200049", CGVTView::ID_APPEND_ROW),
+            Separator(),
+            Command("200145", CGVTView::ID_FILL_STEP1),
+            Command("200146", CGVTView::ID_FILL_STEP2),
+            Separator(),
+            Command("200150", CGVTView::ID_IMPORT),
+            Command("200151", CGVTView::ID_EXPORT)};
+}
+
+// The context menu: the editing commands first.
+std::vector<MenuItem> TableItems() {
+    std::vector<MenuItem> items = {Command("200037", CTableView::ID_EDIT_UNDO),
+                                   Command("200038", CTableView::ID_EDIT_REDO),
+                                   Separator(),
+                                   Command("200039", CTableView::ID_EDIT_CUT),
+                                   Command("200040", CTableView::ID_EDIT_COPY),
+                                   Command("200041", CTableView::ID_EDIT_PASTE),
+                                   Command("200042", CTableView::ID_EDIT_CLEAR),
+                                   Command("200043", CTableView::ID_EDIT_SELECT_ALL),
+                                   Separator()};
+    for (MenuItem& item : RowItems())
+        items.push_back(std::move(item));
+    return items;
+}
+
+} // namespace
+
+void RegisterGVTMenus() {
+    // Edit menu additions of the table's menu bar (the frame's Edit menu has the editing commands).
+    SetMenuItems(CGVTView::IDR_GVT_MENU, {{u"200002"_qs, 0, false, RowItems()}});
+    if (!HasMenuItems(CGVTView::IDR_TABLE_MENU))
+        SetMenuItems(CGVTView::IDR_TABLE_MENU, {{u"Table"_qs, 0, false, TableItems()}});
+}
+
+void CGVTView::RegisterGVTCommands() {
+    const auto onTableTab = [this](CCmdUI& ui) { ui.Enable(m_nCurTab == 0 && IsEditable()); };
+    OnCommand(
+        ID_INSERT_ROW, [this](int) { OnInsertRow(); }, onTableTab);
+    OnCommand(
+        ID_DELETE_ROWS, [this](int) { OnDeleteRows(); }, onTableTab);
+    OnCommand(
+        ID_APPEND_ROW, [this](int) { OnAppendRow(); }, onTableTab);
+    const auto canFill = [this](CCmdUI& ui) { ui.Enable(CanFillAddresses()); };
+    OnCommand(
+        ID_FILL_STEP1, [this](int) { FillAddresses(1); }, canFill);
+    OnCommand(
+        ID_FILL_STEP2, [this](int) { FillAddresses(2); }, canFill);
+    for (int id : {int(ID_EXPORT_CSV), int(ID_EXPORT)})
+        OnCommand(
+            id, [this](int) { ExportCsv(); }, [](CCmdUI& ui) { ui.Enable(true); });
+    for (int id : {int(ID_IMPORT_CSV), int(ID_IMPORT)})
+        OnCommand(
+            id, [this](int) { ImportCsv(); }, [this](CCmdUI& ui) { ui.Enable(IsEditable()); });
+    // While the in-place editor is open, cut, clear and paste act on its text.
+    const auto keepWhileEditing = [this](CCmdUI& ui, bool enabled) {
+        ui.Enable(m_pGrid->IsEditing() || enabled);
+    };
+    OnCommand(
+        ID_EDIT_PASTE, [this](int) { OnPaste(); },
+        [this, keepWhileEditing](CCmdUI& ui) {
+            keepWhileEditing(ui, IsEditable() && m_pGrid->Row() >= 1 && m_pGrid->Col() >= 1 &&
+                                     ClipboardHasFormat(GetClipFormat(), GetClipFormatAlt()));
+        });
+    OnCommand(
+        ID_EDIT_CUT, [this](int) { Cut(); },
+        [this, keepWhileEditing](CCmdUI& ui) { keepWhileEditing(ui, m_nCurTab == 0 && IsEditable()); });
+    OnCommand(
+        ID_EDIT_CLEAR, [this](int) { Clear(); },
+        [this, keepWhileEditing](CCmdUI& ui) { keepWhileEditing(ui, HasDeletableSelection()); });
+    OnCommandUpdate(ID_STATUS_PANE, [](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetText(QString());
+    });
+}
+
+void CGVTView::OnInsertRow() {
+    const int row = m_pGrid->Row();
+    InsertRow(row >= 1 ? row : 1);
+}
+
+void CGVTView::OnAppendRow() {
+    AppendRows(1);
+    AddGridCommand(CGridCommand::ROWS_APPENDED, {m_pGrid->Rows() - 1}, {});
+}
+
+void CGVTView::OnDeleteRows() {
+    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+    GetSelection(firstRow, lastRow, firstCol, lastCol);
+    firstRow = std::max(firstRow, 1);
+    if (lastRow < firstRow || lastRow >= m_pGrid->Rows())
+        return;
+    GridRowList rows;
+    GridCellEdits cells;
+    if (m_pGrid->Rows() == 2) {
+        // The last row stays; its cells are emptied, and redo empties them again.
+        for (int col = COL_NAME; col < COL_COUNT; ++col) {
+            if (!CanEditCell(1, col))
+                continue;
+            cells.push_back({col, 1, QString(), m_pGrid->TextMatrix(1, col)});
+            m_pGrid->SetTextMatrix(1, col, QString());
+            OnCellChanged(1, col);
+        }
+        AddGridCommand(CGridCommand::CELLS_CHANGED, {}, std::move(cells));
+    } else {
+        for (int row = lastRow; row >= firstRow; --row) {
+            for (int col = COL_NAME; col < COL_COUNT; ++col)
+                cells.push_back({col, row, QString(), m_pGrid->TextMatrix(row, col)});
+            rows.insert(rows.begin(), row);
+            RemoveRow(row);
+        }
+        AddGridCommand(CGridCommand::ROWS_DELETED, std::move(rows), std::move(cells));
+    }
+    CheckAll(-1);
+    Refresh(firstRow);
+    ClearRowSelection();
+}
+
+void CGVTView::DeleteSelection() {
+    if (m_nCurTab == 0) {
+        CTableView::DeleteSelection();
+        return;
+    }
+    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+    GetSelection(firstRow, lastRow, firstCol, lastCol);
+    for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
+        for (int col = std::max(firstCol, 1); col <= lastCol; ++col) {
+            m_strOldText = m_pGrid->TextMatrix(row, col);
+            if (!CanEditCell(row, col) || m_strOldText.isEmpty())
+                continue;
+            PrepareCellChange(row, col, 0);
+            m_pGrid->SetTextMatrix(row, col, QString());
+            OnCellChanged(row, col);
+        }
+    }
+}
+
+void CGVTView::OnPaste() {
+    if (!IsEditable())
+        return;
+    if (QLineEdit* editor = m_pGrid->GetEditor()) {
+        editor->paste();
+        return;
+    }
+    ClearCellBuffer();
+    if (!PasteFromClipboard(GetClipFormat(), GetClipFormatAlt()))
+        return;
+    const GridCellEdits records = GetCellBuffer();
+    if (records.empty())
+        return;
+    if (records.front().nCol != m_pGrid->Col()) {
+        platform::MessageBoxByKey(u"210259"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    const int offset = m_pGrid->Row() - records.front().nRow;
+    if (m_nCurTab > 0) {
+        for (const tagGridCellEdit& record : records) {
+            const int row = offset + record.nRow;
+            if (record.nCol != m_pGrid->Col() || row < 1 || row >= m_pGrid->Rows())
+                continue;
+            m_strOldText = m_pGrid->TextMatrix(row, record.nCol);
+            m_pGrid->SetTextMatrix(row, record.nCol, record.strText);
+            OnCellChanged(row, record.nCol);
+        }
+        return;
+    }
+    m_bRecording = false;
+    GridRowList appended;
+    const int needed = offset + records.back().nRow;
+    if (needed > m_pGrid->Rows() - 1) {
+        const int first = m_pGrid->Rows();
+        AppendRows(needed - first + 1);
+        for (int row = first; row <= needed; ++row)
+            appended.push_back(row);
+    }
+    GridCellEdits changes;
+    for (const tagGridCellEdit& record : records) {
+        const int row = offset + record.nRow;
+        if (row < 1 || row >= m_pGrid->Rows())
+            continue;
+        changes.push_back({record.nCol, row, record.strText, m_pGrid->TextMatrix(row, record.nCol)});
+        m_pGrid->SetTextMatrix(row, record.nCol, record.strText);
+        OnCellChanged(row, record.nCol);
+    }
+    CheckAll(-1);
+    AddGridCommand(CGridCommand::ROWS_FILLED, std::move(appended), std::move(changes));
+    m_bRecording = true;
+}
+
+bool CGVTView::CanFillAddresses() {
+    if (m_nCurTab != 0 || !IsEditable())
+        return false;
+    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+    GetSelection(firstRow, lastRow, firstCol, lastCol);
+    if (firstCol != COL_ADDRESS || lastCol != COL_ADDRESS || firstRow < 1 || lastRow <= firstRow)
+        return false;
+    QString text = m_pGrid->TextMatrix(firstRow, COL_ADDRESS);
+    int symType = 0;
+    return CheckAndFormatElemAddr(text, nullptr, &symType) && symType == kPlainElementClass;
+}
+
+void CGVTView::FillAddresses(int step) {
+    if (!CanFillAddresses())
+        return;
+    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+    GetSelection(firstRow, lastRow, firstCol, lastCol);
+    QString first = m_pGrid->TextMatrix(firstRow, COL_ADDRESS);
+    QString letters;
+    CheckAndFormatElemAddr(first, &letters);
+    int offset = g_RegisterAddrLetterCheck(letters, first.mid(letters.size()));
+    if (offset < 0)
+        return;
+    const bool octal = letters == u"X" || letters == u"Y";
+    IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
+    m_bRecording = false;
+    GridCellEdits changes;
+    for (int row = firstRow + 1; row <= lastRow; ++row) {
+        offset += step;
+        if (hardware && !hardware->CheckSpecRegister(letters, offset))
+            continue;
+        const QString address = (letters + QString::number(offset, octal ? 8 : 10)).toUpper();
+        changes.push_back({COL_ADDRESS, row, address, m_pGrid->TextMatrix(row, COL_ADDRESS)});
+        m_pGrid->SetTextMatrix(row, COL_ADDRESS, address);
+        AfterCellChange(row, COL_ADDRESS);
+    }
+    CheckAll(-1);
+    AddGridCommand(CGridCommand::ROWS_FILLED, {}, std::move(changes));
+    m_bRecording = true;
+}
+
+void CGVTView::ApplySort(int col) {
+    if (col == COL_ADDRESS)
+        m_pGrid->Sort(CVSFlexGrid::SortCustom,
+                      [this](int row1, int row2) { return CompareRows(row1, row2); });
+    else
+        m_pGrid->Sort(GetSortDirection() == SORT_ASCENDING ? CVSFlexGrid::SortGenericAscending
+                                                           : CVSFlexGrid::SortGenericDescending);
+}
