@@ -181,7 +181,8 @@ QStringList OrderMnemonicCompletions(const QStringList& names, const QStringList
         if (at < 0)
             continue;
         const QString description = descriptions.value(i);
-        const QString entry = description.isEmpty() ? names[i] : QStringLiteral("%1 (%2)").arg(names[i], description);
+        const QString entry =
+            description.isEmpty() ? names[i] : QStringLiteral("%1 (%2)").arg(names[i], description);
         if (at > 0) {
             entries.append(entry);
         } else if (upper == key && !exactFound) {
