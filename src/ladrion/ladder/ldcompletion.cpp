@@ -46,11 +46,11 @@ QSize CompletionListSize(CLDFindElemDlg& list, const QStringList& entries, int m
     for (const QString& entry : entries)
         widest = std::max(widest, metrics.horizontalAdvance(entry));
     const int count = int(entries.size());
-    const int lineHeight = std::max(widget->sizeHintForRow(0), metrics.height());
-    widget->setVerticalScrollBarPolicy(count > kMaxLines ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int frame = 2 * widget->frameWidth();
+    int charWidth = 0, lineHeight = 0;
+    CLDFindElemDlg::GetCharSize(widget, charWidth, lineHeight);
+    widget->setVerticalScrollBarPolicy(count > kMaxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int width = std::max(widest + (count > kMaxLines ? 20 : 10), minWidth);
-    return {width, std::min(count, kMaxLines) * lineHeight + 1 + frame};
+    return {width, std::min(count, kMaxLines) * lineHeight + 1};
 }
 
 void ShowCompletionAt(CLDFindElemDlg& list, const QStringList& entries, bool sorted, const QPoint& at,

@@ -61,7 +61,6 @@ CLDManualInputDlg::CLDManualInputDlg(CLDView* view, QWidget* parent)
     : CScrollDialog(IDD, parent), m_pView(view) {
     m_bScroll = false;
     m_nFontInc = 1;
-    m_bIgnoreEnter = true;
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     QWidget* client = GetClient();
     m_pNote = new QToolButton(client);
@@ -175,16 +174,16 @@ bool CLDManualInputDlg::OnInitDialog() {
         }
     }
     m_bInitialised = true;
+    return true;
+}
+
+void CLDManualInputDlg::PlaceCaret() {
     m_pEdit->setFocus();
-    if (m_nCaret < 0) {
-        const int end = GetWordEnd(m_pEdit->text(), m_nOperandIndex);
-        m_nCaret = end;
-    }
+    if (m_nCaret < 0)
+        m_nCaret = GetWordEnd(m_pEdit->text(), m_nOperandIndex);
+    m_pEdit->deselect();
     if (m_nCaret >= 0)
         m_pEdit->setCursorPosition(m_nCaret);
-    else
-        m_pEdit->deselect();
-    return true;
 }
 
 void CLDManualInputDlg::SelectAllIfOperandEdit() {
@@ -253,8 +252,8 @@ void CLDManualInputDlg::UpdateCompletion(int index, int caret) {
 void CLDManualInputDlg::InsertPickedSymbol(const QString& symbol) {
     if (m_nOperandIndex < 0)
         return;
-    const PickedText picked = ::InsertPickedSymbol(m_pEdit->text(), m_nOperandIndex, m_pEdit->cursorPosition(),
-                                                 m_bOperandMode, symbol);
+    const PickedText picked = ::InsertPickedSymbol(m_pEdit->text(), m_nOperandIndex,
+                                                   m_pEdit->cursorPosition(), m_bOperandMode, symbol);
     {
         const QSignalBlocker blocker(m_pEdit);
         m_pEdit->setText(picked.text);

@@ -32,6 +32,8 @@ public:
     void SetOperandEditMode(bool on);
     void SetText(const QString& text);
     QString GetText() const;
+    // The field takes the focus with the caret behind the current word (or where it was), nothing selected.
+    void PlaceCaret();
     void SelectAllIfOperandEdit();
     // A symbol picked in the completion list replaces the word (or member) under the caret.
     void InsertPickedSymbol(const QString& symbol);

@@ -196,7 +196,7 @@ void CLDView::ShowManualInput(bool show, const QString& text, int kind, int oper
     input->move(at);
     input->raise();
     input->activateWindow();
-    input->GetEdit()->setFocus();
+    input->PlaceCaret();
     input->SelectAllIfOperandEdit();
     if (operandSelection && operandIndex - (isCall ? 1 : 0) > 0) {
         const InfoTarget target = GetInfoTarget(text);
@@ -329,7 +329,7 @@ void CLDView::OnSymbolPicked(const QString& symbol) {
     if (!m_pInput)
         return;
     m_pInput->InsertPickedSymbol(symbol);
-    m_pInput->GetEdit()->setFocus();
+    m_pInput->PlaceCaret();
 }
 
 // Instruction help -------------------------------------------------------------------------------------
