@@ -100,13 +100,7 @@ CLDManualInputDlg::CLDManualInputDlg(CLDView* view, QWidget* parent)
     InitKindSelector();
 }
 
-CLDManualInputDlg::~CLDManualInputDlg() {
-    // Closing the input always closes the pop-ups it uses.
-    if (m_pView) {
-        m_pView->CloseCompletionList();
-        m_pView->CloseInstructionInfo();
-    }
-}
+CLDManualInputDlg::~CLDManualInputDlg() = default;
 
 int CLDManualInputDlg::EntryOfKind(int kind) {
     for (int i = 0; i < kEntryInstruction; ++i)

@@ -58,7 +58,8 @@ CLDView::CLDView() {
 }
 
 CLDView::~CLDView() {
-    CloseManualInput();
+    // The input goes first, while the view it talks to is whole.
+    delete m_pInput.data();
 }
 
 CLDDoc* CLDView::GetLDDoc() const {
