@@ -7,7 +7,9 @@
 #include "ladrion/ladder/ldmanualinputdlg.h"
 #include "ladrion/ladder/ldoperandtext.h"
 
+#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/resourcecenter.h"
+#include "baslet/elements/gvtlist.h"
 #include "baslet/ladder/drawsettings.h"
 #include "platform/messagebox.h"
 
@@ -214,6 +216,20 @@ TEST_F(ManualInputTest, PaletteDropOnAWideBoxIsRefused) {
     EXPECT_TRUE(view->DragOverInstruction(u"LD"_qs, view->mapToGlobal(CellPoint(at.nRow + 3, 0))));
     // Outside the client area or over the margin nothing is placed.
     EXPECT_FALSE(view->DragOverInstruction(u"LD"_qs, view->mapToGlobal(QPoint(2, 20))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ManualInputTest, AddressToggleTurnsATypedSymbolIntoItsAddress) {
+    theApp.GetDataCenter()->GetGVTList()->Add(std::make_unique<CGVTItem>(u"Level"_qs, u"D1"_qs));
+    ASSERT_TRUE(Place(1, 0, u"MOV D0 Level"_qs)) << Dialogs().Keys().join(u',').toStdString();
+    ASSERT_TRUE(Lines().contains(u"MOV D0 Level"_qs)) << Lines().join(u'/').toStdString();
+    ASSERT_TRUE(view->RunCommand(CLDView::ID_TO_ADDRESSES));
+    EXPECT_TRUE(Lines().contains(u"MOV D0 D1"_qs)) << Lines().join(u'/').toStdString();
+    ASSERT_TRUE(view->RunCommand(CLDView::ID_TO_SYMBOLS));
+    EXPECT_TRUE(Lines().contains(u"MOV D0 Level"_qs)) << Lines().join(u'/').toStdString();
 }
 
 } // namespace
