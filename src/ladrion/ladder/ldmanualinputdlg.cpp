@@ -366,9 +366,11 @@ void CLDManualInputDlg::OnActivate(bool active) {
         return;
     if (active) {
         m_bActive = true;
+        m_bEverActive = true;
         m_bApplying = false;
     } else {
-        if (m_bApplying)
+        // A window system that never activated the input (no window manager) reports no loss either.
+        if (m_bApplying || !m_bActive)
             return;
         m_bActive = false;
     }

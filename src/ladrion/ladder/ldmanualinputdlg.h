@@ -49,6 +49,9 @@ public:
     void OnActivate(bool active);
 
     bool IsActive() const { return m_bActive; }
+    // Whether the view keeps the input open when a pop-up's activation changes: while it is active, and
+    // before the window system ever activated it (a display without a window manager never does).
+    bool IsKeptOpen() const { return m_bActive || !m_bEverActive; }
     bool IsOperandMode() const { return m_bOperandMode; }
     int GetSelectorEntry() const;
     int GetOperandIndex() const { return m_nOperandIndex; }
@@ -82,6 +85,7 @@ private:
     QString m_strPrefix;
     QString m_strSuffix;
     bool m_bActive = false;
+    bool m_bEverActive = false;
     bool m_bOperandMode = false;
     int m_nElementKind = -1;
     int m_nEntry = 0;

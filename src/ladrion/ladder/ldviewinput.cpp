@@ -250,7 +250,7 @@ bool CLDView::HandleInputMessage(QEvent* event) {
         OpenCallFromInput();
         return true;
     case WM_POPUP_ACTIVATE: {
-        const bool keep = (m_pInput && m_pInput->IsActive()) ||
+        const bool keep = (m_pInput && m_pInput->IsKeptOpen()) ||
                           (m_pFindElem && m_pFindElem->isVisible() && m_pFindElem->IsActive()) ||
                           (m_pInsInfo && m_pInsInfo->isVisible() && m_pInsInfo->IsActive());
         if (!keep)

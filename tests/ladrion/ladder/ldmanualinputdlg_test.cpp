@@ -233,3 +233,18 @@ TEST_F(ManualInputTest, AddressToggleTurnsATypedSymbolIntoItsAddress) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ManualInputTest, InputClosesWhenItLosesTheActivation) {
+    TypeAt(1, 0, u"LD"_qs);
+    Input()->OnActivate(true);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Input(), nullptr);
+    Input()->OnActivate(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Input(), nullptr);
+    EXPECT_FALSE(view->GetCompletionList() && view->GetCompletionList()->isVisible());
+}
+
+} // namespace

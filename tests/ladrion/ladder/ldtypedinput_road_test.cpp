@@ -4,6 +4,7 @@
 
 #include "ladrion/ladder/ldcalldlg.h"
 #include "ladrion/ladder/ldfindelemdlg.h"
+#include "ladrion/ladder/ldinsinfodlg.h"
 #include "ladrion/ladder/ldmanualinputdlg.h"
 
 #include "baslet/widgets/flexgrid.h"
@@ -11,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -49,7 +51,24 @@ TEST_F(TypedInputRoadTest, RungWithContactCoilAndCallIsTypedAndSaved) {
 
     QTest::keyClick(view, 'O');
     ASSERT_NE(Input(), nullptr);
-    QTest::keyClicks(Field(), u"UT Y0"_qs);
+    QTest::keyClicks(Field(), u"UT Y"_qs);
+    // scripts/screenshot asks for a picture of the input with its completion list and help.
+    if (const QString picture = qEnvironmentVariable("LADRION_TYPEDINPUT_PICTURE"); !picture.isEmpty()) {
+        QCoreApplication::processEvents();
+        // The window with its pop-ups painted where they stand.
+        QWidget* window = view->window();
+        QPixmap shot = window->grab();
+        QPainter painter(&shot);
+        for (QWidget* popup :
+             {static_cast<QWidget*>(Input()), static_cast<QWidget*>(view->GetCompletionList()),
+              static_cast<QWidget*>(view->GetInstructionInfo())}) {
+            if (popup && popup->isVisible())
+                painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        }
+        painter.end();
+        EXPECT_TRUE(shot.save(picture));
+    }
+    QTest::keyClicks(Field(), u"0"_qs);
     Enter();
     EXPECT_TRUE(Lines().contains(u"OUT Y0"_qs)) << Lines().join(u'/').toStdString();
 
