@@ -76,3 +76,20 @@ TEST_F(EditCommentTest, CommentStopsAt127Characters) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditCommentTest, FailedWriteKeepsTheEntryAndTheDocument) {
+    CLDEditCommentDlg dialog(doc, {u"V9"_qs, u"D0"_qs}, {u"#ghost"_qs, {}}, {0, 0}, 0, view);
+    dialog.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog.GetEntries().first(), u"#ghost"_qs);
+    doc->SetModifiedFlag(false);
+    dialog.GetCommentEdit()->setPlainText(u"lost"_qs);
+    EXPECT_FALSE(dialog.Modify());
+    EXPECT_EQ(dialog.GetOperandBox()->currentIndex(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+} // namespace

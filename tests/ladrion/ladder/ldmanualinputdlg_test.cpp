@@ -248,3 +248,31 @@ TEST_F(ManualInputTest, InputClosesWhenItLosesTheActivation) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ManualInputTest, DoubleClickEditsTheElementInTheInput) {
+    ASSERT_TRUE(Place(1, 0, u"LDI X3"_qs));
+    const tagCoordinate at = CellOf(u"LDI"_qs);
+    ASSERT_GE(at.nRow, 0);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, CellPoint(at.nRow, at.nCol));
+    ASSERT_NE(Input(), nullptr);
+    EXPECT_EQ(Field()->text(), u"X3"_qs);
+    EXPECT_EQ(Input()->GetSelectorEntry(), 1); // the negated contact
+}
+
+TEST_F(ManualInputTest, PaletteEntryOpensTheDialogOfItsKind) {
+    ClickCell(1, 0);
+    QString opened;
+    AnswerNextModal([&opened](QWidget* dialog) {
+        opened = dialog->objectName();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    view->InsertInstruction(u"MOV"_qs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, QString::number(573)); // the instruction dialog
+    EXPECT_EQ(view->LookupInstructionKind(u"NOSUCHNAME"_qs), 9999);
+    EXPECT_FALSE(view->PlaceInstruction(u"NOSUCHNAME"_qs, {}, true));
+}
+
+} // namespace
