@@ -20,13 +20,28 @@
 #include <QCoreApplication>
 #include <QTest>
 
-class LadderViewFixture : public IdeFixture {
+// The IDE started with the ladder editor's templates; documents closed at the end.
+class LadderIdeFixture : public IdeFixture {
 protected:
     void SetUp() override {
         IdeFixture::SetUp();
         ASSERT_TRUE(StartIde());
         RegisterLadderDocTemplate();
         RegisterDocTemplates();
+    }
+    void TearDown() override {
+        GetDocManager().CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        IdeFixture::TearDown();
+    }
+};
+
+class LadderViewFixture : public LadderIdeFixture {
+protected:
+    void SetUp() override {
+        LadderIdeFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         AnswerProjectDialog(Dialogs(), u"Typed"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);
         ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
         CMDIChildFrame* frame = GetDocManager().GetActiveFrame();
@@ -35,11 +50,6 @@ protected:
         view = qobject_cast<CLDView*>(frame->GetActiveView());
         ASSERT_TRUE(doc && view);
         view->setFocus();
-    }
-    void TearDown() override {
-        GetDocManager().CloseAllDocuments();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        IdeFixture::TearDown();
     }
 
     QPoint CellPoint(int row, int col) const {
