@@ -276,3 +276,22 @@ TEST_F(ManualInputTest, PaletteEntryOpensTheDialogOfItsKind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ManualInputTest, CallEntryClosesTheInputAndOpensTheCallDialog) {
+    TypeAt(1, 0, {});
+    QString opened;
+    AnswerNextModal([&opened](QWidget* dialog) {
+        opened = dialog->objectName();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    QComboBox* kinds = Input()->GetKindBox();
+    kinds->setCurrentIndex(CLDManualInputDlg::kEntryCall);
+    emit kinds->activated(CLDManualInputDlg::kEntryCall);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Input(), nullptr);
+    EXPECT_EQ(opened, QString::number(295));
+}
+
+} // namespace
