@@ -9,6 +9,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/projectrecords.h"
+#include "baslet/ladder/drawsettings.h"
 #include "platform/formatter.h"
 #include "platform/widgets/docmanager.h"
 
@@ -336,6 +337,11 @@ void CLDView::mousePressEvent(QMouseEvent* event) {
     m_selStart = m_cursor;
     repaint();
     UpdateStatusPane();
+    // With "ClickParam" a click on an operand line of a box types that operand at once.
+    if (const CLDElementPtr elem = doc->GetElemByCoor(m_cursor.nRow, m_cursor.nCol);
+        elem && elem->m_bHasParam && elem->m_nRowSpan > 1 && CanEdit() &&
+        elem->m_nSelParam > (elem->IsCallIns() ? 1 : 0) && g_SettingInt(QStringLiteral("ClickParam"), 0) != 0)
+        ShowManualInput(true, elem->GetWholeInstruction(), elem->GetType(), elem->m_nSelParam, true);
 }
 
 void CLDView::ClickMargin(const QPoint& logical) {
