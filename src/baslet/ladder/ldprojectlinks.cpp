@@ -24,8 +24,8 @@ int CLDData::SwitchOperands(const QStringList& addresses, const QStringList& sym
 }
 
 int CLDData::SetAddressingWay(int way, CGVTList* globals) {
-    if (way == m_bShowSymbol)
-        return 0;
+    // Operands typed in the other form since the last switch follow too, so the texts are switched even
+    // when the way stays.
     m_bShowSymbol = way;
     QStringList addresses;
     QStringList symbols;

@@ -1,6 +1,9 @@
 #include "ladrion/ladder/ldcheckreport.h"
 
+#include "ladrion/shell/tamberlinapp.h"
+
 #include "baslet/core/checkresult.h"
+#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
 #include "compiler/compilerinterfaces.h"
 #include "platform/messagebox.h"
@@ -30,4 +33,9 @@ std::unique_ptr<tagCheckResult> CheckInstructionLine(ICompileExecuter* verifier,
         return nullptr;
     }
     return result;
+}
+
+bool SupportsVariables() {
+    const CDataManageCenter* hub = theApp.GetDataCenter();
+    return hub != nullptr && hub->IsSupportCustomVar() != 0;
 }

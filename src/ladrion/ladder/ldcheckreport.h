@@ -10,5 +10,7 @@ class ICompileExecuter;
 struct tagCheckResult;
 
 void ReportCheckFailure(const tagCheckResult& result);
+// Whether the project's model has variables (lines may name variables to be declared).
+bool SupportsVariables();
 // The line checked by the verifier; null (after the message) without one or when the line is refused.
 std::unique_ptr<tagCheckResult> CheckInstructionLine(ICompileExecuter* verifier, const QString& line);

@@ -19,6 +19,8 @@ CLDFindElemDlg::CLDFindElemDlg(QWidget* owner) : CScrollDialog(IDD, owner) {
     m_pList->setFocusPolicy(Qt::NoFocus);
     m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pList->setUniformItemSizes(true);
+    // Lines exactly one character height high, so that the owner's size shows whole lines.
+    m_pList->setFrameShape(QFrame::NoFrame);
     // The font the dialog gives it when first shown, already for the owner's measuring before that.
     m_pList->setFont(CDialogFont(m_nFontInc).normal);
     auto* layout = new QVBoxLayout(GetClient());
@@ -52,6 +54,10 @@ void CLDFindElemDlg::FillList(const QStringList& entries, bool sorted) {
         });
     }
     m_pList->addItems(shown);
+    int charWidth = 0, lineHeight = 0;
+    GetCharSize(m_pList, charWidth, lineHeight);
+    for (int i = 0; i < m_pList->count(); ++i)
+        m_pList->item(i)->setSizeHint(QSize(-1, lineHeight));
     m_pList->setCurrentRow(0);
     m_bFresh = true;
 }

@@ -5,6 +5,7 @@
 #include "ladrion/ladder/lddoc.h"
 #include "ladrion/ladder/ldelemselectdlg.h"
 #include "ladrion/ladder/ldfindelemdlg.h"
+#include "ladrion/ladder/ldgridcompletion.h"
 #include "ladrion/ladder/ldoperandtext.h"
 #include "ladrion/shell/helpfile.h"
 #include "ladrion/shell/operandcheck.h"
@@ -67,11 +68,6 @@ QString Text(const char* key) {
 // The model descriptions give captions and operand texts as language keys; other texts stand as they are.
 QString ModelText(const QString& text) {
     return text.isEmpty() ? text : g_language.GetString(text, 1);
-}
-
-bool SupportsVariables() {
-    const CDataManageCenter* hub = theApp.GetDataCenter();
-    return hub != nullptr && hub->IsSupportCustomVar() != 0;
 }
 
 // The name box: editable, and it tells when its drop-down closes.
@@ -141,8 +137,8 @@ CLDInsDlg::CLDInsDlg(CLDDoc* document, IInstructionDobrin* instructions, int mod
     layout->setRowStretch(2, 1);
     client->resize(620, 330);
 
-    m_pCompletion = new CLDFindElemDlg(this);
-    connect(m_pCompletion, &CLDFindElemDlg::SymbolPicked, this, &CLDInsDlg::OnSymbolPicked);
+    m_pCompletion = new CGridCompletion(this, m_pGrid, ColValue,
+                                        [this] { return m_pDoc ? m_pDoc->GetLVTList() : nullptr; });
 
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
@@ -155,36 +151,10 @@ CLDInsDlg::CLDInsDlg(CLDDoc* document, IInstructionDobrin* instructions, int mod
     m_pName->view()->installEventFilter(this);
     m_pGrid->viewport()->installEventFilter(this);
 
-    connect(m_pGrid, &CVSFlexGrid::BeforeEdit, this,
-            [](int, int col, bool& cancelEdit) { cancelEdit = col != ColValue; });
-    connect(m_pGrid, &CVSFlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Delete && m_pGrid->Col() == ColValue) {
-            m_pGrid->SetTextMatrix(m_pGrid->Row(), ColValue, QString());
-            key = 0;
-        }
-    });
     connect(m_pGrid, &CVSFlexGrid::DblClick, this, [this] { OnGridDblClick(); });
-    connect(m_pGrid, &CVSFlexGrid::ChangeEdit, this, [this] {
-        if (!m_bGridUpdate)
-            ShowCompletion(m_pGrid->EditText());
-    });
-    connect(m_pGrid, &CVSFlexGrid::StartEdit, this, [this](int row, int col, bool&) {
-        const QString text = m_pGrid->TextMatrix(row, col);
-        if (col == ColValue && text.endsWith(u'.'))
-            ShowCompletion(text);
-    });
-    connect(m_pGrid, &CVSFlexGrid::Click, this, [this] {
-        if (m_pGrid->MouseRow() < 0 || m_pGrid->MouseCol() < 0)
-            CloseCompletion();
-    });
-    connect(m_pGrid, &CVSFlexGrid::RowColChange, this, [this] { CloseCompletion(); });
-    qApp->installEventFilter(this);
 }
 
-CLDInsDlg::~CLDInsDlg() {
-    qApp->removeEventFilter(this);
-    delete m_pCompletion;
-}
+CLDInsDlg::~CLDInsDlg() = default;
 
 bool CLDInsDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
@@ -450,89 +420,20 @@ void CLDInsDlg::OnGridDblClick() {
     }
 }
 
+CLDFindElemDlg* CLDInsDlg::GetCompletion() const {
+    return m_pCompletion->GetList();
+}
+
 void CLDInsDlg::CloseCompletion() {
-    if (m_pCompletion)
-        m_pCompletion->hide();
+    m_pCompletion->Close();
 }
 
 void CLDInsDlg::ShowCompletion(const QString& text) {
-    CloseCompletion();
-    if (text.endsWith(u']') || text.endsWith(u'['))
-        return;
-    CLVTList* locals = m_pDoc ? m_pDoc->GetLVTList() : nullptr;
-    if (!locals)
-        return;
-    QStringList entries;
-    bool localOnly = locals->HasVarSet();
-    if (!locals->HasVarSet()) {
-        QString local = text;
-        if (local.startsWith(u'#')) {
-            local.remove(0, 1);
-            localOnly = true;
-        }
-        QStringList addresses, symbols, comments;
-        locals->GetAddrAndSymbolList(&addresses, &symbols, &comments);
-        entries = LocalCompletions(addresses, symbols, comments, local);
-    }
-    if (!localOnly || locals->HasVarSet()) {
-        if (CCustomVarData* own = locals->GetVarData())
-            own->UpdateMemberInitValue(GetStructData());
-        CollectSymbolCompletions(text, entries);
-    }
-    if (entries.isEmpty())
-        return;
-    m_pCompletion->FillList(entries, true);
-
-    int charWidth = 0, charHeight = 0;
-    CLDFindElemDlg::GetCharSize(m_pCompletion->GetList(), charWidth, charHeight);
-    const QFontMetrics metrics(m_pCompletion->GetList()->font());
-    int widest = 0;
-    for (const QString& entry : std::as_const(entries))
-        widest = std::max(widest, metrics.horizontalAdvance(entry));
-    const int cellWidth = m_pGrid->TwipsToPixels(m_pGrid->CellWidth());
-    int width = widest + 10 + (entries.size() > kMaxListLines ? 10 : 0);
-    width = std::max(width, cellWidth);
-    const int height = static_cast<int>(std::min<qsizetype>(entries.size(), kMaxListLines)) * charHeight + 1;
-    const QPoint origin = m_pGrid->viewport()->mapToGlobal(QPoint(0, 0));
-    const QPoint at(origin.x() + m_pGrid->TwipsToPixels(m_pGrid->CellLeft()) + 1,
-                    origin.y() + m_pGrid->TwipsToPixels(m_pGrid->CellTop() + m_pGrid->CellHeight()) + 1);
-    m_pCompletion->Place(QRect(at, QSize(width, height)));
-    m_pCompletion->show();
-    m_pCompletion->Place(QRect(at, QSize(width, height)));
-    m_pCompletion->raise();
-    m_pCompletion->setEnabled(true);
+    m_pCompletion->Show(text);
 }
 
 void CLDInsDlg::OnSymbolPicked(const QString& symbol) {
-    if (m_pGrid->IsEditing()) {
-        m_bGridUpdate = true;
-        m_pGrid->SetEditText(ApplyPick(m_pGrid->EditText(), symbol));
-        m_bGridUpdate = false;
-    } else {
-        const int row = m_pGrid->Row();
-        const int col = m_pGrid->Col();
-        m_pGrid->SetTextMatrix(row, col, ApplyPick(m_pGrid->TextMatrix(row, col), symbol));
-    }
-}
-
-bool CLDInsDlg::TakeListKey(int key) {
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_pCompletion->SendSelection();
-        CloseCompletion();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        m_pCompletion->MoveSelection(true);
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        m_pCompletion->MoveSelection(false);
-        return true;
-    default:
-        return false;
-    }
+    m_pCompletion->OnSymbolPicked(symbol);
 }
 
 bool CLDInsDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -547,18 +448,6 @@ bool CLDInsDlg::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         return false;
-    }
-    const bool listShown = m_pCompletion && m_pCompletion->isVisible();
-    if (!listShown || !watched->isWidgetType())
-        return CScrollDialog::eventFilter(watched, event);
-    auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::NonClientAreaMouseButtonPress) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        if (!m_pCompletion->frameGeometry().contains(at))
-            CloseCompletion();
-    } else if (event->type() == QEvent::KeyPress && widget->window() == this) {
-        if (TakeListKey(static_cast<QKeyEvent*>(event)->key()))
-            return true;
     }
     return CScrollDialog::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class CGridCompletion;
 class CLDDoc;
 class CVSFlexGrid;
 class IInstructionDobrin;
@@ -44,7 +45,7 @@ public:
     void OnCancel() override;
 
     CVSFlexGrid* GetGrid() const { return m_pGrid; }
-    CLDFindElemDlg* GetCompletion() const { return m_pCompletion; }
+    CLDFindElemDlg* GetCompletion() const;
     QComboBox* GetNameBox() const { return m_pName; }
     // The loaded instruction in display form, upper case; empty when none.
     QString GetCurrentName() const { return m_strCurrent; }
@@ -77,7 +78,6 @@ private:
     void ColourGrid();
     void PresetOperands();
     void OnGridDblClick();
-    bool TakeListKey(int key);
 
     CLDDoc* m_pDoc;
     IInstructionDobrin* m_pInstructions;
@@ -90,9 +90,8 @@ private:
     QStringList m_allNames;
     QStringList m_sortedNames; // the same, in the list's order: filtering keeps it
     bool m_bFilterActive = false;
-    bool m_bGridUpdate = false;
     bool m_bRefilling = false;
-    QPointer<CLDFindElemDlg> m_pCompletion;
+    CGridCompletion* m_pCompletion;
 
     // The operands of the loaded instruction, by query.
     QList<quint32> m_masks;

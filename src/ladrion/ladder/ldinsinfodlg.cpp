@@ -1,6 +1,7 @@
 #include "ladrion/ladder/ldinsinfodlg.h"
 
 #include "ladrion/ladder/kindnames.h"
+#include "ladrion/ladder/ldcheckreport.h"
 #include "ladrion/ladder/ldpopup.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -34,11 +35,6 @@ protected:
 private:
     const CLDInsInfoDlg* m_pOwner;
 };
-
-bool SupportsVariables() {
-    const CDataManageCenter* hub = theApp.GetDataCenter();
-    return hub != nullptr && hub->IsSupportCustomVar() != 0;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "ladrion/ladder/ldview.h"
 
 #include "ladrion/ladder/lddocfactory.h"
+#include "ladrion/ladder/ldmanualinputdlg.h"
 #include "ladrion/ladder/ldprintlayout.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -52,9 +53,14 @@ CLDView::CLDView() {
     m_dragTimer.setInterval(kDragInterval);
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
     RegisterCommands();
+    // The typed input's pop-ups report to the view by posted messages.
+    platform::RegisterMessageReceiver(this);
 }
 
-CLDView::~CLDView() = default;
+CLDView::~CLDView() {
+    // The input goes first, while the view it talks to is whole.
+    delete m_pInput.data();
+}
 
 CLDDoc* CLDView::GetLDDoc() const {
     return qobject_cast<CLDDoc*>(GetDocument());
@@ -359,10 +365,3 @@ void CLDView::DrawFocus(QPainter& painter, const QRect& visible) const {
 
 // Instructions from the palette are placed through the typed input, which is not part of the view yet:
 // until it is, the view takes no drop.
-bool CLDView::CanDropInstruction(const QString&, int, int) {
-    return false;
-}
-
-void CLDView::DropInstruction(const QString&, int, int) {}
-
-void CLDView::InsertInstruction(const QString&) {}

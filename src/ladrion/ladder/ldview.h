@@ -12,11 +12,30 @@
 
 #include "baslet/ladder/coordinate.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
+#include <functional>
+
+class CLDFindElemDlg;
+class CLDInsInfoDlg;
+class CLDManualInputDlg;
 class QPrinter;
 struct LDPrintLayout;
+
+// What the instruction help and the tooltips show of an instruction's or a called unit's operands.
+struct LDOperandInfo {
+    QString title;
+    QString description;
+    QList<quint32> masks;     // element kinds per operand
+    QList<quint32> dataTypes; // data type bits per operand
+    int nMin = 0;
+    int nMax = 0;
+    QStringList typeNames;
+    QStringList names;
+    QStringList descriptions;
+};
 
 class CLDView : public CBigScrollView, public ILDDocView, public IFindSheetView, public CPositionView {
     Q_OBJECT
@@ -69,6 +88,8 @@ public:
         ID_FILE_PRINT_PREVIEW = 57609,
         ID_FILE_PRINT_SETUP = 57606,
         ID_INDICATOR_POSITION = 59139,
+        ID_CALL = 33029,
+        ID_EDIT_COMMENT = 33114,
         // Compare views: back to the compare trees (the compare window's), previous and next difference.
         ID_CLOSE_COMPARE = 33240,
         ID_PREV_DIFF = 33242,
@@ -165,6 +186,40 @@ public:
     // A line, INV, EU or ED at the cursor; insert places it in insert mode whatever the frame's mode.
     bool PlaceSimpleElement(int kind, bool insert = false);
 
+    // Typed instruction input, completion and instruction placement (ldviewinput.cpp).
+    // Opens the typed input for the text: under the cursor cell, or at the rectangle (logical pixels) or the
+    // pointer with atRect; operandIndex > 0 of an instruction box edits that operand alone.
+    void ShowManualInput(bool show, const QString& text, int kind, int operandIndex, bool atRect,
+                         const QRect& rect = {});
+    void CloseManualInput();
+    CLDManualInputDlg* GetManualInput() const;
+    // The input closes and the CALL dialog opens for a new call.
+    void OpenCallFromInput();
+    // After the document placed a line: cursor, scroll sizes and focus follow.
+    void AfterInputPlaced();
+    void UpdateCompletionList(const QString& text, bool isMnemonic);
+    void CloseCompletionList();
+    // Sends the list's selection to the input and closes the list; false when no list is open.
+    bool SendCompletionSelection();
+    void MoveCompletionSelection(bool up);
+    CLDFindElemDlg* GetCompletionList() const { return m_pFindElem; }
+    void ShowInstructionInfo(const QString& name, int operandIndex, bool isCall);
+    void CloseInstructionInfo();
+    CLDInsInfoDlg* GetInstructionInfo() const { return m_pInsInfo; }
+    bool GetOperandInfo(const QString& name, bool isCall, LDOperandInfo& info) const;
+    // The element kind of a mnemonic; 9999 when the model does not know it.
+    int LookupInstructionKind(const QString& name) const;
+    // Opens the dialog of an instruction's kind at the cursor (atCursor) or at the drop point.
+    bool PlaceInstruction(const QString& name, const QPoint& screenPoint, bool atCursor);
+    bool DragOverInstruction(const QString& name, const QPoint& screenPoint);
+    // The CALL dialog on a CALL text (empty for a new call) with the element's parameter names.
+    bool OpenCallDialog(const QString& text, const QStringList& paramNames = {});
+    // The operand comment dialog of the element at the cursor.
+    bool OpenOperandCommentDialog();
+    // The screen area the typed input must stay in; tests set their own.
+    using ScreenGeometry = std::function<QRect(const QWidget*)>;
+    static void SetScreenGeometry(ScreenGeometry geometry);
+
     // Clipboard and printing (ldviewprint.cpp).
     void Copy();
     void Cut();
@@ -208,6 +263,12 @@ protected:
 
 private:
     void RegisterCommands();
+    void RegisterInputCommands();
+    // The typed-input messages 1441 and 1442; true when the event was one.
+    bool HandleInputMessage(QEvent* event);
+    // A letter typed on an editable cell opens the typed input; true when it did.
+    bool TypeIntoInput(const QKeyEvent* event);
+    void OnSymbolPicked(const QString& symbol);
     void DrawMargin(QPainter& painter, const QRect& visible, bool printer) const;
     void DrawLockedNotice(QPainter& painter, const QRect& visible) const;
     void DrawFocus(QPainter& painter, const QRect& visible) const;
@@ -240,6 +301,9 @@ private:
     mutable QRect m_rcHasElemsFor;
     mutable bool m_bHasElems = false;
     std::unique_ptr<LDPrintLayout> m_pPrint;
+    QPointer<CLDManualInputDlg> m_pInput;
+    CLDFindElemDlg* m_pFindElem = nullptr;
+    CLDInsInfoDlg* m_pInsInfo = nullptr;
 };
 
 // Registers the ladder view's class, so that a ladder unit opens in a child frame, and the paste question.

@@ -51,6 +51,8 @@ const std::vector<Accelerator> kAccelerators{
     {Qt::Key_6, kCtrl, CLDView::ID_COMPARE_INS},
     {Qt::Key_7, kCtrl, CLDView::ID_OUT},
     {Qt::Key_8, kCtrl, CLDView::ID_INSTRUCTION},
+    {Qt::Key_9, kCtrl, CLDView::ID_CALL},
+    {Qt::Key_E, kCtrl, CLDView::ID_EDIT_COMMENT},
     {Qt::Key_B, kCtrl, CLDView::ID_BLOCK_COMMENT},
     {Qt::Key_Right, kCtrl, CLDView::ID_HLINE},
     {Qt::Key_Down, kCtrl, CLDView::ID_VLINE},
@@ -110,6 +112,9 @@ constexpr int kContextMenu[] = {
     CLDView::ID_LDP,
     CLDView::ID_LDF,
     CLDView::ID_OUT,
+    CLDView::ID_CALL,
+    0,
+    CLDView::ID_EDIT_COMMENT,
     0,
     CLDView::ID_HLINE,
     CLDView::ID_VLINE,
@@ -143,6 +148,8 @@ const char* MenuKey(int command) {
         {CLDView::ID_INSERT_ROWS, "200045"},
         {CLDView::ID_DELETE_ROWS, "200046"},
         {CLDView::ID_BACK_TO_CHART, "200052"},
+        {CLDView::ID_CALL, "200072"},
+        {CLDView::ID_EDIT_COMMENT, "200050"},
     };
     const auto it = keys.find(command);
     return it == keys.end() ? nullptr : it->second;
@@ -197,6 +204,7 @@ void CLDView::RegisterCommands() {
     const auto withElements = [this](CCmdUI& ui) { ui.Enable(CanEdit() && SelectionHasElements()); };
     const auto inCompare = [this](CCmdUI& ui) { ui.Enable(m_bCompare); };
     OnCommandUpdate(ID_CLOSE_COMPARE, inCompare);
+    RegisterInputCommands();
     for (const int id : {ID_PREV_DIFF, ID_NEXT_DIFF})
         OnCommand(
             id, [this](int which) { StepToDifference(which == ID_NEXT_DIFF); }, inCompare);

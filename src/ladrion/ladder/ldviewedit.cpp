@@ -1,6 +1,7 @@
 // Cursor, selection, mouse and keys of the ladder view, and the editing that acts on cells and rows.
 #include "ladrion/ladder/ldview.h"
 
+#include "ladrion/ladder/ldmanualinputdlg.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/statusbar.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -8,6 +9,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/projectrecords.h"
+#include "baslet/ladder/drawsettings.h"
 #include "platform/formatter.h"
 #include "platform/widgets/docmanager.h"
 
@@ -153,6 +155,8 @@ bool CLDView::SelectionHasElements() const {
 // Keys --------------------------------------------------------------------------------------------------
 
 bool CLDView::event(QEvent* event) {
+    if (HandleInputMessage(event))
+        return true;
     if (TakeFindSheetRequest(event, [this](int request, const FindSheetRequest& texts) {
             OnFindReplaceRequest(request, texts);
         }))
@@ -200,6 +204,8 @@ void CLDView::keyPressEvent(QKeyEvent* event) {
         RunCommand(ID_BLOCK_COMMENT);
         return;
     default:
+        if (TypeIntoInput(event))
+            return;
         MoveByKey(event->key(), event->modifiers());
         return;
     }
@@ -268,10 +274,29 @@ void CLDView::EditCell() {
         OpenBlockCommentDialog(elem);
         return;
     }
-    // A box off its operand lines opens the instruction dialog on the whole instruction; typed input on a
-    // cell and on an operand line comes with the typed instruction input.
-    if (elem->m_bHasParam && !elem->IsCallIns() && elem->m_nSelParam <= 0)
-        OpenInstructionDialog(0, elem->GetWholeInstruction());
+    const QString whole = elem->GetWholeInstruction();
+    if (elem->m_bHasParam && elem->m_nRowSpan > 1) {
+        const int line = elem->m_nSelParam - (elem->IsCallIns() ? 1 : 0);
+        if (line <= 0) {
+            if (elem->IsCallIns())
+                OpenCallDialog(whole, QStringList{elem->GetFbTitle(true)} + elem->m_arrParamName);
+            else
+                OpenInstructionDialog(0, whole);
+            return;
+        }
+        ShowManualInput(true, whole, elem->GetType(), elem->m_nSelParam, line != 0, m_rcFocus);
+        return;
+    }
+    if (elem->IsCallIns()) {
+        OpenCallDialog(whole, QStringList{elem->GetFbTitle(true)} + elem->m_arrParamName);
+        return;
+    }
+    if (m_pInput)
+        return;
+    if (elem->IsLine())
+        ShowManualInput(true, {}, -1, -1, false);
+    else
+        ShowManualInput(true, whole, elem->GetType(), elem->m_nSelParam, false);
 }
 
 // Mouse -------------------------------------------------------------------------------------------------
@@ -312,6 +337,11 @@ void CLDView::mousePressEvent(QMouseEvent* event) {
     m_selStart = m_cursor;
     repaint();
     UpdateStatusPane();
+    // With "ClickParam" a click on an operand line of a box types that operand at once.
+    if (const CLDElementPtr elem = doc->GetElemByCoor(m_cursor.nRow, m_cursor.nCol);
+        elem && elem->m_bHasParam && elem->m_nRowSpan > 1 && CanEdit() &&
+        elem->m_nSelParam > (elem->IsCallIns() ? 1 : 0) && g_SettingInt(QStringLiteral("ClickParam"), 0) != 0)
+        ShowManualInput(true, elem->GetWholeInstruction(), elem->GetType(), elem->m_nSelParam, true);
 }
 
 void CLDView::ClickMargin(const QPoint& logical) {

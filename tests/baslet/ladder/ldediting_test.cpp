@@ -310,4 +310,15 @@ TEST(LDEditingTest, AddressingWaySwitchesLocalOperands) {
     EXPECT_EQ(mov->m_strText, QStringLiteral("MOV K10 D0"));
 }
 
+TEST(LDEditingTest, AddressingWayAlsoTurnsOperandsTypedInTheOtherForm) {
+    CLDData data;
+    data.m_LVTList.Add(
+        std::make_unique<CLVTItem>(QStringLiteral("speed"), PARAM_IO_TEMP, 4, QStringLiteral("D0")));
+    // Typed as a symbol while the unit shows addresses.
+    CLDElementPtr mov = Put(data, K::Inst, 0, 1, QStringLiteral("MOV K10 #speed"));
+    EXPECT_EQ(data.SetAddressingWay(0, nullptr), 1);
+    EXPECT_EQ(mov->m_strText, QStringLiteral("MOV K10 D0"));
+    EXPECT_EQ(data.SetAddressingWay(0, nullptr), 0);
+}
+
 } // namespace

@@ -1,8 +1,6 @@
 // The instruction dialogs in the IDE, driven as a person does: Ctrl+8 places MOV with one operand typed and
 // one taken from the completion list, and Ctrl+B writes a block comment.
-#include "idefixture.h"
-#include "projectdriver.h"
-#include "widgetdriver.h"
+#include "ldviewfixture.h"
 
 #include "ladrion/ladder/ldblockcommdlg.h"
 #include "ladrion/ladder/lddocfactory.h"
@@ -29,43 +27,7 @@
 
 namespace {
 
-class InstructionDialogRoadTest : public IdeFixture {
-protected:
-    void SetUp() override {
-        IdeFixture::SetUp();
-        ASSERT_TRUE(StartIde());
-        RegisterLadderDocTemplate();
-        RegisterDocTemplates();
-        AnswerProjectDialog(Dialogs(), u"Mixer"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);
-        ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-        CMDIChildFrame* frame = GetDocManager().GetActiveFrame();
-        ASSERT_NE(frame, nullptr);
-        doc = qobject_cast<CLDDoc*>(frame->GetActiveDocument());
-        view = qobject_cast<CLDView*>(frame->GetActiveView());
-        ASSERT_TRUE(doc && view);
-        view->setFocus();
-    }
-    void TearDown() override {
-        GetDocManager().CloseAllDocuments();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        IdeFixture::TearDown();
-    }
-    void ClickCell(int row, int col) {
-        const QPoint inCell(doc->GetLeftMargin() + col * int(CLDElement::m_nGridWidth) + 5,
-                            doc->GetRowTop(row) + int(CLDElement::m_nGridHeight) / 2);
-        QTest::mouseClick(view, Qt::LeftButton, {}, inCell - view->GetVisibleRect().topLeft());
-        ASSERT_EQ(view->GetCursor().nRow, row);
-    }
-    QStringList Lines() const {
-        QStringList lines;
-        for (const auto& [key, elem] : doc->GetLDData()->GetElemMap())
-            lines << elem->GetWholeInstruction();
-        return lines;
-    }
-
-    CLDDoc* doc = nullptr;
-    CLDView* view = nullptr;
-};
+using InstructionDialogRoadTest = LadderViewFixture;
 
 // A value cell of the operand grid opened with a double click and typed into.
 void TypeIntoValue(CVSFlexGrid* grid, int row, const QString& text) {

@@ -1,6 +1,6 @@
 // The ladder editor in the IDE: a new ladder project made through the window, its main unit drawn with
 // the keys, saved, read back and compiled.
-#include "idefixture.h"
+#include "ldviewfixture.h"
 #include "projectdriver.h"
 #include "requestsheet.h"
 #include "widgetdriver.h"
@@ -27,20 +27,8 @@
 
 namespace {
 
-class LadderRoadTest : public IdeFixture {
+class LadderRoadTest : public LadderIdeFixture {
 protected:
-    void SetUp() override {
-        IdeFixture::SetUp();
-        ASSERT_TRUE(StartIde());
-        RegisterLadderDocTemplate();
-        RegisterDocTemplates();
-    }
-    void TearDown() override {
-        GetDocManager().CloseAllDocuments();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        IdeFixture::TearDown();
-    }
-
     // File, New with the MR620 model and the ladder editor.
     void NewProject() {
         AnswerProjectDialog(Dialogs(), u"Rung"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);

@@ -1,0 +1,114 @@
+// A rung typed into the ladder view as a person does: "X0" with the contact entry, "OUT Y0", and a CALL
+// of a subroutine whose parameters are filled in the CALL dialog; saved and read back through Baslet.
+#include "ldviewfixture.h"
+
+#include "ladrion/ladder/ldcalldlg.h"
+#include "ladrion/ladder/ldfindelemdlg.h"
+#include "ladrion/ladder/ldinsinfodlg.h"
+#include "ladrion/ladder/ldmanualinputdlg.h"
+
+#include "baslet/widgets/flexgrid.h"
+#include "baslet/widgets/flexgridmodel.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+class TypedInputRoadTest : public LadderViewFixture {
+protected:
+    CLDManualInputDlg* Input() const { return view->GetManualInput(); }
+    QLineEdit* Field() const { return Input()->GetEdit(); }
+    // Enter in the field; a completion list that is open takes the first Enter.
+    void Enter() {
+        if (view->GetCompletionList() && view->GetCompletionList()->isVisible())
+            QTest::keyClick(Field(), Qt::Key_Return);
+        QTest::keyClick(Field(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(TypedInputRoadTest, RungWithContactCoilAndCallIsTypedAndSaved) {
+    CLVTList sub;
+    sub.m_nPOUType = CLVTList::POU_SUB;
+    sub.Add(std::make_unique<CLVTItem>(u"Speed"_qs, PARAM_IO_IN, 2, u"V0"_qs));
+    sub.Add(std::make_unique<CLVTItem>(u"Done"_qs, PARAM_IO_OUT, 1, u"LM0"_qs));
+    AddLadderUnit(FILE_CATEGORY_SUB, u"SUB2"_qs, sub);
+
+    ClickCell(1, 0);
+    QTest::keyClick(view, 'X');
+    ASSERT_NE(Input(), nullptr);
+    EXPECT_EQ(Field()->text(), u"X"_qs);
+    QComboBox* kinds = Input()->GetKindBox();
+    kinds->setCurrentIndex(0);
+    emit kinds->activated(0);
+    QTest::keyClicks(Field(), u"0"_qs);
+    Enter();
+    EXPECT_EQ(Input(), nullptr);
+    EXPECT_TRUE(Lines().contains(u"LD X0"_qs)) << Lines().join(u'/').toStdString();
+
+    QTest::keyClick(view, 'O');
+    ASSERT_NE(Input(), nullptr);
+    QTest::keyClicks(Field(), u"UT Y"_qs);
+    // scripts/screenshot asks for a picture of the input with its completion list and help.
+    if (const QString picture = qEnvironmentVariable("LADRION_TYPEDINPUT_PICTURE"); !picture.isEmpty()) {
+        QCoreApplication::processEvents();
+        // The window with its pop-ups painted where they stand.
+        QWidget* window = view->window();
+        QPixmap shot = window->grab();
+        QPainter painter(&shot);
+        for (QWidget* popup :
+             {static_cast<QWidget*>(Input()), static_cast<QWidget*>(view->GetCompletionList()),
+              static_cast<QWidget*>(view->GetInstructionInfo())}) {
+            if (popup && popup->isVisible())
+                painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        }
+        painter.end();
+        EXPECT_TRUE(shot.save(picture));
+    }
+    QTest::keyClicks(Field(), u"0"_qs);
+    Enter();
+    EXPECT_TRUE(Lines().contains(u"OUT Y0"_qs)) << Lines().join(u'/').toStdString();
+
+    // The next row, first column.
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Home);
+    const int callRow = view->GetCursor().nRow;
+    bool opened = false;
+    AnswerNextModal([&opened](QWidget* shown) {
+        auto* dialog = qobject_cast<CLDCallDlg*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        QComboBox* units = dialog->GetUnitBox();
+        units->setCurrentIndex(units->findText(u"SUB2"_qs));
+        CVSFlexGrid* grid = dialog->GetGrid();
+        ASSERT_EQ(grid->Rows(), 3);
+        EXPECT_EQ(grid->TextMatrix(1, CLDCallDlg::ColName), u"Speed"_qs);
+        grid->SetTextMatrix(1, CLDCallDlg::ColValue, u"D0"_qs);
+        grid->SetTextMatrix(2, CLDCallDlg::ColValue, u"M5"_qs);
+        QTest::mouseClick(Control<QPushButton>(dialog, CScrollDialog::IDOK), Qt::LeftButton);
+    });
+    QTest::keyClick(view, 'C');
+    QTest::keyClicks(Field(), u"ALL"_qs);
+    QTest::keyClick(Field(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Input(), nullptr);
+    EXPECT_TRUE(Lines().join(u'/').contains(u"CALL SUB2 D0 M5"_qs)) << Lines().join(u'/').toStdString();
+
+    ASSERT_NE(doc->GetElemByCoor(callRow, 0), nullptr);
+    ASSERT_TRUE(theApp.SaveAll());
+    CLDData saved;
+    ASSERT_TRUE(saved.OpenFile(doc->GetPathName()));
+    QStringList lines;
+    for (const auto& [key, elem] : saved.GetElemMap())
+        lines << elem->GetWholeInstruction();
+    const QString all = lines.join(u'/');
+    EXPECT_TRUE(all.contains(u"LD X0"_qs)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"OUT Y0"_qs)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"CALL SUB2 D0 M5"_qs)) << all.toStdString();
+}
+
+} // namespace

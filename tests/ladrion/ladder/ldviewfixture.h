@@ -1,0 +1,87 @@
+#pragma once
+// A ladder unit of a new MR620 project open in the offscreen IDE, with helpers that act as a person does:
+// cells clicked, keys typed on the view, units of the project written through Baslet.
+
+#include "idefixture.h"
+#include "projectdriver.h"
+#include "widgetdriver.h"
+
+#include "ladrion/ladder/lddocfactory.h"
+#include "ladrion/ladder/ldview.h"
+#include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/lvtlist.h"
+#include "baslet/ladder/lddata.h"
+#include "platform/widgets/docmanager.h"
+#include "platform/widgets/mdichildframe.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+// The IDE started with the ladder editor's templates; documents closed at the end.
+class LadderIdeFixture : public IdeFixture {
+protected:
+    void SetUp() override {
+        IdeFixture::SetUp();
+        ASSERT_TRUE(StartIde());
+        RegisterLadderDocTemplate();
+        RegisterDocTemplates();
+    }
+    void TearDown() override {
+        GetDocManager().CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        IdeFixture::TearDown();
+    }
+};
+
+class LadderViewFixture : public LadderIdeFixture {
+protected:
+    void SetUp() override {
+        LadderIdeFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        AnswerProjectDialog(Dialogs(), u"Typed"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);
+        ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
+        CMDIChildFrame* frame = GetDocManager().GetActiveFrame();
+        ASSERT_NE(frame, nullptr);
+        doc = qobject_cast<CLDDoc*>(frame->GetActiveDocument());
+        view = qobject_cast<CLDView*>(frame->GetActiveView());
+        ASSERT_TRUE(doc && view);
+        view->setFocus();
+    }
+
+    QPoint CellPoint(int row, int col) const {
+        const QPoint inCell(doc->GetLeftMargin() + col * int(CLDElement::m_nGridWidth) + 5,
+                            doc->GetRowTop(row) + int(CLDElement::m_nGridHeight) / 2);
+        return inCell - view->GetVisibleRect().topLeft();
+    }
+    void ClickCell(int row, int col) {
+        QTest::mouseClick(view, Qt::LeftButton, {}, CellPoint(row, col));
+        ASSERT_EQ(view->GetCursor().nRow, row);
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(view, Qt::Key(key), modifiers);
+        QCoreApplication::processEvents();
+    }
+    QStringList Lines() const {
+        QStringList lines;
+        for (const auto& [key, elem] : doc->GetLDData()->GetElemMap())
+            lines << elem->GetWholeInstruction();
+        return lines;
+    }
+    // A closed ladder unit of the project with the local table given.
+    std::uint32_t AddLadderUnit(std::uint32_t category, const QString& name, const CLVTList& locals) {
+        const std::uint32_t id = theApp.NewProgramFile(category, FILE_TYPE_LD, false, 0, name);
+        QString path;
+        theApp.GetFileDataPathById(id, path);
+        CLDData data;
+        data.m_LVTList = locals;
+        EXPECT_TRUE(data.SaveFile(path));
+        return id;
+    }
+
+    CLDDoc* doc = nullptr;
+    CLDView* view = nullptr;
+};
