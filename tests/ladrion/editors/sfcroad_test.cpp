@@ -2,8 +2,8 @@
 // its own with the keys, the ladder leads back to its step, and the chart with the ladder is saved.
 #include "sfctestsupport.h"
 
-#include "ladrion/editors/sfcchartpreview.h"
 #include "ladrion/editors/sfcdoc.h"
+#include "ladrion/editors/sfcview.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/shell/doctemplates.h"
@@ -31,7 +31,7 @@ TEST_F(SFCRoadTest, StepLadderDrawnInItsWindowIsSavedWithTheChart) {
     ASSERT_NE(chartFrame, nullptr);
     auto* doc = qobject_cast<CSFCDoc*>(chartFrame->GetActiveDocument());
     ASSERT_NE(doc, nullptr) << "the main program opens as a chart";
-    auto* chartView = dynamic_cast<CSFCChartPreview*>(chartFrame->GetActiveView());
+    auto* chartView = dynamic_cast<CSFCView*>(chartFrame->GetActiveView());
     ASSERT_NE(chartView, nullptr);
 
     // The chart view places an initial step as a drop from the palette does.
