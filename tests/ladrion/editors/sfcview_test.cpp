@@ -14,6 +14,7 @@
 #include "baslet/ladder/lddata.h"
 #include "platform/messagenumbers.h"
 
+#include <QMenuBar>
 #include <QScrollBar>
 
 namespace {
@@ -145,6 +146,15 @@ TEST_F(SFCViewTest, ScrollingWhileMonitoringTellsTheFrameOnce) {
     view->OnActivateView(true);
     EXPECT_EQ(view->GetMonitorMode(), 0);
     CLDDoc::SetMonitorReceiver(nullptr);
+}
+
+TEST_F(SFCViewTest, MenuBarOffersTheChartCommands) {
+    CMainFrame* frame = theApp.GetMainFrame();
+    EXPECT_EQ(frame->GetMenuBarResource(), 181);
+    QStringList popups;
+    for (QAction* popup : frame->menuBar()->actions())
+        popups << popup->text();
+    EXPECT_TRUE(popups.contains(g_language.GetString(u"200010"_qs, 1))) << popups.join(u' ').toStdString();
 }
 
 TEST_F(SFCViewTest, StatusPanesShowTheCursorCell) {
