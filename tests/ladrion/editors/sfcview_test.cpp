@@ -155,6 +155,10 @@ TEST_F(SFCViewTest, MenuBarOffersTheChartCommands) {
     for (QAction* popup : frame->menuBar()->actions())
         popups << popup->text();
     EXPECT_TRUE(popups.contains(g_language.GetString(u"200010"_qs, 1))) << popups.join(u' ').toStdString();
+    EXPECT_TRUE(FindCommand(CSFCView::ID_INSERT_STEP)->isEnabled());
+    EXPECT_FALSE(FindCommand(CSFCView::ID_FORCE)->isVisible()) << "no set-element dialog yet";
+    ASSERT_TRUE(TriggerCommand(CSFCView::ID_INSERT_STEP));
+    EXPECT_TRUE(At(0, 0));
 }
 
 TEST_F(SFCViewTest, StatusPanesShowTheCursorCell) {
