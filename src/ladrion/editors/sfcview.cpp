@@ -15,6 +15,8 @@
 #include "baslet/ladder/drawsettings.h"
 #include "baslet/ladder/lddata.h"
 #include "platform/formatter.h"
+#include "platform/messagenumbers.h"
+#include "platform/postedmessage.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
@@ -470,6 +472,13 @@ QString CSFCView::TooltipTextAt(const QPoint& windowPoint) const {
 }
 
 bool CSFCView::event(QEvent* event) {
+    // After a compile the chart is read again from its file.
+    if (auto* posted = platform::CPostedMessage::From(event);
+        posted && posted->Message() == WM_COMPILE_DONE) {
+        if (CSFCDoc* doc = GetSFCDoc())
+            doc->ReloadFromFile();
+        return true;
+    }
     if (TakeFindSheetRequest(event, [this](int request, const FindSheetRequest& texts) {
             OnFindReplaceRequest(request, texts);
         }))
@@ -487,13 +496,7 @@ bool CSFCView::event(QEvent* event) {
         }
         return true;
     }
-    // The view's own accelerators win over the frame's shortcuts while it has the focus.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (AcceleratorCommand(key->key(), key->modifiers()) != 0) {
-            event->accept();
-            return true;
-        }
-    }
+    if (TakeShortcutOverride(event))
+        return true;
     return CZoomView::event(event);
 }

@@ -128,9 +128,6 @@ public:
 
     // Commands (sfcviewcommands.cpp).
     static int AcceleratorCommand(int key, Qt::KeyboardModifiers modifiers);
-    bool IsCommandEnabled(int id) const;
-    // Runs the command when its update rule allows it; false otherwise.
-    bool RunCommand(int id);
 
     // Edits (sfcviewedit.cpp).
     bool InsertSingle(int kind);
@@ -181,6 +178,8 @@ protected:
 
 private:
     void RegisterCommands();
+    // The view's keys win over the frame's shortcuts while it has the focus.
+    static bool TakeShortcutOverride(QEvent* event);
     void RegisterEditCommands();
     void RegisterMonitorCommands();
     void MoveCursorBy(int command);

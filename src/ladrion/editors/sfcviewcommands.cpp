@@ -11,6 +11,7 @@
 
 #include "baslet/core/resourcecenter.h"
 #include "baslet/ladder/drawsettings.h"
+#include "platform/widgets/accelerators.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace {
-
-struct Accelerator {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    int command;
-};
 
 constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
@@ -147,26 +142,11 @@ void RegisterSFCMenus() {
 } // namespace
 
 int CSFCView::AcceleratorCommand(int key, Qt::KeyboardModifiers modifiers) {
-    modifiers &= (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    for (const Accelerator& a : kAccelerators) {
-        if (a.key == key && a.modifiers == modifiers)
-            return a.command;
-    }
-    return 0;
+    return FindAccelerator(kAccelerators, key, modifiers);
 }
 
-bool CSFCView::IsCommandEnabled(int id) const {
-    CCmdUI ui(id);
-    if (!UpdateCommand(ui))
-        return HasHandler(id);
-    return ui.IsEnabled() && ui.IsVisible() && HasHandler(id);
-}
-
-bool CSFCView::RunCommand(int id) {
-    if (!IsCommandEnabled(id))
-        return false;
-    ExecuteCommand(id);
-    return true;
+bool CSFCView::TakeShortcutOverride(QEvent* event) {
+    return TakeAcceleratorOverride(event, kAccelerators);
 }
 
 void CSFCView::RegisterCommands() {
