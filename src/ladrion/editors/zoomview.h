@@ -12,9 +12,6 @@
 class CZoomView : public CBigScrollView {
     Q_OBJECT
 public:
-    static constexpr float kMinZoom = 0.2f;
-    static constexpr float kMaxZoom = 10.0f;
-
     explicit CZoomView(QWidget* parent = nullptr);
 
     // Halves go away from zero.
