@@ -69,8 +69,8 @@ void CSFCDoc::InitElementDrawing() {
 }
 
 void CSFCDoc::ApplyCellHeight() {
-    CSFCElemBase::SetHeight(g_SettingInt(QStringLiteral("nElemCommentLine"), 0) != 0 ? kCommentCellHeight
-                                                                                     : kCellHeight);
+    CSFCElemBase::SetHeight(g_SettingLong(QStringLiteral("nElemCommentLine"), 0) != 0 ? kCommentCellHeight
+                                                                                      : kCellHeight);
 }
 
 // Document ---------------------------------------------------------------------------------------------

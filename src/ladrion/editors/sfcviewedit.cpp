@@ -13,6 +13,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projectrecords.h"
+#include "baslet/core/resourcecenter.h"
 #include "baslet/elements/gvtlist.h"
 #include "baslet/ladder/drawsettings.h"
 #include "baslet/ladder/lddata.h"
@@ -26,6 +27,13 @@ namespace {
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);
+}
+
+// "bShowRetJumpDlg": a new jump or reset asks for its target.
+bool AskJumpTarget() {
+    bool ask = true;
+    CResourceCenter::GetData(QStringLiteral("bShowRetJumpDlg"), ask);
+    return ask;
 }
 
 CSFCLine* AsLine(const CSFCElemPtr& elem) {
@@ -85,7 +93,7 @@ bool CSFCView::InsertSingle(int kind) {
     case CSFCElemBase::SFC_JUMP:
     case CSFCElemBase::SFC_RESET: {
         QString target = QStringLiteral("S0");
-        if (g_SettingInt(QStringLiteral("bShowRetJumpDlg"), 1) != 0) {
+        if (AskJumpTarget()) {
             CSFCInputDlg dialog(chart, CSFCElemBase::SFC_JUMP, CSFCInputDlg::ModeNew, {}, {}, this);
             if (dialog.DoModal() != CScrollDialog::IDOK)
                 return false;

@@ -54,6 +54,7 @@ private:
         void updateState(const QPaintEngineState&) override {}
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         Type type() const override { return User; }
         QStringList texts;
     };
@@ -62,7 +63,18 @@ private:
 
 const QSize kCell(100, 25);
 
-TEST(SFCPrintLayoutTest, HeaderPagesComeFirstAndOnlyTilesWithElementsPrint) {
+// Without the IDE: the elements draw nothing and know no global variables, cells are 100 x 25.
+class SFCPrintLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CSFCElemBase::SetGDIItems(nullptr);
+        CSFCElemBase::SetGVTList(nullptr);
+        CSFCElemBase::SetWidth(100);
+        CSFCElemBase::SetHeight(25);
+    }
+};
+
+TEST_F(SFCPrintLayoutTest, HeaderPagesComeFirstAndOnlyTilesWithElementsPrint) {
     CSFCElemMap chart;
     chart.SetAt(0, MakeElem(CSFCElemBase::SFC_STEP, 0, 0, u"S20"_qs));
     const QRect page(0, 0, 1000, 510); // 50 lines of 10 per page
@@ -85,7 +97,7 @@ TEST(SFCPrintLayoutTest, HeaderPagesComeFirstAndOnlyTilesWithElementsPrint) {
         << "without elements only the pages the header fills";
 }
 
-TEST(SFCPrintLayoutTest, TilesWithoutElementsGetNoPage) {
+TEST_F(SFCPrintLayoutTest, TilesWithoutElementsGetNoPage) {
     CSFCElemMap chart;
     chart.SetAt(15, MakeElem(CSFCElemBase::SFC_TRAN, 0, 15));
     const SFCPrintLayout layout =
@@ -95,7 +107,7 @@ TEST(SFCPrintLayoutTest, TilesWithoutElementsGetNoPage) {
     EXPECT_EQ(layout.tiles.begin()->second.rowStrip, 0);
 }
 
-TEST(SFCPrintLayoutTest, EveryPageCarriesItsNumber) {
+TEST_F(SFCPrintLayoutTest, EveryPageCarriesItsNumber) {
     CSFCElemMap chart;
     chart.SetAt(0, MakeElem(CSFCElemBase::SFC_TRAN, 0, 0));
     QStringList header;

@@ -10,11 +10,13 @@
 #include "ladrion/shell/statusbar.h"
 
 #include "baslet/core/crypter.h"
+#include "baslet/core/resourcecenter.h"
 #include "baslet/elements/gvtitem.h"
 #include "baslet/ladder/lddata.h"
 #include "platform/messagenumbers.h"
 
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 namespace {
@@ -89,6 +91,38 @@ TEST_F(SFCViewTest, ClicksMoveTheCursorAndShiftClicksSelectTheSpan) {
     EXPECT_EQ(view->GetCursor().nRow, 1);
     view->SetCursorCell(1, grid.cols);
     EXPECT_EQ(view->GetCursor().nCol, 0) << "a cell beyond the grid is ignored";
+}
+
+TEST_F(SFCViewTest, DraggingBeyondTheWindowScrollsAndSelects) {
+    const sfcgrid::Metrics& grid = view->GetGrid();
+    QTest::mousePress(view, Qt::LeftButton, {}, CellPoint(0, 0));
+    const QPoint below(CellPoint(0, 0).x(), view->GetClientRect().bottom() + 40);
+    QMouseEvent move(QEvent::MouseMove, QPointF(below), QPointF(view->mapToGlobal(below)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    EXPECT_TRUE(view->IsScrollTimerActive());
+    EXPECT_GT(view->GetScrollPosition().y(), 0) << "the cell under the pointer scrolled into view";
+    EXPECT_GT(view->GetSelectionRect().height(), grid.height);
+    EXPECT_EQ(view->GetSelectionRect().top(), 5) << "the span starts at the cursor";
+    QTest::mouseRelease(view, Qt::LeftButton, {}, below);
+    EXPECT_FALSE(view->IsScrollTimerActive());
+    EXPECT_GT(view->GetCursor().nRow, 0) << "the cursor ends where the drag ended";
+}
+
+TEST_F(SFCViewTest, ZoomAndCellHeightFollowTheirSettings) {
+    CResourceCenter::m_pSimpleDatas->SetValue(u"nZoomScale"_qs, 150L);
+    doc->SetZoom(150);
+    EXPECT_FLOAT_EQ(view->GetZoom(), 1.5f);
+    EXPECT_EQ(view->GetTotalSize(), sfcgrid::ScrollExtent(view->GetGrid(), 1.5f));
+    CResourceCenter::m_pSimpleDatas->SetValue(u"nZoomScale"_qs, 100L);
+    doc->SetZoom(100);
+    EXPECT_FLOAT_EQ(view->GetZoom(), 1.0f);
+
+    const int height = view->GetGrid().height;
+    ASSERT_TRUE(view->RunCommand(CSFCView::ID_COMMENT_LINES));
+    EXPECT_EQ(view->GetGrid().height, height == 25 ? 50 : 25);
+    ASSERT_TRUE(view->RunCommand(CSFCView::ID_COMMENT_LINES));
+    EXPECT_EQ(view->GetGrid().height, height);
 }
 
 TEST_F(SFCViewTest, StepsShowTheGlobalCommentOfTheirAddress) {

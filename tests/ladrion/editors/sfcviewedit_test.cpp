@@ -6,6 +6,7 @@
 #include "ladrion/editors/sfcclipboard.h"
 #include "ladrion/editors/sfcinputdlg.h"
 #include "ladrion/shell/dialogregistry.h"
+#include "ladrion/shell/menus.h"
 
 #include "baslet/core/clipboardhelper.h"
 #include "baslet/core/projectrecords.h"
@@ -14,6 +15,7 @@
 #include "baslet/sfc/sfcelemkinds.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -48,7 +50,7 @@ CSFCElemPtr MakeLine(int row, int col, int up, int down, int left, int right, in
 class SFCViewEditTest : public SFCViewFixture {
 protected:
     void TearDown() override {
-        CResourceCenter::m_pSimpleDatas->SetValue(u"bShowRetJumpDlg"_qs, 1);
+        CResourceCenter::m_pSimpleDatas->SetValue(u"bShowRetJumpDlg"_qs, true);
         RegisterDialog(dialogkey::kDebug, {});
         SFCViewFixture::TearDown();
     }
@@ -108,14 +110,14 @@ TEST_F(SFCViewEditTest, StepsTakeTheFirstFreeNumberWithinTheControllersRange) {
 }
 
 TEST_F(SFCViewEditTest, JumpWithoutItsDialogGoesToS0) {
-    CResourceCenter::m_pSimpleDatas->SetValue(u"bShowRetJumpDlg"_qs, 0);
+    CResourceCenter::m_pSimpleDatas->SetValue(u"bShowRetJumpDlg"_qs, false);
     Click(0, 0);
     Key(Qt::Key_5, Qt::ControlModifier);
     ASSERT_TRUE(At(0, 0));
     EXPECT_EQ(At(0, 0)->GetType(), CSFCElemBase::SFC_JUMP);
     EXPECT_EQ(At(0, 0)->GetSoftAddr(false, nullptr), u"S0"_qs);
 
-    CResourceCenter::m_pSimpleDatas->SetValue(u"bShowRetJumpDlg"_qs, 1);
+    CResourceCenter::m_pSimpleDatas->SetValue(u"bShowRetJumpDlg"_qs, true);
     AnswerNextModal([](QWidget* shown) {
         QTest::mouseClick(Control<QPushButton>(shown, CSFCInputDlg::IDCANCEL), Qt::LeftButton);
     });
@@ -184,6 +186,50 @@ TEST_F(SFCViewEditTest, DamagedClipboardBlocksAreRefusedWhole) {
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(doc->GetSFCMap()->GetCount(), 0) << "nothing of a broken block is pasted";
     EXPECT_TRUE(Dialogs().Keys().isEmpty());
+}
+
+TEST_F(SFCViewEditTest, PaletteEntriesLandAtTheCursorOrTheDrop) {
+    Click(1, 1);
+    view->InsertElementByKind(CSFCElemBase::SFC_TRAN);
+    ASSERT_TRUE(At(1, 1));
+    EXPECT_EQ(At(1, 1)->GetType(), CSFCElemBase::SFC_TRAN);
+    view->DropElementAt(view->mapToGlobal(CellPoint(4, 2)), CSFCElemBase::SFC_STEP);
+    ASSERT_TRUE(At(4, 2));
+    EXPECT_EQ(At(4, 2)->GetSoftAddr(false, nullptr), u"S20"_qs);
+    view->DropElementAt(view->mapToGlobal(QPoint(-40, -40)), CSFCElemBase::SFC_STEP);
+    EXPECT_EQ(doc->GetSFCMap()->GetCount(), 2) << "a drop outside the window places nothing";
+
+    ASSERT_TRUE(view->RunCommand(CSFCView::ID_EDIT_SELECT_ALL));
+    EXPECT_EQ(view->GetSelection().size(), 2u);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(doc->GetSFCMap()->GetCount(), 0);
+    Click(0, 0);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(At(0, 0) && At(3, 1)) << "the block's first cell lands at the cursor";
+}
+
+TEST_F(SFCViewEditTest, ContextMenuRunsTheChosenCommand) {
+    Reopen([](CSFCData& chart) {
+        chart.GetSFCMap()->SetAt(0, MakeElem(CSFCElemBase::SFC_STEP, 0, 0, u"S20"_qs));
+    });
+    RegisterEditorContextMenus();
+    Click(0, 0);
+    QList<int> offered;
+    const ContextMenuShower previous = SetContextMenuShower([&](QMenu& menu, const QPoint&, QWidget*) {
+        QAction* chosen = nullptr;
+        for (QAction* action : menu.actions()) {
+            offered << action->data().toInt();
+            if (action->data().toInt() == CSFCView::ID_EDIT_CLEAR)
+                chosen = action;
+        }
+        return chosen;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, CellPoint(0, 0), view->mapToGlobal(CellPoint(0, 0)));
+    QCoreApplication::sendEvent(view, &event);
+    SetContextMenuShower(previous);
+    EXPECT_TRUE(offered.contains(CSFCView::ID_OPEN_BLOCK));
+    EXPECT_TRUE(offered.contains(CSFCView::ID_EDIT_ELEMENT_MENU));
+    EXPECT_FALSE(At(0, 0)) << "delete was chosen";
 }
 
 TEST_F(SFCViewEditTest, DeleteRowsTakesEveryRowOfTheSelection) {
