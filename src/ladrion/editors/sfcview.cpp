@@ -236,7 +236,7 @@ void CSFCView::CollapseSelectionToClick() {
     }
 }
 
-void CSFCView::GotoPosition(int row, int col, int innerRow, int innerCol) {
+void CSFCView::GotoCell(int row, int col, int innerRow, int innerCol) {
     if (row < 0 || col < 0)
         return;
     SetCursorCell(row, col);

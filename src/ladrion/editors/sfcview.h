@@ -11,6 +11,7 @@
 #include "ladrion/editors/sfcprint.h"
 #include "ladrion/editors/zoomview.h"
 #include "ladrion/shell/findsheet.h"
+#include "ladrion/shell/positionview.h"
 
 #include "baslet/sfc/sfcelemlist.h"
 #include "baslet/sfc/sfcelemmap.h"
@@ -24,7 +25,30 @@
 class CSFCDoc;
 class QPrinter;
 
-class CSFCView : public CZoomView, public ISFCDocView, public IFindSheetView {
+// The document and the application name a chart position in two orders of the same four numbers; each
+// order reaches GotoCell (chart cell, then the cell of the element's inner ladder, -1 for none).
+class CSFCDocViewTarget : public ISFCDocView {
+public:
+    void GotoPosition(int row, int col, int innerRow, int innerCol) final {
+        GotoCell(row, col, innerRow, innerCol);
+    }
+    virtual void GotoCell(int row, int col, int innerRow, int innerCol) = 0;
+
+protected:
+    ~CSFCDocViewTarget() = default;
+};
+
+// Find hits and messages: inner cell (p1, p2), then chart cell (p3, p4).
+class CSFCPositionTarget : public CPositionView {
+public:
+    void GotoPosition(int p1, int p2, int p3, int p4) final { GotoCell(p3, p4, p1, p2); }
+    virtual void GotoCell(int row, int col, int innerRow, int innerCol) = 0;
+};
+
+class CSFCView : public CZoomView,
+                 public CSFCDocViewTarget,
+                 public CSFCPositionTarget,
+                 public IFindSheetView {
     Q_OBJECT
 public:
     enum : int {
@@ -112,7 +136,8 @@ public:
     void OnScrollTimer();
 
     // ISFCDocView.
-    void GotoPosition(int row, int col, int innerRow, int innerCol) override;
+    // Ignores a negative cell; an inner cell other than (-1, -1) opens the element's ladder there.
+    void GotoCell(int row, int col, int innerRow, int innerCol) override;
     void SetCursorCell(int row, int col) override;
     void InsertElementByKind(int kind) override;
     void DropElementAt(const QPoint& screenPoint, int kind) override;

@@ -5,6 +5,7 @@
 
 #include "../ladder/ldtestsupport.h"
 
+#include "ladrion/ladder/ldview.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/statusbar.h"
@@ -123,6 +124,29 @@ TEST_F(SFCViewTest, ZoomAndCellHeightFollowTheirSettings) {
     EXPECT_EQ(view->GetGrid().height, height == 25 ? 50 : 25);
     ASSERT_TRUE(view->RunCommand(CSFCView::ID_COMMENT_LINES));
     EXPECT_EQ(view->GetGrid().height, height);
+}
+
+TEST_F(SFCViewTest, HitsAndTheDocumentNameTheirCellsInTheirOwnOrder) {
+    Reopen([](CSFCData& chart) {
+        CSFCElemPtr trans = MakeElem(CSFCElemBase::SFC_TRAN, 2, 0);
+        trans->GetLDData()->InitAsTrans();
+        chart.GetSFCMap()->SetAt(200, trans);
+    });
+    auto* hits = dynamic_cast<CPositionView*>(doc->FindEditView());
+    ASSERT_NE(hits, nullptr);
+    hits->GotoPosition(-1, -1, 4, 2);
+    EXPECT_EQ(view->GetCursor().nRow, 4);
+    EXPECT_EQ(view->GetCursor().nCol, 2);
+    static_cast<ISFCDocView*>(view)->GotoPosition(6, 1, -1, -1);
+    EXPECT_EQ(view->GetCursor().nRow, 6);
+
+    hits->GotoPosition(0, 1, 2, 0);
+    QMdiSubWindow* block = doc->FindLADBlockWindow(At(2, 0));
+    ASSERT_NE(block, nullptr) << "a hit inside the transition's ladder opens it";
+    auto* ladder = dynamic_cast<CLDView*>(qobject_cast<CMDIChildFrame*>(block)->GetActiveView());
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->GetCursor().nRow, 0);
+    EXPECT_EQ(ladder->GetCursor().nCol, 1);
 }
 
 TEST_F(SFCViewTest, StepsShowTheGlobalCommentOfTheirAddress) {
