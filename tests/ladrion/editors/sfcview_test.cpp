@@ -200,6 +200,9 @@ TEST_F(SFCViewTest, ScrollingWhileMonitoringTellsTheFrameOnce) {
     EXPECT_FALSE(view->IsCommandEnabled(CSFCView::ID_INSERT_STEP)) << "monitoring without online edit";
     QTest::keyClick(view, Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(doc->GetSFCMap()->GetCount(), 1);
+    view->SetCursorCell(600, 0);
+    ASSERT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_FALSE(view->EditElement()) << "no element dialog while the unit may not change";
     frame->SetMonitoring(0);
     view->OnActivateView(true);
     EXPECT_EQ(view->GetMonitorMode(), 0);
