@@ -7,6 +7,7 @@
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/tables/crossreftblview.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
 #include "ladrion/workspace/findreplacedlg.h"
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     RegisterSFCEditor();
     RegisterEditorSettingDialog();
     RegisterDBEditor();
+    RegisterCrossRefTables();
     return theApp.Run(argc, argv);
 }

@@ -5,6 +5,8 @@
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 
+#include <QSet>
+
 IMPLEMENT_RUNTIME_CLASS(CCrossRefData, CBaseData, 1)
 
 namespace {
@@ -13,7 +15,24 @@ namespace {
 constexpr quint32 kMaxEntries = 0x1000000;
 
 bool SameFile(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Folding keeps the length; most names differ early in plain ASCII, which needs no folding tables.
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if ((x | 0x20) != (y | 0x20) || (x | 0x20) < u'a' || (x | 0x20) > u'z')
+            return false;
+    }
+    return true;
+}
+
+QString FileKey(const QString& name) {
+    return name.toCaseFolded();
 }
 
 } // namespace
@@ -35,6 +54,7 @@ void CCrossRefData::Add(CCrossRefInfo* info) {
     }
     m_arrInfo.append(info);
     m_lstUsed.append(CRTUsed::FromInfo(info));
+    ++m_fileCounts[FileKey(info->GetFileName())];
 }
 
 void CCrossRefData::CryptChange(const QString& fileName, bool flag) {
@@ -46,25 +66,39 @@ void CCrossRefData::CryptChange(const QString& fileName, bool flag) {
 }
 
 void CCrossRefData::DelFromCrossRefTbl(const QString& fileName) {
-    m_lstUsed.removeIf([&](const CRTUsed& used) { return SameFile(used.m_pInfo->GetFileName(), fileName); });
+    if (!m_fileCounts.remove(FileKey(fileName)))
+        return;
+    QSet<const CCrossRefInfo*> doomed;
     m_arrInfo.removeIf([&](CCrossRefInfo* info) {
-        if (!SameFile(info->GetFileName(), fileName)) {
+        if (!SameFile(info->GetFileName(), fileName))
             return false;
-        }
-        delete info;
+        doomed.insert(info);
         return true;
     });
+    m_lstUsed.removeIf([&](const CRTUsed& used) { return doomed.contains(used.m_pInfo); });
+    for (const CCrossRefInfo* info : doomed)
+        delete info;
 }
 
 void CCrossRefData::FreeCrossRefInfo() {
     m_lstUsed.clear();
     qDeleteAll(m_arrInfo);
     m_arrInfo.clear();
+    m_fileCounts.clear();
 }
 
 bool CCrossRefData::HasFile(const QString& fileName) const {
-    return std::any_of(m_arrInfo.begin(), m_arrInfo.end(),
-                       [&](const CCrossRefInfo* info) { return SameFile(info->GetFileName(), fileName); });
+    return m_fileCounts.contains(FileKey(fileName));
+}
+
+void CCrossRefData::NoteFile(const QString& fileName) {
+    m_fileCounts.insert(FileKey(fileName), m_fileCounts.value(FileKey(fileName)));
+}
+
+void CCrossRefData::CountFiles() {
+    m_fileCounts.clear();
+    for (const CCrossRefInfo* info : m_arrInfo)
+        ++m_fileCounts[FileKey(info->GetFileName())];
 }
 
 void CCrossRefData::ChangeFileName(const QString& oldName, const QString& newName) {
@@ -73,6 +107,7 @@ void CCrossRefData::ChangeFileName(const QString& oldName, const QString& newNam
             info->SetFileName(newName);
         }
     }
+    CountFiles();
 }
 
 void CCrossRefData::TrimFullPath() {
@@ -83,6 +118,7 @@ void CCrossRefData::TrimFullPath() {
             info->SetFileName(path.mid(cut + 1));
         }
     }
+    CountFiles();
 }
 
 void CCrossRefData::RebuildUsage() {

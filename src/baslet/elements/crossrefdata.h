@@ -4,6 +4,7 @@
 #include "baslet/elements/crossrefinfo.h"
 #include "baslet/elements/rtused.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -32,7 +33,11 @@ class CCrossRefData : public CBaseData {
     void FreeCrossRefInfo();
     // One record per element use, in the order the uses were added.
     const QList<CRTUsed>& GetCRTList() const { return m_lstUsed; }
+    // True when the file has entries, or was noted as read (a unit that uses no element).
     bool HasFile(const QString& fileName) const;
+    // Notes that the file's entries were built, so that a rebuild does not read a unit without uses again;
+    // DelFromCrossRefTbl and FreeCrossRefInfo forget it.
+    void NoteFile(const QString& fileName);
     void ChangeFileName(const QString& oldName, const QString& newName);
     // Cuts the stored file names to their names (after the last "\" or "/").
     void TrimFullPath();
@@ -55,7 +60,11 @@ protected:
 
 private:
     void RebuildUsage();
+    void CountFiles();
 
     QList<CCrossRefInfo*> m_arrInfo;
+    // Entries per file (names folded to lower case), so that the rebuild's question for every unit does
+    // not walk all entries.
+    QHash<QString, int> m_fileCounts;
     QList<CRTUsed> m_lstUsed;
 };

@@ -18,6 +18,11 @@ enum EnumElemAddressResult : int {
 // and upper-cased; letters and number are set only for ELEM_ADDR_VALID. Data type 0 allows every register.
 int g_GetElemAddress(const QString& text, QString& letters, int& number, int dataType);
 
+// The data type an element address gives an operand (EnumZQMDataType: 1 BOOL for X, Y, M, S, SM and word
+// bits, 16 DINT for C200 and above and for bit groups K5 to K8, 4 INT otherwise); 0 for a text that names
+// no element, for LM and V. X and Y are read in octal.
+int GetElemDefaultDataType(const QString& text);
+
 // The element number of a register's number text: octal for X and Y (either case), -1 when a digit is
 // 8 or 9; decimal otherwise; -1 when the text is no number.
 int g_RegisterAddrLetterCheck(const QString& letters, const QString& digits);

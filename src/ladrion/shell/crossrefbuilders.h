@@ -13,11 +13,12 @@ class CSFCData;
 class ICrossRefBuilders {
 public:
     virtual ~ICrossRefBuilders() = default;
-    // Each adds the records of one unit, named by its file name.
-    virtual void BuildILCrossRef(CCrossRefData& refs, const CILData& unit, const QString& fileName) = 0;
-    virtual void BuildSTCrossRef(CCrossRefData& refs, const CILData& unit, const QString& fileName) = 0;
-    virtual void BuildLDCrossRef(CCrossRefData& refs, const CLDData& unit, const QString& fileName) = 0;
-    virtual void BuildSFCCrossRef(CCrossRefData& refs, const CSFCData& unit, const QString& fileName) = 0;
+    // Each adds the records of one unit, named by its file name. The unit is the rebuild's own copy, read
+    // for the walk: a builder may switch it between symbols and addresses.
+    virtual void BuildILCrossRef(CCrossRefData& refs, CILData& unit, const QString& fileName) = 0;
+    virtual void BuildSTCrossRef(CCrossRefData& refs, CILData& unit, const QString& fileName) = 0;
+    virtual void BuildLDCrossRef(CCrossRefData& refs, CLDData& unit, const QString& fileName) = 0;
+    virtual void BuildSFCCrossRef(CCrossRefData& refs, CSFCData& unit, const QString& fileName) = 0;
     // The elements the system block configures.
     virtual void BuildConfigCrossRef(CCrossRefData& refs, CDataManageCenter& hub) = 0;
 };

@@ -219,13 +219,13 @@ void RebuildCrossReference() {
         if (!unit)
             continue;
         if (entry.dwType == FILE_TYPE_LD)
-            builders->BuildLDCrossRef(refs, static_cast<const CLDData&>(*unit), fileName);
+            builders->BuildLDCrossRef(refs, static_cast<CLDData&>(*unit), fileName);
         else if (entry.dwType == FILE_TYPE_SFC)
-            builders->BuildSFCCrossRef(refs, static_cast<const CSFCData&>(*unit), fileName);
+            builders->BuildSFCCrossRef(refs, static_cast<CSFCData&>(*unit), fileName);
         else if (entry.dwType == FILE_TYPE_ST)
-            builders->BuildSTCrossRef(refs, static_cast<const CILData&>(*unit), fileName);
+            builders->BuildSTCrossRef(refs, static_cast<CILData&>(*unit), fileName);
         else
-            builders->BuildILCrossRef(refs, static_cast<const CILData&>(*unit), fileName);
+            builders->BuildILCrossRef(refs, static_cast<CILData&>(*unit), fileName);
         if (entry.dwProtect != FILE_PROTECT_NONE)
             refs.CryptChange(fileName, true);
     }

@@ -107,13 +107,27 @@ TEST(CCrossRefDataTest, EntriesUsageAndFiles) {
     data.ChangeFileName("sub.il", "Renamed.IL");
     EXPECT_EQ(data.GetCrossRefArray()->at(1)->GetFileName(), "Renamed.IL");
     EXPECT_FALSE(data.HasFile("sub.IL"));
+    EXPECT_TRUE(data.HasFile("renamed.il"));
+    EXPECT_FALSE(data.HasFile("Main.l")) << "a name must match whole";
+    data.Add(Use("M1", "\u00dcbung.IL"));
+    EXPECT_TRUE(data.HasFile("\u00fcBUNG.il")) << "names fold beyond ASCII";
+    data.DelFromCrossRefTbl("\u00fcbung.il");
+    EXPECT_FALSE(data.HasFile("\u00dcbung.IL"));
 
     data.DelFromCrossRefTbl("MAIN.ld");
     ASSERT_EQ(data.GetCrossRefArray()->size(), 1);
     ASSERT_EQ(data.GetCRTList().size(), 1);
     EXPECT_EQ(data.GetCRTList()[0].m_pInfo, data.GetCrossRefArray()->at(0));
 
+    data.NoteFile("Empty.IL");
+    EXPECT_TRUE(data.HasFile("empty.il")) << "a unit without uses was read";
+    EXPECT_EQ(data.GetCrossRefArray()->size(), 1);
+    data.DelFromCrossRefTbl("Empty.IL");
+    EXPECT_FALSE(data.HasFile("Empty.IL"));
+    data.NoteFile("Empty.IL");
+
     data.FreeCrossRefInfo();
+    EXPECT_FALSE(data.HasFile("Empty.IL"));
     EXPECT_TRUE(data.GetCrossRefArray()->isEmpty());
     EXPECT_TRUE(data.GetCRTList().isEmpty());
 }
@@ -131,6 +145,7 @@ TEST(CCrossRefDataTest, FileRoundTripTrimAndAddressing) {
 
     data.TrimFullPath();
     EXPECT_EQ(data.GetCrossRefArray()->at(0)->GetFileName(), "Main.ld");
+    EXPECT_TRUE(data.HasFile("main.ld")) << "the trimmed name is the one asked for";
 
     QTemporaryDir dir;
     ASSERT_EQ(data.SaveFile(dir.filePath("x.crs")), 1);
@@ -140,6 +155,8 @@ TEST(CCrossRefDataTest, FileRoundTripTrimAndAddressing) {
     ASSERT_EQ(loaded.GetCrossRefArray()->size(), 2);
     EXPECT_EQ(*loaded.GetCrossRefArray()->at(1), *config);
     EXPECT_EQ(loaded.GetCRTList().size(), 2);
+    EXPECT_FALSE(loaded.HasFile("old")) << "loading replaces the entries";
+    EXPECT_TRUE(loaded.HasFile("port 1"));
 
     CGVTList symbols;
     symbols.Add(std::make_unique<CGVTItem>("Start", "M10"));

@@ -186,4 +186,14 @@ TEST(ElemAddress, ConstantValues) {
     }
 }
 
+TEST(ElemAddress, DefaultDataTypeByRegisterOffsetAndDigitCount) {
+    const std::pair<const char*, int> cases[] = {
+        {"C199", 4},   {"C200", 16}, {"K4M0", 4},    {"K5M0", 16}, {"X0", 1},    {"M5", 1},
+        {"D100.5", 1}, {"LM3", 0},   {"X17", 1},     {"X18", 0},   {"V0", 0},    {"D100", 4},
+        {"SM8", 1},    {"D10Z2", 4}, {"K8M0Z1", 16}, {"K100", 0},  {"speed", 0}, {"", 0},
+    };
+    for (const auto& [text, type] : cases)
+        EXPECT_EQ(GetElemDefaultDataType(QString::fromLatin1(text)), type) << text;
+}
+
 } // namespace

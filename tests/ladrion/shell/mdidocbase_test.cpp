@@ -1,7 +1,6 @@
 #include "docframework.h"
 
 #include "ladrion/shell/childframe.h"
-#include "ladrion/shell/elemdatatype.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/textdoc.h"
@@ -306,16 +305,6 @@ TEST_F(MDIDocBaseTest, TitlesCarryTheModifiedMarkWithinTheirBuffer) {
     doc->SetModifiedFlag();
     EXPECT_EQ(doc->GetTitle().size(), 515);
     EXPECT_TRUE(doc->GetTitle().endsWith(u" *"_qs));
-}
-
-TEST(ElemDataType, ByRegisterOffsetAndDigitCount) {
-    const std::pair<const char*, int> cases[] = {
-        {"C199", 4},    {"C200", 16}, {"K4M0", 4},  {"K5M0", 16}, {"X0", 1},  {"M5", 1},
-        {"D100.5", 1},  {"LM3", 0},   {"V0", 0},    {"D100", 4},  {"SM8", 1}, {"D10Z2", 4},
-        {"K8M0Z1", 16}, {"K100", 0},  {"speed", 0}, {"", 0},
-    };
-    for (const auto& [text, type] : cases)
-        EXPECT_EQ(GetElemDataType(QString::fromLatin1(text)), type) << text;
 }
 
 } // namespace

@@ -188,18 +188,10 @@ public:
         info->m_nRow = 1;
         refs.Add(info);
     }
-    void BuildILCrossRef(CCrossRefData& r, const CILData&, const QString& f) override {
-        Record(r, u"IL"_qs, f);
-    }
-    void BuildSTCrossRef(CCrossRefData& r, const CILData&, const QString& f) override {
-        Record(r, u"ST"_qs, f);
-    }
-    void BuildLDCrossRef(CCrossRefData& r, const CLDData&, const QString& f) override {
-        Record(r, u"LD"_qs, f);
-    }
-    void BuildSFCCrossRef(CCrossRefData& r, const CSFCData&, const QString& f) override {
-        Record(r, u"SFC"_qs, f);
-    }
+    void BuildILCrossRef(CCrossRefData& r, CILData&, const QString& f) override { Record(r, u"IL"_qs, f); }
+    void BuildSTCrossRef(CCrossRefData& r, CILData&, const QString& f) override { Record(r, u"ST"_qs, f); }
+    void BuildLDCrossRef(CCrossRefData& r, CLDData&, const QString& f) override { Record(r, u"LD"_qs, f); }
+    void BuildSFCCrossRef(CCrossRefData& r, CSFCData&, const QString& f) override { Record(r, u"SFC"_qs, f); }
     void BuildConfigCrossRef(CCrossRefData&, CDataManageCenter&) override { calls.append(u"config"_qs); }
 };
 
