@@ -1,8 +1,8 @@
 #include "ladrion/editors/sfcdoc.h"
 
-#include "ladrion/editors/sfcchartpreview.h"
 #include "ladrion/editors/sfcdocview.h"
 #include "ladrion/editors/sfcundo.h"
+#include "ladrion/editors/sfcview.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/lvtpane.h"
 #include "ladrion/shell/mainframe.h"
@@ -69,8 +69,8 @@ void CSFCDoc::InitElementDrawing() {
 }
 
 void CSFCDoc::ApplyCellHeight() {
-    CSFCElemBase::SetHeight(g_SettingInt(QStringLiteral("nElemCommentLine"), 0) != 0 ? kCommentCellHeight
-                                                                                     : kCellHeight);
+    CSFCElemBase::SetHeight(g_SettingLong(QStringLiteral("nElemCommentLine"), 0) != 0 ? kCommentCellHeight
+                                                                                      : kCellHeight);
 }
 
 // Document ---------------------------------------------------------------------------------------------
@@ -513,7 +513,5 @@ bool CSFCDoc::NormalizeSoftAddr(QString& text) {
 
 void RegisterSFCEditor() {
     SetTemplateDocument(FILE_TYPE_SFC, [] { return new CSFCDoc; });
-    // The chart opens read-only until the editing view registers under the same name.
-    if (!IsViewClassRegistered(QString::fromLatin1(kSFCViewClass)))
-        RegisterViewClass(QString::fromLatin1(kSFCViewClass), [] { return new CSFCChartPreview; });
+    RegisterSFCView();
 }

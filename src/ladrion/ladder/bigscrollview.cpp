@@ -94,8 +94,12 @@ void CBigScrollView::paintEvent(QPaintEvent* event) {
     const QRect box = event->rect().adjusted(-1, -1, 1, 1) & GetClientRect();
     painter.setClipRect(box);
     painter.fillRect(box, palette().color(QPalette::Base));
-    painter.scale(m_fZoom, m_fZoom);
+    PrepareDrawing(painter);
     OnDraw(painter);
+}
+
+void CBigScrollView::PrepareDrawing(QPainter& painter) const {
+    painter.scale(m_fZoom, m_fZoom);
 }
 
 void CBigScrollView::resizeEvent(QResizeEvent* event) {

@@ -47,6 +47,8 @@ protected:
     virtual void OnScroll() {}
     // Ctrl with the wheel: steps > 0 towards the screen.
     virtual void OnZoomWheel(int steps) { Q_UNUSED(steps); }
+    // Sets the painter's mapping before OnDraw: the zoom, origin at the client's top left.
+    virtual void PrepareDrawing(QPainter& painter) const;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -173,9 +173,6 @@ public:
     // Commands (ldviewcommands.cpp).
     // The command a key of the view's accelerator table stands for; 0 for none.
     static int AcceleratorCommand(int key, Qt::KeyboardModifiers modifiers);
-    // Runs the command when its update rule allows it; false otherwise.
-    bool RunCommand(int id);
-    bool IsCommandEnabled(int id) const;
     // Opens the operand wizard for one of the contact and coil commands.
     void OpenOperandWizard(int commandId);
     // The instruction dialog at the cursor (mode 0 every group, else the compare contacts) with an initial
@@ -269,6 +266,9 @@ private:
     // A letter typed on an editable cell opens the typed input; true when it did.
     bool TypeIntoInput(const QKeyEvent* event);
     void OnSymbolPicked(const QString& symbol);
+
+    // The view's keys win over the frame's shortcuts while it has the focus.
+    static bool TakeShortcutOverride(QEvent* event);
     void DrawMargin(QPainter& painter, const QRect& visible, bool printer) const;
     void DrawLockedNotice(QPainter& painter, const QRect& visible) const;
     void DrawFocus(QPainter& painter, const QRect& visible) const;

@@ -15,6 +15,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/ladder/drawsettings.h"
 #include "platform/messagebox.h"
+#include "platform/widgets/accelerators.h"
 #include "platform/widgets/commandmanager.h"
 #include "platform/widgets/mdichildframe.h"
 #include "platform/widgets/widgetdialogs.h"
@@ -32,12 +33,6 @@
 #include <vector>
 
 namespace {
-
-struct Accelerator {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    int command;
-};
 
 // Table 130 of the ladder menu, with the four extra mappings of the view.
 constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
@@ -177,26 +172,11 @@ bool IsToggleable(const CLDElementPtr& elem) {
 } // namespace
 
 int CLDView::AcceleratorCommand(int key, Qt::KeyboardModifiers modifiers) {
-    modifiers &= (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    for (const Accelerator& a : kAccelerators) {
-        if (a.key == key && a.modifiers == modifiers)
-            return a.command;
-    }
-    return 0;
+    return FindAccelerator(kAccelerators, key, modifiers);
 }
 
-bool CLDView::IsCommandEnabled(int id) const {
-    CCmdUI ui(id);
-    if (!UpdateCommand(ui))
-        return HasHandler(id);
-    return ui.IsEnabled() && HasHandler(id);
-}
-
-bool CLDView::RunCommand(int id) {
-    if (!IsCommandEnabled(id))
-        return false;
-    ExecuteCommand(id);
-    return true;
+bool CLDView::TakeShortcutOverride(QEvent* event) {
+    return TakeAcceleratorOverride(event, kAccelerators);
 }
 
 void CLDView::RegisterCommands() {

@@ -161,14 +161,8 @@ bool CLDView::event(QEvent* event) {
             OnFindReplaceRequest(request, texts);
         }))
         return true;
-    // The view's own accelerators win over the frame's shortcuts while it has the focus.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (AcceleratorCommand(key->key(), key->modifiers()) != 0) {
-            event->accept();
-            return true;
-        }
-    }
+    if (TakeShortcutOverride(event))
+        return true;
     return CBigScrollView::event(event);
 }
 

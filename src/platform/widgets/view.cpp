@@ -94,3 +94,17 @@ CView* CreateViewByName(const QString& className) {
         view->m_className = className;
     return view;
 }
+
+bool CView::IsCommandEnabled(int id) const {
+    CCmdUI ui(id);
+    if (!UpdateCommand(ui))
+        return HasHandler(id);
+    return ui.IsEnabled() && ui.IsVisible() && HasHandler(id);
+}
+
+bool CView::RunCommand(int id) {
+    if (!IsCommandEnabled(id))
+        return false;
+    ExecuteCommand(id);
+    return true;
+}

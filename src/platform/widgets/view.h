@@ -40,6 +40,12 @@ public:
     // own commit them here.
     virtual void CommitEdit();
 
+    // Whether the view's update rule of the command allows it now (a command without a rule: whether the
+    // view handles it).
+    bool IsCommandEnabled(int id) const;
+    // Runs the view's handler of the command when its rule allows it; false otherwise.
+    bool RunCommand(int id);
+
 private:
     friend class CDocument;
     friend CView* CreateViewByName(const QString& className);

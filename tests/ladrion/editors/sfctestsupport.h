@@ -8,6 +8,7 @@
 
 #include "ladrion/editors/sfcdoc.h"
 #include "ladrion/editors/sfcdocview.h"
+#include "ladrion/editors/sfcview.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
@@ -26,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -137,6 +139,73 @@ protected:
     std::uint32_t unitId = 0;
     QString unitPath;
     StubChartView* view = nullptr;
+};
+
+// The chart view of the IDE on the main program of a new chart project.
+class SFCViewFixture : public SFCIdeFixture {
+protected:
+    void SetUp() override {
+        SFCIdeFixture::SetUp();
+        ASSERT_TRUE(NewChartProject());
+        doc = qobject_cast<CSFCDoc*>(GetDocManager().GetActiveFrame()->GetActiveDocument());
+        ASSERT_NE(doc, nullptr);
+        view = dynamic_cast<CSFCView*>(doc->GetSFCView());
+        ASSERT_NE(view, nullptr);
+        Prepare();
+    }
+
+    CGVTList* Globals() const { return theApp.GetDataCenter()->GetGVTList(); }
+
+    // The main program written with the chart that fill builds and opened again.
+    void Reopen(const std::function<void(CSFCData&)>& fill,
+                const std::function<void(const QString&)>& written = {}) {
+        const auto unitId = std::uint32_t(doc->GetFileId());
+        const QString path = doc->GetPathName();
+        doc->GetFrame()->DestroyFrame();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CSFCData chart;
+        fill(chart);
+        ASSERT_TRUE(chart.SaveFile(path));
+        if (written)
+            written(path);
+        doc = qobject_cast<CSFCDoc*>(theApp.OpenProjectFile(unitId));
+        ASSERT_NE(doc, nullptr);
+        view = dynamic_cast<CSFCView*>(doc->GetSFCView());
+        ASSERT_NE(view, nullptr);
+        Prepare();
+    }
+
+    // A window point inside the cell.
+    QPoint CellPoint(int row, int col) const {
+        const sfcgrid::Metrics& grid = view->GetGrid();
+        const QPoint logical = sfcgrid::CellRect(grid, row, col).center();
+        return view->ZoomTransform().map(logical);
+    }
+    void Click(int row, int col, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(view, Qt::LeftButton, modifiers, CellPoint(row, col));
+        QCoreApplication::processEvents();
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(view, Qt::Key(key), modifiers);
+        QCoreApplication::processEvents();
+    }
+    CSFCElemPtr At(int row, int col) const {
+        CSFCElemPtr elem;
+        doc->GetSFCMap()->Lookup(uint32_t(row * 100 + col), elem);
+        return elem;
+    }
+
+    CSFCDoc* doc = nullptr;
+    CSFCView* view = nullptr;
+
+private:
+    void Prepare() {
+        QWidget* window = view->window();
+        window->resize(1000, 700);
+        window->show();
+        QCoreApplication::processEvents();
+        view->setFocus();
+    }
 };
 
 // Keys of the map's elements in ascending order with the element each holds.
