@@ -38,6 +38,8 @@ CDataManageCenter::CDataManageCenter()
 CDataManageCenter::~CDataManageCenter() {
     if (m_pHardware && g_GetElemModel() == m_pHardware)
         g_SetElemModel(nullptr);
+    if (m_pInstruction && g_GetElemInstructionModel() == m_pInstruction)
+        g_SetElemInstructionModel(nullptr);
 }
 
 tagSysBlockInfo* CDataManageCenter::GetSysBlockInfoPtr() {
@@ -114,6 +116,7 @@ void CDataManageCenter::SetDobrin(IHardwareDobrin* hardware, IInstructionDobrin*
                                   ICommLinkedDobrin* commLink) {
     SetHardware(hardware);
     m_pInstruction = instruction;
+    g_SetElemInstructionModel(instruction);
     m_pCommLinked = commLink;
 }
 

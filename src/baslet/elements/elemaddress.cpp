@@ -38,6 +38,7 @@ QString NumberText(qint64 value, int base) {
 
 // The model of the element helpers; read from any thread.
 std::atomic<IHardwareDobrin*> g_elemModel = nullptr;
+std::atomic<IInstructionDobrin*> g_elemInstructionModel = nullptr;
 
 QString ElemName(const QString& reg, int number) {
     return reg + NumberText(number, CSymbolNameParser::IsXYRegister(reg) ? 8 : 10);
@@ -161,6 +162,14 @@ void g_SetElemModel(IHardwareDobrin* hardware) {
 
 IHardwareDobrin* g_GetElemModel() {
     return g_elemModel;
+}
+
+void g_SetElemInstructionModel(IInstructionDobrin* instruction) {
+    g_elemInstructionModel = instruction;
+}
+
+IInstructionDobrin* g_GetElemInstructionModel() {
+    return g_elemInstructionModel;
 }
 
 int g_IsElemAddressForm(const QString& text, int decimalXY) {

@@ -4,6 +4,7 @@
 
 class CSymbolNameParser;
 class IHardwareDobrin;
+class IInstructionDobrin;
 
 // Results of g_GetElemAddress.
 enum EnumElemAddressResult : int {
@@ -32,6 +33,9 @@ bool g_fChangeAddrBase(const CSymbolNameParser& parser, QString& text, int fromB
 // none). The data hub sets it when it is given a model and clears it when it goes.
 void g_SetElemModel(IHardwareDobrin* hardware);
 IHardwareDobrin* g_GetElemModel();
+// The instruction description of the same model (its extended index flag), set and cleared alike.
+void g_SetElemInstructionModel(IInstructionDobrin* instruction);
+IInstructionDobrin* g_GetElemInstructionModel();
 
 // The parser class (non-zero) when the text has the form of an element address whose register and numbers
 // are valid (X and Y octal unless decimalXY), whatever the model; else 0.
