@@ -1,71 +1,33 @@
 #include "baslet/widgets/flexgrid.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/flexgriddelegate.h"
 #include "baslet/widgets/flexgridmodel.h"
 
+#include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QStyledItemDelegate>
+#include <QScrollBar>
 
 namespace {
 constexpr int kTwipsPerInch = 1440;
 } // namespace
 
-// The in-place editor: a line edit that reports its changes and lets the owner refuse the text it ends with.
-class CVSFlexGrid::CEditDelegate : public QStyledItemDelegate {
-public:
-    explicit CEditDelegate(CVSFlexGrid* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
-
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.data(CFlexGridModel::UnderlineRole).toBool()) {
-            option->font.setUnderline(true);
-        }
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        if (m_pGrid->m_nEditMaxLength > 0) {
-            editor->setMaxLength(m_pGrid->m_nEditMaxLength);
-        }
-        m_pGrid->m_pEditor = editor;
-        connect(editor, &QLineEdit::textChanged, m_pGrid, &CVSFlexGrid::ChangeEdit);
-        return editor;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        auto* edit = static_cast<QLineEdit*>(editor);
-        const QSignalBlocker quiet(edit); // the cell's own text is no change of the user's
-        edit->setText(index.data(Qt::EditRole).toString());
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        bool cancel = false;
-        emit m_pGrid->ValidateEdit(index.row(), index.column(), cancel);
-        if (cancel) {
-            return;
-        }
-        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
-        emit m_pGrid->AfterEdit(index.row(), index.column());
-    }
-
-private:
-    CVSFlexGrid* m_pGrid;
-};
-
 CVSFlexGrid::CVSFlexGrid(QWidget* parent) : QTableView(parent), m_pModel(new CFlexGridModel(this)) {
     setModel(m_pModel);
-    setItemDelegate(new CEditDelegate(this));
+    setItemDelegate(new CFlexGridDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The grid keeps its own selection rectangle and shows it through the selection model.
+    QTableView::setSelectionMode(QAbstractItemView::NoSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollMode(ScrollPerItem);
     setMouseTracking(true);
     setWordWrap(false); // a cell keeps one line; what does not fit is elided
     ApplyEditTriggers();
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CVSFlexGrid::NoticeScroll);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CVSFlexGrid::NoticeScroll);
 }
 
 CVSFlexGrid::~CVSFlexGrid() = default;
@@ -75,7 +37,11 @@ int CVSFlexGrid::Rows() const {
 }
 
 void CVSFlexGrid::SetRows(int rows) {
+    const int before = Rows();
     m_pModel->SetRows(rows);
+    if (Rows() > before) {
+        ApplyRowVisibility(before);
+    }
 }
 
 int CVSFlexGrid::Cols() const {
@@ -85,6 +51,8 @@ int CVSFlexGrid::Cols() const {
 void CVSFlexGrid::SetCols(int cols) {
     m_pModel->SetCols(cols);
     m_colTwips.resize(static_cast<size_t>(Cols()), -1);
+    m_colComboLists.resize(static_cast<size_t>(Cols()));
+    NormaliseSelection();
 }
 
 int CVSFlexGrid::FixedRows() const {
@@ -101,6 +69,20 @@ int CVSFlexGrid::FixedCols() const {
 
 void CVSFlexGrid::SetFixedCols(int cols) {
     m_pModel->SetFixedCols(cols);
+}
+
+void CVSFlexGrid::InsertRow(int row) {
+    m_pModel->InsertRow(row);
+    ApplyRowVisibility(row);
+}
+
+void CVSFlexGrid::RemoveRow(int row) {
+    m_pModel->RemoveRow(row);
+    ApplyRowVisibility(qMax(0, row - 1));
+    if (m_nRowSel >= Rows()) {
+        m_nRowSel = Rows() - 1;
+    }
+    ApplySelection();
 }
 
 void CVSFlexGrid::SetColumnHeaders(const QString& texts) {
@@ -187,6 +169,30 @@ void CVSFlexGrid::SetCellFontUnderline(int row, int col, bool underline) {
     m_pModel->SetUnderline(row, col, underline);
 }
 
+int CVSFlexGrid::CellFontSize(int row, int col) const {
+    return m_pModel->FontSize(row, col);
+}
+
+void CVSFlexGrid::SetCellFontSize(int row, int col, int points) {
+    m_pModel->SetFontSize(row, col, points);
+}
+
+QPixmap CVSFlexGrid::CellPicture(int row, int col) const {
+    return m_pModel->Picture(row, col);
+}
+
+void CVSFlexGrid::SetCellPicture(int row, int col, const QPixmap& picture) {
+    m_pModel->SetPicture(row, col, picture);
+}
+
+Qt::Alignment CVSFlexGrid::CellPictureAlignment(int row, int col) const {
+    return m_pModel->PictureAlignment(row, col);
+}
+
+void CVSFlexGrid::SetCellPictureAlignment(int row, int col, Qt::Alignment align) {
+    m_pModel->SetPictureAlignment(row, col, align);
+}
+
 bool CVSFlexGrid::CellChecked(int row, int col) const {
     return m_pModel->Checked(row, col);
 }
@@ -203,6 +209,43 @@ void CVSFlexGrid::SetCellAlignment(int row, int col, Qt::Alignment align) {
     m_pModel->SetAlignment(row, col, align);
 }
 
+void CVSFlexGrid::SetRangeBackColor(int row1, int col1, int row2, int col2, const QColor& colour) {
+    m_pModel->ForRangeStyle(row1, col1, row2, col2,
+                            [&](CFlexGridModel::CellStyle& style) { style.back = colour; });
+}
+
+void CVSFlexGrid::SetRangeForeColor(int row1, int col1, int row2, int col2, const QColor& colour) {
+    m_pModel->ForRangeStyle(row1, col1, row2, col2,
+                            [&](CFlexGridModel::CellStyle& style) { style.fore = colour; });
+}
+
+void CVSFlexGrid::SetRangeFontUnderline(int row1, int col1, int row2, int col2, bool underline) {
+    m_pModel->ForRangeStyle(row1, col1, row2, col2,
+                            [&](CFlexGridModel::CellStyle& style) { style.underline = underline; });
+}
+
+void CVSFlexGrid::SetRangeFontSize(int row1, int col1, int row2, int col2, int points) {
+    m_pModel->ForRangeStyle(row1, col1, row2, col2,
+                            [&](CFlexGridModel::CellStyle& style) { style.fontSize = qMax(0, points); });
+}
+
+Qt::Alignment CVSFlexGrid::AlignmentFromCode(int code) {
+    static constexpr Qt::AlignmentFlag kHorizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static constexpr Qt::AlignmentFlag kVertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    if (code < 0 || code > 8) {
+        return {};
+    }
+    return kHorizontal[code / 3] | kVertical[code % 3];
+}
+
+void CVSFlexGrid::SetRangeAlignment(int row1, int col1, int row2, int col2, int code) {
+    const Qt::Alignment align = AlignmentFromCode(code);
+    if (align == Qt::Alignment()) {
+        return;
+    }
+    m_pModel->ForRange(row1, col1, row2, col2, [align](CFlexGridModel::Cell& cell) { cell.align = align; });
+}
+
 void CVSFlexGrid::SetBackColorBkg(const QColor& colour) {
     // Cells without a colour of their own keep the base colour they had; only the empty area changes.
     if (!m_pModel->DefaultBackColor().isValid()) {
@@ -213,25 +256,34 @@ void CVSFlexGrid::SetBackColorBkg(const QColor& colour) {
     viewport()->setPalette(pal);
 }
 
-int CVSFlexGrid::Row() const {
-    return currentIndex().isValid() ? currentIndex().row() : -1;
-}
-
-int CVSFlexGrid::Col() const {
-    return currentIndex().isValid() ? currentIndex().column() : -1;
-}
-
-void CVSFlexGrid::SetRow(int row) {
-    setCurrentIndex(m_pModel->index(row, qMax(0, Col())));
-}
-
-void CVSFlexGrid::SetCol(int col) {
-    setCurrentIndex(m_pModel->index(qMax(0, Row()), col));
+void CVSFlexGrid::SetRedraw(bool redraw) {
+    if (redraw == m_bRedraw) {
+        return;
+    }
+    m_bRedraw = redraw;
+    viewport()->setUpdatesEnabled(redraw);
+    if (redraw) {
+        viewport()->update();
+    }
 }
 
 void CVSFlexGrid::SetEditable(EditMode mode) {
     m_editMode = mode;
     ApplyEditTriggers();
+}
+
+QString CVSFlexGrid::ColComboList(int col) const {
+    return col >= 0 && col < Cols() ? m_colComboLists[static_cast<size_t>(col)] : QString();
+}
+
+void CVSFlexGrid::SetColComboList(int col, const QString& list) {
+    if (col >= 0 && col < Cols()) {
+        m_colComboLists[static_cast<size_t>(col)] = list;
+    }
+}
+
+QString CVSFlexGrid::ComboListFor(int col) const {
+    return m_strComboList.isEmpty() ? ColComboList(col) : m_strComboList;
 }
 
 void CVSFlexGrid::EditCell() {
@@ -246,32 +298,62 @@ bool CVSFlexGrid::IsEditing() const {
 }
 
 QLineEdit* CVSFlexGrid::GetEditor() const {
-    return IsEditing() ? m_pEditor.data() : nullptr;
+    if (!IsEditing()) {
+        return nullptr;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(m_pEditor.data())) {
+        return combo->lineEdit();
+    }
+    return qobject_cast<QLineEdit*>(m_pEditor.data());
 }
 
 void CVSFlexGrid::FinishEditing() {
     if (!IsEditing())
         return;
-    QLineEdit* editor = m_pEditor;
+    QWidget* editor = m_pEditor;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 QString CVSFlexGrid::EditText() const {
-    return IsEditing() ? m_pEditor->text() : QString();
+    return IsEditing() ? CFlexGridDelegate::EditorText(m_pEditor) : QString();
 }
 
 void CVSFlexGrid::SetEditText(const QString& text) {
     if (IsEditing()) {
-        m_pEditor->setText(text);
+        CFlexGridDelegate::SetEditorText(m_pEditor, text);
     }
 }
 
 void CVSFlexGrid::SetEditMaxLength(int length) {
     m_nEditMaxLength = qMax(0, length);
-    if (IsEditing()) {
-        m_pEditor->setMaxLength(m_nEditMaxLength > 0 ? m_nEditMaxLength : 32767);
+    if (QLineEdit* line = GetEditor()) {
+        line->setMaxLength(m_nEditMaxLength > 0 ? m_nEditMaxLength : 32767);
     }
+}
+
+bool CVSFlexGrid::EditCopy() {
+    QLineEdit* line = GetEditor();
+    if (line != nullptr) {
+        line->copy();
+    }
+    return line != nullptr;
+}
+
+bool CVSFlexGrid::EditCut() {
+    QLineEdit* line = GetEditor();
+    if (line != nullptr) {
+        line->cut();
+    }
+    return line != nullptr;
+}
+
+bool CVSFlexGrid::EditPaste() {
+    QLineEdit* line = GetEditor();
+    if (line != nullptr) {
+        line->paste();
+    }
+    return line != nullptr;
 }
 
 int CVSFlexGrid::CellLeft() const {
@@ -313,55 +395,6 @@ bool CVSFlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev
         }
     }
     return QTableView::edit(index, trigger, event);
-}
-
-void CVSFlexGrid::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    emit KeyDown(key, event->modifiers());
-    if (key == 0) {
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
-}
-
-void CVSFlexGrid::mousePressEvent(QMouseEvent* event) {
-    TrackMouse(event->position().toPoint());
-    QTableView::mousePressEvent(event);
-}
-
-void CVSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
-    TrackMouse(event->position().toPoint());
-    QTableView::mouseReleaseEvent(event);
-    emit Click();
-}
-
-void CVSFlexGrid::mouseMoveEvent(QMouseEvent* event) {
-    TrackMouse(event->position().toPoint());
-    QTableView::mouseMoveEvent(event);
-}
-
-void CVSFlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    TrackMouse(event->position().toPoint());
-    QTableView::mouseDoubleClickEvent(event);
-    emit DblClick();
-    const QModelIndex cell = indexAt(event->position().toPoint());
-    if (m_editMode == EditKbdMouse && cell.isValid() && !IsEditing()) {
-        setCurrentIndex(cell);
-        edit(cell, AllEditTriggers, nullptr);
-    }
-}
-
-void CVSFlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
-    if (current != previous) {
-        emit RowColChange();
-    }
-}
-
-void CVSFlexGrid::TrackMouse(const QPoint& pos) {
-    m_nMouseRow = rowAt(pos.y());
-    m_nMouseCol = columnAt(pos.x());
 }
 
 void CVSFlexGrid::ApplyEditTriggers() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 class CFlexGridModel;
@@ -14,12 +16,23 @@ class QLineEdit;
 // address it. Rows and columns count the fixed (header) ones, so row 0 is the header row when FixedRows is 1.
 // Widths and cell geometry are in twips (1440 per inch), converted by the screen's logical DPI. Events with a
 // cancel flag take a bool& and are emitted directly, so a handler's answer is seen before the grid goes on.
+//
+// The selection is one rectangle between the current cell (Row, Col) and its far corner (RowSel, ColSel);
+// besides it every row carries a selected mark of its own (IsSelected). An outline keeps flat row numbers:
+// folding a node hides the rows below it of a deeper level.
 class CVSFlexGrid : public QTableView {
     Q_OBJECT
 
 public:
     // Who may start the cell editor besides EditCell.
     enum EditMode { EditNone = 0, EditKbd = 1, EditKbdMouse = 2 };
+    // Free: any rectangle of cells; by row: the selection always spans whole rows.
+    enum SelectionMode { SelectionFree = 0, SelectionByRow = 1 };
+    enum SortOrder { SortNone = 0, SortGenericAscending = 1, SortGenericDescending = 2, SortCustom = 9 };
+    // Fold state of an outline node.
+    enum { OutlineExpanded = 0, OutlineCollapsed = 2 };
+    // Custom sort: <0, 0 or >0 as row1 sorts before, with or after row2 (rows as before the sort).
+    using CompareFn = std::function<int(int row1, int row2)>;
 
     explicit CVSFlexGrid(QWidget* parent = nullptr);
     ~CVSFlexGrid() override;
@@ -34,6 +47,9 @@ public:
     void SetFixedRows(int rows);
     int FixedCols() const;
     void SetFixedCols(int cols);
+    // An empty row before `row` (appended when row is Rows()), or the row taken out.
+    void InsertRow(int row);
+    void RemoveRow(int row);
 
     // "|"-separated header texts: the grid takes the language table's "Font" face, as many columns as parts
     // and the parts as the texts of row 0. An empty text changes nothing.
@@ -44,6 +60,9 @@ public:
     void SetColWidth(int col, int twips);
     bool ColHidden(int col) const;
     void SetColHidden(int col, bool hidden);
+    // Hidden by the caller or inside a folded outline node.
+    bool RowHidden(int row) const;
+    void SetRowHidden(int row, bool hidden);
     // The size of the area that shows cells, in twips.
     int ClientWidth() const;
     int ClientHeight() const;
@@ -58,24 +77,90 @@ public:
     void SetCellForeColor(int row, int col, const QColor& colour);
     bool CellFontUnderline(int row, int col) const;
     void SetCellFontUnderline(int row, int col, bool underline);
+    // Points; 0: the grid's own font size.
+    int CellFontSize(int row, int col) const;
+    void SetCellFontSize(int row, int col, int points);
+    QPixmap CellPicture(int row, int col) const;
+    void SetCellPicture(int row, int col, const QPixmap& picture);
+    Qt::Alignment CellPictureAlignment(int row, int col) const;
+    void SetCellPictureAlignment(int row, int col, Qt::Alignment align);
     // Boolean cells: a cell shows a check box once its state is set, and a click ticks or clears it.
     bool CellChecked(int row, int col) const;
     void SetCellChecked(int row, int col, bool checked);
+    // The same over a range of cells (corners in any order).
+    void SetRangeBackColor(int row1, int col1, int row2, int col2, const QColor& colour);
+    void SetRangeForeColor(int row1, int col1, int row2, int col2, const QColor& colour);
+    void SetRangeFontUnderline(int row1, int col1, int row2, int col2, bool underline);
+    void SetRangeFontSize(int row1, int col1, int row2, int col2, int points);
+    // Alignment by code: 0 to 8 are left, centre and right (by threes) with top, centre and bottom, so 1 is
+    // left centre and 2 left bottom; other codes change nothing.
+    void SetRangeAlignment(int row1, int col1, int row2, int col2, int code);
+    static Qt::Alignment AlignmentFromCode(int code);
     // Background of the area beyond the last row and column.
     void SetBackColorBkg(const QColor& colour);
 
     // The current cell; -1 when there is none.
     int Row() const;
     int Col() const;
+    // Moving the current cell collapses the selection onto it.
     void SetRow(int row);
     void SetCol(int col);
+    // The selection's far corner; the current cell's when nothing more is selected.
+    int RowSel() const;
+    int ColSel() const;
+    void SetRowSel(int row);
+    void SetColSel(int col);
+    // Current cell (row, col) and far corner (rowSel, colSel; -1: the current cell's) in one step.
+    void Select(int row, int col, int rowSel = -1, int colSel = -1);
+    SelectionMode GetSelectionMode() const { return m_selectionMode; }
+    void SetSelectionMode(SelectionMode mode);
+    // A row's selected mark, apart from the selection rectangle.
+    bool IsSelected(int row) const;
+    void SetIsSelected(int row, bool selected);
+
+    // Scrolling: the first and last rows (and first column) shown below and right of the fixed ones.
+    int TopRow() const;
+    void SetTopRow(int row);
+    int BottomRow() const;
+    int LeftCol() const;
+    void SetLeftCol(int col);
+    // Scrolls as little as needed to show the cell.
+    void ShowCell(int row, int col);
+
+    // Outline: which column shows the tree (-1: none), each row's level and node flag, and a node's fold
+    // state (OutlineExpanded or OutlineCollapsed). A node holds the rows below it up to the next row of its
+    // own level or a lower one.
+    int OutlineCol() const { return m_nOutlineCol; }
+    void SetOutlineCol(int col);
+    int RowOutlineLevel(int row) const;
+    void SetRowOutlineLevel(int row, int level);
+    bool IsSubtotal(int row) const;
+    void SetIsSubtotal(int row, bool node);
+    int IsCollapsed(int row) const;
+    void SetIsCollapsed(int row, int state);
+    // Folds every node of that level.
+    void CollapseLevel(int level);
+
+    // Sorts the selected rows by the selected columns (generic orders: numbers by value, other texts without
+    // case) or by `compare` (SortCustom).
+    void Sort(SortOrder order, const CompareFn& compare = {});
+
+    // While off, the grid does not paint; turning it on paints once.
+    bool Redraw() const { return m_bRedraw; }
+    void SetRedraw(bool redraw);
 
     EditMode Editable() const { return m_editMode; }
     void SetEditable(EditMode mode);
+    // Drop-down choices of the cell editor, "|"-separated; empty: free text. A list that starts with "|"
+    // also takes a typed text. The grid's list (set for the cell about to be edited) wins over the column's.
+    QString ComboList() const { return m_strComboList; }
+    void SetComboList(const QString& list) { m_strComboList = list; }
+    QString ColComboList(int col) const;
+    void SetColComboList(int col, const QString& list);
     // Opens the cell editor on the current cell (BeforeEdit and StartEdit still may cancel it).
     void EditCell();
     bool IsEditing() const;
-    // The open cell editor; null when none is open.
+    // The open text editor (the line of an editable drop-down too); null when none is open.
     QLineEdit* GetEditor() const;
     // Ends the open cell editor keeping its text (ValidateEdit may still refuse it).
     void FinishEditing();
@@ -85,6 +170,10 @@ public:
     // 0: no limit.
     int EditMaxLength() const { return m_nEditMaxLength; }
     void SetEditMaxLength(int length);
+    // The open editor's clipboard commands; false when no text editor is open.
+    bool EditCopy();
+    bool EditCut();
+    bool EditPaste();
 
     // Geometry of the current cell in twips, relative to the grid's client area.
     int CellLeft() const;
@@ -111,10 +200,24 @@ signals:
     // The editor is closing with its text: cancel keeps the cell's old text.
     void ValidateEdit(int row, int col, bool& cancel);
     void AfterEdit(int row, int col);
+    // A choice was made in a cell's drop-down list; finishEdit (false on entry) ends the edit with it.
+    void ComboCloseUp(int row, int col, bool& finishEdit);
+    // The person moves the current cell by mouse or key; cancel keeps it.
+    void BeforeRowColChange(int oldRow, int oldCol, int newRow, int newCol, bool& cancel);
     void RowColChange();
+    // The current cell changed (after RowColChange).
+    void EnterCell();
+    void AfterScroll(int oldTopRow, int oldLeftCol, int newTopRow, int newLeftCol);
+    // The person folded or unfolded a node.
+    void AfterCollapse(int row, int state);
+    // Mouse buttons over the grid, before the grid acts on a press; x and y in twips of the client area,
+    // button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt.
+    void MouseDown(int button, int shift, int x, int y);
+    void MouseUp(int button, int shift, int x, int y);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -123,17 +226,38 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    class CEditDelegate;
-    friend class CEditDelegate;
+    friend class CFlexGridDelegate;
+    enum class Drag { None, Cells, Rows, Cols };
 
     void TrackMouse(const QPoint& pos);
     void ApplyEditTriggers();
+    void ApplySelection();
+    void NormaliseSelection();
+    void ApplyRowVisibility(int first = 0);
+    bool HasChildren(int row) const;
+    bool HitsOutlineBox(int row, int col, const QPoint& pos) const;
+    QRect OutlineBoxRect(const QRect& cell, int row) const;
+    void ToggleNode(int row);
+    void NoticeScroll();
+    void EmitMouse(bool down, const QMouseEvent* event);
+    QString ComboListFor(int col) const;
 
     CFlexGridModel* m_pModel;
     EditMode m_editMode = EditNone;
+    SelectionMode m_selectionMode = SelectionFree;
     int m_nEditMaxLength = 0;
     int m_nMouseRow = -1;
     int m_nMouseCol = -1;
+    int m_nRowSel = -1;
+    int m_nColSel = -1;
+    bool m_bSettingCurrent = false; // the grid moves the current cell itself: keep the far corner
+    Drag m_drag = Drag::None;
+    int m_nOutlineCol = -1;
+    bool m_bRedraw = true;
+    int m_nLastTop = 0;
+    int m_nLastLeft = 0;
+    QString m_strComboList;
+    std::vector<QString> m_colComboLists;
     std::vector<int> m_colTwips; // -1: default width
-    QPointer<QLineEdit> m_pEditor;
+    QPointer<QWidget> m_pEditor;
 };

@@ -1,11 +1,15 @@
 #include "baslet/widgets/flexgridmodel.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 
 #include <algorithm>
+#include <numeric>
 
 CFlexGridModel::CFlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+CFlexGridModel::~CFlexGridModel() = default;
 
 int CFlexGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_nRows;
@@ -15,11 +19,26 @@ int CFlexGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_nCols;
 }
 
+QVariant CFlexGridModel::Background(int row, int col, const Cell& cell) const {
+    if (cell.style && cell.style->back.isValid()) {
+        return cell.style->back;
+    }
+    if (IsFixed(row, col)) {
+        return m_fixedBack.isValid() ? m_fixedBack : QApplication::palette().color(QPalette::Button);
+    }
+    if (m_rows[row].selected) {
+        return m_markedBack.isValid() ? m_markedBack
+                                      : QApplication::palette().color(QPalette::Highlight).lighter(160);
+    }
+    return m_defaultBack.isValid() ? QVariant(m_defaultBack) : QVariant();
+}
+
 QVariant CFlexGridModel::data(const QModelIndex& index, int role) const {
     const Cell* cell = At(index.row(), index.column());
     if (cell == nullptr) {
         return {};
     }
+    const CellStyle* style = cell->style.get();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -27,19 +46,26 @@ QVariant CFlexGridModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return static_cast<int>(cell->align);
     case Qt::BackgroundRole:
-        if (cell->back.isValid()) {
-            return cell->back;
-        }
-        if (IsFixed(index.row(), index.column())) {
-            return m_fixedBack.isValid() ? m_fixedBack : QApplication::palette().color(QPalette::Button);
-        }
-        return m_defaultBack.isValid() ? QVariant(m_defaultBack) : QVariant();
+        return Background(index.row(), index.column(), *cell);
     case Qt::ForegroundRole:
-        return cell->fore.isValid() ? QVariant(cell->fore) : QVariant();
+        return style && style->fore.isValid() ? QVariant(style->fore) : QVariant();
     case Qt::CheckStateRole:
         return cell->check >= 0 ? QVariant(cell->check) : QVariant();
+    case Qt::FontRole:
+        if (style && style->fontSize > 0) {
+            QFont font;
+            font.setPointSize(style->fontSize);
+            return font;
+        }
+        return {};
+    case Qt::DecorationRole:
+        return style && !style->picture.isNull() ? QVariant(style->picture) : QVariant();
     case UnderlineRole:
-        return cell->underline;
+        return style && style->underline;
+    case PictureAlignRole:
+        return static_cast<int>(style ? style->pictureAlign : Qt::AlignLeft | Qt::AlignVCenter);
+    case RowSelectedRole:
+        return m_rows[index.row()].selected;
     default:
         return {};
     }
@@ -77,15 +103,40 @@ void CFlexGridModel::SetRows(int rows) {
     }
     if (rows > m_nRows) {
         beginInsertRows({}, m_nRows, rows - 1);
-        m_cells.resize(rows, std::vector<Cell>(m_nCols));
+        m_rows.resize(rows);
+        for (int row = m_nRows; row < rows; ++row) {
+            m_rows[row].cells.resize(m_nCols);
+        }
         m_nRows = rows;
         endInsertRows();
     } else {
         beginRemoveRows({}, rows, m_nRows - 1);
-        m_cells.resize(rows);
+        m_rows.resize(rows);
         m_nRows = rows;
         endRemoveRows();
     }
+}
+
+void CFlexGridModel::InsertRow(int row) {
+    if (row < 0 || row > m_nRows) {
+        return;
+    }
+    beginInsertRows({}, row, row);
+    Row fresh;
+    fresh.cells.resize(m_nCols);
+    m_rows.insert(m_rows.begin() + row, std::move(fresh));
+    ++m_nRows;
+    endInsertRows();
+}
+
+void CFlexGridModel::RemoveRow(int row) {
+    if (!IsValidRow(row)) {
+        return;
+    }
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    --m_nRows;
+    endRemoveRows();
 }
 
 void CFlexGridModel::SetCols(int cols) {
@@ -99,8 +150,8 @@ void CFlexGridModel::SetCols(int cols) {
     } else {
         beginRemoveColumns({}, cols, m_nCols - 1);
     }
-    for (auto& row : m_cells) {
-        row.resize(cols);
+    for (auto& row : m_rows) {
+        row.cells.resize(cols);
     }
     m_nCols = cols;
     if (grow) {
@@ -141,13 +192,13 @@ void CFlexGridModel::SetText(int row, int col, const QString& text) {
 }
 
 QColor CFlexGridModel::BackColor(int row, int col) const {
-    const Cell* cell = At(row, col);
-    return cell != nullptr ? cell->back : QColor();
+    const CellStyle* style = StyleAt(row, col);
+    return style != nullptr ? style->back : QColor();
 }
 
 void CFlexGridModel::SetBackColor(int row, int col, const QColor& colour) {
-    if (Cell* cell = At(row, col); cell != nullptr) {
-        cell->back = colour;
+    if (CellStyle* style = EditStyle(row, col); style != nullptr) {
+        style->back = colour;
         CellChanged(row, col, Qt::BackgroundRole);
     }
 }
@@ -165,26 +216,62 @@ void CFlexGridModel::SetAlignment(int row, int col, Qt::Alignment align) {
 }
 
 QColor CFlexGridModel::ForeColor(int row, int col) const {
-    const Cell* cell = At(row, col);
-    return cell != nullptr ? cell->fore : QColor();
+    const CellStyle* style = StyleAt(row, col);
+    return style != nullptr ? style->fore : QColor();
 }
 
 void CFlexGridModel::SetForeColor(int row, int col, const QColor& colour) {
-    if (Cell* cell = At(row, col); cell != nullptr) {
-        cell->fore = colour;
+    if (CellStyle* style = EditStyle(row, col); style != nullptr) {
+        style->fore = colour;
         CellChanged(row, col, Qt::ForegroundRole);
     }
 }
 
 bool CFlexGridModel::Underline(int row, int col) const {
-    const Cell* cell = At(row, col);
-    return cell != nullptr && cell->underline;
+    const CellStyle* style = StyleAt(row, col);
+    return style != nullptr && style->underline;
 }
 
 void CFlexGridModel::SetUnderline(int row, int col, bool underline) {
-    if (Cell* cell = At(row, col); cell != nullptr) {
-        cell->underline = underline;
+    if (CellStyle* style = EditStyle(row, col); style != nullptr) {
+        style->underline = underline;
         CellChanged(row, col, UnderlineRole);
+    }
+}
+
+int CFlexGridModel::FontSize(int row, int col) const {
+    const CellStyle* style = StyleAt(row, col);
+    return style != nullptr ? style->fontSize : 0;
+}
+
+void CFlexGridModel::SetFontSize(int row, int col, int points) {
+    if (CellStyle* style = EditStyle(row, col); style != nullptr) {
+        style->fontSize = std::max(0, points);
+        CellChanged(row, col, Qt::FontRole);
+    }
+}
+
+QPixmap CFlexGridModel::Picture(int row, int col) const {
+    const CellStyle* style = StyleAt(row, col);
+    return style != nullptr ? style->picture : QPixmap();
+}
+
+void CFlexGridModel::SetPicture(int row, int col, const QPixmap& picture) {
+    if (CellStyle* style = EditStyle(row, col); style != nullptr) {
+        style->picture = picture;
+        CellChanged(row, col, Qt::DecorationRole);
+    }
+}
+
+Qt::Alignment CFlexGridModel::PictureAlignment(int row, int col) const {
+    const CellStyle* style = StyleAt(row, col);
+    return style != nullptr ? style->pictureAlign : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+void CFlexGridModel::SetPictureAlignment(int row, int col, Qt::Alignment align) {
+    if (CellStyle* style = EditStyle(row, col); style != nullptr) {
+        style->pictureAlign = align;
+        CellChanged(row, col, PictureAlignRole);
     }
 }
 
@@ -200,12 +287,100 @@ void CFlexGridModel::SetChecked(int row, int col, bool checked) {
     }
 }
 
+void CFlexGridModel::ForRange(int row1, int col1, int row2, int col2,
+                              const std::function<void(Cell&)>& change) {
+    const int top = std::max(0, std::min(row1, row2));
+    const int bottom = std::min(m_nRows - 1, std::max(row1, row2));
+    const int left = std::max(0, std::min(col1, col2));
+    const int right = std::min(m_nCols - 1, std::max(col1, col2));
+    if (top > bottom || left > right) {
+        return;
+    }
+    for (int row = top; row <= bottom; ++row) {
+        for (int col = left; col <= right; ++col) {
+            change(m_rows[row].cells[col]);
+        }
+    }
+    emit dataChanged(index(top, left), index(bottom, right));
+}
+
+void CFlexGridModel::ForRangeStyle(int row1, int col1, int row2, int col2,
+                                   const std::function<void(CellStyle&)>& change) {
+    ForRange(row1, col1, row2, col2, [&change](Cell& cell) {
+        if (!cell.style) {
+            cell.style = std::make_unique<CellStyle>();
+        }
+        change(*cell.style);
+    });
+}
+
+void CFlexGridModel::SetRowSelected(int row, bool selected) {
+    if (Row* info = RowAt(row); info != nullptr && info->selected != selected) {
+        info->selected = selected;
+        if (m_nCols > 0) {
+            emit dataChanged(index(row, 0), index(row, m_nCols - 1), {Qt::BackgroundRole, RowSelectedRole});
+        }
+    }
+}
+
+void CFlexGridModel::ClearRowSelected() {
+    for (int row = 0; row < m_nRows; ++row) {
+        SetRowSelected(row, false);
+    }
+}
+
+void CFlexGridModel::SortRows(int first, int last, const std::function<bool(int, int)>& less) {
+    first = std::max(0, first);
+    last = std::min(m_nRows - 1, last);
+    if (first >= last) {
+        return;
+    }
+    std::vector<int> order(static_cast<size_t>(last - first + 1));
+    std::iota(order.begin(), order.end(), first);
+    std::stable_sort(order.begin(), order.end(), less);
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> newRowOf(static_cast<size_t>(m_nRows));
+    std::iota(newRowOf.begin(), newRowOf.end(), 0);
+    std::vector<Row> sorted;
+    sorted.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(std::move(m_rows[order[i]]));
+        newRowOf[order[i]] = first + static_cast<int>(i);
+    }
+    std::move(sorted.begin(), sorted.end(), m_rows.begin() + first);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before) {
+        after.append(index(newRowOf[old.row()], old.column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 CFlexGridModel::Cell* CFlexGridModel::At(int row, int col) {
-    return IsValid(row, col) ? &m_cells[row][col] : nullptr;
+    return IsValid(row, col) ? &m_rows[row].cells[col] : nullptr;
 }
 
 const CFlexGridModel::Cell* CFlexGridModel::At(int row, int col) const {
-    return IsValid(row, col) ? &m_cells[row][col] : nullptr;
+    return IsValid(row, col) ? &m_rows[row].cells[col] : nullptr;
+}
+
+const CFlexGridModel::CellStyle* CFlexGridModel::StyleAt(int row, int col) const {
+    const Cell* cell = At(row, col);
+    return cell != nullptr ? cell->style.get() : nullptr;
+}
+
+CFlexGridModel::CellStyle* CFlexGridModel::EditStyle(int row, int col) {
+    Cell* cell = At(row, col);
+    if (cell == nullptr) {
+        return nullptr;
+    }
+    if (!cell->style) {
+        cell->style = std::make_unique<CellStyle>();
+    }
+    return cell->style.get();
 }
 
 void CFlexGridModel::CellChanged(int row, int col, int role) {

@@ -143,12 +143,8 @@ void CElemGraphicMonView::ResizeGridColumns() {
 }
 
 void CElemGraphicMonView::SetGridPicture(int row, int col, int picture) {
-    // TEMP until the grid's pictures land.
-    const char16_t* glyphs[] = {u"\u25CF", u"\u25CB", u"+", u"\u2715", u"\u270E"};
-    const int index = picture == 521 ? 0 : picture == 523 ? 1 : picture == 631 ? 2 : picture == 638 ? 3 : 4;
-    m_pGrid->SetTextMatrix(row, col, QString::fromUtf16(glyphs[index]));
-    m_pGrid->SetCellAlignment(row, col, Qt::AlignCenter);
-    Q_UNUSED(&Picture);
+    m_pGrid->SetCellPicture(row, col, Picture(picture));
+    m_pGrid->SetCellPictureAlignment(row, col, Qt::AlignCenter);
 }
 
 int CElemGraphicMonView::GridHeight() const {
@@ -274,12 +270,12 @@ void CElemGraphicMonView::OnGridEnterCell() {
         const QString choices =
             SplitElement(channel.strName, area, number) ? TraceTypeChoices(area, number) : QString();
         if (!choices.isEmpty()) {
-            /* TEMP */
+            m_pGrid->SetComboList(choices);
             editable = true;
         }
     }
     if (col != COL_TYPE)
-        (void)0; // TEMP
+        m_pGrid->SetComboList(QString());
     if (editable)
         m_pGrid->SetEditable(CVSFlexGrid::EditKbdMouse);
 }

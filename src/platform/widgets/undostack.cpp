@@ -28,12 +28,18 @@ bool MultiCommand::Undo() {
 }
 
 // A step of the Qt stack around one command. A command that fails marks its step obsolete, and the Qt
-// stack then deletes the step instead of keeping it.
+// stack then deletes the step instead of keeping it. A pushed command's change is already made, so the
+// Qt stack's first redo (on push) runs nothing.
 class CommandStack::Entry : public QUndoCommand {
 public:
-    Entry(std::unique_ptr<Command> command, bool* failed) : m_command(std::move(command)), m_failed(failed) {}
+    Entry(std::unique_ptr<Command> command, bool* failed, bool done = false)
+        : m_command(std::move(command)), m_failed(failed), m_bSkipRedo(done) {}
 
     void redo() override {
+        if (m_bSkipRedo) {
+            m_bSkipRedo = false;
+            return;
+        }
         const bool ok = m_command->Execute();
         if (m_failed) {
             *m_failed = !ok;
@@ -50,6 +56,7 @@ public:
 private:
     std::unique_ptr<Command> m_command;
     bool* m_failed;
+    bool m_bSkipRedo;
 };
 
 CommandStack::CommandStack() {
@@ -67,6 +74,11 @@ bool CommandStack::Execute(std::unique_ptr<Command> command) {
     m_bLastFailed = true;
     m_stack.push(new Entry(std::move(command), &m_bLastFailed));
     return !m_bLastFailed;
+}
+
+void CommandStack::Push(std::unique_ptr<Command> command) {
+    if (command)
+        m_stack.push(new Entry(std::move(command), nullptr, true));
 }
 
 bool CommandStack::Undo() {

@@ -60,6 +60,9 @@ public:
     // that fails is not recorded and is destroyed here. A new step while the saved point lies among the
     // redo steps makes the saved point unreachable.
     bool Execute(std::unique_ptr<Command> command);
+    // Records a command whose change is already made (a table records its edits after the grid took them):
+    // it becomes the newest step without running, and the redo steps are dropped as by Execute.
+    void Push(std::unique_ptr<Command> command);
     // One step back or forward; a step that fails is dropped. False when there was no step to take or it
     // failed.
     bool Undo();

@@ -107,6 +107,19 @@ TEST(UndoCommandStack, UndoAndRedoMoveStepsBetweenTheLists) {
     EXPECT_EQ(log, (std::vector<std::string>{"+a", "+b", "-b", "+b", "-b", "+c", "~b"}));
 }
 
+TEST(UndoCommandStack, PushedStepIsNotRunUntilRedoneAndDropsTheRedoSteps) {
+    std::vector<std::string> log;
+    UNDO::CommandStack history;
+    ASSERT_TRUE(history.Execute(std::make_unique<LogCommand>(log, "a")));
+    ASSERT_TRUE(history.Undo());
+    history.Push(std::make_unique<LogCommand>(log, "b")); // its change is already made
+    EXPECT_EQ(history.GetUndoCount(), 1);
+    EXPECT_EQ(history.GetRedoCount(), 0);
+    EXPECT_TRUE(history.Undo());
+    EXPECT_TRUE(history.Redo());
+    EXPECT_EQ(log, (std::vector<std::string>{"+a", "-a", "~a", "-b", "+b"}));
+}
+
 TEST(UndoCommandStack, StepThatFailsToUndoOrRedoIsDropped) {
     std::vector<std::string> log;
     UNDO::CommandStack history;

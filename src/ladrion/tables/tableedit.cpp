@@ -1,0 +1,163 @@
+// CTableView: copy, cut, paste and clear of the selected cells through the clipboard cell block.
+#include "ladrion/tables/tableview.h"
+
+#include "baslet/core/clipboardhelper.h"
+#include "baslet/widgets/flexgrid.h"
+#include "ladrion/tables/gridclipboard.h"
+#include "ladrion/tables/gridcommand.h"
+#include "platform/exceptions.h"
+#include "platform/messagebox.h"
+#include "platform/widgets/waitcursor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+
+void CTableView::Copy() {
+    if (m_pGrid->IsEditing()) {
+        m_pGrid->EditCopy();
+        return;
+    }
+    ClearCellBuffer();
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstCol = 0;
+    int lastCol = 0;
+    GetSelection(firstRow, lastRow, firstCol, lastCol);
+    if (firstRow < 1 || firstCol < 1) {
+        return;
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstCol; col <= lastCol; ++col) {
+            if (CanCopyColumn(col)) {
+                m_cellBuffer.push_back(tagGridCellEdit{col, row, m_pGrid->TextMatrix(row, col), QString()});
+            }
+        }
+    }
+    CopyToClipboard(GetClipFormatAlt());
+}
+
+void CTableView::Cut() {
+    if (m_pGrid->IsEditing()) {
+        m_pGrid->EditCut();
+        return;
+    }
+    Copy();
+    if (HasDeletableSelection()) {
+        DeleteSelection();
+    }
+}
+
+void CTableView::Clear() {
+    if (m_pGrid->IsEditing()) {
+        if (QLineEdit* editor = m_pGrid->GetEditor()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QApplication::sendEvent(editor, &press);
+        }
+        return;
+    }
+    if (HasDeletableSelection()) {
+        DeleteSelection();
+    }
+}
+
+void CTableView::CopyToClipboard(const QString& format) {
+    if (format.isEmpty() || !g_WaitClipboardOpen(this)) {
+        return;
+    }
+    CWaitCursor wait;
+    QByteArray block;
+    try {
+        block = WriteGridCellBlock(m_cellBuffer);
+    } catch (const CException&) {
+        platform::MessageBoxByKey(QStringLiteral("210576"), platform::MB_OK);
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setData(g_ClipboardMimeType(format), block);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool CTableView::ClipboardHasFormat(const QString& firstFormat, const QString& secondFormat) const {
+    if (!g_WaitClipboardOpen(const_cast<CTableView*>(this))) {
+        return false;
+    }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr) {
+        return false;
+    }
+    return (!firstFormat.isEmpty() && data->hasFormat(g_ClipboardMimeType(firstFormat))) ||
+           (!secondFormat.isEmpty() && data->hasFormat(g_ClipboardMimeType(secondFormat)));
+}
+
+bool CTableView::PasteFromClipboard(const QString& firstFormat, const QString& secondFormat) {
+    if (!g_WaitClipboardOpen(this)) {
+        platform::MessageBoxByKey(QStringLiteral("210576"), platform::MB_OK);
+        return false;
+    }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QString mime;
+    for (const QString& format : {firstFormat, secondFormat}) {
+        if (mime.isEmpty() && data != nullptr && !format.isEmpty() &&
+            data->hasFormat(g_ClipboardMimeType(format))) {
+            mime = g_ClipboardMimeType(format);
+        }
+    }
+    if (mime.isEmpty()) {
+        return false;
+    }
+    CWaitCursor wait;
+    ClearCellBuffer();
+    // A damaged block pastes nothing: half a block would write part of what was copied.
+    return ReadGridCellBlock(data->data(mime), m_cellBuffer);
+}
+
+bool CTableView::HasDeletableSelection() {
+    if (!IsEditable()) {
+        return false;
+    }
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstCol = 0;
+    int lastCol = 0;
+    GetSelection(firstRow, lastRow, firstCol, lastCol);
+    if (firstRow < 1 || firstCol < 1) {
+        return false;
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstCol; col <= lastCol; ++col) {
+            if (CanEditCell(row, col) && !m_pGrid->TextMatrix(row, col).isEmpty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CTableView::DeleteSelection() {
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstCol = 0;
+    int lastCol = 0;
+    GetSelection(firstRow, lastRow, firstCol, lastCol);
+    if (firstRow < 1 || firstCol < 1) {
+        return;
+    }
+    GridCellEdits cells;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstCol; col <= lastCol; ++col) {
+            if (!CanEditCell(row, col)) {
+                continue;
+            }
+            cells.push_back(tagGridCellEdit{col, row, QString(), m_pGrid->TextMatrix(row, col)});
+            PrepareCellChange(row, col, 0);
+            m_pGrid->SetTextMatrix(row, col, QString());
+            OnCellChanged(row, col);
+        }
+    }
+    CheckAll(-1);
+    MarkModified();
+    AddGridCommand(CGridCommand::CELLS_CHANGED, {}, std::move(cells));
+}
