@@ -255,7 +255,6 @@ void CElemGraphicMonView::CreateChart() {
     for (int i = 0; i < 2; ++i) {
         m_pCursors[i] = new CChartCustomLineCursor(m_pChart, m_pAxisX);
         m_pChart->AttachCustomCursor(m_pCursors[i]);
-        m_pCursors[i]->SetRelativePosition(i == 0 ? 0.3 : 0.7);
         m_pCursors[i]->SetColor(QColor(255, 255, 0));
         m_pCursors[i]->SetVisible(m_flags.bCursors);
         m_pCursors[i]->SetMovedCallback(&CElemGraphicMonView::OnCursorMoved, context);
@@ -301,10 +300,23 @@ void CElemGraphicMonView::LayoutView() {
     m_pChart->setGeometry(0, barHeight, area.width(), std::max(0, area.height() - barHeight - gridHeight));
     if (m_flags.bShowGrid)
         m_pGrid->setGeometry(0, area.height() - gridHeight, area.width(), gridHeight);
+    // The cursors keep screen positions: they are placed once the chart has its first real size.
+    if (!m_bCursorsPlaced && m_pChart->height() > 0 && isVisible()) {
+        m_pChart->RefreshCtrl();
+        m_pCursors[0]->SetRelativePosition(0.3);
+        m_pCursors[1]->SetRelativePosition(0.7);
+        m_bCursorsPlaced = true;
+        m_pChart->RefreshCtrl();
+    }
 }
 
 void CElemGraphicMonView::resizeEvent(QResizeEvent* event) {
     CView::resizeEvent(event);
+    LayoutView();
+}
+
+void CElemGraphicMonView::showEvent(QShowEvent* event) {
+    CView::showEvent(event);
     LayoutView();
 }
 

@@ -176,6 +176,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -262,6 +263,7 @@ private:
     bool m_bNameEditEmptied = false;
     QString m_strLastTip;
     bool m_bInitialised = false;
+    bool m_bCursorsPlaced = false;
 };
 
 // Registers the trace document and view under the trace template.

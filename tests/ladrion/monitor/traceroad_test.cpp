@@ -104,6 +104,11 @@ TEST_F(TraceRoadTest, ATriggeredTraceOfTheSimulatorStopsWithItsCurvesShown) {
             above = QColor(image.pixel(x, y)) == serie->GetColor();
     }
     EXPECT_TRUE(above);
+    if (const QString picture = qEnvironmentVariable("LADRION_TRACE_PICTURE"); !picture.isEmpty()) {
+        theApp.GetMainFrame()->resize(1280, 800);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(theApp.GetMainFrame()->grab().save(picture));
+    }
     EXPECT_TRUE(NewBoxes().isEmpty()) << NewBoxes().join(u' ').toStdString();
 }
 
