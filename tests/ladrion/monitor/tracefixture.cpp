@@ -43,7 +43,8 @@ QStringList TraceFixture::NewBoxes() {
 
 void TraceFixture::TearDown() {
     GetDocManager().CloseAllDocuments();
-    Dialogs().ExpectBox(platform::IDNO); // the project gained a trace: not saved
+    if (m_bTraceAdded)
+        Dialogs().ExpectBox(platform::IDNO); // the project gained a trace: not saved
     StopIde();
     g_bTraceRunning = false;
     SetTemplateDocument(CElemGraphicMonDoc::kTemplateIndex, {});
@@ -65,6 +66,7 @@ CElemGraphicMonView* TraceFixture::OpenNewTrace() {
     tree->setCurrentItem(node);
     if (!tree->RunCommand(treecmd::kNewElemMemory) || node->childCount() == 0)
         return nullptr;
+    m_bTraceAdded = true;
     QTreeWidgetItem* item = node->child(node->childCount() - 1);
     tree->scrollToItem(item);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());

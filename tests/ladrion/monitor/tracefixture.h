@@ -26,4 +26,5 @@ protected:
 
 private:
     int m_nBoxesBefore = 0;
+    bool m_bTraceAdded = false;
 };
