@@ -104,6 +104,9 @@ public:
     bool ValidateChannels();
     // Plots the ready block (message 1444 with 1).
     void PlotSamples();
+    // Adds the block's samples to the curves: times from the accepted period, the trigger test, the step
+    // of a continued run, trimming, the time window and the value columns.
+    void PlotBlock(const tagOscilloData& block);
     void TrimSeries();
     void ApplyLanes(bool refresh);
     void ApplyAutoScale();

@@ -181,18 +181,24 @@ void CElemGraphicMonView::PlotSamples() {
     if (!m_bBlockPending.load(std::memory_order_acquire))
         return;
     tagOscilloData* ready = m_pReady.load(std::memory_order_relaxed);
+    PlotBlock(*ready);
+    ready->samples.clear();
+    m_bBlockPending.store(false, std::memory_order_release);
+}
+
+void CElemGraphicMonView::PlotBlock(const tagOscilloData& block) {
     m_pChart->EnableRefresh(false);
-    const int channels = std::min<int>(int(m_channels.size()), int(ready->channelTypes.size()));
+    const int channels = std::min<int>(int(m_channels.size()), int(block.channelTypes.size()));
     const double step = double(m_setting.wAcceptedPeriod) * 0.125;
-    std::vector<double> xs(std::size_t(ready->samples.size()));
+    std::vector<double> xs(std::size_t(block.samples.size()));
     std::vector<std::vector<double>> ys(std::size_t(channels), std::vector<double>(xs.size()));
     double t = 0;
-    for (qsizetype s = 0; s < ready->samples.size(); ++s) {
-        const tagOscilloSample& sample = ready->samples[s];
+    for (qsizetype s = 0; s < block.samples.size(); ++s) {
+        const tagOscilloSample& sample = block.samples[s];
         t = m_dTimeBase + step * double(sample.dwNumber);
         xs[std::size_t(s)] = t;
         for (int k = 0; k < channels && k < sample.values.size(); ++k) {
-            const double v = ConvertTraceSample(sample.values[k], ready->channelTypes[k]);
+            const double v = ConvertTraceSample(sample.values[k], block.channelTypes[k]);
             ys[std::size_t(k)][std::size_t(s)] = v;
             CChartLineSerie* serie = m_series[std::size_t(k)];
             if (m_trigger.bEnable && !m_bTriggered && quint32(k) == m_trigger.nChannel &&
@@ -228,8 +234,6 @@ void CElemGraphicMonView::PlotSamples() {
     m_pChart->EnableRefresh(true);
     UpdateCursorColumns();
     UpdateValueColumns();
-    ready->samples.clear();
-    m_bBlockPending.store(false, std::memory_order_release);
 }
 
 void CElemGraphicMonView::TrimSeries() {
