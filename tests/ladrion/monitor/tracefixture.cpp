@@ -54,20 +54,32 @@ void TraceFixture::TearDown() {
     IdeFixture::TearDown();
 }
 
-CElemGraphicMonView* TraceFixture::OpenNewTrace() {
+namespace {
+CWorkSpaceTreeCtrl* Tree() {
     auto* bar =
         qobject_cast<CWorkspaceBar*>(theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane)->widget());
-    if (!bar)
-        return nullptr;
-    CWorkSpaceTreeCtrl* tree = bar->GetTree();
-    QTreeWidgetItem* node = tree->GetCategoryItem(CWorkSpaceTreeCtrl::TRACES);
+    return bar ? bar->GetTree() : nullptr;
+}
+} // namespace
+
+CElemGraphicMonView* TraceFixture::OpenNewTrace() {
+    CWorkSpaceTreeCtrl* tree = Tree();
+    QTreeWidgetItem* node = tree ? tree->GetCategoryItem(CWorkSpaceTreeCtrl::TRACES) : nullptr;
     if (!node)
         return nullptr;
     tree->setCurrentItem(node);
     if (!tree->RunCommand(treecmd::kNewElemMemory) || node->childCount() == 0)
         return nullptr;
     m_bTraceAdded = true;
-    QTreeWidgetItem* item = node->child(node->childCount() - 1);
+    return OpenNewTraceItem(node->childCount() - 1);
+}
+
+CElemGraphicMonView* TraceFixture::OpenNewTraceItem(int index) {
+    CWorkSpaceTreeCtrl* tree = Tree();
+    QTreeWidgetItem* node = tree ? tree->GetCategoryItem(CWorkSpaceTreeCtrl::TRACES) : nullptr;
+    QTreeWidgetItem* item = node ? node->child(index) : nullptr;
+    if (!item)
+        return nullptr;
     tree->scrollToItem(item);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
     CMDIChildFrame* child = GetDocManager().GetActiveFrame();
@@ -83,6 +95,7 @@ void TraceFixture::AddChannels(CElemGraphicMonView* view, const QStringList& nam
     if (!view->GetFlags().bShowGrid)
         view->RunCommand(CElemGraphicMonView::ID_GRID);
     for (const QString& name : names) {
+        QCoreApplication::processEvents();
         const int before = grid->Rows();
         const QRect header = grid->visualRect(grid->model()->index(0, CElemGraphicMonView::COL_SHOW));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, header.center());
@@ -97,8 +110,9 @@ void TraceFixture::AddChannels(CElemGraphicMonView* view, const QStringList& nam
         QLineEdit* editor = grid->GetEditor();
         editor->selectAll();
         QTest::keyClicks(editor, name);
-        QTest::keyClick(editor, Qt::Key_Return);
         view->CloseCompletion();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
 }
 

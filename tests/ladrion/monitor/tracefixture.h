@@ -14,6 +14,8 @@ protected:
     void TearDown() override;
     // Adds a trace under the tree's trace node and opens it by a double click.
     CElemGraphicMonView* OpenNewTrace();
+    // Opens the tree's trace at the index by a double click.
+    CElemGraphicMonView* OpenNewTraceItem(int index);
     // Adds channels through the grid's header picture and names them by typing into the name cells.
     void AddChannels(CElemGraphicMonView* view, const QStringList& names);
     // A sample block the recording link hands over: numbers first.., one value per channel.
