@@ -158,8 +158,8 @@ void CElemGraphicMonView::OnInitialUpdate() {
     CDataManageCenter* hub = theApp.GetDataCenter();
     m_nMaxChannels = hub ? int(hub->IsGraphicMonitor()) : 0;
     LoadFromTraceData();
-    CreateTraceToolBar();
     CreateChannelGrid();
+    CreateTraceToolBar();
     CreateChart();
     FillChannelGrid();
     ApplyGridHeight();
@@ -202,7 +202,7 @@ void CElemGraphicMonView::CreateTraceToolBar() {
     connect(m_pPeriodEdit, &CMyToolBarEditBoxButton::committed, this, &CElemGraphicMonView::OnPeriodEdited);
     SetEditText(ID_SPAN_EDIT, int(m_nTimeDiv));
     SetEditText(ID_PERIOD_EDIT, int(m_nPeriod));
-    m_pToolBar->setFont(m_pGrid ? m_pGrid->font() : font());
+    m_pToolBar->setFont(m_pGrid->font());
 }
 
 void CElemGraphicMonView::SetEditText(int id, int value) {

@@ -195,6 +195,8 @@ private:
     int FetchSamples();
     void OnTraceData(quintptr result);
     void ResetBlocks();
+    // Trigger off, on channel 0, condition 0 and value 0; the stop settings stay.
+    void ClearTrigger();
     bool RefuseWhileRunning() const;
 
     // Series and channels.

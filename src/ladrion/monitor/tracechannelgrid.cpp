@@ -451,10 +451,7 @@ void CElemGraphicMonView::DeleteChannel(int i) {
     moved->ClearSerie();
     moved->m_dTriggerMark = -1;
     if (m_trigger.bEnable && m_trigger.nChannel == quint32(i)) {
-        m_trigger.bEnable = 0;
-        m_trigger.nChannel = 0;
-        m_trigger.nCondition = 0;
-        m_trigger.dValue = 0;
+        ClearTrigger();
     } else if (m_trigger.nChannel > quint32(i)) {
         --m_trigger.nChannel;
     }

@@ -182,10 +182,7 @@ void CElemGraphicMonView::TakeChannels(const QList<tagOscilloElem>& channels) {
         m_channels.resize(m_nMaxChannels);
     for (int i = 0; i < int(m_series.size()); ++i)
         ResetSerie(i);
-    m_trigger.dValue = 0;
-    m_trigger.bEnable = 0;
-    m_trigger.nChannel = 0;
-    m_trigger.nCondition = 0;
+    ClearTrigger();
 }
 
 void CElemGraphicMonView::ApplyDataFile(const tagTraceDataFile& file) {

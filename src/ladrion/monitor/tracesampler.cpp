@@ -75,6 +75,13 @@ void CElemGraphicMonView::ResetBlocks() {
     m_bBlockPending.store(false, std::memory_order_release);
 }
 
+void CElemGraphicMonView::ClearTrigger() {
+    m_trigger.bEnable = 0;
+    m_trigger.nChannel = 0;
+    m_trigger.nCondition = 0;
+    m_trigger.dValue = 0;
+}
+
 void CElemGraphicMonView::OnStartTrace() {
     if (g_bTraceRunning) {
         platform::MessageBoxByKey(QStringLiteral("1153"), platform::MB_OK);
@@ -89,10 +96,7 @@ void CElemGraphicMonView::OnStartTrace() {
     }
     m_bTriggered = false;
     if (m_trigger.bEnable && m_trigger.nChannel >= quint32(m_channels.size())) {
-        m_trigger.bEnable = 0;
-        m_trigger.nChannel = 0;
-        m_trigger.nCondition = 0;
-        m_trigger.dValue = 0;
+        ClearTrigger();
     }
     m_dTimeBase = 0;
     m_bContinuation = false;

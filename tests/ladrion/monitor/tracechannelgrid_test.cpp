@@ -11,6 +11,7 @@
 #include "baslet/widgets/flexgrid.h"
 #include "platform/widgets/chart/chartctrl.h"
 #include "platform/widgets/chart/chartcustomaxisx.h"
+#include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
 #include "platform/widgets/chart/chartlineserie.h"
 
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -31,20 +33,7 @@ protected:
         ASSERT_NE(view, nullptr);
         grid = view->GetGrid();
     }
-    // Types the text into the cell as a person does and ends the edit with Enter.
-    void Type(int row, int col, const QString& text) {
-        QCoreApplication::processEvents();
-        grid->SetRow(row);
-        grid->SetCol(col);
-        grid->EditCell();
-        ASSERT_TRUE(grid->IsEditing());
-        QLineEdit* editor = grid->GetEditor();
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        view->CloseCompletion();
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
+    void Type(int row, int col, const QString& text) { TraceFixture::Type(view, row, col, text); }
 
     // Picks the entry of the type cell's drop-down list; false when the cell offers none.
     bool Choose(int row, const QString& type) {
@@ -223,6 +212,44 @@ TEST_F(TraceGridTest, ArrowKeysMoveTheWindowAndCursorOrderDoesNotMatter) {
     // Hidden cursors empty the columns.
     view->RunCommand(Grid::ID_CURSORS);
     EXPECT_TRUE(grid->TextMatrix(1, Grid::COL_CURSOR1).isEmpty());
+}
+
+TEST_F(TraceGridTest, TooltipListsEveryChannelAndTheWheelZoomsAboutTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(AddChannels(view, {u"D0"_qs, u"M1"_qs}));
+    const double x[] = {0, 100, 200};
+    const double d0[] = {5, 6, 7};
+    const double m1[] = {1, 0, 1};
+    view->GetSerie(0)->AddPoints(x, d0, 3);
+    view->GetSerie(1)->AddPoints(x, m1, 3);
+    CChartCtrl* chart = view->GetChart();
+    CChartCustomAxisX* axis = view->GetTimeAxis();
+    axis->SetMinMax(0, 1000);
+    chart->RefreshCtrl();
+    EXPECT_EQ(view->ChartTipText(100), u"X=100.000\r\nD0=6\r\nM1=OFF"_qs);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(2, Grid::COL_SHOW)).center());
+    EXPECT_FALSE(view->GetSerie(1)->IsVisible());
+    EXPECT_EQ(view->ChartTipText(100), u"X=100.000\r\nD0=6\r\nM1=--"_qs);
+    EXPECT_TRUE(view->ChartTipText(600).isEmpty());
+
+    // A step away from the user narrows the window about the mouse; toward the user it widens (with Ctrl
+    // the value axis).
+    double start = 0, end = 0;
+    const QPoint at(axis->ValueToScreen(500), chart->height() / 2);
+    QWheelEvent away(at, chart->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(chart, &away);
+    axis->GetMinMax(start, end);
+    EXPECT_LT(end - start, 1000);
+    EXPECT_GT(start, 0);
+    double low = 0, high = 0;
+    view->GetValueAxis()->GetMinMax(low, high);
+    QWheelEvent values(at, chart->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                       Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(chart, &values);
+    double low2 = 0, high2 = 0;
+    view->GetValueAxis()->GetMinMax(low2, high2);
+    EXPECT_GT(high2 - low2, high - low);
 }
 
 } // namespace

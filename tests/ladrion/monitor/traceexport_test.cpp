@@ -20,25 +20,12 @@ protected:
         TraceFixture::SetUp();
         view = OpenNewTrace();
         ASSERT_NE(view, nullptr);
-        QList<tagOscilloElem> channels;
-        for (const auto& [name, param, type] :
-             {std::tuple{"D0", 0, ZQM_DATA_INT}, {"AXIS2", 17, ZQM_DATA_DINT}, {"M3", 0, ZQM_DATA_BOOL}}) {
-            tagOscilloElem channel;
-            channel.strName = QString::fromLatin1(name);
-            channel.wAxisParam = quint16(param);
-            channel.dwDataType = quint32(type);
-            channel.dScale = 1;
-            channel.bVisible = 1;
-            channels << channel;
-        }
-        view->GetDoc()->GetTraceData()->m_arrChannels = channels;
-        view->LoadFromTraceData();
+        SetChannels(view, {{"D0", ZQM_DATA_INT}, {"AXIS2", ZQM_DATA_DINT, 17}, {"M3", ZQM_DATA_BOOL}});
         const double x[] = {0, 0.375, 0.75};
         const double d0[] = {-5, 7, 9};
         const double bits[] = {1, 0};
         view->GetSerie(0)->AddPoints(x, d0, 3);
         view->GetSerie(2)->AddPoints(x, bits, 2);
-        view->FillChannelGrid();
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     static QByteArray Contents(const QString& path) {

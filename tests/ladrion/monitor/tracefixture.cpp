@@ -16,6 +16,7 @@
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/elements/tracedata.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/widgets/chart/chartlineserie.h"
 #include "platform/widgets/docmanager.h"
@@ -101,19 +102,40 @@ void TraceFixture::AddChannels(CElemGraphicMonView* view, const QStringList& nam
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, header.center());
         ASSERT_EQ(grid->Rows(), before + 1);
         const int row = grid->Rows() - 1;
-        if (name == u"D0")
-            continue;
-        grid->SetRow(row);
-        grid->SetCol(CElemGraphicMonView::COL_NAME);
-        grid->EditCell();
-        ASSERT_TRUE(grid->IsEditing());
-        QLineEdit* editor = grid->GetEditor();
-        editor->selectAll();
-        QTest::keyClicks(editor, name);
-        view->CloseCompletion();
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        if (name != u"D0")
+            ASSERT_NO_FATAL_FAILURE(Type(view, row, CElemGraphicMonView::COL_NAME, name));
     }
+}
+
+void TraceFixture::Type(CElemGraphicMonView* view, int row, int col, const QString& text) {
+    CVSFlexGrid* grid = view->GetGrid();
+    QCoreApplication::processEvents();
+    grid->SetRow(row);
+    grid->SetCol(col);
+    grid->EditCell();
+    ASSERT_TRUE(grid->IsEditing());
+    QLineEdit* editor = grid->GetEditor();
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    view->CloseCompletion();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void TraceFixture::SetChannels(CElemGraphicMonView* view, const std::vector<ChannelSpec>& channels) {
+    QList<tagOscilloElem> list;
+    for (const ChannelSpec& spec : channels) {
+        tagOscilloElem channel;
+        channel.strName = QString::fromLatin1(spec.name);
+        channel.wAxisParam = quint16(spec.param);
+        channel.dwDataType = quint32(spec.type);
+        channel.dScale = 1;
+        channel.bVisible = 1;
+        list << channel;
+    }
+    view->GetDoc()->GetTraceData()->m_arrChannels = list;
+    view->LoadFromTraceData();
+    view->FillChannelGrid();
 }
 
 void TraceFixture::QueueSamples(RecordingCommLink& link, std::uint32_t first,

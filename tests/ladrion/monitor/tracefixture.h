@@ -4,6 +4,8 @@
 
 #include "idefixture.h"
 
+#include <vector>
+
 class CElemGraphicMonView;
 class CElemGraphicMonDoc;
 struct tagOscilloSample;
@@ -18,6 +20,15 @@ protected:
     CElemGraphicMonView* OpenNewTraceItem(int index);
     // Adds channels through the grid's header picture and names them by typing into the name cells.
     void AddChannels(CElemGraphicMonView* view, const QStringList& names);
+    // Types the text into the grid's cell as a person does and ends the edit with Enter.
+    static void Type(CElemGraphicMonView* view, int row, int col, const QString& text);
+    // Channels as the document stored them (any text, checked or not).
+    struct ChannelSpec {
+        const char* name;
+        int type;
+        int param = 0;
+    };
+    static void SetChannels(CElemGraphicMonView* view, const std::vector<ChannelSpec>& channels);
     // A sample block the recording link hands over: numbers first.., one value per channel.
     static void QueueSamples(RecordingCommLink& link, std::uint32_t first,
                              const std::vector<std::vector<std::uint32_t>>& values);

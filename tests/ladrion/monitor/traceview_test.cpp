@@ -25,21 +25,7 @@ protected:
         view = OpenNewTrace();
         ASSERT_NE(view, nullptr);
     }
-    // Channels as the document stored them (any text, checked or not).
-    void SetChannels(std::initializer_list<std::pair<const char*, int>> channels) {
-        QList<tagOscilloElem> list;
-        for (const auto& [name, type] : channels) {
-            tagOscilloElem channel;
-            channel.strName = QString::fromLatin1(name);
-            channel.dwDataType = quint32(type);
-            channel.dScale = 1;
-            channel.bVisible = 1;
-            list << channel;
-        }
-        view->GetDoc()->GetTraceData()->m_arrChannels = list;
-        view->LoadFromTraceData();
-        view->FillChannelGrid();
-    }
+    void SetChannels(const std::vector<ChannelSpec>& channels) { TraceFixture::SetChannels(view, channels); }
     bool Sent(const QString& call) { return Link().calls.contains(call); }
 
     CElemGraphicMonView* view = nullptr;
