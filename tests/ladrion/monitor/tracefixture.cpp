@@ -102,8 +102,9 @@ void TraceFixture::AddChannels(CElemGraphicMonView* view, const QStringList& nam
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, header.center());
         ASSERT_EQ(grid->Rows(), before + 1);
         const int row = grid->Rows() - 1;
-        if (name != u"D0")
+        if (name != u"D0") {
             ASSERT_NO_FATAL_FAILURE(Type(view, row, CElemGraphicMonView::COL_NAME, name));
+        }
     }
 }
 
