@@ -6,6 +6,7 @@
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/maintenance/readdataregdlg.h"
+#include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossreftblview.h"
 #include "ladrion/tables/gvtdoc.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
     RegisterDBEditor();
     RegisterCrossRefTables();
     RegisterGVTEditor();
+    RegisterTraceView();
     return theApp.Run(argc, argv);
 }

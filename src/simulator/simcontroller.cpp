@@ -202,10 +202,7 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     case 147:
         return ReadScope();
     case 148:
-        if (p.size() != 1)
-            return kRefuse;
-        m_bScopeRunning = p[0] != 0;
-        return kDone;
+        return RunScope(p);
     case 149:
     case 150:
         return ReadErrors();
@@ -579,41 +576,88 @@ Answer Controller::SetScope(const Bytes& p) {
     if (offset != p.size())
         return kRefuse;
     m_scope = std::move(channels);
-    m_scopePeriod = Be16(p, 0);
-    return DataAnswer({p[0], p[1]});
+    m_scopePeriod = m_options.scopePeriod > 0 ? std::uint16_t(m_options.scopePeriod) : Be16(p, 0);
+    m_nextSample = 0;
+    m_scopeSamples.clear();
+    m_scopeDue = m_scopeClock;
+    return DataAnswer({std::uint8_t(m_scopePeriod >> 8), std::uint8_t(m_scopePeriod)});
 }
 
-// Four samples per request, numbered on from the last; encoded addresses sample their sample number.
+namespace {
+// Samples kept for the PC at most; a controller that is not fetched from drops the oldest.
+constexpr std::size_t kMaxScopeBacklog = 1000000;
+// Value bytes one 147 reply carries at most.
+constexpr std::size_t kMaxScopeReplyBytes = 240 * 64;
+} // namespace
+
+Answer Controller::RunScope(const Bytes& p) {
+    if (p.size() != 1)
+        return kRefuse;
+    const bool run = p[0] != 0;
+    if (run && !m_bScopeRunning)
+        m_scopeDue = m_scopeClock;
+    if (!run)
+        m_scopeSamples.clear();
+    m_bScopeRunning = run;
+    return kDone;
+}
+
+void Controller::TakeScopeSamples() {
+    m_scopeClock = m_scopeClockUs / 125;
+    if (!m_bScopeRunning || m_scope.empty() || m_scopePeriod == 0)
+        return;
+    for (; m_scopeDue <= m_scopeClock; m_scopeDue += m_scopePeriod) {
+        m_scopeSamples.push_back(ScopeSample());
+        if (m_scopeSamples.size() > kMaxScopeBacklog) {
+            m_scopeSamples.pop_front();
+            ++m_nextSample;
+        }
+    }
+}
+
+// Encoded addresses sample their sample number; 32-bit counters come low word first.
+Bytes Controller::ScopeSample() const {
+    const std::uint32_t number = m_nextSample + std::uint32_t(m_scopeSamples.size());
+    Bytes out;
+    for (const ScopeChannel& ch : m_scope) {
+        if (ch.encodedAddress) {
+            if (ch.type == 1)
+                out.push_back(std::uint8_t(number & 1));
+            else if (ch.type == 2 || ch.type == 3)
+                Put16(out, number);
+            else
+                Put32(out, number);
+            continue;
+        }
+        Bytes value = m_memory.ReadValue(ch.element);
+        if (value.size() == 4 && ch.element.area == AREA_C && ch.element.number >= 0 &&
+            IsWideCounter(std::uint32_t(ch.element.number)))
+            value = {value[2], value[3], value[0], value[1]};
+        out.insert(out.end(), value.begin(), value.end());
+    }
+    return out;
+}
+
+// The samples due since the last fetch, as many as one reply carries, numbered on from the last.
 Answer Controller::ReadScope() {
     if (m_scope.empty())
         return kRefuse;
-    constexpr int kSamples = 4;
-    Bytes out;
-    Put16(out, kSamples);
-    Put32(out, m_nextSample);
-    for (int s = 0; s < kSamples; ++s, ++m_nextSample) {
-        for (const ScopeChannel& ch : m_scope) {
-            const int area = ch.element.area;
-            const int n = ch.element.number;
-            switch (ch.type) {
-            case 1:
-                out.push_back(ch.encodedAddress ? std::uint8_t(m_nextSample & 1) : m_memory.Bit(area, n));
-                break;
-            case 7:
-                out.push_back(std::uint8_t(m_memory.Word(area, n)));
-                break;
-            case 2:
-            case 3:
-                Put16(out, ch.encodedAddress ? m_nextSample : m_memory.Word(area, n));
-                break;
-            default:
-                Put32(out, ch.encodedAddress
-                               ? m_nextSample
-                               : std::uint32_t(m_memory.Word(area, n + 1)) << 16 | m_memory.Word(area, n));
-                break;
-            }
-        }
+    TakeScopeSamples();
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    for (; count < m_scopeSamples.size() && count < 0xFFFF; ++count) {
+        bytes += m_scopeSamples[count].size();
+        if (count > 0 && bytes > kMaxScopeReplyBytes)
+            break;
     }
+    Bytes out;
+    Put16(out, std::uint32_t(count));
+    Put32(out, m_nextSample);
+    for (std::size_t i = 0; i < count; ++i) {
+        out.insert(out.end(), m_scopeSamples.front().begin(), m_scopeSamples.front().end());
+        m_scopeSamples.pop_front();
+    }
+    m_nextSample += std::uint32_t(count);
     return DataAnswer(out);
 }
 
@@ -661,6 +705,8 @@ void Controller::RecordOperationError(const ScanFault& fault) {
 }
 
 void Controller::Scan(std::uint32_t elapsedUs) {
+    m_scopeClockUs += elapsedUs;
+    TakeScopeSamples();
     if (!m_bRun)
         return;
     m_clockUs += elapsedUs;

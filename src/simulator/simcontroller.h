@@ -25,6 +25,7 @@
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <map>
 
 namespace Sim {
@@ -87,6 +88,10 @@ private:
     Answer ReadErrors() const;
     Answer SetScope(const Bytes& p);
     Answer ReadScope();
+    Answer RunScope(const Bytes& p);
+    // Takes the samples that fell due by the scope clock, each reading the element memory as it is now.
+    void TakeScopeSamples();
+    Bytes ScopeSample() const;
     Answer ValuesOf(const std::vector<Descriptor>& list) const;
     void SetRun(bool run);
     void ApplyForced();
@@ -112,15 +117,19 @@ private:
     std::map<Bytes, Bytes> m_forcedValues; // a forced element's value, in the form of a write list
     std::vector<Bytes> m_errorRecords;
     std::vector<ScopeChannel> m_scope;
-    std::uint16_t m_scopePeriod = 0;
+    std::uint16_t m_scopePeriod = 0; // accepted, in units of 0.125 ms
     bool m_bScopeRunning = false;
-    std::uint32_t m_nextSample = 0;
+    std::uint32_t m_nextSample = 0;   // the number of the oldest sample not fetched yet
+    std::deque<Bytes> m_scopeSamples; // taken, not fetched yet: the channels' values of each
+    std::uint64_t m_scopeClock = 0;   // in units of 0.125 ms; advances whether the program runs or not
+    std::uint64_t m_scopeDue = 0;     // when the next sample falls due
     Bytes m_tunnel;
     Program m_program;
     Engine m_engine;
     bool m_bFirstScan = false;
-    std::uint64_t m_clockUs = 0;     // controller time, advanced by every turn of the scan cycle
-    bool m_bUploadForbidden = false; // 135 sets it, 136 clears it: file uploads are refused meanwhile
+    std::uint64_t m_clockUs = 0;      // controller time, advanced by every turn of the scan cycle
+    std::uint64_t m_scopeClockUs = 0; // the same time, also while stopped: the scope samples by it
+    bool m_bUploadForbidden = false;  // 135 sets it, 136 clears it: file uploads are refused meanwhile
 };
 
 } // namespace Sim

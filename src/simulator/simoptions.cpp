@@ -74,6 +74,9 @@ const OptionDef kOptions[] = {
      "scan the running program every MS milliseconds; by default the system block's constant scan time, "
      "else 10; 0 scans without pause",
      [](Options& o, const QString&, int n) { o.scanPeriodMs = n; }},
+    {"--scope-period", "N", true, 1, 65535,
+     "accept every sampling request (146) with the period N x 0.125 ms in place of the one asked for",
+     [](Options& o, const QString&, int n) { o.scopePeriod = n; }},
     {"--step-clock", nullptr, false, 0, 0,
      "advance the controller clock by one scan period per scan, whatever the real time taken: timers "
      "run as fast as the scans",

@@ -54,6 +54,7 @@ struct Options {
     QString gprsTerminal;    // device of the GPRS terminal that the tunnel commands reach
     QString programFolder;   // a Release folder whose program files are taken at start
     int scanPeriodMs = -1;   // the scan cycle's period while running; -1: the system block's, else 10
+    int scopePeriod = 0;     // the sampling period 146 accepts, in 0.125 ms; 0: the one asked for
     bool stepClock = false;  // the controller clock advances by one period per scan, not by real time
     int watchdogMs = -1;     // a scan running longer ends with a watchdog error; -1: the system block's
     // What the information reply tells besides the model and the stored parts' sizes.

@@ -47,7 +47,7 @@ TEST(SimulatorOptions, HelpNamesEveryOption) {
                                "--leftover-ack",  "--oversize",
                                "--mute",          "--scan-period",
                                "--step-clock",    "--watchdog",
-                               "--help"})
+                               "--scope-period",  "--help"})
         EXPECT_TRUE(run.out.contains(QLatin1String(option) + QLatin1Char(' '))) << option;
     for (const char* code : {"6501", "6502", "6503", "6504", "6505", "6506", "6507"})
         EXPECT_TRUE(run.out.contains(QLatin1String(code))) << code;
@@ -75,6 +75,7 @@ TEST(SimulatorOptions, BadValuesAreRefused) {
         {{"--pty", "--modem", "--carrier-ms", "-1"}, "--carrier-ms -1"},
         {{"--tcp", "0", "--refuse-element", "K10"}, "--refuse-element K10"},
         {{"--tcp", "0", "--scan-period", "10001"}, "--scan-period 10001"},
+        {{"--tcp", "0", "--scope-period", "0"}, "--scope-period 0"},
         {{"--tcp", "0", "--watchdog", "0"}, "--watchdog 0"},
         {{"--transcript", "x.log"}, "--tcp"},
     };

@@ -4,6 +4,8 @@
 
 #include "baslet/elements/softaddrmap.h"
 
+#include <QThread>
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -77,11 +79,13 @@ TEST_P(FacadeRecords, SamplingSetStartAndFetch) {
     data.channelTypes = {ZQM_DATA_WORD};
     data.channelLowFirst = {false};
     MessageRecorder window;
+    QThread::msleep(60); // samples fall due every 10 ms by the controller's clock
     EXPECT_EQ(CCommunicater::OscilloGetData(&data, &window, EXECUTE_ASYNC, LEVEL_BACKGROUND), 1);
     ASSERT_TRUE(WaitFor(window, WM_COMM_SCOPE_DONE, 1));
     EXPECT_EQ(window.Of(WM_COMM_SCOPE_DONE)[0], (std::pair<quintptr, qintptr>{COMM_RESULT_DONE, 0}));
-    ASSERT_EQ(data.samples.size(), 4);
-    EXPECT_EQ(data.samples[3].values, QVector<std::uint32_t>{321});
+    ASSERT_GE(data.samples.size(), 2);
+    EXPECT_EQ(data.samples[1].dwNumber, 1u);
+    EXPECT_EQ(data.samples.back().values, QVector<std::uint32_t>{321});
 
     setting.channels.clear(); // a request without channels is not sent
     EXPECT_EQ(CCommunicater::OscilloSetData(CMD_SCOPE_SET, &setting, EXECUTE_SYNC, LEVEL_URGENT),

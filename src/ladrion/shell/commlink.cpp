@@ -25,6 +25,12 @@ public:
     EnumInterfaceType GetInterface() override { return CCommunicater::GetInterface(); }
 
     int GetZQMInfo(tagZQMInfo& info) override { return CCommunicater::GetZQMInfo(&info, kSync, kUrgent); }
+    int OscilloSetData(int command, tagOscilloSetting& setting) override {
+        return CCommunicater::OscilloSetData(Code(command), &setting, kSync, kUrgent);
+    }
+    int OscilloGetData(tagOscilloData& data) override {
+        return CCommunicater::OscilloGetData(&data, nullptr, kSync, kUrgent);
+    }
     int GetZQMState(int& state) override {
         return CCommunicater::GetZQMState(&state, nullptr, kSync, kUrgent);
     }

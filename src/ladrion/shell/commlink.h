@@ -71,6 +71,12 @@ public:
     virtual int ATDial(const QString& number, QObject* window) = 0;
     virtual int ATHangUp(QObject* window) = 0;
     virtual int CloseModbusSerialPort() = 0;
+
+    // Sampling (the trace), synchronous and urgent, callable from any thread: 146 configures (the accepted
+    // period comes back in the setting), 148 starts or stops by its start flag, the fetch appends the
+    // samples taken since the last one to the block.
+    virtual int OscilloSetData(int command, tagOscilloSetting& setting) = 0;
+    virtual int OscilloGetData(tagOscilloData& data) = 0;
 };
 
 // The link in use: the real one unless a test installed another. Returns the link it replaces (null for

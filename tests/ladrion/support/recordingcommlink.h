@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 
 class RecordingCommLink final : public ICommLink {
 public:
@@ -130,6 +131,32 @@ public:
             map.SetAt(element.GetKey(), new tagSoftAddr(element));
         return Record(QStringLiteral("ReadFouceElemTable"));
     }
+
+    // Sampling: recorded; 146 hands back scopeAcceptedPeriod when set; each fetch hands over the next of
+    // scopeBlocks (none: no samples) and answers fetchResult. The fetch runs on the trace's worker.
+    int OscilloSetData(int command, tagOscilloSetting& setting) override {
+        calls.append(QStringLiteral("OscilloSetData %1 %2").arg(command).arg(setting.bStart));
+        const int answer = command == CMD_SCOPE_SET ? scopeSetResult : setting.bStart ? scopeRunResult : 1;
+        if (command == CMD_SCOPE_SET && answer == 1 && scopeAcceptedPeriod)
+            setting.wAcceptedPeriod = scopeAcceptedPeriod;
+        return answer;
+    }
+    int OscilloGetData(tagOscilloData& data) override {
+        std::lock_guard lock(scopeMutex);
+        ++fetches;
+        if (fetchResult != 1)
+            return fetchResult;
+        if (!scopeBlocks.isEmpty())
+            data.samples += scopeBlocks.takeFirst();
+        return 1;
+    }
+    std::mutex scopeMutex;
+    QList<QVector<tagOscilloSample>> scopeBlocks;
+    int fetches = 0;
+    int fetchResult = 1;
+    int scopeSetResult = 1;
+    int scopeRunResult = 1;
+    std::uint16_t scopeAcceptedPeriod = 0;
 
     QStringList calls;
     int usbCount = 0;

@@ -1,0 +1,167 @@
+#include "ladrion/monitor/tracevalues.h"
+
+#include "baslet/core/numberhelpers.h"
+#include "baslet/elements/elementtypes.h"
+#include "baslet/elements/oscilloelem.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const std::array<TraceAxisParam, 21> kAxisParams = {{
+    {0, "Output0-ControlWord", ZQM_DATA_WORD},    {1, "Output1-TargetPosition", ZQM_DATA_DINT},
+    {2, "Output2-TargetVelocity", ZQM_DATA_DINT}, {3, "Output3-TargetTorque", ZQM_DATA_INT},
+    {4, "Output4-OprationMode", ZQM_DATA_BYTE},   {5, "Output5-TouchFunction", ZQM_DATA_WORD},
+    {6, "Output6-MaxVelocity", ZQM_DATA_DINT},    {7, "Output7-MaxTorque", ZQM_DATA_WORD},
+    {8, "Output8-DigitalOutput", ZQM_DATA_DWORD}, {16, "Input0-StatusWord", ZQM_DATA_WORD},
+    {17, "Input1-ActPosition", ZQM_DATA_DINT},    {18, "Input2-ActVelocity", ZQM_DATA_DINT},
+    {19, "Input3-ActTorque", ZQM_DATA_INT},       {20, "Input4-ActOprationMode", ZQM_DATA_BYTE},
+    {21, "Input5-TouchStatus", ZQM_DATA_WORD},    {22, "Input6-TouchPPos[0]", ZQM_DATA_DINT},
+    {23, "Input7-TouchPPos[1]", ZQM_DATA_DINT},   {24, "Input8-TouchNPos[0]", ZQM_DATA_DINT},
+    {25, "Input9-TouchNPos[1]", ZQM_DATA_DINT},   {26, "Input10-DigitalInput", ZQM_DATA_DWORD},
+    {27, "Input11-ErrorCode", ZQM_DATA_WORD},
+}};
+
+constexpr std::array<std::uint32_t, 8> kPalette = {0x0080FF, 0xFF00FF, 0xFFFF00, 0x00FFFF,
+                                                   0xC0C0C0, 0xFF0000, 0x0000FF, 0x00FF00};
+
+} // namespace
+
+const std::array<TraceAxisParam, 21>& TraceAxisParams() {
+    return kAxisParams;
+}
+
+int TraceAxisParamIndex(std::uint16_t code) {
+    for (std::size_t i = 0; i < kAxisParams.size(); ++i) {
+        if (kAxisParams[i].code == code)
+            return int(i);
+    }
+    return -1;
+}
+
+std::uint32_t TracePaletteColour(int series) {
+    return series >= 0 && series < int(kPalette.size()) ? kPalette[std::size_t(series)] : 0;
+}
+
+double ConvertTraceSample(std::uint32_t raw, int type) {
+    switch (type) {
+    case ZQM_DATA_WORD:
+    case ZQM_DATA_DWORD:
+    case ZQM_DATA_BYTE:
+        return double(raw);
+    case ZQM_DATA_INT:
+        return double(std::int16_t(raw & 0xFFFF));
+    case ZQM_DATA_REAL:
+        return double(g_IntToFloat(std::int32_t(raw)));
+    default:
+        return double(std::int32_t(raw));
+    }
+}
+
+bool TestTraceTrigger(double value, double trigger, int condition) {
+    switch (condition) {
+    case 0:
+        return value > trigger;
+    case 1:
+        return value == trigger || std::fabs(value - trigger) <= 1e-9;
+    case 2:
+        return value < trigger;
+    case 3:
+        return value >= trigger;
+    case 4:
+        return value <= trigger;
+    default:
+        return false;
+    }
+}
+
+namespace {
+// Truncation toward 0 into 32 bits, as a C cast of a value in range does; out of range wraps.
+std::int32_t Truncate32(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    const double whole = std::trunc(value);
+    if (whole >= -2147483648.0 && whole <= 2147483647.0)
+        return std::int32_t(whole);
+    return std::int32_t(std::uint32_t(std::int64_t(std::fmod(whole, 4294967296.0))));
+}
+} // namespace
+
+QString FormatTraceValue(double value, int type, bool boolAsNumber) {
+    if (type == ZQM_DATA_BOOL && !boolAsNumber)
+        return value > 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
+    if (type == ZQM_DATA_REAL)
+        return QString::asprintf("%f", value);
+    if (type == ZQM_DATA_INT)
+        return QString::number(std::int16_t(Truncate32(value) & 0xFFFF));
+    return QString::number(Truncate32(value));
+}
+
+QString ShortestNumberText(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+double ReadNumberText(const QString& text, bool* ok) {
+    // Leading number as strtod reads it: "1e3" is 1000, "12abc" 12, no number 0.
+    const QByteArray bytes = text.trimmed().toLatin1();
+    char* end = nullptr;
+    const double value = std::strtod(bytes.constData(), &end);
+    const bool read = end && end != bytes.constData();
+    if (ok)
+        *ok = read;
+    return read ? value : 0.0;
+}
+
+bool IsAxisChannel(const tagOscilloElem& channel) {
+    return !channel.strName.contains(u'#') && channel.strName.contains(QLatin1String("AXIS"));
+}
+
+QString TraceChannelDisplayName(const tagOscilloElem& channel) {
+    const qsizetype hash = channel.strName.indexOf(u'#');
+    if (hash >= 0)
+        return channel.strName.left(hash);
+    if (IsAxisChannel(channel)) {
+        const int index = TraceAxisParamIndex(channel.wAxisParam);
+        const QString axis = channel.strName.mid(channel.strName.indexOf(QLatin1String("AXIS")) + 4);
+        return QStringLiteral("Axis%1(%2)")
+            .arg(axis, QLatin1String(index >= 0 ? kAxisParams[std::size_t(index)].name : ""));
+    }
+    return channel.strName;
+}
+
+int TraceElementType(const QString& area, std::uint32_t number, int previous) {
+    const auto keep = [previous](std::initializer_list<int> allowed, int otherwise) {
+        for (int type : allowed) {
+            if (type == previous)
+                return previous;
+        }
+        return otherwise;
+    };
+    if (area == u"X" || area == u"Y" || area == u"M" || area == u"S" || area == u"SM")
+        return ZQM_DATA_BOOL;
+    if (area == u"C")
+        return number >= 200 ? keep({ZQM_DATA_BOOL, ZQM_DATA_DINT, ZQM_DATA_REAL}, ZQM_DATA_DINT)
+                             : keep({ZQM_DATA_BOOL}, ZQM_DATA_INT);
+    if (area == u"T")
+        return keep({ZQM_DATA_BOOL}, ZQM_DATA_INT);
+    if (area == u"D" || area == u"R" || area == u"W")
+        return keep({ZQM_DATA_INT, ZQM_DATA_DINT, ZQM_DATA_REAL}, ZQM_DATA_INT);
+    if (area == u"SD")
+        return keep({ZQM_DATA_INT, ZQM_DATA_DINT}, ZQM_DATA_INT);
+    return 0;
+}
+
+QString TraceTypeChoices(const QString& area, std::uint32_t number) {
+    if (area == u"C")
+        return number >= 200 ? QStringLiteral("BOOL|DINT|REAL") : QStringLiteral("BOOL|INT");
+    if (area == u"T")
+        return QStringLiteral("BOOL|INT");
+    if (area == u"D" || area == u"R" || area == u"W")
+        return QStringLiteral("INT|DINT|REAL");
+    if (area == u"SD")
+        return QStringLiteral("INT|DINT");
+    return {};
+}

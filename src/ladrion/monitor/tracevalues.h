@@ -1,0 +1,45 @@
+#pragma once
+// What the trace knows of its channels apart from any window: the motion axis parameters, the curve
+// palette, the conversion of raw samples, the trigger test, value texts and the types an element
+// channel may take.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+struct tagOscilloElem;
+
+struct TraceAxisParam {
+    std::uint16_t code;
+    const char* name;
+    int type; // EnumZQMDataType
+};
+// Index 0 to 20, as the channel dialog lists them.
+const std::array<TraceAxisParam, 21>& TraceAxisParams();
+// The index of a parameter code; -1 when no parameter has it.
+int TraceAxisParamIndex(std::uint16_t code);
+
+// Curve colours (COLORREF) of series 0 to 7; a series beyond has none (0).
+std::uint32_t TracePaletteColour(int series);
+
+// The raw 32 bits of a sample as a value of the channel's type.
+double ConvertTraceSample(std::uint32_t raw, int type);
+// Conditions 0 >, 1 = (within 1e-9), 2 <, 3 >=, 4 <=; any other never fires.
+bool TestTraceTrigger(double value, double trigger, int condition);
+// "ON"/"OFF" for BOOL (unless boolAsNumber), "%f" for REAL, whole numbers otherwise (INT as 16 bits).
+QString FormatTraceValue(double value, int type, bool boolAsNumber = false);
+// The shortest text that reads back as the same double.
+QString ShortestNumberText(double value);
+// A number text read as a double; no number gives 0.
+double ReadNumberText(const QString& text, bool* ok = nullptr);
+
+bool IsAxisChannel(const tagOscilloElem& channel);
+// Grid name: the element text, the symbol before "#", or "Axis<n>(<parameter name>)".
+QString TraceChannelDisplayName(const tagOscilloElem& channel);
+
+// The type an element channel of the area (register letters) and number takes when it was of type
+// previous; 0 when the area cannot be traced.
+int TraceElementType(const QString& area, std::uint32_t number, int previous);
+// The types the grid offers for an element channel ("BOOL|INT", ...); empty when it cannot change type.
+QString TraceTypeChoices(const QString& area, std::uint32_t number);

@@ -1,0 +1,102 @@
+// The trace's value rules: raw samples by type, the trigger test, value texts and the types an element
+// channel takes when renamed.
+#include "ladrion/monitor/tracevalues.h"
+
+#include "baslet/elements/elementtypes.h"
+#include "baslet/elements/oscilloelem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+TEST(TraceValues, RawSamplesReadByType) {
+    struct Case {
+        std::uint32_t raw;
+        int type;
+        double expected;
+    };
+    const Case cases[] = {
+        {0xFFFF8000u, ZQM_DATA_INT, -32768},
+        {0x0001FFFFu, ZQM_DATA_INT, -1},
+        {0xFFFFFFFFu, ZQM_DATA_DINT, -1},
+        {0xFFFFFFFFu, ZQM_DATA_DWORD, 4294967295.0},
+        {0xFFFFu, ZQM_DATA_WORD, 65535},
+        {0xFFu, ZQM_DATA_BYTE, 255},
+        {1, ZQM_DATA_BOOL, 1},
+        {FloatBits(2.5f), ZQM_DATA_REAL, 2.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertTraceSample(c.raw, c.type), c.expected) << c.raw << " " << c.type;
+}
+
+TEST(TraceValues, TriggerConditionsAndFloatEquality) {
+    EXPECT_TRUE(TestTraceTrigger(101, 100, 0));
+    EXPECT_FALSE(TestTraceTrigger(100, 100, 0));
+    EXPECT_TRUE(TestTraceTrigger(100 + 1e-10, 100, 1));
+    EXPECT_TRUE(TestTraceTrigger(99, 100, 2));
+    EXPECT_TRUE(TestTraceTrigger(100, 100, 3));
+    EXPECT_TRUE(TestTraceTrigger(100, 100, 4));
+    EXPECT_FALSE(TestTraceTrigger(100, 100, 5));
+    // The REAL sample of 0.1 lies about 1.5e-9 from the typed 0.1: not equal.
+    EXPECT_FALSE(TestTraceTrigger(ConvertTraceSample(FloatBits(0.1f), ZQM_DATA_REAL), 0.1, 1));
+}
+
+TEST(TraceValues, ValueTexts) {
+    EXPECT_EQ(FormatTraceValue(1, ZQM_DATA_BOOL), u"ON"_qs);
+    EXPECT_EQ(FormatTraceValue(0, ZQM_DATA_BOOL), u"OFF"_qs);
+    EXPECT_EQ(FormatTraceValue(1, ZQM_DATA_BOOL, true), u"1"_qs);
+    EXPECT_EQ(FormatTraceValue(70000, ZQM_DATA_INT), u"4464"_qs);
+    EXPECT_EQ(FormatTraceValue(-2.7, ZQM_DATA_DINT), u"-2"_qs);
+    EXPECT_EQ(FormatTraceValue(0.5, ZQM_DATA_REAL), u"0.500000"_qs);
+    // Shortest texts read back as the same double.
+    for (double v : {1e-7, 70000.0, 0.1, -3.25, 1e300})
+        EXPECT_EQ(ReadNumberText(ShortestNumberText(v)), v);
+    EXPECT_EQ(ReadNumberText(u"1e3"_qs), 1000);
+    EXPECT_EQ(ReadNumberText(u"abc"_qs), 0);
+}
+
+TEST(TraceValues, ElementTypesKeepWhatTheAreaAllows) {
+    struct Case {
+        const char* area;
+        std::uint32_t number;
+        int previous;
+        int expected;
+    };
+    const Case cases[] = {
+        {"D", 100, ZQM_DATA_BOOL, ZQM_DATA_INT},
+        {"C", 250, ZQM_DATA_BOOL, ZQM_DATA_BOOL},
+        {"C", 250, ZQM_DATA_INT, ZQM_DATA_DINT},
+        {"C", 10, ZQM_DATA_DINT, ZQM_DATA_INT},
+        {"X", 10, ZQM_DATA_REAL, ZQM_DATA_BOOL},
+        {"SD", 1, ZQM_DATA_REAL, ZQM_DATA_INT},
+        {"D", 0, ZQM_DATA_REAL, ZQM_DATA_REAL},
+        {"T", 3, ZQM_DATA_BOOL, ZQM_DATA_BOOL},
+        {"LM", 0, ZQM_DATA_BOOL, 0},
+        {"V", 0, ZQM_DATA_INT, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TraceElementType(QString::fromLatin1(c.area), c.number, c.previous), c.expected)
+            << c.area << c.number;
+    EXPECT_EQ(TraceTypeChoices(u"C"_qs, 200), u"BOOL|DINT|REAL"_qs);
+    EXPECT_EQ(TraceTypeChoices(u"X"_qs, 0), QString());
+}
+
+TEST(TraceValues, DisplayNames) {
+    tagOscilloElem axis;
+    axis.strName = u"AXIS2"_qs;
+    axis.wAxisParam = 17;
+    EXPECT_EQ(TraceChannelDisplayName(axis), u"Axis2(Input1-ActPosition)"_qs);
+    tagOscilloElem variable;
+    variable.strName = u"Speed#0001A000"_qs;
+    EXPECT_EQ(TraceChannelDisplayName(variable), u"Speed"_qs);
+}
+
+} // namespace
