@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QKeyEvent>
+#include <QScreen>
 
 CZQMTextCtrl::CZQMTextCtrl(QWidget* parent) : QsciScintilla(parent) {
     setUtf8(true);
@@ -110,6 +111,24 @@ int CZQMTextCtrl::ReplaceRange(int start, int end, const QString& text) {
 
 QByteArray CZQMTextCtrl::LineBytes(int line) const {
     return ToComponent(LineText(line));
+}
+
+void CZQMTextCtrl::KeepSheetAwayFromSelection(QWidget* sheet) const {
+    if (!sheet || !sheet->isVisible())
+        return;
+    const int selStart = int(Send(SCI_GETSELECTIONSTART));
+    const QPoint point = viewport()->mapToGlobal(QPoint(int(Send(SCI_POINTXFROMPOSITION, 0, selStart)),
+                                                        int(Send(SCI_POINTYFROMPOSITION, 0, selStart))));
+    const QRect rect = sheet->frameGeometry();
+    if (!rect.contains(point))
+        return;
+    if (rect.height() < point.y()) {
+        sheet->move(rect.x(), point.y() - 20 - rect.height());
+        return;
+    }
+    const QScreen* screen = sheet->screen();
+    if (screen && point.y() + 40 + rect.height() <= screen->availableGeometry().bottom())
+        sheet->move(rect.x(), point.y() + 40);
 }
 
 void CZQMTextCtrl::keyPressEvent(QKeyEvent* event) {

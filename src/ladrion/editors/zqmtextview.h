@@ -176,8 +176,6 @@ private:
                           bool wholeWord);
     int Flags() const;
     void KeepFindSheetAway();
-    void PaginateHeaderLines(QPainter& painter, const QRect& page);
-    int PrintPage(QPainter& painter, const QRect& page, int pageNumber, int start, bool drawing);
 
     CZQMTextCtrl* m_pCtrl;
     int m_bLineNumbers = 1;
@@ -202,9 +200,5 @@ private:
     int m_nReplaceCount = 0;
 
     QList<int> m_pageStarts;
-    int m_nTotalLength = 0;
-    int m_nHeaderLineHeight = 0;
-    int m_nLinesPerPage = 1;
     int m_nHeaderPages = 0;
-    int m_nTextTop = 0; // where the text starts on the last header page
 };

@@ -1,0 +1,229 @@
+#include "ladrion/editors/stdoc.h"
+
+#include "ladrion/editors/stview.h"
+#include "ladrion/editors/zqmtextctrl.h"
+#include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/lvtpane.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/errorcenter.h"
+#include "baslet/core/ildata.h"
+#include "baslet/core/projectrecords.h"
+#include "baslet/elements/crossrefdata.h"
+#include "platform/archive.h"
+#include "platform/formatter.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The file name the cross-reference table files a unit under.
+QString CrossRefName(const QString& path) {
+    return path.section(u'\\', -1).section(u'/', -1);
+}
+
+} // namespace
+
+CSTDoc::CSTDoc() {
+    SetProgramData(std::make_unique<CILData>());
+}
+
+CILData* CSTDoc::GetILData() const {
+    return static_cast<CILData*>(GetProgramData());
+}
+
+CSTView* CSTDoc::GetSTView() const {
+    for (CView* view : GetViews()) {
+        if (auto* st = qobject_cast<CSTView*>(view))
+            return st;
+    }
+    return nullptr;
+}
+
+CLVTList* CSTDoc::GetLVTList() {
+    return &GetILData()->m_LVTList;
+}
+
+CTextBaseData* CSTDoc::CreateProgramData() {
+    return new CILData;
+}
+
+QWidget* CSTDoc::GetTextCtrl() const {
+    CSTView* view = GetSTView();
+    return view ? view->GetCtrl() : nullptr;
+}
+
+void CSTDoc::Serialize(CArchive& ar) {
+    CILData* data = GetILData();
+    if (ar.IsLoading()) {
+        data->Serialize(ar);
+        LoadIntoView();
+        return;
+    }
+    // The compiled steps no longer match an edited text.
+    if (IsModified())
+        data->CleanLineStepArr();
+    if (CSTView* view = GetSTView())
+        view->GetCtrl()->Send(Sci::SCI_SETSAVEPOINT);
+    if (!IsLocked())
+        UpdateTextView(false, false);
+    data->Serialize(ar);
+    if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData())
+        hub->GetCrossRefData()->DelFromCrossRefTbl(CrossRefName(ar.m_strFileName));
+}
+
+void CSTDoc::LoadIntoView() {
+    CSTView* view = GetSTView();
+    if (!view)
+        return;
+    CZQMTextCtrl* ctrl = view->GetCtrl();
+    ctrl->setReadOnly(false);
+    UpdateTextView(true, IsLocked());
+    ctrl->Send(Sci::SCI_SETSAVEPOINT);
+    ApplyLockToLVTView();
+    if (CLVTPane* pane = FindLVTView())
+        pane->SetLVTList(GetLVTList());
+}
+
+void CSTDoc::UpdateTextView(bool toView, bool locked) {
+    CSTView* view = GetSTView();
+    if (!view)
+        return;
+    CZQMTextCtrl* ctrl = view->GetCtrl();
+    CILData* data = GetILData();
+    ModEventMaskScope quiet(ctrl, 0);
+    if (!toView) {
+        data->SetText(view->GetTextWithoutMonitor());
+        for (int line = int(ctrl->Send(Sci::SCI_MARKERNEXT, 0, 1 << CSTView::MARKER_BOOKMARK)); line >= 0;
+             line = int(ctrl->Send(Sci::SCI_MARKERNEXT, line + 1, 1 << CSTView::MARKER_BOOKMARK)))
+            data->AddMarker(line, CSTView::MARKER_BOOKMARK);
+        view->ExchangeCallNumbers(data->GetCallNumbers(), false);
+        return;
+    }
+    const QString title = GetDisplayName().isEmpty() ? GetTitle() : GetDisplayName();
+    if (locked) {
+        ctrl->SetTextQuiet(g_language.GetString(u"210373"_qs, 1));
+        ctrl->Send(Sci::SCI_EMPTYUNDOBUFFER);
+        ctrl->setReadOnly(true);
+        CDocument::SetTitle(title);
+    } else {
+        ctrl->SetTextQuiet(data->GetText());
+        ctrl->Send(Sci::SCI_COLOURISE, 0, -1);
+        ctrl->Send(Sci::SCI_EMPTYUNDOBUFFER);
+        CDocument::SetTitle(title);
+        ctrl->Send(Sci::SCI_MARKERDELETEALL, -1);
+        for (int i = 0; i < data->MarkerCount(); ++i) {
+            int line = 0;
+            int kind = 0;
+            if (data->GetMarker(i, line, kind))
+                ctrl->Send(Sci::SCI_MARKERADD, line, kind);
+        }
+        view->ExchangeCallNumbers(data->GetCallNumbers(), true);
+        view->UpdateLineNumberMargin();
+    }
+    SetModifiedFlag(false);
+}
+
+void CSTDoc::SetReadOnly(bool readOnly) {
+    if (CSTView* view = GetSTView())
+        view->GetCtrl()->setReadOnly(readOnly || IsLocked());
+}
+
+bool CSTDoc::IsTextModified() const {
+    if (CDocument::IsModified())
+        return true;
+    CSTView* view = GetSTView();
+    return view && view->GetCtrl()->Send(Sci::SCI_GETMODIFY) != 0;
+}
+
+void CSTDoc::ReloadProgram() {
+    auto data = std::make_unique<CILData>();
+    data->SetPassword(GetILData()->GetPassword());
+    if (GetPathName().isEmpty() || !data->OpenFile(GetPathName()))
+        return;
+    SetProgramData(std::move(data));
+    LoadIntoView();
+    MarkAllChanged(true);
+}
+
+bool CSTDoc::UpdateCallName(const QString& oldName, const QString& newName, const QString& path) {
+    const bool locked = IsLocked();
+    // A protected unit's file is written only by whom it was unlocked for.
+    if (locked && !theApp.IsUnitUnlocked(std::uint32_t(GetFileId()))) {
+        auto record = std::make_unique<tagErrorMessage>();
+        record->nType = ERROR_TYPE_WARNING;
+        record->strFilePath = path;
+        record->strMessage =
+            platform::FormatText(g_language.GetString(u"219462"_qs, 1),
+                                 GetDisplayName().isEmpty() ? CrossRefName(path) : GetDisplayName(), oldName);
+        CErrorCenter::AddMessage(std::move(record));
+        return false;
+    }
+    if (!locked)
+        UpdateTextView(false, false);
+    if (!GetILData()->UpdateCallName(oldName, newName, FILE_TYPE_ST))
+        return false;
+    if (locked) {
+        GetILData()->SaveFile(path);
+    } else {
+        UpdateTextView(true, false);
+        OnSaveDocument(path);
+    }
+    RefreshLVTView();
+    return true;
+}
+
+bool CSTDoc::CollectMonitorElems(CMonitElemBuffer* buffer) {
+    CSTView* view = GetSTView();
+    return view && view->CollectMonitorElems(buffer) != 0;
+}
+
+bool CSTDoc::UpdateMonitorValues(CMonitElemBuffer* buffer) {
+    CSTView* view = GetSTView();
+    return view && view->UpdateMonitorValues(buffer) != 0;
+}
+
+void CSTDoc::MarkAllChanged(bool) {
+    if (CSTView* view = GetSTView(); view && view->IsMonitoring())
+        view->RebuildMonitorText();
+}
+
+bool CSTDoc::SetMonitorMode(int state) {
+    CTextDoc::SetMonitorMode(state);
+    if (CSTView* view = GetSTView())
+        view->SetMonitorMode(state);
+    return true;
+}
+
+void CSTDoc::PrintPreview() {
+    if (CSTView* view = GetSTView())
+        view->PrintPreview();
+}
+
+void CSTDoc::Print() {
+    if (CSTView* view = GetSTView())
+        view->Print();
+}
+
+int CSTDoc::FindInProgram(const QString& text, bool, bool matchCase, bool wholeWord, bool report) {
+    CSTView* view = GetSTView();
+    return view ? view->FindAllToFindPage(text, true, matchCase, wholeWord, GetPathName(), report) : 0;
+}
+
+int CSTDoc::ReplaceAll(const QString& text, const QString& replacement, bool, bool matchCase,
+                       bool wholeWord) {
+    CSTView* view = GetSTView();
+    return view && !IsLocked() ? view->ReplaceAllText(text, replacement, matchCase, wholeWord) : 0;
+}
+
+void CSTDoc::ApplyEditorSettings() {
+    if (CSTView* view = GetSTView())
+        view->ApplyStyleSettings(true);
+}
+
+void RegisterSTEditor() {
+    SetTemplateDocument(FILE_TYPE_ST, [] { return new CSTDoc; });
+    RegisterViewClass(QString::fromLatin1(kSTViewClass), [] { return new CSTView; });
+}
