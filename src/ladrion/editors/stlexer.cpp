@@ -24,18 +24,12 @@ bool IsOneOf(QStringView word, const QStringView (&words)[kOpenWords]) {
                        [word](QStringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
 }
 
-// The component's bytes of a text (UTF-8).
+// The component's bytes of a text (UTF-8): a surrogate pair counts 4, however the tokenizer split it.
 int Utf8Length(QStringView text) {
     int length = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text[i + 1].unicode())) {
-            length += 4;
-            ++i;
-        } else {
-            length += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-        }
+    for (QChar c : text) {
+        const char16_t code = c.unicode();
+        length += c.isHighSurrogate() ? 4 : c.isLowSurrogate() ? 0 : code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
     }
     return length;
 }
@@ -69,7 +63,7 @@ public:
     StyleRun(QsciScintilla& editor, const CSTLexer::Classifier& classifier)
         : m_editor(editor), m_classifier(classifier) {}
 
-    void Run(int line, int start, const QString& text, bool wholeRest);
+    void Run(int line, int start, int bytes, const QString& text, bool wholeRest);
 
 private:
     long Send(unsigned int message, unsigned long w = 0, long l = 0) {
@@ -187,7 +181,7 @@ void StyleRun::TakeLineBreaks(const tagLexItem& item) {
         m_depth = std::max(CSTLexer::kFoldBase, m_depth - 1);
 }
 
-void StyleRun::Run(int line, int start, const QString& text, bool wholeRest) {
+void StyleRun::Run(int line, int start, int bytes, const QString& text, bool wholeRest) {
     QList<tagLexItem> trivia;
     CASTNode::ST_LexAnalysis(text, m_items, trivia, 0);
     m_nextSignificant.resize(m_items.size());
@@ -231,6 +225,7 @@ void StyleRun::Run(int line, int start, const QString& text, bool wholeRest) {
     // The last line of the text has no line break to end it.
     if (wholeRest || (!text.endsWith(u'\n') && !text.endsWith(u'\r')))
         FinishLine();
+    styles.resize(bytes, char(CSTLexer::STYLE_DEFAULT));
     Send(Sci::SCI_STARTSTYLING, start, 0);
     m_editor.SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
 }
@@ -291,5 +286,5 @@ void CSTLexer::styleText(int start, int end) {
             text = textOf(start, stop);
         }
     }
-    StyleRun(*ed, m_classifier).Run(line, start, text, stop >= length);
+    StyleRun(*ed, m_classifier).Run(line, start, stop - start, text, stop >= length);
 }
