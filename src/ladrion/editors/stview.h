@@ -170,6 +170,7 @@ private:
     int m_nUndoState = 0;
     int m_nReplaceCount = 0;
     int m_nLastDigits = 0;
+    bool m_bTypedLineBreak = false;
     std::unique_ptr<CSoftAddrMap> m_pMonitorMap;
     std::unique_ptr<CCustomVarData> m_pMonitorFbData;
     QList<int> m_pageStarts;

@@ -105,7 +105,8 @@ bool CSTView::eventFilter(QObject* watched, QEvent* event) {
     // Enter at the end of a collapsed block's header opens the new line below the folded block.
     if (watched == m_pCtrl && event->type() == QEvent::KeyPress && !m_pCtrl->isReadOnly()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_pCtrl->hasSelectedText()) {
+        m_bTypedLineBreak = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (m_bTypedLineBreak && !m_pCtrl->hasSelectedText()) {
             const int caret = m_pCtrl->CaretPosition();
             const int line = m_pCtrl->LineOf(caret);
             const int level = int(m_pCtrl->Send(Sci::SCI_GETFOLDLEVEL, line));
@@ -156,7 +157,13 @@ void CSTView::OnModified(int position, int type, const char* text, int length, i
         QByteArray::number(m_pCtrl->LineCount()).size() != m_nLastDigits)
         UpdateLineNumberMargin();
     if (type & Sci::SC_MOD_INSERTCHECK) {
-        OnInsertCheck(position, QByteArray(text, length));
+        // The component's wrapper passes no text with an insertion check: a typed line break is known
+        // from its key.
+        QByteArray inserted = text ? QByteArray(text, length) : QByteArray();
+        if (!text && m_bTypedLineBreak && length == 2)
+            inserted = "\r\n";
+        m_bTypedLineBreak = false;
+        OnInsertCheck(position, inserted);
         return;
     }
     if ((type & Sci::SC_PERFORMED_UNDO) && (type & Sci::SC_LASTSTEPINUNDOREDO))
@@ -435,13 +442,22 @@ void CSTView::ToggleComment() {
         --at;
     if (at >= length)
         at = length - 1;
-    const int style = at >= 0 ? int(m_pCtrl->Send(Sci::SCI_GETSTYLEAT, at)) : CSTLexer::STYLE_DEFAULT;
+    int style = at >= 0 ? int(m_pCtrl->Send(Sci::SCI_GETSTYLEAT, at)) : CSTLexer::STYLE_DEFAULT;
+    if (style == CSTLexer::STYLE_INVALID) {
+        // A block comment not closed yet is invalid text to the lexer, and still a comment to toggle.
+        int start = at;
+        int end = at;
+        GetStyleRun(at, style, start, end);
+        const QString run = GetTextRange(start, std::min(end, start + 2));
+        if (run == u"(*" || run == u"/*")
+            style = CSTLexer::STYLE_BLOCK_COMMENT;
+    }
     m_bEditNotify = 0;
     m_pCtrl->Send(Sci::SCI_BEGINUNDOACTION);
     if (style == CSTLexer::STYLE_LINE_COMMENT || style == CSTLexer::STYLE_BLOCK_COMMENT) {
         int start = at;
         int end = at;
-        GetStyleRun(at, style, start, end);
+        GetStyleRun(at, int(m_pCtrl->Send(Sci::SCI_GETSTYLEAT, at)), start, end);
         const QString run = GetTextRange(start, end);
         if (style == CSTLexer::STYLE_BLOCK_COMMENT && (run.endsWith(u"*/") || run.endsWith(u"*)")))
             m_pCtrl->Send(Sci::SCI_DELETERANGE, end - 2, 2);
