@@ -3,8 +3,6 @@
 // values behind the names, and left exactly as typed when monitoring stops.
 #include "idefixture.h"
 #include "projectdriver.h"
-#include "simulatorconnection.h"
-#include "simulatorprocess.h"
 #include "textkeys.h"
 #include "widgetdriver.h"
 
@@ -20,7 +18,6 @@
 #include "ladrion/shell/projproperty.h"
 #include "ladrion/shell/tamberlinapp.h"
 
-#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
 #include "baslet/core/resourcecenter.h"
@@ -101,7 +98,7 @@ TEST_F(STRoadTest, TypedBlockIsSavedRunAndMonitored) {
     ASSERT_TRUE(saved.OpenFile(doc->GetPathName()));
     EXPECT_EQ(saved.GetText(), program);
 
-    // Compiled without errors, downloaded and run.
+    // Compiled without errors; PLC > Simulator starts a controller that runs ST units, downloads and runs.
     CMainFrame* frame = theApp.GetMainFrame();
     CErrorCenter::ClearAllMessage();
     ASSERT_TRUE(TriggerCommand(frameid::kCompileProject));
@@ -111,17 +108,12 @@ TEST_F(STRoadTest, TypedBlockIsSavedRunAndMonitored) {
         ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_COMPILE, record));
         EXPECT_NE(record.nType, ERROR_TYPE_ERROR) << record.strMessage.toStdString();
     }
-    // A controller that runs ST units.
-    const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
-    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model, u"--flags"_qs, u"4096"_qs});
-    ASSERT_TRUE(simulator.Ready());
-    ConnectToSimulator(frame, simulator.Port());
     AnswerNextModal([](QWidget* options) {
         AnswerNextModal([](QWidget*) {});
         QTest::mouseClick(Control<QPushButton>(options, 1053), Qt::LeftButton);
     });
     Dialogs().ExpectBox(platform::IDYES); // run the controller?
-    ASSERT_TRUE(TriggerCommand(frameid::kDownload));
+    ASSERT_TRUE(TriggerCommand(frameid::kSimulator));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000));
 
     // Monitoring: the value arrives behind D100; the text stays the program.
