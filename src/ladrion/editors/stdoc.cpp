@@ -1,6 +1,7 @@
 #include "ladrion/editors/stdoc.h"
 
 #include "ladrion/editors/stview.h"
+#include "ladrion/editors/textmenus.h"
 #include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/lvtpane.h"
@@ -226,4 +227,5 @@ void CSTDoc::ApplyEditorSettings() {
 void RegisterSTEditor() {
     SetTemplateDocument(FILE_TYPE_ST, [] { return new CSTDoc; });
     RegisterViewClass(QString::fromLatin1(kSTViewClass), [] { return new CSTView; });
+    RegisterTextEditorMenus();
 }
