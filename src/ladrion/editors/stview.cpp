@@ -37,6 +37,8 @@ constexpr long kCaretLineBack = 0xF0F0F0;
 constexpr long kFolderFore = 0xFFFFFF;
 constexpr long kFolderBack = 0xA0A0A0;
 constexpr int kFontSize = 12;
+// 0xFF0000 (blue) at alpha 42 over white.
+constexpr long kChangedBack = 0xFFD5D5;
 
 struct ColourSetting {
     const char* key;
@@ -212,8 +214,9 @@ void CSTView::ApplyStyleSettings(bool recolour) {
     m_pCtrl->Send(Sci::SCI_MARKERDEFINE, MARKER_BOOKMARK, Sci::SC_MARK_CIRCLE);
     m_pCtrl->Send(Sci::SCI_MARKERSETFORE, MARKER_BOOKMARK, 0xFFFF00);
     m_pCtrl->Send(Sci::SCI_MARKERSETBACK, MARKER_BOOKMARK, 0xFFFF00);
+    // The component draws a margin rectangle opaque: the blue at alpha 42 is blended over white here.
     m_pCtrl->Send(Sci::SCI_MARKERDEFINE, MARKER_CHANGED, Sci::SC_MARK_FULLRECT);
-    m_pCtrl->Send(Sci::SCI_MARKERSETBACK, MARKER_CHANGED, 0xFF0000);
+    m_pCtrl->Send(Sci::SCI_MARKERSETBACK, MARKER_CHANGED, kChangedBack);
     m_pCtrl->Send(Sci::SCI_MARKERSETALPHA, MARKER_CHANGED, 42);
     const std::pair<int, int> folders[] = {
         {Sci::SC_MARKNUM_FOLDEREND, Sci::SC_MARK_BOXPLUSCONNECTED},
