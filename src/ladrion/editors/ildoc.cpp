@@ -12,17 +12,7 @@
 #include "baslet/core/ildata.h"
 #include "baslet/core/projectrecords.h"
 #include "baslet/core/resourcecenter.h"
-#include "baslet/elements/crossrefdata.h"
 #include "platform/archive.h"
-
-namespace {
-
-// The file name the cross-reference table files a unit under.
-QString CrossRefName(const QString& path) {
-    return path.section(u'\\', -1).section(u'/', -1);
-}
-
-} // namespace
 
 CILDoc::CILDoc() {
     SetProgramData(std::make_unique<CILData>());
@@ -64,8 +54,7 @@ void CILDoc::Serialize(CArchive& ar) {
     if (!IsLocked())
         UpdateTextView(false, false);
     data->Serialize(ar);
-    if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData())
-        hub->GetCrossRefData()->DelFromCrossRefTbl(CrossRefName(ar.m_strFileName));
+    ForgetCrossReference(ar.m_strFileName);
 }
 
 void CILDoc::RefreshViewFromData() {
@@ -134,28 +123,13 @@ void CILDoc::UpdateTextView(bool toView, bool locked) {
 }
 
 void CILDoc::ReloadProgram() {
-    auto data = std::make_unique<CILData>();
-    data->SetPassword(GetILData()->GetPassword());
-    if (GetPathName().isEmpty() || !data->OpenFile(GetPathName()))
-        return;
-    SetProgramData(std::move(data));
-    RefreshViewFromData();
+    if (ReadProgramAgain())
+        RefreshViewFromData();
 }
 
 bool CILDoc::UpdateCallName(const QString& oldName, const QString& newName, const QString& path) {
-    const bool locked = IsLocked();
-    if (!locked)
-        UpdateTextView(false, false);
-    if (!GetILData()->UpdateCallName(oldName, newName, 0))
-        return false;
-    if (locked) {
-        GetILData()->SaveFile(path);
-    } else {
-        UpdateTextView(true, false);
-        OnSaveDocument(path);
-    }
-    RefreshLVTView();
-    return true;
+    return RenameCallsAndSave(oldName, path,
+                              [&] { return GetILData()->UpdateCallName(oldName, newName, 0); });
 }
 
 int CILDoc::FindInProgram(const QString& text, bool fromStart, bool matchCase, bool wholeWord, bool report) {

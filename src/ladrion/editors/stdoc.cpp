@@ -8,22 +8,13 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
-#include "baslet/core/datamanagecenter.h"
-#include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
 #include "baslet/core/projectrecords.h"
-#include "baslet/elements/crossrefdata.h"
 #include "platform/archive.h"
-#include "platform/formatter.h"
 
 namespace {
 
 using Sci = QsciScintillaBase;
-
-// The file name the cross-reference table files a unit under.
-QString CrossRefName(const QString& path) {
-    return path.section(u'\\', -1).section(u'/', -1);
-}
 
 } // namespace
 
@@ -71,8 +62,7 @@ void CSTDoc::Serialize(CArchive& ar) {
     if (!IsLocked())
         UpdateTextView(false, false);
     data->Serialize(ar);
-    if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData())
-        hub->GetCrossRefData()->DelFromCrossRefTbl(CrossRefName(ar.m_strFileName));
+    ForgetCrossReference(ar.m_strFileName);
 }
 
 void CSTDoc::LoadIntoView() {
@@ -140,40 +130,15 @@ bool CSTDoc::IsTextModified() const {
 }
 
 void CSTDoc::ReloadProgram() {
-    auto data = std::make_unique<CILData>();
-    data->SetPassword(GetILData()->GetPassword());
-    if (GetPathName().isEmpty() || !data->OpenFile(GetPathName()))
+    if (!ReadProgramAgain())
         return;
-    SetProgramData(std::move(data));
     LoadIntoView();
     MarkAllChanged(true);
 }
 
 bool CSTDoc::UpdateCallName(const QString& oldName, const QString& newName, const QString& path) {
-    const bool locked = IsLocked();
-    // A protected unit's file is written only by whom it was unlocked for.
-    if (locked && !theApp.IsUnitUnlocked(std::uint32_t(GetFileId()))) {
-        auto record = std::make_unique<tagErrorMessage>();
-        record->nType = ERROR_TYPE_WARNING;
-        record->strFilePath = path;
-        record->strMessage =
-            platform::FormatText(g_language.GetString(u"219462"_qs, 1),
-                                 GetDisplayName().isEmpty() ? CrossRefName(path) : GetDisplayName(), oldName);
-        CErrorCenter::AddMessage(std::move(record));
-        return false;
-    }
-    if (!locked)
-        UpdateTextView(false, false);
-    if (!GetILData()->UpdateCallName(oldName, newName, FILE_TYPE_ST))
-        return false;
-    if (locked) {
-        GetILData()->SaveFile(path);
-    } else {
-        UpdateTextView(true, false);
-        OnSaveDocument(path);
-    }
-    RefreshLVTView();
-    return true;
+    return RenameCallsAndSave(oldName, path,
+                              [&] { return GetILData()->UpdateCallName(oldName, newName, FILE_TYPE_ST); });
 }
 
 bool CSTDoc::CollectMonitorElems(CMonitElemBuffer* buffer) {

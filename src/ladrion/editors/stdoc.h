@@ -33,8 +33,6 @@ public:
                    bool wholeWord) override;
 
     QWidget* GetTextCtrl() const override;
-    // A protected unit is renamed in only once it was unlocked since the project was opened; otherwise it
-    // stays unchanged and the general page names it.
     bool UpdateCallName(const QString& oldName, const QString& newName, const QString& path) override;
     // A file that cannot be read again leaves the program, and the caret, as they are.
     void ReloadProgram() override;

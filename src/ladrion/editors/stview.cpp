@@ -15,7 +15,6 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/lvtlist.h"
-#include "baslet/core/resourcecenter.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/elemaddress.h"
 #include "baslet/elements/gvtlist.h"
@@ -261,8 +260,7 @@ void CSTView::UpdateMargins() {
 }
 
 void CSTView::UpdateLineNumberMargin() {
-    int on = 1;
-    CResourceCenter::GetData(u"bLineNumber"_qs, on);
+    const bool on = CZQMTextCtrl::LineNumbersOn();
     const QByteArray count = QByteArray::number(m_pCtrl->LineCount());
     m_nLastDigits = int(count.size());
     const int width = on ? int(m_pCtrl->SendScintilla(Sci::SCI_TEXTWIDTH, uintptr_t(Sci::STYLE_LINENUMBER),

@@ -13,7 +13,6 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/lvtlist.h"
-#include "baslet/core/resourcecenter.h"
 #include "platform/messagebox.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
@@ -59,16 +58,10 @@ void CSTView::RegisterCommands() {
     OnCommand(
         CZQMTextView::ID_LINE_NUMBERS,
         [this](int) {
-            int on = 1;
-            CResourceCenter::GetData(u"bLineNumber"_qs, on);
-            CResourceCenter::m_pSimpleDatas->SetValue(u"bLineNumber"_qs, on ? 0 : 1);
+            CZQMTextCtrl::ToggleLineNumbers();
             UpdateLineNumberMargin();
         },
-        [](CCmdUI& ui) {
-            int on = 1;
-            CResourceCenter::GetData(u"bLineNumber"_qs, on);
-            ui.SetCheck(on ? 1 : 0);
-        });
+        [](CCmdUI& ui) { ui.SetCheck(CZQMTextCtrl::LineNumbersOn() ? 1 : 0); });
     // The frame's sheet opens on the page of the command: find 0, replace 1, go to 3.
     for (const auto& [id, page] : {std::pair{CZQMTextView::ID_EDIT_FIND, 0},
                                    {CZQMTextView::ID_EDIT_REPLACE, 1},

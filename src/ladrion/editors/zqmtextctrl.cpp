@@ -1,5 +1,7 @@
 #include "ladrion/editors/zqmtextctrl.h"
 
+#include "baslet/core/resourcecenter.h"
+
 #include <QColor>
 #include <QKeyEvent>
 #include <QScreen>
@@ -111,6 +113,16 @@ int CZQMTextCtrl::ReplaceRange(int start, int end, const QString& text) {
 
 QByteArray CZQMTextCtrl::LineBytes(int line) const {
     return ToComponent(LineText(line));
+}
+
+bool CZQMTextCtrl::LineNumbersOn() {
+    int on = 1;
+    CResourceCenter::GetData(u"bLineNumber"_qs, on);
+    return on != 0;
+}
+
+void CZQMTextCtrl::ToggleLineNumbers() {
+    CResourceCenter::m_pSimpleDatas->SetValue(u"bLineNumber"_qs, LineNumbersOn() ? 0 : 1);
 }
 
 void CZQMTextCtrl::KeepSheetAwayFromSelection(QWidget* sheet) const {

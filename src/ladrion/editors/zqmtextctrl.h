@@ -63,6 +63,9 @@ public:
     int ReplaceRange(int start, int end, const QString& text);
     // The component bytes of the line without its line end.
     QByteArray LineBytes(int line) const;
+    // The "bLineNumber" setting of the text editors (on unless set off), and its toggle.
+    static bool LineNumbersOn();
+    static void ToggleLineNumbers();
     // Moves a visible sheet (the find sheet) that covers the selection's start above or below it.
     void KeepSheetAwayFromSelection(QWidget* sheet) const;
     int ModEventMask() const { return int(Send(SCI_GETMODEVENTMASK)); }

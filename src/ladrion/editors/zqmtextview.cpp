@@ -164,16 +164,10 @@ void CZQMTextView::RegisterCommands() {
     OnCommand(
         ID_LINE_NUMBERS,
         [this](int) {
-            int on = 1;
-            CResourceCenter::GetData(u"bLineNumber"_qs, on);
-            CResourceCenter::m_pSimpleDatas->SetValue(u"bLineNumber"_qs, on ? 0 : 1);
+            CZQMTextCtrl::ToggleLineNumbers();
             UpdateLineNumberMargin();
         },
-        [](CCmdUI& ui) {
-            int on = 1;
-            CResourceCenter::GetData(u"bLineNumber"_qs, on);
-            ui.SetCheck(on ? 1 : 0);
-        });
+        [](CCmdUI& ui) { ui.SetCheck(CZQMTextCtrl::LineNumbersOn() ? 1 : 0); });
     for (int id : {ID_OVERWRITE, ID_INDICATOR_OVERWRITE})
         OnCommand(id, [this](int) { ToggleOverwrite(); });
     OnCommand(

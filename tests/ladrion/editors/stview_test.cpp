@@ -7,6 +7,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/errorcenter.h"
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/gvtlist.h"
 #include "platform/messagebox.h"
@@ -225,8 +226,13 @@ TEST_F(STViewTest, AnEncryptedUnitShowsItsNoticeAndIsNeverWrittenBack) {
     EXPECT_EQ(ReadUnit(unitPath)->GetText(), u"x := 1;"_qs);
 
     // Not unlocked since the project opened: a renamed call is left alone and the general page says so.
+    const int general = CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_GENERAL);
     EXPECT_FALSE(doc->UpdateCallName(u"x"_qs, u"z"_qs, unitPath));
     EXPECT_EQ(ReadUnit(unitPath)->GetText(), u"x := 1;"_qs);
+    ASSERT_EQ(CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_GENERAL), general + 1);
+    tagErrorMessage record;
+    ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(general, ERROR_PAGE_GENERAL, record));
+    EXPECT_TRUE(record.strMessage.startsWith(u"Sealed"_qs)) << record.strMessage.toStdString();
 }
 
 TEST_F(STViewTest, ReloadAfterACompileKeepsTheCaretAndAFailedReloadKeepsTheProgram) {
