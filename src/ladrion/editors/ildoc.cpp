@@ -4,7 +4,6 @@
 #include "ladrion/editors/textmenus.h"
 #include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/shell/doctemplates.h"
-#include "ladrion/shell/lvtpane.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -67,9 +66,7 @@ void CILDoc::RefreshViewFromData() {
     ctrl->Send(QsciScintillaBase::SCI_SETSAVEPOINT);
     ctrl->SaveBookmarkState(false);
     ctrl->SetForcedModified(false);
-    ApplyLockToLVTView();
-    if (CLVTPane* pane = FindLVTView())
-        pane->SetLVTList(GetLVTList());
+    ShowInLVTPane();
     int showSymbol = 0;
     CResourceCenter::GetData(u"bShowSymbol"_qs, showSymbol);
     if ((showSymbol ? 1 : 0) != GetILData()->GetAddressWay())
@@ -97,10 +94,7 @@ void CILDoc::UpdateTextView(bool toView, bool locked) {
         return;
     }
     if (locked) {
-        ctrl->SetTextQuiet(g_language.GetString(u"210373"_qs, 1));
-        ctrl->Send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        ctrl->setReadOnly(true);
-        ctrl->UpdateCaretWidth();
+        ctrl->ShowProtectedNotice();
         CDocument::SetTitle(GetDisplayName().isEmpty() ? GetTitle() : GetDisplayName());
     } else {
         ctrl->SetTextQuiet(data->GetText());

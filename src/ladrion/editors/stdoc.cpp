@@ -4,7 +4,6 @@
 #include "ladrion/editors/textmenus.h"
 #include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/shell/doctemplates.h"
-#include "ladrion/shell/lvtpane.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -73,9 +72,7 @@ void CSTDoc::LoadIntoView() {
     ctrl->setReadOnly(false);
     UpdateTextView(true, IsLocked());
     ctrl->Send(Sci::SCI_SETSAVEPOINT);
-    ApplyLockToLVTView();
-    if (CLVTPane* pane = FindLVTView())
-        pane->SetLVTList(GetLVTList());
+    ShowInLVTPane();
 }
 
 void CSTDoc::UpdateTextView(bool toView, bool locked) {
@@ -95,9 +92,7 @@ void CSTDoc::UpdateTextView(bool toView, bool locked) {
     }
     const QString title = GetDisplayName().isEmpty() ? GetTitle() : GetDisplayName();
     if (locked) {
-        ctrl->SetTextQuiet(g_language.GetString(u"210373"_qs, 1));
-        ctrl->Send(Sci::SCI_EMPTYUNDOBUFFER);
-        ctrl->setReadOnly(true);
+        ctrl->ShowProtectedNotice();
         CDocument::SetTitle(title);
     } else {
         ctrl->SetTextQuiet(data->GetText());

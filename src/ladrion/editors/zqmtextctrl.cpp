@@ -1,5 +1,6 @@
 #include "ladrion/editors/zqmtextctrl.h"
 
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/resourcecenter.h"
 
 #include <QColor>
@@ -69,6 +70,13 @@ void CZQMTextCtrl::SetTextQuiet(const QString& text) {
     ModEventMaskScope quiet(this, 0);
     const QByteArray bytes = ToComponent(text);
     SendScintilla(SCI_SETTEXT, 0UL, bytes.constData());
+}
+
+void CZQMTextCtrl::ShowProtectedNotice() {
+    SetTextQuiet(g_language.GetString(u"210373"_qs, 1));
+    Send(SCI_EMPTYUNDOBUFFER);
+    setReadOnly(true);
+    UpdateCaretWidth();
 }
 
 void CZQMTextCtrl::RebuildBookmarkList() {

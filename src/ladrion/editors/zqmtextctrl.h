@@ -38,6 +38,8 @@ public:
     void UpdateCaretWidth();
     // Replaces the whole text without modification notifications.
     void SetTextQuiet(const QString& text);
+    // Shows the notice of a protected unit ("210373") read-only, with nothing to undo.
+    void ShowProtectedNotice();
     void RebuildBookmarkList();
     // When not modified, the current bookmarks become the saved ones.
     void SaveBookmarkState(bool modified);

@@ -1,5 +1,6 @@
 #include "ladrion/shell/textdoc.h"
 
+#include "ladrion/shell/lvtpane.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -109,6 +110,12 @@ bool CTextDoc::RenameCallsAndSave(const QString& oldName, const QString& path,
     }
     RefreshLVTView();
     return true;
+}
+
+void CTextDoc::ShowInLVTPane() {
+    ApplyLockToLVTView();
+    if (CLVTPane* pane = FindLVTView())
+        pane->SetLVTList(GetLVTList());
 }
 
 void CTextDoc::ForgetCrossReference(const QString& path) {

@@ -55,6 +55,8 @@ protected:
     // since the project was opened; otherwise it stays unchanged and the general page names it. True when
     // a call was renamed.
     bool RenameCallsAndSave(const QString& oldName, const QString& path, const std::function<bool()>& rename);
+    // The local-variable pane shows the unit's table and its protection.
+    void ShowInLVTPane();
     // Drops the cross-reference records of the unit stored at path; the next build makes them anew.
     static void ForgetCrossReference(const QString& path);
 
