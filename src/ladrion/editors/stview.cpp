@@ -21,6 +21,7 @@
 #include "baslet/elements/operand.h"
 #include "baslet/elements/softaddrmap.h"
 #include "baslet/elements/varitem.h"
+#include "platform/widgets/mdichildframe.h"
 
 #include <QFontInfo>
 #include <QVBoxLayout>
@@ -344,6 +345,8 @@ void CSTView::OnActivateView(bool activated) {
         PostWatchListChanged();
     }
     CView::OnActivateView(activated);
+    if (activated)
+        m_pCtrl->ShowStatusPanes(GetParentFrame());
 }
 
 void CSTView::PostWatchListChanged() {

@@ -14,6 +14,7 @@
 #include "baslet/core/ildata.h"
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/gvtlist.h"
+#include "platform/widgets/mdichildframe.h"
 #include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
@@ -124,6 +125,7 @@ void CSTView::UpdateTitle() {
 }
 
 void CSTView::OnUpdateUI(int updated) {
+    m_pCtrl->ShowStatusPanes(GetParentFrame());
     if (m_bMonitor) {
         if (updated & (Sci::SC_UPDATE_V_SCROLL | Sci::SC_UPDATE_H_SCROLL))
             PostWatchListChanged();

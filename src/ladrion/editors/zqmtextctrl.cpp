@@ -1,7 +1,14 @@
 #include "ladrion/editors/zqmtextctrl.h"
 
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/statusbar.h"
+#include "ladrion/shell/tamberlinapp.h"
+
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/resourcecenter.h"
+#include "platform/formatter.h"
+#include "platform/widgets/docmanager.h"
+#include "platform/widgets/mdichildframe.h"
 
 #include <QColor>
 #include <QKeyEvent>
@@ -121,6 +128,29 @@ int CZQMTextCtrl::ReplaceRange(int start, int end, const QString& text) {
 
 QByteArray CZQMTextCtrl::LineBytes(int line) const {
     return ToComponent(LineText(line));
+}
+
+QString CZQMTextCtrl::PositionPaneText() const {
+    const int caret = CaretPosition();
+    const int line = LineOf(caret);
+    return platform::FormatText(g_language.GetString(u"222"_qs, 1), line + 1, caret - LineStart(line) + 1);
+}
+
+QString CZQMTextCtrl::OverwritePaneText() const {
+    return g_language.GetString(overwriteMode() ? u"210343"_qs : u"210342"_qs, 1);
+}
+
+void CZQMTextCtrl::ShowStatusPanes(const QWidget* frame) const {
+    CMainFrame* main = theApp.GetMainFrame();
+    CMainStatusBar* bar = main ? main->GetStatusBar() : nullptr;
+    if (!bar || !frame || GetDocManager().GetActiveFrame() != frame)
+        return;
+    for (int i = 0; i < CMainStatusBar::kPaneCount - 1; ++i) {
+        if (CMainStatusBar::kIndicators[size_t(i)] == kIndicatorPosition)
+            bar->SetPaneText(i + 1, PositionPaneText());
+        else if (CMainStatusBar::kIndicators[size_t(i)] == kIndicatorOverwrite)
+            bar->SetPaneText(i + 1, OverwritePaneText());
+    }
 }
 
 bool CZQMTextCtrl::LineNumbersOn() {

@@ -13,6 +13,9 @@ class CZQMTextCtrl : public QsciScintilla {
     Q_OBJECT
 public:
     enum Marker : int { MARKER_BOOKMARK = 0, MARKER_ERROR = 1, MARKER_ERROR_SIGN = 2 };
+    // The status bar's panes of the caret position and the typing mode.
+    static constexpr int kIndicatorPosition = 59139;
+    static constexpr int kIndicatorOverwrite = 59140;
 
     explicit CZQMTextCtrl(QWidget* parent = nullptr);
 
@@ -65,6 +68,10 @@ public:
     int ReplaceRange(int start, int end, const QString& text);
     // The component bytes of the line without its line end.
     QByteArray LineBytes(int line) const;
+    // Status panes: the caret position and the typing mode, shown while the frame is the active one.
+    QString PositionPaneText() const;
+    QString OverwritePaneText() const;
+    void ShowStatusPanes(const QWidget* frame) const;
     // The "bLineNumber" setting of the text editors (on unless set off), and its toggle.
     static bool LineNumbersOn();
     static void ToggleLineNumbers();

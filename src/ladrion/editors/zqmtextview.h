@@ -7,6 +7,7 @@
 // Split: the checking cycle (zqmtextview.cpp), find and replace (zqmtextfind.cpp), printing
 // (zqmtextprint.cpp).
 
+#include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/shell/findsheet.h"
 #include "ladrion/shell/positionview.h"
 
@@ -19,7 +20,6 @@
 #include <QString>
 #include <QStringList>
 
-class CZQMTextCtrl;
 class QPainter;
 class QPrinter;
 struct tagCheckResult;
@@ -57,8 +57,8 @@ public:
         ID_BOOKMARK_CLEAR = 32990,
         ID_LINE_NUMBERS = 33055,
         ID_OVERWRITE = 33098,
-        ID_INDICATOR_OVERWRITE = 59140,
-        ID_INDICATOR_POSITION = 59139,
+        ID_INDICATOR_OVERWRITE = CZQMTextCtrl::kIndicatorOverwrite,
+        ID_INDICATOR_POSITION = CZQMTextCtrl::kIndicatorPosition,
     };
     // Margins of a printed page, printer device units.
     static constexpr int kPrintMargin = 200;
@@ -130,9 +130,6 @@ public:
     void ClearBookmarks();
     virtual void ToggleOverwrite();
     void UpdateLineNumberMargin();
-    // Status panes: the caret position and the typing mode.
-    QString PositionPaneText() const;
-    QString OverwritePaneText() const;
 
     // The document's title follows the modified state.
     void UpdateDocumentTitle();
