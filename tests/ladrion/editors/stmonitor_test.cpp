@@ -1,7 +1,11 @@
 // The ST view's inline values: fields behind the names of the visible lines, the keys collected into the
 // monitor buffer as the poller's worker reads them, the values shown, the set-element dialog opened on a
 // name, and the program text untouched by all of it.
+#include "../ladder/ldtestsupport.h"
 #include "sttestsupport.h"
+
+#include "ladrion/ladder/lddoc.h"
+#include "platform/messagenumbers.h"
 
 #include "ladrion/shell/setelementdialog.h"
 
@@ -156,6 +160,25 @@ TEST_F(STMonitorTest, DoubleClickOnAValueOpensTheSetElementDialog) {
     EXPECT_EQ(keys, QStringList{u"0"_qs});
     EXPECT_EQ(name, u"D100"_qs);
     EXPECT_EQ(value, u"42"_qs);
+}
+
+TEST_F(STMonitorTest, ScrollingAndEditingAskForANewWatchList) {
+    ldtest::MessageRecorder recorder;
+    CLDDoc::SetMonitorReceiver(&recorder);
+    recorder.Take();
+    ctrl->Send(Sci::SCI_SETXOFFSET, 30);
+    Settle();
+    EXPECT_GE(recorder.TakeCount(WM_MONITOR_ELEMS_CHANGED), 1) << "a scroll";
+
+    // An online edit: the fields are rebuilt at the next collection, and the unit counts as changed.
+    ctrl->setReadOnly(false);
+    ctrl->SendScintilla(Sci::SCI_INSERTTEXT, uintptr_t(ctrl->TextLength()), "\r\nz := D30;");
+    EXPECT_GE(recorder.TakeCount(WM_MONITOR_ELEMS_CHANGED), 1) << "an edit";
+    ASSERT_TRUE(doc->CollectMonitorElems(&buffer));
+    EXPECT_TRUE(BufferKeys().contains(Key(ZQM_DATA_INT, "D30")));
+    EXPECT_EQ(view->GetTextWithoutMonitor(), kProgram + u"\r\nz := D30;"_qs);
+    EXPECT_TRUE(doc->IsModified());
+    CLDDoc::SetMonitorReceiver(nullptr);
 }
 
 } // namespace
