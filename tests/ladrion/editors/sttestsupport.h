@@ -4,6 +4,7 @@
 #include "idefixture.h"
 #include "projectdriver.h"
 #include "textkeys.h"
+#include "textunits.h"
 #include "widgetdriver.h"
 
 #include "ladrion/editors/stdoc.h"
@@ -44,19 +45,10 @@ protected:
 
     // A new ST unit whose file prepare writes, opened from the project.
     CSTDoc* OpenUnit(const QString& name, const std::function<void(const QString& path)>& prepare = {}) {
-        unitId = theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_ST, false, 0, name);
-        theApp.GetFileDataPathById(unitId, unitPath);
-        if (prepare)
-            prepare(unitPath);
-        return Attach(qobject_cast<CSTDoc*>(theApp.OpenProjectFile(unitId)));
+        return Attach(qobject_cast<CSTDoc*>(OpenNewUnit(FILE_TYPE_ST, name, unitId, unitPath, prepare)));
     }
     CSTDoc* OpenUnitWithText(const QString& name, const QString& text, const QList<int>& calls = {}) {
-        return OpenUnit(name, [&](const QString& path) {
-            CILData data;
-            data.SetText(text);
-            data.GetCallNumbers() = calls;
-            data.SaveFile(path);
-        });
+        return OpenUnit(name, [&](const QString& path) { WriteTextUnit(path, text, {}, calls); });
     }
     CSTDoc* Attach(CSTDoc* doc) {
         if (!doc)

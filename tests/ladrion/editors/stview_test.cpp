@@ -207,12 +207,8 @@ TEST_F(STViewTest, DoubleClickSelectsALocalMemberPathWhole) {
 }
 
 TEST_F(STViewTest, AnEncryptedUnitShowsItsNoticeAndIsNeverWrittenBack) {
-    CSTDoc* doc = OpenUnit(u"Sealed"_qs, [](const QString& path) {
-        CILData data;
-        data.SetText(u"x := 1;"_qs);
-        data.SetPassword(u"pw"_qs);
-        data.SaveFile(path);
-    });
+    CSTDoc* doc =
+        OpenUnit(u"Sealed"_qs, [](const QString& path) { WriteTextUnit(path, u"x := 1;"_qs, u"pw"_qs); });
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->IsLocked());
     EXPECT_EQ(ctrl->text(), g_language.GetString(u"210373"_qs));
