@@ -50,10 +50,7 @@ void CILDoc::Serialize(CArchive& ar) {
         ctrl->SaveBookmarkState(false);
         ctrl->SetForcedModified(false);
     }
-    if (!IsLocked())
-        UpdateTextView(false, false);
-    data->Serialize(ar);
-    ForgetCrossReference(ar.m_strFileName);
+    StoreProgram(ar);
 }
 
 void CILDoc::RefreshViewFromData() {

@@ -58,10 +58,7 @@ void CSTDoc::Serialize(CArchive& ar) {
         data->CleanLineStepArr();
     if (CSTView* view = GetSTView())
         view->GetCtrl()->Send(Sci::SCI_SETSAVEPOINT);
-    if (!IsLocked())
-        UpdateTextView(false, false);
-    data->Serialize(ar);
-    ForgetCrossReference(ar.m_strFileName);
+    StoreProgram(ar);
 }
 
 void CSTDoc::LoadIntoView() {

@@ -9,6 +9,7 @@
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/textbasedata.h"
 #include "baslet/elements/crossrefdata.h"
+#include "platform/archive.h"
 #include "platform/formatter.h"
 
 namespace {
@@ -16,6 +17,12 @@ namespace {
 // The file name the cross-reference table files a unit under.
 QString CrossRefName(const QString& path) {
     return path.section(u'\\', -1).section(u'/', -1);
+}
+
+// Drops the cross-reference records of the unit stored at path; the next build makes them anew.
+void ForgetCrossReference(const QString& path) {
+    if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData())
+        hub->GetCrossRefData()->DelFromCrossRefTbl(CrossRefName(path));
 }
 
 } // namespace
@@ -118,7 +125,9 @@ void CTextDoc::ShowInLVTPane() {
         pane->SetLVTList(GetLVTList());
 }
 
-void CTextDoc::ForgetCrossReference(const QString& path) {
-    if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData())
-        hub->GetCrossRefData()->DelFromCrossRefTbl(CrossRefName(path));
+void CTextDoc::StoreProgram(CArchive& ar) {
+    if (!IsLocked())
+        UpdateTextView(false, false);
+    m_pProgramData->Serialize(ar);
+    ForgetCrossReference(ar.m_strFileName);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class CArchive;
 class CTextBaseData;
 class QWidget;
 
@@ -57,8 +58,9 @@ protected:
     bool RenameCallsAndSave(const QString& oldName, const QString& path, const std::function<bool()>& rename);
     // The local-variable pane shows the unit's table and its protection.
     void ShowInLVTPane();
-    // Drops the cross-reference records of the unit stored at path; the next build makes them anew.
-    static void ForgetCrossReference(const QString& path);
+    // Stores the program: the editor's text first (not a protected unit's notice), then the program data;
+    // the unit's cross-reference is dropped.
+    void StoreProgram(CArchive& ar);
 
 private:
     std::unique_ptr<CTextBaseData> m_pProgramData;
