@@ -3,6 +3,7 @@
 #include "ladrion/editors/dbdoc.h"
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/editors/sfcdoc.h"
+#include "ladrion/editors/stdoc.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/maintenance/readdataregdlg.h"
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
     RegisterCrossRefTables();
     RegisterGVTEditor();
     RegisterTraceView();
+    RegisterSTEditor();
     return theApp.Run(argc, argv);
 }

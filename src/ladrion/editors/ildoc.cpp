@@ -4,7 +4,6 @@
 #include "ladrion/editors/textmenus.h"
 #include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/shell/doctemplates.h"
-#include "ladrion/shell/lvtpane.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -12,17 +11,7 @@
 #include "baslet/core/ildata.h"
 #include "baslet/core/projectrecords.h"
 #include "baslet/core/resourcecenter.h"
-#include "baslet/elements/crossrefdata.h"
 #include "platform/archive.h"
-
-namespace {
-
-// The file name the cross-reference table files a unit under.
-QString CrossRefName(const QString& path) {
-    return path.section(u'\\', -1).section(u'/', -1);
-}
-
-} // namespace
 
 CILDoc::CILDoc() {
     SetProgramData(std::make_unique<CILData>());
@@ -61,11 +50,7 @@ void CILDoc::Serialize(CArchive& ar) {
         ctrl->SaveBookmarkState(false);
         ctrl->SetForcedModified(false);
     }
-    if (!IsLocked())
-        UpdateTextView(false, false);
-    data->Serialize(ar);
-    if (CDataManageCenter* hub = theApp.GetDataCenter(); hub && hub->GetCrossRefData())
-        hub->GetCrossRefData()->DelFromCrossRefTbl(CrossRefName(ar.m_strFileName));
+    StoreProgram(ar);
 }
 
 void CILDoc::RefreshViewFromData() {
@@ -78,9 +63,7 @@ void CILDoc::RefreshViewFromData() {
     ctrl->Send(QsciScintillaBase::SCI_SETSAVEPOINT);
     ctrl->SaveBookmarkState(false);
     ctrl->SetForcedModified(false);
-    ApplyLockToLVTView();
-    if (CLVTPane* pane = FindLVTView())
-        pane->SetLVTList(GetLVTList());
+    ShowInLVTPane();
     int showSymbol = 0;
     CResourceCenter::GetData(u"bShowSymbol"_qs, showSymbol);
     if ((showSymbol ? 1 : 0) != GetILData()->GetAddressWay())
@@ -108,10 +91,7 @@ void CILDoc::UpdateTextView(bool toView, bool locked) {
         return;
     }
     if (locked) {
-        ctrl->SetTextQuiet(g_language.GetString(u"210373"_qs, 1));
-        ctrl->Send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        ctrl->setReadOnly(true);
-        ctrl->UpdateCaretWidth();
+        ctrl->ShowProtectedNotice();
         CDocument::SetTitle(GetDisplayName().isEmpty() ? GetTitle() : GetDisplayName());
     } else {
         ctrl->SetTextQuiet(data->GetText());
@@ -134,28 +114,13 @@ void CILDoc::UpdateTextView(bool toView, bool locked) {
 }
 
 void CILDoc::ReloadProgram() {
-    auto data = std::make_unique<CILData>();
-    data->SetPassword(GetILData()->GetPassword());
-    if (GetPathName().isEmpty() || !data->OpenFile(GetPathName()))
-        return;
-    SetProgramData(std::move(data));
-    RefreshViewFromData();
+    if (ReadProgramAgain())
+        RefreshViewFromData();
 }
 
 bool CILDoc::UpdateCallName(const QString& oldName, const QString& newName, const QString& path) {
-    const bool locked = IsLocked();
-    if (!locked)
-        UpdateTextView(false, false);
-    if (!GetILData()->UpdateCallName(oldName, newName, 0))
-        return false;
-    if (locked) {
-        GetILData()->SaveFile(path);
-    } else {
-        UpdateTextView(true, false);
-        OnSaveDocument(path);
-    }
-    RefreshLVTView();
-    return true;
+    return RenameCallsAndSave(oldName, path,
+                              [&] { return GetILData()->UpdateCallName(oldName, newName, 0); });
 }
 
 int CILDoc::FindInProgram(const QString& text, bool fromStart, bool matchCase, bool wholeWord, bool report) {

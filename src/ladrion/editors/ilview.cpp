@@ -1,4 +1,5 @@
 #include "ladrion/editors/ilview.h"
+#include "ladrion/editors/textprintjob.h"
 
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/editors/illine.h"
@@ -207,16 +208,9 @@ void CILView::PrepareHeaderLines() {
     tagFileProp record;
     if (!doc || !theApp.GetFileProp(std::uint32_t(doc->GetFileId()), record))
         return;
-    auto text = [](const char* key) { return g_language.GetString(QString::fromLatin1(key), 1); };
-    m_headerLines << platform::FormatText(text("210249"), theApp.GetProjectFileName())
-                  << platform::FormatText(text("210250"), record.strName);
-    if (record.dwType == FILE_TYPE_IL)
-        m_headerLines << platform::FormatText(text("210251"), record.strAuthor) << QString();
-    m_headerLines << text("210314") << QString();
     QStringList table;
     doc->GetILData()->m_LVTList.GetPrintStrArray(table);
-    const QString rule(table.value(0).size(), u'-');
-    m_headerLines << rule << table << rule << QString() << text("210357") << QString();
+    m_headerLines << CTextPrintJob::ProgramHeader(doc->GetFileId(), table, record.dwType == FILE_TYPE_IL);
 }
 
 void CILView::CommentLines(bool comment) {

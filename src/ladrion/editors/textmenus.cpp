@@ -6,11 +6,12 @@
 namespace {
 
 // The editors' commands of other subsystems: instruction dialogs, the function-block instance, the
-// set-element dialog and the ST layout.
+// set-element dialog, the ST layout and the ST editor's settings.
 constexpr int kInstructionDialog = 33198;
 constexpr int kFbInstance = 33224;
 constexpr int kSetElement = 33149;
 constexpr int kFormatText = 33199;
+constexpr int kEditorSettings = 33226;
 
 MenuItem Command(const char* key, int command) {
     return {QString::fromLatin1(key), command, false, {}};
@@ -61,13 +62,14 @@ void RegisterTextEditorMenus() {
     edit.push_back(Separator());
     edit.push_back(Command("200808", CILView::ID_COMMENT));
     edit.push_back(Command("200809", CILView::ID_UNCOMMENT));
-    SetMenuItems(kTextEditorMenu, {{u"200002"_qs, 0, false, std::move(edit)},
-                                   {u"200003"_qs,
-                                    0,
-                                    false,
-                                    {Command("200810", CZQMTextView::ID_LINE_NUMBERS),
-                                     Command("200811", CILView::ID_TO_SYMBOLS),
-                                     Command("200812", CILView::ID_TO_ADDRESSES)}}});
+    SetMenuItems(
+        kTextEditorMenu,
+        {{u"200002"_qs, 0, false, std::move(edit)},
+         {u"200003"_qs,
+          0,
+          false,
+          {Command("200810", CZQMTextView::ID_LINE_NUMBERS), Command("200811", CILView::ID_TO_SYMBOLS),
+           Command("200812", CILView::ID_TO_ADDRESSES), Command("541", kEditorSettings)}}});
 
     std::vector<MenuItem> editing = {Command("200174", kInstructionDialog), Command("200176", kFbInstance),
                                      Separator()};

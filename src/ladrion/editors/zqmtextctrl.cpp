@@ -1,7 +1,18 @@
 #include "ladrion/editors/zqmtextctrl.h"
 
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/statusbar.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/resourcecenter.h"
+#include "platform/formatter.h"
+#include "platform/widgets/docmanager.h"
+#include "platform/widgets/mdichildframe.h"
+
 #include <QColor>
 #include <QKeyEvent>
+#include <QScreen>
 
 CZQMTextCtrl::CZQMTextCtrl(QWidget* parent) : QsciScintilla(parent) {
     setUtf8(true);
@@ -68,6 +79,13 @@ void CZQMTextCtrl::SetTextQuiet(const QString& text) {
     SendScintilla(SCI_SETTEXT, 0UL, bytes.constData());
 }
 
+void CZQMTextCtrl::ShowProtectedNotice() {
+    SetTextQuiet(g_language.GetString(u"210373"_qs, 1));
+    Send(SCI_EMPTYUNDOBUFFER);
+    setReadOnly(true);
+    UpdateCaretWidth();
+}
+
 void CZQMTextCtrl::RebuildBookmarkList() {
     m_currentBookmarks.clear();
     for (int line = int(Send(SCI_MARKERNEXT, 0, 1 << MARKER_BOOKMARK)); line >= 0;
@@ -110,6 +128,57 @@ int CZQMTextCtrl::ReplaceRange(int start, int end, const QString& text) {
 
 QByteArray CZQMTextCtrl::LineBytes(int line) const {
     return ToComponent(LineText(line));
+}
+
+QString CZQMTextCtrl::PositionPaneText() const {
+    const int caret = CaretPosition();
+    const int line = LineOf(caret);
+    return platform::FormatText(g_language.GetString(u"222"_qs, 1), line + 1, caret - LineStart(line) + 1);
+}
+
+QString CZQMTextCtrl::OverwritePaneText() const {
+    return g_language.GetString(overwriteMode() ? u"210343"_qs : u"210342"_qs, 1);
+}
+
+void CZQMTextCtrl::ShowStatusPanes(const QWidget* frame) const {
+    CMainFrame* main = theApp.GetMainFrame();
+    CMainStatusBar* bar = main ? main->GetStatusBar() : nullptr;
+    if (!bar || !frame || GetDocManager().GetActiveFrame() != frame)
+        return;
+    for (int i = 0; i < CMainStatusBar::kPaneCount - 1; ++i) {
+        if (CMainStatusBar::kIndicators[size_t(i)] == kIndicatorPosition)
+            bar->SetPaneText(i + 1, PositionPaneText());
+        else if (CMainStatusBar::kIndicators[size_t(i)] == kIndicatorOverwrite)
+            bar->SetPaneText(i + 1, OverwritePaneText());
+    }
+}
+
+bool CZQMTextCtrl::LineNumbersOn() {
+    int on = 1;
+    CResourceCenter::GetData(u"bLineNumber"_qs, on);
+    return on != 0;
+}
+
+void CZQMTextCtrl::ToggleLineNumbers() {
+    CResourceCenter::m_pSimpleDatas->SetValue(u"bLineNumber"_qs, LineNumbersOn() ? 0 : 1);
+}
+
+void CZQMTextCtrl::KeepSheetAwayFromSelection(QWidget* sheet) const {
+    if (!sheet || !sheet->isVisible())
+        return;
+    const int selStart = int(Send(SCI_GETSELECTIONSTART));
+    const QPoint point = viewport()->mapToGlobal(QPoint(int(Send(SCI_POINTXFROMPOSITION, 0, selStart)),
+                                                        int(Send(SCI_POINTYFROMPOSITION, 0, selStart))));
+    const QRect rect = sheet->frameGeometry();
+    if (!rect.contains(point))
+        return;
+    if (rect.height() < point.y()) {
+        sheet->move(rect.x(), point.y() - 20 - rect.height());
+        return;
+    }
+    const QScreen* screen = sheet->screen();
+    if (screen && point.y() + 40 + rect.height() <= screen->availableGeometry().bottom())
+        sheet->move(rect.x(), point.y() + 40);
 }
 
 void CZQMTextCtrl::keyPressEvent(QKeyEvent* event) {

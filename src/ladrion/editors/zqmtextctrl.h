@@ -13,6 +13,9 @@ class CZQMTextCtrl : public QsciScintilla {
     Q_OBJECT
 public:
     enum Marker : int { MARKER_BOOKMARK = 0, MARKER_ERROR = 1, MARKER_ERROR_SIGN = 2 };
+    // The status bar's panes of the caret position and the typing mode.
+    static constexpr int kIndicatorPosition = 59139;
+    static constexpr int kIndicatorOverwrite = 59140;
 
     explicit CZQMTextCtrl(QWidget* parent = nullptr);
 
@@ -38,6 +41,8 @@ public:
     void UpdateCaretWidth();
     // Replaces the whole text without modification notifications.
     void SetTextQuiet(const QString& text);
+    // Shows the notice of a protected unit ("210373") read-only, with nothing to undo.
+    void ShowProtectedNotice();
     void RebuildBookmarkList();
     // When not modified, the current bookmarks become the saved ones.
     void SaveBookmarkState(bool modified);
@@ -63,6 +68,15 @@ public:
     int ReplaceRange(int start, int end, const QString& text);
     // The component bytes of the line without its line end.
     QByteArray LineBytes(int line) const;
+    // Status panes: the caret position and the typing mode, shown while the frame is the active one.
+    QString PositionPaneText() const;
+    QString OverwritePaneText() const;
+    void ShowStatusPanes(const QWidget* frame) const;
+    // The "bLineNumber" setting of the text editors (on unless set off), and its toggle.
+    static bool LineNumbersOn();
+    static void ToggleLineNumbers();
+    // Moves a visible sheet (the find sheet) that covers the selection's start above or below it.
+    void KeepSheetAwayFromSelection(QWidget* sheet) const;
     int ModEventMask() const { return int(Send(SCI_GETMODEVENTMASK)); }
     void SetModEventMask(int mask) { Send(SCI_SETMODEVENTMASK, mask); }
 

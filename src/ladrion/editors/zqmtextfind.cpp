@@ -13,8 +13,6 @@
 #include "platform/postedmessage.h"
 #include "platform/widgets/waitcursor.h"
 
-#include <QScreen>
-
 namespace {
 
 // One search runs at a time, in whichever text view: the state of the anchored search is shared.
@@ -327,21 +325,5 @@ bool CZQMTextView::event(QEvent* event) {
 
 void CZQMTextView::KeepFindSheetAway() {
     CMainFrame* frame = theApp.GetMainFrame();
-    QWidget* sheet = frame ? frame->GetFindReplaceDlg() : nullptr;
-    if (!sheet || !sheet->isVisible())
-        return;
-    const int selStart = int(m_pCtrl->Send(QsciScintillaBase::SCI_GETSELECTIONSTART));
-    const QPoint point = m_pCtrl->viewport()->mapToGlobal(
-        QPoint(int(m_pCtrl->Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, selStart)),
-               int(m_pCtrl->Send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, selStart))));
-    const QRect rect = sheet->frameGeometry();
-    if (!rect.contains(point))
-        return;
-    if (rect.height() < point.y()) {
-        sheet->move(rect.x(), point.y() - 20 - rect.height());
-        return;
-    }
-    const QScreen* screen = sheet->screen();
-    if (screen && point.y() + 40 + rect.height() <= screen->availableGeometry().bottom())
-        sheet->move(rect.x(), point.y() + 40);
+    m_pCtrl->KeepSheetAwayFromSelection(frame ? frame->GetFindReplaceDlg() : nullptr);
 }

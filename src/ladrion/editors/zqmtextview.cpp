@@ -12,6 +12,7 @@
 #include "baslet/core/resourcecenter.h"
 #include "platform/formatter.h"
 #include "platform/widgets/docmanager.h"
+#include "platform/widgets/mdichildframe.h"
 #include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
@@ -164,16 +165,10 @@ void CZQMTextView::RegisterCommands() {
     OnCommand(
         ID_LINE_NUMBERS,
         [this](int) {
-            int on = 1;
-            CResourceCenter::GetData(u"bLineNumber"_qs, on);
-            CResourceCenter::m_pSimpleDatas->SetValue(u"bLineNumber"_qs, on ? 0 : 1);
+            CZQMTextCtrl::ToggleLineNumbers();
             UpdateLineNumberMargin();
         },
-        [](CCmdUI& ui) {
-            int on = 1;
-            CResourceCenter::GetData(u"bLineNumber"_qs, on);
-            ui.SetCheck(on ? 1 : 0);
-        });
+        [](CCmdUI& ui) { ui.SetCheck(CZQMTextCtrl::LineNumbersOn() ? 1 : 0); });
     for (int id : {ID_OVERWRITE, ID_INDICATOR_OVERWRITE})
         OnCommand(id, [this](int) { ToggleOverwrite(); });
     OnCommand(
@@ -569,26 +564,6 @@ void CZQMTextView::UpdateLineNumberMargin() {
     m_pCtrl->Send(QsciScintillaBase::SCI_SETMARGINWIDTHN, 0, width);
 }
 
-QString CZQMTextView::PositionPaneText() const {
-    const int caret = m_pCtrl->CaretPosition();
-    const int line = m_pCtrl->LineOf(caret);
-    return platform::FormatText(g_language.GetString(u"222"_qs, 1), line + 1,
-                                caret - m_pCtrl->LineStart(line) + 1);
-}
-
-QString CZQMTextView::OverwritePaneText() const {
-    return g_language.GetString(m_pCtrl->overwriteMode() ? u"210343"_qs : u"210342"_qs, 1);
-}
-
 void CZQMTextView::ShowStatusPanes() {
-    CMainFrame* frame = theApp.GetMainFrame();
-    CMainStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
-    if (!bar || !GetParentFrame() || GetDocManager().GetActiveFrame() != GetParentFrame())
-        return;
-    for (int i = 0; i < CMainStatusBar::kPaneCount - 1; ++i) {
-        if (CMainStatusBar::kIndicators[size_t(i)] == ID_INDICATOR_POSITION)
-            bar->SetPaneText(i + 1, PositionPaneText());
-        else if (CMainStatusBar::kIndicators[size_t(i)] == ID_INDICATOR_OVERWRITE)
-            bar->SetPaneText(i + 1, OverwritePaneText());
-    }
+    m_pCtrl->ShowStatusPanes(GetParentFrame());
 }

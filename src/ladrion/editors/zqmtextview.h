@@ -7,6 +7,7 @@
 // Split: the checking cycle (zqmtextview.cpp), find and replace (zqmtextfind.cpp), printing
 // (zqmtextprint.cpp).
 
+#include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/shell/findsheet.h"
 #include "ladrion/shell/positionview.h"
 
@@ -19,7 +20,6 @@
 #include <QString>
 #include <QStringList>
 
-class CZQMTextCtrl;
 class QPainter;
 class QPrinter;
 struct tagCheckResult;
@@ -57,8 +57,8 @@ public:
         ID_BOOKMARK_CLEAR = 32990,
         ID_LINE_NUMBERS = 33055,
         ID_OVERWRITE = 33098,
-        ID_INDICATOR_OVERWRITE = 59140,
-        ID_INDICATOR_POSITION = 59139,
+        ID_INDICATOR_OVERWRITE = CZQMTextCtrl::kIndicatorOverwrite,
+        ID_INDICATOR_POSITION = CZQMTextCtrl::kIndicatorPosition,
     };
     // Margins of a printed page, printer device units.
     static constexpr int kPrintMargin = 200;
@@ -130,9 +130,6 @@ public:
     void ClearBookmarks();
     virtual void ToggleOverwrite();
     void UpdateLineNumberMargin();
-    // Status panes: the caret position and the typing mode.
-    QString PositionPaneText() const;
-    QString OverwritePaneText() const;
 
     // The document's title follows the modified state.
     void UpdateDocumentTitle();
@@ -176,8 +173,6 @@ private:
                           bool wholeWord);
     int Flags() const;
     void KeepFindSheetAway();
-    void PaginateHeaderLines(QPainter& painter, const QRect& page);
-    int PrintPage(QPainter& painter, const QRect& page, int pageNumber, int start, bool drawing);
 
     CZQMTextCtrl* m_pCtrl;
     int m_bLineNumbers = 1;
@@ -202,9 +197,5 @@ private:
     int m_nReplaceCount = 0;
 
     QList<int> m_pageStarts;
-    int m_nTotalLength = 0;
-    int m_nHeaderLineHeight = 0;
-    int m_nLinesPerPage = 1;
     int m_nHeaderPages = 0;
-    int m_nTextTop = 0; // where the text starts on the last header page
 };

@@ -14,6 +14,7 @@
 #include "baslet/core/filehelpers.h"
 #include "platform/messagebox.h"
 #include "platform/wait.h"
+#include "trellink/commtypes.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -36,9 +37,11 @@ QString CSimulatorLink::ProgramPath() {
     return g_fGetAppPath() + u"simulator"_qs;
 }
 
-bool CSimulatorLink::Start(quint32 modelId, quint16 languageId, int tcpPort) {
-    const QStringList arguments = {u"%1;%2"_qs.arg(modelId).arg(languageId), u"--tcp"_qs,
-                                   QString::number(tcpPort), u"--ide-channel"_qs, SimulatorChannelName()};
+bool CSimulatorLink::Start(quint32 modelId, quint16 languageId, int tcpPort, quint16 flags) {
+    QStringList arguments = {u"%1;%2"_qs.arg(modelId).arg(languageId), u"--tcp"_qs, QString::number(tcpPort),
+                             u"--ide-channel"_qs, SimulatorChannelName()};
+    if (flags != 0)
+        arguments << u"--flags"_qs << QString::number(flags);
     m_process.setProgram(ProgramPath());
     m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -110,7 +113,7 @@ void CMainFrame::OnStartSimulator() {
             return;
         }
         ready = simulator.Start(hub->GetModuleIdentifier(), quint16(GetCurrentLangId()),
-                                m_link.serial.nTcpPort) &&
+                                m_link.serial.nTcpPort, hub->IsSupportST() ? kZQMFlagST : 0) &&
                 simulator.WaitForChannel();
     }
     const std::optional<QHostAddress> address =

@@ -24,8 +24,9 @@ public:
     static QString ProgramPath();
 
     bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }
-    // Starts the program; false when it cannot be started.
-    bool Start(quint32 modelId, quint16 languageId, int tcpPort);
+    // Starts the program; false when it cannot be started. Non-zero flags are the flags word the simulated
+    // controller reports (a model that runs ST units reports so).
+    bool Start(quint32 modelId, quint16 languageId, int tcpPort, quint16 flags = 0);
     // Waits until the channel answers (kTries tries); false when it never does.
     bool WaitForChannel();
     // Hands over the retained-data file and asks the address. Nothing when the answer is missing, comes

@@ -4,8 +4,10 @@
 
 #include "ladrion/shell/mdidocbase.h"
 
+#include <functional>
 #include <memory>
 
+class CArchive;
 class CTextBaseData;
 class QWidget;
 
@@ -46,6 +48,19 @@ public:
 protected:
     // The derived document's new program data (owned from now on).
     void SetProgramData(std::unique_ptr<CTextBaseData> data);
+    // Reads the document's file again into new program data with the current password; false, the program
+    // data kept, when it cannot be read.
+    bool ReadProgramAgain();
+    // Renames the calls (rename, on the program data) and saves the unit to path: an open text is taken
+    // from the editor first and shown again after. A protected unit is written only once it was unlocked
+    // since the project was opened; otherwise it stays unchanged and the general page names it. True when
+    // a call was renamed.
+    bool RenameCallsAndSave(const QString& oldName, const QString& path, const std::function<bool()>& rename);
+    // The local-variable pane shows the unit's table and its protection.
+    void ShowInLVTPane();
+    // Stores the program: the editor's text first (not a protected unit's notice), then the program data;
+    // the unit's cross-reference is dropped.
+    void StoreProgram(CArchive& ar);
 
 private:
     std::unique_ptr<CTextBaseData> m_pProgramData;

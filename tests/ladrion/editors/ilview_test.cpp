@@ -2,6 +2,7 @@
 #include "idefixture.h"
 #include "requestsheet.h"
 #include "textkeys.h"
+#include "textunits.h"
 #include "widgetdriver.h"
 
 #include "ladrion/editors/ildoc.h"
@@ -92,18 +93,10 @@ protected:
     }
 
     CILDoc* OpenUnit(const QString& name, const std::function<void(const QString& path)>& prepare = {}) {
-        unitId = theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0, name);
-        theApp.GetFileDataPathById(unitId, unitPath);
-        if (prepare)
-            prepare(unitPath);
-        return Attach(qobject_cast<CILDoc*>(theApp.OpenProjectFile(unitId)));
+        return Attach(qobject_cast<CILDoc*>(OpenNewUnit(FILE_TYPE_IL, name, unitId, unitPath, prepare)));
     }
     CILDoc* OpenUnitWithText(const QString& name, const QString& text) {
-        return OpenUnit(name, [&text](const QString& path) {
-            CILData data;
-            data.SetText(text);
-            data.SaveFile(path);
-        });
+        return OpenUnit(name, [&text](const QString& path) { WriteTextUnit(path, text); });
     }
     CILDoc* Attach(CILDoc* doc) {
         if (!doc)
@@ -314,12 +307,8 @@ TEST_F(ILEditorTest, AddressModeAndReloadAfterACompile) {
 }
 
 TEST_F(ILEditorTest, AnEncryptedUnitShowsItsNoticeAndRefusesEditing) {
-    CILDoc* doc = OpenUnit(u"Sealed"_qs, [](const QString& path) {
-        CILData data;
-        data.SetText(u"LD\t\t X0"_qs);
-        data.SetPassword(u"pw"_qs);
-        data.SaveFile(path);
-    });
+    CILDoc* doc =
+        OpenUnit(u"Sealed"_qs, [](const QString& path) { WriteTextUnit(path, u"LD\t\t X0"_qs, u"pw"_qs); });
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->IsLocked());
     EXPECT_EQ(ctrl->text(), g_language.GetString(u"210373"_qs));
