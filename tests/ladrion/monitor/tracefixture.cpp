@@ -1,5 +1,6 @@
 #include "tracefixture.h"
 
+#include "flexgridpoint.h"
 #include "projectdriver.h"
 
 #include "ladrion/monitor/elemgraphicmondoc.h"
@@ -98,8 +99,8 @@ void TraceFixture::AddChannels(CElemGraphicMonView* view, const QStringList& nam
     for (const QString& name : names) {
         QCoreApplication::processEvents();
         const int before = grid->Rows();
-        const QRect header = grid->visualRect(grid->model()->index(0, CElemGraphicMonView::COL_SHOW));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, header.center());
+        const auto [widget, point] = FlexGridPoint(*grid, 0, CElemGraphicMonView::COL_SHOW);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, point);
         ASSERT_EQ(grid->Rows(), before + 1);
         const int row = grid->Rows() - 1;
         if (name != u"D0") {
