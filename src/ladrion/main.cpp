@@ -6,6 +6,7 @@
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/maintenance/readdataregdlg.h"
+#include "ladrion/monitor/debugdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     RegisterSFCEditor();
     RegisterEditorSettingDialog();
     RegisterDBEditor();
+    RegisterDebugDialog();
     return theApp.Run(argc, argv);
 }
