@@ -52,6 +52,7 @@ CLDView::CLDView() {
     m_dragTimer.setInterval(kDragInterval);
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
     RegisterCommands();
+    InstallToolTips();
 }
 
 CLDView::~CLDView() = default;
@@ -115,11 +116,6 @@ void CLDView::OnZoomWheel(int steps) {
     SetZoom(percent);
     if (auto* partner = qobject_cast<CLDView*>(GetPartner()))
         partner->SetZoom(percent);
-}
-
-void CLDView::SetMonitorMode(bool on) {
-    m_nMonitorState = on ? 1 : 0;
-    update();
 }
 
 void CLDView::RefreshView(bool full) {

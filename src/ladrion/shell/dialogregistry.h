@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class CCamSetting;
 class CSoftAddrMap;
 class QWidget;
 
@@ -52,6 +53,8 @@ struct DialogArgs {
     QVariantMap results;
     // Candidate elements keyed "0", "1", ... in operand order; the caller keeps them.
     const CSoftAddrMap* elements = nullptr;
+    // The cam table a cam dialog shows.
+    const CCamSetting* cam = nullptr;
 };
 
 // Runs the dialog modally and answers platform::IDOK or platform::IDCANCEL.
