@@ -10,8 +10,7 @@
 bool QualifiesForSetting(const tagSoftAddr& record, bool force, const CForceTable* forces,
                          IHardwareDobrin* hardware) {
     tagSoftAddr decimal(record);
-    g_fChangeAddrBase(decimal.m_strName, 8, 10);
-    if (record.m_bSkip || record.m_bNoFixedAddr)
+    if (record.m_bSkip || record.m_bNoFixedAddr || !g_fChangeAddrBase(decimal.m_strName, 8, 10))
         return false;
     if (hardware && hardware->IsReadOnlyElement(decimal.m_strName))
         return false;

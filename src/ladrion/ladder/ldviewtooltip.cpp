@@ -2,6 +2,8 @@
 // operand with its type; any other element gives its own tip.
 #include "ladrion/ladder/ldview.h"
 
+#include "ladrion/ladder/ldoperandtext.h"
+
 #include "ladrion/shell/projecttables.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/unitservices.h"
@@ -87,22 +89,6 @@ bool InstructionOperandInfo(const QString& name, BoxOperandInfo& info) {
     return true;
 }
 
-QString TypeWord(quint32 bits, const QString& typeName) {
-    if (bits & 0x20)
-        return QStringLiteral("Real");
-    if (bits & 0x18)
-        return QStringLiteral("DINT");
-    if (bits & 6)
-        return QStringLiteral("INT");
-    if (bits & 1)
-        return QStringLiteral("BOOL");
-    if (bits & 0x100)
-        return QStringLiteral("POINTER");
-    if (bits == 64 || bits == 128)
-        return typeName;
-    return {};
-}
-
 // The tip of a box's line: 0 the title, n the nth operand.
 QString BoxLineTip(const CLDElement& box, int line) {
     const bool call = box.IsCallIns();
@@ -119,7 +105,7 @@ QString BoxLineTip(const CLDElement& box, int line) {
         return {};
     const QString name = info.names.at(index);
     QString tip =
-        name + QStringLiteral(" - ") + TypeWord(info.typeBits.value(index), info.typeNames.value(index));
+        name + QStringLiteral(" - ") + DataTypeWord(info.typeBits.value(index), info.typeNames.value(index));
     const QString description = info.descriptions.value(index);
     if (!description.isEmpty() && description.compare(name, Qt::CaseInsensitive) != 0)
         tip += u'\n' + description;
