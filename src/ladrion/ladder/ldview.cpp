@@ -80,7 +80,8 @@ void CLDView::OnInitialUpdate() {
 void CLDView::OnActivateView(bool activated) {
     if (!activated)
         return;
-    PostMonitorChanged();
+    // The watch list follows the active view whatever the state.
+    CLDDoc::PostMonitorChanged();
     if (CLDDoc* doc = GetLDDoc()) {
         doc->MarkAllChanged(false);
         CLDElement::m_nLeftMargin = doc->GetLeftMargin();
