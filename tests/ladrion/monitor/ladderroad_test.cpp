@@ -151,10 +151,6 @@ TEST_F(LadderMonitorRoadTest, SeeLiveValuesForceAContactReleaseAndWriteIt) {
     const CLDElementPtr coil = Find(u"OUT Y0"_qs);
     ASSERT_TRUE(contact && coil);
     EXPECT_EQ(Shown(coil), u"OFF"_qs);
-    if (const QString picture = qEnvironmentVariable("LADRION_LADDER_MONITOR_PICTURE"); !picture.isEmpty()) {
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(frame->grab().save(picture));
-    }
 
     // Force M0 ON through the dialog at the contact.
     ClickCell(contact->m_nRow, contact->m_nCol);
@@ -177,6 +173,11 @@ TEST_F(LadderMonitorRoadTest, SeeLiveValuesForceAContactReleaseAndWriteIt) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return Shown(contact) == u"ON forced" && Shown(coil) == u"ON"; }, 10000))
         << Shown(contact).toStdString() << " / " << Shown(coil).toStdString();
+    // scripts/screenshot asks for a picture of the monitored rung with M0 forced.
+    if (const QString picture = qEnvironmentVariable("LADRION_LADDER_MONITOR_PICTURE"); !picture.isEmpty()) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(picture));
+    }
     bool forceSent = false;
     for (const TranscriptLine& line : ReadTranscript(transcript))
         forceSent = forceSent || (line.fromPc && (line.command == kForceList || line.command == kForceOne));
