@@ -369,8 +369,9 @@ CSoftAddrMap* CDebugDlg::CollectCheckedRows(bool force, bool validate) {
     return map.release();
 }
 
-bool CDebugDlg::SendForceOrWrite(bool force) {
-    CSoftAddrMap* map = CollectCheckedRows(force, true);
+bool CDebugDlg::SendRows(int mode) {
+    // Force and write send checked values; a release needs none.
+    CSoftAddrMap* map = CollectCheckedRows(mode == ModeForce, mode != ModeUnforce);
     if (!map)
         return false;
     if (map->IsEmpty()) {
@@ -379,33 +380,18 @@ bool CDebugDlg::SendForceOrWrite(bool force) {
     }
     map->OctToDec();
     QObject* window = theApp.GetMainFrame();
-    if (force)
+    if (mode == ModeForce)
         CommLink().Force(map, window);
-    else
+    else if (mode == ModeWrite)
         CommLink().WriteElemValue(map, window);
-    return true;
-}
-
-bool CDebugDlg::SendUnforce() {
-    CSoftAddrMap* map = CollectCheckedRows(false, false);
-    if (!map)
-        return false;
-    if (map->IsEmpty()) {
-        delete map;
-        return true;
-    }
-    map->OctToDec();
-    CommLink().Unforce(map, theApp.GetMainFrame());
+    else
+        CommLink().Unforce(map, window);
     return true;
 }
 
 void CDebugDlg::OnOK() {
     m_pGrid->FinishEditing();
-    bool done = true;
-    if (m_nMode == ModeForce || m_nMode == ModeWrite)
-        done = SendForceOrWrite(m_nMode == ModeForce);
-    else if (m_nMode == ModeUnforce)
-        done = SendUnforce();
+    const bool done = m_nMode == ModeForcedList || SendRows(m_nMode);
     m_pGrid->viewport()->repaint();
     if (done)
         CScrollDialog::OnOK();

@@ -41,8 +41,8 @@ private:
     void InitTexts();
     void FillRows(const CSoftAddrMap& map, bool byIteration);
     bool FillRow(int row, const tagSoftAddr& entry);
-    bool SendForceOrWrite(bool force);
-    bool SendUnforce();
+    // Forces, writes or releases the checked rows (mode 1 to 3); false when a row is refused.
+    bool SendRows(int mode);
     // The checked rows as entries keyed type character + name; null and the grid at the failing row when
     // a row is refused.
     CSoftAddrMap* CollectCheckedRows(bool force, bool validate);

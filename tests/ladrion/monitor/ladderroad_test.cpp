@@ -2,6 +2,7 @@
 // compiled and downloaded, monitoring started, a seeded register seen in its box, a contact forced
 // through the set-element dialog until the running program switches its coil, then released.
 #include "idefixture.h"
+#include "ladderdriver.h"
 #include "projectdriver.h"
 #include "reportstore.h"
 #include "simulatorconnection.h"
@@ -55,24 +56,6 @@ protected:
         IdeFixture::TearDown();
     }
 
-    void ClickCell(int row, int col) {
-        auto* doc = view->GetLDDoc();
-        const QPoint inCell(doc->GetLeftMargin() + col * int(CLDElement::m_nGridWidth) + 5,
-                            doc->GetRowTop(row) + int(CLDElement::m_nGridHeight) / 2);
-        QTest::mouseClick(view, Qt::LeftButton, {}, inCell - view->GetVisibleRect().topLeft());
-    }
-    // The operand wizard answered as a person would: the kind chosen, the number typed, OK.
-    void Wizard(int key, const QString& kind, const QString& number) {
-        AnswerNextModal([kind, number](QWidget* dialog) {
-            auto* kinds = Control<QComboBox>(dialog, 1045);
-            kinds->setCurrentIndex(kinds->findText(kind));
-            auto* field = Control<QLineEdit>(dialog, 1065);
-            field->selectAll();
-            QTest::keyClicks(field, number);
-            QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
-        });
-        QTest::keyClick(view, Qt::Key(key), Qt::ControlModifier);
-    }
     CLDElementPtr Find(const QString& text) const {
         for (const CLDElementPtr& elem : view->GetLDDoc()->GetLDData()->GetElems())
             if (elem->GetWholeInstruction() == text)
@@ -103,13 +86,13 @@ TEST_F(LadderMonitorRoadTest, SeeLiveValuesForceAContactReleaseAndWriteIt) {
     view->setFocus();
 
     // LD M0 / OUT Y0, and an always-true LDI M1 driving MOV D0 D1 on the next row.
-    ClickCell(1, 0);
-    Wizard(Qt::Key_1, u"M"_qs, u"0"_qs);
+    ClickLadderCell(view, 1, 0);
+    PlaceByWizard(view, Qt::Key_1, u"M"_qs, u"0"_qs);
     QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
-    Wizard(Qt::Key_7, u"Y"_qs, u"0"_qs);
-    ClickCell(3, 0);
-    Wizard(Qt::Key_2, u"M"_qs, u"1"_qs);
+    PlaceByWizard(view, Qt::Key_7, u"Y"_qs, u"0"_qs);
+    ClickLadderCell(view, 3, 0);
+    PlaceByWizard(view, Qt::Key_2, u"M"_qs, u"1"_qs);
     AnswerNextModal(
         [](QWidget* dialog) { QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton); });
     ASSERT_TRUE(view->OpenInstructionDialog(0, u"MOV D0 D1"_qs));
@@ -153,7 +136,7 @@ TEST_F(LadderMonitorRoadTest, SeeLiveValuesForceAContactReleaseAndWriteIt) {
     EXPECT_EQ(Shown(coil), u"OFF"_qs);
 
     // Force M0 ON through the dialog at the contact.
-    ClickCell(contact->m_nRow, contact->m_nCol);
+    ClickLadderCell(view, contact->m_nRow, contact->m_nCol);
     bool dialogSeen = false;
     AnswerNextModal([&dialogSeen](QWidget* widget) {
         auto* dialog = qobject_cast<CDebugDlg*>(widget);
