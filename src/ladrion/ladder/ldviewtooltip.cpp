@@ -25,11 +25,11 @@ constexpr int kTipWidth = 250;
 constexpr int kTipDelay = 300;   // ms
 constexpr int kTipShown = 30000; // ms
 
-// What a box tells about its operands.
+// What a box tells about its operands (the fields the typed input's operand information also gives).
 struct BoxOperandInfo {
     QString title;
     QString description;
-    QList<quint32> typeBits;
+    QList<quint32> dataTypes;
     QStringList typeNames;
     QStringList names;
     QStringList descriptions;
@@ -39,7 +39,7 @@ void AddVariable(BoxOperandInfo& info, const QString& name, const QString& comme
                  const QString& typeName) {
     info.names << name;
     info.descriptions << (comment.isEmpty() ? name : comment);
-    info.typeBits << type;
+    info.dataTypes << type;
     info.typeNames << typeName;
 }
 
@@ -84,7 +84,7 @@ bool InstructionOperandInfo(const QString& name, BoxOperandInfo& info) {
     info.title = stored;
     instructions->GetDescription(stored, info.description, 0);
     QList<quint32> directions;
-    instructions->GetOperandTypes(path, info.typeBits, directions);
+    instructions->GetOperandTypes(path, info.dataTypes, directions);
     instructions->GetOperandTexts(path, info.descriptions, info.names);
     return true;
 }
@@ -105,7 +105,7 @@ QString BoxLineTip(const CLDElement& box, int line) {
         return {};
     const QString name = info.names.at(index);
     QString tip =
-        name + QStringLiteral(" - ") + DataTypeWord(info.typeBits.value(index), info.typeNames.value(index));
+        name + QStringLiteral(" - ") + DataTypeWord(info.dataTypes.value(index), info.typeNames.value(index));
     const QString description = info.descriptions.value(index);
     if (!description.isEmpty() && description.compare(name, Qt::CaseInsensitive) != 0)
         tip += u'\n' + description;
