@@ -49,9 +49,10 @@ inline int SoftAddrKeyType(const QString& key) {
 }
 
 // The one type an element is watched, written and forced as when a check allows several (a mask such as
-// WORD | INT): 16-bit words as INT, 32-bit ones as DINT, then REAL; a single type stays as it is.
+// WORD | INT): 16-bit words as INT, 32-bit ones as DINT, then REAL; a single type, and the value behind a
+// pointer (ZQM_DATA_ANY), stay as they are.
 inline int MonitoredDataType(int mask) {
-    if ((mask & (mask - 1)) == 0)
+    if ((mask & (mask - 1)) == 0 || mask == ZQM_DATA_ANY)
         return mask;
     if (mask & (ZQM_DATA_WORD | ZQM_DATA_INT))
         return ZQM_DATA_INT;

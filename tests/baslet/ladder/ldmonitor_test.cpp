@@ -231,7 +231,8 @@ TEST(LdMonitor, AnOperandAllowingSeveralTypesIsWatchedAsOne) {
     const struct {
         std::uint16_t mask;
         int watched;
-    } cases[] = {{kWord | kInt, kInt}, {8 | 16, 16}, {8 | 16 | kReal, 16}, {kReal, kReal}, {kWord, kWord}};
+    } cases[] = {{kWord | kInt, kInt}, {8 | 16, 16},   {8 | 16 | kReal, 16},
+                 {kReal, kReal},       {kWord, kWord}, {kAny, kAny}};
     for (const auto& c : cases) {
         CLDAddrList list;
         ASSERT_EQ(list.RecreateAddrList(Check({"D0"}, {c.mask}), nullptr, nullptr, nullptr), 1);
