@@ -17,6 +17,7 @@
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/statusbar.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
@@ -84,6 +85,14 @@ TEST_F(LadderMonitorRoadTest, SeeLiveValuesForceAContactReleaseAndWriteIt) {
     view = qobject_cast<CLDView*>(GetDocManager().GetActiveFrame()->GetActiveView());
     ASSERT_NE(view, nullptr);
     view->setFocus();
+
+    // The status bar tells the cursor's line and column, 1 and 1 on the first cell.
+    view->SetFocusCell(tagCoordinate(0, 0), true);
+    const auto position = std::find(CMainStatusBar::kIndicators.begin(), CMainStatusBar::kIndicators.end(),
+                                    int(CLDView::ID_INDICATOR_POSITION));
+    ASSERT_NE(position, CMainStatusBar::kIndicators.end());
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(int(position - CMainStatusBar::kIndicators.begin()) + 1),
+              platform::FormatText(g_language.GetString(u"222"_qs, 1), 1, 1));
 
     // LD M0 / OUT Y0, and an always-true LDI M1 driving MOV D0 D1 on the next row.
     ClickLadderCell(view, 1, 0);
