@@ -21,25 +21,19 @@ namespace {
 
 using namespace ldtest;
 
-class LDViewMonitorTest : public ::testing::Test {
+class LDViewMonitorTest : public LadderDocFixture {
 protected:
+    // The document shows in a ladder view instead of the stand-in.
     void SetUp() override {
-        CResourceCenter::m_pSimpleDatas->Clear();
-        ApplyLDGridMetrics(kGrid);
-        CLDElement::m_nLeftMargin = 0;
-        CLDDoc::SetMonitorReceiver(&recorder);
-        doc = std::make_unique<CLDDoc>();
+        LadderDocFixture::SetUp();
+        doc->RemoveView(&this->LadderDocFixture::view);
         view = new CLDView;
         doc->AddView(view);
         view->resize(800, 600);
     }
     void TearDown() override {
         delete view;
-        doc.reset();
-        CLDDoc::SetMonitorReceiver(nullptr);
-        ApplyLDGridMetrics({});
-        CLDElement::m_nLeftMargin = 0;
-        CResourceCenter::m_pSimpleDatas->Clear();
+        LadderDocFixture::TearDown();
     }
     void Start(const QStringList& rows) {
         Draw(Data(), rows);
@@ -48,8 +42,6 @@ protected:
         view->OnInitialUpdate();
         view->RefreshView(true);
     }
-    CLDData& Data() { return *doc->GetLDData(); }
-    int Posted() { return recorder.TakeCount(WM_MONITOR_ELEMS_CHANGED); }
     // A window point inside the cell.
     QPoint CellPoint(int row, int col, int dx = 5, int dy = 5) const {
         const QRect cell = view->GetCellRect(tagCoordinate(row, col), true);
@@ -66,8 +58,6 @@ protected:
         elem->SetRecreateFlag(0);
     }
 
-    MessageRecorder recorder;
-    std::unique_ptr<CLDDoc> doc;
     CLDView* view = nullptr;
 };
 
