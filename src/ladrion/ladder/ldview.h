@@ -242,6 +242,8 @@ protected:
 private:
     void RegisterCommands();
     void RegisterOnlineCommands();
+    // While monitoring: the operand under the cursor to the set-element dialog, else 33198.
+    void OnMonitorDoubleClick();
     // The view's tooltips: 300 ms after the pointer rests, 30 s shown, gone when it moves.
     void InstallToolTips();
     void ShowOnlineHelp();

@@ -244,6 +244,16 @@ bool CLDView::OpenSetElementDialog(int mode) {
     return true;
 }
 
+void CLDView::OnMonitorDoubleClick() {
+    const CLDElementPtr elem = GetCursorElement();
+    if (!elem)
+        return;
+    if (elem->m_nSelParam > (elem->IsCallIns() ? 1 : 0))
+        OpenSetElementDialog(0);
+    else
+        RunCommand(ID_OPEN_TARGET);
+}
+
 void CLDView::AddToMonitorTable(int command) {
     for (const auto& [name, type] :
          MonitorTableEntries(Records(GetCursorElement()), InstancePrefix(GetLDDoc())))

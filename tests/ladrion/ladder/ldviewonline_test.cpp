@@ -18,6 +18,8 @@
 #include "baslet/elements/forcetable.h"
 #include "baslet/sysblock/camsetting.h"
 
+#include <QTest>
+
 namespace {
 
 using namespace ldtest;
@@ -135,6 +137,13 @@ TEST_F(LDViewOnlineTest, TheCutDialogGetsTheInstructionAndAnUnchangedAnswerPlace
     ASSERT_TRUE(view->RunCommand(CLDView::ID_OPEN_TARGET));
     EXPECT_EQ(given, u"MC_ROTARYCUT A1 D0"_qs);
     EXPECT_EQ(doc->GetElemByCoor(1, 1)->GetWholeInstruction(), u"MC_ROTARYCUT A1 D0"_qs);
+    // While monitoring a double click on it does the same.
+    view->SetMonitorState(1);
+    const QPoint cell =
+        view->GetCellRect(tagCoordinate(1, 1), true).center() - view->GetVisibleRect().topLeft();
+    QTest::mouseDClick(view, Qt::LeftButton, {}, cell);
+    EXPECT_EQ(opened.size(), 2);
+    view->SetMonitorState(0);
     // Other instructions have nothing to open; a cam dialog nobody registered opens nothing.
     At(u"MOV D0 D1"_qs);
     EXPECT_FALSE(view->IsCommandEnabled(CLDView::ID_OPEN_TARGET));
