@@ -7,6 +7,7 @@
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/maintenance/readdataregdlg.h"
+#include "ladrion/monitor/debugdlg.h"
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossreftblview.h"
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
     RegisterGVTEditor();
     RegisterTraceView();
     RegisterSTEditor();
+    RegisterDebugDialog();
     return theApp.Run(argc, argv);
 }

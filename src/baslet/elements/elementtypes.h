@@ -47,3 +47,18 @@ inline QString MakeSoftAddrKey(int dataType, const QString& name) {
 inline int SoftAddrKeyType(const QString& key) {
     return key.isEmpty() ? 0 : key.at(0).unicode();
 }
+
+// The one type an element is watched, written and forced as when a check allows several (a mask such as
+// WORD | INT): 16-bit words as INT, 32-bit ones as DINT, then REAL; a single type, and the value behind a
+// pointer (ZQM_DATA_ANY), stay as they are.
+inline int MonitoredDataType(int mask) {
+    if ((mask & (mask - 1)) == 0 || mask == ZQM_DATA_ANY)
+        return mask;
+    if (mask & (ZQM_DATA_WORD | ZQM_DATA_INT))
+        return ZQM_DATA_INT;
+    if (mask & (ZQM_DATA_DWORD | ZQM_DATA_DINT))
+        return ZQM_DATA_DINT;
+    if (mask & ZQM_DATA_REAL)
+        return ZQM_DATA_REAL;
+    return mask & ZQM_DATA_BOOL ? ZQM_DATA_BOOL : mask;
+}

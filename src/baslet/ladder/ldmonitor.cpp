@@ -84,7 +84,7 @@ int CLDAddrList::RecreateAddrList(const tagCheckResult& check, const CGVTList* s
                 entry->m_strName = address;
         }
         entry->m_nForceState = FORCE_NONE;
-        entry->m_nDataType = check.lstDataTypes.at(i);
+        entry->m_nDataType = MonitoredDataType(check.lstDataTypes.at(i));
         entry->m_nDeclType = entry->m_nDataType;
         if (check.lstSkipFlags.at(i) == 1 || entry->m_strName == QStringLiteral("-"))
             entry->m_bSkip = 1;

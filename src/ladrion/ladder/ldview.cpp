@@ -55,6 +55,8 @@ CLDView::CLDView() {
     RegisterCommands();
     // The typed input's pop-ups report to the view by posted messages.
     platform::RegisterMessageReceiver(this);
+
+    InstallToolTips();
 }
 
 CLDView::~CLDView() {
@@ -85,7 +87,8 @@ void CLDView::OnInitialUpdate() {
 void CLDView::OnActivateView(bool activated) {
     if (!activated)
         return;
-    PostMonitorChanged();
+    // The watch list follows the active view whatever the state.
+    CLDDoc::PostMonitorChanged();
     if (CLDDoc* doc = GetLDDoc()) {
         doc->MarkAllChanged(false);
         CLDElement::m_nLeftMargin = doc->GetLeftMargin();
@@ -121,11 +124,6 @@ void CLDView::OnZoomWheel(int steps) {
     SetZoom(percent);
     if (auto* partner = qobject_cast<CLDView*>(GetPartner()))
         partner->SetZoom(percent);
-}
-
-void CLDView::SetMonitorMode(bool on) {
-    m_nMonitorState = on ? 1 : 0;
-    update();
 }
 
 void CLDView::RefreshView(bool full) {

@@ -90,6 +90,17 @@ public:
         ID_INDICATOR_POSITION = 59139,
         ID_CALL = 33029,
         ID_EDIT_COMMENT = 33114,
+
+        // Monitoring and online commands (ldviewonline.cpp).
+        ID_FORCE = 32895,
+        ID_WRITE = 32966,
+        ID_UNFORCE = 32896,
+        ID_SET_ELEMENT = 33149,
+        ID_FAST_MONITOR = 33208,
+        ID_OPEN_TARGET = 33198,
+        ID_UPDATE_PARAMS = 33220,
+        ID_OPEN_FB_INSTANCE = 33224,
+        ID_ASSIGN_VARIABLES = 33227,
         // Compare views: back to the compare trees (the compare window's), previous and next difference.
         ID_CLOSE_COMPARE = 33240,
         ID_PREV_DIFF = 33242,
@@ -143,6 +154,29 @@ public:
     void InsertInstruction(const QString& instruction) override;
     void PrintPreview() override;
     void Print() override;
+
+    // Monitoring (ldviewmonitor.cpp). A change of state marks every element for re-checking; leaving
+    // monitoring also drops their operand records. The selection is cleared either way.
+    void SetMonitorState(int state);
+
+    // Tooltips (ldviewtooltip.cpp): the text for a window point; empty for no tip.
+    QString GetToolTipText(const QPoint& windowPoint);
+
+    // Online commands (ldviewonline.cpp).
+    // The element at the cursor; null on an empty cell.
+    CLDElementPtr GetCursorElement() const;
+    // Mode 1 force, 2 write, 3 release the cursor element's operands through the set-element dialog;
+    // 0 gives them to the main frame's modeless one. False when the element has no operands.
+    bool OpenSetElementDialog(int mode);
+    // Adds the cursor element's operands to the monitor table of the command (or the fast monitor).
+    void AddToMonitorTable(int command);
+    // 33198: the called unit at its instance, the cam table or cut parameters, or the instruction
+    // dialog of the cursor element.
+    void OpenCursorTarget();
+    // 33220 on a box.
+    void UpdateBoxParameters();
+    // 33227: new variables for the open parameters of the cursor box; false when nothing was applied.
+    bool AssignOpenParameters();
 
     // Cursor and editing (ldviewedit.cpp).
     tagCoordinate GetCursor() const { return m_cursor; }
@@ -269,6 +303,18 @@ private:
 
     // The view's keys win over the frame's shortcuts while it has the focus.
     static bool TakeShortcutOverride(QEvent* event);
+
+    void RegisterOnlineCommands();
+    // While monitoring: the operand under the cursor to the set-element dialog, else 33198.
+    void OnMonitorDoubleClick();
+    // The view's tooltips: 300 ms after the pointer rests, 30 s shown, gone when it moves.
+    void InstallToolTips();
+    void ShowOnlineHelp();
+    bool OpenCallTarget(const CLDElementPtr& elem);
+    void ShowCamTable(const CLDElementPtr& elem);
+    void OpenCutDialog(const CLDElementPtr& elem, int code);
+    // The instruction text checked by the IL verifier and placed over the cursor element.
+    bool ApplyInstructionText(const QString& text);
     void DrawMargin(QPainter& painter, const QRect& visible, bool printer) const;
     void DrawLockedNotice(QPainter& painter, const QRect& visible) const;
     void DrawFocus(QPainter& painter, const QRect& visible) const;
@@ -308,5 +354,7 @@ private:
 
 // Registers the ladder view's class, so that a ladder unit opens in a child frame, and the paste question.
 void RegisterLadderView();
+// The context menu of a monitored ladder (224).
+void RegisterLadderDebugMenu();
 // Registers the two ladder views of the project compare's detail view.
 void RegisterLadderComparePanes();

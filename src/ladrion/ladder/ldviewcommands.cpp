@@ -5,10 +5,12 @@
 #include "ladrion/ladder/ldblockcommdlg.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldinsdlg.h"
+#include "ladrion/ladder/ldoperandqualify.h"
 #include "ladrion/ladder/ldsimplewizarddlg.h"
 #include "ladrion/ladder/querydlg.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/monitortables.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/checkresult.h"
@@ -123,6 +125,12 @@ constexpr int kContextMenu[] = {
     CLDView::ID_DELETE_ROWS,
     0,
     CLDView::ID_EDIT_SELECT_ALL,
+    0,
+    CLDView::ID_OPEN_TARGET,
+    CLDView::ID_UPDATE_PARAMS,
+    CLDView::ID_OPEN_FB_INSTANCE,
+    CLDView::ID_SWITCH_COMMENT,
+    CLDView::ID_ASSIGN_VARIABLES,
 };
 
 const char* MenuKey(int command) {
@@ -145,6 +153,12 @@ const char* MenuKey(int command) {
         {CLDView::ID_BACK_TO_CHART, "200052"},
         {CLDView::ID_CALL, "200072"},
         {CLDView::ID_EDIT_COMMENT, "200050"},
+
+        {CLDView::ID_OPEN_TARGET, "200174"},
+        {CLDView::ID_UPDATE_PARAMS, "200175"},
+        {CLDView::ID_OPEN_FB_INSTANCE, "200176"},
+        {CLDView::ID_SWITCH_COMMENT, "200189"},
+        {CLDView::ID_ASSIGN_VARIABLES, "200177"},
     };
     const auto it = keys.find(command);
     return it == keys.end() ? nullptr : it->second;
@@ -180,6 +194,7 @@ bool CLDView::TakeShortcutOverride(QEvent* event) {
 }
 
 void CLDView::RegisterCommands() {
+    RegisterOnlineCommands();
     const auto editable = [this](CCmdUI& ui) { ui.Enable(CanEdit()); };
     const auto withElements = [this](CCmdUI& ui) { ui.Enable(CanEdit() && SelectionHasElements()); };
     const auto inCompare = [this](CCmdUI& ui) { ui.Enable(m_bCompare); };
@@ -426,8 +441,14 @@ bool CLDView::PlaceSimpleElement(int kind, bool insert) {
 }
 
 void CLDView::contextMenuEvent(QContextMenuEvent* event) {
-    if (m_bCompare || m_nMonitorState == 1)
+    if (m_bCompare)
         return;
+    if (m_nMonitorState == 1) {
+        const CLDElementPtr elem = GetCursorElement();
+        ShowContextMenu(224, event->globalPos(), this,
+                        elem && HasMonitorableRecord(elem->GetAddrList().GetAddrList()));
+        return;
+    }
     QMenu menu(this);
     const auto addCommand = [this, &menu](int id) {
         const char* key = MenuKey(id);
@@ -450,6 +471,7 @@ void CLDView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void RegisterLadderView() {
+    RegisterLadderDebugMenu();
     RegisterViewClass(QString::fromLatin1(kLadderViewClass), [] { return new CLDView; });
     // The paste question of the ladder document.
     platform::SetQueryDialog([](const platform::PromptRequest& request) {

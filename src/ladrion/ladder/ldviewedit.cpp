@@ -426,6 +426,10 @@ void CLDView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (IsUnitLocked() || m_bCompare || (frame && frame->IsBusy()))
         return;
     mousePressEvent(event);
+    if (m_nMonitorState == 1) {
+        OnMonitorDoubleClick();
+        return;
+    }
     EditCell();
 }
 

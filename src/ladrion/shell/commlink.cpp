@@ -81,6 +81,15 @@ public:
     int ReadFouceElemTable(CSoftAddrMap& map) override {
         return CCommunicater::ReadFouceElemTable(&map, kSync, kUrgent);
     }
+    int WriteElemValue(CSoftAddrMap* values, QObject* window) override {
+        return CCommunicater::WriteElemValue(values, window, nullptr, EXECUTE_ASYNC, LEVEL_BACKGROUND);
+    }
+    int Force(CSoftAddrMap* values, QObject* window) override {
+        return CCommunicater::Force(values, window, nullptr, EXECUTE_ASYNC, kUrgent);
+    }
+    int Unforce(CSoftAddrMap* values, QObject* window) override {
+        return CCommunicater::Unforce(values, window, nullptr, EXECUTE_ASYNC, kUrgent);
+    }
     int ATIsConnected() override { return CCommunicater::ATIsConnected(kSync, kUrgent); }
     int ATCmdSend(const QString& line) override { return CCommunicater::ATCmdSend(line, kSync, kUrgent); }
     int ATDial(const QString& number, QObject* window) override {

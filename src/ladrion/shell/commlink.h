@@ -63,6 +63,11 @@ public:
     virtual int ClearWatchCommand() = 0;
     // The controller's forced elements, synchronously and urgently.
     virtual int ReadFouceElemTable(CSoftAddrMap& map) = 0;
+    // Element values written, forced or released in the background; the link owns the map from the call
+    // on and window receives the result (1227) with it.
+    virtual int WriteElemValue(CSoftAddrMap* values, QObject* window) = 0;
+    virtual int Force(CSoftAddrMap* values, QObject* window) = 0;
+    virtual int Unforce(CSoftAddrMap* values, QObject* window) = 0;
 
     // The modem on the serial link, urgent. The connection test and the AT command wait (0: carrier
     // present, or the modem answered OK); dial and hang-up answer with 1231 to window, or wait without one.

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class CCamSetting;
+class CSoftAddrMap;
 class QWidget;
 
 namespace dialogkey {
@@ -27,8 +29,12 @@ inline const QString kProjectPassword = QStringLiteral("CProjCryptDlg");
 // Reads the data registers into the project's data block; results "dataBlockChanged" and "dataBlockFileId".
 // Input: "monitoring".
 inline const QString kReadDataRegisters = QStringLiteral("CReadDataRegDlg");
-// The set-element dialog; mode 4 lists the forced elements.
+// The set-element dialog; mode 4 lists the forced elements. Modes 1 force, 2 write and 3 release the
+// candidate elements of DialogArgs::elements.
 inline const QString kDebug = QStringLiteral("CDebugDlg");
+// The modeless set-element dialog of the main frame: DialogArgs::elements with "selected" (the index of
+// the preselected candidate).
+inline const QString kSetElement = QStringLiteral("CDebugNewDlg");
 // The number to dial: "number" in and, after OK, out.
 inline const QString kDial = QStringLiteral("CDialDlg");
 // The GPRS data terminal configuration.
@@ -45,6 +51,10 @@ struct DialogArgs {
     // What the dialog tells its caller after OK (the options dialog: "languageChanged" and the
     // "AddLdWidth" it read when it opened, "oldAddLdWidth").
     QVariantMap results;
+    // Candidate elements keyed "0", "1", ... in operand order; the caller keeps them.
+    const CSoftAddrMap* elements = nullptr;
+    // The cam table a cam dialog shows.
+    const CCamSetting* cam = nullptr;
 };
 
 // Runs the dialog modally and answers platform::IDOK or platform::IDCANCEL.

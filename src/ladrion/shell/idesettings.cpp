@@ -153,6 +153,8 @@ constexpr PoolColour kPoolColours[] = {
 constexpr std::pair<int, int> kPoolBitmaps[] = {{18, 222}, {19, 306}, {20, 307},
                                                 {21, 308}, {28, 631}, {29, 632}};
 
+} // namespace
+
 void FillDrawingPool(CGDIItems& pool) {
     // A colour setting that cannot be read leaves the previous entry's colour in use.
     unsigned long colour = 0;
@@ -181,8 +183,6 @@ void FillDrawingPool(CGDIItems& pool) {
         pool.SetObject(index, std::move(bitmap));
     }
 }
-
-} // namespace
 
 std::vector<SettingDefault> IdeSettingDefaults() {
     return Defaults(FirstModelName());

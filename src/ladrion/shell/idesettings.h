@@ -33,6 +33,8 @@ std::vector<SettingDefault> IdeSettingDefaults();
 // Stores the default of every setting that is missing or held with another type; a value of the right
 // type stays whatever it is.
 void RegisterSettingDefaults();
+// The pens, brushes, fonts and bitmaps the editors draw with.
+void FillDrawingPool(CGDIItems& pool);
 // Fills the drawing pool, reads the link settings into link and hands them to Trellink with window as the
 // receiver of its messages, and switches symbols off.
 void ApplyStartupSettings(CGDIItems& pool, CLinkSettings& link, QObject* window);

@@ -249,6 +249,9 @@ public:
     void AddForcedElements(const CSoftAddrMap& map);
     void RemoveForcedElements(const CSoftAddrMap& map);
     void ShowForcedListDialog();
+    void ShowSetValueDialog() { ShowForcedListDialog(); }
+    // Releases every element of the force table in the controller; false when nothing is forced.
+    bool UnforceAll();
     // The close request: false keeps the window.
     bool OnClose();
 

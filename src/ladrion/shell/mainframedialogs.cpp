@@ -135,6 +135,11 @@ void CMainFrame::RegisterDialogCommands() {
             OpenRegisteredDialog(dialogkey::kFindInPrograms, args);
         },
         project);
+    const auto monitoring = [this] { return m_bMonitoring != 0; };
+    AddCommand(
+        kUnforceAll, [this] { UnforceAll(); }, monitoring);
+    dialogCommand(
+        kForcedList, dialogkey::kDebug, [this] { ShowSetValueDialog(); }, monitoring);
     AddCommand(
         kChangeModel, [this] { ChangeHardware(); },
         [idle, project] {

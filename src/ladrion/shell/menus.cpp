@@ -45,6 +45,15 @@ void EnableItems(QMenu& menu, const std::function<bool(int)>& isEnabled) {
     }
 }
 
+void ShowItems(QMenu& menu, CCommandManager& route) {
+    for (QAction* item : menu.actions()) {
+        if (item->menu())
+            ShowItems(*item->menu(), route);
+        else if (const int command = item->data().toInt(); command != 0)
+            item->setVisible(route.QueryCommand(command).IsVisible());
+    }
+}
+
 } // namespace
 
 const ContextMenuName kEditorContextMenus[11] = {
@@ -163,6 +172,9 @@ ContextMenuShower SetContextMenuShower(ContextMenuShower shower) {
 int TrackContextMenu(QMenu& menu, const QPoint& position, QWidget* owner,
                      const ContextMenuCommands& commands) {
     CCommandManager& route = GetCommandManager();
+    // The route also hides what its rules hide (a command whose dialog nobody registered).
+    if (!commands.isEnabled)
+        ShowItems(menu, route);
     EnableItems(
         menu, commands.isEnabled ? commands.isEnabled
                                  : [&route](int command) { return route.QueryCommand(command).IsEnabled(); });

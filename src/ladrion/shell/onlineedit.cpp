@@ -177,6 +177,14 @@ void CMainFrame::OnForceResult(const CSoftAddrMap* refused, const tagCommunicate
                      {refusedList.isEmpty() ? commandList : commandList + u',' + refusedList});
 }
 
+bool CMainFrame::UnforceAll() {
+    const CSoftAddrMap& forced = m_forceTable.GetForcedMap();
+    if (forced.IsEmpty())
+        return false;
+    CommLink().Unforce(forced.Clone(), this);
+    return true;
+}
+
 void CMainFrame::ShowForcedListDialog() {
     DialogArgs args;
     args.parent = this;

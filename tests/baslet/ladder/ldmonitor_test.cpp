@@ -225,3 +225,20 @@ TEST(LdMonitor, DisplayText) {
         EXPECT_EQ(CLDAddrList::DisplayText(entry, c.hex), c.expected) << c.value.toStdString();
     }
 }
+
+// A check may allow several types for an operand; the watch list, writes and forces carry one.
+TEST(LdMonitor, AnOperandAllowingSeveralTypesIsWatchedAsOne) {
+    const struct {
+        std::uint16_t mask;
+        int watched;
+    } cases[] = {{kWord | kInt, kInt}, {8 | 16, 16},   {8 | 16 | kReal, 16},
+                 {kReal, kReal},       {kWord, kWord}, {kAny, kAny}};
+    for (const auto& c : cases) {
+        CLDAddrList list;
+        ASSERT_EQ(list.RecreateAddrList(Check({"D0"}, {c.mask}), nullptr, nullptr, nullptr), 1);
+        EXPECT_EQ(list.GetAddrList().front()->m_nDataType, c.watched) << c.mask;
+        CSoftAddrMap map;
+        list.PutIntoBuffer(&map);
+        EXPECT_NE(map.Find(Key(c.watched, "D0")), nullptr) << c.mask;
+    }
+}

@@ -1,5 +1,6 @@
 // The ladder editor in the IDE: a new ladder project made through the window, its main unit drawn with
 // the keys, saved, read back and compiled.
+#include "ladderdriver.h"
 #include "ldviewfixture.h"
 #include "projectdriver.h"
 #include "requestsheet.h"
@@ -36,10 +37,7 @@ protected:
     }
 
     void ClickCell(int row, int col) {
-        auto* doc = view->GetLDDoc();
-        const QPoint inCell(doc->GetLeftMargin() + col * int(CLDElement::m_nGridWidth) + 5,
-                            doc->GetRowTop(row) + int(CLDElement::m_nGridHeight) / 2);
-        QTest::mouseClick(view, Qt::LeftButton, {}, inCell - view->GetVisibleRect().topLeft());
+        ClickLadderCell(view, row, col);
         ASSERT_EQ(view->GetCursor().nRow, row);
         ASSERT_EQ(view->GetCursor().nCol, col);
     }
@@ -47,17 +45,9 @@ protected:
         QTest::keyClick(view, Qt::Key(key), modifiers);
         QCoreApplication::processEvents();
     }
-    // The operand wizard answered as a person would: the kind chosen, the number typed, OK.
     void Wizard(int key, const QString& kind, const QString& number) {
-        AnswerNextModal([kind, number](QWidget* dialog) {
-            auto* kinds = Control<QComboBox>(dialog, 1045);
-            kinds->setCurrentIndex(kinds->findText(kind));
-            auto* field = Control<QLineEdit>(dialog, 1065);
-            field->selectAll();
-            QTest::keyClicks(field, number);
-            QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
-        });
-        Key(key, Qt::ControlModifier);
+        PlaceByWizard(view, key, kind, number);
+        QCoreApplication::processEvents();
     }
 
     CLDView* view = nullptr;

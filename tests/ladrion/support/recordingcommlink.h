@@ -131,6 +131,21 @@ public:
             map.SetAt(element.GetKey(), new tagSoftAddr(element));
         return Record(QStringLiteral("ReadFouceElemTable"));
     }
+    // Writes, forces and releases: recorded as the call's name and the map's "name=value" entries in
+    // name order; the map is freed as the library would.
+    int WriteElemValue(CSoftAddrMap* values, QObject*) override { return RecordSend(u"Write"_qs, values); }
+    int Force(CSoftAddrMap* values, QObject*) override { return RecordSend(u"Force"_qs, values); }
+    int Unforce(CSoftAddrMap* values, QObject*) override { return RecordSend(u"Unforce"_qs, values); }
+    int RecordSend(const QString& name, CSoftAddrMap* values) {
+        QStringList entries;
+        for (const auto& [key, entry] : *values)
+            entries << entry->m_strName + u'=' + entry->m_strValue;
+        entries.sort();
+        sent << name + u' ' + entries.join(u' ');
+        delete values;
+        return Record(name);
+    }
+    QStringList sent;
 
     // Sampling: recorded; 146 hands back scopeAcceptedPeriod when set; each fetch hands over the next of
     // scopeBlocks (none: no samples) and answers fetchResult. The fetch runs on the trace's worker.
