@@ -1,5 +1,6 @@
 // The set-element dialog in the IDE: which candidates it lists in each mode and what it proposes, what it
 // refuses before anything is sent, and what goes to the link when OK is pressed.
+#include "flexgridpoint.h"
 #include "idefixture.h"
 #include "widgetdriver.h"
 
@@ -178,12 +179,12 @@ TEST_F(DebugDlgTest, HeaderDoubleClickTogglesEveryCheckBoxByTheFirstRow) {
     Add(u"M1"_qs, ZQM_DATA_BOOL);
     Add(u"M2"_qs, ZQM_DATA_BOOL);
     Open(CDebugDlg::ModeWrite);
-    const QPoint header = Grid().visualRect(Grid().model()->index(0, 4)).center();
+    const auto [header, point] = FlexGridPoint(Grid(), 0, 4);
     Grid().SetCellChecked(2, 4, false);
-    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, header);
+    QTest::mouseDClick(header, Qt::LeftButton, {}, point);
     EXPECT_EQ(Rows(), (QStringList{u"M0 BOOL ON "_qs, u"M1 BOOL ON "_qs, u"M2 BOOL ON "_qs}));
     Grid().SetCellChecked(3, 4, true);
-    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, header);
+    QTest::mouseDClick(header, Qt::LeftButton, {}, point);
     EXPECT_EQ(Rows(), (QStringList{u"M0 BOOL ON x"_qs, u"M1 BOOL ON x"_qs, u"M2 BOOL ON x"_qs}));
     // Only the value column takes edits.
     bool cancel = false;
