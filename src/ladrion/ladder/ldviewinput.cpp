@@ -112,7 +112,7 @@ void AppendCallParameters(const CLVTList& table, LDOperandInfo& info) {
                 continue;
             info.names << var->m_strName;
             info.descriptions << (var->GetRemark().isEmpty() ? var->m_strName : var->GetRemark());
-            info.dataTypes << quint32(var->m_nDataType);
+            info.dataTypes << quint32(var->GetZQMDataType());
             info.typeNames << var->GetDataTypeName();
             info.masks << 0;
         }

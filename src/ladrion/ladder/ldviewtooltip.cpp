@@ -4,16 +4,6 @@
 
 #include "ladrion/ladder/ldoperandtext.h"
 
-#include "ladrion/shell/projecttables.h"
-#include "ladrion/shell/tamberlinapp.h"
-#include "ladrion/shell/unitservices.h"
-
-#include "baslet/core/dobrininterfaces.h"
-#include "baslet/core/lvtlist.h"
-#include "baslet/core/texthelpers.h"
-#include "baslet/elements/customvardata.h"
-#include "baslet/elements/varitem.h"
-
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -25,79 +15,13 @@ constexpr int kTipWidth = 250;
 constexpr int kTipDelay = 300;   // ms
 constexpr int kTipShown = 30000; // ms
 
-// What a box tells about its operands (the fields the typed input's operand information also gives).
-struct BoxOperandInfo {
-    QString title;
-    QString description;
-    QList<quint32> dataTypes;
-    QStringList typeNames;
-    QStringList names;
-    QStringList descriptions;
-};
-
-void AddVariable(BoxOperandInfo& info, const QString& name, const QString& comment, quint32 type,
-                 const QString& typeName) {
-    info.names << name;
-    info.descriptions << (comment.isEmpty() ? name : comment);
-    info.dataTypes << type;
-    info.typeNames << typeName;
-}
-
-// The parameters of the called unit, from its open document or its file.
-bool CallOperandInfo(const QString& unit, BoxOperandInfo& info) {
-    for (const tagFileProp& entry : ProjectEntries()) {
-        if (entry.strName.compare(unit, Qt::CaseInsensitive) != 0)
-            continue;
-        info.title = entry.strName;
-        info.description = entry.strDescription;
-        CLVTList table;
-        if (!GetUnitLVTList(entry, table))
-            return true;
-        if (table.HasVarSet()) {
-            if (const CCustomVarData* vars = table.GetVarData()) {
-                for (int i = 0; i < vars->GetCount(); ++i) {
-                    const CVarItem* var = vars->GetAt(i);
-                    if (var && var->m_nIoType != PARAM_IO_TEMP)
-                        AddVariable(info, var->m_strName, var->m_strComment, quint32(var->GetZQMDataType()),
-                                    var->m_strTypeName);
-                }
-            }
-            return true;
-        }
-        for (int i = 0; i < table.GetSize(); ++i) {
-            const CLVTItem* item = table.GetAt(i);
-            if (item && item->GetIOType() != PARAM_IO_TEMP && item->GetCheckResult() == 0 &&
-                !item->GetValueName().isEmpty())
-                AddVariable(info, item->GetValueName(), item->GetComment(), quint32(item->GetDataType()), {});
-        }
-        return true;
-    }
-    return false;
-}
-
-bool InstructionOperandInfo(const QString& name, BoxOperandInfo& info) {
-    IInstructionDobrin* instructions = theApp.GetInstructionDobrin();
-    if (!instructions)
-        return false;
-    const QString stored = g_fConvertString(name.toUpper(), 0);
-    const QString path = QString::fromUtf16(kInstructionPath) + stored + QStringLiteral("/operand");
-    info.title = stored;
-    instructions->GetDescription(stored, info.description, 0);
-    QList<quint32> directions;
-    instructions->GetOperandTypes(path, info.dataTypes, directions);
-    instructions->GetOperandTexts(path, info.descriptions, info.names);
-    return true;
-}
-
 // The tip of a box's line: 0 the title, n the nth operand.
-QString BoxLineTip(const CLDElement& box, int line) {
+QString BoxLineTip(const CLDView& view, const CLDElement& box, int line) {
     const bool call = box.IsCallIns();
     const QString title = box.GetFbTitle(call).section(u':', 0, 0);
-    BoxOperandInfo info;
-    if (!(call ? CallOperandInfo(title, info) : InstructionOperandInfo(title, info)))
+    LDOperandInfo info;
+    if (!view.GetOperandInfo(title, call, info))
         return {};
-    if (info.description.isEmpty())
-        info.description = info.title;
     if (line == 0)
         return title + u'\n' + info.description;
     const int index = line - 1;
@@ -182,7 +106,7 @@ QString CLDView::GetToolTipText(const QPoint& windowPoint) {
         int line = elem->GetMouseIndex(logical, true, nullptr);
         if (line < 0)
             line = elem->GetMouseIndex(logical, false, nullptr);
-        return line < 0 ? QString() : BoxLineTip(*elem, line);
+        return line < 0 ? QString() : BoxLineTip(*this, *elem, line);
     }
     return elem->GetToolTip(logical);
 }
