@@ -3,6 +3,7 @@
 // cells clicked, keys typed on the view, units of the project written through Baslet.
 
 #include "idefixture.h"
+#include "ladderdriver.h"
 #include "projectdriver.h"
 #include "widgetdriver.h"
 
@@ -52,13 +53,9 @@ protected:
         view->setFocus();
     }
 
-    QPoint CellPoint(int row, int col) const {
-        const QPoint inCell(doc->GetLeftMargin() + col * int(CLDElement::m_nGridWidth) + 5,
-                            doc->GetRowTop(row) + int(CLDElement::m_nGridHeight) / 2);
-        return inCell - view->GetVisibleRect().topLeft();
-    }
+    QPoint CellPoint(int row, int col) const { return LadderCellPoint(view, row, col); }
     void ClickCell(int row, int col) {
-        QTest::mouseClick(view, Qt::LeftButton, {}, CellPoint(row, col));
+        ClickLadderCell(view, row, col);
         ASSERT_EQ(view->GetCursor().nRow, row);
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

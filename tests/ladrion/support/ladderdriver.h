@@ -11,11 +11,16 @@
 #include <QPushButton>
 #include <QTest>
 
-inline void ClickLadderCell(CLDView* view, int row, int col) {
+// A window point inside the cell, a little right of its left edge and halfway down.
+inline QPoint LadderCellPoint(CLDView* view, int row, int col) {
     CLDDoc* doc = view->GetLDDoc();
     const QPoint inCell(doc->GetLeftMargin() + col * int(CLDElement::m_nGridWidth) + 5,
                         doc->GetRowTop(row) + int(CLDElement::m_nGridHeight) / 2);
-    QTest::mouseClick(view, Qt::LeftButton, {}, inCell - view->GetVisibleRect().topLeft());
+    return inCell - view->GetVisibleRect().topLeft();
+}
+
+inline void ClickLadderCell(CLDView* view, int row, int col) {
+    QTest::mouseClick(view, Qt::LeftButton, {}, LadderCellPoint(view, row, col));
 }
 
 // Ctrl + key opens the wizard; the kind is chosen, the number typed and OK pressed.
