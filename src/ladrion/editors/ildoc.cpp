@@ -80,13 +80,7 @@ void CILDoc::UpdateTextView(bool toView, bool locked) {
     if (!toView) {
         view->CheckLine(ctrl->CaretLine(), true);
         data->SetText(ctrl->RangeText(0, ctrl->TextLength()));
-        for (int line = 0; line < ctrl->LineCount(); ++line) {
-            const long markers = ctrl->Send(QsciScintillaBase::SCI_MARKERGET, line);
-            for (int marker : {CZQMTextCtrl::MARKER_BOOKMARK, CZQMTextCtrl::MARKER_ERROR}) {
-                if (markers & (1 << marker))
-                    data->AddMarker(line, marker);
-            }
-        }
+        ctrl->StoreMarkers(*data, (1 << CZQMTextCtrl::MARKER_BOOKMARK) | (1 << CZQMTextCtrl::MARKER_ERROR));
         view->SetLineStepIndicators(data->GetLineStepArr(), false);
         return;
     }
@@ -97,12 +91,7 @@ void CILDoc::UpdateTextView(bool toView, bool locked) {
         ctrl->SetTextQuiet(data->GetText());
         ctrl->MarkerDeleteAll(CZQMTextCtrl::MARKER_BOOKMARK);
         ctrl->MarkerDeleteAll(CZQMTextCtrl::MARKER_ERROR);
-        for (int i = 0; i < data->MarkerCount(); ++i) {
-            int line = 0;
-            int kind = 0;
-            if (data->GetMarker(i, line, kind))
-                ctrl->MarkerAdd(line, kind);
-        }
+        ctrl->ShowMarkers(*data);
         ctrl->Send(QsciScintillaBase::SCI_COLOURISE, 0, -1);
         ctrl->Send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         view->UpdateLineNumberMargin();

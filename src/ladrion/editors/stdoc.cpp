@@ -81,9 +81,7 @@ void CSTDoc::UpdateTextView(bool toView, bool locked) {
     ModEventMaskScope quiet(ctrl, 0);
     if (!toView) {
         data->SetText(view->GetTextWithoutMonitor());
-        for (int line = int(ctrl->Send(Sci::SCI_MARKERNEXT, 0, 1 << CSTView::MARKER_BOOKMARK)); line >= 0;
-             line = int(ctrl->Send(Sci::SCI_MARKERNEXT, line + 1, 1 << CSTView::MARKER_BOOKMARK)))
-            data->AddMarker(line, CSTView::MARKER_BOOKMARK);
+        ctrl->StoreMarkers(*data, 1 << CSTView::MARKER_BOOKMARK);
         view->ExchangeCallNumbers(data->GetCallNumbers(), false);
         return;
     }
@@ -97,12 +95,7 @@ void CSTDoc::UpdateTextView(bool toView, bool locked) {
         ctrl->Send(Sci::SCI_EMPTYUNDOBUFFER);
         CDocument::SetTitle(title);
         ctrl->Send(Sci::SCI_MARKERDELETEALL, -1);
-        for (int i = 0; i < data->MarkerCount(); ++i) {
-            int line = 0;
-            int kind = 0;
-            if (data->GetMarker(i, line, kind))
-                ctrl->Send(Sci::SCI_MARKERADD, line, kind);
-        }
+        ctrl->ShowMarkers(*data);
         view->ExchangeCallNumbers(data->GetCallNumbers(), true);
         view->UpdateLineNumberMargin();
     }

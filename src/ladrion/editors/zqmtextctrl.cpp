@@ -6,6 +6,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/resourcecenter.h"
+#include "baslet/core/textbasedata.h"
 #include "platform/formatter.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
@@ -55,6 +56,26 @@ int CZQMTextCtrl::MarkerAdd(int line, int marker) {
         m_currentBookmarks.append(line);
     UpdateBookmarksChanged();
     return handle;
+}
+
+void CZQMTextCtrl::StoreMarkers(CTextBaseData& data, int mask) const {
+    for (int line = int(Send(SCI_MARKERNEXT, 0, mask)); line >= 0;
+         line = int(Send(SCI_MARKERNEXT, line + 1, mask))) {
+        const long markers = Send(SCI_MARKERGET, line) & mask;
+        for (int kind = 0; kind < 32; ++kind) {
+            if (markers & (1L << kind))
+                data.AddMarker(line, kind);
+        }
+    }
+}
+
+void CZQMTextCtrl::ShowMarkers(const CTextBaseData& data) {
+    for (int i = 0; i < data.MarkerCount(); ++i) {
+        int line = 0;
+        int kind = 0;
+        if (data.GetMarker(i, line, kind))
+            MarkerAdd(line, kind);
+    }
 }
 
 int CZQMTextCtrl::GetLineCheckState(int line) const {

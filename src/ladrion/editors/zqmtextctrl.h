@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+class CTextBaseData;
+
 class CZQMTextCtrl : public QsciScintilla {
     Q_OBJECT
 public:
@@ -31,6 +33,10 @@ public:
     void MarkerDeleteAll(int marker);
     void MarkerDelete(int line, int marker);
     int MarkerAdd(int line, int marker);
+    // The markers of the kinds in mask into the program data, line by line.
+    void StoreMarkers(CTextBaseData& data, int mask) const;
+    // The program data's markers onto their lines (clearing the old ones is the caller's).
+    void ShowMarkers(const CTextBaseData& data);
     // 2 when the line carries the error marker, else 1.
     int GetLineCheckState(int line) const;
     // Sets (2) or clears (1) the error marker and the markers that go with it, once per line.
