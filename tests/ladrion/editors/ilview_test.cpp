@@ -1,8 +1,6 @@
 // The IL editor in the IDE: a project made through the window, an IL unit opened from it, typed, saved.
-#include "idefixture.h"
 #include "requestsheet.h"
-#include "textkeys.h"
-#include "textunits.h"
+#include "texteditorfixture.h"
 #include "widgetdriver.h"
 
 #include "ladrion/editors/ildoc.h"
@@ -48,23 +46,16 @@
 
 namespace {
 
-class ILEditorTest : public IdeFixture {
+class ILEditorTest : public TextEditorFixture<CILDoc, CILView, FILE_TYPE_IL> {
 protected:
     void SetUp() override {
-        IdeFixture::SetUp();
+        TextEditorFixture::SetUp();
         ASSERT_TRUE(StartIde());
         RegisterILEditor();
         RegisterDocTemplates();
         RegisterEditorContextMenus(); // with the editor's menus, as the program's start has them
         NewProject();
         ASSERT_TRUE(theApp.IsProjectOpen());
-    }
-    void TearDown() override {
-        if (unitId != 0)
-            Dialogs().ExpectBox(platform::IDNO); // a unit was added: the project's question at the end
-        GetDocManager().CloseAllDocuments();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        IdeFixture::TearDown();
     }
 
     // File, New: the name typed, the folder browsed to, the MR620 model and the IL editor picked. The
@@ -92,24 +83,9 @@ protected:
         ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
     }
 
-    CILDoc* OpenUnit(const QString& name, const std::function<void(const QString& path)>& prepare = {}) {
-        return Attach(qobject_cast<CILDoc*>(OpenNewUnit(FILE_TYPE_IL, name, unitId, unitPath, prepare)));
-    }
     CILDoc* OpenUnitWithText(const QString& name, const QString& text) {
         return OpenUnit(name, [&text](const QString& path) { WriteTextUnit(path, text); });
     }
-    CILDoc* Attach(CILDoc* doc) {
-        if (!doc)
-            return nullptr;
-        view = doc->GetILView();
-        ctrl = view->GetCtrl();
-        ctrl->setFocus();
-        Settle();
-        return doc;
-    }
-    void Settle() { SettleText(ctrl); }
-    void Type(const QString& text) { TypeText(ctrl, text); }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { PressKey(ctrl, key, modifiers); }
     int StyleAt(int line, int column) const {
         return int(ctrl->Send(QsciScintillaBase::SCI_GETSTYLEAT, ctrl->LineStart(line) + column));
     }
@@ -139,16 +115,6 @@ protected:
     static QAction* ItemOf(QMenu& menu, int command) {
         return ItemOf(menu, [command](const QAction& item) { return item.data().toInt() == command; });
     }
-    static std::unique_ptr<CILData> ReadUnit(const QString& path) {
-        auto data = std::make_unique<CILData>();
-        EXPECT_TRUE(data->OpenFile(path));
-        return data;
-    }
-
-    std::uint32_t unitId = 0;
-    QString unitPath;
-    CILView* view = nullptr;
-    CZQMTextCtrl* ctrl = nullptr;
 };
 
 TEST_F(ILEditorTest, TypedLinesAreLaidOutColouredCheckedAndSaved) {
