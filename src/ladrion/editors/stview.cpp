@@ -88,6 +88,22 @@ QByteArray ResolvedFont(const QString& name) {
     return QFontInfo(font).family().toUtf8();
 }
 
+// The word's code from what the operand check makes of it; unknown is the code of an operand it does not
+// find.
+int OperandCode(tagOperand& operand, const CCustomVarData* verifier, const CCustomVarData* fbData,
+                int unknown) {
+    switch (CCustomVarData::GetOperandData(operand, verifier, fbData)) {
+    case OPERAND_NONE:
+        return unknown;
+    case OPERAND_RESOLVED:
+        return CSTLexer::CODE_GLOBAL;
+    case OPERAND_LOCAL_FORM:
+        return CSTLexer::CODE_LOCAL;
+    default:
+        return CSTLexer::CODE_VAR_ERROR;
+    }
+}
+
 } // namespace
 
 CSTView::CSTView()
@@ -304,31 +320,14 @@ int CSTView::ClassifyWord(const QString& word) {
         QString address;
         if (hub && hub->GetGVTList() && hub->GetGVTList()->FindAddressByName(text, address))
             return CSTLexer::CODE_GLOBAL;
-        switch (CCustomVarData::GetOperandData(operand, verifier, fbData)) {
-        case OPERAND_NONE:
-            return g_IsElemAddress(text, 0) ? CSTLexer::CODE_ELEMENT : CSTLexer::CODE_UNKNOWN;
-        case OPERAND_RESOLVED:
-            return CSTLexer::CODE_GLOBAL;
-        case OPERAND_LOCAL_FORM:
-            return CSTLexer::CODE_LOCAL;
-        default:
-            return CSTLexer::CODE_VAR_ERROR;
-        }
+        return OperandCode(operand, verifier, fbData,
+                           g_IsElemAddress(text, 0) ? CSTLexer::CODE_ELEMENT : CSTLexer::CODE_UNKNOWN);
     }
     if (!fbData) {
         QString address;
         return lvt && lvt->FindAddressByName(text, address) ? CSTLexer::CODE_LOCAL : CSTLexer::CODE_UNKNOWN;
     }
-    switch (CCustomVarData::GetOperandData(operand, verifier, fbData)) {
-    case OPERAND_NONE:
-        return CSTLexer::CODE_UNKNOWN;
-    case OPERAND_RESOLVED:
-        return CSTLexer::CODE_GLOBAL;
-    case OPERAND_LOCAL_FORM:
-        return CSTLexer::CODE_LOCAL;
-    default:
-        return CSTLexer::CODE_VAR_ERROR;
-    }
+    return OperandCode(operand, verifier, fbData, CSTLexer::CODE_UNKNOWN);
 }
 
 void CSTView::OnInitialUpdate() {
