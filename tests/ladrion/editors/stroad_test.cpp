@@ -11,7 +11,6 @@
 #include "ladrion/editors/stview.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
-#include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/menus.h"
@@ -20,33 +19,23 @@
 
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
-#include "baslet/core/resourcecenter.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 #include "trellink/communicater.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
 
 using Sci = QsciScintillaBase;
 
-int FreePort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
-
 class STRoadTest : public IdeFixture {
 protected:
     void SetUp() override {
         IdeFixture::SetUp();
-        UseRealLink();
-        CResourceCenter::m_pSimpleDatas->SetValue(settingkey::kEthernetPort,
-                                                  static_cast<unsigned long>(FreePort()));
-        CResourceCenter::SaveToReg();
+        UseRealLinkOnFreePort();
         ASSERT_TRUE(StartIde());
         RegisterSTEditor();
         RegisterDocTemplates();

@@ -26,15 +26,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
-
-int FreePort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
 
 // The link settings as stored.
 QList<unsigned long> StoredLinkSettings() {
@@ -52,10 +46,7 @@ class OnlineRoadTest : public IdeFixture {
 protected:
     void SetUp() override {
         IdeFixture::SetUp();
-        UseRealLink();
-        CResourceCenter::m_pSimpleDatas->SetValue(settingkey::kEthernetPort,
-                                                  static_cast<unsigned long>(FreePort()));
-        CResourceCenter::SaveToReg();
+        UseRealLinkOnFreePort();
     }
     void TearDown() override {
         CCommunicater::ClosePort();

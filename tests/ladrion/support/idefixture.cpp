@@ -1,5 +1,6 @@
 #include "idefixture.h"
 
+#include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -11,6 +12,7 @@
 #include "trellink/communicater.h"
 
 #include <QDir>
+#include <QTcpServer>
 
 void IdeFixture::SetUp() {
     m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
@@ -20,6 +22,14 @@ void IdeFixture::SetUp() {
     m_link = std::make_unique<RecordingCommLink>();
     SetUiLanguageFunction([this] { return m_uiLanguage; });
     CResourceCenter::m_pSimpleDatas->Clear();
+}
+
+void IdeFixture::UseRealLinkOnFreePort() {
+    UseRealLink();
+    QTcpServer probe;
+    const quint16 port = probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+    CResourceCenter::m_pSimpleDatas->SetValue(settingkey::kEthernetPort, static_cast<unsigned long>(port));
+    CResourceCenter::SaveToReg();
 }
 
 void IdeFixture::TearDown() {

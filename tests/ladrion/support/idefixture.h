@@ -32,6 +32,8 @@ protected:
     RecordingCommLink& Link() { return *m_link; }
     // The IDE talks to the real communication library.
     void UseRealLink() { m_link.reset(); }
+    // The real link with a free local port stored as the Ethernet link's, so that nothing answers there.
+    void UseRealLinkOnFreePort();
     // The settings as stored (the file the IDE's profile is written to).
     QString StoreFile() const;
 
