@@ -14,6 +14,7 @@
 #include "compiler/sfcchart.h"
 #include "dobrin/dobrintestenv.h"
 #include "platform/settings.h"
+#include "support/coreapplication.h"
 #include "support/simulatorprocess.h"
 #include "trellink/communicater.h"
 
@@ -53,11 +54,7 @@ struct Unit {
 class SimulatorRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "simulatorrun_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv); // lives for the whole test program
+        EnsureCoreApplication();
         platform::Settings::SetStoreFolder(m_dir.path());
         m_model = dobrintest::OpenModel(QStringLiteral("MR410"));
         ASSERT_TRUE(m_model.instruction);

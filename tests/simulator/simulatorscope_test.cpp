@@ -2,6 +2,7 @@
 // facade over loopback TCP, by the controller's own clock.
 #include "baslet/elements/softaddrmap.h"
 #include "platform/settings.h"
+#include "support/coreapplication.h"
 #include "support/simulatorprocess.h"
 #include "trellink/communicater.h"
 
@@ -18,11 +19,7 @@ namespace {
 class SimulatorScope : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "simulatorscope_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        EnsureCoreApplication();
         platform::Settings::SetStoreFolder(m_dir.path());
     }
     void TearDown() override {

@@ -30,7 +30,7 @@ class FacadeOverModbus : public ::testing::TestWithParam<ModbusLink> {
 protected:
     static constexpr int kPort = 13;
     void SetUp() override {
-        EnsureApplication();
+        EnsureCoreApplication();
         platform::Settings::SetStoreFolder(m_dir.path());
         const bool rtu = GetParam() == ModbusLink::Rtu;
         m_sim = std::make_unique<SimulatorProcess>(

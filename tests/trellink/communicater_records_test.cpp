@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Links, FacadeRecords, ::testing::Values(Link::Tcp, Link
 class FacadeModem : public ::testing::Test {
 protected:
     void Start(const QStringList& extra = {}) {
-        EnsureApplication();
+        EnsureCoreApplication();
         platform::Settings::SetStoreFolder(m_dir.path());
         CCPPProtocol::SetTimeoutScale(10);
         m_sim = std::make_unique<SimulatorProcess>(

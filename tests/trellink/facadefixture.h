@@ -32,7 +32,7 @@ class FacadeTest : public ::testing::TestWithParam<Link> {
 protected:
     static constexpr int kPort = 7;
 
-    void SetUp() override { EnsureApplication(); }
+    void SetUp() override { EnsureCoreApplication(); }
     void Start(const QStringList& extra = {}) {
         platform::Settings::SetStoreFolder(m_dir.path());
         m_transcript = m_dir.filePath(QStringLiteral("transcript.log"));

@@ -17,16 +17,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "trellink_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv); // lives for the whole test program
-}
-
 MessageRecorder::MessageRecorder() {
-    EnsureApplication();
+    EnsureCoreApplication();
     platform::RegisterMessageReceiver(this);
 }
 

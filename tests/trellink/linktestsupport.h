@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the link tests: a Qt application for posted messages and a receiver that records them.
 
+#include "coreapplication.h"
 #include "platform/postedmessage.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-void EnsureApplication();
 
 // Polls until done() holds, for at most timeoutMs; whether it held. What a peer does on its own time (a
 // line it logs, bytes reaching a port) is waited for this way, never with a fixed pause.

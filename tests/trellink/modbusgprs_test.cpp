@@ -41,7 +41,7 @@ CMbusFrame ReadFrame(int start, int count) {
 class Gprs : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApplication();
+        EnsureCoreApplication();
         platform::Settings::SetStoreFolder(m_dir.path());
     }
     // The simulator on loopback TCP with its GPRS terminal on the device; the facade bound to it.

@@ -15,6 +15,7 @@
 #include "compiler/fileprop.h"
 #include "dobrin/dobrintestenv.h"
 #include "platform/settings.h"
+#include "support/coreapplication.h"
 #include "support/simulatorprocess.h"
 #include "trellink/communicater.h"
 
@@ -43,11 +44,7 @@ const struct {
 class RoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "roundtrip_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv); // lives for the whole test program
+        EnsureCoreApplication();
         platform::Settings::SetStoreFolder(dir.path());
         model = dobrintest::OpenModel(QStringLiteral("MR410"));
         ASSERT_TRUE(model.instruction);
