@@ -15,6 +15,7 @@
 #include "dobrin/dobrintestenv.h"
 #include "platform/settings.h"
 #include "support/coreapplication.h"
+#include "support/simulatorlink.h"
 #include "support/simulatorprocess.h"
 #include "trellink/communicater.h"
 
@@ -132,11 +133,7 @@ protected:
             arguments << QStringLiteral("--program") << release;
         m_sim = std::make_unique<SimulatorProcess>(arguments + options);
         ASSERT_TRUE(m_sim->Ready());
-        tagSerialInfo link;
-        link.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
-        link.nTcpPort = m_sim->Port();
-        CCommunicater::SetInterface(INTERFACE_TCP);
-        CCommunicater::SetCommunicatCPPCfg(&link, nullptr);
+        LinkFacadeToSimulator(m_sim->Port());
         ASSERT_EQ(CCommunicater::SingleCommand(CMD_STOP, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
                   COMM_RESULT_DONE);
         // The user code, the system block and the POU table: download codes 93, 94 and 96.

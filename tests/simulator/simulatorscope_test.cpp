@@ -3,6 +3,7 @@
 #include "baslet/elements/softaddrmap.h"
 #include "platform/settings.h"
 #include "support/coreapplication.h"
+#include "support/simulatorlink.h"
 #include "support/simulatorprocess.h"
 #include "trellink/communicater.h"
 
@@ -30,11 +31,7 @@ protected:
         m_sim = std::make_unique<SimulatorProcess>(QStringList{QStringLiteral("--tcp"), QStringLiteral("0")} +
                                                    options);
         ASSERT_TRUE(m_sim->Ready());
-        tagSerialInfo link;
-        link.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
-        link.nTcpPort = m_sim->Port();
-        CCommunicater::SetInterface(INTERFACE_TCP);
-        CCommunicater::SetCommunicatCPPCfg(&link, nullptr);
+        LinkFacadeToSimulator(m_sim->Port());
     }
     // Configures the channels (name, type) at the period in 0.125 ms and returns the accepted period.
     int Configure(std::initializer_list<std::pair<const char*, int>> channels, int period) {

@@ -3,6 +3,7 @@
 // a socat pty pair of the test's own, or the test itself on a pty for the answers a slave never gives.
 #include "linktestsupport.h"
 #include "mbslaveprocess.h"
+#include "simulatorlink.h"
 #include "simulatorprocess.h"
 #include "socatptypair.h"
 
@@ -51,11 +52,7 @@ protected:
                                                                QStringLiteral("--transcript"), m_transcript,
                                                                QStringLiteral("--gprs-terminal"), terminal});
         ASSERT_TRUE(m_sim->Ready());
-        tagSerialInfo info;
-        info.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
-        info.nTcpPort = m_sim->Port();
-        CCommunicater::SetInterface(INTERFACE_TCP);
-        CCommunicater::SetCommunicatCPPCfg(&info, nullptr);
+        LinkFacadeToSimulator(m_sim->Port());
     }
     void TearDown() override {
         CCommunicater::Destroy();
