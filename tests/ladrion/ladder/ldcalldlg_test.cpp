@@ -3,9 +3,12 @@
 
 #include "ladrion/ladder/ldcalldlg.h"
 #include "ladrion/ladder/ldfindelemdlg.h"
+#include "ladrion/ladder/ldoperandtext.h"
 
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/gvtlist.h"
+#include "baslet/elements/varitem.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagebox.h"
 
@@ -13,6 +16,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <tuple>
 
 namespace {
 
@@ -28,6 +33,15 @@ protected:
         AddLadderUnit(FILE_CATEGORY_SUB, u"SUB2"_qs, sub);
         CLVTList fb;
         fb.m_nPOUType = CLVTList::POU_FB;
+        auto vars = std::make_unique<CCustomVarData>();
+        for (const auto& [name, type, io] : {std::tuple{u"Level"_qs, u"REAL"_qs, PARAM_IO_IN},
+                                             {u"Count"_qs, u"DINT"_qs, PARAM_IO_OUT},
+                                             {u"Scratch"_qs, u"INT"_qs, PARAM_IO_TEMP}}) {
+            CVarItem* var = vars->AddVar(name);
+            var->SetDataTypeByStr(type);
+            var->m_nIoType = io;
+        }
+        fb.SetVarData(std::move(vars));
         AddLadderUnit(FILE_CATEGORY_FB, u"FB_X"_qs, fb);
         // The project's entries changed: leaving discards them.
         Dialogs().ExpectBox(platform::IDNO);
@@ -127,6 +141,19 @@ TEST_F(CallDialogTest, CompletionOffersLocalsFirst) {
     dialog->GetGrid()->SetTextMatrix(1, CLDCallDlg::ColValue, u"MOTOR."_qs);
     dialog->OnSymbolPicked(u"SPEED"_qs);
     EXPECT_EQ(dialog->GetGrid()->TextMatrix(1, CLDCallDlg::ColValue), u"MOTOR.SPEED"_qs);
+}
+
+// What the instruction help and the box tooltips show of a called function block: its parameters with the
+// words of their types, the temporary left out.
+TEST_F(CallDialogTest, AFunctionBlocksOperandsCarryTheirTypes) {
+    LDOperandInfo info;
+    ASSERT_TRUE(view->GetOperandInfo(u"fb_x"_qs, true, info));
+    EXPECT_EQ(info.title, u"FB_X"_qs);
+    EXPECT_EQ(info.names, (QStringList{u"Level"_qs, u"Count"_qs}));
+    ASSERT_EQ(info.dataTypes.size(), 2);
+    EXPECT_EQ(DataTypeWord(info.dataTypes[0], info.typeNames[0]), u"Real"_qs);
+    EXPECT_EQ(DataTypeWord(info.dataTypes[1], info.typeNames[1]), u"DINT"_qs);
+    EXPECT_FALSE(view->GetOperandInfo(u"FB_None"_qs, true, info));
 }
 
 } // namespace
