@@ -34,6 +34,11 @@ inline constexpr const char16_t* kStInstructionPath = u"//INSTRUCTION_DESC/STINS
 inline constexpr const char16_t* kInstructTypePath = u"//INSTRUCTION_DESC/INSTRUCTTYPE/instruct";
 inline constexpr const char16_t* kSfcInstructTypePath = u"//INSTRUCTION_DESC/SFCINSTRUCTTYPE/instruct";
 inline constexpr const char16_t* kStInstructTypePath = u"//INSTRUCTION_DESC/STINSTRUCTTYPE/instruct";
+
+// The operand list of an instruction under its stored name.
+inline QString InstructionOperandPath(const QString& stored) {
+    return QString::fromUtf16(kInstructionPath) + stored + QStringLiteral("/operand");
+}
 inline constexpr const char16_t* kFuncTypePath = u"//INSTRUCTION_DESC/FUNCTYPE/instruct";
 
 // One instruction entry of the instruction description (children of the entry element).

@@ -130,9 +130,8 @@ void CLDElemSelectDlg::FillTypes() {
     QList<quint32> masks;
     QList<quint32> indexMasks;
     if (m_pInstructions) {
-        m_pInstructions->GetOperandInputTypes(QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") +
-                                                  g_fConvertString(m_strName, 0) + QStringLiteral("/operand"),
-                                              masks, indexMasks);
+        m_pInstructions->GetOperandInputTypes(InstructionOperandPath(g_fConvertString(m_strName, 0)), masks,
+                                              indexMasks);
     }
     qsizetype at = m_nOperand;
     if (IsAsc())

@@ -57,10 +57,6 @@ constexpr int kNotApplicationGroups[] = {kCompareGroup, 2, 40};
 constexpr int kVLineKind = CLDElement::VLine;
 constexpr quint32 kAnyStringType = 0xFFFF;
 
-QString OperandPath(const QString& stored) {
-    return QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + stored + QStringLiteral("/operand");
-}
-
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);
 }
@@ -340,7 +336,7 @@ void CLDInsDlg::LoadOperands(const QString& stored) {
     m_descriptions.clear();
     m_names.clear();
     if (m_pInstructions) {
-        const QString path = OperandPath(stored);
+        const QString path = InstructionOperandPath(stored);
         QList<quint32> indexMasks;
         m_pInstructions->GetOperandInputTypes(path, m_masks, indexMasks);
         m_pInstructions->GetOperandTypes(path, m_dataTypes, m_directions, &m_optional);

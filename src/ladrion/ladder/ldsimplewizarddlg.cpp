@@ -120,9 +120,7 @@ void CLDSimpleWizardDlg::FillKinds() {
     const int memoryType = hub ? hub->GetElemMemoryType() : 0;
     QList<quint32> masks;
     QList<quint32> indexMasks;
-    m_pInstructions->GetOperandInputTypes(QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + m_strMnemonic +
-                                              QStringLiteral("/operand"),
-                                          masks, indexMasks);
+    m_pInstructions->GetOperandInputTypes(InstructionOperandPath(m_strMnemonic), masks, indexMasks);
     const quint32 mask = masks.isEmpty() ? 0 : masks.first();
     const bool ordered = m_nElementKind != CLDElement::Step;
     m_pKinds->blockSignals(true);

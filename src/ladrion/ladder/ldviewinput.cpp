@@ -393,8 +393,7 @@ bool CLDView::GetOperandInfo(const QString& name, bool isCall, LDOperandInfo& in
         if (!model)
             return false;
         const QString stored = g_fConvertString(name.toUpper(), 0);
-        const QString path =
-            QStringLiteral("//INSTRUCTION_DESC/INSTRUCTION/") + stored + QStringLiteral("/operand");
+        const QString path = InstructionOperandPath(stored);
         QList<quint32> directions, indexMasks;
         if (!model->GetOperandTypes(path, info.dataTypes, directions))
             return false;

@@ -62,7 +62,7 @@ QString StoredName(const QString& name) {
 }
 
 QString OperandPath(const QString& name) {
-    return QString::fromUtf16(kInstructionPath) + StoredName(name) + QStringLiteral("/operand");
+    return InstructionOperandPath(StoredName(name));
 }
 
 int InstructionCode(const QString& name) {
