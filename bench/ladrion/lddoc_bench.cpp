@@ -1,6 +1,6 @@
 // The ladder document's row walks on a 20,000-row ladder: monitor collection of one screen against the
-// same screen of a 40-row ladder, and the row at a y near the bottom from the cached first drawn row
-// against the same search from row 0.
+// same screen of a 40-row ladder, and the row at a y near the bottom from the kept row positions against
+// the same search with the positions computed again each time.
 #include "ladrion/ladder/lddoc.h"
 
 #include "baslet/elements/monitelembuffer.h"
@@ -69,7 +69,7 @@ struct Ladder {
         view.visible =
             QRect(0, first * height, 40 + 8 * static_cast<int>(kGrid.nWidth), kRowsOnScreen * height);
         // As after painting that screen.
-        doc.SetRowCache(first, doc.GetRowTop(first));
+        doc.GetRowTop(first);
     }
 };
 
@@ -97,10 +97,11 @@ void BM_RowAtYCachedAgainstCold(benchmark::State& state) {
         for (int i = 0; i < 100; ++i)
             benchmark::DoNotOptimize(large.doc.GetRowAtY(y));
     });
-    large.doc.ResetRowCache();
     const double cold = benchratio::BestOfThreeCpu([&] {
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 100; ++i) {
+            large.doc.ResetRowCache();
             benchmark::DoNotOptimize(large.doc.GetRowAtY(y));
+        }
     });
     for (auto _ : state)
         benchmark::DoNotOptimize(large.doc.GetRowAtY(y));

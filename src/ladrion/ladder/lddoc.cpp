@@ -303,7 +303,7 @@ void CLDDoc::RebuildView() {
 }
 
 void CLDDoc::MarkAllChanged(bool reset) {
-    m_nMaxRowCache = -1;
+    ForgetRowLayout();
     for (const CLDElementPtr& elem : m_pLDData->GetElems())
         elem->m_dwMark = 1;
     if (reset)
@@ -371,7 +371,7 @@ void CLDDoc::GrowRowsFor(const CLDElementPtr& elem) {
 }
 
 bool CLDDoc::AddElement(const CLDElementPtr& elem) {
-    m_nMaxRowCache = -1;
+    ForgetRowLayout();
     if (!elem || elem->GetType() == CLDElement::VLine || elem->m_nRow < 0 || elem->m_nCol < 0 ||
         elem->m_nCol > CLDData::nMaxCol)
         return false;
@@ -383,7 +383,7 @@ bool CLDDoc::AddElement(const CLDElementPtr& elem) {
 }
 
 bool CLDDoc::AddBlockComment(const CLDElementPtr& elem) {
-    m_nMaxRowCache = -1;
+    ForgetRowLayout();
     if (!elem || elem->m_nRow < 0 || elem->m_nCol < 0 || elem->m_nCol > CLDData::nMaxCol)
         return false;
     GrowRowsFor(elem);
@@ -392,7 +392,7 @@ bool CLDDoc::AddBlockComment(const CLDElementPtr& elem) {
 }
 
 bool CLDDoc::AddVLine(int row, int col) {
-    m_nMaxRowCache = -1;
+    ForgetRowLayout();
     if (row < 0 || col < 0 || col > CLDData::nMaxCol)
         return false;
     const CLDElementPtr held = GetElemByCoor(row, col);
@@ -412,7 +412,7 @@ bool CLDDoc::AddVLine(int row, int col) {
 }
 
 bool CLDDoc::RemoveVLine(int row, int col) {
-    m_nMaxRowCache = -1;
+    ForgetRowLayout();
     const CLDElementPtr held = GetElemByCoor(row, col);
     if (!held)
         return false;
@@ -427,7 +427,7 @@ bool CLDDoc::RemoveVLine(int row, int col) {
 }
 
 bool CLDDoc::RemoveElem(int row, int col) {
-    m_nMaxRowCache = -1;
+    ForgetRowLayout();
     if (row < 0 || col < 0)
         return false;
     return m_pLDData->RemoveElem(tagCoordinate(row, col)) != 0;

@@ -145,7 +145,8 @@ public:
 
     // Model.
     CLDElementPtr GetElemByCoor(int row, int col) const;
-    int GetMaxElemRow() const { return m_pLDData->GetMaxElemRow(); }
+    // The model's last element row, kept until the next change (a scan of every element otherwise).
+    int GetMaxElemRow() const { return LastElemRow(); }
     uint32_t GetEndRow() const { return m_pLDData->GetEndRow(); }
     const QList<uint16_t>& GetNetworks() const { return m_pLDData->GetNetworks(); }
     // Primitives of the undo commands.
@@ -163,12 +164,12 @@ public:
     int GetRowHeight(int row);
     int GetRowTop(int row);
     int GetRowAtY(int y, int* top = nullptr);
+    // Drops the row positions (they are computed again on the next use) and repaints.
     void ResetRowCache();
-    void SetRowCache(int row, int y);
-    // The row structure changed: hidden rows and the last element row are computed again.
+    // The row structure changed: hidden rows, row positions and the last element row are computed again.
     void SetFoldStale() {
         m_bFoldStale = true;
-        m_nMaxRowCache = -1;
+        ForgetRowLayout();
     }
     // The highest row an element reaches, kept until the next change.
     int LastElemRow() const;
@@ -300,6 +301,15 @@ private:
     static void DropCrossReferences(const QString& path);
     void RefreshView(bool full) const;
     bool IsBlockCommentRow(int row, CLDElementPtr* comment = nullptr) const;
+    void ForgetRowLayout() {
+        m_nMaxRowCache = -1;
+        m_rowTops.clear();
+    }
+    // The row positions, computed again when a change or the grid heights made them stale.
+    const std::vector<int>& RowTops();
+    int ComputeRowHeight(int row) const;
+    // The nearest block-comment row at or above the row, -1 when none is.
+    int CommentRowAtOrAbove(int row);
     // Rows may have changed anywhere: layout and drawing start again.
     void AfterHistoryStep();
     bool OpenGap(int row, int col, int width, bool cutLink, UNDO::MultiCommand& step);
@@ -319,13 +329,17 @@ private:
     ILDDocOwner* m_pOwner = nullptr;
     UNDO::CommandStack m_history;
     int m_nLeftMargin = 0;
-    int m_nCacheRow = 0;
-    int m_nCacheY = 0;
     bool m_bFoldStale = true;
     std::vector<uint32_t> m_hiddenRows; // ascending
     bool m_bCompareCopy = false;
     bool m_bWatchListPending = false;
     QString m_strUnitName;
     mutable int m_nMaxRowCache = -1;
+    // Row positions to the last element row + 1, from row 0, and the block-comment rows, ascending; empty
+    // until used after a change. The grid heights they were computed with tell when they went out of date.
+    std::vector<int> m_rowTops;
+    std::vector<int> m_commentRows;
+    uint32_t m_nTopsGridHeight = 0;
+    uint32_t m_nTopsGridComment = 0;
     tagCoordinate m_cursor{0, 0};
 };

@@ -47,18 +47,13 @@ void CLDDoc::DrawRange(QPainter* dc, const QRect& clip, int viewMode, int scroll
             firstY -= GetRowHeight(row);
         firstRow = box->m_nRow;
     }
-    SetRowCache(firstRow, firstY);
     CLDElement::m_nLeftMargin = m_nLeftMargin;
 
     uint8_t mark = 0;
     if (!m_bCompareCopy) {
-        for (int row = firstRow; row >= 0; --row) {
-            CLDElementPtr comment;
-            if (IsBlockCommentRow(row, &comment)) {
-                mark = (comment->m_nCommState & 1) ? 4 : 0;
-                break;
-            }
-        }
+        CLDElementPtr comment;
+        if (IsBlockCommentRow(CommentRowAtOrAbove(firstRow), &comment))
+            mark = (comment->m_nCommState & 1) ? 4 : 0;
     }
 
     CDataManageCenter* hub = theApp.GetDataCenter();

@@ -1,5 +1,5 @@
-// Rows of the ladder on screen: heights, hidden rows under folded block comments, pixel positions with
-// the cache of the first drawn row, and the searches for covering elements, rungs, networks and marks.
+// Rows of the ladder on screen: heights, hidden rows under folded block comments, pixel positions
+// computed once per change, and the searches for covering elements, rungs, networks and marks.
 #include "ladrion/ladder/lddoc.h"
 
 #include <algorithm>
@@ -42,6 +42,7 @@ void CLDDoc::UpdateHiddenRows() {
         return;
     m_bFoldStale = false;
     m_hiddenRows.clear();
+    m_rowTops.clear();
     const int64_t lastComment = GetLastCommentKey();
     const int maxRow = LastElemRow();
     bool folded = false;
@@ -73,8 +74,7 @@ void CLDDoc::FoldAllComments(bool unfold) {
     ResetRowCache();
 }
 
-int CLDDoc::GetRowHeight(int row) {
-    UpdateHiddenRows();
+int CLDDoc::ComputeRowHeight(int row) const {
     if (IsHiddenRow(row))
         return 0;
     CLDElementPtr comment;
@@ -83,48 +83,64 @@ int CLDDoc::GetRowHeight(int row) {
     return static_cast<int>(CLDElement::m_nGridHeight);
 }
 
+const std::vector<int>& CLDDoc::RowTops() {
+    UpdateHiddenRows();
+    if (m_nTopsGridHeight != CLDElement::m_nGridHeight || m_nTopsGridComment != CLDElement::m_nGridComment)
+        m_rowTops.clear();
+    if (!m_rowTops.empty())
+        return m_rowTops;
+    m_nTopsGridHeight = CLDElement::m_nGridHeight;
+    m_nTopsGridComment = CLDElement::m_nGridComment;
+    const int maxRow = LastElemRow();
+    m_rowTops.reserve(static_cast<size_t>(maxRow) + 2);
+    m_commentRows.clear();
+    int y = 0;
+    m_rowTops.push_back(y);
+    for (int row = 0; row <= maxRow; ++row) {
+        if (IsBlockCommentRow(row))
+            m_commentRows.push_back(row);
+        y += ComputeRowHeight(row);
+        m_rowTops.push_back(y);
+    }
+    return m_rowTops;
+}
+
+int CLDDoc::CommentRowAtOrAbove(int row) {
+    RowTops();
+    const auto after = std::upper_bound(m_commentRows.begin(), m_commentRows.end(), row);
+    return after == m_commentRows.begin() ? -1 : *(after - 1);
+}
+
+int CLDDoc::GetRowHeight(int row) {
+    const std::vector<int>& tops = RowTops();
+    if (row >= 0 && static_cast<size_t>(row) + 1 < tops.size())
+        return tops[static_cast<size_t>(row) + 1] - tops[static_cast<size_t>(row)];
+    return static_cast<int>(CLDElement::m_nGridHeight);
+}
+
 void CLDDoc::ResetRowCache() {
-    m_nCacheRow = 0;
-    m_nCacheY = 0;
+    m_rowTops.clear();
     RefreshView(false);
 }
 
-void CLDDoc::SetRowCache(int row, int y) {
-    m_nCacheRow = std::max(row, 0);
-    m_nCacheY = std::max(y, 0);
-}
-
 int CLDDoc::GetRowTop(int row) {
-    int r = 0;
-    int y = 0;
-    if (row >= m_nCacheRow) {
-        r = m_nCacheRow;
-        y = m_nCacheY;
-    }
-    const int maxRow = LastElemRow();
-    for (; r < row && r <= maxRow; ++r)
-        y += GetRowHeight(r);
-    if (r < row)
-        y += (row - r) * static_cast<int>(CLDElement::m_nGridHeight);
-    return y;
+    const std::vector<int>& tops = RowTops();
+    if (row <= 0)
+        return 0;
+    const int known = static_cast<int>(tops.size()) - 1;
+    if (row <= known)
+        return tops[static_cast<size_t>(row)];
+    return tops.back() + (row - known) * static_cast<int>(CLDElement::m_nGridHeight);
 }
 
 int CLDDoc::GetRowAtY(int y, int* top) {
-    int row = 0;
-    int rowTop = 0;
-    if (y >= m_nCacheY) {
-        row = m_nCacheRow;
-        rowTop = m_nCacheY;
-    }
-    const int maxRow = LastElemRow();
-    for (; row <= maxRow; ++row) {
-        const int height = GetRowHeight(row);
-        if (y < rowTop + height)
-            break;
-        rowTop += height;
-    }
+    const std::vector<int>& tops = RowTops();
+    // The first row whose bottom lies below y; rows of no height are passed over.
+    const auto bottom = std::upper_bound(tops.begin() + 1, tops.end(), y);
+    int row = static_cast<int>(bottom - (tops.begin() + 1));
+    int rowTop = tops[static_cast<size_t>(row)];
     const int height = static_cast<int>(CLDElement::m_nGridHeight);
-    if (row > maxRow && height > 0 && y > rowTop) {
+    if (bottom == tops.end() && height > 0 && y > rowTop) {
         const int rows = (y - rowTop) / height;
         row += rows;
         rowTop += rows * height;

@@ -270,6 +270,22 @@ void CLDView::OnCompileFinished() {
     repaint();
 }
 
+bool CLDView::TakeCompileMessage(QEvent* event) {
+    const platform::CPostedMessage* message = platform::CPostedMessage::From(event);
+    if (!message)
+        return false;
+    if (message->Message() == WM_COMPILE_DONE) {
+        OnCompileFinished();
+        return true;
+    }
+    if (message->Message() == WM_LD_MARGIN) {
+        if (const CLDDoc* doc = GetLDDoc())
+            CLDElement::m_nLeftMargin = doc->GetLeftMargin();
+        return true;
+    }
+    return false;
+}
+
 void CLDView::OnScroll() {
     PostMonitorChanged();
 }

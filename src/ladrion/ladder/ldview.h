@@ -132,6 +132,8 @@ public:
     // After a compile: a unit that owns its model reads what the compiler left in its file, then margin,
     // scroll sizes and focus follow.
     void OnCompileFinished();
+    // The main frame's compile messages (1124 and the margin message after a project compile).
+    bool TakeCompileMessage(QEvent* event);
     // The logical rectangle the client area shows (origin = scroll position / zoom).
     QRect GetVisibleRect() const;
     const QRect& GetFocusRect() const { return m_rcFocus; }
@@ -356,5 +358,7 @@ private:
 void RegisterLadderView();
 // The context menu of a monitored ladder (224).
 void RegisterLadderDebugMenu();
+// The additions of the ladder's menu bar (130), shown while a ladder view is active.
+void RegisterLadderMenuBar();
 // Registers the two ladder views of the project compare's detail view.
 void RegisterLadderComparePanes();

@@ -472,6 +472,7 @@ void CLDView::contextMenuEvent(QContextMenuEvent* event) {
 
 void RegisterLadderView() {
     RegisterLadderDebugMenu();
+    RegisterLadderMenuBar();
     RegisterViewClass(QString::fromLatin1(kLadderViewClass), [] { return new CLDView; });
     // The paste question of the ladder document.
     platform::SetQueryDialog([](const platform::PromptRequest& request) {

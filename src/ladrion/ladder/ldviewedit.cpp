@@ -155,7 +155,7 @@ bool CLDView::SelectionHasElements() const {
 // Keys --------------------------------------------------------------------------------------------------
 
 bool CLDView::event(QEvent* event) {
-    if (HandleInputMessage(event))
+    if (HandleInputMessage(event) || TakeCompileMessage(event))
         return true;
     if (TakeFindSheetRequest(event, [this](int request, const FindSheetRequest& texts) {
             OnFindReplaceRequest(request, texts);

@@ -163,6 +163,9 @@ public:
     // Converts the active unit: 0 to IL, 1 to LD, 2 to SFC.
     void ConvertProgram(int type);
     void OnCompileDone(quintptr wParam, qintptr lParam);
+    // The compile's end to the program views: the active one after a unit, every open one after the
+    // project, and the margin message to the active ladder view after the project.
+    void ForwardCompileDone(quintptr wParam, qintptr lParam);
     void OnConvertDone(quintptr wParam);
     bool IsActiveUnitMainProgram() const;
     int IsConverting() const { return m_bConverting; }

@@ -17,9 +17,16 @@
 #include "baslet/core/resourcecenter.h"
 #include "compiler/compilerinterfaces.h"
 #include "platform/messagebox.h"
+#include "platform/messagenumbers.h"
+#include "platform/postedmessage.h"
 #include "platform/widgets/docmanager.h"
+#include "platform/widgets/view.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -104,6 +111,31 @@ void CMainFrame::RecomputeVarAddresses() {
     CompileProject(0);
 }
 
+void CMainFrame::ForwardCompileDone(quintptr wParam, qintptr lParam) {
+    const auto sendTo = [](CView* view, quint32 message, quintptr first, qintptr second) {
+        platform::CPostedMessage sent(message, first, second);
+        if (view)
+            QCoreApplication::sendEvent(view, &sent);
+    };
+    const auto tell = [&](CChildFrame* child) {
+        constexpr int kProgramKinds[] = {0, 1, 2, 18};
+        if (!child || std::find(std::begin(kProgramKinds), std::end(kProgramKinds),
+                                child->GetDocumentKind()) == std::end(kProgramKinds))
+            return;
+        child->ActivateEditView();
+        sendTo(child->GetActiveView(), WM_COMPILE_DONE, wParam, lParam);
+    };
+    if (wParam != 2) {
+        tell(qobject_cast<CChildFrame*>(GetDocManager().GetActiveFrame()));
+        return;
+    }
+    for (CMDIChildFrame* child : GetMDIChildFrames())
+        tell(qobject_cast<CChildFrame*>(child));
+    if (auto* active = qobject_cast<CChildFrame*>(GetDocManager().GetActiveFrame());
+        active && active->GetDocumentKind() == 1)
+        sendTo(active->GetActiveView(), WM_LD_MARGIN, 0, 0);
+}
+
 void CMainFrame::OnCompileDone(quintptr wParam, qintptr lParam) {
     const bool success = lParam == 0;
     if (wParam == 2 && success) {
@@ -111,6 +143,7 @@ void CMainFrame::OnCompileDone(quintptr wParam, qintptr lParam) {
         RunOnlineHook(m_onlineHooks.afterCompile);
     }
     // The program views mark or clear their compile results.
+    ForwardCompileDone(wParam, lParam);
     RunOnlineHook(m_onlineHooks.showCompileResult, wParam, lParam);
     const int operation = m_nOperation;
     m_nOperation = OPERATION_IDLE;

@@ -1,4 +1,4 @@
-// Rows on screen: heights, folding, pixel positions with and without the cache, and the searches of
+// Rows on screen: heights, folding, pixel positions as folds and grid heights change, and the searches of
 // covering elements, rungs, networks and marks.
 
 #include "ldtestsupport.h"
@@ -66,25 +66,45 @@ TEST_F(LDLayoutTest, WithoutAMarginNothingIsHidden) {
     EXPECT_FALSE(doc->SetLeftMargin(10));
 }
 
-TEST_F(LDLayoutTest, RowPositionsAgreeWithASumOfHeightsFromAnyCache) {
+// Positions are kept between calls: every change of folds or grid heights must show in them at once.
+TEST_F(LDLayoutTest, RowPositionsFollowFoldsAndGridHeights) {
     BuildFolds();
     doc->SetLeftMargin(40);
-    for (int cached : {-1, 4, 8}) {
-        for (int row = 0; row < 16; ++row) {
-            doc->ResetRowCache();
-            if (cached >= 0)
-                doc->SetRowCache(cached, SumOfHeights(cached));
-            const int top = SumOfHeights(row);
-            EXPECT_EQ(doc->GetRowTop(row), top) << row << " cache " << cached;
-            if (doc->GetRowHeight(row) == 0)
-                continue;
-            for (int y : {top, top + doc->GetRowHeight(row) - 1}) {
-                int rowTop = -1;
-                EXPECT_EQ(doc->GetRowAtY(y, &rowTop), row) << y << " cache " << cached;
-                EXPECT_EQ(rowTop, top);
+    const auto expectRows = [&](const std::vector<int>& heights, const char* state) {
+        int top = 0;
+        for (int row = 0; row < static_cast<int>(heights.size()); ++row) {
+            EXPECT_EQ(doc->GetRowHeight(row), heights[row]) << row << " " << state;
+            EXPECT_EQ(doc->GetRowTop(row), top) << row << " " << state;
+            if (heights[row] != 0) {
+                for (int y : {top, top + heights[row] - 1}) {
+                    int rowTop = -1;
+                    EXPECT_EQ(doc->GetRowAtY(y, &rowTop), row) << y << " " << state;
+                    EXPECT_EQ(rowTop, top) << y << " " << state;
+                }
             }
+            top += heights[row];
         }
-    }
+        // Past the last row: rows of the grid height.
+        const int h = static_cast<int>(CLDElement::m_nGridHeight);
+        const int last = static_cast<int>(heights.size());
+        EXPECT_EQ(doc->GetRowTop(last + 30), top + 30 * h) << state;
+        int rowTop = -1;
+        EXPECT_EQ(doc->GetRowAtY(top + 30 * h + 1, &rowTop), last + 30) << state;
+        EXPECT_EQ(rowTop, top + 30 * h) << state;
+        EXPECT_EQ(doc->GetRowAtY(-5), 0) << state;
+    };
+    const int h = kGrid.nHeight;
+    const int c = kGrid.nComment;
+    expectRows({h, 3 * c, 0, 0, c, 0, c, h, h, h, h, h, h}, "folded");
+    doc->FoldAllComments(true);
+    expectRows({h, 3 * c, h, h, c, h, c, h, h, h, h, h, h}, "unfolded");
+
+    tagLDGridMetrics taller = kGrid;
+    taller.nHeight = 70;
+    taller.nComment = 20;
+    ApplyLDGridMetrics(taller);
+    expectRows({70, 60, 70, 70, 20, 70, 20, 70, 70, 70, 70, 70, 70}, "taller grid");
+    ApplyLDGridMetrics(kGrid);
 }
 
 TEST_F(LDLayoutTest, CoveringElementsAndRungStarts) {

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -81,6 +82,20 @@ TEST_F(LadderRoadTest, RungDrawnWithKeysIsSavedAndCompiles) {
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(doc->GetElemByCoor(1, 1)->HasVLink()) << "redone";
     EXPECT_TRUE(frame->windowTitle().endsWith(u" *"_qs) || doc->IsModified());
+
+    // The ladder's own menus join the menu bar while the ladder is active, and their commands reach it.
+    CMainFrame* window = theApp.GetMainFrame();
+    EXPECT_EQ(window->GetMenuBarResource(), 130);
+    QStringList popups;
+    for (QAction* popup : window->menuBar()->actions())
+        popups << popup->text();
+    EXPECT_TRUE(popups.contains(u"LD"_qs)) << popups.join(u' ').toStdString();
+    ClickCell(2, 1);
+    ASSERT_TRUE(TriggerCommand(CLDView::ID_HLINE));
+    ASSERT_TRUE(doc->GetElemByCoor(2, 1));
+    EXPECT_EQ(doc->GetElemByCoor(2, 1)->GetType(), CLDElement::HLine);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(doc->GetElemByCoor(2, 1)) << "undone";
     // The find sheet's go-to reaches the ladder through the frame.
     RequestSheet sheet;
     sheet.request.find = u"3"_qs;
@@ -95,7 +110,6 @@ TEST_F(LadderRoadTest, RungDrawnWithKeysIsSavedAndCompiles) {
 
     // scripts/screenshot asks for a picture of the window with the drawn rung.
     if (const QString picture = qEnvironmentVariable("LADRION_LADDER_PICTURE"); !picture.isEmpty()) {
-        CMainFrame* window = theApp.GetMainFrame();
         window->show();
         window->resize(1280, 800);
         ClickCell(1, 3);
@@ -123,8 +137,13 @@ TEST_F(LadderRoadTest, RungDrawnWithKeysIsSavedAndCompiles) {
     EXPECT_EQ(at(2, 0)->GetWholeInstruction(), u"LDI M0"_qs);
 
     CErrorCenter::ClearAllMessage();
+    const CLDData* beforeCompile = doc->GetLDData();
     ASSERT_TRUE(TriggerCommand(frameid::kCompileProject));
     ASSERT_TRUE(QTest::qWaitFor([] { return !theApp.GetMainFrame()->IsBusy(); }, 30000));
+    // The open ladder reads what the compile left in its file.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->GetLDData() != beforeCompile; }, 5000));
+    ASSERT_TRUE(doc->GetElemByCoor(1, 3));
+    EXPECT_EQ(doc->GetElemByCoor(1, 3)->GetWholeInstruction(), u"OUT Y0"_qs);
     int errors = 0;
     for (int page = ERROR_PAGE_GENERAL; page <= ERROR_PAGE_FIND; ++page) {
         for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(page); ++i) {
