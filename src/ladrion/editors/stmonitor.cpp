@@ -2,11 +2,11 @@
 // and variable name, the names of the visible lines collected for the poller and their values shown, and
 // the set-element dialog opened on a name. Monitor text is never program text: saving, copying and the
 // change check skip it.
+#include "baslet/elements/elemaddress.h"
 #include "ladrion/editors/stdoc.h"
 #include "ladrion/editors/stlexer.h"
 #include "ladrion/editors/stview.h"
 #include "ladrion/editors/zqmtextctrl.h"
-#include "ladrion/shell/elemdatatype.h"
 #include "ladrion/shell/setelementdialog.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -153,7 +153,7 @@ tagSoftAddr* CSTView::ResolveIdentifier(const QString& text, CCustomVarData* fbD
     // An element: its type from the address, X and Y numbered decimal as the buffer keys them.
     QString element = name.section(u':', 0, 0);
     const QString suffix = name.section(u':', 1).toUpper();
-    int type = GetElemDataType(element);
+    int type = GetElemDefaultDataType(element);
     if (type == 0 || !g_fChangeAddrBase(element, 8, 10))
         return nullptr;
     record->m_strName = name;
