@@ -5,6 +5,7 @@
 // the attribute as "Yes" or "No". Member rows come from the variable set, so a folded table writes them too.
 #include "ladrion/tables/customvarview.h"
 
+#include "ladrion/shell/csvexport.h"
 #include "ladrion/shell/hmiexport.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-enum : int { FILTER_ANSI = 1, FILTER_UTF8 = 2 };
 enum : int {
     FIELD_NUMBER,
     FIELD_NAME,
@@ -63,39 +63,31 @@ QString Field(const QStringList& fields, int index) {
 } // namespace
 
 void CCustomVarView::ExportCsv() {
-    const CCustomVarData* set = GetVarData();
+    CCustomVarData* set = GetVarData();
     if (!set)
         return;
-    QString path;
     const CCustomVarDoc* doc = GetCustomVarDoc();
     const QString proposed = doc ? theApp.GetFileDisplayName(doc->GetFileId()) + u".csv"_qs : kCsvName;
-    const int filter =
-        g_ExportFile(this, path, platform::LookupText(u"210170"_qs), proposed, kCsvExt,
-                     {{u"CSV_ANSI(*.csv)"_qs, u"*.csv"_qs}, {u"CSV_UTF-8(*.csv)"_qs, u"*.csv"_qs}});
-    if (filter == 0)
-        return;
-    QList<tagCsvData> rows;
-    QStringList header;
-    for (const int col : {COL_ROW, COL_NAME, COL_TYPE, COL_INIT, COL_RETAIN, COL_ADDRESS, COL_COMMENT,
-                          COL_NEW, COL_ATTRIBUTE})
-        header << m_pGrid->TextMatrix(0, col);
-    rows.append({header});
-    int number = 0;
-    for (int i = 0; i < set->GetCount(); ++i) {
-        CVarItem& var = *set->GetAt(i);
-        if (var.m_bHidden)
-            continue;
-        var.UpdateAllName(QString());
-        rows.append({{QString::number(++number), var.m_strName, var.GetDataTypeName(), var.GetInitValStr(),
-                      var.m_bRetain ? kHold : kNotHold, var.m_strAddress, var.GetRemark(), var.m_strNewValue,
-                      var.m_bAttribute ? kYes : kNo}});
-        AddMemberRows(var, rows);
-    }
-    // A character the legacy code page cannot hold fails the export rather than turning into "?".
-    const bool saved = CCsvDataManager::SaveData(rows, path, filter == FILTER_UTF8 ? 0 : 1, 1) != 0;
-    platform::MessageBoxByKey(saved ? u"210916"_qs : u"211023"_qs,
-                              platform::MB_OK |
-                                  (saved ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
+    ExportCsvRows(this, proposed, [this, set] {
+        QList<tagCsvData> rows;
+        QStringList header;
+        for (const int col : {COL_ROW, COL_NAME, COL_TYPE, COL_INIT, COL_RETAIN, COL_ADDRESS, COL_COMMENT,
+                              COL_NEW, COL_ATTRIBUTE})
+            header << m_pGrid->TextMatrix(0, col);
+        rows.append({header});
+        int number = 0;
+        for (int i = 0; i < set->GetCount(); ++i) {
+            CVarItem& var = *set->GetAt(i);
+            if (var.m_bHidden)
+                continue;
+            var.UpdateAllName(QString());
+            rows.append({{QString::number(++number), var.m_strName, var.GetDataTypeName(),
+                          var.GetInitValStr(), var.m_bRetain ? kHold : kNotHold, var.m_strAddress,
+                          var.GetRemark(), var.m_strNewValue, var.m_bAttribute ? kYes : kNo}});
+            AddMemberRows(var, rows);
+        }
+        return rows;
+    });
 }
 
 void CCustomVarView::ImportCsv() {

@@ -256,20 +256,14 @@ void CCustomVarView::OnDblClick() {
 void CCustomVarView::EditInitialValues(int row) {
     CCustomVarData* set = GetVarData();
     CVarItem* var = RowItem(row);
-    const CVarStructData* structs = GetStructData();
-    if (!var->CheckVarSize(structs)) {
-        platform::MessageBoxByKey(u"211056"_qs, platform::MB_OK | platform::MB_ICONWARNING, var->m_strName);
-        return;
-    }
-    var->UpdateInitValue(structs);
-    var->UpdateSizeAndOffsetNew();
     var->UpdateElem(theApp.GetHardwareDobrin());
-    CCustomVarInitValDlg values(var, false, this);
-    if (values.DoModal() != CScrollDialog::IDOK)
+    std::unique_ptr<CVarItem> edited =
+        CCustomVarInitValDlg::EditVariable(*var, GetStructData(), -1, false, this);
+    if (!edited)
         return;
     const int index = set->IndexOf(var);
     set->DeleteVar(index);
-    m_rows[row - 1] = set->InsertVar(values.TakeVarItem(), index);
+    m_rows[row - 1] = set->InsertVar(std::move(edited), index);
     m_rows[row - 1]->UpdateAllName(QString());
     FillRow(row);
     NoteChange();

@@ -292,21 +292,13 @@ void CDefineVariableDlg::OnDblClick() {
 }
 
 void CDefineVariableDlg::EditInitialValues(int row) {
-    CVarItem* var = RowVar(row);
-    const CVarStructData* structs = GetStructData();
-    if (!var->CheckVarSize(structs)) {
-        platform::MessageBoxByKey(u"211056"_qs, platform::MB_OK | platform::MB_ICONWARNING, var->m_strName);
-        return;
-    }
-    var->UpdateInitValue(structs);
-    var->UpdateSizeAndOffsetNew(1);
-    CCustomVarInitValDlg values(var, false, this);
-    values.m_bHideElemColumn = true;
-    if (values.DoModal() != IDOK)
+    std::unique_ptr<CVarItem> edited =
+        CCustomVarInitValDlg::EditVariable(*RowVar(row), GetStructData(), 1, true, this);
+    if (!edited)
         return;
     const int index = row - 1;
     m_varData.DeleteVar(index);
-    m_varData.InsertVar(values.TakeVarItem(), index);
+    m_varData.InsertVar(std::move(edited), index);
     ShowRow(row);
 }
 

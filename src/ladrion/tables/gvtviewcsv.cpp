@@ -1,6 +1,7 @@
 // The global variable table view: exchange with "GVT.csv" (name, address, comment per row, headers first).
 #include "ladrion/tables/gvtview.h"
 
+#include "ladrion/shell/csvexport.h"
 #include "ladrion/shell/varservices.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-enum : int { FILTER_ANSI = 1, FILTER_UTF8 = 2 };
-
 const QString kCsvName = QStringLiteral("GVT.csv");
 const QString kCsvExt = QStringLiteral("csv");
 
@@ -25,22 +24,14 @@ QString Field(const QStringList& fields, int index, int usable) {
 } // namespace
 
 void CGVTView::ExportCsv() {
-    QString path;
-    const int filter =
-        g_ExportFile(this, path, platform::LookupText(u"210170"_qs), kCsvName, kCsvExt,
-                     {{u"CSV_ANSI(*.csv)"_qs, u"*.csv"_qs}, {u"CSV_UTF-8(*.csv)"_qs, u"*.csv"_qs}});
-    if (filter == 0)
-        return;
-    QList<tagCsvData> rows;
-    rows.reserve(m_pGrid->Rows());
-    for (int row = 0; row < m_pGrid->Rows(); ++row)
-        rows.append({{m_pGrid->TextMatrix(row, COL_NAME), m_pGrid->TextMatrix(row, COL_ADDRESS),
-                      m_pGrid->TextMatrix(row, COL_COMMENT)}});
-    // A character the legacy code page cannot hold fails the export rather than turning into "?".
-    const bool saved = CCsvDataManager::SaveData(rows, path, filter == FILTER_UTF8 ? 0 : 1, 1) != 0;
-    platform::MessageBoxByKey(saved ? u"210916"_qs : u"211023"_qs,
-                              platform::MB_OK |
-                                  (saved ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
+    ExportCsvRows(this, kCsvName, [this] {
+        QList<tagCsvData> rows;
+        rows.reserve(m_pGrid->Rows());
+        for (int row = 0; row < m_pGrid->Rows(); ++row)
+            rows.append({{m_pGrid->TextMatrix(row, COL_NAME), m_pGrid->TextMatrix(row, COL_ADDRESS),
+                          m_pGrid->TextMatrix(row, COL_COMMENT)}});
+        return rows;
+    });
 }
 
 void CGVTView::ImportCsv() {
