@@ -175,7 +175,11 @@ TEST_F(CustomVarViewTest, TypeChangesDropWhatNoLongerFits) {
     Editable(1, C::COL_RETAIN);
     EXPECT_EQ(grid->ComboList(), g_language.GetString(u"211036"_qs));
     var->m_strCurValue = u"5"_qs;
-    var->m_strNewValue = u"6"_qs;
+    Type(1, C::COL_NEW, u"6"_qs);
+    // A text that is no INT never becomes the value to write.
+    Type(1, C::COL_NEW, u"abc"_qs);
+    EXPECT_EQ(Cell(1, C::COL_NEW), u"6"_qs);
+    EXPECT_EQ(var->m_strNewValue, u"6"_qs);
 
     Type(1, C::COL_TYPE, u"BOOL"_qs);
     EXPECT_EQ(var->m_strAddress, QString());
