@@ -88,10 +88,12 @@ void CCustomVarView::RegisterCustomVarCommands() {
         ID_ADD_VAR, [this](int) { OnAddVar(); }, notCompare);
     // Delete and cut: while online only variables made since.
     const auto deleteRule = [this, editing](CCmdUI& ui) {
-        int first = 0, last = 0, firstCol = 0, lastCol = 0;
-        bool enable = !m_bCompare && SelectedItemRows(first, last, firstCol, lastCol);
-        for (CVarItem* var : enable&& m_bOnline ? TopLevelVars(first, last) : std::vector<CVarItem*>{})
-            enable = enable && var->m_bNew;
+        int first = 0, last = 0;
+        bool enable = !m_bCompare && SelectionHoldsTopLevelRow(first, last);
+        if (enable && m_bOnline) {
+            for (const CVarItem* var : TopLevelVars(first, last))
+                enable = enable && var->m_bNew;
+        }
         ui.Enable(editing() || enable);
     };
     OnCommand(
@@ -99,8 +101,8 @@ void CCustomVarView::RegisterCustomVarCommands() {
     OnCommand(
         ID_EDIT_COPY, [this](int) { OnCopy(); },
         [this, editing](CCmdUI& ui) {
-            int first = 0, last = 0, firstCol = 0, lastCol = 0;
-            ui.Enable(editing() || (!m_bCompare && SelectedItemRows(first, last, firstCol, lastCol)));
+            int first = 0, last = 0;
+            ui.Enable(editing() || (!m_bCompare && SelectionHoldsTopLevelRow(first, last)));
         });
     OnCommand(
         ID_EDIT_CUT, [this](int) { OnCut(); }, deleteRule);
@@ -152,6 +154,17 @@ bool CCustomVarView::SelectedItemRows(int& firstRow, int& lastRow, int& firstCol
     firstRow = std::max(firstRow, 1);
     lastRow = std::min(lastRow, int(m_rows.size()));
     return firstRow <= lastRow;
+}
+
+bool CCustomVarView::SelectionHoldsTopLevelRow(int& firstRow, int& lastRow) {
+    int firstCol = 0, lastCol = 0;
+    if (!SelectedItemRows(firstRow, lastRow, firstCol, lastCol))
+        return false;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (!IsMemberRow(row))
+            return true;
+    }
+    return false;
 }
 
 void CCustomVarView::InsertNewVar(int index, int row) {

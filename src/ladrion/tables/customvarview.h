@@ -138,6 +138,8 @@ private:
     std::vector<CVarItem*> TopLevelVars(int firstRow, int lastRow) const;
     // The selection's rows clamped to the item rows; false when none.
     bool SelectedItemRows(int& firstRow, int& lastRow, int& firstCol, int& lastCol);
+    // The selection's item rows, when at least one of them is a variable's own row.
+    bool SelectionHoldsTopLevelRow(int& firstRow, int& lastRow);
     // The set's index of the variable that owns the row; -1 for none.
     int TopLevelIndex(int row) const;
     // Appends the empty last row.

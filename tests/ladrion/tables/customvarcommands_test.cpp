@@ -47,6 +47,13 @@ TEST_F(CustomVarCommandTest, InsertAddPasteAndDeleteKeepNamesUniqueAndMapRowsToV
     // A selection from a member row to the next variable deletes both variables.
     Type(4, C::COL_TYPE, u"Axis"_qs);
     ASSERT_EQ(Cell(5, C::COL_NAME), u"speed"_qs);
+    // Member rows alone hold no variable to delete or copy.
+    for (const int id : {int(C::ID_DELETE_VAR), int(CTableView::ID_EDIT_COPY)}) {
+        Select(6, C::COL_NAME, 7, C::COL_NAME);
+        CCmdUI ui(id);
+        ASSERT_TRUE(view->UpdateCommand(ui));
+        EXPECT_FALSE(ui.IsEnabled()) << id;
+    }
     Select(6, C::COL_NAME, 13, C::COL_TYPE);
     ASSERT_EQ(Cell(13, C::COL_NAME), u"Var_3"_qs);
     view->ExecuteCommand(C::ID_DELETE_VAR);
