@@ -12,7 +12,8 @@ namespace {
 
 class CFastMonitorTable : public IFastMonitorView {
 public:
-    CFastMonitorTable() : m_pDoc(std::make_unique<CElemMonDoc>()), m_pView(std::make_unique<CElemMonViewNew>()) {
+    CFastMonitorTable()
+        : m_pDoc(std::make_unique<CElemMonDoc>()), m_pView(std::make_unique<CElemMonViewNew>()) {
         m_pView->setObjectName(u"CElemMonViewNew"_qs);
         m_pDoc->AddView(m_pView.get());
         m_pView->SetFastMonitor(true);
@@ -34,8 +35,12 @@ public:
     void SetMonitorMode(bool monitor) override { m_pDoc->SetMonitorMode(monitor ? 1 : 0); }
     void Refresh() override { m_pView->LoadTable(); }
     void CloseFindElemDlg() override { m_pView->CloseFindElemDlg(); }
-    bool CollectMonitorElems(CMonitElemBuffer* buffer) override { return m_pDoc->CollectMonitorElems(buffer); }
-    bool UpdateMonitorValues(CMonitElemBuffer* buffer) override { return m_pDoc->UpdateMonitorValues(buffer); }
+    bool CollectMonitorElems(CMonitElemBuffer* buffer) override {
+        return m_pDoc->CollectMonitorElems(buffer);
+    }
+    bool UpdateMonitorValues(CMonitElemBuffer* buffer) override {
+        return m_pDoc->UpdateMonitorValues(buffer);
+    }
     void AddElement(const QString& name, int dataType) override { m_pView->AddElement(name, dataType); }
 
 private:

@@ -115,7 +115,8 @@ const QPixmap& CElemMonViewNew::GetForcePicture(int state) const {
 }
 
 QString CElemMonViewNew::FormatCaption(int format) const {
-    return format >= 0 && format < int(m_formatCaptions.size()) ? m_formatCaptions[size_t(format)] : QString();
+    return format >= 0 && format < int(m_formatCaptions.size()) ? m_formatCaptions[size_t(format)]
+                                                                : QString();
 }
 
 int CElemMonViewNew::CaptionFormat(const QString& caption) const {
@@ -131,19 +132,14 @@ QString CElemMonViewNew::FormatList(const QString& typeText) const {
         return FormatCaption(DISPLAY_BINARY);
     if (typeText == u"POINTER")
         return FormatCaption(DISPLAY_HEX);
-    return QStringList{FormatCaption(DISPLAY_DECIMAL), FormatCaption(DISPLAY_BINARY), FormatCaption(DISPLAY_HEX)}
+    return QStringList{FormatCaption(DISPLAY_DECIMAL), FormatCaption(DISPLAY_BINARY),
+                       FormatCaption(DISPLAY_HEX)}
         .join(u'|');
 }
 
-QString CElemMonViewNew::GetAllowedTypeList(const QString& element) {
-    const quint32 mask = GetAllowedTypeMask(element);
-    QStringList list;
-    for (const auto& [bit, text] : {std::pair{ZQM_DATA_BOOL, "BOOL"}, std::pair{ZQM_DATA_INT, "INT"},
-                                    std::pair{ZQM_DATA_DINT, "DINT"}, std::pair{ZQM_DATA_REAL, "REAL"}}) {
-        if (mask & quint32(bit))
-            list << QString::fromLatin1(text);
-    }
-    return list.isEmpty() ? u"INT"_qs : list.join(u'|');
+QString CElemMonViewNew::GetElementTypeList(const QString& element) {
+    return ::GetAllowedTypeList(
+        GetAllowedTypeMask(element, theApp.GetHardwareDobrin(), theApp.GetInstructionDobrin()));
 }
 
 void CElemMonViewNew::OnInitialUpdate() {
@@ -198,7 +194,8 @@ void CElemMonViewNew::ShowRow(int row) {
     const int bits = item->GetCheckResult();
     CDataManageCenter* hub = theApp.GetDataCenter();
     m_pGrid->SetTextMatrix(row, COL_CHECK, QString::number(bits));
-    m_pGrid->SetTextMatrix(row, COL_ELEM, item->GetLevel() >= 2 ? item->GetMemberName() : item->GetElemName());
+    m_pGrid->SetTextMatrix(row, COL_ELEM,
+                           item->GetLevel() >= 2 ? item->GetMemberName() : item->GetElemName());
     m_pGrid->SetTextMatrix(row, COL_COMMENT, hub ? hub->GetVarOrElemComment(item->GetVarName()) : QString());
     m_pGrid->SetTextMatrix(row, COL_VALUE, QString());
     m_pGrid->SetTextMatrix(row, COL_NEW, item->GetNewValue());
@@ -259,22 +256,7 @@ void CElemMonViewNew::ReformatCell(int row, int col) {
             type = ZQM_DATA_INT;
         }
     }
-    if (text.isEmpty() || text == u"ON" || text == u"OFF" || text == u"NULL" || text.contains(u"#QNAN")) {
-        m_pGrid->SetTextMatrix(row, col, marker + text);
-        return;
-    }
-    switch (item->GetDisplayType()) {
-    case DISPLAY_BINARY:
-        text = FormatAsBinary(text, type);
-        break;
-    case DISPLAY_HEX:
-        text = FormatAsHex(text, type);
-        break;
-    default:
-        text = FormatAsDecimal(text, type);
-        break;
-    }
-    m_pGrid->SetTextMatrix(row, col, marker + text);
+    m_pGrid->SetTextMatrix(row, col, marker + FormatValueAs(text, item->GetDisplayType(), type));
 }
 
 void CElemMonViewNew::ShowCellState(int row, int col, int checkBits) {
@@ -402,7 +384,7 @@ void CElemMonViewNew::OnCurrentCellChanged() {
         case COL_TYPE: {
             editable = true;
             const RowTarget target = ResolveRow(row);
-            m_pGrid->SetComboList(target.variable ? target.typeText : GetAllowedTypeList(target.element));
+            m_pGrid->SetComboList(target.variable ? target.typeText : GetElementTypeList(target.element));
             break;
         }
         case COL_FORMAT:
@@ -462,7 +444,8 @@ void CElemMonViewNew::OnGridChangeEdit() {
             ShowCompletionList(m_pGrid->EditText());
         return;
     }
-    const bool listed = col == COL_TYPE || col == COL_FORMAT || (col == COL_NEW && !m_pGrid->ComboList().isEmpty());
+    const bool listed =
+        col == COL_TYPE || col == COL_FORMAT || (col == COL_NEW && !m_pGrid->ComboList().isEmpty());
     if (!listed || !GetItem(row))
         return;
     m_pGrid->SetTextMatrix(row, col, m_pGrid->EditText());
@@ -498,7 +481,7 @@ void CElemMonViewNew::OnGridKeyDown(int& key, Qt::KeyboardModifiers) {
         key = 0;
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (col != COL_NEW) {
-            m_pGrid->Select(row, std::min(col + 1, COL_COMMENT));
+            m_pGrid->Select(row, std::min(col + 1, int(COL_COMMENT)));
         } else {
             if (row == last)
                 OnAppendRow();

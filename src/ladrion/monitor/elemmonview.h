@@ -82,7 +82,7 @@ public:
     // The drop-down list of the format column for a type text.
     QString FormatList(const QString& typeText) const;
     // The admissible types of an element as "BOOL|INT|DINT|REAL" or a part of it ("INT" when none).
-    static QString GetAllowedTypeList(const QString& element);
+    static QString GetElementTypeList(const QString& element);
 
     void OnInitialUpdate() override;
     void OnActivateView(bool activated) override;

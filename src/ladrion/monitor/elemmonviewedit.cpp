@@ -167,7 +167,7 @@ bool CElemMonViewNew::CanFillCell(int row, int col, const QString& text) {
         return GetItem(row) != nullptr;
     case COL_TYPE: {
         const RowTarget target = ResolveRow(row);
-        return GetAllowedTypeList(target.element).split(u'|').contains(text);
+        return GetElementTypeList(target.element).split(u'|').contains(text);
     }
     case COL_FORMAT:
         return FormatList(m_pGrid->TextMatrix(row, COL_TYPE)).split(u'|').contains(text);
@@ -378,7 +378,8 @@ void CElemMonViewNew::OnPaste() {
         const int row = gridRow(offset + record.nRow);
         if (row < 1 || row >= m_pGrid->Rows() || !CanFillCell(row, record.nCol, record.strText))
             continue;
-        cells.push_back(MakeCellRecord(row, record.nCol, record.strText, m_pGrid->TextMatrix(row, record.nCol)));
+        cells.push_back(
+            MakeCellRecord(row, record.nCol, record.strText, m_pGrid->TextMatrix(row, record.nCol)));
         m_pGrid->SetTextMatrix(row, record.nCol, record.strText);
         AfterCellChange(row, record.nCol);
     }

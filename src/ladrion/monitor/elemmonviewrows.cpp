@@ -66,7 +66,8 @@ CElemMonViewNew::RowTarget CElemMonViewNew::ResolveRow(int row) const {
         return target;
     target.variable = true;
     target.writable = operand.m_bWritable != 0 && !IsContainer(int(operand.m_dwDataType));
-    target.typeText = TypeText(IsContainer(int(operand.m_dwDataType)) ? ZQM_DATA_INT : int(operand.m_dwDataType));
+    target.typeText =
+        TypeText(IsContainer(int(operand.m_dwDataType)) ? ZQM_DATA_INT : int(operand.m_dwDataType));
     return target;
 }
 
@@ -198,7 +199,7 @@ void CElemMonViewNew::CommitElementCell(int row, bool reload) {
         } else {
             if (!symbol)
                 text = canonical;
-            const QStringList allowed = GetAllowedTypeList(canonical).split(u'|');
+            const QStringList allowed = GetElementTypeList(canonical).split(u'|');
             const bool counter = canonical.startsWith(u'C');
             if (counter && (typeText.isEmpty() || !allowed.contains(typeText)))
                 typeText = allowed.value(1, allowed.front());
@@ -242,7 +243,8 @@ void CElemMonViewNew::CommitNewValueCell(int row) {
     const QString text = m_pGrid->TextMatrix(row, COL_NEW);
     int check = item->GetCheckResult() & ~CHECK_VALUE;
     if (!text.isEmpty() && item->GetDataType() != ZQM_DATA_STRING &&
-        !CheckNewValue(text, item->GetDataType(), ResolvedElement(item->GetVarName())))
+        !CheckNewValue(text, item->GetDataType(), ResolvedElement(item->GetVarName()),
+                       theApp.GetHardwareDobrin()))
         check |= CHECK_VALUE;
     item->SetCheckResult(check);
     m_pGrid->SetTextMatrix(row, COL_CHECK, QString::number(check));
@@ -386,5 +388,6 @@ void CElemMonViewNew::RecordCellEdit() {
     const int col = m_pGrid->Col();
     m_strNewText = m_pGrid->TextMatrix(row, col);
     if (m_strNewText != m_strOldText && GetItem(row))
-        AddGridCommand(CGridCommand::CELLS_CHANGED, {}, {MakeCellRecord(row, col, m_strNewText, m_strOldText)});
+        AddGridCommand(CGridCommand::CELLS_CHANGED, {},
+                       {MakeCellRecord(row, col, m_strNewText, m_strOldText)});
 }

@@ -18,6 +18,7 @@ bool ChooseCsvExportPath(QWidget* owner, const QString& defaultName, QString& pa
 bool SaveCsvAndReport(const QList<tagCsvData>& rows, const QString& path, bool utf8) {
     const bool saved = CCsvDataManager::SaveData(rows, path, utf8 ? 0 : 1, 1) != 0;
     platform::MessageBoxByKey(saved ? u"210916"_qs : u"211023"_qs,
-                              platform::MB_OK | (saved ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
+                              platform::MB_OK |
+                                  (saved ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
     return saved;
 }
