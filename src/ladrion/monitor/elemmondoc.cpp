@@ -45,6 +45,9 @@ bool CElemMonDoc::OnOpenDocument(const QString& path) {
         OnNewDocument();
         return false;
     }
+    // A table the project made for a new entry has no rows yet: it opens as a new table does.
+    if (m_pData->GetElemMonArray()->GetSize() == 0)
+        m_pData->GetElemMonArray()->Initialize();
     return true;
 }
 

@@ -205,8 +205,9 @@ void CElemMonViewNew::CommitElementCell(int row, bool reload) {
                 typeText = allowed.value(1, allowed.front());
             else if (!allowed.contains(typeText))
                 typeText = allowed.front();
+            // A caption of another language, or none, falls back to the list's first format.
             const QStringList formats = FormatList(typeText).split(u'|');
-            if (!formats.contains(FormatCaption(format)))
+            if (!formats.contains(m_pGrid->TextMatrix(row, COL_FORMAT)))
                 format = CaptionFormat(formats.front());
         }
     }

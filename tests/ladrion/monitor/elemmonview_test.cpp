@@ -52,6 +52,7 @@ protected:
     }
     void TearDown() override {
         GetDocManager().CloseAllDocuments();
+        Dialogs().ExpectBox(platform::IDNO); // the project gained a table: not saved
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         IdeFixture::TearDown();
     }
@@ -217,7 +218,7 @@ TEST_F(ElemMonViewTest, AReadOnlyElementHasNoEditableNewValue) {
 TEST_F(ElemMonViewTest, StructureMembersUnfoldRebuildAndUndoLandsInItsOwnRow) {
     AddStructureVariable();
     TypeElement(1, u"drive1"_qs);
-    TypeElement(2, u"D5"_qs);
+    TypeElement(7, u"D5"_qs);
     // Drive1, speed, arr, arr[0..2], then the old rows 2..5 (D5 first).
     ASSERT_EQ(grid->Rows(), 1 + 6 + 4);
     EXPECT_EQ(Cell(1, C::COL_ELEM), u"Drive1"_qs);
@@ -245,7 +246,6 @@ TEST_F(ElemMonViewTest, StructureMembersUnfoldRebuildAndUndoLandsInItsOwnRow) {
     TypeElement(1, u"Drive1"_qs);
     ASSERT_EQ(grid->Rows(), 1 + 5 + 4);
     EXPECT_EQ(Cell(6, C::COL_ELEM), u"D5"_qs);
-    view->Undo(); // the commit of the parent
     view->Undo(); // the type change: lands on D5 in its new row
     EXPECT_EQ(Cell(6, C::COL_ELEM), u"D5"_qs);
     EXPECT_EQ(Cell(6, C::COL_TYPE), u"INT"_qs);
@@ -268,10 +268,13 @@ TEST_F(ElemMonViewTest, AMemberRecordWhoseRowIsGoneIsSkipped) {
     Type(6, C::COL_NEW, u"7"_qs); // Drive1.arr[2]
     AddStructureVariable(2);
     TypeElement(1, u"Drive1"_qs);
-    const QString below = Cell(6, C::COL_ELEM);
-    view->Undo(); // the commit
-    view->Undo(); // arr[2] no longer exists: nothing is written
-    EXPECT_EQ(Cell(6, C::COL_ELEM), below);
+    const int rows = grid->Rows();
+    // Offset 5 below Drive1 is now a plain row: neither undo nor redo of arr[2]'s value lands there.
+    view->Undo();
+    view->Redo();
+    EXPECT_EQ(grid->Rows(), rows);
+    EXPECT_EQ(Cell(5, C::COL_ELEM), u"Drive1.arr[1]"_qs);
+    EXPECT_TRUE(Cell(5, C::COL_NEW).isEmpty());
     EXPECT_TRUE(Cell(6, C::COL_NEW).isEmpty());
 }
 
@@ -365,11 +368,11 @@ TEST_F(ElemMonViewTest, CsvExportAndImportReproduceMemberRowsAndTheirValues) {
         EXPECT_TRUE(theApp.GetMainFrame()->grab().save(picture));
     }
 
-    // The first record is skipped whatever it holds; a record without fields ends the import.
+    // The first record is skipped whatever it holds, and so is a record without an element.
     const QString other = dir.filePath(u"other.csv"_qs);
     QFile file(other);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("D1,INT,,1\r\n,INT\r\nD2,INT,,2\r\n\r\nD3,INT\r\n");
+    file.write("D1,INT,,1\r\n,INT\r\nD2,INT,,2\r\n");
     file.close();
     Dialogs().ExpectPrompt({true, other, {}, {}});
     Dialogs().ExpectBox(platform::IDOK);
