@@ -10,6 +10,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
+#include "ladrion/workspace/outputbar.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
@@ -418,6 +419,31 @@ TEST_F(ElemMonViewTest, TypingInTheElementColumnOpensTheCompletionList) {
     grid->Select(2, C::COL_ELEM);
     view->OnSymbolPicked(u"speed"_qs);
     EXPECT_EQ(Cell(2, C::COL_ELEM), u"Drive1.speed"_qs);
+}
+
+TEST_F(ElemMonViewTest, TheFastMonitorPaneIsAMonitorTableOnTheProjectsFile) {
+    COutputBar bar(theApp.GetMainFrame());
+    bar.CreateFastMonitor();
+    auto* pane = qobject_cast<C*>(bar.GetFastMonitor() ? bar.GetFastMonitor()->Widget() : nullptr);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->IsFastMonitor());
+    EXPECT_EQ(pane->GetMonitorState(), 1);
+    ASSERT_EQ(pane->GetGrid()->Rows(), 6) << "no file yet: a new table";
+    bar.AddToFastMonitor(u"D7"_qs, 16);
+    bar.AddToFastMonitor(u"D7"_qs, 16); // the same name and type again adds nothing
+    ASSERT_EQ(pane->GetGrid()->Rows(), 7);
+    EXPECT_EQ(pane->GetGrid()->TextMatrix(6, C::COL_TYPE), u"DINT"_qs);
+
+    bar.HideFastMonitor();
+    const QString path = theApp.GetFastMonitorPath();
+    CElemMonData saved;
+    ASSERT_TRUE(saved.OpenFile(path));
+    ASSERT_EQ(saved.GetElemMonArray()->GetSize(), 6);
+    EXPECT_EQ(saved.GetElemMonArray()->GetAt(5)->GetElemName(), u"D7"_qs);
+    // Shown again, it reads the file.
+    pane->GetGrid()->SetRows(2);
+    bar.CreateFastMonitor();
+    EXPECT_EQ(pane->GetGrid()->Rows(), 7);
 }
 
 } // namespace
