@@ -421,6 +421,58 @@ TEST_F(ElemMonViewTest, TypingInTheElementColumnOpensTheCompletionList) {
     EXPECT_EQ(Cell(2, C::COL_ELEM), u"Drive1.speed"_qs);
 }
 
+TEST_F(ElemMonViewTest, KeysEditRowsAndMoveAsAPersonExpects) {
+    view->show();
+    TypeElement(1, u"D1"_qs);
+    TypeElement(2, u"D2"_qs);
+    const auto press = [this](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(grid, Qt::Key(key), modifiers);
+    };
+    // Shift+Insert inserts before the current row; Shift+Delete deletes it again.
+    grid->Select(2, C::COL_ELEM);
+    press(Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_EQ(grid->Rows(), 7);
+    EXPECT_TRUE(Cell(2, C::COL_ELEM).isEmpty());
+    EXPECT_EQ(Cell(3, C::COL_ELEM), u"D2"_qs);
+    press(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Rows(), 6);
+    EXPECT_EQ(Cell(2, C::COL_ELEM), u"D2"_qs);
+    // Delete clears the element; Down on the last row appends one and keeps the column.
+    grid->Select(2, C::COL_ELEM);
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(Cell(2, C::COL_ELEM).isEmpty());
+    grid->Select(5, C::COL_TYPE);
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid->Rows(), 7);
+    EXPECT_EQ(grid->Row(), 6);
+    EXPECT_EQ(grid->Col(), int(C::COL_TYPE));
+    // Enter in the new-value column of the last row appends a row and goes to its element.
+    TypeElement(6, u"D6"_qs);
+    grid->Select(6, C::COL_NEW);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->Rows(), 8);
+    EXPECT_EQ(grid->Row(), 7);
+    EXPECT_EQ(grid->Col(), int(C::COL_ELEM));
+    // Every one of these is undone step by step.
+    while (view->GetHistory().CanUndo())
+        view->Undo();
+    EXPECT_EQ(grid->Rows(), 6);
+    EXPECT_TRUE(Cell(1, C::COL_ELEM).isEmpty());
+}
+
+TEST_F(ElemMonViewTest, SortingByElementOrdersAddressesByNumberAndKeepsTheRowsData) {
+    TypeElement(1, u"D100"_qs);
+    Type(1, C::COL_NEW, u"5"_qs);
+    TypeElement(2, u"D20"_qs, u"DINT"_qs);
+    TypeElement(3, u"D3"_qs);
+    view->SortByColumn(C::COL_ELEM);
+    EXPECT_EQ((QStringList{Cell(1, 1), Cell(2, 1), Cell(3, 1)}),
+              (QStringList{u"D3"_qs, u"D20"_qs, u"D100"_qs}));
+    EXPECT_EQ(Item(2)->GetElemName(), u"D20"_qs);
+    EXPECT_EQ(Item(2)->GetDataTypeStr(), u"DINT"_qs);
+    EXPECT_EQ(Item(3)->GetNewValue(), u"5"_qs);
+}
+
 TEST_F(ElemMonViewTest, TheFastMonitorPaneIsAMonitorTableOnTheProjectsFile) {
     COutputBar bar(theApp.GetMainFrame());
     bar.CreateFastMonitor();
