@@ -8,6 +8,7 @@
 
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/elements/elemaddress.h"
+#include "baslet/elements/elementtypes.h"
 #include "baslet/elements/elemmondata.h"
 #include "baslet/elements/elemoperandcheck.h"
 #include "baslet/elements/symbolnameparser.h"
@@ -384,6 +385,26 @@ void CElemMonViewNew::OnPaste() {
 }
 
 void CElemMonViewNew::ApplySort(int col) {
+    // Member rows cannot travel alone: they leave before the sort and their parents unfold again after it.
+    CElemMonArray* array = GetArray();
+    m_bUnfoldAfterSort = false;
+    for (int row = m_pGrid->Rows() - 1; array && row >= 1; --row) {
+        if (IsMemberRow(row)) {
+            array->RemoveAt(row - 1);
+            m_pGrid->RemoveRow(row);
+            m_bUnfoldAfterSort = true;
+        }
+    }
+    if (m_bUnfoldAfterSort) {
+        int last = 1;
+        for (int row = m_pGrid->Rows() - 1; row >= 1; --row) {
+            if (!m_pGrid->TextMatrix(row, col).isEmpty()) {
+                last = row;
+                break;
+            }
+        }
+        m_pGrid->Select(1, col, last, m_pGrid->Cols() - 1);
+    }
     SortGridRows(col == COL_ELEM);
 }
 
@@ -402,6 +423,16 @@ void CElemMonViewNew::StoreGridRows() {
         const QString value = m_pGrid->TextMatrix(row, COL_NEW);
         const bool asTyped = check != 0 || value.isEmpty() || value == u"ON" || value == u"OFF";
         item->SetNewValue(asTyped ? value : FormatAsDecimal(value, item->GetDataType()));
+        item->SetLevel(0);
+    }
+    if (m_bUnfoldAfterSort) {
+        for (int row = m_pGrid->Rows() - 1; row >= 1; --row) {
+            const int type = GetItem(row) ? GetItem(row)->GetDataType() : 0;
+            if (type == ZQM_DATA_ARRAY || type == ZQM_DATA_STRUCT)
+                CommitElementCell(row, false);
+        }
+        m_bUnfoldAfterSort = false;
+        LoadTable();
     }
     MarkDocumentModified();
 }

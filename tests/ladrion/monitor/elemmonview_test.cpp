@@ -471,6 +471,16 @@ TEST_F(ElemMonViewTest, SortingByElementOrdersAddressesByNumberAndKeepsTheRowsDa
     EXPECT_EQ(Item(2)->GetElemName(), u"D20"_qs);
     EXPECT_EQ(Item(2)->GetDataTypeStr(), u"DINT"_qs);
     EXPECT_EQ(Item(3)->GetNewValue(), u"5"_qs);
+
+    // A structure row takes its members along.
+    AddStructureVariable();
+    TypeElement(4, u"Drive1"_qs);
+    view->SortByColumn(C::COL_ELEM); // descending now
+    EXPECT_EQ(Cell(1, C::COL_ELEM), u"Drive1"_qs);
+    EXPECT_EQ(Cell(2, C::COL_ELEM), u"Drive1.speed"_qs);
+    EXPECT_EQ(Item(6)->GetLevel(), 3);
+    EXPECT_EQ(Cell(7, C::COL_ELEM), u"D100"_qs);
+    EXPECT_EQ(Cell(9, C::COL_ELEM), u"D3"_qs);
 }
 
 TEST_F(ElemMonViewTest, TheFastMonitorPaneIsAMonitorTableOnTheProjectsFile) {
