@@ -1,5 +1,6 @@
 // The element monitor table on a real model: rows and their types, member rows of a structure variable and
 // undo across their rebuilds, address fills, the clipboard, the CSV exchange and the completion list.
+#include "flexgridpoint.h"
 #include "idefixture.h"
 #include "projectdriver.h"
 
@@ -214,6 +215,16 @@ TEST_F(ElemMonViewTest, AReadOnlyElementHasNoEditableNewValue) {
     grid->Select(1, C::COL_NEW);
     EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone);
     EXPECT_FALSE(view->CanEditCell(1, C::COL_NEW));
+
+    // A double click on it says why, with the element.
+    view->show();
+    view->resize(900, 400);
+    Dialogs().ExpectBox(platform::IDOK);
+    const auto [target, at] = FlexGridPoint(*grid, 1, C::COL_NEW);
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(Boxes(), QStringList{u"210258"_qs});
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"SD0"_qs));
+    EXPECT_FALSE(grid->IsEditing());
 }
 
 TEST_F(ElemMonViewTest, StructureMembersUnfoldRebuildAndUndoLandsInItsOwnRow) {
