@@ -9,6 +9,7 @@
 #include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/monitor/debugdlg.h"
 #include "ladrion/monitor/elemgraphicmonview.h"
+#include "ladrion/monitor/elemmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossreftblview.h"
 #include "ladrion/tables/customvardoc.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     RegisterGVTEditor();
     RegisterCustomVarEditor();
     RegisterTraceView();
+    RegisterElemMonEditor();
     RegisterSTEditor();
     RegisterDebugDialog();
     return theApp.Run(argc, argv);
