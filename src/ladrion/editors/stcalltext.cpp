@@ -156,6 +156,8 @@ QStringList CSTView::StatementTemplates() {
 }
 
 bool CSTView::BuildCallText(QString& name, int column) {
+    m_bCallRefused = false;
+    m_bInstanceCall = false;
     QString target = name;
     const bool viaCall = name.left(4).compare(u"CALL", Qt::CaseInsensitive) == 0;
     if (viaCall)
@@ -185,10 +187,12 @@ bool CSTView::BuildCallText(QString& name, int column) {
     CLVTList* own = doc ? doc->GetLVTList() : nullptr;
     if (own && RefusesCallee(own->m_nPOUType, entry.dwCategory)) {
         platform::MessageBoxByKey(QStringLiteral("211094"), platform::MB_OK | platform::MB_ICONWARNING);
+        m_bCallRefused = true;
         return false;
     }
     if (doc && int(entry.dwFileId) == doc->GetFileId()) {
         platform::MessageBoxByKey(QStringLiteral("211093"), platform::MB_OK | platform::MB_ICONWARNING);
+        m_bCallRefused = true;
         return false;
     }
     QString called = entry.strName;
@@ -197,11 +201,14 @@ bool CSTView::BuildCallText(QString& name, int column) {
         const CVarItem* type = structs ? structs->FindStructByName(entry.strName) : nullptr;
         if (doc && type && structs->CheckStructLoop(type, theApp.GetFileDisplayName(doc->GetFileId()))) {
             platform::MessageBoxByKey(QStringLiteral("211093"), platform::MB_OK | platform::MB_ICONWARNING);
+            m_bCallRefused = true;
             return false;
         }
         const QString instance = AskInstanceName(this);
-        if (instance.isEmpty())
+        if (instance.isEmpty()) {
+            m_bCallRefused = true;
             return false;
+        }
         const int result =
             DefineLineOperands(QStringLiteral("CALL ") + entry.strName + u':' + instance, doc, 1);
         if (result > STRUCT_VAR_ADDED) {
@@ -209,9 +216,11 @@ bool CSTView::BuildCallText(QString& name, int column) {
                                 : result == STRUCT_VAR_LOOP ? QStringLiteral("211038")
                                                             : QStringLiteral("210240");
             platform::MessageBoxByKey(key, platform::MB_OK | platform::MB_ICONWARNING);
+            m_bCallRefused = true;
             return false;
         }
         called = instance;
+        m_bInstanceCall = true;
     }
     CLVTList table;
     if (!GetUnitLVTList(entry, table)) {

@@ -227,7 +227,7 @@ bool CSTView::RewriteInsertion(int position, const QByteArray& text) {
         QString call = item;
         if (m_pCtrl->Send(Sci::SCI_GETCHARAT, position) != '(') {
             const int column = ByteColumn(position);
-            if (!BuildCallText(call, column) && !BuildInstanceCallText(call, column))
+            if (!BuildCallText(call, column) && (m_bCallRefused || !BuildInstanceCallText(call, column)))
                 call = item;
         }
         ReplaceInsertion(call);
@@ -245,10 +245,33 @@ bool CSTView::RewriteInsertion(int position, const QByteArray& text) {
     QString call = GetTextRange(wordStart, position);
     if (call.isEmpty())
         return false;
+    const QString typed = call;
     const int column = ByteColumn(wordStart);
-    if (!BuildCallText(call, column) && !BuildInstanceCallText(call, column))
+    const bool unitOrInstruction = BuildCallText(call, column);
+    if (!unitOrInstruction && m_bCallRefused) {
+        ReplaceInsertion(QString());
+        return true;
+    }
+    if (!unitOrInstruction && !BuildInstanceCallText(call, column))
         return false;
-    ReplaceInsertion(call.mid(call.indexOf(u'(')));
+    if (!unitOrInstruction || !m_bInstanceCall) {
+        ReplaceInsertion(call.mid(call.indexOf(u'(')));
+        return true;
+    }
+    // A function block is called through its instance: the typed type name gives way to the instance's
+    // call once the insertion is over (the text cannot change inside it).
+    ReplaceInsertion(QString());
+    QMetaObject::invokeMethod(
+        this,
+        [this, wordStart, length = int(CZQMTextCtrl::ToComponent(typed).size()), call] {
+            const QByteArray bytes = CZQMTextCtrl::ToComponent(call);
+            m_pCtrl->Send(Sci::SCI_BEGINUNDOACTION);
+            m_pCtrl->Send(Sci::SCI_SETTARGETRANGE, wordStart, wordStart + length);
+            m_pCtrl->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+            m_pCtrl->Send(Sci::SCI_GOTOPOS, wordStart + int(bytes.size()));
+            m_pCtrl->Send(Sci::SCI_ENDUNDOACTION);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

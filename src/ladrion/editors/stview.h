@@ -99,7 +99,8 @@ public:
     // The statement templates the completion list offers (IF, CASE, FOR, WHILE, REPEAT).
     static QStringList StatementTemplates();
     // The call of the instruction or unit name with its parameter list laid out from column; false, the
-    // name kept, when it names neither or the call is refused.
+    // name kept, when it names neither or the call is refused (a message told why, or the instance
+    // prompt was cancelled).
     bool BuildCallText(QString& name, int column);
     // The call of a function-block instance variable with its members; false for any other name.
     bool BuildInstanceCallText(QString& name, int column);
@@ -220,6 +221,10 @@ private:
     int m_nLastDigits = 0;
     bool m_bTypedLineBreak = false;
     bool m_bTypedTab = false;
+    // The last BuildCallText refused the call (and said why): nothing is to be inserted.
+    bool m_bCallRefused = false;
+    // The last BuildCallText called a function block through a new instance.
+    bool m_bInstanceCall = false;
     QString m_strAutoCItem;
     std::unique_ptr<CSoftAddrMap> m_pMonitorMap;
     std::unique_ptr<CCustomVarData> m_pMonitorFbData;

@@ -3,8 +3,15 @@
 #include "sttestsupport.h"
 
 #include "ladrion/editors/stcallinfo.h"
+#include "ladrion/shell/varservices.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/ildata.h"
+#include "baslet/core/lvtlist.h"
+#include "baslet/elements/customvardata.h"
+#include "baslet/elements/varitem.h"
+
+#include <tuple>
 
 namespace {
 
@@ -106,6 +113,126 @@ TEST_F(STCompletionTest, PaletteInsertsStatementsAndCalls) {
     const QString before = ctrl->text();
     view->GetSTDoc()->InsertInstruction(u"NoSuchThing"_qs);
     EXPECT_EQ(ctrl->text(), before) << "neither keyword nor call: nothing inserted";
+}
+
+} // namespace
+
+namespace {
+
+// Units the calls name: a subroutine, a function block and a function, closed, written in ST.
+class STUnitCallTest : public STCompletionTest {
+protected:
+    void SetUp() override {
+        STCompletionTest::SetUp();
+        CLVTList sub;
+        sub.m_nPOUType = CLVTList::POU_SUB;
+        sub.Add(std::make_unique<CLVTItem>(u"Speed"_qs, PARAM_IO_IN, 2, u"V0"_qs));
+        sub.Add(std::make_unique<CLVTItem>(u"Done"_qs, PARAM_IO_OUT, 1, u"LM0"_qs));
+        sub.Add(std::make_unique<CLVTItem>(u"tmp"_qs, PARAM_IO_TEMP, 1, u"LM1"_qs));
+        AddUnit(FILE_CATEGORY_SUB, u"SUB2"_qs, sub);
+        AddUnit(FILE_CATEGORY_FB, u"FB_Motor"_qs, VarSet(CLVTList::POU_FB));
+        AddUnit(FILE_CATEGORY_FC, u"FC_Scale"_qs, VarSet(CLVTList::POU_FC));
+    }
+    static CLVTList VarSet(int kind) {
+        CLVTList table;
+        table.m_nPOUType = kind;
+        auto vars = std::make_unique<CCustomVarData>();
+        for (const auto& [name, type, io] : {std::tuple{u"Level"_qs, u"REAL"_qs, PARAM_IO_IN},
+                                             {u"Count"_qs, u"DINT"_qs, PARAM_IO_OUT},
+                                             {u"Scratch"_qs, u"INT"_qs, PARAM_IO_TEMP}}) {
+            CVarItem* var = vars->AddVar(name);
+            var->SetDataTypeByStr(type);
+            var->m_nIoType = io;
+        }
+        table.SetVarData(std::move(vars));
+        return table;
+    }
+    std::uint32_t AddUnit(std::uint32_t category, const QString& name, const CLVTList& locals) {
+        const std::uint32_t id = theApp.NewProgramFile(category, FILE_TYPE_ST, false, 0, name);
+        QString path;
+        theApp.GetFileDataPathById(id, path);
+        CILData data;
+        data.m_LVTList = locals;
+        EXPECT_TRUE(data.SaveFile(path));
+        return id;
+    }
+    // Types the word at the end, closes the list when it opened, and presses Tab.
+    void TabAfter(const QString& word) {
+        GoToEnd();
+        Type(word);
+        if (ListOpen())
+            Key(Qt::Key_Escape);
+        Key(Qt::Key_Tab);
+    }
+};
+
+TEST_F(STUnitCallTest, SubroutinesAndFunctionsGetTheirParameters) {
+    ASSERT_NE(OpenUnitWithText(u"Caller"_qs, {}), nullptr);
+    const qsizetype boxes = Dialogs().Keys().size();
+    TabAfter(u"SUB2"_qs);
+    EXPECT_EQ(ctrl->text(), u"SUB2(Speed := ??,\r\n     Done => ?\?);"_qs)
+        << "no TEMP, inputs and outputs marked";
+    ctrl->setText(QString());
+    TabAfter(u"FC_Scale"_qs);
+    EXPECT_EQ(ctrl->text(), u"FC_Scale(Level := ,\r\n         Count => );"_qs)
+        << "a variable set's parameters";
+    EXPECT_EQ(Dialogs().Keys().size(), boxes);
+}
+
+TEST_F(STUnitCallTest, FunctionBlockIsCalledThroughANewInstance) {
+    ASSERT_NE(OpenUnitWithText(u"Caller"_qs, u"x := 1;\r\n"_qs), nullptr);
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"Motor1"_qs, {}, {}});
+    TabAfter(u"FB_Motor"_qs);
+    ASSERT_FALSE(Dialogs().Prompts().empty());
+    EXPECT_EQ(Dialogs().Prompts().back().label, Text("401"));
+    EXPECT_EQ(ctrl->text(), u"x := 1;\r\nMotor1(Level := ,\r\n       Count => );"_qs);
+    QStringList names;
+    CollectGlobalVarNames(names, false);
+    EXPECT_TRUE(names.contains(u"Motor1"_qs)) << "the instance is declared";
+
+    // A cancelled prompt inserts nothing, not even the tab.
+    Dialogs().ExpectPrompt(platform::PromptAnswer{false, {}, {}, {}});
+    ctrl->setText(QString());
+    TabAfter(u"FB_Motor"_qs);
+    EXPECT_EQ(ctrl->text(), u"FB_Motor"_qs);
+    // An instance name that another block's instance or no name at all takes is refused.
+    AddUnit(FILE_CATEGORY_FB, u"FB_Pump"_qs, VarSet(CLVTList::POU_FB));
+    for (const auto& [name, key] : {std::pair{u"Motor1"_qs, "210631"}, {u"FC_Scale"_qs, "210240"}}) {
+        Dialogs().ExpectPrompt(platform::PromptAnswer{true, name, {}, {}});
+        Dialogs().ExpectBox(platform::IDOK);
+        ctrl->setText(QString());
+        TabAfter(u"FB_Pump"_qs);
+        EXPECT_EQ(ctrl->text(), u"FB_Pump"_qs) << name.toStdString();
+        ASSERT_FALSE(Dialogs().Keys().isEmpty());
+        EXPECT_EQ(Dialogs().Keys().last(), QString::fromLatin1(key)) << name.toStdString();
+    }
+}
+
+TEST_F(STUnitCallTest, RefusedCallsSayWhyAndInsertNothing) {
+    const struct {
+        std::uint32_t category;
+        QString unit;
+        QString typed;
+        const char* key;
+    } cases[] = {
+        {FILE_CATEGORY_SUB, u"SelfSub"_qs, u"SelfSub"_qs, "211093"},  // a unit calling itself
+        {FILE_CATEGORY_FC, u"FC_Calc"_qs, u"SUB2"_qs, "211094"},      // a function calls no subroutine
+        {FILE_CATEGORY_FC, u"FC_Calc2"_qs, u"FB_Motor"_qs, "211094"}, // nor a function block
+        {FILE_CATEGORY_FB, u"FB_Drive"_qs, u"SUB2"_qs, "211094"},     // a function block calls no subroutine
+    };
+    for (const auto& row : cases) {
+        const std::uint32_t id =
+            AddUnit(row.category, row.unit,
+                    row.category == FILE_CATEGORY_SUB ? CLVTList() : VarSet(int(row.category)));
+        unitId = id; // the project changed: leaving it asks once
+        auto* doc = qobject_cast<CSTDoc*>(theApp.OpenProjectFile(id));
+        ASSERT_NE(Attach(doc), nullptr) << row.unit.toStdString();
+        Dialogs().ExpectBox(platform::IDOK);
+        TabAfter(row.typed);
+        EXPECT_EQ(ctrl->text(), row.typed) << row.unit.toStdString();
+        ASSERT_FALSE(Dialogs().Keys().isEmpty());
+        EXPECT_EQ(Dialogs().Keys().last(), QString::fromLatin1(row.key)) << row.unit.toStdString();
+    }
 }
 
 } // namespace
