@@ -1,8 +1,10 @@
 // ST completion in the IDE on the MR740 model's real ST catalogue: the list while typing, the statement
 // templates, a tab with the list open, a tab after a name, and the palette's insertions.
+#include "fakedobrin.h"
 #include "sttestsupport.h"
 
 #include "ladrion/editors/stcallinfo.h"
+#include "ladrion/shell/operandcheck.h"
 #include "ladrion/shell/varservices.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -113,6 +115,74 @@ TEST_F(STCompletionTest, PaletteInsertsStatementsAndCalls) {
     const QString before = ctrl->text();
     view->GetSTDoc()->InsertInstruction(u"NoSuchThing"_qs);
     EXPECT_EQ(ctrl->text(), before) << "neither keyword nor call: nothing inserted";
+}
+
+TEST_F(STCompletionTest, ChosenInstructionGetsItsCallNotItsDescription) {
+    ASSERT_NE(OpenUnitWithText(u"Chosen"_qs, {}), nullptr);
+    {
+        // The catalogue gives its ST entries no description: a model that describes MOV stands in.
+        FakeDobrinFactory fake;
+        FakeInstruction move;
+        move.info.strName = u"MOV"_qs;
+        move.info.nInsType = 2;
+        move.info.nCode = 100;
+        move.strDescription = u"Move"_qs;
+        move.operands = {FakeOperand{6, 0, 0, 0, u"Source"_qs, {}, 0},
+                         FakeOperand{6, 1, 0, 0, u"Destination"_qs, {}, 0}};
+        fake.instruction.instructions[u"MOV"_qs] = move;
+        fake.instruction.stInstructions[u"MOV"_qs] = move;
+        fake.instruction.groups[QString::fromUtf16(kStInstructTypePath)] = {
+            FakeGroup{u"2"_qs, u"Moves"_qs, {u"MOV"_qs}}};
+        ASSERT_TRUE(theApp.CreateModelDobrins(u"MR740"_qs));
+        ASSERT_TRUE(LoadInstructionLists());
+        Type(u"MO"_qs);
+        Choose(u"MOV [Move]"_qs);
+        EXPECT_EQ(ctrl->text(), u"MOV(Source,Destination);"_qs) << "positional: no operand has a name";
+        EXPECT_EQ(
+            view->BuildCallTip(u"MOV"_qs, {}),
+            u"MOV [Move]\n----------\nSource       IN   INT  Source\nDestination  OUT  INT  Destination"_qs)
+            << "no return value, so no Return";
+    }
+    ASSERT_TRUE(theApp.CreateModelDobrins(u"MR740"_qs));
+    ASSERT_TRUE(LoadInstructionLists());
+}
+
+TEST_F(STCompletionTest, CallTipsListTheOperandsInColumns) {
+    ASSERT_NE(OpenUnitWithText(u"Tips"_qs, u"y := SEL(G := M0, IN0 := 1, IN1 := 2);"_qs), nullptr);
+    const QString expected = u"SEL Return\n----------\n"_qs + u"G    IN   BOOL           "_qs +
+                             Text("60802") + u"\nIN0  IN   INT|DINT|REAL  "_qs + Text("60803") +
+                             u"\nIN1  IN   INT|DINT|REAL  "_qs + Text("60804") +
+                             u"\nOUT  OUT  INT|DINT|REAL  "_qs + Text("60800");
+    EXPECT_EQ(view->BuildCallTip(u"SEL"_qs, {}), expected);
+    EXPECT_EQ(view->BuildCallTip(u"SEL"_qs, u"in0"_qs), u"IN0  IN  INT|DINT|REAL\n"_qs + Text("60803"));
+    EXPECT_TRUE(view->BuildCallTip(u"NoSuchCall"_qs, {}).isEmpty());
+    // Hovering the instruction or one of its parameters shows the tip there.
+    ctrl->Send(Sci::SCI_COLOURISE, 0, -1);
+    for (const QString& at : {u"SEL"_qs, u"IN1"_qs, u"M0"_qs}) {
+        ctrl->Send(Sci::SCI_CALLTIPCANCEL);
+        view->OnDwellStart(PositionOf(at) + 1);
+        EXPECT_TRUE(ctrl->Send(Sci::SCI_CALLTIPACTIVE)) << at.toStdString();
+    }
+}
+
+TEST_F(STCompletionTest, LeavingAChangedBlockOffersItsUndefinedNames) {
+    QStringList offered;
+    const DefineVariableDialog previous =
+        SetDefineVariableDialog([&offered](const tagDefineVarRequest& request, CCustomVarData&, QString&) {
+            for (const tagPdoObject& operand : request.operands)
+                offered << operand.strText;
+            return false;
+        });
+    ASSERT_NE(OpenUnitWithText(u"Checked"_qs, u"x := 1;\r\n"_qs), nullptr);
+    GoToEnd();
+    Type(u"ABS(IN := nv1, OUT => nv2);"_qs);
+    EXPECT_TRUE(offered.isEmpty()) << "nothing is offered while the caret stays on the changed line";
+    EXPECT_GE(ctrl->Send(Sci::SCI_MARKERNEXT, 0, 1 << CSTView::MARKER_CHANGED), 0);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(offered, (QStringList{u"nv1"_qs, u"nv2"_qs}));
+    EXPECT_EQ(ctrl->Send(Sci::SCI_MARKERNEXT, 0, 1 << CSTView::MARKER_CHANGED), -1)
+        << "the change markers go";
+    SetDefineVariableDialog(previous);
 }
 
 } // namespace
@@ -233,6 +303,22 @@ TEST_F(STUnitCallTest, RefusedCallsSayWhyAndInsertNothing) {
         ASSERT_FALSE(Dialogs().Keys().isEmpty());
         EXPECT_EQ(Dialogs().Keys().last(), QString::fromLatin1(row.key)) << row.unit.toStdString();
     }
+}
+
+TEST_F(STUnitCallTest, AfterADotOnlyTheMembersAreOffered) {
+    ASSERT_NE(OpenUnitWithText(u"Members"_qs, {}), nullptr);
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"Motor1"_qs, {}, {}});
+    TabAfter(u"FB_Motor"_qs);
+    ctrl->setText(u"x := "_qs);
+    GoToEnd();
+    Type(u"Motor1.c"_qs);
+    ASSERT_TRUE(ListOpen());
+    EXPECT_EQ(ctrl->SendScintilla(Sci::SCI_AUTOCGETCURRENT), 0);
+    Choose(u"Count"_qs);
+    EXPECT_EQ(ctrl->text(), u"x := Motor1.Count"_qs) << "the member's type is not inserted";
+    Type(u";"_qs);
+    Type(u" Motor1.zz"_qs);
+    EXPECT_FALSE(ListOpen()) << "no member begins with zz, and nothing else is offered";
 }
 
 } // namespace
