@@ -85,51 +85,16 @@ void CSTView::ConnectCompletion() {
     connect(m_pCtrl, &Sci::SCN_DWELLSTART, this, [this](int position, int, int) { OnDwellStart(position); });
 }
 
-void CSTView::ShowCompletionList() {
-    auto close = [this] {
-        if (m_pCtrl->Send(Sci::SCI_AUTOCACTIVE))
-            m_pCtrl->Send(Sci::SCI_AUTOCCANCEL);
-    };
-    // The caret stands after the typed character, or where the deleted one was: the character before it
-    // decides.
-    const int caret = m_pCtrl->CaretPosition();
-    const int typed = caret - 1;
-    if (typed < 0) {
-        close();
-        return;
-    }
-    m_pCtrl->Send(Sci::SCI_COLOURISE, m_pCtrl->LineStart(m_pCtrl->LineOf(typed)), caret);
-    if ((typed > 0 && IsCommentStyle(int(m_pCtrl->Send(Sci::SCI_GETSTYLEAT, typed - 1)))) ||
-        CILData::IsWhitespaceChar(QChar(char(m_pCtrl->Send(Sci::SCI_GETCHARAT, typed))), 0)) {
-        close();
-        return;
-    }
-    const int wordStart = int(m_pCtrl->Send(Sci::SCI_WORDSTARTPOSITION, caret, 1));
-    const int wordEnd = int(m_pCtrl->Send(Sci::SCI_WORDENDPOSITION, caret, 1));
-    if (wordEnd <= wordStart || caret <= wordStart) {
-        close();
-        return;
-    }
-    const bool atLineStart = wordStart == m_pCtrl->LineStart(m_pCtrl->LineOf(wordStart));
-    QString prefix = GetTextRange(wordStart, caret);
-    int lenEntered = caret - wordStart;
-    auto cutBefore = [&](qsizetype at) {
-        lenEntered -= g_GetStrCharLen(prefix.left(at + 1), kUtf8);
-        prefix = prefix.mid(at + 1);
-    };
-    const qsizetype open = prefix.lastIndexOf(u'[');
-    if (open > prefix.lastIndexOf(u']'))
-        cutBefore(open);
+QStringList CSTView::BuildCompletionEntries(const QString& typed, bool atLineStart) {
     CSTDoc* doc = GetSTDoc();
     CLVTList* lvt = doc ? doc->GetLVTList() : nullptr;
     const int kind = lvt ? lvt->m_nPOUType : CLVTList::POU_DEFAULT;
     QStringList entries;
-    if (const qsizetype dot = prefix.lastIndexOf(u'.'); dot >= 0) {
+    if (const qsizetype dot = typed.lastIndexOf(u'.'); dot >= 0) {
         // A member of the variable before the dot, and nothing else.
-        const QString owner = prefix.left(dot);
-        cutBefore(dot);
-        AddMembers(owner, prefix, lvt, entries);
+        AddMembers(typed.left(dot), typed.mid(dot + 1), lvt, entries);
     } else {
+        const QString& prefix = typed;
         for (const char* word : kKeywordWords) {
             if (QLatin1String(word).startsWith(prefix, Qt::CaseInsensitive))
                 entries << QString::fromLatin1(word);
@@ -176,6 +141,48 @@ void CSTView::ShowCompletionList() {
             CollectSymbolCompletions(prefix, entries);
         }
     }
+    return entries;
+}
+
+void CSTView::ShowCompletionList() {
+    auto close = [this] {
+        if (m_pCtrl->Send(Sci::SCI_AUTOCACTIVE))
+            m_pCtrl->Send(Sci::SCI_AUTOCCANCEL);
+    };
+    // The caret stands after the typed character, or where the deleted one was: the character before it
+    // decides.
+    const int caret = m_pCtrl->CaretPosition();
+    const int typed = caret - 1;
+    if (typed < 0) {
+        close();
+        return;
+    }
+    m_pCtrl->Send(Sci::SCI_COLOURISE, m_pCtrl->LineStart(m_pCtrl->LineOf(typed)), caret);
+    if ((typed > 0 && IsCommentStyle(int(m_pCtrl->Send(Sci::SCI_GETSTYLEAT, typed - 1)))) ||
+        CILData::IsWhitespaceChar(QChar(char(m_pCtrl->Send(Sci::SCI_GETCHARAT, typed))), 0)) {
+        close();
+        return;
+    }
+    const int wordStart = int(m_pCtrl->Send(Sci::SCI_WORDSTARTPOSITION, caret, 1));
+    const int wordEnd = int(m_pCtrl->Send(Sci::SCI_WORDENDPOSITION, caret, 1));
+    if (wordEnd <= wordStart || caret <= wordStart) {
+        close();
+        return;
+    }
+    const bool atLineStart = wordStart == m_pCtrl->LineStart(m_pCtrl->LineOf(wordStart));
+    QString prefix = GetTextRange(wordStart, caret);
+    int lenEntered = caret - wordStart;
+    auto cutBefore = [&](qsizetype at) {
+        lenEntered -= g_GetStrCharLen(prefix.left(at + 1), kUtf8);
+        prefix = prefix.mid(at + 1);
+    };
+    const qsizetype open = prefix.lastIndexOf(u'[');
+    if (open > prefix.lastIndexOf(u']'))
+        cutBefore(open);
+    const QString word = prefix;
+    if (const qsizetype dot = prefix.lastIndexOf(u'.'); dot >= 0)
+        cutBefore(dot);
+    const QStringList entries = BuildCompletionEntries(word, atLineStart);
     // A list that offers nothing but the word already typed stays closed, so that Enter after a complete
     // word breaks the line and Tab expands the name.
     const bool onlyTyped = std::all_of(entries.cbegin(), entries.cend(), [&prefix](const QString& entry) {

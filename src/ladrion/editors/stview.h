@@ -120,6 +120,8 @@ public:
     // Completion and the palette (stcompletion.cpp).
     // Shows, narrows or closes the list for the word before the caret.
     void ShowCompletionList();
+    // The entries for the typed word (after any "[" of an index); a word with a dot lists the members.
+    QStringList BuildCompletionEntries(const QString& typed, bool atLineStart);
     void InsertInstruction(const QString& text, bool replaceSelection);
     void DropInstruction(const QString& text, const QPoint& screenPoint);
     bool CanDropInstruction(const QPoint& screenPoint);
