@@ -13,6 +13,8 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
 
+#include <QScreen>
+
 #include <tuple>
 
 namespace {
@@ -40,6 +42,21 @@ protected:
         ctrl->Send(Sci::SCI_DOCUMENTEND);
         Settle();
     }
+    // The screen with the IDE's window as it stands (a list or tip included), when the variable names a
+    // file; the window takes its size first.
+    void PictureWhenAsked(const char* variable, bool resize) {
+        const QString picture = qEnvironmentVariable(variable);
+        if (picture.isEmpty())
+            return;
+        QWidget* window = ctrl->window();
+        if (resize) {
+            window->resize(1280, 800);
+            Settle();
+            return;
+        }
+        Settle();
+        EXPECT_TRUE(window->screen()->grabWindow(0).copy(window->frameGeometry()).save(picture));
+    }
 };
 
 TEST_F(STCompletionTest, TemplatesStandOnTheirOwnLine) {
@@ -63,8 +80,10 @@ TEST_F(STCompletionTest, TemplatesStandOnTheirOwnLine) {
 
 TEST_F(STCompletionTest, TabWithTheListOpenTypesATab) {
     ASSERT_NE(OpenUnitWithText(u"Tabbed"_qs, {}), nullptr);
+    PictureWhenAsked("LADRION_ST_COMPLETION_PICTURE", true);
     Type(u"SE"_qs);
     ASSERT_TRUE(ListOpen()) << "SEL, SEL's typed forms and more begin with SE";
+    PictureWhenAsked("LADRION_ST_COMPLETION_PICTURE", false);
     Key(Qt::Key_Tab);
     EXPECT_FALSE(ListOpen());
     EXPECT_EQ(ctrl->text(), u"SE\t"_qs) << "no entry taken, no call built";
@@ -149,6 +168,7 @@ TEST_F(STCompletionTest, ChosenInstructionGetsItsCallNotItsDescription) {
 
 TEST_F(STCompletionTest, CallTipsListTheOperandsInColumns) {
     ASSERT_NE(OpenUnitWithText(u"Tips"_qs, u"y := SEL(G := M0, IN0 := 1, IN1 := 2);"_qs), nullptr);
+    PictureWhenAsked("LADRION_ST_TIP_PICTURE", true);
     const QString expected = u"SEL Return\n----------\n"_qs + u"G    IN   BOOL           "_qs +
                              Text("60802") + u"\nIN0  IN   INT|DINT|REAL  "_qs + Text("60803") +
                              u"\nIN1  IN   INT|DINT|REAL  "_qs + Text("60804") +
@@ -163,6 +183,8 @@ TEST_F(STCompletionTest, CallTipsListTheOperandsInColumns) {
         view->OnDwellStart(PositionOf(at) + 1);
         EXPECT_TRUE(ctrl->Send(Sci::SCI_CALLTIPACTIVE)) << at.toStdString();
     }
+    view->OnDwellStart(PositionOf(u"SEL"_qs) + 1);
+    PictureWhenAsked("LADRION_ST_TIP_PICTURE", false);
 }
 
 TEST_F(STCompletionTest, LeavingAChangedBlockOffersItsUndefinedNames) {
