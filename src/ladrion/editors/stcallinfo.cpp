@@ -94,14 +94,3 @@ QString CallTypeText(std::uint32_t dataType) {
     }
     return parts.join(u'|');
 }
-
-QString CallDirectionText(int direction) {
-    switch (direction) {
-    case 1:
-        return QStringLiteral("OUT");
-    case 2:
-        return QStringLiteral("IN_OUT");
-    default:
-        return QStringLiteral("IN");
-    }
-}

@@ -42,5 +42,3 @@ bool QueryCallInfo(IInstructionDobrin* model, const QString& name, tagCallPOUInf
 QString QueryCallDescription(IInstructionDobrin* model, const QString& name);
 // "BOOL|INT" for the data-type bits.
 QString CallTypeText(std::uint32_t dataType);
-// "IN", "OUT" or "IN_OUT".
-QString CallDirectionText(int direction);

@@ -6,6 +6,7 @@
 #include "ladrion/editors/stlexer.h"
 #include "ladrion/editors/stview.h"
 #include "ladrion/editors/zqmtextctrl.h"
+#include "ladrion/ladder/ldoperandtext.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
 
@@ -126,14 +127,9 @@ QStringList CSTView::BuildCompletionEntries(const QString& typed, bool atLineSta
         }
         const bool local = prefix.startsWith(u'#');
         if (lvt && kind != CLVTList::POU_FB && kind != CLVTList::POU_FC) {
-            const QString wanted = local ? prefix.mid(1) : prefix;
             QStringList addresses, symbols, comments;
             lvt->GetAddrAndSymbolList(&addresses, &symbols, &comments);
-            for (qsizetype i = 0; i < symbols.size(); ++i) {
-                if (wanted.isEmpty() || symbols[i].contains(wanted, Qt::CaseInsensitive))
-                    entries << u'#' + symbols[i] + QStringLiteral(" [") + addresses.value(i) + u']' +
-                                   comments.value(i);
-            }
+            entries << LocalCompletions(addresses, symbols, comments, local ? prefix.mid(1) : prefix);
         }
         if (!local) {
             if (own)

@@ -343,4 +343,22 @@ TEST_F(STUnitCallTest, AfterADotOnlyTheMembersAreOffered) {
     EXPECT_FALSE(ListOpen()) << "no member begins with zz, and nothing else is offered";
 }
 
+TEST_F(STUnitCallTest, LocalNamesComeWithTheirAddressAndComment) {
+    ASSERT_NE(
+        OpenUnit(u"Locals"_qs,
+                 [](const QString& path) {
+                     CILData data;
+                     data.m_LVTList.m_nPOUType = CLVTList::POU_SUB;
+                     data.m_LVTList.Add(
+                         std::make_unique<CLVTItem>(u"Speed"_qs, PARAM_IO_IN, 2, u"V0"_qs, u"set point"_qs));
+                     data.m_LVTList.Add(std::make_unique<CLVTItem>(u"Spare"_qs, PARAM_IO_TEMP, 1, u"LM1"_qs));
+                     data.SaveFile(path);
+                 }),
+        nullptr);
+    Type(u"x := #sp"_qs);
+    ASSERT_TRUE(ListOpen());
+    Choose(u"#Speed"_qs);
+    EXPECT_EQ(ctrl->text(), u"x := #Speed"_qs) << "the address and comment are not inserted";
+}
+
 } // namespace
