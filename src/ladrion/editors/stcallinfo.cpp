@@ -44,6 +44,7 @@ bool QueryCallInfo(IInstructionDobrin* model, const QString& name, tagCallPOUInf
         return false;
     info.strName = entry.strSpec.isEmpty() ? name.trimmed().toUpper() : entry.strSpec;
     info.nRecord = entry.nCode;
+    info.nClass = entry.nInsType;
     info.nKind = CallKindOfClass(entry.nInsType);
     const QString path = StEntryPath(name) + QStringLiteral("/operand");
     QStringList descriptions, names;

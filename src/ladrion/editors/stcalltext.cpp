@@ -165,7 +165,8 @@ bool CSTView::BuildCallText(QString& name, int column) {
     const tagFileProp* found = FindCallableUnit(theApp.GetProjectFiles(), target);
     if (!found) {
         tagCallPOUInfo info;
-        if (viaCall || !QueryCallInfo(theApp.GetInstructionDobrin(), target, info))
+        // The statements (END_IF, ELSE, UNTIL, ...) have catalogue entries too, but are written, not called.
+        if (viaCall || !QueryCallInfo(theApp.GetInstructionDobrin(), target, info) || info.IsStatement())
             return false;
         QStringList parameters;
         for (int i = 0; i < info.CallOperandCount(); ++i) {

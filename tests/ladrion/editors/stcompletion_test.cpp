@@ -4,6 +4,7 @@
 #include "sttestsupport.h"
 
 #include "ladrion/editors/stcallinfo.h"
+#include "ladrion/editors/stlexer.h"
 #include "ladrion/shell/operandcheck.h"
 #include "ladrion/shell/varservices.h"
 
@@ -105,6 +106,8 @@ TEST_F(STCompletionTest, TabAfterANameGivesItsParameterList) {
         {QString(), u"ZRST"_qs, u"ZRST("_qs + Text("60013") + u',' + Text("60014") + u");"_qs},
         // No instruction and no unit: the name stays as typed and the tab is a tab.
         {u"x := "_qs, u"nothing"_qs, u"x := nothing\t"_qs},
+        // A statement of the catalogue is written, never called.
+        {u"IF x THEN\r\n"_qs, u"END_IF"_qs, u"IF x THEN\r\nEND_IF\t"_qs},
     };
     int n = 0;
     for (const auto& row : cases) {
@@ -134,6 +137,16 @@ TEST_F(STCompletionTest, PaletteInsertsStatementsAndCalls) {
     const QString before = ctrl->text();
     view->GetSTDoc()->InsertInstruction(u"NoSuchThing"_qs);
     EXPECT_EQ(ctrl->text(), before) << "neither keyword nor call: nothing inserted";
+    // A drop goes where it lands; outside the text it is refused.
+    ctrl->setText(u"x := 1;"_qs);
+    const QPoint start =
+        ctrl->viewport()->mapToGlobal(QPoint(int(ctrl->Send(Sci::SCI_POINTXFROMPOSITION, 0, 0)) + 1,
+                                             int(ctrl->Send(Sci::SCI_POINTYFROMPOSITION, 0, 0)) + 2));
+    ASSERT_TRUE(view->GetSTDoc()->CanDropInstruction(u"EXIT"_qs, start.x(), start.y()));
+    view->GetSTDoc()->DropInstruction(u"EXIT"_qs, start.x(), start.y());
+    EXPECT_EQ(ctrl->text(), u"EXIT;x := 1;"_qs);
+    const QPoint outside = ctrl->viewport()->mapToGlobal(QPoint(-50, -50));
+    EXPECT_FALSE(view->GetSTDoc()->CanDropInstruction(u"EXIT"_qs, outside.x(), outside.y()));
 }
 
 TEST_F(STCompletionTest, ChosenInstructionGetsItsCallNotItsDescription) {
@@ -359,6 +372,24 @@ TEST_F(STUnitCallTest, LocalNamesComeWithTheirAddressAndComment) {
     ASSERT_TRUE(ListOpen());
     Choose(u"#Speed"_qs);
     EXPECT_EQ(ctrl->text(), u"x := #Speed"_qs) << "the address and comment are not inserted";
+}
+
+TEST_F(STUnitCallTest, InstanceCommandOpensTheBlocksUnit) {
+    ASSERT_NE(OpenUnitWithText(u"Opener"_qs, {}), nullptr);
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"Motor1"_qs, {}, {}});
+    TabAfter(u"FB_Motor"_qs);
+    ctrl->Send(Sci::SCI_COLOURISE, 0, -1);
+    ASSERT_EQ(StyleAtText(u"Motor1"_qs), CSTLexer::STYLE_INSTANCE);
+    ctrl->Send(Sci::SCI_GOTOPOS, 3);
+    ASSERT_TRUE(TriggerCommand(CSTView::ID_INSTRUCTION_DIALOG));
+    auto* opened = qobject_cast<CMDIDocBase*>(GetDocManager().GetActiveFrame()->GetActiveDocument());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(theApp.GetFileDisplayName(opened->GetFileId()), u"FB_Motor"_qs);
+    // On a name that is no instance and no cam instruction the command is off.
+    Attach(qobject_cast<CSTDoc*>(theApp.OpenProjectFile(unitId)));
+    ctrl->setText(u"x := 1;"_qs);
+    ctrl->Send(Sci::SCI_GOTOPOS, 0);
+    EXPECT_FALSE(view->CanOpenInstructionDialog());
 }
 
 } // namespace
