@@ -228,10 +228,13 @@ bool CSTView::RewriteInsertion(int position, const QByteArray& text) {
         if (const qsizetype detail = item.indexOf(QStringLiteral(" [")); detail >= 0)
             item.truncate(detail);
         QString call = item;
-        if (m_pCtrl->Send(Sci::SCI_GETCHARAT, position) != '(') {
-            const int column = ByteColumn(position);
-            if (!BuildCallText(call, column) && (m_bCallRefused || !BuildInstanceCallText(call, column)))
-                call = item;
+        const int column = ByteColumn(position);
+        if (m_pCtrl->Send(Sci::SCI_GETCHARAT, position) == '(') {
+            // The call's parenthesis is there already.
+        } else if (NamesCallableUnit(item)) {
+            QueueUnitCall(position, item, column);
+        } else if (!BuildCallText(call, column) && !BuildInstanceCallText(call, column)) {
+            call = item;
         }
         ReplaceInsertion(call);
         return true;
@@ -248,34 +251,39 @@ bool CSTView::RewriteInsertion(int position, const QByteArray& text) {
     QString call = GetTextRange(wordStart, position);
     if (call.isEmpty())
         return false;
-    const QString typed = call;
     const int column = ByteColumn(wordStart);
-    const bool unitOrInstruction = BuildCallText(call, column);
-    if (!unitOrInstruction && m_bCallRefused) {
+    if (NamesCallableUnit(call)) {
+        // The unit's call takes the place of the tab, or nothing does when the call is refused.
+        QueueUnitCall(wordStart, call, column);
         ReplaceInsertion(QString());
         return true;
     }
-    if (!unitOrInstruction && !BuildInstanceCallText(call, column))
+    if (!BuildCallText(call, column) && !BuildInstanceCallText(call, column))
         return false;
-    if (!unitOrInstruction || !m_bInstanceCall) {
-        ReplaceInsertion(call.mid(call.indexOf(u'(')));
-        return true;
-    }
-    // A function block is called through its instance: the typed type name gives way to the instance's
-    // call once the insertion is over (the text cannot change inside it).
-    ReplaceInsertion(QString());
+    ReplaceInsertion(call.mid(call.indexOf(u'(')));
+    return true;
+}
+
+void CSTView::QueueUnitCall(int start, const QString& name, int column) {
     QMetaObject::invokeMethod(
         this,
-        [this, wordStart, length = int(CZQMTextCtrl::ToComponent(typed).size()), call] {
+        [this, start, name, column] {
+            QString call = name;
+            const QByteArray typed = CZQMTextCtrl::ToComponent(name);
+            if (!BuildCallText(call, column) ||
+                CZQMTextCtrl::ToComponent(GetTextRange(start, start + int(typed.size()))) != typed)
+                return;
+            // The name stays as written unless a function block is called through its new instance.
+            if (!m_bInstanceCall && call.contains(u'('))
+                call = name + call.mid(call.indexOf(u'('));
             const QByteArray bytes = CZQMTextCtrl::ToComponent(call);
             m_pCtrl->Send(Sci::SCI_BEGINUNDOACTION);
-            m_pCtrl->Send(Sci::SCI_SETTARGETRANGE, wordStart, wordStart + length);
+            m_pCtrl->Send(Sci::SCI_SETTARGETRANGE, start, start + int(typed.size()));
             m_pCtrl->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
-            m_pCtrl->Send(Sci::SCI_GOTOPOS, wordStart + int(bytes.size()));
+            m_pCtrl->Send(Sci::SCI_GOTOPOS, start + int(bytes.size()));
             m_pCtrl->Send(Sci::SCI_ENDUNDOACTION);
         },
         Qt::QueuedConnection);
-    return true;
 }
 
 void CSTView::InsertInstruction(const QString& text, bool replaceSelection) {

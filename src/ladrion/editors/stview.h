@@ -104,6 +104,8 @@ public:
     bool BuildCallText(QString& name, int column);
     // The call of a function-block instance variable with its members; false for any other name.
     bool BuildInstanceCallText(QString& name, int column);
+    // A subroutine, function block or function of the project (the name may begin with "CALL ").
+    bool NamesCallableUnit(const QString& name) const;
     // The function-block instance of the name: the unit's own first, then (searchGlobal) the global ones;
     // foundGlobal tells which. Null when there is none.
     CVarItem* FindInstanceVariable(const QString& name, bool searchGlobal, int* foundGlobal);
@@ -206,6 +208,9 @@ private:
     // stays as it is.
     bool RewriteInsertion(int position, const QByteArray& text);
     void ReplaceInsertion(const QString& text);
+    // Units may ask for an instance name or refuse the call: their call is built once the insertion is
+    // over and replaces the name written at start, which stays when the call is refused.
+    void QueueUnitCall(int start, const QString& name, int column);
     // The identifier run of one of the styles at pos or just before it: its style, or -1.
     int IdentifierAt(int pos, std::initializer_list<int> styles, int& start, int& end) const;
 
@@ -223,8 +228,6 @@ private:
     int m_nLastDigits = 0;
     bool m_bTypedLineBreak = false;
     bool m_bTypedTab = false;
-    // The last BuildCallText refused the call (and said why): nothing is to be inserted.
-    bool m_bCallRefused = false;
     // The last BuildCallText called a function block through a new instance.
     bool m_bInstanceCall = false;
     QString m_strAutoCItem;
