@@ -102,6 +102,10 @@ TEST_F(STCompletionTest, TabAfterANameGivesItsParameterList) {
         // Columns count UTF-8 bytes: six for the two characters before the name.
         {u"中中 := "_qs, u"sel"_qs,
          u"中中 := sel(G := ??,\r\n              IN0 := ??,\r\n              IN1 := ?\?);"_qs},
+        // Outputs are bound with "=>" and need not be filled.
+        {QString(), u"MC_Reset"_qs,
+         u"MC_Reset(Axis := ??,\r\n         Done => ,\r\n         Busy => ,\r\n         Error => ,\r\n"
+         u"         ErrorID => );"_qs},
         // Without operand names the call is positional, written with the operand descriptions.
         {QString(), u"ZRST"_qs, u"ZRST("_qs + Text("60013") + u',' + Text("60014") + u");"_qs},
         // No instruction and no unit: the name stays as typed and the tab is a tab.
