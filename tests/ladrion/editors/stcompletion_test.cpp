@@ -396,4 +396,15 @@ TEST_F(STUnitCallTest, InstanceCommandOpensTheBlocksUnit) {
     EXPECT_FALSE(view->CanOpenInstructionDialog());
 }
 
+TEST_F(STUnitCallTest, BlocksOwnInstancesAreOfferedAndCalled) {
+    CLVTList drive = VarSet(CLVTList::POU_FB);
+    drive.GetVarData()->AddFbVar(u"m1"_qs, u"FB_Motor"_qs, VarSet(CLVTList::POU_FB).GetVarData()->Copy(0));
+    unitId = AddUnit(FILE_CATEGORY_FB, u"FB_Drive"_qs, drive);
+    ASSERT_NE(Attach(qobject_cast<CSTDoc*>(theApp.OpenProjectFile(unitId))), nullptr);
+    Type(u"m"_qs);
+    ASSERT_TRUE(ListOpen());
+    Choose(u"m1 [FB_Motor]"_qs);
+    EXPECT_EQ(ctrl->text(), u"m1(Level := ,\r\n   Count => );"_qs) << "the instance's members, TEMP left out";
+}
+
 } // namespace
