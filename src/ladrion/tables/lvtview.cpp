@@ -32,6 +32,7 @@ constexpr int kWidths[CLVTView::COL_COUNT] = {800, 3200, 1600, 1200, 1200, 1200,
 
 CLVTView::CLVTView() {
     m_nHiddenCol = COL_CHECK;
+    setFocusProxy(m_pGrid);
     SetUpGrid();
     m_strHold = g_language.GetString(QStringLiteral("211035"), 1);
     m_strNotHold = g_language.GetString(QStringLiteral("211036"), 1);
