@@ -11,6 +11,7 @@
 #include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/editors/zqmtextview.h"
 #include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
@@ -121,6 +122,15 @@ protected:
         Dialogs().ExpectBox(answer);
         act();
         return Dialogs().Keys().mid(before);
+    }
+    // The main window drawn into the picture file the variable names, when it is set.
+    static void Picture(const char* variable) {
+        if (const QString picture = qEnvironmentVariable(variable); !picture.isEmpty()) {
+            QWidget* window = theApp.GetMainFrame();
+            window->resize(1200, 700);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window->grab().save(picture));
+        }
     }
     void AnswerFile(const QString& path) {
         platform::PromptAnswer answer;
@@ -250,6 +260,8 @@ TEST_F(LVTViewTest, FunctionBlockVariablesAreEditedThroughTheGrid) {
     Type(2, C::COL_RETAIN, view->GetHoldText());
     EXPECT_EQ(Var(u"Work"_qs)->GetInitValStr(), u"12"_qs);
     EXPECT_TRUE(Var(u"Work"_qs)->m_bRetain);
+    Type(1, C::COL_COMMENT, u"set point"_qs);
+    Picture("LADRION_LVT_PICTURE");
     Type(2, C::COL_IO, u"OUT"_qs);
     Type(2, C::COL_IO, u"TEMP"_qs);
     EXPECT_FALSE(Var(u"Work"_qs)->m_bRetain) << "TEMP is not retained";
