@@ -144,19 +144,19 @@ CCustomVarData* CLVTView::GetVarSet() const {
 }
 
 void CLVTView::SetMonitorMode(int flag) {
-    if (flag == m_nMonitor)
-        return;
-    m_nMonitor = flag;
-    if (!m_nOnlineEdit && HasVarSet())
-        LoadTable();
-    ApplyEditRule();
+    ChangeOnlineState(m_nMonitor, flag, m_nOnlineEdit);
 }
 
 void CLVTView::SetOnlineEditMode(int flag) {
-    if (flag == m_nOnlineEdit)
+    ChangeOnlineState(m_nOnlineEdit, flag, m_nMonitor);
+}
+
+void CLVTView::ChangeOnlineState(int& state, int flag, int other) {
+    if (flag == state)
         return;
-    m_nOnlineEdit = flag;
-    if (!m_nMonitor && HasVarSet())
+    state = flag;
+    // A variable set colours its rows by the online state.
+    if (!other && HasVarSet())
         LoadTable();
     ApplyEditRule();
 }

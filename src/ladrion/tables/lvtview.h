@@ -137,6 +137,7 @@ private:
     void MarkDocModified();
     // The variable set changed: the unit's interface changes with it.
     void MarkInterfaceChanged();
+    void ChangeOnlineState(int& state, int flag, int other);
     void ApplyEditRule();
     void OnAfterEdit(int row, int col);
     void OnValidateEdit(int row, int col, bool& cancel);
