@@ -19,9 +19,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMenu>
-#include <QShortcut>
 
 namespace {
 
@@ -49,12 +47,6 @@ CLVTView::CLVTView() {
     connect(m_pGrid, &CVSFlexGrid::AfterScroll, this, [this] { FollowScroll(); });
     connect(m_pGrid, &CVSFlexGrid::RowColChange, this,
             [this] { FollowCell(m_pGrid->Row(), m_pGrid->Col()); });
-    for (const auto& [keys, command] : {std::pair{Qt::CTRL | Qt::Key_Up, int(ID_MOVE_UP)},
-                                        std::pair{Qt::CTRL | Qt::Key_Down, int(ID_MOVE_DOWN)}}) {
-        auto* shortcut = new QShortcut(QKeySequence(keys), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, id = command] { RunCommand(id); });
-    }
     RegisterLVTCommands();
 }
 
@@ -284,19 +276,24 @@ void CLVTView::OnAfterEdit(int row, int col) {
         ItemAfterEdit(row, col);
 }
 
-void CLVTView::OnKeyDown(int& key, Qt::KeyboardModifiers /*shift*/) {
+void CLVTView::OnKeyDown(int& key, Qt::KeyboardModifiers shift) {
+    // The pane's accelerators: Ctrl+Up and Ctrl+Down move the current variable.
+    if ((shift & Qt::ControlModifier) && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        RunCommand(key == Qt::Key_Up ? ID_MOVE_UP : ID_MOVE_DOWN);
+        key = 0;
+        return;
+    }
     if (!IsEditable())
         return;
     const int row = m_pGrid->Row();
     const int col = m_pGrid->Col();
     const int last = m_pGrid->Rows() - 1;
     if (key == Qt::Key_Down && row == last && row >= 1) {
-        // The variable set's last row is already the empty row of a new variable.
-        if (!HasVarSet()) {
-            OnAppendVar();
+        // A variable set selects its new variable itself.
+        OnAppendVar();
+        if (!HasVarSet() && row + 1 < m_pGrid->Rows())
             m_pGrid->Select(row + 1, col);
-            key = 0;
-        }
+        key = 0;
         return;
     }
     if (HasVarSet() || (key != Qt::Key_Return && key != Qt::Key_Enter) || row < 1)
@@ -350,8 +347,7 @@ void CLVTView::OnInsertVar() {
     if (!IsEditable())
         return;
     if (HasVarSet()) {
-        int first = 0, last = 0;
-        InsertVar(SelectedVarRows(first, last) || m_pGrid->Row() >= 1 ? std::max(m_pGrid->Row(), 1) : 1);
+        InsertVar(std::max(m_pGrid->Row(), 1));
     } else {
         InsertItem();
     }

@@ -32,6 +32,7 @@
 #include <functional>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -285,7 +286,7 @@ TEST_F(LVTViewTest, FunctionBlockVariablesAreEditedThroughTheGrid) {
 
     // Ctrl+Down moves the variable and the current row follows it.
     grid->Select(1, C::COL_NAME);
-    view->ExecuteCommand(C::ID_MOVE_DOWN);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(VarNames(), (QStringList{u"Work"_qs, u"Param_1"_qs}));
     EXPECT_EQ(grid->Row(), 2);
 
@@ -399,6 +400,23 @@ TEST_F(LVTViewTest, LvtCsvRoundTripsAndRefusesWhatAFunctionCannotHold) {
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1].arrData.value(5), u"Hold"_qs);
     EXPECT_EQ(rows[2].arrData.value(5), u"Not Hold"_qs);
+
+    // A structure that contains the block cannot type one of its variables.
+    auto outer = std::make_unique<CVarItem>();
+    outer->m_strName = u"Outer"_qs;
+    outer->m_nDataType = VAR_TYPE_STRUCT;
+    CVarItem* inner = outer->AddStructMember();
+    inner->m_strName = u"Mix"_qs;
+    ASSERT_TRUE(inner->SetDataTypeByStr(u"FB_Mix"_qs));
+    ASSERT_TRUE(GetStructData()->AddStructDef(std::move(outer)));
+    const QString loop = dir.filePath(u"loop.csv"_qs);
+    QFile looped(loop);
+    ASSERT_TRUE(looped.open(QIODevice::WriteOnly));
+    looped.write("1,Nest,TEMP,Outer,,,\r\n");
+    looped.close();
+    AnswerFile(loop);
+    EXPECT_EQ(Shown([&] { view->ExecuteCommand(C::ID_IMPORT); }), QStringList{u"211024"_qs});
+    EXPECT_EQ(VarNames(), (QStringList{u"Gain"_qs, u"Steps"_qs}));
 
     // Into a fresh block: the same variables.
     const QStringList names = VarNames();
