@@ -95,7 +95,7 @@ void CLVTView::OnActivateView(bool activated) {
 }
 
 bool CLVTView::event(QEvent* event) {
-    if (auto* message = dynamic_cast<platform::CPostedMessage*>(event);
+    if (const platform::CPostedMessage* message = platform::CPostedMessage::From(event);
         message && message->Message() == WM_COMPILE_DONE) {
         // The compile assigns the local addresses and may change the variable sets.
         LoadTable();
@@ -329,6 +329,12 @@ void CLVTView::OnDblClick() {
     }
     if (col == COL_INIT)
         EditVarInitValues(row);
+}
+
+void CLVTView::OnGridMouseDown(int button, int shift, int x, int y) {
+    CTableView::OnGridMouseDown(button, shift, x, y);
+    if (button == 1 && IsEditable() && m_pGrid->MouseRow() == 0)
+        ClearRowSelection();
 }
 
 void CLVTView::OnNextLine() {

@@ -128,6 +128,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void OnGridMouseDown(int button, int shift, int x, int y) override;
 
 private:
     CMDIDocBase* GetDoc() const;

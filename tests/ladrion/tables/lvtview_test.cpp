@@ -25,6 +25,8 @@
 #include "baslet/elements/varitem.h"
 #include "baslet/elements/varstructdata.h"
 #include "baslet/widgets/flexgrid.h"
+#include "platform/messagenumbers.h"
+#include "platform/postedmessage.h"
 #include "platform/widgets/docmanager.h"
 
 #include <QCoreApplication>
@@ -456,6 +458,18 @@ TEST_F(LVTViewTest, OnlineOnlyNewVariablesAreEditable) {
     EXPECT_FALSE(Enabled(C::ID_IMPORT));
     grid->Select(2, C::COL_NAME);
     EXPECT_TRUE(Enabled(C::ID_DELETE_VARS));
+}
+
+TEST_F(LVTViewTest, TheEndOfACompileReloadsThePane) {
+    ASSERT_TRUE(Open(FILE_CATEGORY_FB, FILE_TYPE_ST, u"FB_Compiled"_qs));
+    AddVar(u"Before"_qs);
+    // The compile changed the set behind the pane.
+    view->GetVarSet()->AddVar(u"After"_qs);
+    ASSERT_EQ(grid->Rows(), 3);
+    platform::CPostedMessage done(WM_COMPILE_DONE, 2, 0);
+    QCoreApplication::sendEvent(view, &done);
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(Cell(2, C::COL_NAME), u"After"_qs);
 }
 
 TEST_F(LVTViewTest, CompareModeColoursMarksAndStepsBothSides) {
