@@ -129,13 +129,7 @@ void CGVTView::OnDeleteRows() {
     GridCellEdits cells;
     if (m_pGrid->Rows() == 2) {
         // The last row stays; its cells are emptied, and redo empties them again.
-        for (int col = COL_NAME; col < COL_COUNT; ++col) {
-            if (!CanEditCell(1, col))
-                continue;
-            cells.push_back({col, 1, QString(), m_pGrid->TextMatrix(1, col)});
-            m_pGrid->SetTextMatrix(1, col, QString());
-            OnCellChanged(1, col);
-        }
+        ClearRowCells(1, cells);
         AddGridCommand(CGridCommand::CELLS_CHANGED, {}, std::move(cells));
     } else {
         for (int row = lastRow; row >= firstRow; --row) {

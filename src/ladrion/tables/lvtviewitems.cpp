@@ -271,13 +271,7 @@ void CLVTView::DeleteItems() {
     for (int row = lastRow; row >= firstRow; --row) {
         if (!m_pList->CanDelLine(row - 1)) {
             // The last variable of its IO class keeps its row: only its cells are emptied.
-            for (int col = COL_NAME; col < COL_COUNT; ++col) {
-                if (!CanEditCell(row, col) || m_pGrid->TextMatrix(row, col).isEmpty())
-                    continue;
-                cells.push_back({col, row, QString(), m_pGrid->TextMatrix(row, col)});
-                m_pGrid->SetTextMatrix(row, col, QString());
-                OnCellChanged(row, col);
-            }
+            ClearRowCells(row, cells);
             continue;
         }
         for (int col = 0; col < COL_COUNT; ++col)

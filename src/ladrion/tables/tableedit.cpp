@@ -175,3 +175,13 @@ void CTableView::WriteCellBuffer(int offset) {
     AddGridCommand(CGridCommand::ROWS_FILLED, std::move(appended), std::move(changes));
     m_bRecording = true;
 }
+
+void CTableView::ClearRowCells(int row, GridCellEdits& cells) {
+    for (int col = 1; col < m_pGrid->Cols(); ++col) {
+        if (col == m_nHiddenCol || !CanEditCell(row, col))
+            continue;
+        cells.push_back(tagGridCellEdit{col, row, QString(), m_pGrid->TextMatrix(row, col)});
+        m_pGrid->SetTextMatrix(row, col, QString());
+        OnCellChanged(row, col);
+    }
+}
