@@ -3,10 +3,10 @@
 
 #include "ladrion/shell/csvexport.h"
 #include "ladrion/shell/varservices.h"
+#include "ladrion/tables/csvimport.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/elements/gvtlist.h"
-#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagebox.h"
 
@@ -15,7 +15,6 @@
 namespace {
 
 const QString kCsvName = QStringLiteral("GVT.csv");
-const QString kCsvExt = QStringLiteral("csv");
 
 QString Field(const QStringList& fields, int index, int usable) {
     return index < usable && index < fields.size() ? fields[index] : QString();
@@ -37,15 +36,10 @@ void CGVTView::ExportCsv() {
 void CGVTView::ImportCsv() {
     if (!IsEditable())
         return;
-    QString path;
-    if (!g_ImportFile(this, path, kCsvName, kCsvExt, {{u"*.csv"_qs, u"*.csv"_qs}}))
-        return;
     QList<tagCsvData> rows;
     // A file with nothing below its header line would empty the table: it is refused like an unreadable one.
-    if (!CCsvDataManager::LoadData(rows, path) || rows.size() < 2) {
-        platform::MessageBoxByKey(u"211024"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+    if (!ImportCsvRows(this, kCsvName, rows, 2))
         return;
-    }
     QList<QStringList> lines;
     for (const tagCsvData& row : rows)
         lines.append(row.arrData);
