@@ -8,6 +8,7 @@
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/monitor/debugdlg.h"
+#include "ladrion/monitor/debugnewdlg.h"
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossreftblview.h"
@@ -39,5 +40,6 @@ int main(int argc, char** argv) {
     RegisterTraceView();
     RegisterSTEditor();
     RegisterDebugDialog();
+    RegisterDebugNewDialog();
     return theApp.Run(argc, argv);
 }
