@@ -10,6 +10,7 @@
 #include "ladrion/monitor/debugdlg.h"
 #include "ladrion/monitor/debugnewdlg.h"
 #include "ladrion/monitor/elemgraphicmonview.h"
+#include "ladrion/monitor/elemmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossreftblview.h"
 #include "ladrion/tables/gvtdoc.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     RegisterCrossRefTables();
     RegisterGVTEditor();
     RegisterTraceView();
+    RegisterElemMonEditor();
     RegisterSTEditor();
     RegisterDebugDialog();
     RegisterDebugNewDialog();

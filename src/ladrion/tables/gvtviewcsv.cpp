@@ -2,6 +2,7 @@
 #include "ladrion/tables/gvtview.h"
 
 #include "ladrion/shell/varservices.h"
+#include "ladrion/tables/tablecsv.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/elements/gvtlist.h"
@@ -12,8 +13,6 @@
 #include <QHash>
 
 namespace {
-
-enum : int { FILTER_ANSI = 1, FILTER_UTF8 = 2 };
 
 const QString kCsvName = QStringLiteral("GVT.csv");
 const QString kCsvExt = QStringLiteral("csv");
@@ -26,21 +25,15 @@ QString Field(const QStringList& fields, int index, int usable) {
 
 void CGVTView::ExportCsv() {
     QString path;
-    const int filter =
-        g_ExportFile(this, path, platform::LookupText(u"210170"_qs), kCsvName, kCsvExt,
-                     {{u"CSV_ANSI(*.csv)"_qs, u"*.csv"_qs}, {u"CSV_UTF-8(*.csv)"_qs, u"*.csv"_qs}});
-    if (filter == 0)
+    bool utf8 = false;
+    if (!ChooseCsvExportPath(this, kCsvName, path, utf8))
         return;
     QList<tagCsvData> rows;
     rows.reserve(m_pGrid->Rows());
     for (int row = 0; row < m_pGrid->Rows(); ++row)
         rows.append({{m_pGrid->TextMatrix(row, COL_NAME), m_pGrid->TextMatrix(row, COL_ADDRESS),
                       m_pGrid->TextMatrix(row, COL_COMMENT)}});
-    // A character the legacy code page cannot hold fails the export rather than turning into "?".
-    const bool saved = CCsvDataManager::SaveData(rows, path, filter == FILTER_UTF8 ? 0 : 1, 1) != 0;
-    platform::MessageBoxByKey(saved ? u"210916"_qs : u"211023"_qs,
-                              platform::MB_OK |
-                                  (saved ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
+    SaveCsvAndReport(rows, path, utf8);
 }
 
 void CGVTView::ImportCsv() {

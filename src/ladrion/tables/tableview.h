@@ -118,6 +118,8 @@ public:
     bool PasteFromClipboard(const QString& firstFormat, const QString& secondFormat);
     bool ClipboardHasFormat(const QString& firstFormat, const QString& secondFormat) const;
     void ClearCellBuffer() { m_cellBuffer.clear(); }
+    // A table that copies its own way fills the buffer here before CopyToClipboard.
+    void SetCellBuffer(GridCellEdits cells) { m_cellBuffer = std::move(cells); }
     // " %d " row numbers in column 0 from the row on (row 1 when 0 is given).
     void RefreshRowNumbers(int firstRow);
     // The key a cell text sorts by: element addresses with five-digit numbers, upper-cased; other texts
