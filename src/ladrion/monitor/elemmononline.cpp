@@ -48,7 +48,8 @@ const CForceTable& ForceTable() {
     return frame ? frame->GetForceTable() : none;
 }
 
-// Polling rests while the table talks to the controller itself, and resumes on every path.
+// While the table talks to the controller itself the wait cursor shows and polling rests; polling resumes
+// on every path.
 class CPollingPause {
 public:
     CPollingPause() { Pause(1); }
@@ -57,6 +58,8 @@ public:
     CPollingPause& operator=(const CPollingPause&) = delete;
 
 private:
+    const CWaitCursor m_wait;
+
     static void Pause(int paused) {
         if (CMainFrame* frame = theApp.GetMainFrame())
             frame->PausePolling(paused);
@@ -333,7 +336,6 @@ void CElemMonViewNew::ForceOrWriteSelection(bool force) {
 }
 
 void CElemMonViewNew::OnWriteAll() {
-    const CWaitCursor wait;
     const CPollingPause pause;
     CommitRows(AllRows());
     const CGVTList* list = GlobalList();
@@ -382,7 +384,6 @@ void CElemMonViewNew::OnUnforceSelection() {
 
 void CElemMonViewNew::OnReadOnce() {
     const bool copy = platform::MessageBoxByKey(u"1122"_qs, platform::MB_YESNO) == platform::IDYES;
-    const CWaitCursor wait;
     const CPollingPause pause;
     CommitRows(AllRows());
     const CGVTList* list = GlobalList();
