@@ -104,7 +104,7 @@ CDebugNewDlg::CDebugNewDlg(int, const CSoftAddrMap* candidates, int selected, QW
     layout->addWidget(bitGroup);
     layout->addWidget(wordGroup);
     layout->addLayout(closeRow);
-    client->resize(300, 260);
+    client->resize(340, 260);
 
     const auto button = [this](int id) { return static_cast<QPushButton*>(GetDlgItem(id)); };
     connect(button(IDC_WRITE_ON), &QPushButton::clicked, this, &CDebugNewDlg::OnWriteOn);

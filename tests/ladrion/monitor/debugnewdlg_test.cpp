@@ -102,6 +102,10 @@ TEST_F(DebugNewDlgTest, OffersWritableElementsAndTakesThePreselectedWord) {
     EXPECT_EQ(Control<QLineEdit>(dialog, CDebugNewDlg::IDC_VALUE).text(), u"-1"_qs);
     EXPECT_EQ(Control<QComboBox>(dialog, CDebugNewDlg::IDC_TYPE).currentText(), u"DINT"_qs);
     EXPECT_EQ(Control<QComboBox>(dialog, CDebugNewDlg::IDC_BASE).currentIndex(), CDebugNewDlg::BaseDecimal);
+    // scripts/screenshot asks for a picture of the dialog.
+    if (const QString picture = qEnvironmentVariable("LADRION_SET_ELEMENT_PICTURE"); !picture.isEmpty()) {
+        EXPECT_TRUE(dialog.grab().save(picture));
+    }
 
     // With values shown in hexadecimal the value comes in that base, and the base follows.
     CResourceCenter::m_pSimpleDatas->SetValue(u"DisplayType"_qs, 1);
