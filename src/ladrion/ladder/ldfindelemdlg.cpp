@@ -100,3 +100,23 @@ void CLDFindElemDlg::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange)
         OnActivate(isActiveWindow());
 }
+
+bool CLDFindElemDlg::TakeKey(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        SendSelection();
+        hide();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        MoveSelection(true);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        MoveSelection(false);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -24,6 +24,9 @@ public:
     void SendSelection();
     // One entry up or down, wrapping at both ends, and sends it.
     void MoveSelection(bool up);
+    // A key its owner passes on while the list is open: Enter sends the selection and hides the list, the
+    // arrow keys move (Left and Up back). False for any other key.
+    bool TakeKey(int key);
     // Average character width and height of the window's font.
     static void GetCharSize(const QWidget* window, int& width, int& height);
     // Places the list at a screen rectangle (kept when the window is first shown).

@@ -78,26 +78,6 @@ void CGridCompletion::OnSymbolPicked(const QString& symbol) {
     }
 }
 
-bool CGridCompletion::TakeListKey(int key) {
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_pList->SendSelection();
-        Close();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        m_pList->MoveSelection(true);
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        m_pList->MoveSelection(false);
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool CGridCompletion::eventFilter(QObject* watched, QEvent* event) {
     if (!m_pList || !m_pList->isVisible() || !watched->isWidgetType())
         return false;
@@ -107,7 +87,7 @@ bool CGridCompletion::eventFilter(QObject* watched, QEvent* event) {
         if (!m_pList->frameGeometry().contains(at))
             Close();
     } else if (event->type() == QEvent::KeyPress && widget->window() == m_pDialog) {
-        return TakeListKey(static_cast<QKeyEvent*>(event)->key());
+        return m_pList->TakeKey(static_cast<QKeyEvent*>(event)->key());
     }
     return false;
 }

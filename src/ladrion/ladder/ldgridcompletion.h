@@ -30,8 +30,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool TakeListKey(int key);
-
     QWidget* m_pDialog;
     CVSFlexGrid* m_pGrid;
     int m_nColumn;

@@ -3,6 +3,7 @@
 
 #include "ladrion/ladder/ldcompletion.h"
 #include "ladrion/ladder/ldfindelemdlg.h"
+#include "ladrion/ladder/ldoperandtext.h"
 #include "ladrion/shell/varservices.h"
 
 #include "baslet/widgets/flexgrid.h"
@@ -31,9 +32,8 @@ void CElemMonViewNew::CloseFindElemDlg() {
 void CElemMonViewNew::OnSymbolPicked(const QString& symbol) {
     const int row = m_pGrid->Row();
     const bool editing = m_pGrid->IsEditing();
-    const QString base = editing ? m_pGrid->EditText() : m_pGrid->TextMatrix(row, COL_ELEM);
-    const qsizetype cut = std::max({base.lastIndexOf(u'.'), base.lastIndexOf(u'['), base.lastIndexOf(u']')});
-    const QString text = base.left(cut + 1) + symbol;
+    const QString text =
+        ApplyPick(editing ? m_pGrid->EditText() : m_pGrid->TextMatrix(row, COL_ELEM), symbol);
     if (editing) {
         m_bSettingEditText = true;
         m_pGrid->SetEditText(text);

@@ -503,25 +503,8 @@ bool CElemMonViewNew::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CElemMonViewNew::HandleKey(QKeyEvent* key) {
-    if (m_pFindElemDlg->isVisible()) {
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            m_pFindElemDlg->SendSelection();
-            CloseFindElemDlg();
-            return true;
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            m_pFindElemDlg->MoveSelection(true);
-            return true;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            m_pFindElemDlg->MoveSelection(false);
-            return true;
-        default:
-            break;
-        }
-    }
+    if (m_pFindElemDlg->isVisible() && m_pFindElemDlg->TakeKey(key->key()))
+        return true;
     if (m_pGrid->IsEditing())
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);

@@ -240,6 +240,7 @@ private:
     CLDFindElemDlg* m_pFindElemDlg;
     bool m_bSettingEditText = false;
     bool m_bFastMonitor = false;
+    bool m_bUnfoldAfterSort = false; // member rows left the grid for a sort
 };
 
 // Registers the monitor table's document, view and menu, and the output pane's fast-monitor table.

@@ -8,8 +8,10 @@
 
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/elements/elemaddress.h"
+#include "baslet/elements/elementtypes.h"
 #include "baslet/elements/elemmondata.h"
 #include "baslet/elements/elemoperandcheck.h"
+#include "baslet/elements/symbolnameparser.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagebox.h"
 
@@ -18,45 +20,35 @@
 
 namespace {
 
-// CheckAndFormatElemAddr's class of a plain element address (register and number).
-constexpr int kPlainElementClass = 2;
-
-MenuItem Command(const char* key, int command) {
-    return {QString::fromLatin1(key), command, false, {}};
-}
-MenuItem Separator() {
-    return {{}, 0, true, {}};
-}
-
 using C = CElemMonViewNew;
 
 std::vector<MenuItem> MonitorItems() {
-    return {Command("200178", C::ID_FILL_DOWN),
-            Command("200145", C::ID_FILL_STEP1),
-            Command("200146", C::ID_FILL_STEP2),
-            Separator(),
-            Command("200039", C::ID_EDIT_CUT),
-            Command("200040", C::ID_EDIT_COPY),
-            Command("200041", C::ID_EDIT_PASTE),
-            Command("1068", C::ID_COLLAPSE_ALL),
-            Command("200043", C::ID_EDIT_SELECT_ALL),
-            Command("200042", C::ID_EDIT_CLEAR),
-            Separator(),
-            Command("200045", C::ID_INSERT_ROW),
-            Command("200046", C::ID_DELETE_ROWS),
-            Command("200049", C::ID_APPEND_ROW),
-            Separator(),
-            Command("200140", C::ID_WRITE_SELECTION),
-            Command("200141", C::ID_WRITE_ALL),
-            Command("200179", C::ID_READ_ONCE),
-            Separator(),
-            Command("200109", C::ID_FORCE),
-            Command("200110", C::ID_UNFORCE),
-            Command("200111", C::ID_UNFORCE_ALL),
-            Command("200112", C::ID_FORCED_LIST),
-            Separator(),
-            Command("200150", C::ID_IMPORT_CSV),
-            Command("200151", C::ID_EXPORT_CSV)};
+    return {MenuCommand("200178", C::ID_FILL_DOWN),
+            MenuCommand("200145", C::ID_FILL_STEP1),
+            MenuCommand("200146", C::ID_FILL_STEP2),
+            MenuSeparator(),
+            MenuCommand("200039", C::ID_EDIT_CUT),
+            MenuCommand("200040", C::ID_EDIT_COPY),
+            MenuCommand("200041", C::ID_EDIT_PASTE),
+            MenuCommand("1068", C::ID_COLLAPSE_ALL),
+            MenuCommand("200043", C::ID_EDIT_SELECT_ALL),
+            MenuCommand("200042", C::ID_EDIT_CLEAR),
+            MenuSeparator(),
+            MenuCommand("200045", C::ID_INSERT_ROW),
+            MenuCommand("200046", C::ID_DELETE_ROWS),
+            MenuCommand("200049", C::ID_APPEND_ROW),
+            MenuSeparator(),
+            MenuCommand("200140", C::ID_WRITE_SELECTION),
+            MenuCommand("200141", C::ID_WRITE_ALL),
+            MenuCommand("200179", C::ID_READ_ONCE),
+            MenuSeparator(),
+            MenuCommand("200109", C::ID_FORCE),
+            MenuCommand("200110", C::ID_UNFORCE),
+            MenuCommand("200111", C::ID_UNFORCE_ALL),
+            MenuCommand("200112", C::ID_FORCED_LIST),
+            MenuSeparator(),
+            MenuCommand("200150", C::ID_IMPORT_CSV),
+            MenuCommand("200151", C::ID_EXPORT_CSV)};
 }
 
 } // namespace
@@ -107,7 +99,11 @@ void RegisterElemMonMenu() {
 
 void CElemMonViewNew::OnInsertRow() {
     const int row = m_pGrid->Row();
-    InsertRow(row >= 1 ? std::max(GetTopRowOrdinal(row), 0) : 0);
+    const int position = row >= 1 ? std::max(GetTopRowOrdinal(row), 0) : 0;
+    InsertRow(position);
+    // The new row becomes the current one alone.
+    ClearRowSelection();
+    m_pGrid->Select(GetRowOfTopOrdinal(position), std::max(m_pGrid->Col(), int(COL_ELEM)));
 }
 
 void CElemMonViewNew::OnAppendRow() {
@@ -241,7 +237,7 @@ AddressPattern ParsePattern(const QString& text) {
     QString canonical = text;
     QString letters;
     int symType = 0;
-    if (CheckAndFormatElemAddr(canonical, &letters, &symType) && symType == kPlainElementClass) {
+    if (CheckAndFormatElemAddr(canonical, &letters, &symType) && symType == SYM_ELEM) {
         pattern.number = g_RegisterAddrLetterCheck(letters, canonical.mid(letters.size()));
         if (pattern.number >= 0) {
             pattern.kind = AddressPattern::REGISTER;
@@ -390,6 +386,26 @@ void CElemMonViewNew::OnPaste() {
 }
 
 void CElemMonViewNew::ApplySort(int col) {
+    // Member rows cannot travel alone: they leave before the sort and their parents unfold again after it.
+    CElemMonArray* array = GetArray();
+    m_bUnfoldAfterSort = false;
+    for (int row = m_pGrid->Rows() - 1; array && row >= 1; --row) {
+        if (IsMemberRow(row)) {
+            array->RemoveAt(row - 1);
+            m_pGrid->RemoveRow(row);
+            m_bUnfoldAfterSort = true;
+        }
+    }
+    if (m_bUnfoldAfterSort) {
+        int last = 1;
+        for (int row = m_pGrid->Rows() - 1; row >= 1; --row) {
+            if (!m_pGrid->TextMatrix(row, col).isEmpty()) {
+                last = row;
+                break;
+            }
+        }
+        m_pGrid->Select(1, col, last, m_pGrid->Cols() - 1);
+    }
     SortGridRows(col == COL_ELEM);
 }
 
@@ -408,6 +424,16 @@ void CElemMonViewNew::StoreGridRows() {
         const QString value = m_pGrid->TextMatrix(row, COL_NEW);
         const bool asTyped = check != 0 || value.isEmpty() || value == u"ON" || value == u"OFF";
         item->SetNewValue(asTyped ? value : FormatAsDecimal(value, item->GetDataType()));
+        item->SetLevel(0);
+    }
+    if (m_bUnfoldAfterSort) {
+        for (int row = m_pGrid->Rows() - 1; row >= 1; --row) {
+            const int type = GetItem(row) ? GetItem(row)->GetDataType() : 0;
+            if (type == ZQM_DATA_ARRAY || type == ZQM_DATA_STRUCT)
+                CommitElementCell(row, false);
+        }
+        m_bUnfoldAfterSort = false;
+        LoadTable();
     }
     MarkDocumentModified();
 }

@@ -18,6 +18,14 @@ struct MenuItem {
     std::vector<MenuItem> popup; // non-empty: a sub-menu
 };
 
+// An item running a command under a language key, and a separator.
+inline MenuItem MenuCommand(const char* key, int command) {
+    return {QString::fromLatin1(key), command, false, {}};
+}
+inline MenuItem MenuSeparator() {
+    return {{}, 0, true, {}};
+}
+
 // Sets the items of a menu resource (the subsystem that owns the menu does it at start).
 void SetMenuItems(int resource, std::vector<MenuItem> items);
 // A new menu of the resource's items, untranslated; the command id is each action's data.

@@ -18,37 +18,30 @@ namespace {
 // CheckAndFormatElemAddr's class of a plain element address (register and number).
 constexpr int kPlainElementClass = 2;
 
-MenuItem Command(const char* key, int command) {
-    return {QString::fromLatin1(key), command, false, {}};
-}
-MenuItem Separator() {
-    return {{}, 0, true, {}};
-}
-
 // The table's own commands: rows, address fill and the CSV exchange.
 std::vector<MenuItem> RowItems() {
-    return {Command("200045", CGVTView::ID_INSERT_ROW),
-            Command("200046", CGVTView::ID_DELETE_ROWS),
-            Command("200049", CGVTView::ID_APPEND_ROW),
-            Separator(),
-            Command("200145", CGVTView::ID_FILL_STEP1),
-            Command("200146", CGVTView::ID_FILL_STEP2),
-            Separator(),
-            Command("200150", CGVTView::ID_IMPORT),
-            Command("200151", CGVTView::ID_EXPORT)};
+    return {MenuCommand("200045", CGVTView::ID_INSERT_ROW),
+            MenuCommand("200046", CGVTView::ID_DELETE_ROWS),
+            MenuCommand("200049", CGVTView::ID_APPEND_ROW),
+            MenuSeparator(),
+            MenuCommand("200145", CGVTView::ID_FILL_STEP1),
+            MenuCommand("200146", CGVTView::ID_FILL_STEP2),
+            MenuSeparator(),
+            MenuCommand("200150", CGVTView::ID_IMPORT),
+            MenuCommand("200151", CGVTView::ID_EXPORT)};
 }
 
 // The context menu: the editing commands first.
 std::vector<MenuItem> TableItems() {
-    std::vector<MenuItem> items = {Command("200037", CTableView::ID_EDIT_UNDO),
-                                   Command("200038", CTableView::ID_EDIT_REDO),
-                                   Separator(),
-                                   Command("200039", CTableView::ID_EDIT_CUT),
-                                   Command("200040", CTableView::ID_EDIT_COPY),
-                                   Command("200041", CTableView::ID_EDIT_PASTE),
-                                   Command("200042", CTableView::ID_EDIT_CLEAR),
-                                   Command("200043", CTableView::ID_EDIT_SELECT_ALL),
-                                   Separator()};
+    std::vector<MenuItem> items = {MenuCommand("200037", CTableView::ID_EDIT_UNDO),
+                                   MenuCommand("200038", CTableView::ID_EDIT_REDO),
+                                   MenuSeparator(),
+                                   MenuCommand("200039", CTableView::ID_EDIT_CUT),
+                                   MenuCommand("200040", CTableView::ID_EDIT_COPY),
+                                   MenuCommand("200041", CTableView::ID_EDIT_PASTE),
+                                   MenuCommand("200042", CTableView::ID_EDIT_CLEAR),
+                                   MenuCommand("200043", CTableView::ID_EDIT_SELECT_ALL),
+                                   MenuSeparator()};
     for (MenuItem& item : RowItems())
         items.push_back(std::move(item));
     return items;

@@ -1,5 +1,6 @@
 // The element monitor table on a real model: rows and their types, member rows of a structure variable and
 // undo across their rebuilds, address fills, the clipboard, the CSV exchange and the completion list.
+#include "flexgridpoint.h"
 #include "idefixture.h"
 #include "projectdriver.h"
 
@@ -10,6 +11,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
+#include "ladrion/workspace/outputbar.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
@@ -213,6 +215,16 @@ TEST_F(ElemMonViewTest, AReadOnlyElementHasNoEditableNewValue) {
     grid->Select(1, C::COL_NEW);
     EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone);
     EXPECT_FALSE(view->CanEditCell(1, C::COL_NEW));
+
+    // A double click on it says why, with the element.
+    view->show();
+    view->resize(900, 400);
+    Dialogs().ExpectBox(platform::IDOK);
+    const auto [target, at] = FlexGridPoint(*grid, 1, C::COL_NEW);
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(Boxes(), QStringList{u"210258"_qs});
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"SD0"_qs));
+    EXPECT_FALSE(grid->IsEditing());
 }
 
 TEST_F(ElemMonViewTest, StructureMembersUnfoldRebuildAndUndoLandsInItsOwnRow) {
@@ -418,6 +430,93 @@ TEST_F(ElemMonViewTest, TypingInTheElementColumnOpensTheCompletionList) {
     grid->Select(2, C::COL_ELEM);
     view->OnSymbolPicked(u"speed"_qs);
     EXPECT_EQ(Cell(2, C::COL_ELEM), u"Drive1.speed"_qs);
+}
+
+TEST_F(ElemMonViewTest, KeysEditRowsAndMoveAsAPersonExpects) {
+    view->show();
+    TypeElement(1, u"D1"_qs);
+    TypeElement(2, u"D2"_qs);
+    const auto press = [this](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(grid, Qt::Key(key), modifiers);
+    };
+    // Shift+Insert inserts before the current row; Shift+Delete deletes it again.
+    grid->Select(2, C::COL_ELEM);
+    press(Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_EQ(grid->Rows(), 7);
+    EXPECT_TRUE(Cell(2, C::COL_ELEM).isEmpty());
+    EXPECT_EQ(Cell(3, C::COL_ELEM), u"D2"_qs);
+    press(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Rows(), 6);
+    EXPECT_EQ(Cell(2, C::COL_ELEM), u"D2"_qs);
+    // Delete clears the element; Down on the last row appends one and keeps the column.
+    grid->Select(2, C::COL_ELEM);
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(Cell(2, C::COL_ELEM).isEmpty());
+    grid->Select(5, C::COL_TYPE);
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid->Rows(), 7);
+    EXPECT_EQ(grid->Row(), 6);
+    EXPECT_EQ(grid->Col(), int(C::COL_TYPE));
+    // Enter in the new-value column of the last row appends a row and goes to its element.
+    TypeElement(6, u"D6"_qs);
+    grid->Select(6, C::COL_NEW);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->Rows(), 8);
+    EXPECT_EQ(grid->Row(), 7);
+    EXPECT_EQ(grid->Col(), int(C::COL_ELEM));
+    // Every one of these is undone step by step.
+    while (view->GetHistory().CanUndo())
+        view->Undo();
+    EXPECT_EQ(grid->Rows(), 6);
+    EXPECT_TRUE(Cell(1, C::COL_ELEM).isEmpty());
+}
+
+TEST_F(ElemMonViewTest, SortingByElementOrdersAddressesByNumberAndKeepsTheRowsData) {
+    TypeElement(1, u"D100"_qs);
+    Type(1, C::COL_NEW, u"5"_qs);
+    TypeElement(2, u"D20"_qs, u"DINT"_qs);
+    TypeElement(3, u"D3"_qs);
+    view->SortByColumn(C::COL_ELEM);
+    EXPECT_EQ((QStringList{Cell(1, 1), Cell(2, 1), Cell(3, 1)}),
+              (QStringList{u"D3"_qs, u"D20"_qs, u"D100"_qs}));
+    EXPECT_EQ(Item(2)->GetElemName(), u"D20"_qs);
+    EXPECT_EQ(Item(2)->GetDataTypeStr(), u"DINT"_qs);
+    EXPECT_EQ(Item(3)->GetNewValue(), u"5"_qs);
+
+    // A structure row takes its members along.
+    AddStructureVariable();
+    TypeElement(4, u"Drive1"_qs);
+    view->SortByColumn(C::COL_ELEM); // descending now
+    EXPECT_EQ(Cell(1, C::COL_ELEM), u"Drive1"_qs);
+    EXPECT_EQ(Cell(2, C::COL_ELEM), u"Drive1.speed"_qs);
+    EXPECT_EQ(Item(6)->GetLevel(), 3);
+    EXPECT_EQ(Cell(7, C::COL_ELEM), u"D100"_qs);
+    EXPECT_EQ(Cell(9, C::COL_ELEM), u"D3"_qs);
+}
+
+TEST_F(ElemMonViewTest, TheFastMonitorPaneIsAMonitorTableOnTheProjectsFile) {
+    COutputBar bar(theApp.GetMainFrame());
+    bar.CreateFastMonitor();
+    auto* pane = qobject_cast<C*>(bar.GetFastMonitor() ? bar.GetFastMonitor()->Widget() : nullptr);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->IsFastMonitor());
+    EXPECT_EQ(pane->GetMonitorState(), 1);
+    ASSERT_EQ(pane->GetGrid()->Rows(), 6) << "no file yet: a new table";
+    bar.AddToFastMonitor(u"D7"_qs, 16);
+    bar.AddToFastMonitor(u"D7"_qs, 16); // the same name and type again adds nothing
+    ASSERT_EQ(pane->GetGrid()->Rows(), 7);
+    EXPECT_EQ(pane->GetGrid()->TextMatrix(6, C::COL_TYPE), u"DINT"_qs);
+
+    bar.HideFastMonitor();
+    const QString path = theApp.GetFastMonitorPath();
+    CElemMonData saved;
+    ASSERT_TRUE(saved.OpenFile(path));
+    ASSERT_EQ(saved.GetElemMonArray()->GetSize(), 6);
+    EXPECT_EQ(saved.GetElemMonArray()->GetAt(5)->GetElemName(), u"D7"_qs);
+    // Shown again, it reads the file.
+    pane->GetGrid()->SetRows(2);
+    bar.CreateFastMonitor();
+    EXPECT_EQ(pane->GetGrid()->Rows(), 7);
 }
 
 } // namespace
