@@ -134,6 +134,11 @@ TEST_F(ElemMonRoadTest, WatchWriteForceReleaseAndReadOnceAgainstTheSimulator) {
     EXPECT_EQ(ControllerValue(u"M0"_qs, ZQM_DATA_BOOL), u"ON"_qs);
     EXPECT_TRUE(polled(2, u"ON"_qs));
     EXPECT_EQ(grid->CellPicture(2, C::COL_VALUE).toImage(), view->GetForcePicture(FORCE_FORCED).toImage());
+    // scripts/screenshot asks for a picture of the table while monitoring.
+    if (const QString picture = qEnvironmentVariable("LADRION_ELEMMON_ONLINE_PICTURE"); !picture.isEmpty()) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(picture));
+    }
 
     // Released all: nothing stays forced, M0 keeps its value.
     ASSERT_TRUE(TriggerCommand(C::ID_UNFORCE_ALL));
