@@ -8,8 +8,10 @@
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/shell/varservices.h"
 
 #include "baslet/core/projectrecords.h"
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/elemmonitem.h"
 #include "baslet/elements/forcetable.h"
 #include "baslet/elements/monitelembuffer.h"
@@ -275,6 +277,32 @@ TEST_F(ElemMonOnlineTest, ARequestSendsWhatMayGoAndCarriesTheRestLeftOut) {
     view->ExecuteCommand(C::ID_UNFORCE);
     EXPECT_EQ(Link().sent.back(), u"Unforce D101="_qs);
     EXPECT_EQ(Link().leftOut.back(), u"D103="_qs);
+}
+
+TEST_F(ElemMonOnlineTest, VariablesAreWrittenButNeverForced) {
+    const std::uint32_t file =
+        theApp.NewProgramFile(FILE_CATEGORY_NO_POU, FILE_TYPE_USER_VARS, false, 0, u"Plant"_qs);
+    QString path;
+    ASSERT_TRUE(theApp.GetFileDataPathById(file, path));
+    CCustomVarData set;
+    set.AddVar(u"Mode"_qs)->SetDataTypeByStr(u"INT"_qs);
+    set.AddVar(u"Level"_qs)->SetDataTypeByStr(u"INT"_qs);
+    ASSERT_TRUE(set.SaveFile(path));
+    theApp.SetVarsChanged();
+    ASSERT_TRUE(RebuildVarVerifierData(false));
+    Rows({{"Mode", "INT", "3"}, {"Level", "INT", "4"}});
+    ASSERT_EQ(view->GetItem(1)->GetCheckResult(), 0);
+    view->SetMonitorState(1);
+    SelectRows(1, 2);
+    Dialogs().ExpectBox(platform::IDOK);
+    view->ExecuteCommand(C::ID_FORCE);
+    EXPECT_EQ(Dialogs().Keys().back(), u"210257"_qs);
+    EXPECT_TRUE(Link().sent.isEmpty());
+    view->ExecuteCommand(C::ID_WRITE_SELECTION);
+    ASSERT_EQ(Link().sent.size(), 1);
+    EXPECT_TRUE(Link().sent.front().startsWith(u"Write "_qs));
+    // The variable travels under its operand descriptor.
+    EXPECT_TRUE(Link().sent.front().contains(u"&0=3"_qs)) << Link().sent.front().toStdString();
 }
 
 TEST_F(ElemMonOnlineTest, ReadOnceGoesInBatchesAndCopiesOnlyWhenAsked) {
