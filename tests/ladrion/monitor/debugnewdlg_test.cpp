@@ -2,6 +2,7 @@
 // the open dialog is refilled rather than doubled, and that a request the link did not queue keeps the
 // set-element dialogs open.
 #include "idefixture.h"
+#include "monitortables.h"
 
 #include "ladrion/monitor/debugdlg.h"
 #include "ladrion/monitor/debugnewdlg.h"
@@ -47,10 +48,7 @@ protected:
         IdeFixture::TearDown();
     }
     tagSoftAddr& Add(const QString& name, int type, const QString& value = {}) {
-        auto* entry = new tagSoftAddr(name, 0, QString(), type, 0);
-        entry->m_strValue = value;
-        candidates.SetAt(QString::number(candidates.GetCount()), entry);
-        return *entry;
+        return AddCandidate(candidates, name, type, value);
     }
     // The editors' road: the main frame's one dialog, made or refilled.
     CDebugNewDlg& Show(int selected = 0) {

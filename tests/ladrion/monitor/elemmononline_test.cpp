@@ -1,6 +1,7 @@
 // The monitor table online, against the recording link: the rows collected for the poller, the values
 // and force states shown, the limits and maps of force and write requests, and read once in batches.
 #include "idefixture.h"
+#include "monitortables.h"
 #include "projectdriver.h"
 
 #include "ladrion/monitor/elemmondoc.h"
@@ -43,8 +44,7 @@ protected:
         RegisterDocTemplates();
         ASSERT_TRUE(StartIde());
         NewProjectByMenu(Dialogs(), u"Online"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
-        const std::uint32_t id = theApp.NewProgramFile(FILE_CATEGORY_NO_POU, FILE_TYPE_MONITOR, false, 0, {});
-        doc = qobject_cast<CElemMonDoc*>(theApp.OpenProjectFile(id));
+        doc = OpenNewMonitorTable();
         ASSERT_NE(doc, nullptr);
         view = doc->GetElemMonView();
         grid = view->GetGrid();

@@ -3,6 +3,7 @@
 // forced and released, all rows read once into the new values, monitoring stopped. Reads through the
 // communication library confirm each step in the controller.
 #include "idefixture.h"
+#include "monitortables.h"
 #include "projectdriver.h"
 #include "simulatorconnection.h"
 #include "simulatorprocess.h"
@@ -61,15 +62,7 @@ protected:
             return u"(no answer)"_qs;
         return entry->m_strValue;
     }
-    // Types into a cell through its in-place editor, as a person does.
-    void Type(int row, int col, const QString& text) {
-        grid->Select(row, col);
-        ASSERT_NE(grid->Editable(), CVSFlexGrid::EditNone) << row << ',' << col;
-        grid->EditCell();
-        ASSERT_TRUE(grid->IsEditing());
-        grid->SetEditText(text);
-        grid->FinishEditing();
-    }
+    void Type(int row, int col, const QString& text) { TypeIntoCell(*grid, row, col, text); }
 
     C* view = nullptr;
     CVSFlexGrid* grid = nullptr;
