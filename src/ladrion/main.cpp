@@ -9,6 +9,7 @@
 #include "ladrion/maintenance/plcnamedlg.h"
 #include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/monitor/debugdlg.h"
+#include "ladrion/monitor/debugnewdlg.h"
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/monitor/elemmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
     RegisterElemMonEditor();
     RegisterSTEditor();
     RegisterDebugDialog();
+    RegisterDebugNewDialog();
     return theApp.Run(argc, argv);
 }

@@ -1,6 +1,6 @@
 #include "ladrion/monitor/debugdlg.h"
 
-#include "ladrion/shell/commlink.h"
+#include "ladrion/monitor/setelementvalues.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -15,6 +15,7 @@
 #include "baslet/widgets/flexgrid.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
+#include "trellink/commtypes.h"
 
 #include <QCompleter>
 #include <QLineEdit>
@@ -28,32 +29,9 @@
 namespace {
 
 constexpr int kColumnTwips[] = {1000, 1300, 1300, 2000, 500};
-// Markers of a *POINTER value: the 32 bits of a REAL, or an integer.
-constexpr QChar kRealBitsMark(0x1E);
-constexpr QChar kIntegerMark(0x1F);
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);
-}
-
-// X and Y numbered decimal, as the force table and the checks take them.
-QString DecimalName(const QString& name) {
-    QString decimal = name;
-    g_fChangeAddrBase(decimal, 8, 10);
-    return decimal;
-}
-
-// The value text of a *POINTER entry for display.
-QString PointerValueText(const QString& value) {
-    if (value == u"ON")
-        return QStringLiteral("1");
-    if (value == u"OFF")
-        return QStringLiteral("0");
-    if (value.startsWith(kRealBitsMark))
-        return TransFloatToString(g_IntToFloat(value.mid(1).toInt()), -1);
-    if (value.startsWith(kIntegerMark))
-        return value.mid(1);
-    return value;
 }
 
 bool ShowRowMessage(int row, const QString& key, const QString& text) {
@@ -197,7 +175,7 @@ bool CDebugDlg::FillRow(int row, const tagSoftAddr& entry) {
         if (value == u"NULL")
             value = QStringLiteral("0");
         if (entry.m_nDataType == ZQM_DATA_ANY)
-            value = PointerValueText(value);
+            value = PointerDisplayText(value);
     }
     m_pGrid->SetTextMatrix(row, ColName, name);
     m_pGrid->SetTextMatrix(row, ColType, GetTypeName(entry.m_nDataType));
@@ -275,26 +253,9 @@ bool CDebugDlg::CheckRowValue(int row, QString& value) const {
     if (!isNumber || (integral && text.contains(u'.')))
         return ShowRowMessage(row, QStringLiteral("210426"), platform::LookupText(QStringLiteral("210426")));
     if (integral) {
-        const bool narrow = type == ZQM_DATA_INT;
-        const qint64 typeLow = narrow ? -32768 : std::numeric_limits<qint32>::min();
-        const qint64 typeHigh = narrow ? 32767 : std::numeric_limits<qint32>::max();
-        qint64 lower = 0;
-        qint64 upper = 0;
-        IHardwareDobrin* hardware = theApp.GetHardwareDobrin();
         const QString name = m_pGrid->TextMatrix(row, ColName);
-        if (hardware && hardware->GetElemInfo(name, lower, upper)) {
-            if (narrow) {
-                lower = std::max(lower, typeLow);
-                upper = std::min(upper, typeHigh);
-            }
-            if (number < double(lower) || number > double(upper))
-                return ShowRowMessage(
-                    row, QStringLiteral("210398"),
-                    platform::FormatText(platform::LookupText(QStringLiteral("210398")), lower, upper));
-        } else if (number < double(typeLow) || number > double(typeHigh)) {
-            const QString key = QLatin1String(narrow ? "210429" : "210430");
-            return ShowRowMessage(row, key, platform::LookupText(key));
-        }
+        if (const auto refusal = CheckIntegerRange(name, number, type, theApp.GetHardwareDobrin()))
+            return ShowRowMessage(row, refusal->key, refusal->text);
         value = text;
         return true;
     }
@@ -379,14 +340,11 @@ bool CDebugDlg::SendRows(int mode) {
         return true;
     }
     map->OctToDec();
-    QObject* window = theApp.GetMainFrame();
-    if (mode == ModeForce)
-        CommLink().Force(map, window);
-    else if (mode == ModeWrite)
-        CommLink().WriteElemValue(map, window);
-    else
-        CommLink().Unforce(map, window);
-    return true;
+    // A request the link did not queue keeps the dialog open with the user's rows.
+    const int command = mode == ModeForce   ? CMD_FORCE_LIST
+                        : mode == ModeWrite ? CMD_WRITE_ELEMS
+                                            : CMD_UNFORCE_LIST;
+    return CMainFrame::SendElementList(command, map);
 }
 
 void CDebugDlg::OnOK() {

@@ -30,7 +30,12 @@ public:
     // The table stays editable while monitoring.
     bool IsEditLocked() const override { return false; }
     bool AddMonitorElement(const QString& element, int dataType) override;
+    // The visible rows for the poller, and the values it read (elemmononline.cpp).
+    bool CollectMonitorElems(CMonitElemBuffer* buffer) override;
+    bool UpdateMonitorValues(CMonitElemBuffer* buffer) override;
+    bool IsWatchListPending() const { return m_bWatchListPending; }
 
 private:
     std::unique_ptr<CElemMonData> m_pData;
+    bool m_bWatchListPending = true;
 };

@@ -10,6 +10,7 @@
 
 #include "ladrion/tables/tableview.h"
 
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ class CElemMonArray;
 class CElemMonDoc;
 class CElemMonItem;
 class CLDFindElemDlg;
+class CSoftAddrMap;
 
 class CElemMonViewNew : public CTableView {
     Q_OBJECT
@@ -163,6 +165,31 @@ public:
     // Posts the changed-watch-list message to the main window while monitoring.
     void NotifyMonitorChanged() const;
 
+    // Online operations (elemmononline.cpp).
+    // The elements of the rows between the grid's top and bottom visible rows for the poller; collapsed
+    // members, invalid and empty rows are left out.
+    void CollectVisibleRows(CSoftAddrMap& map) const;
+    // Shows the values read for the rows first to last (hidden rows when asked) with the force state of each
+    // element; with copy the values also become the new values (POINTER rows excepted).
+    void ShowMonitorValues(int first, int last, const CSoftAddrMap& map, bool hidden, bool copy);
+    // The grid rows of the selection (the header counts as row 1), and all data rows.
+    QList<int> SelectedRows() const;
+    QList<int> AllRows() const;
+    // Commits the element and new-value cells again, up to the first structure row.
+    void CommitRows(const QList<int>& rows);
+    // The force limits over the force table and the rows, and a single row's own checks; false (the
+    // message shown, or silently for an empty value) when nothing may be sent.
+    bool CheckForceOrWrite(bool force, const QList<int>& rows);
+    // The rows to send and the rows left out of a force or write request.
+    void BuildForceOrWriteMaps(const QList<int>& rows, CSoftAddrMap& send, CSoftAddrMap& leftOut,
+                               bool force) const;
+    // Hands the request to the link, the main frame receiving its result.
+    void ForceOrWriteRows(bool force, const QList<int>& rows);
+    void ForceOrWriteSelection(bool force);
+    void OnWriteAll();
+    void OnUnforceSelection();
+    void OnReadOnce();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -171,6 +198,13 @@ protected:
 
 private:
     void RegisterMonitorCommands();
+    void RegisterOnlineCommands();
+    // The key a row is polled under (type character and decimal address, or a variable's descriptor);
+    // bit is the bit of a word that the row shows, else -1. Empty when the row polls nothing.
+    QString MonitorKey(const CElemMonItem& item, int& bit) const;
+    bool IsRowVariable(const CElemMonItem& item) const;
+    // An element the controller lets write, or a variable (whose own checks decide).
+    bool MayWriteRow(const CElemMonItem& item) const;
     void SetupGrid();
     void ShowOutline(int row);
     void MarkDocumentModified();

@@ -54,6 +54,7 @@ std::vector<MenuItem> MonitorItems() {
 } // namespace
 
 void CElemMonViewNew::RegisterMonitorCommands() {
+    RegisterOnlineCommands();
     const auto always = [](CCmdUI& ui) { ui.Enable(true); };
     OnCommand(
         ID_FILL_DOWN, [this](int) { OnFillDown(); }, [this](CCmdUI& ui) { ui.Enable(CanFillDown()); });

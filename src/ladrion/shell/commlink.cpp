@@ -81,14 +81,23 @@ public:
     int ReadFouceElemTable(CSoftAddrMap& map) override {
         return CCommunicater::ReadFouceElemTable(&map, kSync, kUrgent);
     }
-    int WriteElemValue(CSoftAddrMap* values, QObject* window) override {
-        return CCommunicater::WriteElemValue(values, window, nullptr, EXECUTE_ASYNC, LEVEL_BACKGROUND);
+    int WriteElemValue(CSoftAddrMap* values, QObject* window, CSoftAddrMap* leftOut) override {
+        return CCommunicater::WriteElemValue(values, window, leftOut, EXECUTE_ASYNC, LEVEL_BACKGROUND);
     }
-    int Force(CSoftAddrMap* values, QObject* window) override {
-        return CCommunicater::Force(values, window, nullptr, EXECUTE_ASYNC, kUrgent);
+    int Force(CSoftAddrMap* values, QObject* window, CSoftAddrMap* leftOut) override {
+        return CCommunicater::Force(values, window, leftOut, EXECUTE_ASYNC, kUrgent);
     }
-    int Unforce(CSoftAddrMap* values, QObject* window) override {
-        return CCommunicater::Unforce(values, window, nullptr, EXECUTE_ASYNC, kUrgent);
+    int Unforce(CSoftAddrMap* values, QObject* window, CSoftAddrMap* leftOut) override {
+        return CCommunicater::Unforce(values, window, leftOut, EXECUTE_ASYNC, kUrgent);
+    }
+    int WriteElemValueWait(CSoftAddrMap& values) override {
+        return CCommunicater::WriteElemValue(&values, nullptr, nullptr, kSync, LEVEL_BACKGROUND);
+    }
+    int WriteWatchElemWait(CMonitElemBuffer* buffer) override {
+        return CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, buffer, nullptr, kSync, LEVEL_BACKGROUND);
+    }
+    int ReadWatchElemValueWait(CMonitElemBuffer* buffer) override {
+        return CCommunicater::ReadWatchElemValue(buffer, nullptr, kSync, LEVEL_BACKGROUND);
     }
     int ATIsConnected() override { return CCommunicater::ATIsConnected(kSync, kUrgent); }
     int ATCmdSend(const QString& line) override { return CCommunicater::ATCmdSend(line, kSync, kUrgent); }

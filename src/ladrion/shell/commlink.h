@@ -63,11 +63,17 @@ public:
     virtual int ClearWatchCommand() = 0;
     // The controller's forced elements, synchronously and urgently.
     virtual int ReadFouceElemTable(CSoftAddrMap& map) = 0;
-    // Element values written, forced or released in the background; the link owns the map from the call
-    // on and window receives the result (1227) with it.
-    virtual int WriteElemValue(CSoftAddrMap* values, QObject* window) = 0;
-    virtual int Force(CSoftAddrMap* values, QObject* window) = 0;
-    virtual int Unforce(CSoftAddrMap* values, QObject* window) = 0;
+    // Element values written, forced or released in the background; the link owns both maps from the call
+    // on (it frees them when the request is not queued, result 4) and window receives the result (1227)
+    // with them. leftOut lists the elements the caller could not send, for the report.
+    virtual int WriteElemValue(CSoftAddrMap* values, QObject* window, CSoftAddrMap* leftOut = nullptr) = 0;
+    virtual int Force(CSoftAddrMap* values, QObject* window, CSoftAddrMap* leftOut = nullptr) = 0;
+    virtual int Unforce(CSoftAddrMap* values, QObject* window, CSoftAddrMap* leftOut = nullptr) = 0;
+    // The same write, and a watch list with the read of its values, waited for in the background level:
+    // the map and the buffer stay the caller's. The communication result (1 done).
+    virtual int WriteElemValueWait(CSoftAddrMap& values) = 0;
+    virtual int WriteWatchElemWait(CMonitElemBuffer* buffer) = 0;
+    virtual int ReadWatchElemValueWait(CMonitElemBuffer* buffer) = 0;
 
     // The modem on the serial link, urgent. The connection test and the AT command wait (0: carrier
     // present, or the modem answered OK); dial and hang-up answer with 1231 to window, or wait without one.

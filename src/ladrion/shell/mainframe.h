@@ -246,6 +246,10 @@ public:
     void OnReadDataRegisters();
     // 1227: the refused elements (may be null) and the command's result record; the caller keeps both.
     void OnForceResult(const CSoftAddrMap* refused, const tagCommunicateResult& record);
+    // Hands a write (CMD_WRITE_ELEMS), force (CMD_FORCE_LIST) or release (CMD_UNFORCE_LIST) request and the
+    // elements left out of it to the link, with the main frame as the receiver of the result; both maps are
+    // the link's from the call on. False, the result reported, when the link did not queue the request.
+    static bool SendElementList(int command, CSoftAddrMap* values, CSoftAddrMap* leftOut = nullptr);
     // The elements' addresses (octal X and Y when asked) or, with "bShowSymbol", their global symbols,
     // joined by ",".
     static QString FormatElementList(const CSoftAddrMap& map, bool octal);

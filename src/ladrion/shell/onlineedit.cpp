@@ -8,6 +8,7 @@
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/panes.h"
+#include "ladrion/shell/setelementdialog.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -177,6 +178,23 @@ void CMainFrame::OnForceResult(const CSoftAddrMap* refused, const tagCommunicate
                      {refusedList.isEmpty() ? commandList : commandList + u',' + refusedList});
 }
 
+bool CMainFrame::SendElementList(int command, CSoftAddrMap* values, CSoftAddrMap* leftOut) {
+    QObject* window = theApp.GetMainFrame();
+    int result = COMM_RESULT_NOT_QUEUED;
+    if (IsForce(command))
+        result = CommLink().Force(values, window, leftOut);
+    else if (IsUnforce(command))
+        result = CommLink().Unforce(values, window, leftOut);
+    else
+        result = CommLink().WriteElemValue(values, window, leftOut);
+    // A request the link did not queue never answers with 1227: its maps are gone, the failure is told now.
+    if (result == COMM_RESULT_NOT_QUEUED) {
+        ReportCommResult(result, ForceResultNameKey(command));
+        return false;
+    }
+    return true;
+}
+
 bool CMainFrame::UnforceAll() {
     const CSoftAddrMap& forced = m_forceTable.GetForcedMap();
     if (forced.IsEmpty())
@@ -214,6 +232,8 @@ bool CMainFrame::OnClose() {
     m_bOnlineEdit = 0;
     if (m_pFindReplaceDlg)
         m_pFindReplaceDlg->close();
+    // The set-element dialog has no parent: it would keep the program running.
+    CloseSetElementDialog();
     theApp.CloseProject(false, true);
     return true;
 }

@@ -34,3 +34,11 @@ bool ShowSetElementDialog(int mode, CSoftAddrMap& candidates, int index) {
     OpenDialog() = Factory()(mode, candidates, index, OpenDialog().data());
     return true;
 }
+
+void CloseSetElementDialog() {
+    QWidget* dialog = std::exchange(OpenDialog(), nullptr).data();
+    if (!dialog)
+        return;
+    dialog->hide();
+    dialog->deleteLater();
+}

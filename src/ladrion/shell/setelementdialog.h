@@ -21,3 +21,6 @@ bool HasSetElementDialog();
 QWidget* GetSetElementDialog();
 // False (nothing shown) while no dialog is registered.
 bool ShowSetElementDialog(int mode, CSoftAddrMap& candidates, int index);
+// Hides and deletes the open dialog (later, so that it may call this from its own buttons); nothing when
+// none is open.
+void CloseSetElementDialog();

@@ -2,6 +2,7 @@
 // refuses before anything is sent, and what goes to the link when OK is pressed.
 #include "flexgridpoint.h"
 #include "idefixture.h"
+#include "monitortables.h"
 #include "widgetdriver.h"
 
 #include "ladrion/monitor/debugdlg.h"
@@ -36,12 +37,8 @@ protected:
         EXPECT_EQ(StopIde(), 0);
         IdeFixture::TearDown();
     }
-    // A candidate under the next operand key.
     tagSoftAddr& Add(const QString& name, int type, const QString& value = {}) {
-        auto* entry = new tagSoftAddr(name, 0, QString(), type, 0);
-        entry->m_strValue = value;
-        candidates.SetAt(QString::number(candidates.GetCount()), entry);
-        return *entry;
+        return AddCandidate(candidates, name, type, value);
     }
     void Force(const QString& name, int type, const QString& value) {
         tagSoftAddr entry(name, 0, QString(), type, 0);

@@ -3,13 +3,17 @@
 
 #include "ladrion/shell/commlink.h"
 
+#include "baslet/elements/monitelembuffer.h"
 #include "baslet/elements/softaddrmap.h"
+#include "platform/messagenumbers.h"
+#include "platform/postedmessage.h"
 
 #include <QFileInfo>
 #include <QMap>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class RecordingCommLink final : public ICommLink {
@@ -132,20 +136,64 @@ public:
         return Record(QStringLiteral("ReadFouceElemTable"));
     }
     // Writes, forces and releases: recorded as the call's name and the map's "name=value" entries in
-    // name order; the map is freed as the library would.
-    int WriteElemValue(CSoftAddrMap* values, QObject*) override { return RecordSend(u"Write"_qs, values); }
-    int Force(CSoftAddrMap* values, QObject*) override { return RecordSend(u"Force"_qs, values); }
-    int Unforce(CSoftAddrMap* values, QObject*) override { return RecordSend(u"Unforce"_qs, values); }
-    int RecordSend(const QString& name, CSoftAddrMap* values) {
+    // name order, the left-out map's names in leftOut. With commandResult set and the call answered 1, the
+    // maps travel back to the window with a 1227 of that result posted through the event loop, as the
+    // library's worker does; else they are freed as the library would.
+    int WriteElemValue(CSoftAddrMap* values, QObject* window, CSoftAddrMap* other) override {
+        return RecordSend(u"Write"_qs, values, window, other, CMD_WRITE_ELEMS);
+    }
+    int Force(CSoftAddrMap* values, QObject* window, CSoftAddrMap* other) override {
+        return RecordSend(u"Force"_qs, values, window, other, CMD_FORCE_LIST);
+    }
+    int Unforce(CSoftAddrMap* values, QObject* window, CSoftAddrMap* other) override {
+        return RecordSend(u"Unforce"_qs, values, window, other, CMD_UNFORCE_LIST);
+    }
+    static QString Entries(const CSoftAddrMap* values) {
         QStringList entries;
-        for (const auto& [key, entry] : *values)
-            entries << entry->m_strName + u'=' + entry->m_strValue;
+        if (values) {
+            for (const auto& [key, entry] : *values)
+                entries << entry->m_strName + u'=' + entry->m_strValue;
+        }
         entries.sort();
-        sent << name + u' ' + entries.join(u' ');
-        delete values;
-        return Record(name);
+        return entries.join(u' ');
+    }
+    int RecordSend(const QString& name, CSoftAddrMap* values, QObject* window, CSoftAddrMap* other,
+                   int command) {
+        sent << name + u' ' + Entries(values);
+        leftOut << Entries(other);
+        const int answer = Record(name);
+        if (commandResult != 0 && answer == COMM_RESULT_DONE && window) {
+            auto record =
+                std::make_unique<tagCommunicateResult>(EnumCommExecuteResult(commandResult), command, values);
+            platform::PostMessage(window, std::make_unique<ElemListDone>(std::move(record), other));
+        } else {
+            delete values;
+            delete other;
+        }
+        return answer;
     }
     QStringList sent;
+    QStringList leftOut;
+    int commandResult = 0;
+
+    // Waited-for writes and reads of values: recorded in sent as "WriteWait ..." and in calls; the read
+    // answers each buffered entry with readValues by key (type character + name) and marks it updated.
+    int WriteElemValueWait(CSoftAddrMap& values) override {
+        sent << u"WriteWait "_qs + Entries(&values);
+        return Record(u"WriteElemValueWait"_qs);
+    }
+    int WriteWatchElemWait(CMonitElemBuffer*) override { return Watch(u"WriteWatchElemWait"_qs); }
+    int ReadWatchElemValueWait(CMonitElemBuffer* buffer) override {
+        CSoftAddrMap map;
+        buffer->ReadMonitBuf(map);
+        for (const auto& [key, entry] : map) {
+            if (readValues.contains(key))
+                entry->m_strValue = readValues.value(key);
+        }
+        buffer->WriteMonitBuf(map, 1);
+        return Watch(u"ReadWatchElemValueWait"_qs);
+    }
+    QMap<QString, QString> readValues;
 
     // Sampling: recorded; 146 hands back scopeAcceptedPeriod when set; each fetch hands over the next of
     // scopeBlocks (none: no samples) and answers fetchResult. The fetch runs on the trace's worker.
@@ -192,6 +240,27 @@ public:
     QList<tagSoftAddr> forcedElements;
 
 private:
+    // 1227 with the command's record and the left-out map; undelivered, it frees both maps.
+    class ElemListDone : public platform::CPostedMessage {
+    public:
+        ElemListDone(std::unique_ptr<tagCommunicateResult> record, CSoftAddrMap* other)
+            : CPostedMessage(WM_COMM_COMMAND_DONE, reinterpret_cast<quintptr>(other),
+                             reinterpret_cast<qintptr>(record.get())),
+              m_pValues(record->pMap), m_pOther(other) {
+            SetPayload(std::move(record));
+        }
+        ~ElemListDone() override {
+            if (HasPayload()) {
+                delete m_pValues;
+                delete m_pOther;
+            }
+        }
+
+    private:
+        CSoftAddrMap* m_pValues;
+        CSoftAddrMap* m_pOther;
+    };
+
     int Watch(const QString& call) {
         calls.append(call);
         return watchResult;
