@@ -167,6 +167,9 @@ public:
     QLineEdit* GetEditor() const;
     // Ends the open cell editor keeping its text (ValidateEdit may still refuse it).
     void FinishEditing();
+    // Called from ValidateEdit when it refuses the text: the editor stays open with it, for the person to
+    // correct (Escape still closes it).
+    void KeepEditorOpen() { m_bKeepEditor = true; }
     // The text of the open cell editor; empty and ignored when none is open.
     QString EditText() const;
     void SetEditText(const QString& text);
@@ -219,6 +222,7 @@ signals:
     void MouseUp(int button, int shift, int x, int y);
 
 protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -280,5 +284,6 @@ private:
     int m_nDirtyFrom = -1;          // the first row whose shown state is out of date; -1: none
     bool m_bFlushPosted = false;
     QPointer<QWidget> m_pEditor;
+    bool m_bKeepEditor = false;   // the last commit was refused
     QWidget* m_pCorner = nullptr; // the button where the two headers meet: cell (0, 0)
 };
