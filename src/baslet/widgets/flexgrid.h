@@ -160,6 +160,12 @@ public:
     void SetComboList(const QString& list) { m_strComboList = list; }
     QString ColComboList(int col) const;
     void SetColComboList(int col, const QString& list);
+    // The edit rule of the cell being entered: editable or not, its drop-down list and longest text.
+    void SetCellEdit(bool editable, const QString& list = {}, int maxLength = 0) {
+        SetComboList(editable ? list : QString());
+        SetEditMaxLength(maxLength);
+        SetEditable(editable ? EditKbdMouse : EditNone);
+    }
     // Opens the cell editor on the current cell (BeforeEdit and StartEdit still may cancel it).
     void EditCell();
     bool IsEditing() const;

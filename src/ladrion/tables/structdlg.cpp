@@ -12,7 +12,8 @@
 #include "platform/messagebox.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,20 +38,11 @@ CStructDlg::CStructDlg(bool online, const CVarItem* structure, QWidget* parent, 
     : CScrollDialog(IDD, parent), m_pStruct(structure ? structure->Copy(0) : std::make_unique<CVarItem>()),
       m_pStructs(structs ? structs : GetStructData()), m_nMode(ModeOf(online, structure)) {
     m_bResizable = true;
-    QWidget* client = GetClient();
-    m_pGrid = WithControlId(new CVSFlexGrid(client), IDC_GRID);
-    auto* layout = new QVBoxLayout(client);
-    layout->addWidget(m_pGrid, 1);
-    layout->addLayout(MakeOkCancelRow(this, client));
-    client->resize(600, 340);
+    m_pGrid = MakeGridClient(this, GetClient(), IDC_GRID, 600, 340);
 
     connect(m_pGrid, &CVSFlexGrid::EnterCell, this, &CStructDlg::OnEnterCell);
     connect(m_pGrid, &CVSFlexGrid::ValidateEdit, this, &CStructDlg::OnValidateEdit);
     connect(m_pGrid, &CVSFlexGrid::AfterEdit, this, &CStructDlg::OnAfterEdit);
-    connect(m_pGrid, &CVSFlexGrid::DblClick, this, [this] {
-        if (m_pGrid->Editable() != CVSFlexGrid::EditNone)
-            m_pGrid->EditCell();
-    });
     connect(m_pGrid, &CVSFlexGrid::MouseDown, this,
             [this](int button, int, int, int) { OnMouseDown(button); });
     // A type picked from the list applies at once.
@@ -152,9 +144,7 @@ void CStructDlg::OnEnterCell() {
             break;
         }
     }
-    m_pGrid->SetComboList(editable ? list : QString());
-    m_pGrid->SetEditMaxLength(maxLength);
-    m_pGrid->SetEditable(editable ? CVSFlexGrid::EditKbdMouse : CVSFlexGrid::EditNone);
+    m_pGrid->SetCellEdit(editable, list, maxLength);
 }
 
 void CStructDlg::OnValidateEdit(int row, int col, bool& cancel) {

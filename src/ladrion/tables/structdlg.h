@@ -70,8 +70,8 @@ private:
     void ChangeType(int row, const QString& text);
     void OnMouseDown(int button);
 
-    void InsertMember();
-    void AppendMember();
+    // A new member before the grid row (the empty row: at the end).
+    void AddMemberAt(int row);
     void DeleteMembers();
     bool CopyMembers();
     void PasteMembers();

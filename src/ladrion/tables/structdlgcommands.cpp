@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -85,13 +86,14 @@ void CStructDlg::RunCommand(int command) {
         SelectAll();
         break;
     case ID_INSERT:
-        InsertMember();
+        // Before the current row; row 0 counts as row 1.
+        AddMemberAt(std::clamp(m_pGrid->Row(), 1, MemberCount() + 1));
         break;
     case ID_DELETE:
         DeleteMembers();
         break;
     case ID_APPEND:
-        AppendMember();
+        AddMemberAt(MemberCount() + 1);
         break;
     case ID_IMPORT:
         ImportCsv();
@@ -126,19 +128,8 @@ void CStructDlg::OnMouseDown(int button) {
                       [this](int command) { RunCommand(command); }});
 }
 
-void CStructDlg::InsertMember() {
-    const int row = std::clamp(m_pGrid->Row(), 1, MemberCount() + 1);
+void CStructDlg::AddMemberAt(int row) {
     m_pStruct->AddStructMember(row - 1);
-    m_pGrid->InsertRow(row);
-    ShowRow(row);
-    PaintRow(row);
-    NumberRows();
-    m_bModified = true;
-}
-
-void CStructDlg::AppendMember() {
-    m_pStruct->AddStructMember(-1);
-    const int row = MemberCount();
     m_pGrid->InsertRow(row);
     ShowRow(row);
     PaintRow(row);
