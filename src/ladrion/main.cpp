@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     RegisterProjectCompare();
     RegisterLadderComparePanes();
     RegisterLVTComparePanes();
+    RegisterLVTView();
     RegisterSFCEditor();
     RegisterEditorSettingDialog();
     RegisterDBEditor();

@@ -12,6 +12,8 @@ class CLVTPane {
 public:
     virtual ~CLVTPane() = default;
     virtual void SetLVTList(CLVTList* list) = 0;
+    // The unit's program kind (0 main, 1 subroutine, 2 interrupt, 4 function block, 5 function).
+    virtual void SetPOUType(int /*kind*/) {}
     virtual void SetMonitorMode(bool on) = 0;
     virtual void SetOnlineEditMode(int state) = 0;
     // A locked pane refuses editing.

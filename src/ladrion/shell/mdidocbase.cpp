@@ -182,6 +182,13 @@ int CMDIDocBase::GetFileCategory() const {
     return FILE_CATEGORY_NO_POU;
 }
 
+void CMDIDocBase::SetFileId(int fileId) {
+    m_nFileId = fileId;
+    const int kind = GetFileCategory();
+    if (CLVTPane* pane = FindLVTView(); pane && kind != FILE_CATEGORY_NO_POU)
+        pane->SetPOUType(kind);
+}
+
 void CMDIDocBase::UpdateTitle() {
     if (m_strDisplayName.isEmpty())
         m_strDisplayName = GetTitle();

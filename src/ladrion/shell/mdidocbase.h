@@ -34,7 +34,8 @@ public:
     ~CMDIDocBase() override;
 
     int GetFileId() const { return m_nFileId; }
-    void SetFileId(int fileId) { m_nFileId = fileId; }
+    // The pane of local variables learns the unit's kind with it.
+    void SetFileId(int fileId);
     const QString& GetDisplayName() const { return m_strDisplayName; }
     const QString& GetPassword() const { return m_strPassword; }
     bool IsUnlocked() const { return m_bUnlocked; }

@@ -4,6 +4,7 @@
 #include "ladrion/shell/mainframe.h"
 
 #include "ladrion/shell/childframe.h"
+#include "ladrion/shell/lvtpane.h"
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/projecthooks.h"
 #include "ladrion/shell/shellglobals.h"
@@ -124,6 +125,9 @@ void CMainFrame::ForwardCompileDone(quintptr wParam, qintptr lParam) {
             return;
         child->ActivateEditView();
         sendTo(child->GetActiveView(), WM_COMPILE_DONE, wParam, lParam);
+        // The local variable pane reloads what the compile assigned.
+        if (auto* doc = qobject_cast<CMDIDocBase*>(child->GetActiveDocument()))
+            sendTo(dynamic_cast<CView*>(doc->FindLVTView()), WM_COMPILE_DONE, wParam, lParam);
     };
     if (wParam != 2) {
         tell(qobject_cast<CChildFrame*>(GetDocManager().GetActiveFrame()));

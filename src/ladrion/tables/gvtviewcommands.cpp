@@ -51,6 +51,11 @@ std::vector<MenuItem> TableItems() {
                                    Separator()};
     for (MenuItem& item : RowItems())
         items.push_back(std::move(item));
+    // The local variable pane shares the menu: its moves and ordering (disabled here).
+    items.push_back(Separator());
+    for (const auto& [key, command] :
+         {std::pair{"200147", 33213}, std::pair{"200148", 33214}, std::pair{"200149", 33212}})
+        items.push_back(Command(key, command));
     return items;
 }
 

@@ -1,60 +1,115 @@
+// The local variable pane: set-up, binding, the edit locks, the grid's events and the commands; the two
+// models, the compare mode and the CSV exchange have files of their own.
 #include "ladrion/tables/lvtview.h"
 
-#include "ladrion/workspace/comparedetailview.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/mdidocbase.h"
+#include "ladrion/shell/menus.h"
+#include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/shell/varservices.h"
 
-#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/customvardata.h"
-#include "baslet/elements/varitem.h"
-
+#include "baslet/elements/varstructdata.h"
 #include "baslet/widgets/flexgrid.h"
+#include "platform/messagebox.h"
+#include "platform/messagenumbers.h"
+#include "platform/postedmessage.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QShortcut>
 
 namespace {
 
 // Column widths in twips.
 constexpr int kWidths[CLVTView::COL_COUNT] = {800, 3200, 1600, 1200, 1200, 1200, 2400, 0};
-constexpr quint8 kPlaceholder = 0x80;
-
-QColor MarkColour(quint8 mark) {
-    switch (mark & 0x7F) {
-    case 1:
-        return QColor(255, 0, 0);
-    case 2:
-        return QColor(255, 192, 0);
-    case 3:
-        return QColor(192, 0, 192);
-    default:
-        return QColor(0, 0, 0);
-    }
-}
-
-QString IOText(int io) {
-    static const char* const kTexts[] = {"IN", "OUT", "IN_OUT", "TEMP"};
-    return io >= 0 && io < 4 ? QString::fromLatin1(kTexts[io]) : QString();
-}
 
 } // namespace
 
-// Grid row 0 holds the headers: item n of the table is grid row n + 1.
-CLVTView::CLVTView() : m_pGrid(new CVSFlexGrid(this)) {
-    setFocusProxy(m_pGrid);
-    m_pGrid->SetEditable(CVSFlexGrid::EditNone);
+CLVTView::CLVTView() {
+    m_nHiddenCol = COL_CHECK;
+    SetUpGrid();
+    m_strHold = g_language.GetString(QStringLiteral("211035"), 1);
+    m_strNotHold = g_language.GetString(QStringLiteral("211036"), 1);
+    connect(m_pGrid, &CVSFlexGrid::EnterCell, this, &CLVTView::ApplyEditRule);
+    connect(m_pGrid, &CVSFlexGrid::AfterEdit, this, &CLVTView::OnAfterEdit);
+    connect(m_pGrid, &CVSFlexGrid::ValidateEdit, this, &CLVTView::OnValidateEdit);
+    connect(m_pGrid, &CVSFlexGrid::KeyDown, this, &CLVTView::OnKeyDown);
+    connect(m_pGrid, &CVSFlexGrid::DblClick, this, &CLVTView::OnDblClick);
+    // A type picked from the list is taken at once.
+    connect(m_pGrid, &CVSFlexGrid::ComboCloseUp, this, [](int, int col, bool& finish) {
+        if (col == COL_TYPE)
+            finish = true;
+    });
+    connect(m_pGrid, &CVSFlexGrid::AfterScroll, this, [this] { FollowScroll(); });
+    connect(m_pGrid, &CVSFlexGrid::RowColChange, this,
+            [this] { FollowCell(m_pGrid->Row(), m_pGrid->Col()); });
+    for (const auto& [keys, command] : {std::pair{Qt::CTRL | Qt::Key_Up, int(ID_MOVE_UP)},
+                                        std::pair{Qt::CTRL | Qt::Key_Down, int(ID_MOVE_DOWN)}}) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, id = command] { RunCommand(id); });
+    }
+    RegisterLVTCommands();
+}
+
+CLVTView::~CLVTView() = default;
+
+void CLVTView::SetUpGrid() {
     QStringList headers = g_language.GetString(QStringLiteral("210148"), 1).split(u'|');
     while (headers.size() < COL_COUNT)
         headers.append(QString());
     m_pGrid->SetColumnHeaders(headers.mid(0, COL_COUNT).join(u'|'));
+    m_pGrid->SetCols(COL_COUNT);
     m_pGrid->SetFixedRows(1);
+    m_pGrid->SetRows(1);
     for (int column = 0; column < COL_COUNT; ++column)
         m_pGrid->SetColWidth(column, kWidths[column]);
     m_pGrid->SetColHidden(COL_CHECK, true);
-    connect(m_pGrid, &CVSFlexGrid::AfterScroll, this, [this] { FollowScroll(); });
-    connect(m_pGrid, &CVSFlexGrid::RowColChange, this,
-            [this] { FollowCell(m_pGrid->Row(), m_pGrid->Col()); });
-    for (const int id : {ID_PREV_DIFF, ID_NEXT_DIFF})
-        OnCommand(
-            id, [this](int which) { StepToDifference(which == ID_NEXT_DIFF); },
-            [this](CCmdUI& ui) { ui.Enable(m_bCompare); });
-    OnCommandUpdate(ID_CLOSE_COMPARE, [this](CCmdUI& ui) { ui.Enable(m_bCompare); });
+    m_pGrid->SetEditable(CVSFlexGrid::EditNone);
+}
+
+void CLVTView::OnInitialUpdate() {
+    CTableView::OnInitialUpdate();
+    SetUpGrid();
+    if (m_bCompare)
+        m_pGrid->SetSelectionMode(CVSFlexGrid::SelectionByRow);
+    for (const int column : {int(COL_INIT), int(COL_RETAIN)})
+        m_pGrid->SetColHidden(column, m_bHideInitColumns);
+    RefreshTypeLists();
+    LoadTable();
+    ApplyEditRule();
+}
+
+void CLVTView::OnActivateView(bool activated) {
+    CTableView::OnActivateView(activated);
+    if (!activated || m_bCompare)
+        return;
+    const CMainFrame* frame = theApp.GetMainFrame();
+    const int monitor = frame && frame->IsMonitoring() ? 1 : 0;
+    const int online = frame ? frame->IsOnlineEdit() : 0;
+    const bool changed = monitor != m_nMonitor || online != m_nOnlineEdit;
+    m_nMonitor = monitor;
+    m_nOnlineEdit = online;
+    RefreshTypeLists();
+    if (changed && HasVarSet())
+        LoadTable();
+    ApplyEditRule();
+}
+
+bool CLVTView::event(QEvent* event) {
+    if (auto* message = dynamic_cast<platform::CPostedMessage*>(event);
+        message && message->Message() == WM_COMPILE_DONE) {
+        // The compile assigns the local addresses and may change the variable sets.
+        LoadTable();
+        ApplyEditRule();
+        return true;
+    }
+    return CTableView::event(event);
 }
 
 void CLVTView::SetLVTList(CLVTList* list) {
@@ -66,132 +121,399 @@ void CLVTView::SetPOUType(int kind) {
         return;
     m_pList->m_nPOUType = kind;
     m_nPOUType = kind;
+    if (m_pList->HasVarSet() && !m_pList->GetVarData())
+        m_pList->SetVarData(std::make_unique<CCustomVarData>());
+    RefreshTypeLists();
+    LoadTable();
+    ApplyEditRule();
     if (kind != CLVTList::POU_FB) {
+        // Once hidden they stay hidden for the life of the pane.
+        m_bHideInitColumns = true;
         m_pGrid->SetColHidden(COL_INIT, true);
         m_pGrid->SetColHidden(COL_RETAIN, true);
     }
 }
 
-void CLVTView::SetCompareMode(CLVTView* partner) {
-    m_bCompare = true;
-    m_pPartner = partner;
-    m_pGrid->SetSelectionMode(CVSFlexGrid::SelectionByRow);
+bool CLVTView::HasVarSet() const {
+    return m_pList && m_pList->HasVarSet();
 }
 
-void CLVTView::OnInitialUpdate() {
+CCustomVarData* CLVTView::GetVarSet() const {
+    return HasVarSet() ? m_pList->GetVarData() : nullptr;
+}
+
+void CLVTView::SetMonitorMode(int flag) {
+    if (flag == m_nMonitor)
+        return;
+    m_nMonitor = flag;
+    if (!m_nOnlineEdit && HasVarSet())
+        LoadTable();
+    ApplyEditRule();
+}
+
+void CLVTView::SetOnlineEditMode(int flag) {
+    if (flag == m_nOnlineEdit)
+        return;
+    m_nOnlineEdit = flag;
+    if (!m_nMonitor && HasVarSet())
+        LoadTable();
+    ApplyEditRule();
+}
+
+void CLVTView::SetLocked(bool locked) {
+    m_bLocked = locked;
+    ApplyEditRule();
+}
+
+void CLVTView::RefreshRows() {
     LoadTable();
-    CView::OnInitialUpdate();
+    ApplyEditRule();
 }
 
-void CLVTView::resizeEvent(QResizeEvent* event) {
-    CView::resizeEvent(event);
-    m_pGrid->setGeometry(rect());
+void CLVTView::ClearHistory() {
+    GetHistory().Clear();
 }
 
-void CLVTView::FillRow(int row, const QStringList& cells, quint8 mark) {
-    const bool placeholder = (mark & kPlaceholder) != 0;
-    const QColor colour = m_bCompare ? MarkColour(mark) : QColor(0, 0, 0);
-    const int gridRow = row + 1;
-    for (int column = 0; column < COL_COUNT; ++column) {
-        const bool blank = placeholder && column != COL_ADDRESS;
-        m_pGrid->SetTextMatrix(gridRow, column, blank ? QString() : cells.value(column));
-        if (column == COL_ADDRESS) {
-            m_pGrid->SetCellBackColor(gridRow, column,
-                                      m_bCompare && (mark & 0x7F) ? colour : QColor(240, 240, 240));
-        } else {
-            m_pGrid->SetCellForeColor(gridRow, column, colour);
-        }
+CMDIDocBase* CLVTView::GetDoc() const {
+    return qobject_cast<CMDIDocBase*>(GetDocument());
+}
+
+int CLVTView::GetFileID() {
+    const CMDIDocBase* doc = GetDoc();
+    return doc ? doc->GetFileId() : 0;
+}
+
+void CLVTView::OnDataModified() {
+    if (CMDIDocBase* doc = GetDoc())
+        doc->UpdateTitle();
+}
+
+void CLVTView::MarkDocModified() {
+    MarkModified();
+    OnDataModified();
+}
+
+void CLVTView::MarkInterfaceChanged() {
+    theApp.SetFbListChanged();
+    if (CCustomVarData* set = GetVarSet())
+        set->m_strCache.clear();
+}
+
+void CLVTView::Message(const QString& key) const {
+    platform::MessageBoxByKey(key, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+void CLVTView::RefreshTypeLists() {
+    if (!HasVarSet())
+        return;
+    const CVarStructData* structs = GetStructData();
+    if (!structs) {
+        m_strTypeList = QStringLiteral("ARRAY|BOOL|INT|DINT|REAL|STRING|POINTER");
+        m_strElemTypeList = QStringLiteral("BOOL|INT|DINT|REAL|STRING");
+        return;
     }
+    const bool block = m_nPOUType == CLVTList::POU_FB;
+    const QString own = block ? theApp.GetFileDisplayName(GetFileID()) : QString();
+    structs->GetSupportDataType(m_strTypeList, own, 0, block ? 1 : 0);
+    structs->GetSupportDataType(m_strElemTypeList, QString(), 1, 0);
+}
+
+bool CLVTView::IsEditable() {
+    if (!m_pList || m_bLocked || m_bCompare || (m_nMonitor && !m_nOnlineEdit))
+        return false;
+    const CMainFrame* frame = theApp.GetMainFrame();
+    return !(frame && frame->IsBusy());
+}
+
+bool CLVTView::CanChangeRows() {
+    return IsEditable();
+}
+
+bool CLVTView::CanEditCell(int /*row*/, int col) {
+    if (HasVarSet())
+        return false;
+    return col != COL_CHECK && col != COL_ADDRESS && col != COL_IO && col != COL_TYPE;
+}
+
+bool CLVTView::CanCopyColumn(int col) {
+    return col == COL_NAME || col == COL_TYPE || col == COL_INIT || col == COL_RETAIN || col == COL_COMMENT;
+}
+
+QString CLVTView::GetClipFormat() {
+    return QStringLiteral("LVT Clip Format");
+}
+
+QString CLVTView::GetClipFormatAlt() {
+    return QStringLiteral("CF LR_LVT");
 }
 
 void CLVTView::LoadTable() {
-    m_pGrid->SetRows(1);
-    if (!m_pList)
+    if (!m_pList) {
+        m_pGrid->SetRows(1);
         return;
-    if (m_pList->HasVarSet()) {
-        const CCustomVarData* vars = m_pList->GetVarData();
-        const int count = vars ? vars->GetCount() : 0;
-        m_pGrid->SetRows(count + 1);
-        const QString hold = g_language.GetString(QStringLiteral("211035"), 1);
-        const QString notHold = g_language.GetString(QStringLiteral("211036"), 1);
-        for (int row = 0; row < count; ++row) {
-            const CVarItem* var = vars->GetAt(row);
-            FillRow(row,
-                    {QString::number(row + 1), var->m_strName, IOText(var->m_nIoType), var->GetDataTypeName(),
-                     var->GetInitValStr(), var->m_bRetain ? hold : notHold, var->m_strComment, QString()},
-                    var->m_cCompareMark);
+    }
+    if (HasVarSet())
+        LoadVarSet();
+    else
+        LoadItems();
+}
+
+void CLVTView::ApplyEditRule() {
+    const int row = m_pGrid->Row();
+    const int col = m_pGrid->Col();
+    m_pGrid->SetComboList(QString());
+    if (!IsEditable() || row < 1 || col < 1) {
+        m_pGrid->SetEditable(CVSFlexGrid::EditNone);
+        return;
+    }
+    m_pGrid->SetEditable(CVSFlexGrid::EditKbdMouse);
+    if (HasVarSet())
+        VarEditRule(row, col);
+    else
+        ItemEditRule(row, col);
+}
+
+void CLVTView::OnAfterEdit(int row, int col) {
+    if (!IsEditable() || row < 1 || col < 1)
+        return;
+    m_pGrid->SetTextMatrix(row, col, m_pGrid->TextMatrix(row, col).trimmed());
+    if (HasVarSet())
+        VarAfterEdit(row, col);
+    else
+        ItemAfterEdit(row, col);
+}
+
+void CLVTView::OnKeyDown(int& key, Qt::KeyboardModifiers /*shift*/) {
+    if (!IsEditable())
+        return;
+    const int row = m_pGrid->Row();
+    const int col = m_pGrid->Col();
+    const int last = m_pGrid->Rows() - 1;
+    if (key == Qt::Key_Down && row == last && row >= 1) {
+        // The variable set's last row is already the empty row of a new variable.
+        if (!HasVarSet()) {
+            OnAppendVar();
+            m_pGrid->Select(row + 1, col);
+            key = 0;
         }
         return;
     }
-    m_pGrid->SetRows(m_pList->GetSize() + 1);
-    for (int row = 0; row < m_pList->GetSize(); ++row) {
-        const CLVTItem* item = m_pList->GetAt(row);
-        FillRow(row,
-                {m_bCompare ? QString::number(row + 1) : item->GetAddress(), item->GetValueName(),
-                 item->GetIOTypeStr(), item->GetDataTypeStr(), QString(), QString(), item->GetComment(),
-                 QString::number(item->GetCheckResult())},
-                item->GetCompareMark());
+    if (HasVarSet() || (key != Qt::Key_Return && key != Qt::Key_Enter) || row < 1)
+        return;
+    static constexpr int kNextColumn[] = {1, 3, 3, 6, 5, 6};
+    if (col < COL_COMMENT) {
+        m_pGrid->Select(row, kNextColumn[col]);
+    } else {
+        if (row == last)
+            OnAppendVar();
+        if (row + 1 < m_pGrid->Rows())
+            m_pGrid->Select(row + 1, COL_NAME);
+    }
+    m_pGrid->SetSelectionMode(CVSFlexGrid::SelectionFree);
+    key = 0;
+}
+
+void CLVTView::OnDblClick() {
+    if (!IsEditable())
+        return;
+    const int row = m_pGrid->Row();
+    const int col = m_pGrid->Col();
+    if (row < 1 || col < 1)
+        return;
+    if (!HasVarSet()) {
+        if (col != COL_IO && m_pGrid->Editable() != CVSFlexGrid::EditNone)
+            m_pGrid->EditCell();
+        return;
+    }
+    if (m_pGrid->Editable() != CVSFlexGrid::EditNone) {
+        m_pGrid->EditCell();
+        return;
+    }
+    if (col == COL_INIT)
+        EditVarInitValues(row);
+}
+
+void CLVTView::OnNextLine() {
+    if (!IsEditable())
+        return;
+    const int row = m_pGrid->Row();
+    const int col = m_pGrid->Col();
+    if (row == m_pGrid->Rows() - 1)
+        OnAppendVar();
+    if (row + 1 < m_pGrid->Rows())
+        m_pGrid->Select(row + 1, col);
+    m_pGrid->SetSelectionMode(CVSFlexGrid::SelectionFree);
+}
+
+void CLVTView::OnInsertVar() {
+    if (!IsEditable())
+        return;
+    if (HasVarSet()) {
+        int first = 0, last = 0;
+        InsertVar(SelectedVarRows(first, last) || m_pGrid->Row() >= 1 ? std::max(m_pGrid->Row(), 1) : 1);
+    } else {
+        InsertItem();
     }
 }
 
-quint8 CLVTView::RowMark(int row) const {
-    if (!m_pList)
-        return 0;
-    if (m_pList->HasVarSet()) {
-        const CCustomVarData* vars = m_pList->GetVarData();
-        return vars && row < vars->GetCount() ? vars->GetAt(row)->m_cCompareMark : 0;
+void CLVTView::OnDeleteVars() {
+    if (!IsEditable())
+        return;
+    if (HasVarSet()) {
+        if (CanDeleteVars())
+            DeleteVars();
+    } else {
+        DeleteItems();
     }
-    return row < m_pList->GetSize() ? m_pList->GetAt(row)->GetCompareMark() : 0;
 }
 
-void CLVTView::GotoRow(int row) {
-    if (row < 0 || row + 1 >= m_pGrid->Rows())
+void CLVTView::OnAppendVar() {
+    if (!IsEditable())
         return;
-    m_pGrid->Select(row + 1, COL_NAME);
-    if (m_pPartner && row + 1 < m_pPartner->m_pGrid->Rows())
-        m_pPartner->m_pGrid->Select(row + 1, COL_NAME);
+    if (HasVarSet())
+        AppendVar();
+    else
+        AppendItem();
 }
 
-bool CLVTView::StepToDifference(bool forward) {
-    const int current = m_pGrid->Row() - 1;
-    const int step = forward ? 1 : -1;
-    for (int row = current + step; row >= 0 && row + 1 < m_pGrid->Rows(); row += step) {
-        if (RowMark(row) & 0x7F) {
-            GotoRow(row);
-            return true;
-        }
+void CLVTView::OnCopy() {
+    if (m_pGrid->IsEditing() || !HasVarSet()) {
+        Copy();
+        return;
     }
-    return false;
+    CopyVars();
 }
 
-void CLVTView::FollowScroll() {
-    if (!m_pPartner || m_bFollowing || m_pPartner->m_bFollowing)
+void CLVTView::OnCut() {
+    if (m_pGrid->IsEditing() || !HasVarSet()) {
+        Cut();
         return;
-    m_bFollowing = true;
-    m_pPartner->m_pGrid->SetTopRow(m_pGrid->TopRow());
-    m_pPartner->m_pGrid->SetLeftCol(m_pGrid->LeftCol());
-    m_bFollowing = false;
-}
-
-void CLVTView::FollowCell(int row, int column) {
-    if (!m_pPartner || m_bFollowing || m_pPartner->m_bFollowing || row < 0)
+    }
+    if (!CanDeleteVars())
         return;
-    m_bFollowing = true;
-    if (row < m_pPartner->m_pGrid->Rows())
-        m_pPartner->m_pGrid->Select(row, column);
-    m_bFollowing = false;
+    CopyVars();
+    DeleteVars();
 }
 
-void RegisterLVTComparePanes() {
-    RegisterCompareLocalsPanes([](CLVTList* own, CLVTList* other, int programKind) {
-        auto* left = new CLVTView;
-        auto* right = new CLVTView;
-        left->SetCompareMode(right);
-        right->SetCompareMode(left);
-        left->SetLVTList(own);
-        right->SetLVTList(other);
-        left->SetPOUType(programKind);
-        right->SetPOUType(programKind);
-        return ComparePanePair{left, right, nullptr, nullptr};
+void CLVTView::OnPaste() {
+    if (m_pGrid->IsEditing()) {
+        m_pGrid->EditPaste();
+        return;
+    }
+    if (!IsEditable())
+        return;
+    if (HasVarSet())
+        PasteVars();
+    else
+        PasteItems();
+}
+
+void CLVTView::RegisterLVTCommands() {
+    const auto editable = [this](CCmdUI& ui) { ui.Enable(IsEditable()); };
+    const auto setEditable = [this](CCmdUI& ui) { ui.Enable(IsEditable() && HasVarSet()); };
+    OnCommand(
+        ID_INSERT_VAR, [this](int) { OnInsertVar(); }, editable);
+    OnCommand(
+        ID_DELETE_VARS, [this](int) { OnDeleteVars(); },
+        [this](CCmdUI& ui) { ui.Enable(IsEditable() && (!HasVarSet() || CanDeleteVars())); });
+    OnCommand(
+        ID_APPEND_VAR, [this](int) { OnAppendVar(); }, editable);
+    OnCommand(
+        ID_MOVE_UP, [this](int) { OnMoveVar(true); }, setEditable);
+    OnCommand(
+        ID_MOVE_DOWN, [this](int) { OnMoveVar(false); }, setEditable);
+    OnCommand(
+        ID_ORDER_BY_IO, [this](int) { OnOrderByIo(); }, setEditable);
+    OnCommand(
+        ID_IMPORT, [this](int) { ImportCsv(); },
+        [this](CCmdUI& ui) { ui.Enable(IsEditable() && HasVarSet() && !m_nOnlineEdit); });
+    OnCommand(
+        ID_EXPORT, [this](int) { ExportCsv(); }, setEditable);
+    OnCommand(
+        ID_EDIT_COPY, [this](int) { OnCopy(); },
+        [this](CCmdUI& ui) {
+            if (m_pGrid->IsEditing() || !HasVarSet()) {
+                ui.Enable(m_pGrid->IsEditing() ||
+                          (m_pGrid->Row() >= 1 && m_pGrid->Col() >= 1 && IsEditable()));
+                return;
+            }
+            int first = 0, last = 0;
+            ui.Enable(!m_bCompare && SelectedVarRows(first, last));
+        });
+    OnCommand(
+        ID_EDIT_CUT, [this](int) { OnCut(); },
+        [this](CCmdUI& ui) {
+            ui.Enable(m_pGrid->IsEditing() || (IsEditable() && (!HasVarSet() || CanDeleteVars())));
+        });
+    OnCommand(
+        ID_EDIT_PASTE, [this](int) { OnPaste(); },
+        [this](CCmdUI& ui) {
+            if (m_pGrid->IsEditing()) {
+                ui.Enable(true);
+                return;
+            }
+            ui.Enable(IsEditable() &&
+                      (HasVarSet() ? CanPasteVars()
+                                   : m_pGrid->Row() >= 1 && m_pGrid->Col() >= 1 &&
+                                         ClipboardHasFormat(GetClipFormat(), GetClipFormatAlt())));
+        });
+    OnCommand(
+        ID_EDIT_CLEAR, [this](int) { Clear(); },
+        [this](CCmdUI& ui) { ui.Enable(m_pGrid->IsEditing() || (!HasVarSet() && HasDeletableSelection())); });
+    const auto printable = [this](CCmdUI& ui) {
+        const CMDIDocBase* doc = GetDoc();
+        ui.Enable(!m_bCompare && !(doc && doc->IsLocked()));
+    };
+    OnCommand(
+        ID_FILE_PRINT,
+        [this](int) {
+            if (CMDIDocBase* doc = GetDoc())
+                doc->Print();
+        },
+        printable);
+    OnCommand(
+        ID_FILE_PRINT_PREVIEW,
+        [this](int) {
+            if (CMDIDocBase* doc = GetDoc())
+                doc->PrintPreview();
+        },
+        printable);
+    OnCommandUpdate(ID_EDIT_SELECT_ALL, printable);
+    OnCommandUpdate(ID_FILE_SAVE, [this](CCmdUI& ui) {
+        const CMDIDocBase* doc = GetDoc();
+        ui.Enable(doc && doc->NeedsSave());
     });
+    OnCommand(
+        ID_NEXT_LINE, [this](int) { OnNextLine(); }, [](CCmdUI& ui) { ui.Enable(true); });
+    // The frame's cursor commands reach the grid as keys.
+    for (const auto& [command, key] :
+         {std::pair{32956, int(Qt::Key_Up)}, std::pair{32957, int(Qt::Key_Left)},
+          std::pair{32958, int(Qt::Key_Right)}, std::pair{33042, int(Qt::Key_Home)},
+          std::pair{33044, int(Qt::Key_Home)}, std::pair{33043, int(Qt::Key_End)},
+          std::pair{33045, int(Qt::Key_End)}}) {
+        OnCommand(
+            command,
+            [this, key](int) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_pGrid, &press);
+            },
+            [](CCmdUI& ui) { ui.Enable(true); });
+    }
+    for (const int id : {ID_PREV_DIFF, ID_NEXT_DIFF})
+        OnCommand(
+            id, [this](int which) { StepToDifference(which == ID_NEXT_DIFF); },
+            [](CCmdUI& ui) { ui.Enable(true); });
+    OnCommandUpdate(ID_CLOSE_COMPARE, [this](CCmdUI& ui) { ui.Enable(m_bCompare); });
+}
+
+void CLVTView::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_bCompare)
+        return;
+    std::unique_ptr<QMenu> menu = LoadMenu(IDR_LVT_MENU);
+    if (QMenu* popup = GetTemplatePopupMenu(menu.get()))
+        TrackContextMenu(*popup, event->globalPos(), this);
+}
+
+void RegisterLVTView() {
+    RegisterViewClass(kLVTViewClass, [] { return new CLVTView; });
 }

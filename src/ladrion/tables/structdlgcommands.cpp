@@ -3,7 +3,7 @@
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/unitservices.h"
 #include "ladrion/tables/structdlg.h"
-#include "ladrion/tables/tablecsv.h"
+#include "ladrion/tables/csvexchange.h"
 
 #include "baslet/core/clipboardhelper.h"
 #include "baslet/elements/customvardata.h"
@@ -206,12 +206,12 @@ void CStructDlg::ExportCsv() {
             fields << m_pGrid->TextMatrix(row, col);
         rows.append({fields});
     }
-    ExportTableCsv(this, m_pStruct->m_strName + u".csv"_qs, rows);
+    ExportCsvRows(this, m_pStruct->m_strName + u".csv"_qs, rows);
 }
 
 void CStructDlg::ImportCsv() {
     QList<tagCsvData> rows;
-    if (!ImportTableCsv(this, kCsvName, rows))
+    if (!ImportCsvRows(this, kCsvName, rows))
         return;
     std::vector<std::unique_ptr<CVarItem>> members;
     const auto taken = [&members](const QString& name) {
