@@ -6,6 +6,7 @@
 #include "ladrion/editors/stdoc.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
+#include "ladrion/maintenance/plcnamedlg.h"
 #include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/monitor/debugdlg.h"
 #include "ladrion/monitor/elemgraphicmonview.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     RegisterFindDialogs();
     RegisterUnitDialogs();
     RegisterReadDataRegDialog();
+    RegisterPlcNameDialog();
     RegisterLadderDocTemplate();
     RegisterILEditor();
     RegisterProjectCompare();

@@ -174,6 +174,21 @@ void CSTDoc::ApplyEditorSettings() {
         view->ApplyStyleSettings(true);
 }
 
+void CSTDoc::DropInstruction(const QString& instruction, int x, int y) {
+    if (CSTView* view = GetSTView(); view && !IsEditLocked())
+        view->DropInstruction(instruction, QPoint(x, y));
+}
+
+void CSTDoc::InsertInstruction(const QString& instruction) {
+    if (CSTView* view = GetSTView(); view && !IsEditLocked())
+        view->InsertInstruction(instruction, true);
+}
+
+bool CSTDoc::CanDropInstruction(const QString&, int x, int y) {
+    CSTView* view = GetSTView();
+    return view && !IsEditLocked() && view->CanDropInstruction(QPoint(x, y));
+}
+
 void RegisterSTEditor() {
     SetTemplateDocument(FILE_TYPE_ST, [] { return new CSTDoc; });
     RegisterViewClass(QString::fromLatin1(kSTViewClass), [] { return new CSTView; });

@@ -32,6 +32,11 @@ public:
     int ReplaceAll(const QString& text, const QString& replacement, bool fromStart, bool matchCase,
                    bool wholeWord) override;
 
+    // The palette's instructions go to the view.
+    void DropInstruction(const QString& instruction, int x, int y) override;
+    void InsertInstruction(const QString& instruction) override;
+    bool CanDropInstruction(const QString& instruction, int x, int y) override;
+
     QWidget* GetTextCtrl() const override;
     bool UpdateCallName(const QString& oldName, const QString& newName, const QString& path) override;
     // A file that cannot be read again leaves the program, and the caret, as they are.

@@ -13,9 +13,11 @@
 #include "platform/widgets/view.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 
 class CCsvDataManager;
@@ -25,6 +27,7 @@ class CSTDoc;
 class CSTLexer;
 class CZQMTextCtrl;
 class CCustomVarData;
+class CVarItem;
 class QPrinter;
 struct tagSoftAddr;
 
@@ -38,6 +41,8 @@ public:
         ID_SHOW_SYMBOLS = 33230,
         ID_SHOW_ADDRESSES = 33231,
         ID_SET_ELEMENT = 33149,
+        ID_INSTRUCTION_DIALOG = 33198,
+        ID_GOTO_LOCAL_VARIABLE = 33224,
     };
     // Markers, indicators and margins of the component.
     enum : int { MARKER_BOOKMARK = 0, MARKER_CHANGED = 1 };
@@ -87,7 +92,43 @@ public:
     void OnTypingChar(char c);
     // Lines changed since the last compile carry marker 1.
     void MarkLineChanged(int line);
+
+    // Calls, keywords and the commands on a name (stcalltext.cpp).
+    // The statement a keyword stands for replaces word; false for a word that is no keyword.
+    static bool CompleteKeyword(QString& word, int notAtLineStart);
+    // The statement templates the completion list offers (IF, CASE, FOR, WHILE, REPEAT).
+    static QStringList StatementTemplates();
+    // The call of the instruction or unit name with its parameter list laid out from column; false, the
+    // name kept, when it names neither or the call is refused (a message told why, or the instance
+    // prompt was cancelled).
+    bool BuildCallText(QString& name, int column);
+    // The call of a function-block instance variable with its members; false for any other name.
+    bool BuildInstanceCallText(QString& name, int column);
+    // The function-block instance of the name: the unit's own first, then (searchGlobal) the global ones;
+    // foundGlobal tells which. Null when there is none.
+    CVarItem* FindInstanceVariable(const QString& name, bool searchGlobal, int* foundGlobal);
+    // The caret's column with a character counted by its UTF-8 bytes.
+    int GetCaretColumn() const;
+    int ByteColumn(int pos) const;
     void CheckChangedLines(int from, int to);
+    QStringList CollectCallTexts(int from, int to) const;
+    bool CanOpenInstructionDialog() const;
+    void OpenInstructionDialog();
+    bool CanGotoLocalVariable() const;
+    void GotoLocalVariable();
+
+    // Completion and the palette (stcompletion.cpp).
+    // Shows, narrows or closes the list for the word before the caret.
+    void ShowCompletionList();
+    void InsertInstruction(const QString& text, bool replaceSelection);
+    void DropInstruction(const QString& text, const QPoint& screenPoint);
+    bool CanDropInstruction(const QPoint& screenPoint);
+
+    // Tips (sttips.cpp).
+    void OnDwellStart(int pos);
+    void ShowCallTip(int pos, const QString& name, const QString& member);
+    // The tip of a call (its parameter table) or of one of its parameters; empty when the name calls nothing.
+    QString BuildCallTip(const QString& name, const QString& member);
 
     // Online display (stmonitor.cpp).
     bool IsMonitoring() const { return m_bMonitor != 0; }
@@ -157,6 +198,14 @@ private:
     bool IsMonitorText(int pos) const;
     int SearchRange(const QByteArray& text, int flags, int from, int to);
     void SetWordCharsForSearch(bool search);
+    void ConnectCompletion();
+    void OnAutoCSelection(const char* selection, int method);
+    // The pending completion item, or a typed tab after a name, becomes a call; false when the insertion
+    // stays as it is.
+    bool RewriteInsertion(int position, const QByteArray& text);
+    void ReplaceInsertion(const QString& text);
+    // The identifier run of one of the styles at pos or just before it: its style, or -1.
+    int IdentifierAt(int pos, std::initializer_list<int> styles, int& start, int& end) const;
 
     CZQMTextCtrl* m_pCtrl;
     CSTLexer* m_pLexer;
@@ -171,6 +220,12 @@ private:
     int m_nReplaceCount = 0;
     int m_nLastDigits = 0;
     bool m_bTypedLineBreak = false;
+    bool m_bTypedTab = false;
+    // The last BuildCallText refused the call (and said why): nothing is to be inserted.
+    bool m_bCallRefused = false;
+    // The last BuildCallText called a function block through a new instance.
+    bool m_bInstanceCall = false;
+    QString m_strAutoCItem;
     std::unique_ptr<CSoftAddrMap> m_pMonitorMap;
     std::unique_ptr<CCustomVarData> m_pMonitorFbData;
     QList<int> m_pageStarts;

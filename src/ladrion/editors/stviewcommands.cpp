@@ -111,6 +111,12 @@ void CSTView::RegisterCommands() {
     OnCommand(
         ID_SET_ELEMENT, [this](int) { OpenSetElementDialog(m_pCtrl->CaretPosition()); },
         enable([this] { return HasSetElementDialog() && CanOpenSetElement(); }));
+    OnCommand(
+        ID_INSTRUCTION_DIALOG, [this](int) { OpenInstructionDialog(); },
+        enable([this] { return CanOpenInstructionDialog(); }));
+    OnCommand(
+        ID_GOTO_LOCAL_VARIABLE, [this](int) { GotoLocalVariable(); },
+        enable([this] { return CanGotoLocalVariable(); }));
 }
 
 void CSTView::OnSettings() {

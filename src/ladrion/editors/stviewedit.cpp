@@ -77,6 +77,7 @@ void CSTView::ConnectNotifications() {
         if (m_bEditNotify && !m_bAutoCPending)
             OnTypingChar(c);
     });
+    ConnectCompletion();
     connect(m_pCtrl, &CZQMTextCtrl::editCommand, this, [this](int id) {
         if (id == 57637)
             Paste();
@@ -107,6 +108,7 @@ bool CSTView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pCtrl && event->type() == QEvent::KeyPress && !m_pCtrl->isReadOnly()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         m_bTypedLineBreak = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        m_bTypedTab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
         if (m_bTypedLineBreak && !m_pCtrl->hasSelectedText()) {
             const int caret = m_pCtrl->CaretPosition();
             const int line = m_pCtrl->LineOf(caret);
@@ -164,7 +166,10 @@ void CSTView::OnModified(int position, int type, const char* text, int length, i
         QByteArray inserted = text ? QByteArray(text, length) : QByteArray();
         if (!text && m_bTypedLineBreak && length == 2)
             inserted = "\r\n";
+        else if (!text && m_bTypedTab && length == 1)
+            inserted = "\t";
         m_bTypedLineBreak = false;
+        m_bTypedTab = false;
         OnInsertCheck(position, inserted);
         return;
     }
@@ -193,10 +198,13 @@ void CSTView::OnModified(int position, int type, const char* text, int length, i
         m_bMonitorRefresh = 1;
         PostWatchListChanged();
     }
+    // A deletion narrows or widens the completion list; a typed character does so once it stands.
+    if (deleted && (type & Sci::SC_PERFORMED_USER) && m_bEditNotify && !m_bAutoCPending && !m_bMonitor)
+        ShowCompletionList();
 }
 
 void CSTView::OnInsertCheck(int position, const QByteArray& text) {
-    if (m_bAutoCPending)
+    if (RewriteInsertion(position, text))
         return;
     const int line = m_pCtrl->LineOf(position);
     const int level = int(m_pCtrl->Send(Sci::SCI_GETFOLDLEVEL, line));
@@ -282,14 +290,6 @@ void CSTView::MarkLineChanged(int line) {
     if (line >= 0 && line < m_pCtrl->LineCount() &&
         !(m_pCtrl->Send(Sci::SCI_MARKERGET, line) & (1 << MARKER_CHANGED)))
         m_pCtrl->Send(Sci::SCI_MARKERADD, line, MARKER_CHANGED);
-}
-
-void CSTView::CheckChangedLines(int from, int to) {
-    // Leaving a changed line ends the change; the operands it names are checked with completion.
-    if (from < 0 || !(m_pCtrl->Send(Sci::SCI_MARKERGET, from) & (1 << MARKER_CHANGED)) ||
-        (m_pCtrl->Send(Sci::SCI_MARKERGET, to) & (1 << MARKER_CHANGED)))
-        return;
-    m_pCtrl->Send(Sci::SCI_MARKERDELETEALL, MARKER_CHANGED);
 }
 
 int CSTView::GetFoldEnd(int line) const {

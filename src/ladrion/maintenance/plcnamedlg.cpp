@@ -1,6 +1,7 @@
 #include "ladrion/maintenance/plcnamedlg.h"
 
 #include "ladrion/shell/commlink.h"
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/texthelpers.h"
@@ -77,4 +78,14 @@ void CPlcNameDlg::OnOK() {
         return;
     }
     CScrollDialog::OnOK();
+}
+
+void RegisterPlcNameDialog() {
+    RegisterDialog(dialogkey::kPlcName, [](DialogArgs& args) {
+        CPlcNameDlg dialog(args.parent);
+        dialog.m_nMode = args.mode;
+        const int answer = dialog.DoModal();
+        args.results[u"text"_qs] = dialog.m_strText;
+        return answer;
+    });
 }

@@ -23,3 +23,6 @@ public:
     int m_nMode = MODE_CONTROLLER_NAME;
     QString m_strText;
 };
+
+// Registers the prompt modes of the dialog under dialogkey::kPlcName.
+void RegisterPlcNameDialog();

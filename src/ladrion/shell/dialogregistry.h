@@ -43,6 +43,11 @@ inline const QString kGprsConfig = QStringLiteral("CGPConfig");
 inline const QString kFindInPrograms = QStringLiteral("CFindInProgDlg");
 // The ST editor's font, colours and bold flags; after OK the application's style table holds the choice.
 inline const QString kEditorSettings = QStringLiteral("CEditorSettingDlg");
+// A name prompt (mode 1): "text" out after OK.
+inline const QString kPlcName = QStringLiteral("CPlcNameDlg");
+// The cam instruction dialogs of the ST editor, modeless.
+inline const QString kCamFlyCut = QStringLiteral("CCamInsFlyCutDlg");
+inline const QString kCamChasingCut = QStringLiteral("CCamInsChasingCutDlg");
 } // namespace dialogkey
 
 struct DialogArgs {
