@@ -18,6 +18,7 @@
 #include "ladrion/shell/projproperty.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/gvtdoc.h"
+#include "ladrion/tables/lvtview.h"
 #include "ladrion/tables/structdlg.h"
 #include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/unitdialogs.h"
@@ -29,6 +30,8 @@
 #include "baslet/core/ildata.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/projectrecords.h"
+#include "baslet/elements/customvardata.h"
+#include "baslet/elements/varitem.h"
 #include "baslet/elements/varstructdata.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/archive.h"
@@ -107,6 +110,14 @@ protected:
         QTest::keyClick(grid->GetEditor(), Qt::Key_Return);
         QCoreApplication::processEvents();
     }
+    // Picks a cell's text from its drop-down list.
+    static void Pick(CVSFlexGrid* grid, int row, int col, const QString& text) {
+        grid->Select(row, col);
+        grid->EditCell();
+        ASSERT_TRUE(grid->IsEditing()) << row << ',' << col;
+        grid->SetEditText(text);
+        grid->FinishEditing();
+    }
 };
 
 TEST_F(UnitRoadTest, FunctionBlockVariablesCallAndStructureMemberAreSaved) {
@@ -141,17 +152,43 @@ TEST_F(UnitRoadTest, FunctionBlockVariablesCallAndStructureMemberAreSaved) {
     auto* doc = child ? qobject_cast<CSTDoc*>(child->GetActiveDocument()) : nullptr;
     ASSERT_NE(doc, nullptr) << "the function block opens in the ST editor";
 
+    // Two parameters and a TEMP variable typed into the unit's local pane: a name in the empty last row
+    // makes a TEMP variable, its class and type are picked from their lists.
+    auto* pane = dynamic_cast<CLVTView*>(doc->FindLVTView());
+    ASSERT_NE(pane, nullptr);
+    CVSFlexGrid* table = pane->GetGrid();
+    const struct {
+        QString name;
+        QString io;
+        QString type;
+    } variables[] = {
+        {u"Level"_qs, u"IN"_qs, u"INT"_qs}, {u"Limit"_qs, u"OUT"_qs, u"INT"_qs}, {u"Work"_qs, {}, u"INT"_qs}};
+    for (const auto& v : variables) {
+        const int row = table->Rows() - 1;
+        Key(table, row, CLVTView::COL_NAME, v.name);
+        if (!v.io.isEmpty())
+            Pick(table, row, CLVTView::COL_IO, v.io);
+        Pick(table, row, CLVTView::COL_TYPE, v.type);
+    }
+    ASSERT_EQ(table->Rows(), 5);
+
+    // A call typed into the editor: SEL taken from the completion list, SHL expanded by Tab.
     CZQMTextCtrl* ctrl = doc->GetSTView()->GetCtrl();
     ctrl->setFocus();
     SettleText(ctrl);
-    TypeText(ctrl, u"Out := In1 + In2;"_qs);
-    const QString program = u"Out := In1 + In2;"_qs;
-
-    ASSERT_TRUE(TriggerCommand(ID_FILE_SAVE));
-    EXPECT_FALSE(doc->IsModified());
-    CILData saved;
-    ASSERT_TRUE(saved.OpenFile(doc->GetPathName()));
-    EXPECT_EQ(saved.GetText(), program);
+    TypeText(ctrl, u"#Work := SE"_qs);
+    ASSERT_NE(ctrl->Send(QsciScintillaBase::SCI_AUTOCACTIVE), 0) << "the completion list opens";
+    ctrl->SendScintilla(QsciScintillaBase::SCI_AUTOCSELECT, 0UL, "SEL");
+    PressKey(ctrl, Qt::Key_Return);
+    PressKey(ctrl, Qt::Key_End, Qt::ControlModifier);
+    PressKey(ctrl, Qt::Key_Return);
+    TypeText(ctrl, u"#Limit := SHL"_qs);
+    if (ctrl->Send(QsciScintillaBase::SCI_AUTOCACTIVE))
+        PressKey(ctrl, Qt::Key_Escape);
+    PressKey(ctrl, Qt::Key_Tab);
+    const QString program = u"#Work := SEL(G := ??,\r\n            IN0 := ??,\r\n            IN1 := ?\?);\r\n"
+                            u"#Limit := SHL(IN := ??,\r\n              N := ?\?);"_qs;
+    EXPECT_EQ(ctrl->text(), program);
 
     // A new structure from the tree's structures node, opened with a double click: a member typed in.
     QTreeWidgetItem* structures = tree->GetCategoryItem(Tree::STRUCTURES);
