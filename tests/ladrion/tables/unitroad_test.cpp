@@ -59,6 +59,7 @@ protected:
         RegisterUnitDialogs();
         ASSERT_TRUE(StartIde());
         RegisterSTEditor();
+        RegisterLVTView();
         RegisterGVTEditor();
         RegisterDocTemplates();
         RegisterEditorContextMenus();
@@ -186,9 +187,10 @@ TEST_F(UnitRoadTest, FunctionBlockVariablesCallAndStructureMemberAreSaved) {
     if (ctrl->Send(QsciScintillaBase::SCI_AUTOCACTIVE))
         PressKey(ctrl, Qt::Key_Escape);
     PressKey(ctrl, Qt::Key_Tab);
-    const QString program = u"#Work := SEL(G := ??,\r\n            IN0 := ??,\r\n            IN1 := ?\?);\r\n"
-                            u"#Limit := SHL(IN := ??,\r\n              N := ?\?);"_qs;
-    EXPECT_EQ(ctrl->text(), program);
+    const QString program =
+        u"#Work := SEL(G := ??,\r\n             IN0 := ??,\r\n             IN1 := ?\?);\r\n"
+        u"#Limit := SHL(IN := ??,\r\n              N := ?\?);"_qs;
+    EXPECT_EQ(ctrl->text(), program) << ctrl->text().toStdString();
 
     // A new structure from the tree's structures node, opened with a double click: a member typed in.
     QTreeWidgetItem* structures = tree->GetCategoryItem(Tree::STRUCTURES);
