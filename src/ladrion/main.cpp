@@ -12,6 +12,7 @@
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossreftblview.h"
+#include "ladrion/tables/customvardoc.h"
 #include "ladrion/tables/gvtdoc.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     RegisterDBEditor();
     RegisterCrossRefTables();
     RegisterGVTEditor();
+    RegisterCustomVarEditor();
     RegisterTraceView();
     RegisterSTEditor();
     RegisterDebugDialog();

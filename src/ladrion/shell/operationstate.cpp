@@ -135,6 +135,14 @@ void CMainFrame::ForwardCompileDone(quintptr wParam, qintptr lParam) {
     }
     for (CMDIChildFrame* child : GetMDIChildFrames())
         tell(qobject_cast<CChildFrame*>(child));
+    // The table views show their sets again with what the compile gave them.
+    constexpr int kTableKinds[] = {16, 17};
+    for (CMDIChildFrame* child : GetMDIChildFrames()) {
+        auto* frame = qobject_cast<CChildFrame*>(child);
+        if (frame && std::find(std::begin(kTableKinds), std::end(kTableKinds), frame->GetDocumentKind()) !=
+                         std::end(kTableKinds))
+            sendTo(frame->GetActiveView(), WM_COMPILE_DONE, wParam, lParam);
+    }
     if (auto* active = qobject_cast<CChildFrame*>(GetDocManager().GetActiveFrame());
         active && active->GetDocumentKind() == 1)
         sendTo(active->GetActiveView(), WM_LD_MARGIN, 0, 0);

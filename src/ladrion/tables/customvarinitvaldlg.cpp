@@ -57,6 +57,21 @@ CCustomVarInitValDlg::CCustomVarInitValDlg(const CVarItem* var, bool displayOnly
 
 CCustomVarInitValDlg::~CCustomVarInitValDlg() = default;
 
+std::unique_ptr<CVarItem> CCustomVarInitValDlg::EditVariable(CVarItem& var, const CVarStructData* structs,
+                                                             int retained, bool hideElemColumn,
+                                                             QWidget* parent) {
+    if (!var.CheckVarSize(structs)) {
+        platform::MessageBoxByKey(QStringLiteral("211056"), platform::MB_OK | platform::MB_ICONWARNING,
+                                  var.m_strName);
+        return nullptr;
+    }
+    var.UpdateInitValue(structs);
+    var.UpdateSizeAndOffsetNew(retained);
+    CCustomVarInitValDlg values(&var, false, parent);
+    values.m_bHideElemColumn = hideElemColumn;
+    return values.DoModal() == IDOK ? values.TakeVarItem() : nullptr;
+}
+
 CCustomVarInitValDlg* CCustomVarInitValDlg::ShowDisplay(const CVarItem* var, QWidget* parent) {
     auto* dialog = new CCustomVarInitValDlg(var, true, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

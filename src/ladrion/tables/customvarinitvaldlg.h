@@ -11,6 +11,7 @@
 #include <vector>
 
 class CVarItem;
+class CVarStructData;
 class CVSFlexGrid;
 
 class CCustomVarInitValDlg : public CScrollDialog {
@@ -24,6 +25,11 @@ public:
     CCustomVarInitValDlg(const CVarItem* var, bool displayOnly, QWidget* parent = nullptr);
     ~CCustomVarInitValDlg() override;
 
+    // Editing a table's structure or array variable: its size is checked ("211056" with its name, null),
+    // its members and sizes rebuilt (retained as UpdateSizeAndOffsetNew takes it), and the dialog opened on
+    // it; the edited copy after OK, null when cancelled.
+    static std::unique_ptr<CVarItem> EditVariable(CVarItem& var, const CVarStructData* structs, int retained,
+                                                  bool hideElemColumn, QWidget* parent);
     // The modeless read-only form: shown at once, deleted when closed.
     static CCustomVarInitValDlg* ShowDisplay(const CVarItem* var, QWidget* parent = nullptr);
 

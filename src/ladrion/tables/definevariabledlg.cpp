@@ -2,7 +2,7 @@
 
 #include "ladrion/shell/varservices.h"
 #include "ladrion/tables/customvarinitvaldlg.h"
-#include "ladrion/tables/typechoice.h"
+#include "ladrion/tables/vartypechange.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/texthelpers.h"
@@ -239,7 +239,9 @@ void CDefineVariableDlg::OnEnterCell() {
             break;
         }
     }
-    m_pGrid->SetCellEdit(editable, list, maxLength);
+    m_pGrid->SetComboList(editable ? list : QString());
+    m_pGrid->SetEditMaxLength(maxLength);
+    m_pGrid->SetEditable(editable ? CVSFlexGrid::EditKbdMouse : CVSFlexGrid::EditNone);
 }
 
 void CDefineVariableDlg::OnAfterEdit(int row, int col) {
@@ -271,32 +273,10 @@ void CDefineVariableDlg::OnAfterEdit(int row, int col) {
 
 void CDefineVariableDlg::ChangeType(int row, const QString& text) {
     CVarItem* var = RowVar(row);
-    const QString current = var->GetDataTypeName();
-    tagTypeChoice choice;
-    if (text.isEmpty() || text == current || !AskTypeChoice(this, *var, text, m_strArrayTypeList, choice)) {
-        m_pGrid->SetTextMatrix(row, COL_TYPE, current);
-        return;
-    }
-    const CVarStructData* structs = GetStructData();
-    CVarItem scratch;
-    scratch.m_strName = var->m_strName;
-    if (!scratch.SetDataTypeByStr(choice.type, choice.elemType, choice.count) ||
-        !scratch.CheckVarSize(structs)) {
-        platform::MessageBoxByKey(u"211056"_qs, platform::MB_OK | platform::MB_ICONWARNING, var->m_strName);
-        m_pGrid->SetTextMatrix(row, COL_TYPE, current);
-        return;
-    }
-    var->SetDataTypeByStr(choice.type, choice.elemType, choice.count);
-    if (var->m_nDataType == VAR_TYPE_POINTER)
-        var->m_bRetain = 0;
-    if (var->m_nDataType != VAR_TYPE_STRING)
-        var->m_strInitVal.clear();
-    var->m_nInitVal = 0;
-    var->m_dInitVal = 0;
-    var->m_dwKind = 0;
-    var->UpdateInitValue(structs);
-    var->UpdateSizeAndOffsetNew(1);
-    ShowRow(row);
+    if (!ChangeVarType(*var, text, m_strArrayTypeList, GetStructData(), this))
+        m_pGrid->SetTextMatrix(row, COL_TYPE, var->GetDataTypeName());
+    else
+        ShowRow(row);
 }
 
 void CDefineVariableDlg::OnDblClick() {
@@ -312,21 +292,13 @@ void CDefineVariableDlg::OnDblClick() {
 }
 
 void CDefineVariableDlg::EditInitialValues(int row) {
-    CVarItem* var = RowVar(row);
-    const CVarStructData* structs = GetStructData();
-    if (!var->CheckVarSize(structs)) {
-        platform::MessageBoxByKey(u"211056"_qs, platform::MB_OK | platform::MB_ICONWARNING, var->m_strName);
-        return;
-    }
-    var->UpdateInitValue(structs);
-    var->UpdateSizeAndOffsetNew(1);
-    CCustomVarInitValDlg values(var, false, this);
-    values.m_bHideElemColumn = true;
-    if (values.DoModal() != IDOK)
+    std::unique_ptr<CVarItem> edited =
+        CCustomVarInitValDlg::EditVariable(*RowVar(row), GetStructData(), 1, true, this);
+    if (!edited)
         return;
     const int index = row - 1;
     m_varData.DeleteVar(index);
-    m_varData.InsertVar(values.TakeVarItem(), index);
+    m_varData.InsertVar(std::move(edited), index);
     ShowRow(row);
 }
 

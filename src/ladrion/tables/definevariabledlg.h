@@ -46,6 +46,7 @@ private:
     void OnAfterEdit(int row, int col);
     void OnDblClick();
     void ChangeType(int row, const QString& text);
+    // The type the cell's text asks for ("ARRAY" and "STRING" through their dialogs); false to set it back.
     void EditInitialValues(int row);
 
     const QList<tagPdoObject>& m_operands;

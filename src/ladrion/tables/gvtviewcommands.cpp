@@ -129,13 +129,7 @@ void CGVTView::OnDeleteRows() {
     GridCellEdits cells;
     if (m_pGrid->Rows() == 2) {
         // The last row stays; its cells are emptied, and redo empties them again.
-        for (int col = COL_NAME; col < COL_COUNT; ++col) {
-            if (!CanEditCell(1, col))
-                continue;
-            cells.push_back({col, 1, QString(), m_pGrid->TextMatrix(1, col)});
-            m_pGrid->SetTextMatrix(1, col, QString());
-            OnCellChanged(1, col);
-        }
+        ClearRowCells(1, cells);
         AddGridCommand(CGridCommand::CELLS_CHANGED, {}, std::move(cells));
     } else {
         for (int row = lastRow; row >= firstRow; --row) {
@@ -199,27 +193,7 @@ void CGVTView::OnPaste() {
         }
         return;
     }
-    m_bRecording = false;
-    GridRowList appended;
-    const int needed = offset + records.back().nRow;
-    if (needed > m_pGrid->Rows() - 1) {
-        const int first = m_pGrid->Rows();
-        AppendRows(needed - first + 1);
-        for (int row = first; row <= needed; ++row)
-            appended.push_back(row);
-    }
-    GridCellEdits changes;
-    for (const tagGridCellEdit& record : records) {
-        const int row = offset + record.nRow;
-        if (row < 1 || row >= m_pGrid->Rows())
-            continue;
-        changes.push_back({record.nCol, row, record.strText, m_pGrid->TextMatrix(row, record.nCol)});
-        m_pGrid->SetTextMatrix(row, record.nCol, record.strText);
-        OnCellChanged(row, record.nCol);
-    }
-    CheckAll(-1);
-    AddGridCommand(CGridCommand::ROWS_FILLED, std::move(appended), std::move(changes));
-    m_bRecording = true;
+    WriteCellBuffer(offset);
 }
 
 bool CGVTView::CanFillAddresses() {

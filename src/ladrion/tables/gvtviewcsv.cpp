@@ -1,8 +1,9 @@
 // The global variable table view: exchange with "GVT.csv" (name, address, comment per row, headers first).
 #include "ladrion/tables/gvtview.h"
 
+#include "ladrion/shell/csvexport.h"
 #include "ladrion/shell/varservices.h"
-#include "ladrion/tables/csvexchange.h"
+#include "ladrion/tables/csvimport.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/elements/gvtlist.h"
@@ -22,12 +23,14 @@ QString Field(const QStringList& fields, int index, int usable) {
 } // namespace
 
 void CGVTView::ExportCsv() {
-    QList<tagCsvData> rows;
-    rows.reserve(m_pGrid->Rows());
-    for (int row = 0; row < m_pGrid->Rows(); ++row)
-        rows.append({{m_pGrid->TextMatrix(row, COL_NAME), m_pGrid->TextMatrix(row, COL_ADDRESS),
-                      m_pGrid->TextMatrix(row, COL_COMMENT)}});
-    ExportCsvRows(this, kCsvName, rows);
+    ExportCsvRows(this, kCsvName, [this] {
+        QList<tagCsvData> rows;
+        rows.reserve(m_pGrid->Rows());
+        for (int row = 0; row < m_pGrid->Rows(); ++row)
+            rows.append({{m_pGrid->TextMatrix(row, COL_NAME), m_pGrid->TextMatrix(row, COL_ADDRESS),
+                          m_pGrid->TextMatrix(row, COL_COMMENT)}});
+        return rows;
+    });
 }
 
 void CGVTView::ImportCsv() {

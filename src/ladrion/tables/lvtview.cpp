@@ -19,9 +19,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMenu>
-#include <QShortcut>
 
 namespace {
 
@@ -32,6 +30,7 @@ constexpr int kWidths[CLVTView::COL_COUNT] = {800, 3200, 1600, 1200, 1200, 1200,
 
 CLVTView::CLVTView() {
     m_nHiddenCol = COL_CHECK;
+    setFocusProxy(m_pGrid);
     SetUpGrid();
     m_strHold = g_language.GetString(QStringLiteral("211035"), 1);
     m_strNotHold = g_language.GetString(QStringLiteral("211036"), 1);
@@ -48,12 +47,6 @@ CLVTView::CLVTView() {
     connect(m_pGrid, &CVSFlexGrid::AfterScroll, this, [this] { FollowScroll(); });
     connect(m_pGrid, &CVSFlexGrid::RowColChange, this,
             [this] { FollowCell(m_pGrid->Row(), m_pGrid->Col()); });
-    for (const auto& [keys, command] : {std::pair{Qt::CTRL | Qt::Key_Up, int(ID_MOVE_UP)},
-                                        std::pair{Qt::CTRL | Qt::Key_Down, int(ID_MOVE_DOWN)}}) {
-        auto* shortcut = new QShortcut(QKeySequence(keys), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, id = command] { RunCommand(id); });
-    }
     RegisterLVTCommands();
 }
 
@@ -102,7 +95,7 @@ void CLVTView::OnActivateView(bool activated) {
 }
 
 bool CLVTView::event(QEvent* event) {
-    if (auto* message = dynamic_cast<platform::CPostedMessage*>(event);
+    if (const platform::CPostedMessage* message = platform::CPostedMessage::From(event);
         message && message->Message() == WM_COMPILE_DONE) {
         // The compile assigns the local addresses and may change the variable sets.
         LoadTable();
@@ -143,19 +136,19 @@ CCustomVarData* CLVTView::GetVarSet() const {
 }
 
 void CLVTView::SetMonitorMode(int flag) {
-    if (flag == m_nMonitor)
-        return;
-    m_nMonitor = flag;
-    if (!m_nOnlineEdit && HasVarSet())
-        LoadTable();
-    ApplyEditRule();
+    ChangeOnlineState(m_nMonitor, flag, m_nOnlineEdit);
 }
 
 void CLVTView::SetOnlineEditMode(int flag) {
-    if (flag == m_nOnlineEdit)
+    ChangeOnlineState(m_nOnlineEdit, flag, m_nMonitor);
+}
+
+void CLVTView::ChangeOnlineState(int& state, int flag, int other) {
+    if (flag == state)
         return;
-    m_nOnlineEdit = flag;
-    if (!m_nMonitor && HasVarSet())
+    state = flag;
+    // A variable set colours its rows by the online state.
+    if (!other && HasVarSet())
         LoadTable();
     ApplyEditRule();
 }
@@ -283,19 +276,24 @@ void CLVTView::OnAfterEdit(int row, int col) {
         ItemAfterEdit(row, col);
 }
 
-void CLVTView::OnKeyDown(int& key, Qt::KeyboardModifiers /*shift*/) {
+void CLVTView::OnKeyDown(int& key, Qt::KeyboardModifiers shift) {
+    // The pane's accelerators: Ctrl+Up and Ctrl+Down move the current variable.
+    if ((shift & Qt::ControlModifier) && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        RunCommand(key == Qt::Key_Up ? ID_MOVE_UP : ID_MOVE_DOWN);
+        key = 0;
+        return;
+    }
     if (!IsEditable())
         return;
     const int row = m_pGrid->Row();
     const int col = m_pGrid->Col();
     const int last = m_pGrid->Rows() - 1;
     if (key == Qt::Key_Down && row == last && row >= 1) {
-        // The variable set's last row is already the empty row of a new variable.
-        if (!HasVarSet()) {
-            OnAppendVar();
+        // A variable set selects its new variable itself.
+        OnAppendVar();
+        if (!HasVarSet() && row + 1 < m_pGrid->Rows())
             m_pGrid->Select(row + 1, col);
-            key = 0;
-        }
+        key = 0;
         return;
     }
     if (HasVarSet() || (key != Qt::Key_Return && key != Qt::Key_Enter) || row < 1)
@@ -333,6 +331,12 @@ void CLVTView::OnDblClick() {
         EditVarInitValues(row);
 }
 
+void CLVTView::OnGridMouseDown(int button, int shift, int x, int y) {
+    CTableView::OnGridMouseDown(button, shift, x, y);
+    if (button == 1 && IsEditable() && m_pGrid->MouseRow() == 0)
+        ClearRowSelection();
+}
+
 void CLVTView::OnNextLine() {
     if (!IsEditable())
         return;
@@ -349,8 +353,7 @@ void CLVTView::OnInsertVar() {
     if (!IsEditable())
         return;
     if (HasVarSet()) {
-        int first = 0, last = 0;
-        InsertVar(SelectedVarRows(first, last) || m_pGrid->Row() >= 1 ? std::max(m_pGrid->Row(), 1) : 1);
+        InsertVar(std::max(m_pGrid->Row(), 1));
     } else {
         InsertItem();
     }

@@ -128,6 +128,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void OnGridMouseDown(int button, int shift, int x, int y) override;
 
 private:
     CMDIDocBase* GetDoc() const;
@@ -137,6 +138,7 @@ private:
     void MarkDocModified();
     // The variable set changed: the unit's interface changes with it.
     void MarkInterfaceChanged();
+    void ChangeOnlineState(int& state, int flag, int other);
     void ApplyEditRule();
     void OnAfterEdit(int row, int col);
     void OnValidateEdit(int row, int col, bool& cancel);

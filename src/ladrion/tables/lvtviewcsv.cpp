@@ -1,7 +1,9 @@
 // The local variable pane's exchange with "Lvt.csv": one row per variable of a function block or function
 // (row number, name, IO class, type, initial value, retention, comment), headers first.
-#include "ladrion/tables/csvexchange.h"
+#include "ladrion/tables/csvimport.h"
 #include "ladrion/tables/lvtview.h"
+
+#include "ladrion/shell/csvexport.h"
 
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -27,18 +29,20 @@ const QString kNotHold = QStringLiteral("Not Hold");
 void CLVTView::ExportCsv() {
     if (!HasVarSet())
         return;
-    QList<tagCsvData> rows;
-    for (int row = 0; row < m_pGrid->Rows(); ++row) {
-        if (m_pGrid->TextMatrix(row, COL_NAME).isEmpty())
-            continue;
-        QStringList fields;
-        for (int col = COL_ADDRESS; col <= COL_COMMENT; ++col)
-            fields << m_pGrid->TextMatrix(row, col);
-        if (row > 0)
-            fields[COL_RETAIN] = fields[COL_RETAIN] == m_strHold ? kHold : kNotHold;
-        rows.append({fields});
-    }
-    ExportCsvRows(this, kCsvName, rows);
+    ExportCsvRows(this, kCsvName, [this] {
+        QList<tagCsvData> rows;
+        for (int row = 0; row < m_pGrid->Rows(); ++row) {
+            if (m_pGrid->TextMatrix(row, COL_NAME).isEmpty())
+                continue;
+            QStringList fields;
+            for (int col = COL_ADDRESS; col <= COL_COMMENT; ++col)
+                fields << m_pGrid->TextMatrix(row, col);
+            if (row > 0)
+                fields[COL_RETAIN] = fields[COL_RETAIN] == m_strHold ? kHold : kNotHold;
+            rows.append({fields});
+        }
+        return rows;
+    });
 }
 
 void CLVTView::ImportCsv() {

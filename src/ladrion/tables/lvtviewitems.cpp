@@ -271,13 +271,7 @@ void CLVTView::DeleteItems() {
     for (int row = lastRow; row >= firstRow; --row) {
         if (!m_pList->CanDelLine(row - 1)) {
             // The last variable of its IO class keeps its row: only its cells are emptied.
-            for (int col = COL_NAME; col < COL_COUNT; ++col) {
-                if (!CanEditCell(row, col) || m_pGrid->TextMatrix(row, col).isEmpty())
-                    continue;
-                cells.push_back({col, row, QString(), m_pGrid->TextMatrix(row, col)});
-                m_pGrid->SetTextMatrix(row, col, QString());
-                OnCellChanged(row, col);
-            }
+            ClearRowCells(row, cells);
             continue;
         }
         for (int col = 0; col < COL_COUNT; ++col)
@@ -310,24 +304,5 @@ void CLVTView::PasteItems() {
         Message(QStringLiteral("210254"));
         return;
     }
-    m_bRecording = false;
-    GridRowList appended;
-    if (missing > 0) {
-        const int first = m_pGrid->Rows();
-        AppendRows(missing);
-        for (int row = first; row <= lastRow; ++row)
-            appended.push_back(row);
-    }
-    GridCellEdits changes;
-    for (const tagGridCellEdit& record : records) {
-        const int row = offset + record.nRow;
-        if (row < 1 || row >= m_pGrid->Rows())
-            continue;
-        changes.push_back({record.nCol, row, record.strText, m_pGrid->TextMatrix(row, record.nCol)});
-        m_pGrid->SetTextMatrix(row, record.nCol, record.strText);
-        OnCellChanged(row, record.nCol);
-    }
-    AddGridCommand(CGridCommand::ROWS_FILLED, std::move(appended), std::move(changes));
-    CheckAll(-1);
-    m_bRecording = true;
+    WriteCellBuffer(offset);
 }

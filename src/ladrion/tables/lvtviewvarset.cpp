@@ -327,18 +327,8 @@ void CLVTView::EditVarInitValues(int row) {
     CVarItem* var = VarAt(row);
     if (!var || !IsVarRowEditable(row) || !(var->IsArray() || var->IsStructType()))
         return;
-    const CVarStructData* structs = GetStructData();
-    if (!var->CheckVarSize(structs)) {
-        platform::MessageBoxByKey(QStringLiteral("211056"), platform::MB_OK | platform::MB_ICONWARNING,
-                                  var->m_strName);
-        return;
-    }
-    var->UpdateInitValue(structs);
-    var->UpdateSizeAndOffsetNew();
-    CCustomVarInitValDlg dialog(var, false, this);
-    if (dialog.DoModal() != CScrollDialog::IDOK)
-        return;
-    std::unique_ptr<CVarItem> edited = dialog.TakeVarItem();
+    std::unique_ptr<CVarItem> edited =
+        CCustomVarInitValDlg::EditVariable(*var, GetStructData(), -1, false, this);
     if (!edited)
         return;
     CCustomVarData* set = GetVarSet();

@@ -2,7 +2,7 @@
 #include "ladrion/tables/structdlg.h"
 
 #include "ladrion/shell/varservices.h"
-#include "ladrion/tables/typechoice.h"
+#include "ladrion/tables/vartypechange.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/elements/varitem.h"
@@ -219,17 +219,10 @@ void CStructDlg::OnAfterEdit(int row, int col) {
 
 void CStructDlg::ChangeType(int row, const QString& text) {
     CVarItem* member = RowMember(row);
-    const QString current = member->GetDataTypeName();
-    tagTypeChoice choice;
-    if (text.isEmpty() || text == current || !AskTypeChoice(this, *member, text, m_strElemTypeList, choice) ||
-        !member->SetDataTypeByStr(choice.type, choice.elemType, choice.count)) {
-        m_pGrid->SetTextMatrix(row, COL_TYPE, current);
+    if (!ChangeVarType(*member, text, m_strElemTypeList, m_pStructs, this)) {
+        m_pGrid->SetTextMatrix(row, COL_TYPE, member->GetDataTypeName());
         return;
     }
-    if (member->m_nDataType != VAR_TYPE_STRING)
-        member->m_strInitVal.clear();
-    member->m_nInitVal = 0;
-    member->m_dInitVal = 0;
     ShowRow(row);
     m_bModified = true;
 }

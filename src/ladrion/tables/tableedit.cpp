@@ -149,3 +149,39 @@ void CTableView::DeleteSelection() {
     MarkModified();
     AddGridCommand(CGridCommand::CELLS_CHANGED, {}, std::move(cells));
 }
+
+void CTableView::WriteCellBuffer(int offset) {
+    m_bRecording = false;
+    int lastRow = 0;
+    for (const tagGridCellEdit& record : m_cellBuffer)
+        lastRow = std::max(lastRow, offset + record.nRow);
+    GridRowList appended;
+    if (lastRow > m_pGrid->Rows() - 1) {
+        const int first = m_pGrid->Rows();
+        AppendRows(lastRow - first + 1);
+        for (int row = first; row <= lastRow; ++row)
+            appended.push_back(row);
+    }
+    GridCellEdits changes;
+    for (const tagGridCellEdit& record : m_cellBuffer) {
+        const int row = offset + record.nRow;
+        if (row < 1 || row >= m_pGrid->Rows())
+            continue;
+        changes.push_back({record.nCol, row, record.strText, m_pGrid->TextMatrix(row, record.nCol)});
+        m_pGrid->SetTextMatrix(row, record.nCol, record.strText);
+        OnCellChanged(row, record.nCol);
+    }
+    CheckAll(-1);
+    AddGridCommand(CGridCommand::ROWS_FILLED, std::move(appended), std::move(changes));
+    m_bRecording = true;
+}
+
+void CTableView::ClearRowCells(int row, GridCellEdits& cells) {
+    for (int col = 1; col < m_pGrid->Cols(); ++col) {
+        if (col == m_nHiddenCol || !CanEditCell(row, col))
+            continue;
+        cells.push_back(tagGridCellEdit{col, row, QString(), m_pGrid->TextMatrix(row, col)});
+        m_pGrid->SetTextMatrix(row, col, QString());
+        OnCellChanged(row, col);
+    }
+}

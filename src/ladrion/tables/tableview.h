@@ -118,6 +118,11 @@ public:
     bool PasteFromClipboard(const QString& firstFormat, const QString& secondFormat);
     bool ClipboardHasFormat(const QString& firstFormat, const QString& secondFormat) const;
     void ClearCellBuffer() { m_cellBuffer.clear(); }
+    // Writes the copy buffer's cells offset rows down, appending the rows the block reaches past the last;
+    // one undo step (rows filled) holds the appended rows and the written cells.
+    void WriteCellBuffer(int offset);
+    // Empties the row's editable data cells, each through OnCellChanged, and records them for one undo step.
+    void ClearRowCells(int row, GridCellEdits& cells);
     // " %d " row numbers in column 0 from the row on (row 1 when 0 is given).
     void RefreshRowNumbers(int firstRow);
     // The key a cell text sorts by: element addresses with five-digit numbers, upper-cased; other texts

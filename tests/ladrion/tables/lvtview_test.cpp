@@ -11,6 +11,7 @@
 #include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/editors/zqmtextview.h"
 #include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
@@ -24,6 +25,8 @@
 #include "baslet/elements/varitem.h"
 #include "baslet/elements/varstructdata.h"
 #include "baslet/widgets/flexgrid.h"
+#include "platform/messagenumbers.h"
+#include "platform/postedmessage.h"
 #include "platform/widgets/docmanager.h"
 
 #include <QCoreApplication>
@@ -31,6 +34,7 @@
 #include <functional>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -121,6 +125,15 @@ protected:
         Dialogs().ExpectBox(answer);
         act();
         return Dialogs().Keys().mid(before);
+    }
+    // The main window drawn into the picture file the variable names, when it is set.
+    static void Picture(const char* variable) {
+        if (const QString picture = qEnvironmentVariable(variable); !picture.isEmpty()) {
+            QWidget* window = theApp.GetMainFrame();
+            window->resize(1200, 700);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window->grab().save(picture));
+        }
     }
     void AnswerFile(const QString& path) {
         platform::PromptAnswer answer;
@@ -250,6 +263,8 @@ TEST_F(LVTViewTest, FunctionBlockVariablesAreEditedThroughTheGrid) {
     Type(2, C::COL_RETAIN, view->GetHoldText());
     EXPECT_EQ(Var(u"Work"_qs)->GetInitValStr(), u"12"_qs);
     EXPECT_TRUE(Var(u"Work"_qs)->m_bRetain);
+    Type(1, C::COL_COMMENT, u"set point"_qs);
+    Picture("LADRION_LVT_PICTURE");
     Type(2, C::COL_IO, u"OUT"_qs);
     Type(2, C::COL_IO, u"TEMP"_qs);
     EXPECT_FALSE(Var(u"Work"_qs)->m_bRetain) << "TEMP is not retained";
@@ -273,7 +288,7 @@ TEST_F(LVTViewTest, FunctionBlockVariablesAreEditedThroughTheGrid) {
 
     // Ctrl+Down moves the variable and the current row follows it.
     grid->Select(1, C::COL_NAME);
-    view->ExecuteCommand(C::ID_MOVE_DOWN);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(VarNames(), (QStringList{u"Work"_qs, u"Param_1"_qs}));
     EXPECT_EQ(grid->Row(), 2);
 
@@ -388,6 +403,23 @@ TEST_F(LVTViewTest, LvtCsvRoundTripsAndRefusesWhatAFunctionCannotHold) {
     EXPECT_EQ(rows[1].arrData.value(5), u"Hold"_qs);
     EXPECT_EQ(rows[2].arrData.value(5), u"Not Hold"_qs);
 
+    // A structure that contains the block cannot type one of its variables.
+    auto outer = std::make_unique<CVarItem>();
+    outer->m_strName = u"Outer"_qs;
+    outer->m_nDataType = VAR_TYPE_STRUCT;
+    CVarItem* inner = outer->AddStructMember();
+    inner->m_strName = u"Mix"_qs;
+    ASSERT_TRUE(inner->SetDataTypeByStr(u"FB_Mix"_qs));
+    ASSERT_TRUE(GetStructData()->AddStructDef(std::move(outer)));
+    const QString loop = dir.filePath(u"loop.csv"_qs);
+    QFile looped(loop);
+    ASSERT_TRUE(looped.open(QIODevice::WriteOnly));
+    looped.write("1,Nest,TEMP,Outer,,,\r\n");
+    looped.close();
+    AnswerFile(loop);
+    EXPECT_EQ(Shown([&] { view->ExecuteCommand(C::ID_IMPORT); }), QStringList{u"211024"_qs});
+    EXPECT_EQ(VarNames(), (QStringList{u"Gain"_qs, u"Steps"_qs}));
+
     // Into a fresh block: the same variables.
     const QStringList names = VarNames();
     ASSERT_TRUE(Open(FILE_CATEGORY_FB, FILE_TYPE_ST, u"FB_Copy"_qs));
@@ -426,6 +458,18 @@ TEST_F(LVTViewTest, OnlineOnlyNewVariablesAreEditable) {
     EXPECT_FALSE(Enabled(C::ID_IMPORT));
     grid->Select(2, C::COL_NAME);
     EXPECT_TRUE(Enabled(C::ID_DELETE_VARS));
+}
+
+TEST_F(LVTViewTest, TheEndOfACompileReloadsThePane) {
+    ASSERT_TRUE(Open(FILE_CATEGORY_FB, FILE_TYPE_ST, u"FB_Compiled"_qs));
+    AddVar(u"Before"_qs);
+    // The compile changed the set behind the pane.
+    view->GetVarSet()->AddVar(u"After"_qs);
+    ASSERT_EQ(grid->Rows(), 3);
+    platform::CPostedMessage done(WM_COMPILE_DONE, 2, 0);
+    QCoreApplication::sendEvent(view, &done);
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(Cell(2, C::COL_NAME), u"After"_qs);
 }
 
 TEST_F(LVTViewTest, CompareModeColoursMarksAndStepsBothSides) {
