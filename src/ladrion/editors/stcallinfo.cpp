@@ -44,6 +44,7 @@ bool QueryCallInfo(IInstructionDobrin* model, const QString& name, tagCallPOUInf
         return false;
     info.strName = entry.strSpec.isEmpty() ? name.trimmed().toUpper() : entry.strSpec;
     info.nRecord = entry.nCode;
+    info.nClass = entry.nInsType;
     info.nKind = CallKindOfClass(entry.nInsType);
     const QString path = StEntryPath(name) + QStringLiteral("/operand");
     QStringList descriptions, names;
@@ -93,15 +94,4 @@ QString CallTypeText(std::uint32_t dataType) {
             parts << QString::fromLatin1(type.text);
     }
     return parts.join(u'|');
-}
-
-QString CallDirectionText(int direction) {
-    switch (direction) {
-    case 1:
-        return QStringLiteral("OUT");
-    case 2:
-        return QStringLiteral("IN_OUT");
-    default:
-        return QStringLiteral("IN");
-    }
 }

@@ -23,14 +23,19 @@ struct tagCallPOUInfo {
     // Kinds whose last operand is the return value; the first two show it in tips.
     enum : int { KIND_NONE = 0, KIND_FUNCTION = 12, KIND_OPERATOR = 13, KIND_HIDDEN_RETURN = 14 };
 
+    // The catalogue's class of statements: marks of the block structure, never called.
+    static constexpr int kStatementClass = 15;
+
     QString strName;
     int nRecord = kNoRecord;
+    int nClass = 0; // the catalogue's class
     int nKind = KIND_NONE;
     bool bNamedParams = false;
     QList<tagCallOperand> operands;
 
     bool HasReturnValue() const { return nKind >= KIND_FUNCTION && nKind <= KIND_HIDDEN_RETURN; }
     bool ShowsReturnValue() const { return nKind == KIND_FUNCTION || nKind == KIND_OPERATOR; }
+    bool IsStatement() const { return nClass == kStatementClass; }
     // The operands a call names: the return value is not one of them.
     int CallOperandCount() const { return int(operands.size()) - (HasReturnValue() && !operands.isEmpty()); }
 };
@@ -42,5 +47,3 @@ bool QueryCallInfo(IInstructionDobrin* model, const QString& name, tagCallPOUInf
 QString QueryCallDescription(IInstructionDobrin* model, const QString& name);
 // "BOOL|INT" for the data-type bits.
 QString CallTypeText(std::uint32_t dataType);
-// "IN", "OUT" or "IN_OUT".
-QString CallDirectionText(int direction);

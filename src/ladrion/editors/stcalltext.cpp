@@ -155,8 +155,12 @@ QStringList CSTView::StatementTemplates() {
     return templates;
 }
 
+bool CSTView::NamesCallableUnit(const QString& name) const {
+    const bool viaCall = name.left(4).compare(u"CALL", Qt::CaseInsensitive) == 0;
+    return FindCallableUnit(theApp.GetProjectFiles(), viaCall ? name.mid(5).trimmed() : name) != nullptr;
+}
+
 bool CSTView::BuildCallText(QString& name, int column) {
-    m_bCallRefused = false;
     m_bInstanceCall = false;
     QString target = name;
     const bool viaCall = name.left(4).compare(u"CALL", Qt::CaseInsensitive) == 0;
@@ -165,7 +169,8 @@ bool CSTView::BuildCallText(QString& name, int column) {
     const tagFileProp* found = FindCallableUnit(theApp.GetProjectFiles(), target);
     if (!found) {
         tagCallPOUInfo info;
-        if (viaCall || !QueryCallInfo(theApp.GetInstructionDobrin(), target, info))
+        // The statements (END_IF, ELSE, UNTIL, ...) have catalogue entries too, but are written, not called.
+        if (viaCall || !QueryCallInfo(theApp.GetInstructionDobrin(), target, info) || info.IsStatement())
             return false;
         QStringList parameters;
         for (int i = 0; i < info.CallOperandCount(); ++i) {
@@ -187,12 +192,10 @@ bool CSTView::BuildCallText(QString& name, int column) {
     CLVTList* own = doc ? doc->GetLVTList() : nullptr;
     if (own && RefusesCallee(own->m_nPOUType, entry.dwCategory)) {
         platform::MessageBoxByKey(QStringLiteral("211094"), platform::MB_OK | platform::MB_ICONWARNING);
-        m_bCallRefused = true;
         return false;
     }
     if (doc && int(entry.dwFileId) == doc->GetFileId()) {
         platform::MessageBoxByKey(QStringLiteral("211093"), platform::MB_OK | platform::MB_ICONWARNING);
-        m_bCallRefused = true;
         return false;
     }
     QString called = entry.strName;
@@ -201,12 +204,10 @@ bool CSTView::BuildCallText(QString& name, int column) {
         const CVarItem* type = structs ? structs->FindStructByName(entry.strName) : nullptr;
         if (doc && type && structs->CheckStructLoop(type, theApp.GetFileDisplayName(doc->GetFileId()))) {
             platform::MessageBoxByKey(QStringLiteral("211093"), platform::MB_OK | platform::MB_ICONWARNING);
-            m_bCallRefused = true;
             return false;
         }
         const QString instance = AskInstanceName(this);
         if (instance.isEmpty()) {
-            m_bCallRefused = true;
             return false;
         }
         const int result =
@@ -216,7 +217,6 @@ bool CSTView::BuildCallText(QString& name, int column) {
                                 : result == STRUCT_VAR_LOOP ? QStringLiteral("211038")
                                                             : QStringLiteral("210240");
             platform::MessageBoxByKey(key, platform::MB_OK | platform::MB_ICONWARNING);
-            m_bCallRefused = true;
             return false;
         }
         called = instance;

@@ -6,6 +6,7 @@
 #include "ladrion/editors/stlexer.h"
 #include "ladrion/editors/stview.h"
 #include "ladrion/editors/zqmtextctrl.h"
+#include "ladrion/ladder/ldoperandtext.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
 
@@ -85,6 +86,60 @@ void CSTView::ConnectCompletion() {
     connect(m_pCtrl, &Sci::SCN_DWELLSTART, this, [this](int position, int, int) { OnDwellStart(position); });
 }
 
+QStringList CSTView::BuildCompletionEntries(const QString& typed, bool atLineStart) {
+    CSTDoc* doc = GetSTDoc();
+    CLVTList* lvt = doc ? doc->GetLVTList() : nullptr;
+    const int kind = lvt ? lvt->m_nPOUType : CLVTList::POU_DEFAULT;
+    QStringList entries;
+    if (const qsizetype dot = typed.lastIndexOf(u'.'); dot >= 0) {
+        // A member of the variable before the dot, and nothing else.
+        AddMembers(typed.left(dot), typed.mid(dot + 1), lvt, entries);
+    } else {
+        const QString& prefix = typed;
+        for (const char* word : kKeywordWords) {
+            if (QLatin1String(word).startsWith(prefix, Qt::CaseInsensitive))
+                entries << QString::fromLatin1(word);
+        }
+        for (const QString& text : StatementTemplates()) {
+            if (text.startsWith(prefix, Qt::CaseInsensitive))
+                entries << (atLineStart ? text : QStringLiteral("\r\n") + text);
+        }
+        IInstructionDobrin* model = theApp.GetInstructionDobrin();
+        for (const QString& name : GetSTInstructionNames()) {
+            if (name.contains(prefix, Qt::CaseInsensitive))
+                entries << WithDetail(name, QueryCallDescription(model, name));
+        }
+        RebuildVarVerifierData(false);
+        const int allowed = kind == CLVTList::POU_INT || kind == CLVTList::POU_FB || kind == CLVTList::POU_FC
+                                ? VERIFIER_SYMBOL_FC
+                                : VERIFIER_SYMBOL_FC | VERIFIER_SYMBOL_SUBROUTINE;
+        for (const auto& [mask, name] : GetVerifierSymbols()) {
+            if ((mask & allowed) && name.startsWith(prefix, Qt::CaseInsensitive))
+                entries << name;
+        }
+        CCustomVarData* own = lvt ? lvt->GetVarData() : nullptr;
+        if (kind == CLVTList::POU_FB && own) {
+            for (int i = 0; i < own->GetCount(); ++i) {
+                const CVarItem& var = *own->GetAt(i);
+                if (var.SupportType(1) && var.m_strName.startsWith(prefix, Qt::CaseInsensitive))
+                    entries << WithDetail(var.m_strName, var.m_strTypeName);
+            }
+        }
+        const bool local = prefix.startsWith(u'#');
+        if (lvt && kind != CLVTList::POU_FB && kind != CLVTList::POU_FC) {
+            QStringList addresses, symbols, comments;
+            lvt->GetAddrAndSymbolList(&addresses, &symbols, &comments);
+            entries << LocalCompletions(addresses, symbols, comments, local ? prefix.mid(1) : prefix);
+        }
+        if (!local) {
+            if (own)
+                own->UpdateMemberInitValue(GetStructData());
+            CollectSymbolCompletions(prefix, entries);
+        }
+    }
+    return entries;
+}
+
 void CSTView::ShowCompletionList() {
     auto close = [this] {
         if (m_pCtrl->Send(Sci::SCI_AUTOCACTIVE))
@@ -120,62 +175,10 @@ void CSTView::ShowCompletionList() {
     const qsizetype open = prefix.lastIndexOf(u'[');
     if (open > prefix.lastIndexOf(u']'))
         cutBefore(open);
-    CSTDoc* doc = GetSTDoc();
-    CLVTList* lvt = doc ? doc->GetLVTList() : nullptr;
-    const int kind = lvt ? lvt->m_nPOUType : CLVTList::POU_DEFAULT;
-    QStringList entries;
-    if (const qsizetype dot = prefix.lastIndexOf(u'.'); dot >= 0) {
-        // A member of the variable before the dot, and nothing else.
-        const QString owner = prefix.left(dot);
+    const QString word = prefix;
+    if (const qsizetype dot = prefix.lastIndexOf(u'.'); dot >= 0)
         cutBefore(dot);
-        AddMembers(owner, prefix, lvt, entries);
-    } else {
-        for (const char* word : kKeywordWords) {
-            if (QLatin1String(word).startsWith(prefix, Qt::CaseInsensitive))
-                entries << QString::fromLatin1(word);
-        }
-        for (const QString& text : StatementTemplates()) {
-            if (text.startsWith(prefix, Qt::CaseInsensitive))
-                entries << (atLineStart ? text : QStringLiteral("\r\n") + text);
-        }
-        IInstructionDobrin* model = theApp.GetInstructionDobrin();
-        for (const QString& name : GetSTInstructionNames()) {
-            if (name.contains(prefix, Qt::CaseInsensitive))
-                entries << WithDetail(name, QueryCallDescription(model, name));
-        }
-        RebuildVarVerifierData(false);
-        const int allowed = kind == CLVTList::POU_INT || kind == CLVTList::POU_FB || kind == CLVTList::POU_FC
-                                ? VERIFIER_SYMBOL_FC
-                                : VERIFIER_SYMBOL_FC | VERIFIER_SYMBOL_SUBROUTINE;
-        for (const auto& [mask, name] : GetVerifierSymbols()) {
-            if ((mask & allowed) && name.startsWith(prefix, Qt::CaseInsensitive))
-                entries << name;
-        }
-        CCustomVarData* own = lvt ? lvt->GetVarData() : nullptr;
-        if (kind == CLVTList::POU_FB && own) {
-            for (int i = 0; i < own->GetCount(); ++i) {
-                const CVarItem& var = *own->GetAt(i);
-                if (var.SupportType(1) && var.m_strName.startsWith(prefix, Qt::CaseInsensitive))
-                    entries << WithDetail(var.m_strName, var.m_strTypeName);
-            }
-        }
-        const bool local = prefix.startsWith(u'#');
-        if (lvt && kind != CLVTList::POU_FB && kind != CLVTList::POU_FC) {
-            const QString wanted = local ? prefix.mid(1) : prefix;
-            QStringList addresses, symbols, comments;
-            lvt->GetAddrAndSymbolList(&addresses, &symbols, &comments);
-            for (qsizetype i = 0; i < symbols.size(); ++i) {
-                if (wanted.isEmpty() || symbols[i].contains(wanted, Qt::CaseInsensitive))
-                    entries << u'#' + symbols[i] + QStringLiteral(" [") + addresses.value(i) + u']' +
-                                   comments.value(i);
-            }
-        }
-        if (!local) {
-            if (own)
-                own->UpdateMemberInitValue(GetStructData());
-            CollectSymbolCompletions(prefix, entries);
-        }
-    }
+    const QStringList entries = BuildCompletionEntries(word, atLineStart);
     // A list that offers nothing but the word already typed stays closed, so that Enter after a complete
     // word breaks the line and Tab expands the name.
     const bool onlyTyped = std::all_of(entries.cbegin(), entries.cend(), [&prefix](const QString& entry) {
@@ -225,10 +228,13 @@ bool CSTView::RewriteInsertion(int position, const QByteArray& text) {
         if (const qsizetype detail = item.indexOf(QStringLiteral(" [")); detail >= 0)
             item.truncate(detail);
         QString call = item;
-        if (m_pCtrl->Send(Sci::SCI_GETCHARAT, position) != '(') {
-            const int column = ByteColumn(position);
-            if (!BuildCallText(call, column) && (m_bCallRefused || !BuildInstanceCallText(call, column)))
-                call = item;
+        const int column = ByteColumn(position);
+        if (m_pCtrl->Send(Sci::SCI_GETCHARAT, position) == '(') {
+            // The call's parenthesis is there already.
+        } else if (NamesCallableUnit(item)) {
+            QueueUnitCall(position, item, column);
+        } else if (!BuildCallText(call, column) && !BuildInstanceCallText(call, column)) {
+            call = item;
         }
         ReplaceInsertion(call);
         return true;
@@ -245,34 +251,39 @@ bool CSTView::RewriteInsertion(int position, const QByteArray& text) {
     QString call = GetTextRange(wordStart, position);
     if (call.isEmpty())
         return false;
-    const QString typed = call;
     const int column = ByteColumn(wordStart);
-    const bool unitOrInstruction = BuildCallText(call, column);
-    if (!unitOrInstruction && m_bCallRefused) {
+    if (NamesCallableUnit(call)) {
+        // The unit's call takes the place of the tab, or nothing does when the call is refused.
+        QueueUnitCall(wordStart, call, column);
         ReplaceInsertion(QString());
         return true;
     }
-    if (!unitOrInstruction && !BuildInstanceCallText(call, column))
+    if (!BuildCallText(call, column) && !BuildInstanceCallText(call, column))
         return false;
-    if (!unitOrInstruction || !m_bInstanceCall) {
-        ReplaceInsertion(call.mid(call.indexOf(u'(')));
-        return true;
-    }
-    // A function block is called through its instance: the typed type name gives way to the instance's
-    // call once the insertion is over (the text cannot change inside it).
-    ReplaceInsertion(QString());
+    ReplaceInsertion(call.mid(call.indexOf(u'(')));
+    return true;
+}
+
+void CSTView::QueueUnitCall(int start, const QString& name, int column) {
     QMetaObject::invokeMethod(
         this,
-        [this, wordStart, length = int(CZQMTextCtrl::ToComponent(typed).size()), call] {
+        [this, start, name, column] {
+            QString call = name;
+            const QByteArray typed = CZQMTextCtrl::ToComponent(name);
+            if (!BuildCallText(call, column) ||
+                CZQMTextCtrl::ToComponent(GetTextRange(start, start + int(typed.size()))) != typed)
+                return;
+            // The name stays as written unless a function block is called through its new instance.
+            if (!m_bInstanceCall && call.contains(u'('))
+                call = name + call.mid(call.indexOf(u'('));
             const QByteArray bytes = CZQMTextCtrl::ToComponent(call);
             m_pCtrl->Send(Sci::SCI_BEGINUNDOACTION);
-            m_pCtrl->Send(Sci::SCI_SETTARGETRANGE, wordStart, wordStart + length);
+            m_pCtrl->Send(Sci::SCI_SETTARGETRANGE, start, start + int(typed.size()));
             m_pCtrl->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
-            m_pCtrl->Send(Sci::SCI_GOTOPOS, wordStart + int(bytes.size()));
+            m_pCtrl->Send(Sci::SCI_GOTOPOS, start + int(bytes.size()));
             m_pCtrl->Send(Sci::SCI_ENDUNDOACTION);
         },
         Qt::QueuedConnection);
-    return true;
 }
 
 void CSTView::InsertInstruction(const QString& text, bool replaceSelection) {

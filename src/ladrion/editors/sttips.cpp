@@ -5,6 +5,7 @@
 #include "ladrion/editors/stlexer.h"
 #include "ladrion/editors/stview.h"
 #include "ladrion/editors/zqmtextctrl.h"
+#include "ladrion/ladder/ldoperandtext.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/unitservices.h"
 #include "ladrion/shell/varservices.h"
@@ -114,7 +115,7 @@ QString CSTView::BuildCallTip(const QString& name, const QString& member) {
             title += QStringLiteral(" Return");
         for (const tagCallOperand& operand : info.operands)
             rows << TipRow{operand.strName.isEmpty() ? operand.strDescription : operand.strName,
-                           CallDirectionText(operand.nDirection), CallTypeText(operand.dwType),
+                           DirectionName(quint32(operand.nDirection)), CallTypeText(operand.dwType),
                            operand.strDescription};
     } else if (!UnitRows(name, rows)) {
         const CVarItem* instance = FindInstanceVariable(name, true, nullptr);

@@ -104,6 +104,8 @@ public:
     bool BuildCallText(QString& name, int column);
     // The call of a function-block instance variable with its members; false for any other name.
     bool BuildInstanceCallText(QString& name, int column);
+    // A subroutine, function block or function of the project (the name may begin with "CALL ").
+    bool NamesCallableUnit(const QString& name) const;
     // The function-block instance of the name: the unit's own first, then (searchGlobal) the global ones;
     // foundGlobal tells which. Null when there is none.
     CVarItem* FindInstanceVariable(const QString& name, bool searchGlobal, int* foundGlobal);
@@ -120,6 +122,8 @@ public:
     // Completion and the palette (stcompletion.cpp).
     // Shows, narrows or closes the list for the word before the caret.
     void ShowCompletionList();
+    // The entries for the typed word (after any "[" of an index); a word with a dot lists the members.
+    QStringList BuildCompletionEntries(const QString& typed, bool atLineStart);
     void InsertInstruction(const QString& text, bool replaceSelection);
     void DropInstruction(const QString& text, const QPoint& screenPoint);
     bool CanDropInstruction(const QPoint& screenPoint);
@@ -204,6 +208,9 @@ private:
     // stays as it is.
     bool RewriteInsertion(int position, const QByteArray& text);
     void ReplaceInsertion(const QString& text);
+    // Units may ask for an instance name or refuse the call: their call is built once the insertion is
+    // over and replaces the name written at start, which stays when the call is refused.
+    void QueueUnitCall(int start, const QString& name, int column);
     // The identifier run of one of the styles at pos or just before it: its style, or -1.
     int IdentifierAt(int pos, std::initializer_list<int> styles, int& start, int& end) const;
 
@@ -221,8 +228,6 @@ private:
     int m_nLastDigits = 0;
     bool m_bTypedLineBreak = false;
     bool m_bTypedTab = false;
-    // The last BuildCallText refused the call (and said why): nothing is to be inserted.
-    bool m_bCallRefused = false;
     // The last BuildCallText called a function block through a new instance.
     bool m_bInstanceCall = false;
     QString m_strAutoCItem;

@@ -19,6 +19,8 @@
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/view.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 struct VarServiceLists {
@@ -305,29 +307,30 @@ bool CopyVarFileToClipboard(const QString& varFileName) {
 }
 
 void CollectSymbolCompletions(const QString& prefix, QStringList& out, QStringList* names) {
+    // Built in one allocation each, and only for names that match: a large table is scanned on every
+    // keystroke of an operand.
     auto add = [&](const QString& name, const QString& detail, const QString& comment) {
-        if (!name.startsWith(prefix, Qt::CaseInsensitive))
-            return;
-        out.append(name + QStringLiteral(" [") + detail + u']' + comment);
+        out.append(name % QLatin1String(" [") % detail % u']' % comment);
         if (names)
             names->append(name);
     };
     CDataManageCenter* hub = theApp.GetDataCenter();
     if (!hub)
         return;
-    // The rows are read in place: a large table is scanned on every keystroke of an operand.
     if (const CGVTList* gvt = hub->GetGVTList()) {
         for (int i = 0; i < gvt->GetSize(); ++i) {
             const CGVTItem& row = *gvt->GetAt(i);
-            if (row.HasValidName() && row.HasValidAddress())
-                add(row.GetName(), row.GetAddress(), row.GetComment());
+            const QString name = row.GetName();
+            if (name.startsWith(prefix, Qt::CaseInsensitive) && row.HasValidName() && row.HasValidAddress())
+                add(name, row.GetAddress(), row.GetComment());
         }
     }
     RebuildVarVerifierData(false);
     const CCustomVarData& verifier = *hub->GetVarVerifierData();
     for (int i = 0; i < verifier.GetCount(); ++i) {
         const CVarItem& var = *verifier.GetAt(i);
-        add(var.m_strName, var.GetDataTypeName(), var.GetRemark());
+        if (var.m_strName.startsWith(prefix, Qt::CaseInsensitive))
+            add(var.m_strName, var.GetDataTypeName(), var.GetRemark());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "sttestsupport.h"
 
 #include "ladrion/editors/stcallinfo.h"
+#include "ladrion/editors/stlexer.h"
 #include "ladrion/shell/operandcheck.h"
 #include "ladrion/shell/varservices.h"
 
@@ -12,6 +13,8 @@
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
+
+#include <QScreen>
 
 #include <tuple>
 
@@ -40,6 +43,21 @@ protected:
         ctrl->Send(Sci::SCI_DOCUMENTEND);
         Settle();
     }
+    // The screen with the IDE's window as it stands (a list or tip included), when the variable names a
+    // file; the window takes its size first.
+    void PictureWhenAsked(const char* variable, bool resize) {
+        const QString picture = qEnvironmentVariable(variable);
+        if (picture.isEmpty())
+            return;
+        QWidget* window = ctrl->window();
+        if (resize) {
+            window->resize(1280, 800);
+            Settle();
+            return;
+        }
+        Settle();
+        EXPECT_TRUE(window->screen()->grabWindow(0).copy(window->frameGeometry()).save(picture));
+    }
 };
 
 TEST_F(STCompletionTest, TemplatesStandOnTheirOwnLine) {
@@ -63,8 +81,10 @@ TEST_F(STCompletionTest, TemplatesStandOnTheirOwnLine) {
 
 TEST_F(STCompletionTest, TabWithTheListOpenTypesATab) {
     ASSERT_NE(OpenUnitWithText(u"Tabbed"_qs, {}), nullptr);
+    PictureWhenAsked("LADRION_ST_COMPLETION_PICTURE", true);
     Type(u"SE"_qs);
     ASSERT_TRUE(ListOpen()) << "SEL, SEL's typed forms and more begin with SE";
+    PictureWhenAsked("LADRION_ST_COMPLETION_PICTURE", false);
     Key(Qt::Key_Tab);
     EXPECT_FALSE(ListOpen());
     EXPECT_EQ(ctrl->text(), u"SE\t"_qs) << "no entry taken, no call built";
@@ -82,10 +102,16 @@ TEST_F(STCompletionTest, TabAfterANameGivesItsParameterList) {
         // Columns count UTF-8 bytes: six for the two characters before the name.
         {u"中中 := "_qs, u"sel"_qs,
          u"中中 := sel(G := ??,\r\n              IN0 := ??,\r\n              IN1 := ?\?);"_qs},
+        // Outputs are bound with "=>" and need not be filled.
+        {QString(), u"MC_Reset"_qs,
+         u"MC_Reset(Axis := ??,\r\n         Done => ,\r\n         Busy => ,\r\n         Error => ,\r\n"
+         u"         ErrorID => );"_qs},
         // Without operand names the call is positional, written with the operand descriptions.
         {QString(), u"ZRST"_qs, u"ZRST("_qs + Text("60013") + u',' + Text("60014") + u");"_qs},
         // No instruction and no unit: the name stays as typed and the tab is a tab.
         {u"x := "_qs, u"nothing"_qs, u"x := nothing\t"_qs},
+        // A statement of the catalogue is written, never called.
+        {u"IF x THEN\r\n"_qs, u"END_IF"_qs, u"IF x THEN\r\nEND_IF\t"_qs},
     };
     int n = 0;
     for (const auto& row : cases) {
@@ -115,6 +141,16 @@ TEST_F(STCompletionTest, PaletteInsertsStatementsAndCalls) {
     const QString before = ctrl->text();
     view->GetSTDoc()->InsertInstruction(u"NoSuchThing"_qs);
     EXPECT_EQ(ctrl->text(), before) << "neither keyword nor call: nothing inserted";
+    // A drop goes where it lands; outside the text it is refused.
+    ctrl->setText(u"x := 1;"_qs);
+    const QPoint start =
+        ctrl->viewport()->mapToGlobal(QPoint(int(ctrl->Send(Sci::SCI_POINTXFROMPOSITION, 0, 0)) + 1,
+                                             int(ctrl->Send(Sci::SCI_POINTYFROMPOSITION, 0, 0)) + 2));
+    ASSERT_TRUE(view->GetSTDoc()->CanDropInstruction(u"EXIT"_qs, start.x(), start.y()));
+    view->GetSTDoc()->DropInstruction(u"EXIT"_qs, start.x(), start.y());
+    EXPECT_EQ(ctrl->text(), u"EXIT;x := 1;"_qs);
+    const QPoint outside = ctrl->viewport()->mapToGlobal(QPoint(-50, -50));
+    EXPECT_FALSE(view->GetSTDoc()->CanDropInstruction(u"EXIT"_qs, outside.x(), outside.y()));
 }
 
 TEST_F(STCompletionTest, ChosenInstructionGetsItsCallNotItsDescription) {
@@ -149,6 +185,7 @@ TEST_F(STCompletionTest, ChosenInstructionGetsItsCallNotItsDescription) {
 
 TEST_F(STCompletionTest, CallTipsListTheOperandsInColumns) {
     ASSERT_NE(OpenUnitWithText(u"Tips"_qs, u"y := SEL(G := M0, IN0 := 1, IN1 := 2);"_qs), nullptr);
+    PictureWhenAsked("LADRION_ST_TIP_PICTURE", true);
     const QString expected = u"SEL Return\n----------\n"_qs + u"G    IN   BOOL           "_qs +
                              Text("60802") + u"\nIN0  IN   INT|DINT|REAL  "_qs + Text("60803") +
                              u"\nIN1  IN   INT|DINT|REAL  "_qs + Text("60804") +
@@ -163,6 +200,8 @@ TEST_F(STCompletionTest, CallTipsListTheOperandsInColumns) {
         view->OnDwellStart(PositionOf(at) + 1);
         EXPECT_TRUE(ctrl->Send(Sci::SCI_CALLTIPACTIVE)) << at.toStdString();
     }
+    view->OnDwellStart(PositionOf(u"SEL"_qs) + 1);
+    PictureWhenAsked("LADRION_ST_TIP_PICTURE", false);
 }
 
 TEST_F(STCompletionTest, LeavingAChangedBlockOffersItsUndefinedNames) {
@@ -319,6 +358,53 @@ TEST_F(STUnitCallTest, AfterADotOnlyTheMembersAreOffered) {
     Type(u";"_qs);
     Type(u" Motor1.zz"_qs);
     EXPECT_FALSE(ListOpen()) << "no member begins with zz, and nothing else is offered";
+}
+
+TEST_F(STUnitCallTest, LocalNamesComeWithTheirAddressAndComment) {
+    ASSERT_NE(
+        OpenUnit(u"Locals"_qs,
+                 [](const QString& path) {
+                     CILData data;
+                     data.m_LVTList.m_nPOUType = CLVTList::POU_SUB;
+                     data.m_LVTList.Add(
+                         std::make_unique<CLVTItem>(u"Speed"_qs, PARAM_IO_IN, 2, u"V0"_qs, u"set point"_qs));
+                     data.m_LVTList.Add(std::make_unique<CLVTItem>(u"Spare"_qs, PARAM_IO_TEMP, 1, u"LM1"_qs));
+                     data.SaveFile(path);
+                 }),
+        nullptr);
+    Type(u"x := #sp"_qs);
+    ASSERT_TRUE(ListOpen());
+    Choose(u"#Speed"_qs);
+    EXPECT_EQ(ctrl->text(), u"x := #Speed"_qs) << "the address and comment are not inserted";
+}
+
+TEST_F(STUnitCallTest, InstanceCommandOpensTheBlocksUnit) {
+    ASSERT_NE(OpenUnitWithText(u"Opener"_qs, {}), nullptr);
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"Motor1"_qs, {}, {}});
+    TabAfter(u"FB_Motor"_qs);
+    ctrl->Send(Sci::SCI_COLOURISE, 0, -1);
+    ASSERT_EQ(StyleAtText(u"Motor1"_qs), CSTLexer::STYLE_INSTANCE);
+    ctrl->Send(Sci::SCI_GOTOPOS, 3);
+    ASSERT_TRUE(TriggerCommand(CSTView::ID_INSTRUCTION_DIALOG));
+    auto* opened = qobject_cast<CMDIDocBase*>(GetDocManager().GetActiveFrame()->GetActiveDocument());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(theApp.GetFileDisplayName(opened->GetFileId()), u"FB_Motor"_qs);
+    // On a name that is no instance and no cam instruction the command is off.
+    Attach(qobject_cast<CSTDoc*>(theApp.OpenProjectFile(unitId)));
+    ctrl->setText(u"x := 1;"_qs);
+    ctrl->Send(Sci::SCI_GOTOPOS, 0);
+    EXPECT_FALSE(view->CanOpenInstructionDialog());
+}
+
+TEST_F(STUnitCallTest, BlocksOwnInstancesAreOfferedAndCalled) {
+    CLVTList drive = VarSet(CLVTList::POU_FB);
+    drive.GetVarData()->AddFbVar(u"m1"_qs, u"FB_Motor"_qs, VarSet(CLVTList::POU_FB).GetVarData()->Copy(0));
+    unitId = AddUnit(FILE_CATEGORY_FB, u"FB_Drive"_qs, drive);
+    ASSERT_NE(Attach(qobject_cast<CSTDoc*>(theApp.OpenProjectFile(unitId))), nullptr);
+    Type(u"m"_qs);
+    ASSERT_TRUE(ListOpen());
+    Choose(u"m1 [FB_Motor]"_qs);
+    EXPECT_EQ(ctrl->text(), u"m1(Level := ,\r\n   Count => );"_qs) << "the instance's members, TEMP left out";
 }
 
 } // namespace
