@@ -1,9 +1,10 @@
 // The structure editor's commands: its context menu, insert, append and delete, the clipboard between
 // structures, and "Struct.csv".
+#include "ladrion/shell/csvexport.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/unitservices.h"
+#include "ladrion/tables/csvimport.h"
 #include "ladrion/tables/structdlg.h"
-#include "ladrion/tables/csvexchange.h"
 
 #include "baslet/core/clipboardhelper.h"
 #include "baslet/elements/customvardata.h"
@@ -198,15 +199,17 @@ void CStructDlg::SelectAll() {
 }
 
 void CStructDlg::ExportCsv() {
-    QList<tagCsvData> rows;
-    rows.reserve(m_pGrid->Rows());
-    for (int row = 0; row < m_pGrid->Rows(); ++row) {
-        QStringList fields;
-        for (int col = 0; col < COL_COUNT; ++col)
-            fields << m_pGrid->TextMatrix(row, col);
-        rows.append({fields});
-    }
-    ExportCsvRows(this, m_pStruct->m_strName + u".csv"_qs, rows);
+    ExportCsvRows(this, m_pStruct->m_strName + u".csv"_qs, [this] {
+        QList<tagCsvData> rows;
+        rows.reserve(m_pGrid->Rows());
+        for (int row = 0; row < m_pGrid->Rows(); ++row) {
+            QStringList fields;
+            for (int col = 0; col < COL_COUNT; ++col)
+                fields << m_pGrid->TextMatrix(row, col);
+            rows.append({fields});
+        }
+        return rows;
+    });
 }
 
 void CStructDlg::ImportCsv() {
