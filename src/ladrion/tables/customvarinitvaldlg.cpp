@@ -1,6 +1,7 @@
 #include "ladrion/tables/customvarinitvaldlg.h"
 
 #include "ladrion/shell/menus.h"
+#include "ladrion/tables/keepchanges.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/texthelpers.h"
@@ -243,17 +244,5 @@ void CCustomVarInitValDlg::CopyCellText() {
 }
 
 void CCustomVarInitValDlg::OnCancel() {
-    if (m_bModified && !m_bDisplayOnly) {
-        switch (
-            platform::MessageBoxByKey(u"210994"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
-        case platform::IDYES:
-            OnOK();
-            return;
-        case platform::IDCANCEL:
-            return;
-        default:
-            break;
-        }
-    }
-    CScrollDialog::OnCancel();
+    CancelAskingToKeep(*this, m_bModified && !m_bDisplayOnly);
 }

@@ -1,7 +1,9 @@
 // The structure editor: the grid of members and the edits typed into it.
 #include "ladrion/tables/structdlg.h"
+#include "ladrion/tables/keepchanges.h"
 
 #include "ladrion/shell/varservices.h"
+#include "ladrion/tables/keepchanges.h"
 #include "ladrion/tables/vartypechange.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -248,17 +250,5 @@ void CStructDlg::OnOK() {
 }
 
 void CStructDlg::OnCancel() {
-    if (m_bModified) {
-        switch (
-            platform::MessageBoxByKey(u"210994"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
-        case platform::IDYES:
-            OnOK();
-            return;
-        case platform::IDCANCEL:
-            return;
-        default:
-            break;
-        }
-    }
-    CScrollDialog::OnCancel();
+    CancelAskingToKeep(*this, m_bModified);
 }
