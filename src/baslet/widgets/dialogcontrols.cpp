@@ -1,8 +1,11 @@
 #include "baslet/widgets/dialogcontrols.h"
 
+#include "baslet/widgets/flexgrid.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QWidget* parent) {
     auto* ok = WithControlId(new QPushButton(parent), 1);
@@ -15,4 +18,17 @@ QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QWidget* parent) {
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return row;
+}
+
+CVSFlexGrid* MakeGridClient(QDialog* dialog, QWidget* client, int gridId, int width, int height) {
+    auto* grid = WithControlId(new CVSFlexGrid(client), gridId);
+    auto* layout = new QVBoxLayout(client);
+    layout->addWidget(grid, 1);
+    layout->addLayout(MakeOkCancelRow(dialog, client));
+    client->resize(width, height);
+    QObject::connect(grid, &CVSFlexGrid::DblClick, grid, [grid] {
+        if (grid->Editable() != CVSFlexGrid::EditNone)
+            grid->EditCell();
+    });
+    return grid;
 }

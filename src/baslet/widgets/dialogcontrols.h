@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class CVSFlexGrid;
 class QDialog;
 class QHBoxLayout;
 class QWidget;
@@ -16,3 +17,7 @@ template <typename T> T* WithControlId(T* control, int id) {
 // OK (id 1, the default button) and Cancel (id 2) as children of parent, right-aligned in the returned row
 // and connected to the dialog's accept and reject (a CScrollDialog runs its OnOK and OnCancel there).
 QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QWidget* parent);
+
+// A grid dialog's client: the grid (its id as object name) above the OK and Cancel row, the client sized
+// to its design. A double click on a cell the grid lets edit opens its editor.
+CVSFlexGrid* MakeGridClient(QDialog* dialog, QWidget* client, int gridId, int width, int height);

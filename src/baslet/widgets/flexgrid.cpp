@@ -444,6 +444,18 @@ int CVSFlexGrid::PixelsToTwips(int pixels) const {
     return (pixels * kTwipsPerInch + dpi / 2) / dpi;
 }
 
+void CVSFlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool keep = m_bKeepEditor && editor == m_pEditor && hint != QAbstractItemDelegate::RevertModelCache;
+    m_bKeepEditor = false;
+    if (keep) {
+        if (auto* line = GetEditor())
+            line->selectAll();
+        editor->setFocus();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
 bool CVSFlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     const bool opening = index.isValid() && !IsEditing() && (m_pModel->flags(index) & Qt::ItemIsEditable) &&
                          (trigger == AllEditTriggers || (editTriggers() & trigger));

@@ -160,6 +160,12 @@ public:
     void SetComboList(const QString& list) { m_strComboList = list; }
     QString ColComboList(int col) const;
     void SetColComboList(int col, const QString& list);
+    // The edit rule of the cell being entered: editable or not, its drop-down list and longest text.
+    void SetCellEdit(bool editable, const QString& list = {}, int maxLength = 0) {
+        SetComboList(editable ? list : QString());
+        SetEditMaxLength(maxLength);
+        SetEditable(editable ? EditKbdMouse : EditNone);
+    }
     // Opens the cell editor on the current cell (BeforeEdit and StartEdit still may cancel it).
     void EditCell();
     bool IsEditing() const;
@@ -167,6 +173,9 @@ public:
     QLineEdit* GetEditor() const;
     // Ends the open cell editor keeping its text (ValidateEdit may still refuse it).
     void FinishEditing();
+    // Called from ValidateEdit when it refuses the text: the editor stays open with it, for the person to
+    // correct (Escape still closes it).
+    void KeepEditorOpen() { m_bKeepEditor = true; }
     // The text of the open cell editor; empty and ignored when none is open.
     QString EditText() const;
     void SetEditText(const QString& text);
@@ -219,6 +228,7 @@ signals:
     void MouseUp(int button, int shift, int x, int y);
 
 protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -280,5 +290,6 @@ private:
     int m_nDirtyFrom = -1;          // the first row whose shown state is out of date; -1: none
     bool m_bFlushPosted = false;
     QPointer<QWidget> m_pEditor;
+    bool m_bKeepEditor = false;   // the last commit was refused
     QWidget* m_pCorner = nullptr; // the button where the two headers meet: cell (0, 0)
 };

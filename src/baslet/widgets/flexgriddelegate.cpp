@@ -85,6 +85,7 @@ QWidget* CFlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
         line->setMaxLength(m_pGrid->m_nEditMaxLength);
     }
     m_pGrid->m_pEditor = editor;
+    m_pGrid->m_bKeepEditor = false;
     return editor;
 }
 

@@ -1,6 +1,7 @@
 #include "ladrion/tables/customvarinitvaldlg.h"
 
 #include "ladrion/shell/menus.h"
+#include "ladrion/tables/keepchanges.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/texthelpers.h"
@@ -16,7 +17,6 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -41,19 +41,10 @@ CCustomVarInitValDlg::CCustomVarInitValDlg(const CVarItem* var, bool displayOnly
     : CScrollDialog(IDD, parent), m_pVarItem(var ? var->Copy(1) : nullptr), m_bDisplayOnly(displayOnly) {
     platform::RegisterMessageReceiver(this);
     m_bResizable = true;
-    QWidget* client = GetClient();
-    m_pGrid = WithControlId(new CVSFlexGrid(client), IDC_GRID);
-    auto* layout = new QVBoxLayout(client);
-    layout->addWidget(m_pGrid, 1);
-    layout->addLayout(MakeOkCancelRow(this, client));
-    client->resize(560, 360);
+    m_pGrid = MakeGridClient(this, GetClient(), IDC_GRID, 560, 360);
 
     connect(m_pGrid, &CVSFlexGrid::EnterCell, this, &CCustomVarInitValDlg::OnEnterCell);
     connect(m_pGrid, &CVSFlexGrid::AfterEdit, this, &CCustomVarInitValDlg::OnAfterEdit);
-    connect(m_pGrid, &CVSFlexGrid::DblClick, this, [this] {
-        if (m_pGrid->Editable() != CVSFlexGrid::EditNone)
-            m_pGrid->EditCell();
-    });
     connect(m_pGrid, &CVSFlexGrid::MouseDown, this,
             [this](int button, int, int, int) { OnMouseDown(button); });
     connect(m_pGrid, &CVSFlexGrid::AfterCollapse, this, [this](int, int) { FitNameColumn(); });
@@ -195,9 +186,7 @@ void CCustomVarInitValDlg::OnEnterCell() {
         if (var->m_nDataType == VAR_TYPE_BOOL || var->m_nDataType == VAR_TYPE_BOOLINT)
             list = u"ON|OFF"_qs;
     }
-    m_pGrid->SetComboList(editable ? list : QString());
-    m_pGrid->SetEditMaxLength(col == COL_COMMENT ? kMaxCommentLength : kMaxValueLength);
-    m_pGrid->SetEditable(editable ? CVSFlexGrid::EditKbdMouse : CVSFlexGrid::EditNone);
+    m_pGrid->SetCellEdit(editable, list, col == COL_COMMENT ? kMaxCommentLength : kMaxValueLength);
 }
 
 void CCustomVarInitValDlg::OnAfterEdit(int row, int col) {
@@ -255,17 +244,5 @@ void CCustomVarInitValDlg::CopyCellText() {
 }
 
 void CCustomVarInitValDlg::OnCancel() {
-    if (m_bModified && !m_bDisplayOnly) {
-        switch (
-            platform::MessageBoxByKey(u"210994"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
-        case platform::IDYES:
-            OnOK();
-            return;
-        case platform::IDCANCEL:
-            return;
-        default:
-            break;
-        }
-    }
-    CScrollDialog::OnCancel();
+    CancelAskingToKeep(*this, m_bModified && !m_bDisplayOnly);
 }

@@ -239,9 +239,7 @@ void CDefineVariableDlg::OnEnterCell() {
             break;
         }
     }
-    m_pGrid->SetComboList(editable ? list : QString());
-    m_pGrid->SetEditMaxLength(maxLength);
-    m_pGrid->SetEditable(editable ? CVSFlexGrid::EditKbdMouse : CVSFlexGrid::EditNone);
+    m_pGrid->SetCellEdit(editable, list, maxLength);
 }
 
 void CDefineVariableDlg::OnAfterEdit(int row, int col) {

@@ -3,12 +3,15 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/operandcheck.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/shell/varservices.h"
 #include "ladrion/tables/customvarinitvaldlg.h"
 #include "ladrion/tables/definevariabledlg.h"
+#include "ladrion/tables/structdlg.h"
 #include "ladrion/workspace/treedialogs.h"
 
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
+#include "baslet/elements/varstructdata.h"
 #include "platform/messagebox.h"
 
 void RegisterVariableDialogs() {
@@ -28,6 +31,20 @@ void RegisterVariableDialogs() {
             return platform::IDCANCEL;
         CCustomVarInitValDlg::ShowDisplay(static_cast<const CVarItem*>(request.record),
                                           theApp.GetMainFrame());
+        return platform::IDOK;
+    });
+    RegisterTreeDialog(TreeDialog::StructEditor, [](TreeDialogRequest& request) {
+        const auto* structure = static_cast<const CVarItem*>(request.record);
+        if (!structure)
+            return platform::IDCANCEL;
+        CStructDlg dialog(request.online, structure, theApp.GetMainFrame());
+        if (const CVarStructData* structs = GetStructData()) {
+            structs->GetSupportDataType(dialog.m_strTypeList, structure->m_strName, 0, 0);
+            structs->GetSupportDataType(dialog.m_strElemTypeList, structure->m_strName, 1, 0);
+        }
+        if (dialog.DoModal() != CScrollDialog::IDOK)
+            return platform::IDCANCEL;
+        request.result = dialog.m_pStruct.release();
         return platform::IDOK;
     });
 }

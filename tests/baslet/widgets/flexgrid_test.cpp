@@ -183,6 +183,37 @@ TEST_F(FlexGridTest, EditorReportsChangesAndValidateCanRefuseTheText) {
     EXPECT_EQ(grid.TextMatrix(1, 2), "kept");
 }
 
+TEST_F(FlexGridTest, ARefusalThatKeepsTheEditorLeavesItOpenUntilEscape) {
+    grid.SetTextMatrix(1, 2, "old");
+    QObject::connect(&grid, &CVSFlexGrid::ValidateEdit, &grid, [&](int, int, bool& cancel) {
+        cancel = grid.EditText() == "bad";
+        if (cancel)
+            grid.KeepEditorOpen();
+    });
+    grid.SetRow(1);
+    grid.SetCol(2);
+    grid.EditCell();
+    grid.SetEditText("bad");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.EditText(), "bad");
+    grid.FinishEditing();
+    EXPECT_TRUE(grid.IsEditing());
+    // The corrected text goes in; a refused one can still be dropped with Escape.
+    grid.SetEditText("good");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(1, 2), "good");
+    grid.EditCell();
+    grid.SetEditText("bad");
+    grid.FinishEditing();
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(1, 2), "good");
+}
+
 TEST_F(FlexGridTest, MouseCellClicksAndCurrentCellNotices) {
     int clicks = 0;
     int doubles = 0;
