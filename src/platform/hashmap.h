@@ -218,6 +218,27 @@ public:
         m_free = kNone;
         return values;
     }
+    // Files every entry under newKeyOf(its key), as TakeAll and then adding each value again in the map's
+    // order would, but with every entry kept where it lies: a later walk in memory order still reads the
+    // entries, and what they point to, in the order they were made. No two entries may get one key.
+    template <class NewKey> void RekeyAll(NewKey newKeyOf) {
+        std::vector<Index> order;
+        order.reserve(static_cast<size_t>(m_count));
+        for (Index head : m_heads) {
+            for (Index i = head; i != kNone; i = At(i).next)
+                order.push_back(i);
+        }
+        std::fill(m_cells.begin(), m_cells.end(), Cell{});
+        ForEachSlot([this, &newKeyOf](Index slot, std::optional<Entry>& entry) {
+            const Key key = newKeyOf(entry->key);
+            Value value = std::move(entry->value);
+            entry.emplace(Entry{key, std::move(value)});
+            m_cells[FindCell(key, IndexHash(key))] = Cell{Tag(key, IndexHash(key)), slot};
+        });
+        std::fill(m_heads.begin(), m_heads.end(), kNone);
+        for (const Index slot : order)
+            LinkFront(slot);
+    }
     void RemoveAll() {
         m_blocks.clear();
         m_heads.clear();
@@ -282,14 +303,7 @@ public:
     // order they were added in: a walk whose result does not depend on the map's order reads the entries,
     // and what they point to when they were made in turn, in a stream rather than in bucket order.
     template <class Visit> void ForEachStored(Visit visit) {
-        for (size_t block = 0; block < m_blocks.size(); ++block) {
-            const Index first = kFirstBlock * ((Index(1) << block) - 1);
-            const Index count = std::min(BlockSize(block), m_used > first ? m_used - first : 0);
-            for (Index i = 0; i < count; ++i) {
-                if (std::optional<Entry>& entry = m_blocks[block][i].entry)
-                    visit(*entry);
-            }
-        }
+        ForEachSlot([&visit](Index, std::optional<Entry>& entry) { visit(*entry); });
     }
     template <class Visit> void ForEachStored(Visit visit) const {
         const_cast<CMap*>(this)->ForEachStored([&visit](const Entry& entry) { visit(entry); });
@@ -333,6 +347,18 @@ private:
             return c.tag;
     }
     static constexpr Index kFirstBlock = 8;
+
+    // Calls visit(slot number, entry) for every slot in use, in memory order.
+    template <class Visit> void ForEachSlot(Visit visit) {
+        for (size_t block = 0; block < m_blocks.size(); ++block) {
+            const Index first = kFirstBlock * ((Index(1) << block) - 1);
+            const Index count = std::min(BlockSize(block), m_used > first ? m_used - first : 0);
+            for (Index i = 0; i < count; ++i) {
+                if (std::optional<Entry>& entry = m_blocks[block][i].entry)
+                    visit(first + i, entry);
+            }
+        }
+    }
 
     // Block b holds kFirstBlock * 2^b slots and begins at slot kFirstBlock * (2^b - 1).
     static Index BlockSize(size_t block) { return kFirstBlock << block; }

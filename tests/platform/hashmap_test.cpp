@@ -175,4 +175,41 @@ TEST(HashMap, AgreesWithAPlainModelThroughManyChanges) {
     EXPECT_EQ(map.Keys(), modelKeys());
 }
 
+// Re-keying every entry in place leaves the map as taking all out and adding each again in the map's
+// order does: the same order, the same lookups, and room that later changes reuse.
+TEST(HashMap, RekeyAllOrdersAsARefillInTheMapsOrder) {
+    // Rows of 100 keys from row 7 on, with holes among the entries.
+    CMap<qint32, int> rekeyed;
+    std::mt19937 random(11);
+    for (int step = 0; step < 3000; ++step) {
+        const auto key = static_cast<qint32>(700 + random() % 2000);
+        if (random() % 4 == 0)
+            rekeyed.RemoveKey(key);
+        else
+            rekeyed.SetAt(key, step);
+    }
+    // Every row moves up by 7, as closed empty rows make it; the keys change buckets.
+    const auto newKey = [](qint32 key) { return key - 700; };
+    CMap<qint32, int> refilled(rekeyed);
+    std::vector<qint32> keys;
+    const std::vector<int> values = refilled.TakeAll(&keys);
+    for (size_t i = 0; i < keys.size(); ++i)
+        refilled.SetAt(newKey(keys[i]), values[i]);
+
+    rekeyed.RekeyAll(newKey);
+    EXPECT_EQ(rekeyed.Keys(), refilled.Keys());
+    for (const qint32 key : refilled.Keys())
+        ASSERT_EQ(rekeyed.Find(key) ? *rekeyed.Find(key) : -1, *refilled.Find(key)) << key;
+    EXPECT_EQ(rekeyed.Find(2650), nullptr) << "an old key";
+    // Later changes find the index and the free room intact.
+    for (qint32 key = 0; key < 50; ++key) {
+        rekeyed.SetAt(key * 3, key);
+        refilled.SetAt(key * 3, key);
+        rekeyed.RemoveKey(key * 7);
+        refilled.RemoveKey(key * 7);
+    }
+    EXPECT_EQ(rekeyed.Keys(), refilled.Keys());
+    EXPECT_EQ(rekeyed.GetCount(), refilled.GetCount());
+}
+
 } // namespace

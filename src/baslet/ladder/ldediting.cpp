@@ -272,26 +272,23 @@ void CLDData::RemoveEmptyLines() {
         return static_cast<int>(std::lower_bound(emptyRows.begin(), emptyRows.end(), row) -
                                 emptyRows.begin());
     };
-    // The elements move up in the order they lie in memory, each by its key's row; the map is then
-    // filled again in its own order, moved rather than copied, under keys worked out from the old ones:
-    // on a large diagram every element read out of memory order waits for memory.
+    // The elements move up in the order they lie in memory, each by its key's row; the map files them
+    // again in its own order under keys worked out from the old ones, each entry left where it lies: on a
+    // large diagram every element read out of memory order waits for memory.
     m_mapElem.ForEachStored([&rowsAbove](CLDElemMap::Entry& entry) {
         if (const int above = rowsAbove(entry.key / CLDElement::m_nMapFactor))
             entry.value->MoveUp(above);
     });
-    std::vector<uint32_t> keys;
-    std::vector<CLDElementPtr> elems = m_mapElem.TakeAll(&keys);
+    m_mapElem.RekeyAll([&rowsAbove](uint32_t key) {
+        return key -
+               static_cast<uint32_t>(rowsAbove(key / CLDElement::m_nMapFactor)) * CLDElement::m_nMapFactor;
+    });
     // The row index moves by rows: each row's cells move up together.
     QHash<int32_t, uint64_t> rowCols;
     rowCols.reserve(m_rowCols.size());
     for (auto row = m_rowCols.cbegin(); row != m_rowCols.cend(); ++row)
         rowCols[row.key() - rowsAbove(row.key())] |= row.value();
     m_rowCols = std::move(rowCols);
-    for (size_t i = 0; i < elems.size(); ++i) {
-        const uint32_t key = keys[i] - static_cast<uint32_t>(rowsAbove(keys[i] / CLDElement::m_nMapFactor)) *
-                                           CLDElement::m_nMapFactor;
-        m_mapElem.SetAt(key, std::move(elems[i]));
-    }
 }
 
 void CLDData::InitComments() {

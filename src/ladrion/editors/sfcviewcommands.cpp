@@ -180,11 +180,8 @@ void CSFCView::RegisterCommands() {
         [](int) {
             const long lines = g_SettingLong(QStringLiteral("nElemCommentLine"), 0) != 0 ? 0 : 2;
             CResourceCenter::m_pSimpleDatas->SetValue(QStringLiteral("nElemCommentLine"), lines);
-            // Every open ladder and chart follows the new cell height.
-            for (CMDIChildFrame* frame : GetDocManager().GetFrames()) {
-                if (auto* doc = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument()))
-                    doc->RebuildView();
-            }
+            if (CMainFrame* frame = theApp.GetMainFrame())
+                frame->UpdateLadderCommentLines();
         },
         [](CCmdUI& ui) { ui.SetCheck(g_SettingLong(QStringLiteral("nElemCommentLine"), 0) != 0 ? 1 : 0); });
 }

@@ -44,7 +44,8 @@ public:
     virtual QRect GetVisibleDocRect() const = 0;
     // Repaints; full: the model changed as a whole (scroll sizes and drawing state are recomputed).
     virtual void RefreshView(bool full) = 0;
-    // Operand kinds of the parameters of a called program unit; false when the unit has none.
+    // Operand kinds of the parameters of a called program unit, 0 for a parameter whose operand decides;
+    // false when the unit has none.
     virtual bool GetCallParamKinds(const QString& unit, QList<uint32_t>& kinds) = 0;
     // What the document passes on from the main frame and the palette.
     virtual void SetZoom(int percent) = 0;

@@ -12,8 +12,9 @@
 
 void RegisterLadderDocTemplate() {
     GetDocManager().AddDocTemplate(std::make_unique<CDocTemplate>(
-        kLadderTemplateIndex, 130, QStringLiteral("\nLD\nLD\nLD(*.ld)\n.ld\nLadrion.Document\nLD"),
-        [] { return new CLDDoc; }, QString::fromLatin1(kLadderViewClass)));
+        kLadderTemplateIndex, CLDView::IDR_LD_MENU,
+        QStringLiteral("\nLD\nLD\nLD(*.ld)\n.ld\nLadrion.Document\nLD"), [] { return new CLDDoc; },
+        QString::fromLatin1(kLadderViewClass)));
     // The shell's template table registers the same row again at start-up.
     SetTemplateDocument(kLadderTemplateIndex, [] { return new CLDDoc; });
     RegisterLadderView();

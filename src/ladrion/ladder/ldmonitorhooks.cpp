@@ -69,9 +69,12 @@ void CLDDoc::UpdateCallParamKinds(const CLDElementPtr& elem, tagCheckResult& che
     QList<uint32_t> kinds;
     if (!view->GetCallParamKinds(unit, kinds))
         return;
-    // The first operand is the called name.
-    for (int i = 0; i < kinds.size() && i + 1 < check.lstOperandKinds.size(); ++i)
-        check.lstOperandKinds[i + 1] = static_cast<uint16_t>(kinds[i]);
+    // The first operand is the called name. A parameter of no kind of its own keeps what the check found
+    // for its operand: a variable written there is still watched as a variable.
+    for (int i = 0; i < kinds.size() && i + 1 < check.lstOperandKinds.size(); ++i) {
+        if (kinds[i] != 0)
+            check.lstOperandKinds[i + 1] = static_cast<uint16_t>(kinds[i]);
+    }
 }
 
 namespace {

@@ -136,11 +136,6 @@ void CLDView::RefreshView(bool full) {
     update();
 }
 
-bool CLDView::GetCallParamKinds(const QString&, QList<uint32_t>&) {
-    // The CALL dialog's parameter table is not here yet.
-    return false;
-}
-
 void CLDView::UpdateScrollSizes() {
     CLDDoc* doc = GetLDDoc();
     if (!doc || GridWidth() == 0)

@@ -106,6 +106,11 @@ public:
         ID_PREV_DIFF = 33242,
         ID_NEXT_DIFF = 33243,
     };
+    // Menus: the menu bar's additions while a ladder is active, the context menus when editing and when
+    // monitoring.
+    static constexpr int IDR_LD_MENU = 130;
+    static constexpr int IDR_LD_CONTEXT_MENU = 209;
+    static constexpr int IDR_LD_DEBUG_MENU = 224;
     static constexpr int kDragInterval = 100; // ms
     static constexpr int kMinZoomPercent = 50;
     static constexpr int kMaxZoomPercent = 200;
@@ -297,6 +302,8 @@ protected:
 private:
     void RegisterCommands();
     void RegisterInputCommands();
+    // The element comment lines of every ladder and chart: none, on or off, four.
+    void SetCommentLines(int command);
     // The typed-input messages 1441 and 1442; true when the event was one.
     bool HandleInputMessage(QEvent* event);
     // A letter typed on an editable cell opens the typed input; true when it did.
@@ -356,7 +363,8 @@ private:
 
 // Registers the ladder view's class, so that a ladder unit opens in a child frame, and the paste question.
 void RegisterLadderView();
-// The context menu of a monitored ladder (224).
+// The context menus of an edited (209) and of a monitored ladder (224).
+void RegisterLadderContextMenu();
 void RegisterLadderDebugMenu();
 // The additions of the ladder's menu bar (130), shown while a ladder view is active.
 void RegisterLadderMenuBar();

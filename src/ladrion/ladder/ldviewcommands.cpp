@@ -10,19 +10,21 @@
 #include "ladrion/ladder/querydlg.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/menus.h"
 #include "ladrion/shell/monitortables.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/checkresult.h"
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/resourcecenter.h"
 #include "baslet/ladder/drawsettings.h"
+#include "baslet/ladder/ldgridmetrics.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/accelerators.h"
 #include "platform/widgets/commandmanager.h"
 #include "platform/widgets/mdichildframe.h"
 #include "platform/widgets/widgetdialogs.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -100,69 +102,6 @@ const std::array<SimpleCommand, 5> kSimpleCommands{{
     {CLDView::ID_EU, CLDElement::ContactUp, "EU"},
     {CLDView::ID_ED, CLDElement::ContactDown, "ED"},
 }};
-
-// The context menu of the view (0 a separator); commands of later parts of the editor join it as they
-// come.
-constexpr int kContextMenu[] = {
-    CLDView::ID_LD,
-    CLDView::ID_LDI,
-    CLDView::ID_LDP,
-    CLDView::ID_LDF,
-    CLDView::ID_OUT,
-    CLDView::ID_CALL,
-    0,
-    CLDView::ID_EDIT_COMMENT,
-    0,
-    CLDView::ID_HLINE,
-    CLDView::ID_VLINE,
-    0,
-    CLDView::ID_EDIT_CUT,
-    CLDView::ID_EDIT_COPY,
-    CLDView::ID_EDIT_PASTE,
-    CLDView::ID_EDIT_CLEAR,
-    0,
-    CLDView::ID_INSERT_ROWS,
-    CLDView::ID_DELETE_ROWS,
-    0,
-    CLDView::ID_EDIT_SELECT_ALL,
-    0,
-    CLDView::ID_OPEN_TARGET,
-    CLDView::ID_UPDATE_PARAMS,
-    CLDView::ID_OPEN_FB_INSTANCE,
-    CLDView::ID_SWITCH_COMMENT,
-    CLDView::ID_ASSIGN_VARIABLES,
-};
-
-const char* MenuKey(int command) {
-    static const std::map<int, const char*> keys{
-        {CLDView::ID_LD, "200064"},
-        {CLDView::ID_LDI, "200065"},
-        {CLDView::ID_LDP, "200066"},
-        {CLDView::ID_LDF, "200067"},
-        {CLDView::ID_STL, "200068"},
-        {CLDView::ID_OUT, "200069"},
-        {CLDView::ID_HLINE, "200073"},
-        {CLDView::ID_VLINE, "200074"},
-        {CLDView::ID_EDIT_CUT, "200039"},
-        {CLDView::ID_EDIT_COPY, "200040"},
-        {CLDView::ID_EDIT_PASTE, "200041"},
-        {CLDView::ID_EDIT_CLEAR, "200042"},
-        {CLDView::ID_EDIT_SELECT_ALL, "200043"},
-        {CLDView::ID_INSERT_ROWS, "200045"},
-        {CLDView::ID_DELETE_ROWS, "200046"},
-        {CLDView::ID_BACK_TO_CHART, "200052"},
-        {CLDView::ID_CALL, "200072"},
-        {CLDView::ID_EDIT_COMMENT, "200050"},
-
-        {CLDView::ID_OPEN_TARGET, "200174"},
-        {CLDView::ID_UPDATE_PARAMS, "200175"},
-        {CLDView::ID_OPEN_FB_INSTANCE, "200176"},
-        {CLDView::ID_SWITCH_COMMENT, "200189"},
-        {CLDView::ID_ASSIGN_VARIABLES, "200177"},
-    };
-    const auto it = keys.find(command);
-    return it == keys.end() ? nullptr : it->second;
-}
 
 bool IsToggleable(const CLDElementPtr& elem) {
     if (!elem)
@@ -247,6 +186,17 @@ void CLDView::RegisterCommands() {
             UpdateNoteList(0, 0);
         },
         editable);
+    for (const int id : {ID_COMMENT_LINES_0, ID_COMMENT_LINES_TOGGLE, ID_COMMENT_LINES_4}) {
+        OnCommand(
+            id, [this](int which) { SetCommentLines(which); },
+            [this, id](CCmdUI& ui) {
+                const long lines = g_SettingLong(QStringLiteral("nElemCommentLine"), 0);
+                ui.Enable(!IsUnitLocked());
+                ui.SetCheck(id == ID_COMMENT_LINES_0   ? lines == 0
+                            : id == ID_COMMENT_LINES_4 ? lines == 4
+                                                       : lines != 0);
+            });
+    }
     for (const int id : {ID_TO_SYMBOLS, ID_TO_ADDRESSES}) {
         OnCommand(
             id, [this](int which) { GetLDDoc()->SetAddressingWay(which == ID_TO_SYMBOLS ? 1 : 0); },
@@ -440,37 +390,40 @@ bool CLDView::PlaceSimpleElement(int kind, bool insert) {
     return placed;
 }
 
+void CLDView::SetCommentLines(int command) {
+    const QString key = QStringLiteral("nElemCommentLine");
+    const long lines = g_SettingLong(key, 0);
+    long wanted = 4;
+    if (command == ID_COMMENT_LINES_0)
+        wanted = 0;
+    else if (command == ID_COMMENT_LINES_TOGGLE)
+        wanted = lines != 0 ? 0 : 2;
+    if (wanted == lines)
+        return;
+    CResourceCenter::m_pSimpleDatas->SetValue(key, wanted);
+    CalcLDGridMetrics(this);
+    UpdateScrollSizes();
+    if (CMainFrame* frame = theApp.GetMainFrame())
+        frame->UpdateLadderCommentLines();
+    else
+        GetLDDoc()->RebuildView();
+}
+
 void CLDView::contextMenuEvent(QContextMenuEvent* event) {
     if (m_bCompare)
         return;
     if (m_nMonitorState == 1) {
         const CLDElementPtr elem = GetCursorElement();
-        ShowContextMenu(224, event->globalPos(), this,
+        ShowContextMenu(IDR_LD_DEBUG_MENU, event->globalPos(), this,
                         elem && HasMonitorableRecord(elem->GetAddrList().GetAddrList()));
         return;
     }
-    QMenu menu(this);
-    const auto addCommand = [this, &menu](int id) {
-        const char* key = MenuKey(id);
-        QAction* action = menu.addAction(key ? g_language.GetString(QString::fromLatin1(key), 1) : QString());
-        action->setEnabled(IsCommandEnabled(id));
-        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    };
-    for (const int id : kContextMenu) {
-        if (id == 0)
-            menu.addSeparator();
-        else
-            addCommand(id);
-    }
-    // The ladder of a chart element leads back to its element.
-    if (GetLDDoc()->GetMode() != CLDDoc::ModeStandAlone) {
-        menu.addSeparator();
-        addCommand(ID_BACK_TO_CHART);
-    }
-    menu.exec(event->globalPos());
+    if (QMenu* menu = GetEditorContextMenu(IDR_LD_CONTEXT_MENU))
+        TrackContextMenu(*menu, event->globalPos(), this);
 }
 
 void RegisterLadderView() {
+    RegisterLadderContextMenu();
     RegisterLadderDebugMenu();
     RegisterLadderMenuBar();
     RegisterViewClass(QString::fromLatin1(kLadderViewClass), [] { return new CLDView; });

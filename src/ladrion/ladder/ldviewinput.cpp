@@ -21,6 +21,7 @@
 #include "baslet/core/lvtlist.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/elements/customvardata.h"
+#include "baslet/elements/elementtypes.h"
 #include "baslet/elements/varitem.h"
 #include "compiler/compilerinterfaces.h"
 #include "platform/messagebox.h"
@@ -410,6 +411,18 @@ bool CLDView::GetOperandInfo(const QString& name, bool isCall, LDOperandInfo& in
     }
     if (info.description.isEmpty())
         info.description = info.title;
+    return true;
+}
+
+bool CLDView::GetCallParamKinds(const QString& unit, QList<uint32_t>& kinds) {
+    LDOperandInfo info;
+    if (!GetOperandInfo(unit, true, info) || info.dataTypes.isEmpty())
+        return false;
+    // A whole array or structure is a variable operand with no value of its own to watch; any other
+    // parameter takes what its operand is.
+    kinds.clear();
+    for (const quint32 type : info.dataTypes)
+        kinds << (type == ZQM_DATA_ARRAY || type == ZQM_DATA_STRUCT ? type : 0u);
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/helpfile.h"
 #include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/menus.h"
 #include "ladrion/shell/monitortables.h"
 #include "ladrion/shell/operandcheck.h"
 #include "ladrion/shell/projecttables.h"
@@ -46,9 +45,6 @@ constexpr int kChasingCutCode = 61912;
 constexpr quint32 kFixedOperandType = 0x4000000;
 // The help topic of block comments.
 constexpr int kBlockCommentHelpTopic = 0x200CF;
-// The additions of the ladder's menu bar and the context menu of a monitored ladder.
-constexpr int kLadderMenu = 130;
-constexpr int kLadderDebugMenu = 224;
 
 const QString kCamElectronicDialog = QStringLiteral("CCamElectronicDlg");
 const QString kFlyCutDialog = QStringLiteral("CCamInsFlyCutDlg");
@@ -103,55 +99,7 @@ bool CamWordsLowFirst() {
     return !info || (info->AdvanceSetting.wValue & 0x20) == 0;
 }
 
-MenuItem Item(const char* key, int command) {
-    return {QString::fromLatin1(key), command, false, {}};
-}
-
 } // namespace
-
-void RegisterLadderMenuBar() {
-    const MenuItem separator{{}, 0, true, {}};
-    SetMenuItems(
-        kLadderMenu,
-        {{QStringLiteral("200002"),
-          0,
-          false,
-          {Item("200050", CLDView::ID_EDIT_COMMENT), Item("211412", CLDView::ID_COPY_OPERAND)}},
-         {QStringLiteral("200003"),
-          0,
-          false,
-          {Item("200062", CLDView::ID_TO_SYMBOLS), Item("200063", CLDView::ID_TO_ADDRESSES), separator,
-           Item("1068", CLDView::ID_FOLD_ALL), Item("1069", CLDView::ID_UNFOLD_ALL),
-           Item("200189", CLDView::ID_SWITCH_COMMENT)}},
-         {QStringLiteral("LD"),
-          0,
-          false,
-          {Item("200064", CLDView::ID_LD), Item("200065", CLDView::ID_LDI), Item("200066", CLDView::ID_LDP),
-           Item("200067", CLDView::ID_LDF), Item("200068", CLDView::ID_STL), Item("200069", CLDView::ID_OUT),
-           Item("200072", CLDView::ID_CALL), separator, Item("200073", CLDView::ID_HLINE),
-           Item("200074", CLDView::ID_VLINE), separator, Item("200061", CLDView::ID_ALIGN_OUTPUTS)}},
-         {QStringLiteral("200004"),
-          0,
-          false,
-          {Item("200184", CLDView::ID_FORCE), Item("200183", CLDView::ID_WRITE),
-           Item("200110", CLDView::ID_UNFORCE), Item("200182", CLDView::ID_SET_ELEMENT),
-           Item("200111", 32897), Item("200112", 32898), Item("200185", CLDView::ID_FAST_MONITOR)}}});
-}
-
-void RegisterLadderDebugMenu() {
-    const MenuItem separator{{}, 0, true, {}};
-    SetMenuItems(
-        kLadderDebugMenu,
-        {{QStringLiteral("LD Debug"),
-          0,
-          false,
-          {Item("200184", CLDView::ID_FORCE), Item("200183", CLDView::ID_WRITE),
-           Item("200110", CLDView::ID_UNFORCE), Item("200182", CLDView::ID_SET_ELEMENT),
-           Item("200111", 32897), Item("200112", 32898), separator, Item("200174", CLDView::ID_OPEN_TARGET),
-           Item("200176", CLDView::ID_OPEN_FB_INSTANCE), Item("200189", CLDView::ID_SWITCH_COMMENT),
-           Item("200185", CLDView::ID_FAST_MONITOR), separator, Item("200040", CLDView::ID_EDIT_COPY),
-           Item("200043", CLDView::ID_EDIT_SELECT_ALL)}}});
-}
 
 CLDElementPtr CLDView::GetCursorElement() const {
     CLDDoc* doc = GetLDDoc();

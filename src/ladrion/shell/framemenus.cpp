@@ -81,11 +81,11 @@ void RegisterFrameMenus() {
          Popup("200004", {Item("200079", kRun),
                           Item("200080", kStop),
                           Separator(),
-                          Item("200075", kCompileUnit),
-                          Item("200076", kCompileProject),
+                          Item("200322", kCompileUnit),
+                          Item("200323", kCompileProject),
                           Separator(),
-                          Item("200077", kDownload),
-                          Item("200078", kVerify),
+                          Item("200324", kDownload),
+                          Item("200325", kVerify),
                           Item("200081", kUpload),
                           Item("200102", kExportPackage),
                           Item("200103", kPackageToPLC),
@@ -110,15 +110,15 @@ void RegisterFrameMenus() {
                           Item("200133", kFarwick), Item("200117", kFerrow), Separator(),
                           Item("200129", kManualFolder), Separator(), Item("200130", kOptions)}),
          Popup("200007", {Item("200031", kCloseAllWindows), Item("200032", kCloseOtherWindows),
-                          Item("200044", kSaveAllDocuments), Separator(), Popup("200047", TabGroupItems())}),
+                          Item("200320", kSaveAllDocuments), Separator(), Popup("200321", TabGroupItems())}),
          Popup("200008", {Item("200128", kHelpContents), Separator(), Item("200005", kAbout)})});
     SetMenuItems(framemenu::kToolBarList, {Popup("200009", ToolBarItems())});
     std::vector<MenuItem> dropped = TabGroupItems();
     dropped.push_back(Separator());
     dropped.push_back(Item("200228", kCancelTabMenu));
-    SetMenuItems(framemenu::kTabDroppedMenu, {Popup("200047", std::move(dropped))});
+    SetMenuItems(framemenu::kTabDroppedMenu, {Popup("200321", std::move(dropped))});
     std::vector<MenuItem> tabMenu = TabGroupItems();
     tabMenu.push_back(Separator());
     tabMenu.push_back(Item("200225", kShowInFileManager));
-    SetMenuItems(framemenu::kTabMenu, {Popup("200047", std::move(tabMenu))});
+    SetMenuItems(framemenu::kTabMenu, {Popup("200321", std::move(tabMenu))});
 }

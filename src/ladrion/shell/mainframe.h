@@ -344,6 +344,8 @@ public:
     QStringList CollectOpenProgramNames(bool activeOnly) const;
     // Every open ladder document marks all its elements changed.
     void MarkAllChangedInLD(bool rebuild);
+    // Every open ladder and chart lays itself out again for the element comment lines now set.
+    void UpdateLadderCommentLines();
     // After the project moved: every document outside the project's folder takes its entry's path again.
     void RepathDocuments();
     // Every open ST editor applies the editor settings of the style table again.

@@ -178,6 +178,13 @@ void CMainFrame::MarkAllChangedInLD(bool rebuild) {
     }
 }
 
+void CMainFrame::UpdateLadderCommentLines() {
+    for (CMDIChildFrame* frame : GetMDIChildFrames()) {
+        if (auto* document = qobject_cast<CMDIDocBase*>(frame->GetActiveDocument()))
+            document->RebuildView();
+    }
+}
+
 void CMainFrame::RepathDocuments() {
     const QString projectFolder = QFileInfo(theApp.GetProjectFilePath()).absolutePath();
     for (CMDIChildFrame* frame : GetMDIChildFrames()) {

@@ -1,12 +1,15 @@
 // The CALL dialog on a project with a subroutine of two parameters and a function block.
+#include "ldtestsupport.h"
 #include "ldviewfixture.h"
 
 #include "ladrion/ladder/ldcalldlg.h"
 #include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldoperandtext.h"
 
+#include "baslet/core/checkresult.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/elements/customvardata.h"
+#include "baslet/elements/elementtypes.h"
 #include "baslet/elements/gvtlist.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/widgets/flexgrid.h"
@@ -154,6 +157,40 @@ TEST_F(CallDialogTest, AFunctionBlocksOperandsCarryTheirTypes) {
     EXPECT_EQ(DataTypeWord(info.dataTypes[0], info.typeNames[0]), u"Real"_qs);
     EXPECT_EQ(DataTypeWord(info.dataTypes[1], info.typeNames[1]), u"DINT"_qs);
     EXPECT_FALSE(view->GetOperandInfo(u"FB_None"_qs, true, info));
+}
+
+// While monitoring, a CALL's operand for a whole structure or array parameter is a variable with no value
+// of its own; the others keep what their operand is.
+TEST_F(CallDialogTest, ParameterKindsMarkOnlyWholeStructuresAndArrays) {
+    // Only a unit with a variable table declares such parameters; a subroutine's parameters are plain.
+    CLVTList sub;
+    sub.m_nPOUType = CLVTList::POU_FC;
+    auto vars = std::make_unique<CCustomVarData>();
+    for (const auto& [name, type, io] : {std::tuple{u"Count"_qs, VAR_TYPE_INT, PARAM_IO_IN},
+                                         {u"Recipe"_qs, VAR_TYPE_STRUCT, PARAM_IO_IN},
+                                         {u"Scratch"_qs, VAR_TYPE_INT, PARAM_IO_TEMP},
+                                         {u"Table"_qs, VAR_TYPE_ARRAY, PARAM_IO_OUT}}) {
+        CVarItem* var = vars->AddVar(name);
+        var->m_nDataType = type;
+        var->m_nIoType = io;
+    }
+    sub.SetVarData(std::move(vars));
+    AddLadderUnit(FILE_CATEGORY_SUB, u"SUB3"_qs, sub);
+
+    QList<uint32_t> kinds;
+    ASSERT_TRUE(view->GetCallParamKinds(u"sub3"_qs, kinds));
+    EXPECT_EQ(kinds, (QList<uint32_t>{0, ZQM_DATA_STRUCT, ZQM_DATA_ARRAY}));
+    ASSERT_TRUE(view->GetCallParamKinds(u"SUB2"_qs, kinds));
+    EXPECT_EQ(kinds, (QList<uint32_t>{0, 0}));
+    EXPECT_FALSE(view->GetCallParamKinds(u"NoSuchUnit"_qs, kinds));
+
+    // The document asks the view when it rebuilds the operands of a CALL to watch.
+    const CLDElementPtr call =
+        ldtest::Place(*doc->GetLDData(), CLDElement::Inst, 0, 1, u"CALL SUB3 D0 D10 D20"_qs, 3);
+    tagCheckResult check;
+    check.lstOperandKinds = {0, 0, 1, 0};
+    doc->UpdateCallParamKinds(call, check);
+    EXPECT_EQ(check.lstOperandKinds, (QList<uint16_t>{0, 0, ZQM_DATA_STRUCT, ZQM_DATA_ARRAY}));
 }
 
 } // namespace

@@ -171,6 +171,11 @@ TEST_F(LDMonitorHooksTest, CallOfAUnitTakesTheParameterKindsOfTheView) {
     doc->UpdateCallParamKinds(call, check);
     EXPECT_EQ(view.calledUnits, QStringList{QStringLiteral("SUB1")});
     EXPECT_EQ(check.lstOperandKinds, (QList<uint16_t>{0, 2, 5}));
+    // A parameter of no kind keeps the variable the check found; more kinds than operands stop at the end.
+    check.lstOperandKinds = {0, 1, 0};
+    view.callKinds = {0, 128, 64};
+    doc->UpdateCallParamKinds(call, check);
+    EXPECT_EQ(check.lstOperandKinds, (QList<uint16_t>{0, 1, 128}));
 
     call->m_strText = QStringLiteral("CALL FB_MOTOR D0");
     tagCheckResult block;
