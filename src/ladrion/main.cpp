@@ -11,6 +11,7 @@
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossreftblview.h"
+#include "ladrion/tables/fbvardoc.h"
 #include "ladrion/tables/gvtdoc.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     RegisterDBEditor();
     RegisterCrossRefTables();
     RegisterGVTEditor();
+    RegisterFbVarEditor();
     RegisterTraceView();
     RegisterSTEditor();
     RegisterDebugDialog();

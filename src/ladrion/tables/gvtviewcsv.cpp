@@ -2,10 +2,10 @@
 #include "ladrion/tables/gvtview.h"
 
 #include "ladrion/shell/varservices.h"
+#include "ladrion/tables/tablecsv.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/elements/gvtlist.h"
-#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagebox.h"
 
@@ -13,10 +13,7 @@
 
 namespace {
 
-enum : int { FILTER_ANSI = 1, FILTER_UTF8 = 2 };
-
 const QString kCsvName = QStringLiteral("GVT.csv");
-const QString kCsvExt = QStringLiteral("csv");
 
 QString Field(const QStringList& fields, int index, int usable) {
     return index < usable && index < fields.size() ? fields[index] : QString();
@@ -25,33 +22,22 @@ QString Field(const QStringList& fields, int index, int usable) {
 } // namespace
 
 void CGVTView::ExportCsv() {
-    QString path;
-    const int filter =
-        g_ExportFile(this, path, platform::LookupText(u"210170"_qs), kCsvName, kCsvExt,
-                     {{u"CSV_ANSI(*.csv)"_qs, u"*.csv"_qs}, {u"CSV_UTF-8(*.csv)"_qs, u"*.csv"_qs}});
-    if (filter == 0)
-        return;
     QList<tagCsvData> rows;
     rows.reserve(m_pGrid->Rows());
     for (int row = 0; row < m_pGrid->Rows(); ++row)
         rows.append({{m_pGrid->TextMatrix(row, COL_NAME), m_pGrid->TextMatrix(row, COL_ADDRESS),
                       m_pGrid->TextMatrix(row, COL_COMMENT)}});
-    // A character the legacy code page cannot hold fails the export rather than turning into "?".
-    const bool saved = CCsvDataManager::SaveData(rows, path, filter == FILTER_UTF8 ? 0 : 1, 1) != 0;
-    platform::MessageBoxByKey(saved ? u"210916"_qs : u"211023"_qs,
-                              platform::MB_OK |
-                                  (saved ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
+    ExportTableCsv(this, kCsvName, rows);
 }
 
 void CGVTView::ImportCsv() {
     if (!IsEditable())
         return;
-    QString path;
-    if (!g_ImportFile(this, path, kCsvName, kCsvExt, {{u"*.csv"_qs, u"*.csv"_qs}}))
-        return;
     QList<tagCsvData> rows;
+    if (!ImportTableCsv(this, kCsvName, rows))
+        return;
     // A file with nothing below its header line would empty the table: it is refused like an unreadable one.
-    if (!CCsvDataManager::LoadData(rows, path) || rows.size() < 2) {
+    if (rows.size() < 2) {
         platform::MessageBoxByKey(u"211024"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
