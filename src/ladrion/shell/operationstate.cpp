@@ -131,12 +131,13 @@ void CMainFrame::ForwardCompileDone(quintptr wParam, qintptr lParam) {
     }
     for (CMDIChildFrame* child : GetMDIChildFrames())
         tell(qobject_cast<CChildFrame*>(child));
-    // The variable tables (user table 16, FB table 17) reload what the compile changed; they need no
-    // activation.
+    // The table views show their sets again with what the compile gave them.
+    constexpr int kTableKinds[] = {16, 17};
     for (CMDIChildFrame* child : GetMDIChildFrames()) {
-        auto* table = qobject_cast<CChildFrame*>(child);
-        if (table && (table->GetDocumentKind() == 16 || table->GetDocumentKind() == 17))
-            sendTo(table->GetActiveView(), WM_COMPILE_DONE, wParam, lParam);
+        auto* frame = qobject_cast<CChildFrame*>(child);
+        if (frame && std::find(std::begin(kTableKinds), std::end(kTableKinds), frame->GetDocumentKind()) !=
+                         std::end(kTableKinds))
+            sendTo(frame->GetActiveView(), WM_COMPILE_DONE, wParam, lParam);
     }
     if (auto* active = qobject_cast<CChildFrame*>(GetDocManager().GetActiveFrame());
         active && active->GetDocumentKind() == 1)

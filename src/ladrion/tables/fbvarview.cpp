@@ -205,7 +205,8 @@ bool CFbVarView::CanChangeVar(const CVarItem* var) const {
 void CFbVarView::ApplyEditRule() {
     const int row = m_pGrid->Row();
     const int col = m_pGrid->Col();
-    bool editable = !IsSystemTable() && row >= 1 && col != COL_ROW && col != COL_SIZE && !m_strTypeList.isEmpty();
+    bool editable =
+        !IsSystemTable() && row >= 1 && col != COL_ROW && col != COL_SIZE && !m_strTypeList.isEmpty();
     QString list;
     int length = kMaxCellLength;
     const CVarItem* var = RowVar(row);

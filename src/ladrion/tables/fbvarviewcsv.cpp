@@ -5,8 +5,8 @@
 #include "ladrion/shell/hmiexport.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
+#include "ladrion/tables/csvexchange.h"
 #include "ladrion/tables/fbvardoc.h"
-#include "ladrion/tables/tablecsv.h"
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/elements/customvardata.h"
@@ -41,7 +41,7 @@ void CFbVarView::ExportCsv() {
             fields.append(m_pGrid->TextMatrix(row, col).trimmed());
         rows.append({fields});
     }
-    ExportTableCsv(this, kCsvName, rows);
+    ExportCsvRows(this, kCsvName, rows);
 }
 
 void CFbVarView::ImportCsv() {
@@ -49,7 +49,7 @@ void CFbVarView::ImportCsv() {
     if (IsSystemTable() || m_bOnline || !set)
         return;
     QList<tagCsvData> rows;
-    if (!ImportTableCsv(this, kCsvName, rows))
+    if (!ImportCsvRows(this, kCsvName, rows))
         return;
     QStringList globals;
     CollectGlobalVarNames(globals, true);
@@ -60,9 +60,9 @@ void CFbVarView::ImportCsv() {
     const CVarStructData* structs = GetStructData();
     CCustomVarData kept;
     for (const tagCsvData& row : rows) {
-        std::unique_ptr<CVarItem> var =
-            CVarItem::CreateByStr(row.arrData, VAR_ROW_FB_INSTANCE, structs, QString(),
-                                  [&kept](const QString& name) { return kept.FindVarByName(name) != nullptr; });
+        std::unique_ptr<CVarItem> var = CVarItem::CreateByStr(
+            row.arrData, VAR_ROW_FB_INSTANCE, structs, QString(),
+            [&kept](const QString& name) { return kept.FindVarByName(name) != nullptr; });
         if (!var || g_IsElemAddress(var->m_strName, 1) || otherNames.contains(var->m_strName.toLower()) ||
             !var->CheckVarSize(structs))
             continue;

@@ -2,7 +2,7 @@
 #include "ladrion/tables/gvtview.h"
 
 #include "ladrion/shell/varservices.h"
-#include "ladrion/tables/tablecsv.h"
+#include "ladrion/tables/csvexchange.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/elements/gvtlist.h"
@@ -27,20 +27,16 @@ void CGVTView::ExportCsv() {
     for (int row = 0; row < m_pGrid->Rows(); ++row)
         rows.append({{m_pGrid->TextMatrix(row, COL_NAME), m_pGrid->TextMatrix(row, COL_ADDRESS),
                       m_pGrid->TextMatrix(row, COL_COMMENT)}});
-    ExportTableCsv(this, kCsvName, rows);
+    ExportCsvRows(this, kCsvName, rows);
 }
 
 void CGVTView::ImportCsv() {
     if (!IsEditable())
         return;
     QList<tagCsvData> rows;
-    if (!ImportTableCsv(this, kCsvName, rows))
-        return;
     // A file with nothing below its header line would empty the table: it is refused like an unreadable one.
-    if (rows.size() < 2) {
-        platform::MessageBoxByKey(u"211024"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+    if (!ImportCsvRows(this, kCsvName, rows, 2))
         return;
-    }
     QList<QStringList> lines;
     for (const tagCsvData& row : rows)
         lines.append(row.arrData);
