@@ -11,6 +11,7 @@
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossreftblview.h"
+#include "ladrion/tables/customvardoc.h"
 #include "ladrion/tables/fbvardoc.h"
 #include "ladrion/tables/gvtdoc.h"
 #include "ladrion/tables/lvtview.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     RegisterDBEditor();
     RegisterCrossRefTables();
     RegisterGVTEditor();
+    RegisterCustomVarEditor();
     RegisterFbVarEditor();
     RegisterTraceView();
     RegisterSTEditor();

@@ -148,6 +148,9 @@ bool CVarItem::UpdateInitValueDepth(const CVarStructData* structs, int depth) {
                 member->m_strInitVal = previous->m_strInitVal;
                 member->m_strNewValue = previous->m_strNewValue;
                 member->m_strCurValue = previous->m_strCurValue;
+                // A comment given to this variable's member wins over the definition's.
+                if (!previous->m_strComment.isEmpty())
+                    member->m_strComment = previous->m_strComment;
                 member->m_nFoldState = previous->m_nFoldState;
                 member->m_members.swap(const_cast<CVarItem*>(previous)->m_members);
             }

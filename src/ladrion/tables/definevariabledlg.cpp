@@ -1,9 +1,8 @@
 #include "ladrion/tables/definevariabledlg.h"
 
 #include "ladrion/shell/varservices.h"
-#include "ladrion/tables/arraydefinedlg.h"
 #include "ladrion/tables/customvarinitvaldlg.h"
-#include "ladrion/tables/lendefinedlg.h"
+#include "ladrion/tables/vartypechange.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/texthelpers.h"
@@ -28,7 +27,6 @@ int s_nLastVarFile = 0;
 constexpr int kColumnTwips[] = {1400, 1200, 1400, 1000, 1000};
 constexpr int kMaxNameLength = 64;
 constexpr int kMaxValueLength = 256;
-const QString kStringPrefix = QStringLiteral("STRING:");
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
@@ -273,64 +271,12 @@ void CDefineVariableDlg::OnAfterEdit(int row, int col) {
     m_pGrid->SetTextMatrix(row, col, text);
 }
 
-bool CDefineVariableDlg::AskType(const CVarItem& var, const QString& text, QString& type, QString& elemType,
-                                 int& count) {
-    type = text;
-    if (text == u"ARRAY") {
-        CArrayDefineDlg array(m_strArrayTypeList, this);
-        if (var.IsArray()) {
-            array.m_strElemType = var.GetSubDataTypeName();
-            array.m_nElemCount = var.m_nElemCount;
-        } else {
-            array.m_strElemType = var.GetDataTypeName();
-        }
-        if (array.DoModal() != IDOK)
-            return false;
-        elemType = array.m_strElemType;
-        count = array.m_nElemCount;
-        return true;
-    }
-    if (text == u"STRING") {
-        const QString current = var.GetDataTypeName();
-        CLenDefineDlg length(this);
-        if (current.startsWith(kStringPrefix))
-            length.m_strLength = current.mid(kStringPrefix.size());
-        if (length.DoModal() != IDOK)
-            return false;
-        type = kStringPrefix + length.m_strLength;
-        return type != current;
-    }
-    return true;
-}
-
 void CDefineVariableDlg::ChangeType(int row, const QString& text) {
     CVarItem* var = RowVar(row);
-    const QString current = var->GetDataTypeName();
-    QString type, elemType;
-    int count = 1;
-    if (text.isEmpty() || text == current || !AskType(*var, text, type, elemType, count)) {
-        m_pGrid->SetTextMatrix(row, COL_TYPE, current);
-        return;
-    }
-    const CVarStructData* structs = GetStructData();
-    CVarItem scratch;
-    scratch.m_strName = var->m_strName;
-    if (!scratch.SetDataTypeByStr(type, elemType, count) || !scratch.CheckVarSize(structs)) {
-        platform::MessageBoxByKey(u"211056"_qs, platform::MB_OK | platform::MB_ICONWARNING, var->m_strName);
-        m_pGrid->SetTextMatrix(row, COL_TYPE, current);
-        return;
-    }
-    var->SetDataTypeByStr(type, elemType, count);
-    if (var->m_nDataType == VAR_TYPE_POINTER)
-        var->m_bRetain = 0;
-    if (var->m_nDataType != VAR_TYPE_STRING)
-        var->m_strInitVal.clear();
-    var->m_nInitVal = 0;
-    var->m_dInitVal = 0;
-    var->m_dwKind = 0;
-    var->UpdateInitValue(structs);
-    var->UpdateSizeAndOffsetNew(1);
-    ShowRow(row);
+    if (!ChangeVarType(*var, text, m_strArrayTypeList, GetStructData(), this))
+        m_pGrid->SetTextMatrix(row, COL_TYPE, var->GetDataTypeName());
+    else
+        ShowRow(row);
 }
 
 void CDefineVariableDlg::OnDblClick() {

@@ -47,7 +47,6 @@ private:
     void OnDblClick();
     void ChangeType(int row, const QString& text);
     // The type the cell's text asks for ("ARRAY" and "STRING" through their dialogs); false to set it back.
-    bool AskType(const CVarItem& var, const QString& text, QString& type, QString& elemType, int& count);
     void EditInitialValues(int row);
 
     const QList<tagPdoObject>& m_operands;

@@ -242,8 +242,10 @@ TEST_F(VarItemTest, RebuildKeepsMemberValuesAndNamesPaths) {
     EXPECT_EQ(outer->FindSub("o.f")->GetInitValStr(), "ON"); // from the definition
     ASSERT_TRUE(outer->FindSub("p.x")->SetInitVal("42"));
     ASSERT_TRUE(outer->FindSub("arr[1]")->SetInitVal("-3"));
+    outer->FindSub("p.x")->SetRemark("own");
     ASSERT_TRUE(outer->UpdateInitValue(&structs));
     EXPECT_EQ(outer->FindSub("o.p.x")->GetInitValStr(), "42");
+    EXPECT_EQ(outer->FindSub("o.p.x")->GetRemark(), "own");
     EXPECT_EQ(outer->FindSub("o.arr[1]")->GetInitValStr(), "-3");
     EXPECT_EQ(outer->FindSub("o.arr[3]"), nullptr);
     EXPECT_EQ(outer->FindSub("o.nothing"), nullptr);
