@@ -90,6 +90,15 @@ public:
     int Unforce(CSoftAddrMap* values, QObject* window) override {
         return CCommunicater::Unforce(values, window, nullptr, EXECUTE_ASYNC, kUrgent);
     }
+    int WriteElemValueWait(CSoftAddrMap& values) override {
+        return CCommunicater::WriteElemValue(&values, nullptr, nullptr, kSync, LEVEL_BACKGROUND);
+    }
+    int WriteWatchElemWait(CMonitElemBuffer* buffer) override {
+        return CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, buffer, nullptr, kSync, LEVEL_BACKGROUND);
+    }
+    int ReadWatchElemValueWait(CMonitElemBuffer* buffer) override {
+        return CCommunicater::ReadWatchElemValue(buffer, nullptr, kSync, LEVEL_BACKGROUND);
+    }
     int ATIsConnected() override { return CCommunicater::ATIsConnected(kSync, kUrgent); }
     int ATCmdSend(const QString& line) override { return CCommunicater::ATCmdSend(line, kSync, kUrgent); }
     int ATDial(const QString& number, QObject* window) override {

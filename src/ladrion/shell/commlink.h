@@ -68,6 +68,11 @@ public:
     virtual int WriteElemValue(CSoftAddrMap* values, QObject* window) = 0;
     virtual int Force(CSoftAddrMap* values, QObject* window) = 0;
     virtual int Unforce(CSoftAddrMap* values, QObject* window) = 0;
+    // The same write, and a watch list with the read of its values, waited for in the background level:
+    // the map and the buffer stay the caller's. The communication result (1 done).
+    virtual int WriteElemValueWait(CSoftAddrMap& values) = 0;
+    virtual int WriteWatchElemWait(CMonitElemBuffer* buffer) = 0;
+    virtual int ReadWatchElemValueWait(CMonitElemBuffer* buffer) = 0;
 
     // The modem on the serial link, urgent. The connection test and the AT command wait (0: carrier
     // present, or the modem answered OK); dial and hang-up answer with 1231 to window, or wait without one.

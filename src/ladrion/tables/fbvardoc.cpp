@@ -1,7 +1,9 @@
 #include "ladrion/tables/fbvardoc.h"
 
 #include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/menus.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/tables/customvarview.h"
 #include "ladrion/tables/fbvarview.h"
 
 #include "baslet/core/datamanagecenter.h"
@@ -115,4 +117,7 @@ void CFbVarDoc::ReloadViews() {
 void RegisterFbVarEditor() {
     SetTemplateDocument(kFbVarTemplate, [] { return new CFbVarDoc; });
     RegisterViewClass(u"CFbVarView"_qs, [] { return new CFbVarView; });
+    // The context menu is the user variable table's.
+    if (!HasMenuItems(CFbVarView::IDR_CONTEXT_MENU))
+        RegisterCustomVarMenus();
 }

@@ -3,6 +3,7 @@
 
 #include "ladrion/shell/commlink.h"
 
+#include "baslet/elements/monitelembuffer.h"
 #include "baslet/elements/softaddrmap.h"
 
 #include <QFileInfo>
@@ -147,6 +148,34 @@ public:
     }
     QStringList sent;
 
+    // Waited-for writes and reads of values: recorded in sent as "WriteWait ..." and in calls; the read
+    // answers each buffered entry with readValues by key (type character + name) and marks it updated.
+    // The waitFailAt-th waited call (from 1; 0 none) fails.
+    int WriteElemValueWait(CSoftAddrMap& values) override {
+        QStringList entries;
+        for (const auto& [key, entry] : values)
+            entries << entry->m_strName + u'=' + entry->m_strValue;
+        entries.sort();
+        sent << u"WriteWait "_qs + entries.join(u' ');
+        return WaitAnswer(u"WriteElemValueWait"_qs);
+    }
+    int WriteWatchElemWait(CMonitElemBuffer*) override { return WaitAnswer(u"WriteWatchElemWait"_qs); }
+    int ReadWatchElemValueWait(CMonitElemBuffer* buffer) override {
+        const int answer = WaitAnswer(u"ReadWatchElemValueWait"_qs);
+        CSoftAddrMap map;
+        buffer->ReadMonitBuf(map);
+        for (const auto& [key, entry] : map) {
+            if (readValues.contains(key))
+                entry->m_strValue = readValues.value(key);
+        }
+        buffer->WriteMonitBuf(map, 1);
+        return answer;
+    }
+    QMap<QString, QString> readValues;
+    int waitFailAt = 0;
+    int waitCalls = 0;
+    std::function<void(const QString& call)> onWait; // runs at every waited call
+
     // Sampling: recorded; 146 hands back scopeAcceptedPeriod when set; each fetch hands over the next of
     // scopeBlocks (none: no samples) and answers fetchResult. The fetch runs on the trace's worker.
     int OscilloSetData(int command, tagOscilloSetting& setting) override {
@@ -192,6 +221,12 @@ public:
     QList<tagSoftAddr> forcedElements;
 
 private:
+    int WaitAnswer(const QString& call) {
+        calls.append(call);
+        if (onWait)
+            onWait(call);
+        return ++waitCalls == waitFailAt ? COMM_RESULT_FAILED : COMM_RESULT_DONE;
+    }
     int Watch(const QString& call) {
         calls.append(call);
         return watchResult;

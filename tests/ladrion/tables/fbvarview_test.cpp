@@ -22,6 +22,7 @@
 #include "baslet/elements/gvtlist.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/widgets/docmanager.h"
+#include "platform/widgets/mdichildframe.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,18 +41,18 @@ protected:
         RegisterILEditor();
         RegisterFbVarEditor();
         RegisterDocTemplates();
-        AnswerProjectDialog(Dialogs(), u"Plant"_qs, u"MR918"_qs, Folder().SubFolder(u"projects"_qs), 0);
-        ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
+        NewProjectByMenu(Dialogs(), u"Plant"_qs, u"MR918"_qs, Folder().SubFolder(u"projects"_qs));
         ASSERT_TRUE(theApp.IsProjectOpen());
     }
     void TearDown() override {
         if (theApp.GetMainFrame())
             theApp.GetMainFrame()->SetMonitoring(0);
-        for (CDocument* doc : GetDocManager().GetDocuments())
-            doc->SetModifiedFlag(false);
+        for (CMDIChildFrame* frame : GetDocManager().GetFrames()) {
+            if (CDocument* document = frame->GetActiveDocument())
+                document->SetModifiedFlag(false);
+        }
         GetDocManager().CloseAllDocuments();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        StopIde();
         IdeFixture::TearDown();
     }
 
@@ -174,6 +175,7 @@ TEST_F(FbVarViewTest, InstancesTakeTheFirstFbTypeAndFollowTheUnitOfTheirType) {
                    {u"Valve"_qs, u"210631"_qs},
                    {u"pump"_qs, u"210631"_qs}};
     for (const auto& [name, key] : refused) {
+        Dialogs().ExpectBox(platform::IDOK);
         Type(1, V::COL_NAME, name);
         EXPECT_EQ(NewBoxes(), QStringList{key}) << name.toStdString();
         EXPECT_EQ(Cell(1, V::COL_NAME), u"Var_1"_qs);
