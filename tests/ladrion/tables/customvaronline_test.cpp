@@ -104,7 +104,8 @@ TEST_F(CustomVarOnlineTest, WritesGoInBatchesWithPollingPausedAndStopAtAFailedBa
         written += int(call.count(u'='));
     EXPECT_EQ(written, 450);
     // A bound variable travels as its element.
-    EXPECT_TRUE(recording->sent.front().contains(u" D0=7 "_qs)) << recording->sent.front().left(80).toStdString();
+    EXPECT_TRUE(recording->sent.front().contains(u" D0=7 "_qs))
+        << recording->sent.front().left(80).toStdString();
 
     // The second of three batches fails: the first stays written, the failure is told once.
     recording->sent.clear();

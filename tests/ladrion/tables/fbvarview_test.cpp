@@ -51,6 +51,8 @@ protected:
             if (CDocument* document = frame->GetActiveDocument())
                 document->SetModifiedFlag(false);
         }
+        if (theApp.IsProjectOpen())
+            theApp.SaveAll();
         GetDocManager().CloseAllDocuments();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         IdeFixture::TearDown();
@@ -346,9 +348,10 @@ TEST_F(FbVarViewTest, HmiExportTagsTheTableAndStopsOnAnAddressNotTakenOver) {
     ASSERT_NE(compiled, nullptr);
     compiled->InsertVar(doc->GetVarData()->GetAt(0)->Copy(1));
     const QString path = Folder().SubFolder(u"csv"_qs) + u"/HMI.csv"_qs;
-    Dialogs().ExpectPrompt({true, path, {}, u"CSV_ANSI(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, path, {}, u"CSV_UTF-8(*.csv)"_qs});
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(V::ID_EXPORT_HMI);
+    EXPECT_EQ(NewBoxes(), QStringList{u"210916"_qs});
     QList<tagCsvData> rows;
     ASSERT_TRUE(CCsvDataManager::LoadData(rows, path));
     ASSERT_GT(rows.size(), 2);
