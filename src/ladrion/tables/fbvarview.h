@@ -6,6 +6,7 @@
 // instances made since going online can be changed.
 
 #include "ladrion/shell/positionview.h"
+#include "ladrion/tables/customvarview.h"
 #include "ladrion/tables/tableview.h"
 
 #include <QString>
@@ -19,20 +20,8 @@ class CVarItem;
 class CFbVarView : public CTableView, public CPositionView {
     Q_OBJECT
 public:
-    enum Column : int {
-        COL_ROW,
-        COL_NAME,
-        COL_TYPE,
-        COL_INIT,
-        COL_RETAIN,
-        COL_ADDRESS,
-        COL_ATTRIBUTE,
-        COL_SIZE,
-        COL_CURRENT,
-        COL_NEW,
-        COL_COMMENT,
-        COL_COUNT
-    };
+    // The columns are the user variable table's; 4, 5, 8 and 9 stay hidden.
+    using enum CCustomVarView::Column;
     enum : int {
         ID_FILL_DOWN = 33083,
         ID_INSERT = 33109,

@@ -41,18 +41,6 @@ protected:
         RegisterPane(frameid::kProjectTreePane, {});
         RegisterPane(frameid::kOutputPane, {});
     }
-    // Types a cell's text with the keyboard and ends with Return.
-    void KeyIn(int row, int col, const QString& text) {
-        grid->SetRow(row);
-        grid->SetCol(col);
-        QTest::keyClick(grid, Qt::Key_F2);
-        ASSERT_TRUE(grid->IsEditing()) << row << ',' << col;
-        QLineEdit* editor = grid->GetEditor();
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
 };
 
 TEST_F(CustomVarRoadTest, NewValueTypedWhileMonitoringReachesTheControllerAndComesBack) {
@@ -85,13 +73,7 @@ TEST_F(CustomVarRoadTest, NewValueTypedWhileMonitoringReachesTheControllerAndCom
     // Compiled, then PLC > Simulator downloads and runs it; Monitor starts polling.
     ASSERT_TRUE(TriggerCommand(frameid::kCompileProject));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsBusy(); }, 60000));
-    AnswerNextModal([](QWidget* options) {
-        AnswerNextModal([](QWidget*) {});
-        QTest::mouseClick(Control<QPushButton>(options, 1053), Qt::LeftButton);
-    });
-    Dialogs().ExpectBox(platform::IDYES); // run the controller?
-    ASSERT_TRUE(TriggerCommand(frameid::kSimulator));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000));
+    ASSERT_TRUE(RunInSimulatorByMenu(Dialogs()));
     ASSERT_TRUE(TriggerCommand(frameid::kMonitor));
     ASSERT_TRUE(frame->IsMonitoring());
     ASSERT_TRUE(view->IsOnline());
@@ -107,7 +89,15 @@ TEST_F(CustomVarRoadTest, NewValueTypedWhileMonitoringReachesTheControllerAndCom
         << words[0];
     EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(speed, C::COL_CURRENT) == u"123"_qs; }, 15000))
         << Cell(speed, C::COL_CURRENT).toStdString();
-    EXPECT_TRUE(Boxes().isEmpty() || !Boxes().contains(u"210989"_qs)) << Boxes().join(u',').toStdString();
+    EXPECT_FALSE(Boxes().contains(u"210989"_qs)) << Boxes().join(u',').toStdString();
+
+    // scripts/screenshot asks for a picture of the table while monitoring.
+    if (const QString picture = qEnvironmentVariable("LADRION_USERVARS_ONLINE_PICTURE"); !picture.isEmpty()) {
+        frame->resize(1200, 600);
+        grid->SetLeftCol(1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(picture));
+    }
 }
 
 } // namespace

@@ -164,6 +164,14 @@ TEST_F(FbVarViewTest, InstancesTakeTheFirstFbTypeAndFollowTheUnitOfTheirType) {
     EXPECT_FALSE(Editable(4, V::COL_TYPE)) << "only the name of the empty row";
     EXPECT_FALSE(Editable(1, V::COL_SIZE));
     EXPECT_FALSE(Editable(1, V::COL_INIT)) << "an instance's values open in the dialog";
+    // scripts/screenshot asks for a picture of the table.
+    if (const QString picture = qEnvironmentVariable("LADRION_FBVARS_PICTURE"); !picture.isEmpty()) {
+        QWidget* window = theApp.GetMainFrame();
+        window->resize(1200, 500);
+        window->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(picture));
+    }
 
     // Names are refused before they are taken.
     theApp.GetDataCenter()->GetGVTList()->Add(std::make_unique<CGVTItem>(u"Valve"_qs, u"Y0"_qs));
