@@ -399,6 +399,16 @@ TEST_F(FbVarViewTest, SystemTableIsReadOnlyAndShowsInitialValuesInAModelessDialo
     EXPECT_EQ(grid->Row(), 1) << "the table stays usable";
     dialog->close();
 
+    // The HMI export names the system table.
+    const QString path = Folder().SubFolder(u"csv"_qs) + u"/HMI.csv"_qs;
+    Dialogs().ExpectPrompt({true, path, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectBox(platform::IDOK);
+    view->ExecuteCommand(V::ID_EXPORT_HMI);
+    QList<tagCsvData> rows;
+    ASSERT_TRUE(CCsvDataManager::LoadData(rows, path));
+    ASSERT_GT(rows.size(), 2);
+    EXPECT_TRUE(rows[2].arrData.join(u',').endsWith(u"-System"_qs));
+
     doc->SetModifiedFlag(true);
     EXPECT_TRUE(doc->DoFileSave());
     EXPECT_FALSE(QFile::exists(theApp.GetDataCenter()->GetFbVarFileName())) << "never written";
