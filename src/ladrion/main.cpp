@@ -15,6 +15,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossreftblview.h"
 #include "ladrion/tables/customvardoc.h"
+#include "ladrion/tables/fbvardoc.h"
 #include "ladrion/tables/gvtdoc.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     RegisterCrossRefTables();
     RegisterGVTEditor();
     RegisterCustomVarEditor();
+    RegisterFbVarEditor();
     RegisterTraceView();
     RegisterElemMonEditor();
     RegisterSTEditor();

@@ -136,7 +136,7 @@ bool CMDIDocBase::OnSaveDocument(const QString& path) {
 bool CMDIDocBase::SaveModified() {
     if (!IsModified())
         return true;
-    QString name = theApp.GetFileDisplayName(m_nFileId);
+    QString name = GetDocName();
     if (name.isEmpty())
         name = g_language.GetString(QStringLiteral("211113"));
     switch (platform::MessageBoxByKey(QStringLiteral("211115"),
@@ -152,6 +152,10 @@ bool CMDIDocBase::SaveModified() {
             theApp.SetFbListChanged();
         return true;
     }
+}
+
+QString CMDIDocBase::GetDocName() const {
+    return theApp.GetFileDisplayName(m_nFileId);
 }
 
 bool CMDIDocBase::DoFileSave() {

@@ -46,6 +46,8 @@ public:
     bool OnSaveDocument(const QString& path) override;
     bool SaveModified() override;
     bool DoFileSave() override;
+    // The name the save question gives the document: its project entry's.
+    virtual QString GetDocName() const;
 
     virtual bool LoadProjectItem() { return true; }
     virtual CLVTList* GetLVTList() { return nullptr; }

@@ -27,6 +27,8 @@ public:
     // Discarding the changes tells the variable lists they changed back.
     bool SaveModified() override;
     bool SetMonitorMode(int state) override;
+    bool CollectMonitorElems(CMonitElemBuffer* buffer) override;
+    bool UpdateMonitorValues(CMonitElemBuffer* buffer) override;
     bool SetOnlineEditMode(int state) override;
     void ReloadViews() override;
     // Marks the document modified, refreshes its title and tells the variable lists they changed.

@@ -49,6 +49,7 @@ CCustomVarView::CCustomVarView() {
     connect(m_pGrid, &CVSFlexGrid::AfterScroll, this, [this] { OnAfterScroll(); });
     connect(m_pGrid, &CVSFlexGrid::RowColChange, this, &CCustomVarView::OnRowColChange);
     RegisterCustomVarCommands();
+    RegisterOnlineCommands();
 }
 
 CCustomVarView::~CCustomVarView() {
@@ -300,7 +301,7 @@ void CCustomVarView::ColourRow(int row) {
         m_pGrid->SetRangeForeColor(row, COL_NAME, row, COL_COMMENT, colour);
         return;
     }
-    m_pGrid->SetRangeBackColor(row, COL_NAME, row, COL_COMMENT, Qt::white);
+    ColourValueRow(row);
 }
 
 void CCustomVarView::RecolourRows() {

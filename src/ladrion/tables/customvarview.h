@@ -15,6 +15,8 @@
 
 class CCustomVarData;
 class CCustomVarDoc;
+class CMonitElemBuffer;
+class CSoftAddrMap;
 class CVarItem;
 
 class CCustomVarView : public CTableView {
@@ -119,6 +121,13 @@ public:
     void ImportCsv();
     void ExportForHmi();
 
+    // Online values (customvaronline.cpp): the new values of the selected rows or of all rows written, the
+    // values of all rows read once; the monitor cycle's collection of the visible rows and their values.
+    void OnWriteValues(bool all);
+    void OnReadOnce();
+    bool CollectMonitorElems(CMonitElemBuffer& buffer);
+    void UpdateMonitorValues(CMonitElemBuffer& buffer);
+
 protected:
     // A project compile's end: the set is shown again with the addresses it gave.
     bool event(QEvent* event) override;
@@ -127,6 +136,12 @@ protected:
 
 private:
     void RegisterCustomVarCommands();
+    void RegisterOnlineCommands();
+    // Online, new rows yellow and the others silver, the value columns light cyan; else white.
+    void ColourValueRow(int row);
+    std::vector<const CVarItem*> RowItems(int firstRow, int lastRow, bool visibleOnly) const;
+    // Shows the values read for the rows in column 8 and, adopted, as new values; true when one was adopted.
+    bool ShowValues(const CSoftAddrMap& values, int firstRow, int lastRow, bool visibleOnly, bool adopt);
     void AddRows(CVarItem* item, int level, int isNew, bool fold);
     // Writes the item's texts into the row and colours it.
     void FillRow(int row);

@@ -97,13 +97,7 @@ TEST_F(STRoadTest, TypedBlockIsSavedRunAndMonitored) {
         ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_COMPILE, record));
         EXPECT_NE(record.nType, ERROR_TYPE_ERROR) << record.strMessage.toStdString();
     }
-    AnswerNextModal([](QWidget* options) {
-        AnswerNextModal([](QWidget*) {});
-        QTest::mouseClick(Control<QPushButton>(options, 1053), Qt::LeftButton);
-    });
-    Dialogs().ExpectBox(platform::IDYES); // run the controller?
-    ASSERT_TRUE(TriggerCommand(frameid::kSimulator));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000));
+    ASSERT_TRUE(RunInSimulatorByMenu(Dialogs()));
 
     // Monitoring: the value arrives behind D100; the text stays the program.
     ASSERT_TRUE(TriggerCommand(frameid::kMonitor));

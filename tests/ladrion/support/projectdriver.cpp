@@ -4,6 +4,8 @@
 
 #include "ladrion/shell/configtables.h"
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/modelrecords.h"
 
@@ -50,4 +52,15 @@ QString NewProjectByMenu(DialogRecorder& dialogs, const QString& name, const QSt
     dialogs.ExpectBox(platform::IDOK);
     TriggerCommand(frameid::kNewProject);
     return parent + u'/' + name;
+}
+
+bool RunInSimulatorByMenu(DialogRecorder& dialogs) {
+    AnswerNextModal([](QWidget* options) {
+        AnswerNextModal([](QWidget*) {});
+        QTest::mouseClick(Control<QPushButton>(options, 1053), Qt::LeftButton);
+    });
+    dialogs.ExpectBox(platform::IDYES); // run the controller?
+    const CMainFrame* frame = theApp.GetMainFrame();
+    return TriggerCommand(frameid::kSimulator) &&
+           QTest::qWaitFor([&] { return dialogs.AllAnswered() && !frame->IsBusy(); }, 30000);
 }

@@ -19,3 +19,6 @@ void AnswerProjectDialog(DialogRecorder& dialogs, const QString& name, const QSt
 // main program has no editor in the test program accepted. The project's folder.
 QString NewProjectByMenu(DialogRecorder& dialogs, const QString& name, const QString& library,
                          const QString& parent);
+// PLC > Simulator as a person does it: Download in the download options, Yes to run the controller. False
+// when the command is disabled or the download and the start have not ended within 30 seconds.
+bool RunInSimulatorByMenu(DialogRecorder& dialogs);

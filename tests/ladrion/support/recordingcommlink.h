@@ -178,12 +178,17 @@ public:
 
     // Waited-for writes and reads of values: recorded in sent as "WriteWait ..." and in calls; the read
     // answers each buffered entry with readValues by key (type character + name) and marks it updated.
+    // The write answers result and the watch calls watchResult, except the waitFailAt-th waited call
+    // (from 1; 0 none), which fails.
     int WriteElemValueWait(CSoftAddrMap& values) override {
         sent << u"WriteWait "_qs + Entries(&values);
-        return Record(u"WriteElemValueWait"_qs);
+        return WaitAnswer(u"WriteElemValueWait"_qs, result);
     }
-    int WriteWatchElemWait(CMonitElemBuffer*) override { return Watch(u"WriteWatchElemWait"_qs); }
+    int WriteWatchElemWait(CMonitElemBuffer*) override {
+        return WaitAnswer(u"WriteWatchElemWait"_qs, watchResult);
+    }
     int ReadWatchElemValueWait(CMonitElemBuffer* buffer) override {
+        const int answer = WaitAnswer(u"ReadWatchElemValueWait"_qs, watchResult);
         CSoftAddrMap map;
         buffer->ReadMonitBuf(map);
         for (const auto& [key, entry] : map) {
@@ -191,9 +196,12 @@ public:
                 entry->m_strValue = readValues.value(key);
         }
         buffer->WriteMonitBuf(map, 1);
-        return Watch(u"ReadWatchElemValueWait"_qs);
+        return answer;
     }
     QMap<QString, QString> readValues;
+    int waitFailAt = 0;
+    int waitCalls = 0;
+    std::function<void(const QString& call)> onWait; // runs at every waited call
 
     // Sampling: recorded; 146 hands back scopeAcceptedPeriod when set; each fetch hands over the next of
     // scopeBlocks (none: no samples) and answers fetchResult. The fetch runs on the trace's worker.
@@ -261,6 +269,12 @@ private:
         CSoftAddrMap* m_pOther;
     };
 
+    int WaitAnswer(const QString& call, int answer) {
+        calls.append(call);
+        if (onWait)
+            onWait(call);
+        return ++waitCalls == waitFailAt ? COMM_RESULT_FAILED : answer;
+    }
     int Watch(const QString& call) {
         calls.append(call);
         return watchResult;

@@ -20,6 +20,8 @@
 #include "platform/widgets/docmanager.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 
 class CustomVarFixture : public IdeFixture {
 protected:
@@ -106,6 +108,18 @@ protected:
         ASSERT_TRUE(grid->IsEditing());
         grid->SetEditText(text);
         grid->FinishEditing();
+    }
+    // Types a cell's text with the keyboard, as a person does, and ends with Return.
+    void KeyIn(int row, int col, const QString& text) {
+        grid->SetRow(row);
+        grid->SetCol(col);
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->IsEditing()) << row << ',' << col;
+        QLineEdit* editor = grid->GetEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
     }
     bool Editable(int row, int col) {
         grid->SetRow(row);

@@ -45,18 +45,6 @@ protected:
         grid = view ? view->GetGrid() : nullptr;
         return view;
     }
-    // Types a cell's text with the keyboard and ends with Return.
-    void Key(int row, int col, const QString& text) {
-        grid->SetRow(row);
-        grid->SetCol(col);
-        QTest::keyClick(grid, Qt::Key_F2);
-        ASSERT_TRUE(grid->IsEditing()) << row << ',' << col;
-        QLineEdit* editor = grid->GetEditor();
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
 };
 
 TEST_F(CustomVarTreeTest, VariablesTypedIntoTheTableAreStoredAndComeBack) {
@@ -70,12 +58,12 @@ TEST_F(CustomVarTreeTest, VariablesTypedIntoTheTableAreStoredAndComeBack) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     grid->setFocus();
 
-    Key(1, C::COL_NAME, u"Axis1"_qs);
+    KeyIn(1, C::COL_NAME, u"Axis1"_qs);
     Type(1, C::COL_TYPE, u"Axis"_qs); // picked from the drop-down
-    Key(1, C::COL_ADDRESS, u"d10"_qs);
+    KeyIn(1, C::COL_ADDRESS, u"d10"_qs);
     const int last = grid->Rows() - 1;
-    Key(last, C::COL_NAME, u"Start"_qs);
-    Key(last, C::COL_COMMENT, u"start button"_qs);
+    KeyIn(last, C::COL_NAME, u"Start"_qs);
+    KeyIn(last, C::COL_COMMENT, u"start button"_qs);
     EXPECT_EQ(Names(), (QStringList{u"Axis1"_qs, u"Start"_qs}));
     EXPECT_EQ(Cell(1, C::COL_ADDRESS), u"D10"_qs);
     EXPECT_EQ(Cell(2, C::COL_NAME), u"speed"_qs);
