@@ -2,6 +2,8 @@
 
 #include "ladrion/tables/tableview.h"
 
+#include <algorithm>
+
 CGridCommand::CGridCommand(CTableView* view, int kind, GridRowList rows, GridCellEdits cells)
     : m_pView(view), m_nKind(kind), m_rows(std::move(rows)), m_cells(std::move(cells)) {}
 
@@ -37,6 +39,11 @@ bool CGridCommand::Execute() {
         AppendEachRow();
         break;
     case ROWS_DELETED:
+        // Rows the delete kept had their cells emptied: empty them again before the rows below move.
+        for (const tagGridCellEdit& cell : m_cells) {
+            if (std::find(m_rows.begin(), m_rows.end(), cell.nRow) == m_rows.end())
+                m_pView->SetCellText(cell.nRow, cell.nCol, cell.strText);
+        }
         for (auto row = m_rows.rbegin(); row != m_rows.rend(); ++row) {
             m_pView->RemoveRow(*row);
         }

@@ -13,7 +13,7 @@ public:
         CELLS_CHANGED = 0, // texts of cells
         ROWS_INSERTED = 1, // rows inserted at the listed numbers
         ROWS_APPENDED = 2, // one appended row per entry
-        ROWS_DELETED = 3,  // the listed rows deleted; the records hold their texts
+        ROWS_DELETED = 3,  // the listed rows deleted, kept rows' cells emptied; the records hold their texts
         ROWS_FILLED = 4,   // rows appended (one per entry), then cells written
     };
 

@@ -13,7 +13,6 @@
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/panes.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -49,10 +48,6 @@ void TraceFixture::TearDown() {
         Dialogs().ExpectBox(platform::IDNO); // the project gained a trace: not saved
     StopIde();
     g_bTraceRunning = false;
-    SetTemplateDocument(CElemGraphicMonDoc::kTemplateIndex, {});
-    RegisterDocTemplates();
-    RegisterPane(frameid::kProjectTreePane, {});
-    RegisterPane(frameid::kOutputPane, {});
     IdeFixture::TearDown();
 }
 

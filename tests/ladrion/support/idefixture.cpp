@@ -1,8 +1,11 @@
 #include "idefixture.h"
 
+#include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/frameids.h"
 #include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/panes.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/resourcecenter.h"
@@ -13,6 +16,20 @@
 
 #include <QDir>
 #include <QTcpServer>
+
+namespace {
+
+// A test program starts with no editor and no pane registered: what a test registered goes with it, so
+// that the next test's project opens as it would alone.
+void ForgetRegistrations() {
+    for (const DocTemplateRow& row : DocTemplateTable())
+        SetTemplateDocument(row.index, {});
+    RegisterDocTemplates(); // removes the templates whose documents are gone
+    for (const int pane : {frameid::kProjectTreePane, frameid::kOutputPane, frameid::kPalettePane})
+        RegisterPane(pane, {});
+}
+
+} // namespace
 
 void IdeFixture::SetUp() {
     m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
@@ -39,6 +56,7 @@ void IdeFixture::TearDown() {
         CCommunicater::ClosePort();
     DestroyLanguageManager();
     EXPECT_TRUE(m_dialogs->AllAnswered()) << "answers left over";
+    ForgetRegistrations();
     SetUiLanguageFunction({});
     m_link.reset();
     m_dialogs.reset();

@@ -8,7 +8,6 @@
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
-#include "ladrion/shell/panes.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/crossrefbuilders.h"
 #include "ladrion/tables/crossreftblview.h"
@@ -46,10 +45,6 @@ void CrossRefProject::TearDown() {
     if (theApp.IsProjectOpen())
         theApp.SaveAll();
     StopIde();
-    if (WithWorkspacePanes()) {
-        RegisterPane(frameid::kProjectTreePane, {});
-        RegisterPane(frameid::kOutputPane, {});
-    }
     IdeFixture::TearDown();
 }
 

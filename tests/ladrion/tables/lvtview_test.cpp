@@ -192,6 +192,24 @@ TEST_F(LVTViewTest, ItemRowsComeBackExactlyThroughUndoAndRedo) {
     EXPECT_EQ(Items()[0], (Row{{}, u"IN"_qs, u"INT"_qs, {}}));
     view->Undo();
     EXPECT_EQ(Items(), filled);
+
+    // One delete that removes a row and empties the kept ones: redo repeats all of it.
+    view->ExecuteCommand(C::ID_APPEND_VAR);
+    Type(3, C::COL_NAME, u"Spare"_qs);
+    const QList<Row> three = Items();
+    ASSERT_EQ(three.size(), 3);
+    grid->Select(1, C::COL_NAME, 3, C::COL_NAME);
+    view->ExecuteCommand(C::ID_DELETE_VARS);
+    const QList<Row> emptied = {{{}, u"IN"_qs, u"INT"_qs, {}}, {{}, u"TEMP"_qs, u"BOOL"_qs, {}}};
+    EXPECT_EQ(Items(), emptied);
+    view->Undo();
+    EXPECT_EQ(Items(), three);
+    view->Redo();
+    EXPECT_EQ(Items(), emptied);
+    EXPECT_EQ(Cell(1, C::COL_NAME), QString());
+    EXPECT_EQ(Cell(2, C::COL_COMMENT), QString());
+    view->Undo();
+    EXPECT_EQ(Items(), three);
 }
 
 TEST_F(LVTViewTest, ItemNamesAreCheckedAndAMainProgramKeepsItsIoClasses) {
