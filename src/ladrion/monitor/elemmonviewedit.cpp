@@ -107,8 +107,7 @@ void CElemMonViewNew::OnInsertRow() {
 }
 
 void CElemMonViewNew::OnAppendRow() {
-    AppendRows(1);
-    AddGridCommand(CGridCommand::ROWS_APPENDED, {m_pGrid->Rows() - 1}, {});
+    AppendRecordedRow();
 }
 
 void CElemMonViewNew::OnDeleteRows() {

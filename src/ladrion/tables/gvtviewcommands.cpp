@@ -108,8 +108,7 @@ void CGVTView::OnInsertRow() {
 }
 
 void CGVTView::OnAppendRow() {
-    AppendRows(1);
-    AddGridCommand(CGridCommand::ROWS_APPENDED, {m_pGrid->Rows() - 1}, {});
+    AppendRecordedRow();
 }
 
 void CGVTView::OnDeleteRows() {
@@ -125,12 +124,8 @@ void CGVTView::OnDeleteRows() {
         ClearRowCells(1, cells);
         AddGridCommand(CGridCommand::CELLS_CHANGED, {}, std::move(cells));
     } else {
-        for (int row = lastRow; row >= firstRow; --row) {
-            for (int col = COL_NAME; col < COL_COUNT; ++col)
-                cells.push_back({col, row, QString(), m_pGrid->TextMatrix(row, col)});
-            rows.insert(rows.begin(), row);
-            RemoveRow(row);
-        }
+        for (int row = lastRow; row >= firstRow; --row)
+            RemoveRecordedRow(row, COL_NAME, COL_COUNT, rows, cells);
         AddGridCommand(CGridCommand::ROWS_DELETED, std::move(rows), std::move(cells));
     }
     CheckAll(-1);

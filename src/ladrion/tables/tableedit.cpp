@@ -185,3 +185,16 @@ void CTableView::ClearRowCells(int row, GridCellEdits& cells) {
         OnCellChanged(row, col);
     }
 }
+
+void CTableView::AppendRecordedRow() {
+    AppendRows(1);
+    AddGridCommand(CGridCommand::ROWS_APPENDED, {m_pGrid->Rows() - 1}, {});
+}
+
+void CTableView::RemoveRecordedRow(int row, int firstCol, int endCol, GridRowList& rows,
+                                   GridCellEdits& cells) {
+    for (int col = firstCol; col < endCol; ++col)
+        cells.push_back({col, row, QString(), m_pGrid->TextMatrix(row, col)});
+    rows.insert(rows.begin(), row);
+    RemoveRow(row);
+}

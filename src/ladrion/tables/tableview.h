@@ -125,6 +125,10 @@ public:
     void WriteCellBuffer(int offset);
     // Empties the row's editable data cells, each through OnCellChanged, and records them for one undo step.
     void ClearRowCells(int row, GridCellEdits& cells);
+    // Appends one row and records it as one undo step.
+    void AppendRecordedRow();
+    // Removes the row, recording it and its texts in the columns [firstCol, endCol) for one undo step.
+    void RemoveRecordedRow(int row, int firstCol, int endCol, GridRowList& rows, GridCellEdits& cells);
     // " %d " row numbers in column 0 from the row on (row 1 when 0 is given).
     void RefreshRowNumbers(int firstRow);
     // The key a cell text sorts by: element addresses with five-digit numbers, upper-cased; other texts

@@ -4,7 +4,6 @@
 
 #include "idefixture.h"
 #include "ladderdriver.h"
-#include "projectdriver.h"
 #include "widgetdriver.h"
 
 #include "ladrion/ladder/lddocfactory.h"
@@ -43,8 +42,7 @@ protected:
         LadderIdeFixture::SetUp();
         if (HasFatalFailure())
             return;
-        AnswerProjectDialog(Dialogs(), u"Typed"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);
-        ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
+        ASSERT_TRUE(OpenNewProject(u"Typed"_qs, u"MR620"_qs, 0));
         CMDIChildFrame* frame = GetDocManager().GetActiveFrame();
         ASSERT_NE(frame, nullptr);
         doc = qobject_cast<CLDDoc*>(frame->GetActiveDocument());

@@ -202,7 +202,7 @@ TEST_F(LVTViewTest, ItemNamesAreCheckedAndAMainProgramKeepsItsIoClasses) {
     const struct {
         QString name;
         int bits;
-    } cases[] = {{u"Speed"_qs, 0}, {u"X0"_qs, C::CHECK_RESERVED}, {u"1abc"_qs, C::CHECK_INVALID}};
+    } cases[] = {{u"Speed"_qs, 0}, {u"X0"_qs, C::CHECK_NAME_RESERVED}, {u"1abc"_qs, C::CHECK_NAME_INVALID}};
     for (const auto& c : cases) {
         Type(1, C::COL_NAME, c.name);
         EXPECT_EQ(Cell(1, C::COL_CHECK).toInt() & c.bits, c.bits) << c.name.toStdString();
@@ -211,10 +211,10 @@ TEST_F(LVTViewTest, ItemNamesAreCheckedAndAMainProgramKeepsItsIoClasses) {
     }
     view->ExecuteCommand(C::ID_APPEND_VAR);
     Type(2, C::COL_NAME, u"speed"_qs);
-    EXPECT_EQ(Cell(1, C::COL_CHECK).toInt() & C::CHECK_DUPLICATE, 0) << "X0 is unique";
+    EXPECT_EQ(Cell(1, C::COL_CHECK).toInt() & C::CHECK_NAME_DUPLICATE, 0) << "X0 is unique";
     Type(1, C::COL_NAME, u"Speed"_qs);
-    EXPECT_EQ(Cell(1, C::COL_CHECK).toInt(), C::CHECK_DUPLICATE);
-    EXPECT_EQ(Cell(2, C::COL_CHECK).toInt(), C::CHECK_DUPLICATE);
+    EXPECT_EQ(Cell(1, C::COL_CHECK).toInt(), C::CHECK_NAME_DUPLICATE);
+    EXPECT_EQ(Cell(2, C::COL_CHECK).toInt(), C::CHECK_NAME_DUPLICATE);
 }
 
 TEST_F(LVTViewTest, ItemLimitsRefuseAndRestore) {

@@ -3,7 +3,6 @@
 // new structure from the tree gets a member in the structure editor. The saved unit's text, its variable
 // set and the project's structure table are read back from disk.
 #include "idefixture.h"
-#include "projectdriver.h"
 #include "textkeys.h"
 #include "widgetdriver.h"
 
@@ -122,10 +121,7 @@ protected:
 };
 
 TEST_F(UnitRoadTest, FunctionBlockVariablesCallAndStructureMemberAreSaved) {
-    AnswerProjectDialog(Dialogs(), u"Road"_qs, u"MR740"_qs, Folder().SubFolder(u"projects"_qs),
-                        CProjProperty::EDITOR_ST);
-    ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    ASSERT_TRUE(OpenNewProject(u"Road"_qs, u"MR740"_qs, CProjProperty::EDITOR_ST));
     CMainFrame* frame = theApp.GetMainFrame();
     frame->show();
     Tree* tree = ProjectTree();
