@@ -3,6 +3,7 @@
 #include "flexgridpoint.h"
 #include "idefixture.h"
 #include "projectdriver.h"
+#include "widgetdriver.h"
 
 #include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/monitor/elemmondoc.h"
@@ -65,14 +66,7 @@ protected:
     const CElemMonItem* Item(int row) const { return view->GetItem(row); }
 
     // Types into a cell through its in-place editor, as a person does.
-    void Type(int row, int col, const QString& text) {
-        grid->Select(row, col);
-        ASSERT_NE(grid->Editable(), CVSFlexGrid::EditNone) << row << ',' << col;
-        grid->EditCell();
-        ASSERT_TRUE(grid->IsEditing());
-        grid->SetEditText(text);
-        grid->FinishEditing();
-    }
+    void Type(int row, int col, const QString& text) { TypeIntoCell(*grid, row, col, text); }
     void TypeElement(int row, const QString& element, const QString& type = {}) {
         if (!type.isEmpty())
             Type(row, C::COL_TYPE, type);
