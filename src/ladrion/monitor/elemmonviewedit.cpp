@@ -347,13 +347,11 @@ void CElemMonViewNew::OnPaste() {
         editor->paste();
         return;
     }
-    if (!PasteFromClipboard(GetClipFormat(), GetClipFormatAlt()))
-        return;
-    const GridCellEdits records = GetCellBuffer();
+    const GridCellEdits records = ReadPasteBlock();
     if (records.empty())
         return;
     const int current = m_pGrid->Row();
-    if (records.front().nCol != m_pGrid->Col() || current < 1) {
+    if (current < 1) {
         platform::MessageBoxByKey(u"210259"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }

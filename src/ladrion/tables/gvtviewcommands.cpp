@@ -159,16 +159,9 @@ void CGVTView::OnPaste() {
         editor->paste();
         return;
     }
-    ClearCellBuffer();
-    if (!PasteFromClipboard(GetClipFormat(), GetClipFormatAlt()))
-        return;
-    const GridCellEdits records = GetCellBuffer();
+    const GridCellEdits records = ReadPasteBlock();
     if (records.empty())
         return;
-    if (records.front().nCol != m_pGrid->Col()) {
-        platform::MessageBoxByKey(u"210259"_qs, platform::MB_OK | platform::MB_ICONWARNING);
-        return;
-    }
     const int offset = m_pGrid->Row() - records.front().nRow;
     if (m_nCurTab > 0) {
         for (const tagGridCellEdit& record : records) {

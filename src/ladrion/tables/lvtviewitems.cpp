@@ -280,16 +280,9 @@ void CLVTView::DeleteItems() {
 }
 
 void CLVTView::PasteItems() {
-    ClearCellBuffer();
-    if (!PasteFromClipboard(GetClipFormat(), GetClipFormatAlt()))
-        return;
-    const GridCellEdits records = GetCellBuffer();
+    const GridCellEdits records = ReadPasteBlock();
     if (records.empty())
         return;
-    if (records.front().nCol != m_pGrid->Col()) {
-        Message(QStringLiteral("210259"));
-        return;
-    }
     const int offset = m_pGrid->Row() - records.front().nRow;
     int lastRow = 0;
     for (const tagGridCellEdit& record : records)

@@ -150,6 +150,17 @@ void CTableView::DeleteSelection() {
     AddGridCommand(CGridCommand::CELLS_CHANGED, {}, std::move(cells));
 }
 
+GridCellEdits CTableView::ReadPasteBlock() {
+    ClearCellBuffer();
+    if (!PasteFromClipboard(GetClipFormat(), GetClipFormatAlt()) || m_cellBuffer.empty())
+        return {};
+    if (m_cellBuffer.front().nCol != m_pGrid->Col()) {
+        platform::MessageBoxByKey(QStringLiteral("210259"), platform::MB_OK | platform::MB_ICONWARNING);
+        return {};
+    }
+    return m_cellBuffer;
+}
+
 void CTableView::WriteCellBuffer(int offset) {
     m_bRecording = false;
     int lastRow = 0;

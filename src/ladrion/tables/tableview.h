@@ -120,6 +120,9 @@ public:
     void ClearCellBuffer() { m_cellBuffer.clear(); }
     // A table that copies its own way fills the buffer here before CopyToClipboard.
     void SetCellBuffer(GridCellEdits cells) { m_cellBuffer = std::move(cells); }
+    // The clipboard's block for a paste at the current cell, read into the copy buffer; empty when there is
+    // none, and when it starts in another column than the current one (the person is told so).
+    GridCellEdits ReadPasteBlock();
     // Writes the copy buffer's cells offset rows down, appending the rows the block reaches past the last;
     // one undo step (rows filled) holds the appended rows and the written cells.
     void WriteCellBuffer(int offset);
