@@ -79,7 +79,7 @@ void CElemMonViewNew::RegisterMonitorCommands() {
             ui.Enable(some);
         });
     OnCommand(
-        ID_APPEND_ROW, [this](int) { OnAppendRow(); }, always);
+        ID_APPEND_ROW, [this](int) { AppendRecordedRow(); }, always);
     OnCommand(
         ID_IMPORT_CSV, [this](int) { OnImportCsv(); }, [this](CCmdUI& ui) { ui.Enable(m_nMonitor == 0); });
     OnCommand(
@@ -104,10 +104,6 @@ void CElemMonViewNew::OnInsertRow() {
     // The new row becomes the current one alone.
     ClearRowSelection();
     m_pGrid->Select(GetRowOfTopOrdinal(position), std::max(m_pGrid->Col(), int(COL_ELEM)));
-}
-
-void CElemMonViewNew::OnAppendRow() {
-    AppendRecordedRow();
 }
 
 void CElemMonViewNew::OnDeleteRows() {

@@ -77,7 +77,6 @@ public:
 
     // Commands.
     void OnInsertRow();
-    void OnAppendRow();
     void OnDeleteRows();
     void OnPaste();
     void FillAddresses(int step);

@@ -68,7 +68,7 @@ void CGVTView::RegisterGVTCommands() {
     OnCommand(
         ID_DELETE_ROWS, [this](int) { OnDeleteRows(); }, onTableTab);
     OnCommand(
-        ID_APPEND_ROW, [this](int) { OnAppendRow(); }, onTableTab);
+        ID_APPEND_ROW, [this](int) { AppendRecordedRow(); }, onTableTab);
     const auto canFill = [this](CCmdUI& ui) { ui.Enable(CanFillAddresses()); };
     OnCommand(
         ID_FILL_STEP1, [this](int) { FillAddresses(1); }, canFill);
@@ -105,10 +105,6 @@ void CGVTView::RegisterGVTCommands() {
 void CGVTView::OnInsertRow() {
     const int row = m_pGrid->Row();
     InsertRow(row >= 1 ? row : 1);
-}
-
-void CGVTView::OnAppendRow() {
-    AppendRecordedRow();
 }
 
 void CGVTView::OnDeleteRows() {

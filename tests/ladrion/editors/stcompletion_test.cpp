@@ -1,6 +1,6 @@
 // ST completion in the IDE on the MR740 model's real ST catalogue: the list while typing, the statement
 // templates, a tab with the list open, a tab after a name, and the palette's insertions.
-#include "calleelocals.h"
+#include "calleeunits.h"
 #include "fakedobrin.h"
 #include "sttestsupport.h"
 
@@ -236,14 +236,8 @@ protected:
         AddUnit(FILE_CATEGORY_FB, u"FB_Motor"_qs, VarSetLocals(CLVTList::POU_FB));
         AddUnit(FILE_CATEGORY_FC, u"FC_Scale"_qs, VarSetLocals(CLVTList::POU_FC));
     }
-    std::uint32_t AddUnit(std::uint32_t category, const QString& name, const CLVTList& locals) {
-        const std::uint32_t id = theApp.NewProgramFile(category, FILE_TYPE_ST, false, 0, name);
-        QString path;
-        theApp.GetFileDataPathById(id, path);
-        CILData data;
-        data.m_LVTList = locals;
-        EXPECT_TRUE(data.SaveFile(path));
-        return id;
+    static std::uint32_t AddUnit(std::uint32_t category, const QString& name, const CLVTList& locals) {
+        return AddUnitWithLocals<CILData>(category, FILE_TYPE_ST, name, locals);
     }
     // Types the word at the end, closes the list when it opened, and presses Tab.
     void TabAfter(const QString& word) {

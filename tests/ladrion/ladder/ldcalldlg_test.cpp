@@ -1,5 +1,5 @@
 // The CALL dialog on a project with a subroutine of two parameters and a function block.
-#include "calleelocals.h"
+#include "calleeunits.h"
 #include "ldtestsupport.h"
 #include "ldviewfixture.h"
 

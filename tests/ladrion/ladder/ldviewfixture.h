@@ -2,6 +2,7 @@
 // A ladder unit of a new MR620 project open in the offscreen IDE, with helpers that act as a person does:
 // cells clicked, keys typed on the view, units of the project written through Baslet.
 
+#include "calleeunits.h"
 #include "idefixture.h"
 #include "ladderdriver.h"
 #include "widgetdriver.h"
@@ -67,14 +68,8 @@ protected:
         return lines;
     }
     // A closed ladder unit of the project with the local table given.
-    std::uint32_t AddLadderUnit(std::uint32_t category, const QString& name, const CLVTList& locals) {
-        const std::uint32_t id = theApp.NewProgramFile(category, FILE_TYPE_LD, false, 0, name);
-        QString path;
-        theApp.GetFileDataPathById(id, path);
-        CLDData data;
-        data.m_LVTList = locals;
-        EXPECT_TRUE(data.SaveFile(path));
-        return id;
+    static std::uint32_t AddLadderUnit(std::uint32_t category, const QString& name, const CLVTList& locals) {
+        return AddUnitWithLocals<CLDData>(category, FILE_TYPE_LD, name, locals);
     }
 
     CLDDoc* doc = nullptr;

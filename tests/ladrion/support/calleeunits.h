@@ -1,11 +1,17 @@
 #pragma once
-// The local tables of units a call names, as the call tests give them: a subroutine's items and the
-// variable set of a function block or function, each with an input, an output and a TEMP variable.
+// The units a call names, as the call tests make them: closed units of the open project with their local
+// tables, a subroutine's items or the variable set of a function block or function, each with an input, an
+// output and a TEMP variable.
+
+#include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <memory>
 #include <tuple>
 
@@ -34,4 +40,18 @@ inline CLVTList VarSetLocals(int kind) {
     }
     table.SetVarData(std::move(vars));
     return table;
+}
+
+// A closed unit of the open project whose data file, of the editor's program data, holds the local table;
+// its id.
+template <typename ProgramData>
+std::uint32_t AddUnitWithLocals(std::uint32_t category, std::uint32_t fileType, const QString& name,
+                                const CLVTList& locals) {
+    const std::uint32_t id = theApp.NewProgramFile(category, fileType, false, 0, name);
+    QString path;
+    theApp.GetFileDataPathById(id, path);
+    ProgramData data;
+    data.m_LVTList = locals;
+    EXPECT_TRUE(data.SaveFile(path));
+    return id;
 }
