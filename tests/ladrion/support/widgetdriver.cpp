@@ -55,9 +55,22 @@ void TypeIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text) {
     grid.FinishEditing();
 }
 
-void KeyIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text) {
+void EnterCell(CVSFlexGrid& grid, int row, int col) {
     grid.SetRow(row);
     grid.SetCol(col);
+}
+
+void EditCellText(CVSFlexGrid& grid, int row, int col, const QString& text) {
+    EnterCell(grid, row, col);
+    ASSERT_NE(grid.Editable(), CVSFlexGrid::EditNone) << row << ',' << col;
+    grid.EditCell();
+    ASSERT_TRUE(grid.IsEditing());
+    grid.SetEditText(text);
+    grid.FinishEditing();
+}
+
+void KeyIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text) {
+    EnterCell(grid, row, col);
     QTest::keyClick(&grid, Qt::Key_F2);
     ASSERT_TRUE(grid.IsEditing()) << row << ',' << col;
     QTest::keyClicks(grid.GetEditor(), text);

@@ -23,6 +23,10 @@ template <typename T> T* Control(QWidget* dialog, int id) {
 }
 // Types into a grid cell through its in-place editor.
 void TypeIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text);
+// Enters the cell as the keyboard does, so the grid's owner decides what may be edited there.
+void EnterCell(CVSFlexGrid& grid, int row, int col);
+// Enters the cell as the keyboard does and types into it through its in-place editor.
+void EditCellText(CVSFlexGrid& grid, int row, int col, const QString& text);
 // Types a cell's text with the keyboard: F2, the text, Return.
 void KeyIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text);
 // scripts/screenshot asks for a picture by naming its file in the environment variable: the main frame at
