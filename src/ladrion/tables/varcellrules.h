@@ -2,6 +2,8 @@
 // What the variable tables check of a variable's name and how long its cells may grow; each table keeps
 // its own check bits above the name's.
 
+#include "baslet/elements/varitem.h"
+
 #include <QString>
 
 struct VarCellRules {
@@ -13,7 +15,7 @@ struct VarCellRules {
         CHECK_NAME_BITS = 0x0F,
     };
     static constexpr int kMaxNameLength = 64;
-    static constexpr int kMaxCommentLength = 127;
+    static constexpr int kMaxCommentLength = ::kMaxCommentLength; // what a variable keeps
     static constexpr int kMaxCellLength = 256;
 
     // The name's own bits: too long, a keyword or an element address, not a valid variable name.
