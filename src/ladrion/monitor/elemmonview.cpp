@@ -476,7 +476,7 @@ void CElemMonViewNew::OnGridKeyDown(int& key, Qt::KeyboardModifiers) {
     if (row < 1)
         return;
     if (key == Qt::Key_Down && row == last) {
-        OnAppendRow();
+        AppendRecordedRow();
         m_pGrid->Select(row + 1, col);
         key = 0;
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -484,7 +484,7 @@ void CElemMonViewNew::OnGridKeyDown(int& key, Qt::KeyboardModifiers) {
             m_pGrid->Select(row, std::min(col + 1, int(COL_COMMENT)));
         } else {
             if (row == last)
-                OnAppendRow();
+                AppendRecordedRow();
             if (m_nMonitor)
                 RunCommand(ID_WRITE_SELECTION);
             m_pGrid->Select(std::min(row + 1, m_pGrid->Rows() - 1), COL_ELEM);

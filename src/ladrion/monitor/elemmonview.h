@@ -142,7 +142,6 @@ public:
     // Commands.
     void OnInsertRow();
     void OnDeleteRows();
-    void OnAppendRow();
     void OnCollapseAll();
     void OnFillDown();
     bool CanFillDown();

@@ -79,7 +79,7 @@ void CElemMonViewNew::RegisterMonitorCommands() {
             ui.Enable(some);
         });
     OnCommand(
-        ID_APPEND_ROW, [this](int) { OnAppendRow(); }, always);
+        ID_APPEND_ROW, [this](int) { AppendRecordedRow(); }, always);
     OnCommand(
         ID_IMPORT_CSV, [this](int) { OnImportCsv(); }, [this](CCmdUI& ui) { ui.Enable(m_nMonitor == 0); });
     OnCommand(
@@ -104,11 +104,6 @@ void CElemMonViewNew::OnInsertRow() {
     // The new row becomes the current one alone.
     ClearRowSelection();
     m_pGrid->Select(GetRowOfTopOrdinal(position), std::max(m_pGrid->Col(), int(COL_ELEM)));
-}
-
-void CElemMonViewNew::OnAppendRow() {
-    AppendRows(1);
-    AddGridCommand(CGridCommand::ROWS_APPENDED, {m_pGrid->Rows() - 1}, {});
 }
 
 void CElemMonViewNew::OnDeleteRows() {
@@ -348,13 +343,11 @@ void CElemMonViewNew::OnPaste() {
         editor->paste();
         return;
     }
-    if (!PasteFromClipboard(GetClipFormat(), GetClipFormatAlt()))
-        return;
-    const GridCellEdits records = GetCellBuffer();
+    const GridCellEdits records = ReadPasteBlock();
     if (records.empty())
         return;
     const int current = m_pGrid->Row();
-    if (records.front().nCol != m_pGrid->Col() || current < 1) {
+    if (current < 1) {
         platform::MessageBoxByKey(u"210259"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }

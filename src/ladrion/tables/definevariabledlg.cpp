@@ -2,6 +2,7 @@
 
 #include "ladrion/shell/varservices.h"
 #include "ladrion/tables/customvarinitvaldlg.h"
+#include "ladrion/tables/varcellrules.h"
 #include "ladrion/tables/vartypechange.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -25,8 +26,6 @@ namespace {
 int s_nLastVarFile = 0;
 
 constexpr int kColumnTwips[] = {1400, 1200, 1400, 1000, 1000};
-constexpr int kMaxNameLength = 64;
-constexpr int kMaxValueLength = 256;
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
@@ -203,7 +202,7 @@ void CDefineVariableDlg::OnEnterCell() {
     const CVarItem* var = RowVar(row);
     bool editable = var && col != COL_NAME;
     QString list;
-    int maxLength = kMaxNameLength;
+    int maxLength = VarCellRules::kMaxNameLength;
     if (editable) {
         const bool local = IsLocalRow(row);
         const bool localOutsideFb = local && m_nUnitKind != 4;
@@ -221,7 +220,7 @@ void CDefineVariableDlg::OnEnterCell() {
             editable = !IsContainer(*var) && var->m_nDataType != VAR_TYPE_POINTER && !localOutsideFb;
             if (var->m_nDataType == VAR_TYPE_BOOL)
                 list = u"ON|OFF"_qs;
-            maxLength = kMaxValueLength;
+            maxLength = VarCellRules::kMaxCellLength;
             break;
         case COL_RETAIN:
             list = var->m_nDataType == VAR_TYPE_POINTER || localOutsideFb

@@ -284,7 +284,7 @@ void CGVTView::OnKeyDown(int& key, Qt::KeyboardModifiers) {
     const int col = m_pGrid->Col();
     const int last = m_pGrid->Rows() - 1;
     if (key == Qt::Key_Down && row == last && row >= 1) {
-        OnAppendRow();
+        AppendRecordedRow();
         m_pGrid->SetRow(row + 1);
         m_pGrid->SetCol(col);
         key = 0;
@@ -293,7 +293,7 @@ void CGVTView::OnKeyDown(int& key, Qt::KeyboardModifiers) {
             m_pGrid->SetCol(col + 1);
         } else if (col == COL_COMMENT && row >= 1) {
             if (row == last)
-                OnAppendRow();
+                AppendRecordedRow();
             m_pGrid->SetRow(row + 1);
             m_pGrid->SetCol(COL_NAME);
         }

@@ -5,6 +5,7 @@
 // and faulty cells marked; the table tab's edits are undoable, the element tabs' are not.
 
 #include "ladrion/tables/tableview.h"
+#include "ladrion/tables/varcellrules.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,7 @@ class CGVTDoc;
 class CGVTList;
 class CGVTItem;
 
-class CGVTView : public CTableView {
+class CGVTView : public CTableView, public VarCellRules {
     Q_OBJECT
 public:
     enum Column { COL_ROW, COL_NAME, COL_ADDRESS, COL_COMMENT, COL_STATE, COL_COUNT };
@@ -31,21 +32,13 @@ public:
         IDR_GVT_MENU = 184,
         IDR_TABLE_MENU = 190,
     };
-    // Check bits of a row: the name's in the low four bits, the address's above.
+    // Check bits of a row above the name's.
     enum : int {
-        CHECK_NAME_DUPLICATE = 0x01,
-        CHECK_NAME_INVALID = 0x02,
-        CHECK_NAME_TOO_LONG = 0x04,
-        CHECK_NAME_RESERVED = 0x08,
         CHECK_ADDRESS_DUPLICATE = 0x10,
         CHECK_ADDRESS_INVALID = 0x20,
-        CHECK_NAME_BITS = 0x0F,
         CHECK_ADDRESS_BITS = 0x30,
         CHECK_COMMENT_BITS = 0x40,
     };
-    static constexpr int kMaxNameLength = 64;
-    static constexpr int kMaxCommentLength = 127;
-    static constexpr int kMaxCellLength = 256;
     static constexpr int kMinTabWidth = 45;
 
     CGVTView();
@@ -60,9 +53,6 @@ public:
 
     void OnInitialUpdate() override;
     void OnActivateView(bool activated) override;
-
-    // The name's own bits: too long, a keyword or an element address, not a valid variable name.
-    static int CheckNameText(const QString& name);
 
     // Operations of the table base.
     void AppendRows(int count) override;
@@ -87,7 +77,6 @@ public:
 
     // Commands.
     void OnInsertRow();
-    void OnAppendRow();
     void OnDeleteRows();
     void OnPaste();
     void FillAddresses(int step);

@@ -1,11 +1,9 @@
 // The global variable table view: the model side of the grid (rows, checks, stores).
 #include "ladrion/tables/gvtview.h"
 
-#include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
 #include "ladrion/tables/gridcommand.h"
 
-#include "baslet/core/keyword.h"
 #include "baslet/elements/elemoperandcheck.h"
 #include "baslet/elements/gvtlist.h"
 #include "baslet/elements/varitem.h"
@@ -16,20 +14,6 @@ namespace {
 constexpr Qt::Alignment kLeftCentre = Qt::AlignLeft | Qt::AlignVCenter;
 
 } // namespace
-
-int CGVTView::CheckNameText(const QString& name) {
-    int bits = 0;
-    if (name.size() > kMaxNameLength)
-        bits |= CHECK_NAME_TOO_LONG;
-    if (!name.isEmpty()) {
-        const CKeyWord* keywords = theApp.GetKeyWord();
-        if ((keywords && keywords->VeryfyKeyword(name)) || IsElementAddressText(name))
-            bits |= CHECK_NAME_RESERVED;
-    }
-    if (!CVarItem::IsValidName(name))
-        bits |= CHECK_NAME_INVALID;
-    return bits;
-}
 
 QStringList CGVTView::OtherGlobalNames() const {
     QStringList names;

@@ -68,7 +68,7 @@ void CGVTView::RegisterGVTCommands() {
     OnCommand(
         ID_DELETE_ROWS, [this](int) { OnDeleteRows(); }, onTableTab);
     OnCommand(
-        ID_APPEND_ROW, [this](int) { OnAppendRow(); }, onTableTab);
+        ID_APPEND_ROW, [this](int) { AppendRecordedRow(); }, onTableTab);
     const auto canFill = [this](CCmdUI& ui) { ui.Enable(CanFillAddresses()); };
     OnCommand(
         ID_FILL_STEP1, [this](int) { FillAddresses(1); }, canFill);
@@ -107,11 +107,6 @@ void CGVTView::OnInsertRow() {
     InsertRow(row >= 1 ? row : 1);
 }
 
-void CGVTView::OnAppendRow() {
-    AppendRows(1);
-    AddGridCommand(CGridCommand::ROWS_APPENDED, {m_pGrid->Rows() - 1}, {});
-}
-
 void CGVTView::OnDeleteRows() {
     int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
     GetSelection(firstRow, lastRow, firstCol, lastCol);
@@ -125,12 +120,8 @@ void CGVTView::OnDeleteRows() {
         ClearRowCells(1, cells);
         AddGridCommand(CGridCommand::CELLS_CHANGED, {}, std::move(cells));
     } else {
-        for (int row = lastRow; row >= firstRow; --row) {
-            for (int col = COL_NAME; col < COL_COUNT; ++col)
-                cells.push_back({col, row, QString(), m_pGrid->TextMatrix(row, col)});
-            rows.insert(rows.begin(), row);
-            RemoveRow(row);
-        }
+        for (int row = lastRow; row >= firstRow; --row)
+            RemoveRecordedRow(row, COL_NAME, COL_COUNT, rows, cells);
         AddGridCommand(CGridCommand::ROWS_DELETED, std::move(rows), std::move(cells));
     }
     CheckAll(-1);
@@ -164,16 +155,9 @@ void CGVTView::OnPaste() {
         editor->paste();
         return;
     }
-    ClearCellBuffer();
-    if (!PasteFromClipboard(GetClipFormat(), GetClipFormatAlt()))
-        return;
-    const GridCellEdits records = GetCellBuffer();
+    const GridCellEdits records = ReadPasteBlock();
     if (records.empty())
         return;
-    if (records.front().nCol != m_pGrid->Col()) {
-        platform::MessageBoxByKey(u"210259"_qs, platform::MB_OK | platform::MB_ICONWARNING);
-        return;
-    }
     const int offset = m_pGrid->Row() - records.front().nRow;
     if (m_nCurTab > 0) {
         for (const tagGridCellEdit& record : records) {

@@ -7,6 +7,7 @@
 
 #include "ladrion/shell/lvtpane.h"
 #include "ladrion/tables/tableview.h"
+#include "ladrion/tables/varcellrules.h"
 
 #include <QPointer>
 #include <QString>
@@ -17,7 +18,7 @@ class CLVTList;
 class CMDIDocBase;
 class CVarItem;
 
-class CLVTView : public CTableView, public CLVTPane {
+class CLVTView : public CTableView, public CLVTPane, public VarCellRules {
     Q_OBJECT
 public:
     enum Column : int {
@@ -46,18 +47,8 @@ public:
         ID_NEXT_LINE = 32955,
         IDR_LVT_MENU = 190,
     };
-    // Check result bits of an item.
-    enum : int {
-        CHECK_DUPLICATE = 0x01,
-        CHECK_INVALID = 0x02,
-        CHECK_TOO_LONG = 0x04,
-        CHECK_RESERVED = 0x08,
-        CHECK_NAME_BITS = 0x0F,
-        CHECK_COMMENT = 0x10,
-    };
-    static constexpr int kMaxNameLength = 64;
-    static constexpr int kMaxCommentLength = 127;
-    static constexpr int kMaxCellLength = 256;
+    // Check result bit of an item above the name's.
+    enum : int { CHECK_COMMENT = 0x10 };
     static constexpr int kMaxParams = 128; // of a variable set; its TEMP variables are not limited
 
     CLVTView();

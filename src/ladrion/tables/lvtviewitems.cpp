@@ -2,7 +2,6 @@
 // goes through the grid's undo history, the items follow the grid, addresses come from the model's local
 // ranges.
 #include "ladrion/tables/gridcommand.h"
-#include "ladrion/tables/gvtview.h"
 #include "ladrion/tables/lvtview.h"
 
 #include "ladrion/shell/tamberlinapp.h"
@@ -128,7 +127,7 @@ void CLVTView::CheckItemName(int row) {
     CLVTItem* item = m_pList->GetAt(row - 1);
     const QString name = m_pGrid->TextMatrix(row, COL_NAME);
     const int bits =
-        (item->GetCheckResult() & ~(CHECK_NAME_BITS & ~CHECK_DUPLICATE)) | CGVTView::CheckNameText(name);
+        (item->GetCheckResult() & ~(CHECK_NAME_BITS & ~CHECK_NAME_DUPLICATE)) | CheckNameText(name);
     item->SetCheckResult(bits);
     m_pGrid->SetTextMatrix(row, COL_CHECK, QString::number(bits));
     const QString oldName = item->GetValueName();
@@ -255,8 +254,7 @@ void CLVTView::AppendItem() {
         Message(QStringLiteral("210254"));
         return;
     }
-    AppendRows(1);
-    AddGridCommand(CGridCommand::ROWS_APPENDED, {m_pGrid->Rows() - 1}, {});
+    AppendRecordedRow();
 }
 
 void CLVTView::DeleteItems() {
@@ -274,10 +272,7 @@ void CLVTView::DeleteItems() {
             ClearRowCells(row, cells);
             continue;
         }
-        for (int col = 0; col < COL_COUNT; ++col)
-            cells.push_back({col, row, QString(), m_pGrid->TextMatrix(row, col)});
-        rows.insert(rows.begin(), row);
-        RemoveRow(row);
+        RemoveRecordedRow(row, 0, COL_COUNT, rows, cells);
     }
     AddGridCommand(CGridCommand::ROWS_DELETED, std::move(rows), std::move(cells));
     CheckAll(-1);
@@ -285,16 +280,9 @@ void CLVTView::DeleteItems() {
 }
 
 void CLVTView::PasteItems() {
-    ClearCellBuffer();
-    if (!PasteFromClipboard(GetClipFormat(), GetClipFormatAlt()))
-        return;
-    const GridCellEdits records = GetCellBuffer();
+    const GridCellEdits records = ReadPasteBlock();
     if (records.empty())
         return;
-    if (records.front().nCol != m_pGrid->Col()) {
-        Message(QStringLiteral("210259"));
-        return;
-    }
     const int offset = m_pGrid->Row() - records.front().nRow;
     int lastRow = 0;
     for (const tagGridCellEdit& record : records)

@@ -1,9 +1,9 @@
 // The structure editor: the grid of members and the edits typed into it.
 #include "ladrion/tables/structdlg.h"
-#include "ladrion/tables/keepchanges.h"
 
 #include "ladrion/shell/varservices.h"
 #include "ladrion/tables/keepchanges.h"
+#include "ladrion/tables/varcellrules.h"
 #include "ladrion/tables/vartypechange.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -19,9 +19,7 @@
 
 namespace {
 
-constexpr int kMaxNameLength = 64;
 constexpr int kMaxTypeLength = 64;
-constexpr int kMaxValueLength = 256;
 // Shares of the grid's width, in sixteenths, by column.
 constexpr int kColumnSixteenths[CStructDlg::COL_COUNT] = {1, 3, 3, 2, 6};
 
@@ -125,7 +123,7 @@ void CStructDlg::OnEnterCell() {
     const CVarItem* member = RowMember(row);
     bool editable = m_nMode != MODE_READ_ONLY && row > 0 && col > 0 && (member || col == COL_NAME);
     QString list;
-    int maxLength = kMaxNameLength;
+    int maxLength = VarCellRules::kMaxNameLength;
     if (editable && member) {
         switch (col) {
         case COL_TYPE:
@@ -137,7 +135,7 @@ void CStructDlg::OnEnterCell() {
                 !member->IsArray() && !member->IsStructType() && member->m_nDataType != VAR_TYPE_POINTER;
             if (member->m_nDataType == VAR_TYPE_BOOL)
                 list = u"ON|OFF"_qs;
-            maxLength = kMaxValueLength;
+            maxLength = VarCellRules::kMaxCellLength;
             break;
         case COL_COMMENT:
             maxLength = kMaxCommentLength;

@@ -150,6 +150,17 @@ void CTableView::DeleteSelection() {
     AddGridCommand(CGridCommand::CELLS_CHANGED, {}, std::move(cells));
 }
 
+GridCellEdits CTableView::ReadPasteBlock() {
+    ClearCellBuffer();
+    if (!PasteFromClipboard(GetClipFormat(), GetClipFormatAlt()) || m_cellBuffer.empty())
+        return {};
+    if (m_cellBuffer.front().nCol != m_pGrid->Col()) {
+        platform::MessageBoxByKey(QStringLiteral("210259"), platform::MB_OK | platform::MB_ICONWARNING);
+        return {};
+    }
+    return m_cellBuffer;
+}
+
 void CTableView::WriteCellBuffer(int offset) {
     m_bRecording = false;
     int lastRow = 0;
@@ -184,4 +195,17 @@ void CTableView::ClearRowCells(int row, GridCellEdits& cells) {
         m_pGrid->SetTextMatrix(row, col, QString());
         OnCellChanged(row, col);
     }
+}
+
+void CTableView::AppendRecordedRow() {
+    AppendRows(1);
+    AddGridCommand(CGridCommand::ROWS_APPENDED, {m_pGrid->Rows() - 1}, {});
+}
+
+void CTableView::RemoveRecordedRow(int row, int firstCol, int endCol, GridRowList& rows,
+                                   GridCellEdits& cells) {
+    for (int col = firstCol; col < endCol; ++col)
+        cells.push_back({col, row, QString(), m_pGrid->TextMatrix(row, col)});
+    rows.insert(rows.begin(), row);
+    RemoveRow(row);
 }

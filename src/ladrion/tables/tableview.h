@@ -120,11 +120,18 @@ public:
     void ClearCellBuffer() { m_cellBuffer.clear(); }
     // A table that copies its own way fills the buffer here before CopyToClipboard.
     void SetCellBuffer(GridCellEdits cells) { m_cellBuffer = std::move(cells); }
+    // The clipboard's block for a paste at the current cell, read into the copy buffer; empty when there is
+    // none, and when it starts in another column than the current one (the person is told so).
+    GridCellEdits ReadPasteBlock();
     // Writes the copy buffer's cells offset rows down, appending the rows the block reaches past the last;
     // one undo step (rows filled) holds the appended rows and the written cells.
     void WriteCellBuffer(int offset);
     // Empties the row's editable data cells, each through OnCellChanged, and records them for one undo step.
     void ClearRowCells(int row, GridCellEdits& cells);
+    // Appends one row and records it as one undo step.
+    void AppendRecordedRow();
+    // Removes the row, recording it and its texts in the columns [firstCol, endCol) for one undo step.
+    void RemoveRecordedRow(int row, int firstCol, int endCol, GridRowList& rows, GridCellEdits& cells);
     // " %d " row numbers in column 0 from the row on (row 1 when 0 is given).
     void RefreshRowNumbers(int firstRow);
     // The key a cell text sorts by: element addresses with five-digit numbers, upper-cased; other texts

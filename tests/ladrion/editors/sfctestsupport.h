@@ -3,7 +3,6 @@
 // model made through the window with an SFC unit written to its file.
 
 #include "idefixture.h"
-#include "projectdriver.h"
 #include "widgetdriver.h"
 
 #include "ladrion/editors/sfcdoc.h"
@@ -93,10 +92,7 @@ protected:
         IdeFixture::TearDown();
     }
     // File, New: a project of the MR620 model whose main program is an SFC chart; it opens at once.
-    bool NewChartProject() {
-        AnswerProjectDialog(Dialogs(), u"Chart"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 2);
-        return TriggerCommand(frameid::kNewProject) && theApp.IsProjectOpen();
-    }
+    bool NewChartProject() { return OpenNewProject(u"Chart"_qs, u"MR620"_qs, 2); }
 };
 
 // The project of the chart with the stand-in chart view.

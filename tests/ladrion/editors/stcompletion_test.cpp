@@ -1,5 +1,6 @@
 // ST completion in the IDE on the MR740 model's real ST catalogue: the list while typing, the statement
 // templates, a tab with the list open, a tab after a name, and the palette's insertions.
+#include "calleeunits.h"
 #include "fakedobrin.h"
 #include "sttestsupport.h"
 
@@ -15,8 +16,6 @@
 #include "baslet/elements/varitem.h"
 
 #include <QScreen>
-
-#include <tuple>
 
 namespace {
 
@@ -233,37 +232,12 @@ class STUnitCallTest : public STCompletionTest {
 protected:
     void SetUp() override {
         STCompletionTest::SetUp();
-        CLVTList sub;
-        sub.m_nPOUType = CLVTList::POU_SUB;
-        sub.Add(std::make_unique<CLVTItem>(u"Speed"_qs, PARAM_IO_IN, 2, u"V0"_qs));
-        sub.Add(std::make_unique<CLVTItem>(u"Done"_qs, PARAM_IO_OUT, 1, u"LM0"_qs));
-        sub.Add(std::make_unique<CLVTItem>(u"tmp"_qs, PARAM_IO_TEMP, 1, u"LM1"_qs));
-        AddUnit(FILE_CATEGORY_SUB, u"SUB2"_qs, sub);
-        AddUnit(FILE_CATEGORY_FB, u"FB_Motor"_qs, VarSet(CLVTList::POU_FB));
-        AddUnit(FILE_CATEGORY_FC, u"FC_Scale"_qs, VarSet(CLVTList::POU_FC));
+        AddUnit(FILE_CATEGORY_SUB, u"SUB2"_qs, SubroutineLocals());
+        AddUnit(FILE_CATEGORY_FB, u"FB_Motor"_qs, VarSetLocals(CLVTList::POU_FB));
+        AddUnit(FILE_CATEGORY_FC, u"FC_Scale"_qs, VarSetLocals(CLVTList::POU_FC));
     }
-    static CLVTList VarSet(int kind) {
-        CLVTList table;
-        table.m_nPOUType = kind;
-        auto vars = std::make_unique<CCustomVarData>();
-        for (const auto& [name, type, io] : {std::tuple{u"Level"_qs, u"REAL"_qs, PARAM_IO_IN},
-                                             {u"Count"_qs, u"DINT"_qs, PARAM_IO_OUT},
-                                             {u"Scratch"_qs, u"INT"_qs, PARAM_IO_TEMP}}) {
-            CVarItem* var = vars->AddVar(name);
-            var->SetDataTypeByStr(type);
-            var->m_nIoType = io;
-        }
-        table.SetVarData(std::move(vars));
-        return table;
-    }
-    std::uint32_t AddUnit(std::uint32_t category, const QString& name, const CLVTList& locals) {
-        const std::uint32_t id = theApp.NewProgramFile(category, FILE_TYPE_ST, false, 0, name);
-        QString path;
-        theApp.GetFileDataPathById(id, path);
-        CILData data;
-        data.m_LVTList = locals;
-        EXPECT_TRUE(data.SaveFile(path));
-        return id;
+    static std::uint32_t AddUnit(std::uint32_t category, const QString& name, const CLVTList& locals) {
+        return AddUnitWithLocals<CILData>(category, FILE_TYPE_ST, name, locals);
     }
     // Types the word at the end, closes the list when it opened, and presses Tab.
     void TabAfter(const QString& word) {
@@ -305,7 +279,7 @@ TEST_F(STUnitCallTest, FunctionBlockIsCalledThroughANewInstance) {
     TabAfter(u"FB_Motor"_qs);
     EXPECT_EQ(ctrl->text(), u"FB_Motor"_qs);
     // An instance name that another block's instance or no name at all takes is refused.
-    AddUnit(FILE_CATEGORY_FB, u"FB_Pump"_qs, VarSet(CLVTList::POU_FB));
+    AddUnit(FILE_CATEGORY_FB, u"FB_Pump"_qs, VarSetLocals(CLVTList::POU_FB));
     for (const auto& [name, key] : {std::pair{u"Motor1"_qs, "210631"}, {u"FC_Scale"_qs, "210240"}}) {
         Dialogs().ExpectPrompt(platform::PromptAnswer{true, name, {}, {}});
         Dialogs().ExpectBox(platform::IDOK);
@@ -332,7 +306,7 @@ TEST_F(STUnitCallTest, RefusedCallsSayWhyAndInsertNothing) {
     for (const auto& row : cases) {
         const std::uint32_t id =
             AddUnit(row.category, row.unit,
-                    row.category == FILE_CATEGORY_SUB ? CLVTList() : VarSet(int(row.category)));
+                    row.category == FILE_CATEGORY_SUB ? CLVTList() : VarSetLocals(int(row.category)));
         unitId = id; // the project changed: leaving it asks once
         auto* doc = qobject_cast<CSTDoc*>(theApp.OpenProjectFile(id));
         ASSERT_NE(Attach(doc), nullptr) << row.unit.toStdString();
@@ -397,8 +371,9 @@ TEST_F(STUnitCallTest, InstanceCommandOpensTheBlocksUnit) {
 }
 
 TEST_F(STUnitCallTest, BlocksOwnInstancesAreOfferedAndCalled) {
-    CLVTList drive = VarSet(CLVTList::POU_FB);
-    drive.GetVarData()->AddFbVar(u"m1"_qs, u"FB_Motor"_qs, VarSet(CLVTList::POU_FB).GetVarData()->Copy(0));
+    CLVTList drive = VarSetLocals(CLVTList::POU_FB);
+    drive.GetVarData()->AddFbVar(u"m1"_qs, u"FB_Motor"_qs,
+                                 VarSetLocals(CLVTList::POU_FB).GetVarData()->Copy(0));
     unitId = AddUnit(FILE_CATEGORY_FB, u"FB_Drive"_qs, drive);
     ASSERT_NE(Attach(qobject_cast<CSTDoc*>(theApp.OpenProjectFile(unitId))), nullptr);
     Type(u"m"_qs);

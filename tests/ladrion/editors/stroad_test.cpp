@@ -2,7 +2,6 @@
 // is ST, a block typed with the keys, saved with Ctrl+S, compiled, downloaded and run, monitored with the
 // values behind the names, and left exactly as typed when monitoring stops.
 #include "idefixture.h"
-#include "projectdriver.h"
 #include "textkeys.h"
 #include "widgetdriver.h"
 
@@ -50,10 +49,7 @@ protected:
 };
 
 TEST_F(STRoadTest, TypedBlockIsSavedRunAndMonitored) {
-    AnswerProjectDialog(Dialogs(), u"Structured"_qs, u"MR740"_qs, Folder().SubFolder(u"projects"_qs),
-                        CProjProperty::EDITOR_ST);
-    ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    ASSERT_TRUE(OpenNewProject(u"Structured"_qs, u"MR740"_qs, CProjProperty::EDITOR_ST));
     CMDIChildFrame* child = GetDocManager().GetActiveFrame();
     ASSERT_NE(child, nullptr);
     auto* doc = qobject_cast<CSTDoc*>(child->GetActiveDocument());

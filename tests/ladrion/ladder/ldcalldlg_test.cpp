@@ -1,4 +1,5 @@
 // The CALL dialog on a project with a subroutine of two parameters and a function block.
+#include "calleeunits.h"
 #include "ldtestsupport.h"
 #include "ldviewfixture.h"
 
@@ -28,24 +29,8 @@ class CallDialogTest : public LadderViewFixture {
 protected:
     void SetUp() override {
         LadderViewFixture::SetUp();
-        CLVTList sub;
-        sub.m_nPOUType = CLVTList::POU_SUB;
-        sub.Add(std::make_unique<CLVTItem>(u"Speed"_qs, PARAM_IO_IN, 2, u"V0"_qs));
-        sub.Add(std::make_unique<CLVTItem>(u"Done"_qs, PARAM_IO_OUT, 1, u"LM0"_qs));
-        sub.Add(std::make_unique<CLVTItem>(u"tmp"_qs, PARAM_IO_TEMP, 1, u"LM1"_qs));
-        AddLadderUnit(FILE_CATEGORY_SUB, u"SUB2"_qs, sub);
-        CLVTList fb;
-        fb.m_nPOUType = CLVTList::POU_FB;
-        auto vars = std::make_unique<CCustomVarData>();
-        for (const auto& [name, type, io] : {std::tuple{u"Level"_qs, u"REAL"_qs, PARAM_IO_IN},
-                                             {u"Count"_qs, u"DINT"_qs, PARAM_IO_OUT},
-                                             {u"Scratch"_qs, u"INT"_qs, PARAM_IO_TEMP}}) {
-            CVarItem* var = vars->AddVar(name);
-            var->SetDataTypeByStr(type);
-            var->m_nIoType = io;
-        }
-        fb.SetVarData(std::move(vars));
-        AddLadderUnit(FILE_CATEGORY_FB, u"FB_X"_qs, fb);
+        AddLadderUnit(FILE_CATEGORY_SUB, u"SUB2"_qs, SubroutineLocals());
+        AddLadderUnit(FILE_CATEGORY_FB, u"FB_X"_qs, VarSetLocals(CLVTList::POU_FB));
         // The project's entries changed: leaving discards them.
         Dialogs().ExpectBox(platform::IDNO);
     }

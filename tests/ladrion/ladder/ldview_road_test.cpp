@@ -2,7 +2,6 @@
 // the keys, saved, read back and compiled.
 #include "ladderdriver.h"
 #include "ldviewfixture.h"
-#include "projectdriver.h"
 #include "requestsheet.h"
 #include "widgetdriver.h"
 
@@ -24,7 +23,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -32,10 +30,7 @@ namespace {
 class LadderRoadTest : public LadderIdeFixture {
 protected:
     // File, New with the MR620 model and the ladder editor.
-    void NewProject() {
-        AnswerProjectDialog(Dialogs(), u"Rung"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);
-        ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-    }
+    void NewProject() { ASSERT_TRUE(OpenNewProject(u"Rung"_qs, u"MR620"_qs, 0)); }
 
     void ClickCell(int row, int col) {
         ClickLadderCell(view, row, col);

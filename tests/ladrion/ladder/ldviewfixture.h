@@ -2,9 +2,9 @@
 // A ladder unit of a new MR620 project open in the offscreen IDE, with helpers that act as a person does:
 // cells clicked, keys typed on the view, units of the project written through Baslet.
 
+#include "calleeunits.h"
 #include "idefixture.h"
 #include "ladderdriver.h"
-#include "projectdriver.h"
 #include "widgetdriver.h"
 
 #include "ladrion/ladder/lddocfactory.h"
@@ -43,8 +43,7 @@ protected:
         LadderIdeFixture::SetUp();
         if (HasFatalFailure())
             return;
-        AnswerProjectDialog(Dialogs(), u"Typed"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);
-        ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
+        ASSERT_TRUE(OpenNewProject(u"Typed"_qs, u"MR620"_qs, 0));
         CMDIChildFrame* frame = GetDocManager().GetActiveFrame();
         ASSERT_NE(frame, nullptr);
         doc = qobject_cast<CLDDoc*>(frame->GetActiveDocument());
@@ -69,14 +68,8 @@ protected:
         return lines;
     }
     // A closed ladder unit of the project with the local table given.
-    std::uint32_t AddLadderUnit(std::uint32_t category, const QString& name, const CLVTList& locals) {
-        const std::uint32_t id = theApp.NewProgramFile(category, FILE_TYPE_LD, false, 0, name);
-        QString path;
-        theApp.GetFileDataPathById(id, path);
-        CLDData data;
-        data.m_LVTList = locals;
-        EXPECT_TRUE(data.SaveFile(path));
-        return id;
+    static std::uint32_t AddLadderUnit(std::uint32_t category, const QString& name, const CLVTList& locals) {
+        return AddUnitWithLocals<CLDData>(category, FILE_TYPE_LD, name, locals);
     }
 
     CLDDoc* doc = nullptr;

@@ -1,16 +1,13 @@
 // The set-element dialog in the IDE: which candidates it lists in each mode and what it proposes, what it
 // refuses before anything is sent, and what goes to the link when OK is pressed.
 #include "flexgridpoint.h"
-#include "idefixture.h"
-#include "monitortables.h"
+#include "setelementfixture.h"
 #include "widgetdriver.h"
 
 #include "ladrion/monitor/debugdlg.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
-
-#include "fakedobrin.h"
 
 #include "baslet/elements/forcetable.h"
 #include "baslet/elements/softaddrmap.h"
@@ -22,23 +19,11 @@
 
 namespace {
 
-class DebugDlgTest : public IdeFixture {
+class DebugDlgTest : public SetElementFixture {
 protected:
-    void SetUp() override {
-        IdeFixture::SetUp();
-        ASSERT_TRUE(StartIde());
-        model.hardware.readOnly.insert(u"D8000"_qs);
-        model.hardware.valueLimits[u"D10"_qs] = {0, 100000};
-        ASSERT_TRUE(theApp.CreateModelDobrins(u"FAKE"_qs));
-    }
     void TearDown() override {
         dialog.reset();
-        theApp.ReleaseModelDobrins();
-        EXPECT_EQ(StopIde(), 0);
-        IdeFixture::TearDown();
-    }
-    tagSoftAddr& Add(const QString& name, int type, const QString& value = {}) {
-        return AddCandidate(candidates, name, type, value);
+        SetElementFixture::TearDown();
     }
     void Force(const QString& name, int type, const QString& value) {
         tagSoftAddr entry(name, 0, QString(), type, 0);
@@ -67,8 +52,6 @@ protected:
         return !dialog->isVisible();
     }
 
-    FakeDobrinFactory model;
-    CSoftAddrMap candidates;
     std::unique_ptr<CDebugDlg> dialog;
 };
 

@@ -1,8 +1,7 @@
 // The modeless set-element dialog: which candidates it offers, how a word value is checked and sent, that
 // the open dialog is refilled rather than doubled, and that a request the link did not queue keeps the
 // set-element dialogs open.
-#include "idefixture.h"
-#include "monitortables.h"
+#include "setelementfixture.h"
 
 #include "ladrion/monitor/debugdlg.h"
 #include "ladrion/monitor/debugnewdlg.h"
@@ -10,8 +9,6 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/setelementdialog.h"
 #include "ladrion/shell/tamberlinapp.h"
-
-#include "fakedobrin.h"
 
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/resourcecenter.h"
@@ -27,14 +24,12 @@
 
 namespace {
 
-class DebugNewDlgTest : public IdeFixture {
+class DebugNewDlgTest : public SetElementFixture {
 protected:
     void SetUp() override {
-        IdeFixture::SetUp();
-        ASSERT_TRUE(StartIde());
-        model.hardware.readOnly.insert(u"D8000"_qs);
-        model.hardware.valueLimits[u"D10"_qs] = {0, 100000};
-        ASSERT_TRUE(theApp.CreateModelDobrins(u"FAKE"_qs));
+        SetElementFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         previous = RegisterSetElementDialog({});
         RegisterDebugNewDialog();
     }
@@ -42,13 +37,7 @@ protected:
         CloseSetElementDialog();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RegisterSetElementDialog(previous);
-        candidates.FreeAllElements();
-        theApp.ReleaseModelDobrins();
-        EXPECT_EQ(StopIde(), 0);
-        IdeFixture::TearDown();
-    }
-    tagSoftAddr& Add(const QString& name, int type, const QString& value = {}) {
-        return AddCandidate(candidates, name, type, value);
+        SetElementFixture::TearDown();
     }
     // The editors' road: the main frame's one dialog, made or refilled.
     CDebugNewDlg& Show(int selected = 0) {
@@ -75,8 +64,6 @@ protected:
         QTest::mouseClick(&Control<QPushButton>(dialog, CDebugNewDlg::IDC_SET_WORD), Qt::LeftButton);
     }
 
-    FakeDobrinFactory model;
-    CSoftAddrMap candidates;
     SetElementDialogFactory previous;
 };
 

@@ -1,8 +1,6 @@
 // The monitor table online, against the recording link: the rows collected for the poller, the values
 // and force states shown, the limits and maps of force and write requests, and read once in batches.
-#include "idefixture.h"
-#include "monitortables.h"
-#include "projectdriver.h"
+#include "monitortablefixture.h"
 
 #include "ladrion/monitor/elemmondoc.h"
 #include "ladrion/monitor/elemmonview.h"
@@ -36,25 +34,8 @@ QString Key(int type, const char* name) {
     return MakeSoftAddrKey(type, QString::fromLatin1(name));
 }
 
-class ElemMonOnlineTest : public IdeFixture {
+class ElemMonOnlineTest : public MonitorTableFixture {
 protected:
-    void SetUp() override {
-        IdeFixture::SetUp();
-        RegisterElemMonEditor();
-        RegisterDocTemplates();
-        ASSERT_TRUE(StartIde());
-        NewProjectByMenu(Dialogs(), u"Online"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
-        doc = OpenNewMonitorTable();
-        ASSERT_NE(doc, nullptr);
-        view = doc->GetElemMonView();
-        grid = view->GetGrid();
-    }
-    void TearDown() override {
-        GetDocManager().CloseAllDocuments();
-        Dialogs().ExpectBox(platform::IDNO);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        IdeFixture::TearDown();
-    }
     // Rows of (element, type, new value), the grid grown as needed.
     void Rows(std::initializer_list<std::tuple<const char*, const char*, const char*>> rows) {
         int row = 1;
@@ -92,10 +73,6 @@ protected:
                 return state;
         return -1;
     }
-
-    CElemMonDoc* doc = nullptr;
-    C* view = nullptr;
-    CVSFlexGrid* grid = nullptr;
 };
 
 TEST_F(ElemMonOnlineTest, CollectsTheVisibleRowsUnderTheirPollKeys) {

@@ -4,13 +4,11 @@
 // communication library confirm each step in the controller.
 #include "idefixture.h"
 #include "monitortables.h"
-#include "projectdriver.h"
 #include "simulatorconnection.h"
 #include "simulatorprocess.h"
 #include "widgetdriver.h"
 
 #include "ladrion/ladder/lddocfactory.h"
-#include "ladrion/maintenance/downloaddlg.h"
 #include "ladrion/monitor/elemmonview.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
@@ -29,7 +27,6 @@
 #include "platform/widgets/mdichildframe.h"
 #include "trellink/communicater.h"
 
-#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -72,21 +69,13 @@ TEST_F(ElemMonRoadTest, WatchWriteForceReleaseAndReadOnceAgainstTheSimulator) {
     CMainFrame* frame = theApp.GetMainFrame();
     frame->show();
     frame->resize(1280, 800);
-    AnswerProjectDialog(Dialogs(), u"Table"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);
-    ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    ASSERT_TRUE(OpenNewProject(u"Table"_qs, u"MR620"_qs, 0));
 
     const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
     SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model});
     ASSERT_TRUE(simulator.Ready());
     ConnectToSimulator(frame, simulator.Port());
-    AnswerNextModal([](QWidget* options) {
-        QTest::mouseClick(Control<QPushButton>(options, CDownLoadDlg::IDC_DOWNLOAD), Qt::LeftButton);
-    });
-    Dialogs().ExpectBox(platform::IDYES); // run the controller?
-    ASSERT_TRUE(TriggerCommand(frameid::kDownload));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000))
-        << Dialogs().Keys().join(u' ').toStdString();
+    ASSERT_TRUE(DownloadAndRun(frame, Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
 
     // Project tree > Monitor tables > New monitor table opens it.
     auto* tree = frame->findChild<CWorkSpaceTreeCtrl*>();

@@ -1,8 +1,8 @@
 // The element monitor table on a real model: rows and their types, member rows of a structure variable and
 // undo across their rebuilds, address fills, the clipboard, the CSV exchange and the completion list.
 #include "flexgridpoint.h"
-#include "idefixture.h"
-#include "projectdriver.h"
+#include "monitortablefixture.h"
+#include "widgetdriver.h"
 
 #include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/monitor/elemmondoc.h"
@@ -35,28 +35,11 @@ namespace {
 
 using C = CElemMonViewNew;
 
-class ElemMonViewTest : public IdeFixture {
+class ElemMonViewTest : public MonitorTableFixture {
 protected:
     void SetUp() override {
-        IdeFixture::SetUp();
-        RegisterElemMonEditor();
-        RegisterDocTemplates();
-        ASSERT_TRUE(StartIde());
-        NewProjectByMenu(Dialogs(), u"Mon"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
-        ASSERT_TRUE(theApp.IsProjectOpen());
-        const std::uint32_t id = theApp.NewProgramFile(FILE_CATEGORY_NO_POU, FILE_TYPE_MONITOR, false, 0, {});
-        auto* doc = qobject_cast<CElemMonDoc*>(theApp.OpenProjectFile(id));
-        ASSERT_NE(doc, nullptr);
-        view = doc->GetElemMonView();
-        ASSERT_NE(view, nullptr);
-        grid = view->GetGrid();
+        MonitorTableFixture::SetUp();
         boxesBefore = Dialogs().Keys().size();
-    }
-    void TearDown() override {
-        GetDocManager().CloseAllDocuments();
-        Dialogs().ExpectBox(platform::IDNO); // the project gained a table: not saved
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        IdeFixture::TearDown();
     }
 
     QStringList Boxes() { return Dialogs().Keys().mid(boxesBefore); }
@@ -65,14 +48,7 @@ protected:
     const CElemMonItem* Item(int row) const { return view->GetItem(row); }
 
     // Types into a cell through its in-place editor, as a person does.
-    void Type(int row, int col, const QString& text) {
-        grid->Select(row, col);
-        ASSERT_NE(grid->Editable(), CVSFlexGrid::EditNone) << row << ',' << col;
-        grid->EditCell();
-        ASSERT_TRUE(grid->IsEditing());
-        grid->SetEditText(text);
-        grid->FinishEditing();
-    }
+    void Type(int row, int col, const QString& text) { TypeIntoCell(*grid, row, col, text); }
     void TypeElement(int row, const QString& element, const QString& type = {}) {
         if (!type.isEmpty())
             Type(row, C::COL_TYPE, type);
@@ -109,8 +85,6 @@ protected:
         ASSERT_TRUE(RebuildVarVerifierData(false));
     }
 
-    C* view = nullptr;
-    CVSFlexGrid* grid = nullptr;
     qsizetype boxesBefore = 0;
     std::uint32_t varFile = 0;
 };

@@ -3,7 +3,6 @@
 // through the set-element dialog until the running program switches its coil, then released.
 #include "idefixture.h"
 #include "ladderdriver.h"
-#include "projectdriver.h"
 #include "reportstore.h"
 #include "simulatorconnection.h"
 #include "simulatorprocess.h"
@@ -12,7 +11,6 @@
 #include "ladrion/ladder/lddoc.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
-#include "ladrion/maintenance/downloaddlg.h"
 #include "ladrion/monitor/debugdlg.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
@@ -79,9 +77,7 @@ TEST_F(LadderMonitorRoadTest, SeeLiveValuesForceAContactReleaseAndWriteIt) {
     CMainFrame* frame = theApp.GetMainFrame();
     frame->show();
     frame->resize(1280, 800);
-    AnswerProjectDialog(Dialogs(), u"Watch"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 0);
-    ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    ASSERT_TRUE(OpenNewProject(u"Watch"_qs, u"MR620"_qs, 0));
     view = qobject_cast<CLDView*>(GetDocManager().GetActiveFrame()->GetActiveView());
     ASSERT_NE(view, nullptr);
     view->setFocus();
@@ -113,13 +109,7 @@ TEST_F(LadderMonitorRoadTest, SeeLiveValuesForceAContactReleaseAndWriteIt) {
     SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model, u"--transcript"_qs, transcript});
     ASSERT_TRUE(simulator.Ready());
     ConnectToSimulator(frame, simulator.Port());
-    AnswerNextModal([](QWidget* options) {
-        QTest::mouseClick(Control<QPushButton>(options, CDownLoadDlg::IDC_DOWNLOAD), Qt::LeftButton);
-    });
-    Dialogs().ExpectBox(platform::IDYES); // run the controller?
-    ASSERT_TRUE(TriggerCommand(frameid::kDownload));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered() && !frame->IsBusy(); }, 30000))
-        << Dialogs().Keys().join(u' ').toStdString();
+    ASSERT_TRUE(DownloadAndRun(frame, Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
 
     // The test seeds D0 through the communication library, as another program would.
     CSoftAddrMap seed;

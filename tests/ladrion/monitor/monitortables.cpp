@@ -5,7 +5,6 @@
 
 #include "baslet/core/projectrecords.h"
 #include "baslet/elements/softaddrmap.h"
-#include "baslet/widgets/flexgrid.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +13,6 @@ tagSoftAddr& AddCandidate(CSoftAddrMap& map, const QString& name, int type, cons
     entry->m_strValue = value;
     map.SetAt(QString::number(map.GetCount()), entry);
     return *entry;
-}
-
-void TypeIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text) {
-    grid.Select(row, col);
-    ASSERT_NE(grid.Editable(), CVSFlexGrid::EditNone) << row << ',' << col;
-    grid.EditCell();
-    ASSERT_TRUE(grid.IsEditing());
-    grid.SetEditText(text);
-    grid.FinishEditing();
 }
 
 CElemMonDoc* OpenNewMonitorTable() {

@@ -1,5 +1,8 @@
 #include "idefixture.h"
 
+#include "projectdriver.h"
+#include "widgetdriver.h"
+
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/idesettings.h"
@@ -94,4 +97,9 @@ int IdeFixture::StopIde() {
 
 QString IdeFixture::StoreFile() const {
     return QDir(m_folder->Root()).filePath(QStringLiteral("settings/Ladrion.ini"));
+}
+
+bool IdeFixture::OpenNewProject(const QString& name, const QString& library, int editorKind) {
+    AnswerProjectDialog(Dialogs(), name, library, Folder().SubFolder(QStringLiteral("projects")), editorKind);
+    return TriggerCommand(frameid::kNewProject) && theApp.IsProjectOpen();
 }

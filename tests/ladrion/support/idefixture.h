@@ -27,6 +27,10 @@ protected:
     // Closes the main window as the user does and runs ExitInstance; its exit code.
     int StopIde();
 
+    // File, New as a person does it: the project <folder>/projects/<name> of the library's model whose main
+    // program opens in the editor of this kind; true when the project is open.
+    bool OpenNewProject(const QString& name, const QString& library, int editorKind);
+
     IdeTestFolder& Folder() { return *m_folder; }
     DialogRecorder& Dialogs() { return *m_dialogs; }
     RecordingCommLink& Link() { return *m_link; }

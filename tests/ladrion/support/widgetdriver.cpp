@@ -1,9 +1,15 @@
 #include "widgetdriver.h"
 
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/widgets/flexgrid.h"
 #include "platform/widgets/commandmanager.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,4 +44,46 @@ void AnswerNextModal(std::function<void(QWidget*)> act) {
         }
     });
     timer->start(10);
+}
+
+void TypeIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text) {
+    grid.Select(row, col);
+    ASSERT_NE(grid.Editable(), CVSFlexGrid::EditNone) << row << ',' << col;
+    grid.EditCell();
+    ASSERT_TRUE(grid.IsEditing());
+    grid.SetEditText(text);
+    grid.FinishEditing();
+}
+
+void EnterCell(CVSFlexGrid& grid, int row, int col) {
+    grid.SetRow(row);
+    grid.SetCol(col);
+}
+
+void EditCellText(CVSFlexGrid& grid, int row, int col, const QString& text) {
+    EnterCell(grid, row, col);
+    ASSERT_NE(grid.Editable(), CVSFlexGrid::EditNone) << row << ',' << col;
+    grid.EditCell();
+    ASSERT_TRUE(grid.IsEditing());
+    grid.SetEditText(text);
+    grid.FinishEditing();
+}
+
+void KeyIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text) {
+    EnterCell(grid, row, col);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_TRUE(grid.IsEditing()) << row << ',' << col;
+    QTest::keyClicks(grid.GetEditor(), text);
+    QTest::keyClick(grid.GetEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void SaveFramePicture(const char* variable, int width, int height) {
+    const QString picture = qEnvironmentVariable(variable);
+    if (picture.isEmpty())
+        return;
+    QWidget* window = theApp.GetMainFrame();
+    window->resize(width, height);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(picture));
 }

@@ -1,12 +1,13 @@
 #pragma once
-// Drives the IDE's widgets as a person does: the main frame's commands by id, and the next modal dialog
-// once it shows.
+// Drives the IDE's widgets as a person does: the main frame's commands by id, the next modal dialog once
+// it shows, and grid cells typed into; saves the main frame's picture scripts/screenshot asks for.
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
+class CVSFlexGrid;
 class QAction;
 
 // The action of the command id, its state as the routing decides it now.
@@ -20,3 +21,14 @@ void AnswerNextModal(std::function<void(QWidget*)> act);
 template <typename T> T* Control(QWidget* dialog, int id) {
     return dialog->findChild<T*>(QString::number(id));
 }
+// Types into a grid cell through its in-place editor.
+void TypeIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text);
+// Enters the cell as the keyboard does, so the grid's owner decides what may be edited there.
+void EnterCell(CVSFlexGrid& grid, int row, int col);
+// Enters the cell as the keyboard does and types into it through its in-place editor.
+void EditCellText(CVSFlexGrid& grid, int row, int col, const QString& text);
+// Types a cell's text with the keyboard: F2, the text, Return.
+void KeyIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text);
+// scripts/screenshot asks for a picture by naming its file in the environment variable: the main frame at
+// this size is saved there.
+void SaveFramePicture(const char* variable, int width, int height);

@@ -1,6 +1,5 @@
 #include "crossrefproject.h"
 
-#include "projectdriver.h"
 #include "widgetdriver.h"
 
 #include "ladrion/editors/ildoc.h"
@@ -34,9 +33,7 @@ void CrossRefProject::SetUp() {
     RegisterCrossRefTables();
     RegisterDocTemplates();
     RegisterCrossRefBuilders();
-    AnswerProjectDialog(Dialogs(), u"Plant"_qs, u"MR918"_qs, Folder().SubFolder(u"projects"_qs), 0);
-    ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    ASSERT_TRUE(OpenNewProject(u"Plant"_qs, u"MR918"_qs, 0));
 }
 
 void CrossRefProject::TearDown() {

@@ -3,6 +3,7 @@
 // map with the used elements marked.
 
 #include "crossrefproject.h"
+#include "widgetdriver.h"
 
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/shell/frameids.h"
@@ -44,14 +45,6 @@ protected:
     static QPoint CellCentre(CVSFlexGrid& grid, int row, int col) {
         return grid.visualRect(grid.GetModel()->index(row, col)).center();
     }
-    static void Picture(const char* variable) {
-        if (const QString picture = qEnvironmentVariable(variable); !picture.isEmpty()) {
-            QWidget* window = theApp.GetMainFrame();
-            window->resize(1200, 700);
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(window->grab().save(picture));
-        }
-    }
 };
 
 TEST_F(CrossRefRoadTest, OpenSortAndGoToAUseThenSeeTheUsageMap) {
@@ -65,7 +58,7 @@ TEST_F(CrossRefRoadTest, OpenSortAndGoToAUseThenSeeTheUsageMap) {
     ASSERT_NE(table, nullptr) << "the cross reference is the active window";
     CVSFlexGrid& grid = *table->GetGrid();
     ASSERT_GT(grid.Rows(), 4);
-    Picture("LADRION_CROSSREF_PICTURE");
+    SaveFramePicture("LADRION_CROSSREF_PICTURE", 1200, 700);
 
     QCoreApplication::processEvents();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, CCrossRefTblView::COL_FILE));
@@ -86,7 +79,7 @@ TEST_F(CrossRefRoadTest, OpenSortAndGoToAUseThenSeeTheUsageMap) {
     EXPECT_EQ(usage->GetGrid()->TextMatrix(2, 1), g_language.GetString(u"210372"_qs)) << "X10 is marked used";
     EXPECT_EQ(usage->GetGrid()->TextMatrix(2, 2), QString());
     QTest::mouseClick(usage->GetGrid()->viewport(), Qt::LeftButton, {}, CellCentre(*usage->GetGrid(), 2, 1));
-    Picture("LADRION_USAGE_PICTURE");
+    SaveFramePicture("LADRION_USAGE_PICTURE", 1200, 700);
 }
 
 } // namespace

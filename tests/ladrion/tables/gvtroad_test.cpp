@@ -2,6 +2,7 @@
 // typed in, their addresses filled over a selection, Ctrl+S stores them, and after closing and opening it
 // again the rows are there and the ladder editor's symbol lookup resolves them.
 #include "gvttestsupport.h"
+#include "widgetdriver.h"
 
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
@@ -47,15 +48,7 @@ protected:
         grid = view ? view->GetGrid() : nullptr;
         return view;
     }
-    // Types a cell's text with the keyboard and ends with Return.
-    void Key(int row, int col, const QString& text) {
-        grid->SetRow(row);
-        grid->SetCol(col);
-        QTest::keyClick(grid, Qt::Key_F2);
-        ASSERT_TRUE(grid->IsEditing()) << row << ',' << col;
-        QTest::keyClicks(grid->GetEditor(), text);
-        QTest::keyClick(grid->GetEditor(), Qt::Key_Return);
-    }
+    void Key(int row, int col, const QString& text) { KeyIntoCell(*grid, row, col, text); }
 };
 
 TEST_F(GVTRoadTest, SymbolsTypedFilledAndSavedComeBackAndResolve) {

@@ -52,15 +52,7 @@ protected:
     static CGVTList* List() { return theApp.GetDataCenter()->GetGVTList(); }
 
     // Types into a cell through its in-place editor, as a person does.
-    void Type(int row, int col, const QString& text) {
-        grid->SetRow(row);
-        grid->SetCol(col);
-        ASSERT_NE(grid->Editable(), CVSFlexGrid::EditNone) << row << ',' << col;
-        grid->EditCell();
-        ASSERT_TRUE(grid->IsEditing());
-        grid->SetEditText(text);
-        grid->FinishEditing();
-    }
+    void Type(int row, int col, const QString& text) { EditCellText(*grid, row, col, text); }
     int Bits(int row) const { return grid->TextMatrix(row, CGVTView::COL_STATE).toInt(); }
     QString Cell(int row, int col) const { return grid->TextMatrix(row, col); }
 

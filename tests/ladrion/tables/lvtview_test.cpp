@@ -3,6 +3,7 @@
 // the online colours, the compare mode and copying variables between units.
 #include "idefixture.h"
 #include "projectdriver.h"
+#include "widgetdriver.h"
 
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/editors/ilview.h"
@@ -78,14 +79,7 @@ protected:
         grid = view ? view->GetGrid() : nullptr;
         return view;
     }
-    void Type(int row, int col, const QString& text) {
-        grid->Select(row, col);
-        ASSERT_NE(grid->Editable(), CVSFlexGrid::EditNone) << row << ',' << col;
-        grid->EditCell();
-        ASSERT_TRUE(grid->IsEditing());
-        grid->SetEditText(text);
-        grid->FinishEditing();
-    }
+    void Type(int row, int col, const QString& text) { TypeIntoCell(*grid, row, col, text); }
     QString Cell(int row, int col) const { return grid->TextMatrix(row, col); }
     bool Editable(int row, int col) const {
         grid->Select(row, col);
@@ -127,14 +121,6 @@ protected:
         return Dialogs().Keys().mid(before);
     }
     // The main window drawn into the picture file the variable names, when it is set.
-    static void Picture(const char* variable) {
-        if (const QString picture = qEnvironmentVariable(variable); !picture.isEmpty()) {
-            QWidget* window = theApp.GetMainFrame();
-            window->resize(1200, 700);
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(window->grab().save(picture));
-        }
-    }
     void AnswerFile(const QString& path) {
         platform::PromptAnswer answer;
         answer.accepted = true;
@@ -220,7 +206,7 @@ TEST_F(LVTViewTest, ItemNamesAreCheckedAndAMainProgramKeepsItsIoClasses) {
     const struct {
         QString name;
         int bits;
-    } cases[] = {{u"Speed"_qs, 0}, {u"X0"_qs, C::CHECK_RESERVED}, {u"1abc"_qs, C::CHECK_INVALID}};
+    } cases[] = {{u"Speed"_qs, 0}, {u"X0"_qs, C::CHECK_NAME_RESERVED}, {u"1abc"_qs, C::CHECK_NAME_INVALID}};
     for (const auto& c : cases) {
         Type(1, C::COL_NAME, c.name);
         EXPECT_EQ(Cell(1, C::COL_CHECK).toInt() & c.bits, c.bits) << c.name.toStdString();
@@ -229,10 +215,10 @@ TEST_F(LVTViewTest, ItemNamesAreCheckedAndAMainProgramKeepsItsIoClasses) {
     }
     view->ExecuteCommand(C::ID_APPEND_VAR);
     Type(2, C::COL_NAME, u"speed"_qs);
-    EXPECT_EQ(Cell(1, C::COL_CHECK).toInt() & C::CHECK_DUPLICATE, 0) << "X0 is unique";
+    EXPECT_EQ(Cell(1, C::COL_CHECK).toInt() & C::CHECK_NAME_DUPLICATE, 0) << "X0 is unique";
     Type(1, C::COL_NAME, u"Speed"_qs);
-    EXPECT_EQ(Cell(1, C::COL_CHECK).toInt(), C::CHECK_DUPLICATE);
-    EXPECT_EQ(Cell(2, C::COL_CHECK).toInt(), C::CHECK_DUPLICATE);
+    EXPECT_EQ(Cell(1, C::COL_CHECK).toInt(), C::CHECK_NAME_DUPLICATE);
+    EXPECT_EQ(Cell(2, C::COL_CHECK).toInt(), C::CHECK_NAME_DUPLICATE);
 }
 
 TEST_F(LVTViewTest, ItemLimitsRefuseAndRestore) {
@@ -282,7 +268,7 @@ TEST_F(LVTViewTest, FunctionBlockVariablesAreEditedThroughTheGrid) {
     EXPECT_EQ(Var(u"Work"_qs)->GetInitValStr(), u"12"_qs);
     EXPECT_TRUE(Var(u"Work"_qs)->m_bRetain);
     Type(1, C::COL_COMMENT, u"set point"_qs);
-    Picture("LADRION_LVT_PICTURE");
+    SaveFramePicture("LADRION_LVT_PICTURE", 1200, 700);
     Type(2, C::COL_IO, u"OUT"_qs);
     Type(2, C::COL_IO, u"TEMP"_qs);
     EXPECT_FALSE(Var(u"Work"_qs)->m_bRetain) << "TEMP is not retained";

@@ -67,17 +67,6 @@ protected:
         return dialog.DoModal();
     }
 
-    static void Enter(CVSFlexGrid* grid, int row, int col) {
-        grid->SetRow(row);
-        grid->SetCol(col);
-    }
-    static void Edit(CVSFlexGrid* grid, int row, int col, const QString& text) {
-        Enter(grid, row, col);
-        ASSERT_NE(grid->Editable(), CVSFlexGrid::EditNone) << row << "," << col;
-        grid->EditCell();
-        grid->SetEditText(text);
-        grid->FinishEditing();
-    }
     static QStringList Names(const CVarItem& structure) {
         QStringList names;
         for (int i = 0; i < structure.GetMemberCount(); ++i)
@@ -135,7 +124,7 @@ TEST_F(StructDlgTest, DeleteKeepsTheFirstMemberAndIsOffOnceOnlyOneIsLeft) {
                             single.contains(u"57634+"_qs))
                     << single.join(u' ').toStdString();
                 // The empty row alone is no selection.
-                Enter(grid, 2, C::COL_NAME);
+                EnterCell(*grid, 2, C::COL_NAME);
                 EXPECT_FALSE(dialog->IsCommandEnabled(C::ID_COPY));
                 dialog->RunCommand(C::ID_INSERT);
                 dialog->RunCommand(C::ID_APPEND);
@@ -155,10 +144,10 @@ TEST_F(StructDlgTest, TypingANameInTheEmptyRowAddsAMemberAndBadNamesKeepTheEdito
                   [&](QWidget* shown) {
                       CVSFlexGrid* grid = dialog->GetGrid();
                       for (int col : {C::COL_TYPE, C::COL_INIT, C::COL_COMMENT, C::COL_NUMBER}) {
-                          Enter(grid, 2, col);
+                          EnterCell(*grid, 2, col);
                           EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone) << col;
                       }
-                      Edit(grid, 2, C::COL_NAME, u" x "_qs);
+                      EditCellText(*grid, 2, C::COL_NAME, u" x "_qs);
                       EXPECT_EQ(grid->Rows(), 4);
                       EXPECT_EQ(Column(grid, C::COL_NAME), (QStringList{u"speed"_qs, u"x"_qs, QString()}));
                       EXPECT_EQ(Column(grid, C::COL_TYPE), (QStringList{u"INT"_qs, u"BOOL"_qs, QString()}));
@@ -173,7 +162,7 @@ TEST_F(StructDlgTest, TypingANameInTheEmptyRowAddsAMemberAndBadNamesKeepTheEdito
                                       {u"SPEED"_qs, u"210631"_qs}};
                       for (const Refusal& r : refusals) {
                           boxes.ExpectBox(platform::IDOK);
-                          Edit(grid, 2, C::COL_NAME, r.typed);
+                          EditCellText(*grid, 2, C::COL_NAME, r.typed);
                           EXPECT_TRUE(grid->IsEditing()) << r.typed.toStdString();
                           EXPECT_EQ(grid->EditText(), r.typed);
                           EXPECT_EQ(boxes.Keys().value(boxes.Keys().size() - 1), r.key)
@@ -183,13 +172,13 @@ TEST_F(StructDlgTest, TypingANameInTheEmptyRowAddsAMemberAndBadNamesKeepTheEdito
                           EXPECT_EQ(grid->TextMatrix(2, C::COL_NAME), u"x"_qs);
                       }
                       // Only the case of the member's own name changes: no refusal.
-                      Edit(grid, 2, C::COL_NAME, u"X"_qs);
+                      EditCellText(*grid, 2, C::COL_NAME, u"X"_qs);
                       EXPECT_FALSE(grid->IsEditing());
-                      Edit(grid, 2, C::COL_TYPE, u"DINT"_qs);
-                      Edit(grid, 2, C::COL_INIT, u"70000"_qs);
-                      Edit(grid, 2, C::COL_COMMENT, u" level "_qs);
+                      EditCellText(*grid, 2, C::COL_TYPE, u"DINT"_qs);
+                      EditCellText(*grid, 2, C::COL_INIT, u"70000"_qs);
+                      EditCellText(*grid, 2, C::COL_COMMENT, u" level "_qs);
                       // A value the type cannot hold keeps the one before.
-                      Edit(grid, 1, C::COL_INIT, u"99999"_qs);
+                      EditCellText(*grid, 1, C::COL_INIT, u"99999"_qs);
                       EXPECT_EQ(grid->TextMatrix(1, C::COL_INIT), u"0"_qs);
                       Press(shown, C::IDOK);
                   }),
@@ -219,7 +208,7 @@ TEST_F(StructDlgTest, PastedMembersGetFreeNamesAndMembersThatWouldHoldTheStructu
     ASSERT_EQ(Run(*dialog,
                   [&](QWidget* shown) {
                       CVSFlexGrid* grid = dialog->GetGrid();
-                      Enter(grid, 2, C::COL_NAME);
+                      EnterCell(*grid, 2, C::COL_NAME);
                       // Ctrl+V reaches the dialog's paste directly.
                       QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
                       EXPECT_EQ(
@@ -239,7 +228,7 @@ TEST_F(StructDlgTest, PastedMembersGetFreeNamesAndMembersThatWouldHoldTheStructu
     auto motor = Open(u"Motor"_qs);
     ASSERT_EQ(Run(*motor,
                   [&](QWidget* shown) {
-                      Enter(motor->GetGrid(), 1, C::COL_NAME);
+                      EnterCell(*motor->GetGrid(), 1, C::COL_NAME);
                       motor->RunCommand(C::ID_PASTE);
                       Press(shown, C::IDOK);
                   }),
@@ -327,14 +316,14 @@ TEST_F(StructDlgTest, SubDialogsClosedWithoutAChangeEndAsCancel) {
     EXPECT_EQ(Run(*dialog,
                   [&](QWidget* shown) {
                       CVSFlexGrid* grid = dialog->GetGrid();
-                      Enter(grid, 1, C::COL_TYPE);
+                      EnterCell(*grid, 1, C::COL_TYPE);
                       EXPECT_EQ(grid->ComboList(), u"ARRAY|BOOL|INT|DINT|REAL|STRING|Motor"_qs);
                       AnswerNextModal([](QWidget* array) { Press(array, C::IDCANCEL); });
-                      Edit(grid, 1, C::COL_TYPE, u"ARRAY"_qs);
+                      EditCellText(*grid, 1, C::COL_TYPE, u"ARRAY"_qs);
                       AnswerNextModal([](QWidget* length) { Press(length, C::IDOK); });
-                      Edit(grid, 3, C::COL_TYPE, u"STRING"_qs);
-                      Edit(grid, 2, C::COL_TYPE, u"BOOL"_qs);
-                      Edit(grid, 2, C::COL_NAME, u"b"_qs);
+                      EditCellText(*grid, 3, C::COL_TYPE, u"STRING"_qs);
+                      EditCellText(*grid, 2, C::COL_TYPE, u"BOOL"_qs);
+                      EditCellText(*grid, 2, C::COL_NAME, u"b"_qs);
                       EXPECT_EQ(Column(grid, C::COL_TYPE),
                                 (QStringList{u"INT"_qs, u"BOOL"_qs, u"STRING:32"_qs, QString()}));
                       Press(shown, C::IDOK);
@@ -354,9 +343,9 @@ TEST_F(StructDlgTest, SubDialogsClosedWithoutAChangeEndAsCancel) {
                           Control<QLineEdit>(array, 1950)->setText(u"4"_qs);
                           Press(array, C::IDOK);
                       });
-                      Edit(grid, 1, C::COL_TYPE, u"ARRAY"_qs);
+                      EditCellText(*grid, 1, C::COL_TYPE, u"ARRAY"_qs);
                       EXPECT_EQ(grid->TextMatrix(1, C::COL_TYPE), u"REAL[4]"_qs);
-                      Enter(grid, 1, C::COL_INIT);
+                      EnterCell(*grid, 1, C::COL_INIT);
                       EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone);
                       // Cancel asks; its own Cancel keeps the dialog, No leaves without the change.
                       Press(shown, C::IDCANCEL);
@@ -381,7 +370,7 @@ TEST_F(StructDlgTest, OnlineAnExistingStructureIsGreyAndReadOnlyAndANewOneYellow
                           CVSFlexGrid* grid = dialog->GetGrid();
                           for (int col = C::COL_NAME; col <= C::COL_COMMENT; ++col) {
                               EXPECT_EQ(grid->CellBackColor(1, col), c.colour) << col;
-                              Enter(grid, 1, col);
+                              EnterCell(*grid, 1, col);
                               EXPECT_EQ(grid->Editable() != CVSFlexGrid::EditNone, c.editable) << col;
                           }
                           EXPECT_EQ(grid->CellBackColor(grid->Rows() - 1, C::COL_NAME), QColor(Qt::white));

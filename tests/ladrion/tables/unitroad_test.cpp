@@ -3,7 +3,6 @@
 // new structure from the tree gets a member in the structure editor. The saved unit's text, its variable
 // set and the project's structure table are read back from disk.
 #include "idefixture.h"
-#include "projectdriver.h"
 #include "textkeys.h"
 #include "widgetdriver.h"
 
@@ -101,16 +100,6 @@ protected:
         tree->scrollToItem(node);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
     }
-    // Types a cell's text with the keyboard: F2, the text, Return.
-    static void Key(CVSFlexGrid* grid, int row, int col, const QString& text) {
-        grid->SetRow(row);
-        grid->SetCol(col);
-        QTest::keyClick(grid, Qt::Key_F2);
-        ASSERT_TRUE(grid->IsEditing()) << row << ',' << col;
-        QTest::keyClicks(grid->GetEditor(), text);
-        QTest::keyClick(grid->GetEditor(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
     // Picks a cell's text from its drop-down list.
     static void Pick(CVSFlexGrid* grid, int row, int col, const QString& text) {
         grid->Select(row, col);
@@ -122,10 +111,7 @@ protected:
 };
 
 TEST_F(UnitRoadTest, FunctionBlockVariablesCallAndStructureMemberAreSaved) {
-    AnswerProjectDialog(Dialogs(), u"Road"_qs, u"MR740"_qs, Folder().SubFolder(u"projects"_qs),
-                        CProjProperty::EDITOR_ST);
-    ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    ASSERT_TRUE(OpenNewProject(u"Road"_qs, u"MR740"_qs, CProjProperty::EDITOR_ST));
     CMainFrame* frame = theApp.GetMainFrame();
     frame->show();
     Tree* tree = ProjectTree();
@@ -166,7 +152,7 @@ TEST_F(UnitRoadTest, FunctionBlockVariablesCallAndStructureMemberAreSaved) {
         {u"Level"_qs, u"IN"_qs, u"INT"_qs}, {u"Limit"_qs, u"OUT"_qs, u"INT"_qs}, {u"Work"_qs, {}, u"INT"_qs}};
     for (const auto& v : variables) {
         const int row = table->Rows() - 1;
-        Key(table, row, CLVTView::COL_NAME, v.name);
+        KeyIntoCell(*table, row, CLVTView::COL_NAME, v.name);
         if (!v.io.isEmpty())
             Pick(table, row, CLVTView::COL_IO, v.io);
         Pick(table, row, CLVTView::COL_TYPE, v.type);
@@ -204,8 +190,8 @@ TEST_F(UnitRoadTest, FunctionBlockVariablesCallAndStructureMemberAreSaved) {
         ASSERT_NE(dialog, nullptr);
         CVSFlexGrid* grid = dialog->GetGrid();
         ASSERT_EQ(grid->Rows(), 3);
-        Key(grid, 2, CStructDlg::COL_NAME, u"Level"_qs);
-        Key(grid, 2, CStructDlg::COL_COMMENT, u"tank level"_qs);
+        KeyIntoCell(*grid, 2, CStructDlg::COL_NAME, u"Level"_qs);
+        KeyIntoCell(*grid, 2, CStructDlg::COL_COMMENT, u"tank level"_qs);
         ASSERT_EQ(grid->Rows(), 4);
         // scripts/screenshot asks for a picture of the editor with its typed member.
         if (const QString picture = qEnvironmentVariable("LADRION_STRUCT_PICTURE"); !picture.isEmpty()) {

@@ -40,19 +40,6 @@ protected:
             g_language.SetString(QString::fromLatin1(key), QString::fromLatin1(text));
     }
 
-    // Enters the cell as a person does, so the dialog decides what may be edited there.
-    static void Enter(CVSFlexGrid* grid, int row, int col) {
-        grid->SetRow(row);
-        grid->SetCol(col);
-    }
-    static void Edit(CVSFlexGrid* grid, int row, int col, const QString& text) {
-        Enter(grid, row, col);
-        ASSERT_NE(grid->Editable(), CVSFlexGrid::EditNone);
-        grid->EditCell();
-        grid->SetEditText(text);
-        grid->FinishEditing();
-    }
-
     DialogRecorder boxes;
 };
 
@@ -83,20 +70,20 @@ TEST_F(VariableDialogTest, TypesAndDropDownsFollowTheOperandAndTheUnit) {
             EXPECT_EQ(grid->TextMatrix(1, CDefineVariableDlg::COL_TYPE), u"INT"_qs);
             EXPECT_EQ(grid->TextMatrix(2, CDefineVariableDlg::COL_TYPE), u"INT"_qs);
             EXPECT_EQ(grid->TextMatrix(3, CDefineVariableDlg::COL_TYPE), u"BOOL"_qs);
-            Enter(grid, 1, CDefineVariableDlg::COL_TYPE);
+            EnterCell(*grid, 1, CDefineVariableDlg::COL_TYPE);
             EXPECT_EQ(grid->ComboList(), c.speedTypes);
-            Enter(grid, 2, CDefineVariableDlg::COL_TYPE);
+            EnterCell(*grid, 2, CDefineVariableDlg::COL_TYPE);
             EXPECT_EQ(grid->ComboList(), c.tempTypes);
-            Enter(grid, 1, CDefineVariableDlg::COL_NAME);
+            EnterCell(*grid, 1, CDefineVariableDlg::COL_NAME);
             EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone);
             // A local outside a function block has no initial value or attribute and is never retained.
-            Enter(grid, 2, CDefineVariableDlg::COL_INIT);
+            EnterCell(*grid, 2, CDefineVariableDlg::COL_INIT);
             EXPECT_EQ(grid->Editable() == CVSFlexGrid::EditNone, c.unitKind == 0);
-            Enter(grid, 2, CDefineVariableDlg::COL_ATTRIBUTE);
+            EnterCell(*grid, 2, CDefineVariableDlg::COL_ATTRIBUTE);
             EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone);
-            Enter(grid, 2, CDefineVariableDlg::COL_RETAIN);
+            EnterCell(*grid, 2, CDefineVariableDlg::COL_RETAIN);
             EXPECT_EQ(grid->ComboList(), c.unitKind == 0 ? u"Not hold"_qs : u"Hold|Not hold"_qs);
-            Enter(grid, 3, CDefineVariableDlg::COL_INIT);
+            EnterCell(*grid, 3, CDefineVariableDlg::COL_INIT);
             if (c.unitKind == 4) {
                 EXPECT_EQ(grid->ComboList(), u"ON|OFF"_qs);
             }
@@ -115,10 +102,10 @@ TEST_F(VariableDialogTest, LocalOnlyHidesTheFileChooserAndOkHandsOverTheEditedRo
         EXPECT_FALSE(Control<QComboBox>(shown, CDefineVariableDlg::IDC_VAR_FILE)->isVisibleTo(shown));
         EXPECT_FALSE(Control<QLabel>(shown, CDefineVariableDlg::IDC_VAR_FILE_LABEL)->isVisibleTo(shown));
         CVSFlexGrid* grid = dialog.GetGrid();
-        Edit(grid, 1, CDefineVariableDlg::COL_TYPE, u"DINT"_qs);
-        Edit(grid, 1, CDefineVariableDlg::COL_INIT, u" 70000 "_qs);
-        Edit(grid, 2, CDefineVariableDlg::COL_RETAIN, u"Hold"_qs);
-        Edit(grid, 2, CDefineVariableDlg::COL_COMMENT, u"  level "_qs);
+        EditCellText(*grid, 1, CDefineVariableDlg::COL_TYPE, u"DINT"_qs);
+        EditCellText(*grid, 1, CDefineVariableDlg::COL_INIT, u" 70000 "_qs);
+        EditCellText(*grid, 2, CDefineVariableDlg::COL_RETAIN, u"Hold"_qs);
+        EditCellText(*grid, 2, CDefineVariableDlg::COL_COMMENT, u"  level "_qs);
         EXPECT_EQ(grid->TextMatrix(1, CDefineVariableDlg::COL_INIT), u"70000"_qs);
         Press(shown, CScrollDialog::IDOK);
     });
@@ -168,7 +155,7 @@ TEST_F(VariableDialogTest, AVariableThatDoesNotFitIsLeftOutWithEveryLaterOne) {
         CVSFlexGrid* grid = dialog.GetGrid();
         EXPECT_EQ(grid->Rows(), 2);
         // A type the structures cannot size is refused and the row stays as it was.
-        Edit(grid, 1, CDefineVariableDlg::COL_TYPE, u"Missing"_qs);
+        EditCellText(*grid, 1, CDefineVariableDlg::COL_TYPE, u"Missing"_qs);
         EXPECT_EQ(grid->TextMatrix(1, CDefineVariableDlg::COL_TYPE), u"INT"_qs);
         Press(shown, CScrollDialog::IDOK);
     });
@@ -189,9 +176,9 @@ TEST_F(VariableDialogTest, ArrayAndStringTypesComeFromTheirDialogs) {
             QTest::keyClicks(Control<QLineEdit>(array, 1950), u"0"_qs);
             Press(array, CScrollDialog::IDOK);
         });
-        Edit(grid, 1, CDefineVariableDlg::COL_TYPE, u"ARRAY"_qs);
+        EditCellText(*grid, 1, CDefineVariableDlg::COL_TYPE, u"ARRAY"_qs);
         EXPECT_EQ(grid->TextMatrix(1, CDefineVariableDlg::COL_TYPE), u"REAL[10]"_qs);
-        Enter(grid, 1, CDefineVariableDlg::COL_INIT);
+        EnterCell(*grid, 1, CDefineVariableDlg::COL_INIT);
         EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone);
         // The array's initial values are set member by member in their own dialog.
         AnswerNextModal([](QWidget* values) {
@@ -199,14 +186,14 @@ TEST_F(VariableDialogTest, ArrayAndStringTypesComeFromTheirDialogs) {
             ASSERT_NE(init, nullptr);
             QTRY_VERIFY(init->IsFilled());
             EXPECT_TRUE(init->GetGrid()->ColHidden(CCustomVarInitValDlg::COL_ELEM));
-            Edit(init->GetGrid(), 3, CCustomVarInitValDlg::COL_INIT, u"1.5"_qs);
+            EditCellText(*init->GetGrid(), 3, CCustomVarInitValDlg::COL_INIT, u"1.5"_qs);
             Press(values, CScrollDialog::IDOK);
         });
         grid->SetRow(1);
         grid->SetCol(CDefineVariableDlg::COL_INIT);
         emit grid->DblClick();
         AnswerNextModal([](QWidget* length) { Press(length, CScrollDialog::IDCANCEL); });
-        Edit(grid, 1, CDefineVariableDlg::COL_TYPE, u"STRING"_qs);
+        EditCellText(*grid, 1, CDefineVariableDlg::COL_TYPE, u"STRING"_qs);
         EXPECT_EQ(grid->TextMatrix(1, CDefineVariableDlg::COL_TYPE), u"REAL[10]"_qs);
         Press(shown, CScrollDialog::IDOK);
     });
@@ -274,21 +261,21 @@ TEST_F(InitValDlgTest, TheTreeShowsMembersFoldedBelowTheFirstLevelAndCopiesFullP
                                                  {7, 4, true},
                                                  {9, 3, true},
                                                  {1, 4, false}}) {
-            Enter(grid, row, col);
+            EnterCell(*grid, row, col);
             EXPECT_EQ(grid->Editable() != CVSFlexGrid::EditNone, editable) << row << ',' << col;
         }
-        Enter(grid, 7, CCustomVarInitValDlg::COL_INIT);
+        EnterCell(*grid, 7, CCustomVarInitValDlg::COL_INIT);
         EXPECT_EQ(grid->ComboList(), u"ON|OFF"_qs);
 
-        Enter(grid, 7, CCustomVarInitValDlg::COL_NAME);
+        EnterCell(*grid, 7, CCustomVarInitValDlg::COL_NAME);
         dialog.CopyCellText();
         EXPECT_EQ(QApplication::clipboard()->text(), u"v.a[1].m"_qs);
-        Enter(grid, 9, CCustomVarInitValDlg::COL_TYPE);
+        EnterCell(*grid, 9, CCustomVarInitValDlg::COL_TYPE);
         dialog.CopyCellText();
         EXPECT_EQ(QApplication::clipboard()->text(), u"INT"_qs);
 
-        Edit(grid, 7, CCustomVarInitValDlg::COL_INIT, u"ON"_qs);
-        Edit(grid, 9, CCustomVarInitValDlg::COL_COMMENT, u" count "_qs);
+        EditCellText(*grid, 7, CCustomVarInitValDlg::COL_INIT, u"ON"_qs);
+        EditCellText(*grid, 9, CCustomVarInitValDlg::COL_COMMENT, u" count "_qs);
         Press(shown, CScrollDialog::IDOK);
     });
     ASSERT_EQ(dialog.DoModal(), CScrollDialog::IDOK);
@@ -315,7 +302,7 @@ TEST_F(InitValDlgTest, CancelAfterAChangeAsksWhetherToKeepIt) {
         bool open = false;
         AnswerNextModal([&](QWidget* shown) {
             QTRY_VERIFY(dialog.IsFilled());
-            Edit(dialog.GetGrid(), 3, CCustomVarInitValDlg::COL_COMMENT, u"x"_qs);
+            EditCellText(*dialog.GetGrid(), 3, CCustomVarInitValDlg::COL_COMMENT, u"x"_qs);
             Press(shown, CScrollDialog::IDCANCEL);
             open = shown->isVisible();
             if (open)
@@ -348,7 +335,7 @@ TEST_F(InitValDlgTest, DisplayModeFromTheProjectTreeShowsAccessAndEditsNothing) 
     EXPECT_EQ(grid->TextMatrix(9, CCustomVarInitValDlg::COL_ELEM), u"RO"_qs);
     EXPECT_EQ(grid->TextMatrix(4, CCustomVarInitValDlg::COL_ELEM), u"RW"_qs);
     EXPECT_TRUE(grid->TextMatrix(2, CCustomVarInitValDlg::COL_ELEM).isEmpty());
-    Enter(grid, 9, CCustomVarInitValDlg::COL_INIT);
+    EnterCell(*grid, 9, CCustomVarInitValDlg::COL_INIT);
     EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone);
 
     // The name column fits the widest name shown, at least 2000 twips.

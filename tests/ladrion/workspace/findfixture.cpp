@@ -1,6 +1,5 @@
 #include "findfixture.h"
 
-#include "projectdriver.h"
 #include "widgetdriver.h"
 
 #include "ladrion/editors/ildoc.h"
@@ -26,9 +25,7 @@ void FindFixture::SetUp() {
     ASSERT_TRUE(StartIde());
     RegisterILEditor();
     RegisterDocTemplates();
-    AnswerProjectDialog(Dialogs(), u"Search"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs), 1);
-    ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    ASSERT_TRUE(OpenNewProject(u"Search"_qs, u"MR620"_qs, 1));
     ASSERT_NE(Sheet(), nullptr);
 }
 
