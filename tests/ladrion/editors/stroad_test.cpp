@@ -2,6 +2,7 @@
 // is ST, a block typed with the keys, saved with Ctrl+S, compiled, downloaded and run, monitored with the
 // values behind the names, and left exactly as typed when monitoring stops.
 #include "idefixture.h"
+#include "projectdriver.h"
 #include "textkeys.h"
 #include "widgetdriver.h"
 
