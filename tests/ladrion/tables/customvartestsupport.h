@@ -3,6 +3,7 @@
 // table, and a structure table that holds a structure with an array member and a nested structure.
 #include "idefixture.h"
 #include "projectdriver.h"
+#include "structtypebuilder.h"
 #include "widgetdriver.h"
 
 #include "ladrion/shell/doctemplates.h"
@@ -53,15 +54,15 @@ protected:
         CVarStructData* structs = GetStructData();
         EXPECT_NE(structs, nullptr);
         if (structs) {
-            CVarItem* inner = AddStruct(*structs, u"Inner"_qs,
-                                        {{{}, u"a"_qs, u"BOOL"_qs, {}, {}},
-                                         {{}, u"b"_qs, u"INT"_qs, {}, {}},
-                                         {{}, u"hid"_qs, u"INT"_qs, {}, {}}});
+            CVarItem* inner = AddStructType(*structs, u"Inner"_qs,
+                                            {{{}, u"a"_qs, u"BOOL"_qs, {}, {}},
+                                             {{}, u"b"_qs, u"INT"_qs, {}, {}},
+                                             {{}, u"hid"_qs, u"INT"_qs, {}, {}}});
             inner->GetMember(2)->m_bHidden = 1;
-            AddStruct(*structs, u"Axis"_qs,
-                      {{{}, u"speed"_qs, u"INT"_qs, {}, {}},
-                       {{}, u"flags"_qs, u"BOOL[3]"_qs, {}, {}},
-                       {{}, u"in"_qs, u"Inner"_qs, {}, {}}});
+            AddStructType(*structs, u"Axis"_qs,
+                          {{{}, u"speed"_qs, u"INT"_qs, {}, {}},
+                           {{}, u"flags"_qs, u"BOOL[3]"_qs, {}, {}},
+                           {{}, u"in"_qs, u"Inner"_qs, {}, {}}});
             structs->UpdateAllStructSize();
         }
         for (const tagFileProp& file : *theApp.GetProjectFiles()) {
@@ -69,14 +70,6 @@ protected:
                 return file.dwFileId;
         }
         return theApp.NewProgramFile(FILE_CATEGORY_NO_POU, FILE_TYPE_USER_VARS, false, 0, {});
-    }
-    static CVarItem* AddStruct(CVarStructData& structs, const QString& name, const QList<QStringList>& rows) {
-        CVarItem* s = structs.AddStruct();
-        EXPECT_TRUE(structs.RenameStruct(s->m_strName, name, 0));
-        s->Release();
-        for (const QStringList& row : rows)
-            s->InsertMember(-1, s->CreateMemberByStr(row, VAR_ROW_STRUCT_MEMBER, &structs));
-        return s;
     }
     CCustomVarView* Open(std::uint32_t id) {
         auto* doc = qobject_cast<CCustomVarDoc*>(theApp.OpenProjectFile(id));

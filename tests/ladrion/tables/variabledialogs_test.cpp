@@ -1,5 +1,6 @@
 // The variable-definition and initial-value dialogs driven through their grids.
 #include "dialogrecorder.h"
+#include "structtypebuilder.h"
 #include "widgetdriver.h"
 
 #include "ladrion/tables/customvarinitvaldlg.h"
@@ -208,24 +209,17 @@ class InitValDlgTest : public VariableDialogTest {
 protected:
     void SetUp() override {
         VariableDialogTest::SetUp();
-        AddStruct(u"Inner"_qs, {{{}, u"m"_qs, u"BOOL"_qs, {}}, {{}, u"n"_qs, u"INT"_qs, {}}});
-        CVarItem* outer = AddStruct(u"Outer"_qs, {{{}, u"a"_qs, u"Inner[2]"_qs, {}},
-                                                  {{}, u"secret"_qs, u"INT"_qs, {}},
-                                                  {{}, u"c"_qs, u"INT"_qs, {}}});
+        AddStructType(structs, u"Inner"_qs, {{{}, u"m"_qs, u"BOOL"_qs, {}}, {{}, u"n"_qs, u"INT"_qs, {}}});
+        CVarItem* outer = AddStructType(structs, u"Outer"_qs,
+                                        {{{}, u"a"_qs, u"Inner[2]"_qs, {}},
+                                         {{}, u"secret"_qs, u"INT"_qs, {}},
+                                         {{}, u"c"_qs, u"INT"_qs, {}}});
         outer->GetMember(1)->m_bHidden = 1;
         structs.UpdateAllStructSize();
         var.m_strName = u"v"_qs;
         ASSERT_TRUE(var.SetDataTypeByStr(u"Outer"_qs));
         ASSERT_TRUE(var.UpdateInitValue(&structs));
         var.UpdateSizeAndOffsetNew();
-    }
-    CVarItem* AddStruct(const QString& name, const QList<QStringList>& rows) {
-        CVarItem* s = structs.AddStruct();
-        EXPECT_TRUE(structs.RenameStruct(s->m_strName, name, 0));
-        s->Release();
-        for (const QStringList& row : rows)
-            s->InsertMember(-1, s->CreateMemberByStr(row, VAR_ROW_STRUCT_MEMBER, &structs));
-        return s;
     }
     static QStringList Names(CVSFlexGrid* grid, bool visibleOnly) {
         QStringList names;
