@@ -99,6 +99,11 @@ QString IdeFixture::StoreFile() const {
     return QDir(m_folder->Root()).filePath(QStringLiteral("settings/Ladrion.ini"));
 }
 
+void IdeFixture::ForgetWorkspacePanes() {
+    RegisterPane(frameid::kProjectTreePane, {});
+    RegisterPane(frameid::kOutputPane, {});
+}
+
 bool IdeFixture::OpenNewProject(const QString& name, const QString& library, int editorKind) {
     AnswerProjectDialog(Dialogs(), name, library, Folder().SubFolder(QStringLiteral("projects")), editorKind);
     return TriggerCommand(frameid::kNewProject) && theApp.IsProjectOpen();

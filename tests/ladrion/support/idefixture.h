@@ -30,6 +30,8 @@ protected:
     // File, New as a person does it: the project <folder>/projects/<name> of the library's model whose main
     // program opens in the editor of this kind; true when the project is open.
     bool OpenNewProject(const QString& name, const QString& library, int editorKind);
+    // Takes back what RegisterWorkspacePanes registered, so that later tests' frames come up without them.
+    static void ForgetWorkspacePanes();
 
     IdeTestFolder& Folder() { return *m_folder; }
     DialogRecorder& Dialogs() { return *m_dialogs; }

@@ -7,7 +7,6 @@
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/panes.h"
 #include "ladrion/workspace/workspacebar.h"
 #include "ladrion/workspace/workspacepanes.h"
 #include "ladrion/workspace/workspacetree.h"
@@ -38,8 +37,7 @@ protected:
             TriggerCommand(frameid::kMonitor);
         CustomVarFixture::TearDown();
         CCommunicater::ClosePort();
-        RegisterPane(frameid::kProjectTreePane, {});
-        RegisterPane(frameid::kOutputPane, {});
+        ForgetWorkspacePanes();
     }
 };
 

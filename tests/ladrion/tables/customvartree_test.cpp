@@ -5,7 +5,6 @@
 
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/panes.h"
 #include "ladrion/workspace/workspacebar.h"
 #include "ladrion/workspace/workspacepanes.h"
 #include "ladrion/workspace/workspacetree.h"
@@ -26,8 +25,7 @@ protected:
     }
     void TearDown() override {
         CustomVarFixture::TearDown();
-        RegisterPane(frameid::kProjectTreePane, {});
-        RegisterPane(frameid::kOutputPane, {});
+        ForgetWorkspacePanes();
     }
 
     CCustomVarView* OpenFromTree(CWorkSpaceTreeCtrl* tree) {

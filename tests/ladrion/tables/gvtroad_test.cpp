@@ -6,7 +6,6 @@
 
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/panes.h"
 #include "ladrion/workspace/workspacebar.h"
 #include "ladrion/workspace/workspacepanes.h"
 #include "ladrion/workspace/workspacetree.h"
@@ -28,8 +27,7 @@ protected:
     }
     void TearDown() override {
         GVTFixture::TearDown();
-        RegisterPane(frameid::kProjectTreePane, {});
-        RegisterPane(frameid::kOutputPane, {});
+        ForgetWorkspacePanes();
     }
 
     // Double-clicks the table's node in the project tree; the view that opens.

@@ -13,7 +13,6 @@
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/menus.h"
-#include "ladrion/shell/panes.h"
 #include "ladrion/shell/projproperty.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/gvtdoc.h"
@@ -68,8 +67,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         IdeFixture::TearDown();
         RegisterDialog(dialogkey::kNewUnit, {});
-        RegisterPane(frameid::kProjectTreePane, {});
-        RegisterPane(frameid::kOutputPane, {});
+        ForgetWorkspacePanes();
     }
 
     Tree* ProjectTree() {

@@ -16,7 +16,6 @@
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/panes.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/dbdata.h"
@@ -49,8 +48,7 @@ protected:
         RegisterDialog(dialogkey::kOptions, {});
         SetTemplateDocument(FILE_TYPE_DB, {});
         RegisterDocTemplates();
-        RegisterPane(frameid::kProjectTreePane, {});
-        RegisterPane(frameid::kOutputPane, {});
+        ForgetWorkspacePanes();
         IdeFixture::TearDown();
     }
 };

@@ -13,7 +13,6 @@
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/panes.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
@@ -53,8 +52,7 @@ protected:
         for (int index : {0, 1})
             SetTemplateDocument(index, {});
         RegisterDocTemplates();
-        RegisterPane(frameid::kProjectTreePane, {});
-        RegisterPane(frameid::kOutputPane, {});
+        ForgetWorkspacePanes();
         IdeFixture::TearDown();
     }
 

@@ -6,8 +6,6 @@
 #include "ladrion/workspace/workspacepanes.h"
 
 #include "ladrion/shell/dialogregistry.h"
-#include "ladrion/shell/frameids.h"
-#include "ladrion/shell/panes.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/projcenter.h"
@@ -26,8 +24,7 @@ void UnitProjectTest::TearDown() {
     for (const QString& key : {dialogkey::kNewUnit, dialogkey::kUnitProperties, dialogkey::kImportPrograms,
                                dialogkey::kExportPrograms})
         RegisterDialog(key, {});
-    RegisterPane(frameid::kProjectTreePane, {});
-    RegisterPane(frameid::kOutputPane, {});
+    ForgetWorkspacePanes();
     IdeFixture::TearDown();
 }
 
