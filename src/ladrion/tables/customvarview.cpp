@@ -5,6 +5,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
+#include "ladrion/tables/comparemarks.h"
 #include "ladrion/tables/customvardoc.h"
 
 #include "baslet/core/texthelpers.h"
@@ -23,14 +24,6 @@ namespace {
 
 constexpr int kColumnTwips[] = {800, 2800, 1600, 1200, 1000, 1000, 1000, 1000, 1000, 1000};
 constexpr quint8 kPlaceholderMark = 0x80;
-
-// Text of columns 1 to 10 by compare mark: changed, only here, only there.
-QColor CompareColour(quint8 mark) {
-    static const QColor kMarks[] = {QColor(0, 0, 0), QColor(255, 0, 0), QColor(255, 192, 0),
-                                    QColor(192, 0, 192)};
-    const int index = mark & 0x7F;
-    return index < int(std::size(kMarks)) ? kMarks[index] : kMarks[0];
-}
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
@@ -295,7 +288,7 @@ void CCustomVarView::FillRow(int row) {
 void CCustomVarView::ColourRow(int row) {
     if (m_bCompare) {
         const CVarItem* item = RowItem(row);
-        const QColor colour = CompareColour(item ? item->m_cCompareMark : 0);
+        const QColor colour = CompareMarkColour(item ? item->m_cCompareMark : 0);
         if (item && (item->m_cCompareMark & 0x7F))
             m_pGrid->SetCellBackColor(row, COL_ROW, colour);
         m_pGrid->SetRangeForeColor(row, COL_NAME, row, COL_COMMENT, colour);
@@ -324,17 +317,15 @@ void CCustomVarView::GotoVariable(int n) {
 
 bool CCustomVarView::StepToDifference(bool forward) {
     const CCustomVarData* set = GetVarData();
-    const int current = TopLevelIndex(m_pGrid->Row());
-    const int step = forward ? 1 : -1;
-    for (int i = current + step; set && i >= 0 && i < set->GetCount(); i += step) {
-        if (set->GetAt(i)->m_cCompareMark & 0x7F) {
-            GotoVariable(i);
-            if (m_pPartner)
-                m_pPartner->GotoVariable(i);
-            return true;
-        }
-    }
-    return false;
+    const int i = set ? NextDifferentRow(TopLevelIndex(m_pGrid->Row()), forward, set->GetCount(),
+                                         [set](int r) { return set->GetAt(r)->m_cCompareMark; })
+                      : -1;
+    if (i < 0)
+        return false;
+    GotoVariable(i);
+    if (m_pPartner)
+        m_pPartner->GotoVariable(i);
+    return true;
 }
 
 void CCustomVarView::OnAfterScroll() {

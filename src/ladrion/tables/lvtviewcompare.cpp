@@ -2,29 +2,13 @@
 // step, and the walk from difference to difference.
 #include "ladrion/tables/lvtview.h"
 
+#include "ladrion/tables/comparemarks.h"
 #include "ladrion/workspace/comparedetailview.h"
 
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/widgets/flexgrid.h"
-
-namespace {
-
-QColor MarkColour(quint8 mark) {
-    switch (mark & 0x7F) {
-    case CLVTItem::MARK_CHANGED:
-        return QColor(255, 0, 0);
-    case CLVTItem::MARK_LEFT_ONLY:
-        return QColor(255, 192, 0);
-    case CLVTItem::MARK_RIGHT_ONLY:
-        return QColor(192, 0, 192);
-    default:
-        return QColor(0, 0, 0);
-    }
-}
-
-} // namespace
 
 void CLVTView::SetCompareMode(CLVTView* partner) {
     m_bCompare = true;
@@ -33,7 +17,7 @@ void CLVTView::SetCompareMode(CLVTView* partner) {
 }
 
 void CLVTView::ColourCompareRow(int row, quint8 mark) {
-    const QColor colour = MarkColour(mark);
+    const QColor colour = CompareMarkColour(mark);
     m_pGrid->SetCellBackColor(row, COL_ADDRESS, (mark & 0x7F) ? colour : QColor(240, 240, 240));
     for (int col = COL_NAME; col <= COL_COMMENT; ++col)
         m_pGrid->SetCellForeColor(row, col, colour);
@@ -55,17 +39,14 @@ void CLVTView::GotoRow(int row) {
 }
 
 bool CLVTView::StepToDifference(bool forward) {
-    const int current = m_pGrid->Row() - 1;
-    const int step = forward ? 1 : -1;
-    for (int row = current + step; row >= 0 && row + 1 < m_pGrid->Rows(); row += step) {
-        if (RowMark(row) & 0x7F) {
-            GotoRow(row);
-            if (m_pPartner)
-                m_pPartner->GotoRow(row);
-            return true;
-        }
-    }
-    return false;
+    const int row = NextDifferentRow(m_pGrid->Row() - 1, forward, m_pGrid->Rows() - 1,
+                                     [this](int r) { return RowMark(r); });
+    if (row < 0)
+        return false;
+    GotoRow(row);
+    if (m_pPartner)
+        m_pPartner->GotoRow(row);
+    return true;
 }
 
 void CLVTView::FollowScroll() {
