@@ -48,24 +48,6 @@ const CForceTable& ForceTable() {
     return frame ? frame->GetForceTable() : none;
 }
 
-// While the table talks to the controller itself the wait cursor shows and polling rests; polling resumes
-// on every path.
-class CPollingPause {
-public:
-    CPollingPause() { Pause(1); }
-    ~CPollingPause() { Pause(0); }
-    CPollingPause(const CPollingPause&) = delete;
-    CPollingPause& operator=(const CPollingPause&) = delete;
-
-private:
-    const CWaitCursor m_wait;
-
-    static void Pause(int paused) {
-        if (CMainFrame* frame = theApp.GetMainFrame())
-            frame->PausePolling(paused);
-    }
-};
-
 // The map's elements written and waited for; the entries stay the caller's.
 int WriteValuesWait(CSoftAddrMap& map) {
     map.OctToDec();
@@ -75,14 +57,9 @@ int WriteValuesWait(CSoftAddrMap& map) {
 // The map's elements read once through a watch list of their own; the values read are added to result.
 bool ReadValuesOnce(CSoftAddrMap& map, CSoftAddrMap& result) {
     map.OctToDec();
-    CMonitElemBuffer buffer;
-    buffer.m_nStatus = 0;
-    buffer.WriteMonitBuf(map, 0);
-    if (CommLink().WriteWatchElemWait(&buffer) != COMM_RESULT_DONE ||
-        CommLink().ReadWatchElemValueWait(&buffer) != COMM_RESULT_DONE)
+    if (!ReadElemValuesWait(map, result))
         return false;
     map.FreeAllElements();
-    buffer.ReadMonitBuf(result);
     return true;
 }
 
@@ -336,7 +313,8 @@ void CElemMonViewNew::ForceOrWriteSelection(bool force) {
 }
 
 void CElemMonViewNew::OnWriteAll() {
-    const CPollingPause pause;
+    const CWaitCursor wait;
+    const ScopedPollingPause pause;
     CommitRows(AllRows());
     const CGVTList* list = GlobalList();
     const CCustomVarData* vars = VarData();
@@ -384,7 +362,8 @@ void CElemMonViewNew::OnUnforceSelection() {
 
 void CElemMonViewNew::OnReadOnce() {
     const bool copy = platform::MessageBoxByKey(u"1122"_qs, platform::MB_YESNO) == platform::IDYES;
-    const CPollingPause pause;
+    const CWaitCursor wait;
+    const ScopedPollingPause pause;
     CommitRows(AllRows());
     const CGVTList* list = GlobalList();
     const CCustomVarData* vars = VarData();

@@ -1,5 +1,7 @@
 #include "ladrion/shell/commlink.h"
 
+#include "baslet/elements/monitelembuffer.h"
+#include "baslet/elements/softaddrmap.h"
 #include "trellink/communicater.h"
 
 namespace {
@@ -128,4 +130,15 @@ ICommLink* SetCommLink(ICommLink* link) {
     ICommLink* previous = g_link;
     g_link = link;
     return previous;
+}
+
+bool ReadElemValuesWait(CSoftAddrMap& map, CSoftAddrMap& read) {
+    CMonitElemBuffer buffer;
+    buffer.m_nStatus = 0;
+    buffer.WriteMonitBuf(map, 0);
+    if (CommLink().WriteWatchElemWait(&buffer) != COMM_RESULT_DONE ||
+        CommLink().ReadWatchElemValueWait(&buffer) != COMM_RESULT_DONE)
+        return false;
+    buffer.ReadMonitBuf(read);
+    return true;
 }

@@ -94,3 +94,7 @@ public:
 // the real one); null installs the real one again.
 ICommLink& CommLink();
 ICommLink* SetCommLink(ICommLink* link);
+
+// The map's elements read once through a watch list of their own, waited for: the values read are added
+// to read; the map stays the caller's. False when the link fails either step.
+bool ReadElemValuesWait(CSoftAddrMap& map, CSoftAddrMap& read);

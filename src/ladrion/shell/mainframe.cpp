@@ -80,6 +80,16 @@ CMainFrame::CMainFrame() : m_pMonitorBuffer(std::make_unique<CMonitElemBuffer>()
     resize(1024, 720);
 }
 
+ScopedPollingPause::ScopedPollingPause() {
+    if (CMainFrame* frame = theApp.GetMainFrame())
+        frame->PausePolling(1);
+}
+
+ScopedPollingPause::~ScopedPollingPause() {
+    if (CMainFrame* frame = theApp.GetMainFrame())
+        frame->PausePolling(0);
+}
+
 CMainFrame::~CMainFrame() {
     GetCommandManager().RemoveRouteTarget(this);
     ProjectHooks& hooks = theApp.GetProjectHooks();

@@ -465,3 +465,13 @@ private:
     QTimer* m_pModemTimer = nullptr; // timer 4
     quint32 m_nExportFlags = 0;      // the package export's choice, from its dialog to the written file
 };
+
+// The main frame's polling paused for the length of a scope and resumed on every way out of it, for the
+// tables that talk to the controller themselves.
+class ScopedPollingPause {
+public:
+    ScopedPollingPause();
+    ~ScopedPollingPause();
+    ScopedPollingPause(const ScopedPollingPause&) = delete;
+    ScopedPollingPause& operator=(const ScopedPollingPause&) = delete;
+};

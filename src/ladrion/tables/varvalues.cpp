@@ -82,16 +82,6 @@ QString VarValueKey(const CVarItem& item, const CCustomVarData* table) {
     return record ? record->GetKey() : QString();
 }
 
-ScopedPollingPause::ScopedPollingPause() {
-    if (CMainFrame* frame = theApp.GetMainFrame())
-        frame->PausePolling(1);
-}
-
-ScopedPollingPause::~ScopedPollingPause() {
-    if (CMainFrame* frame = theApp.GetMainFrame())
-        frame->PausePolling(0);
-}
-
 bool WriteVarValues(const std::vector<const CVarItem*>& items, const CCustomVarData* table) {
     return RunBatches(items, table, true, [](CSoftAddrMap& batch) {
         return CommLink().WriteElemValueWait(batch) == COMM_RESULT_DONE;
@@ -101,14 +91,9 @@ bool WriteVarValues(const std::vector<const CVarItem*>& items, const CCustomVarD
 bool ReadVarValues(const std::vector<const CVarItem*>& items, const CCustomVarData* table,
                    CSoftAddrMap& values) {
     return RunBatches(items, table, false, [&values](CSoftAddrMap& batch) {
-        CMonitElemBuffer buffer;
-        buffer.m_nStatus = 0;
-        buffer.WriteMonitBuf(batch, 0);
-        if (CommLink().WriteWatchElemWait(&buffer) != COMM_RESULT_DONE ||
-            CommLink().ReadWatchElemValueWait(&buffer) != COMM_RESULT_DONE)
-            return false;
         CSoftAddrMap read;
-        buffer.ReadMonitBuf(read);
+        if (!ReadElemValuesWait(batch, read))
+            return false;
         for (const auto& [key, entry] : read)
             values.SetAt(key, new tagSoftAddr(*entry));
         return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The values of user variables in the controller: each variable or member that names one value becomes an
 // element record keyed by its data type and operand descriptor, and the records travel to the link in
-// batches, synchronously on the user-interface thread, while the main frame's polling is paused.
+// batches, synchronously on the user-interface thread, while the main frame's polling is paused
+// (ScopedPollingPause).
 
 #include "baslet/elements/softaddr.h"
 
@@ -27,15 +28,6 @@ std::unique_ptr<tagSoftAddr> MakeVarValueRecord(const CVarItem& item, const CCus
                                                 bool forWrite);
 // The record's key of the item; empty when the item has no record.
 QString VarValueKey(const CVarItem& item, const CCustomVarData* table);
-
-// The main frame's polling paused for the length of a scope and resumed on every way out of it.
-class ScopedPollingPause {
-public:
-    ScopedPollingPause();
-    ~ScopedPollingPause();
-    ScopedPollingPause(const ScopedPollingPause&) = delete;
-    ScopedPollingPause& operator=(const ScopedPollingPause&) = delete;
-};
 
 // Writes the new values of the items; false at the first batch the link does not complete (the batches
 // before it stay written).
