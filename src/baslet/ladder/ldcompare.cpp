@@ -24,6 +24,34 @@ constexpr uint8_t kInsertedBit = 0x80;
 
 const QString kCommentToken = QStringLiteral("C");
 
+// Appends an element's token of its row's line: flag 0 writes an output as one token, otherwise whole,
+// and a parameter box sets flag to its row span.
+void AppendToken(const CLDElement& elem, uint32_t& flag, QString& out) {
+    if (elem.IsOutput()) {
+        if (flag == 0) {
+            out += QLatin1Char('O');
+            return;
+        }
+        elem.AppendWholeInstruction(out);
+        if (elem.m_bHasParam)
+            flag = static_cast<uint32_t>(elem.m_nRowSpan);
+        return;
+    }
+    switch (elem.m_eType) {
+    case CLDElement::HLine:
+        out += QLatin1Char('H');
+        break;
+    case CLDElement::VLine:
+        out += QLatin1Char('V');
+        break;
+    case CLDElement::BlockComm:
+        out += kCommentToken;
+        break;
+    default:
+        elem.AppendWholeInstruction(out);
+    }
+}
+
 void SetStatus(CLDElement* elem, uint8_t status) {
     elem->m_byState = static_cast<uint8_t>((elem->m_byState & ~kColourBits) | status);
 }
@@ -44,30 +72,11 @@ template <class Ptr> void CLDData::RowElems(int row, std::vector<Ptr>& elems) co
 template <class Ptr>
 void CLDData::RowTokens(const std::vector<Ptr>& elems, QStringList& tokens, uint32_t& flag) {
     tokens.clear();
+    tokens.reserve(static_cast<qsizetype>(elems.size()));
     for (const Ptr& elem : elems) {
-        if (elem->IsOutput()) {
-            if (flag != 0) {
-                tokens.append(elem->GetWholeInstruction());
-                if (elem->m_bHasParam)
-                    flag = static_cast<uint32_t>(elem->m_nRowSpan);
-            } else {
-                tokens.append(QStringLiteral("O"));
-            }
-            continue;
-        }
-        switch (elem->m_eType) {
-        case CLDElement::HLine:
-            tokens.append(QStringLiteral("H"));
-            break;
-        case CLDElement::VLine:
-            tokens.append(QStringLiteral("V"));
-            break;
-        case CLDElement::BlockComm:
-            tokens.append(kCommentToken);
-            break;
-        default:
-            tokens.append(elem->GetWholeInstruction());
-        }
+        QString token;
+        AppendToken(*elem, flag, token);
+        tokens.append(std::move(token));
     }
 }
 
@@ -81,22 +90,36 @@ void CLDData::GetRowElem(int row, std::vector<CLDElementPtr>* elems, QStringList
 
 void CLDData::GetAllName(QStringList& names) const {
     int64_t boxEnd = -1;
-    QStringList tokens;
     std::vector<CLDElement*> elems; // the map holds them meanwhile
+    names.reserve(names.size() + static_cast<qsizetype>(m_nEndRow) + 1);
     for (int64_t row = 0; row <= static_cast<int64_t>(m_nEndRow); ++row) {
         uint32_t flag = 1;
         RowElems(static_cast<int>(row), elems);
-        RowTokens(elems, tokens, flag);
+        // The line is written in place: a string for each token and their join would cost more than
+        // the line difference that reads them.
+        QString line;
+        line.reserve(static_cast<qsizetype>(elems.size()) * 8);
+        for (size_t i = 0; i < elems.size(); ++i) {
+            if (i > 0)
+                line += QLatin1Char(' ');
+            AppendToken(*elems[i], flag, line);
+        }
         if (flag > 1)
             boxEnd = row + flag;
-        if (!tokens.isEmpty())
-            names.append(tokens.join(QLatin1Char(' ')));
+        if (!elems.empty())
+            names.append(std::move(line));
         else if (row < boxEnd)
             names.append(QStringLiteral("E%1").arg(boxEnd - row)); // a row covered by a parameter box
         else
             names.append(QStringLiteral("E"));
     }
 }
+
+struct CLDData::tagMarkBuffers {
+    // The rows' elements (the maps hold them meanwhile), and the other diagram's elements since the
+    // last common token.
+    std::vector<CLDElement*> mine, theirs, unmatched;
+};
 
 int CLDData::UpdateCompareData(CLDData* other) {
     ClearElemModify();
@@ -170,43 +193,72 @@ int CLDData::UpdateCompareData(CLDData* other) {
         return -1;
 
     const int rows = std::max(t, o);
+    tagMarkBuffers buffers;
     for (int row = 0; row <= rows; ++row) {
-        if (MarkRow(*other, row) < 0)
+        if (MarkRow(*other, row, buffers) < 0)
             return -1;
     }
     return 1;
 }
 
-int CLDData::MarkRow(CLDData& other, int row) {
-    std::vector<CLDElement*> mineElems, theirElems; // the maps hold them meanwhile
+namespace {
+
+// Marks two elements that the alignment pairs.
+void MarkPair(CLDElement* a, CLDElement* b) {
+    if (a->m_eType != b->m_eType || a->m_bVLine != b->m_bVLine ||
+        a->m_strText.compare(b->m_strText, Qt::CaseInsensitive) != 0) {
+        a->m_byState |= kStatusChanged;
+        b->m_byState |= kStatusChanged;
+    }
+    if (a->m_eType == CLDElement::BlockComm && b->m_eType == CLDElement::BlockComm) {
+        a->m_nRowSpan = b->m_nRowSpan = std::max(a->m_nRowSpan, b->m_nRowSpan);
+        if (a->m_byState & kInsertedBit) {
+            SetStatus(a, kStatusOnlyOther);
+            SetStatus(b, kStatusOnlyOther);
+        } else if (b->m_byState & kInsertedBit) {
+            SetStatus(a, kStatusOnlyHere);
+            SetStatus(b, kStatusOnlyHere);
+        }
+    }
+}
+
+} // namespace
+
+int CLDData::MarkRow(CLDData& other, int row, tagMarkBuffers& buffers) {
+    std::vector<CLDElement*>& mineElems = buffers.mine;
+    std::vector<CLDElement*>& theirElems = buffers.theirs;
     RowElems(row, mineElems);
     other.RowElems(row, theirElems);
     if (mineElems.empty() && theirElems.empty())
         return 1;
     // A token is made of the kind and the text alone: rows whose elements agree in both have equal
-    // tokens, and most rows are such, so their tokens are neither written nor compared.
-    const bool same = std::equal(mineElems.begin(), mineElems.end(), theirElems.begin(), theirElems.end(),
-                                 [](const CLDElement* a, const CLDElement* b) {
-                                     return a->m_eType == b->m_eType && a->m_strText == b->m_strText;
-                                 });
-    QByteArray result;
+    // tokens, and most rows are such, so their tokens are neither written nor compared and no search
+    // pairs them.
+    const auto pairInTurn = [&mineElems, &theirElems] {
+        for (size_t i = 0; i < mineElems.size(); ++i)
+            MarkPair(mineElems[i], theirElems[i]);
+        return 1;
+    };
+    if (std::equal(mineElems.begin(), mineElems.end(), theirElems.begin(), theirElems.end(),
+                   [](const CLDElement* a, const CLDElement* b) {
+                       return a->m_eType == b->m_eType && a->m_strText == b->m_strText;
+                   }))
+        return pairInTurn();
     QStringList mine, theirs;
     uint32_t flag = 0;
-    if (!same) {
-        RowTokens(mineElems, mine, flag);
-        RowTokens(theirElems, theirs, flag);
-    }
-    if (same || mine == theirs) {
-        result.fill(CMyersDiff::DIFF_BOTH, static_cast<qsizetype>(mineElems.size())); // no search
-    } else {
-        CMyersDiff diff;
-        if (!diff.SetStringArr(theirs, mine))
-            return 0;
-        diff.GetCmpResult(result);
-    }
+    RowTokens(mineElems, mine, flag);
+    RowTokens(theirElems, theirs, flag);
+    if (mine == theirs)
+        return pairInTurn();
+    CMyersDiff diff;
+    if (!diff.SetStringArr(theirs, mine))
+        return 0;
+    QByteArray result;
+    diff.GetCmpResult(result);
 
     size_t ti = 0, oi = 0;
-    std::vector<CLDElement*> unmatched; // the other diagram's elements since the last common token
+    std::vector<CLDElement*>& unmatched = buffers.unmatched;
+    unmatched.clear();
     for (const char code : result) {
         if (code == CMyersDiff::DIFF_SECOND_ONLY) {
             if (ti >= mineElems.size())
@@ -229,24 +281,8 @@ int CLDData::MarkRow(CLDData& other, int row) {
         } else {
             if (ti >= mineElems.size() || oi >= theirElems.size())
                 return -1;
-            CLDElement* a = mineElems[ti++];
-            CLDElement* b = theirElems[oi++];
             unmatched.clear();
-            if (a->m_eType != b->m_eType || a->m_bVLine != b->m_bVLine ||
-                a->m_strText.compare(b->m_strText, Qt::CaseInsensitive) != 0) {
-                a->m_byState |= kStatusChanged;
-                b->m_byState |= kStatusChanged;
-            }
-            if (a->m_eType == CLDElement::BlockComm && b->m_eType == CLDElement::BlockComm) {
-                a->m_nRowSpan = b->m_nRowSpan = std::max(a->m_nRowSpan, b->m_nRowSpan);
-                if (a->m_byState & kInsertedBit) {
-                    SetStatus(a, kStatusOnlyOther);
-                    SetStatus(b, kStatusOnlyOther);
-                } else if (b->m_byState & kInsertedBit) {
-                    SetStatus(a, kStatusOnlyHere);
-                    SetStatus(b, kStatusOnlyHere);
-                }
-            }
+            MarkPair(mineElems[ti++], theirElems[oi++]);
         }
     }
     return 1;

@@ -197,7 +197,9 @@ private:
     bool CompareLocals(const CLDData& other) const;
     bool RenameLocalStruct(const QString& oldName, const QString& newName);
     int SwitchOperands(const QStringList& addresses, const QStringList& symbols, int way);
-    int MarkRow(CLDData& other, int row);
+    // What marking the rows of an alignment reuses from one row to the next.
+    struct tagMarkBuffers;
+    int MarkRow(CLDData& other, int row, tagMarkBuffers& buffers);
     // The elements of a row's line, from the left, as handles or as plain pointers.
     template <class Ptr> void RowElems(int row, std::vector<Ptr>& elems) const;
     // The tokens of those elements; flag 0 writes an output as one token, otherwise whole, and a

@@ -124,6 +124,8 @@ class CLDElement : public CLDRefObject {
     // Instruction text.
     QString GetInstructionName() const;
     QString GetWholeInstruction() const;
+    // The same at the end of line, without a string of its own.
+    void AppendWholeInstruction(QString& line) const;
     void GetParamList(QStringList& out) const;
     bool IsCallIns() const;
     bool IsCommIns() const { return false; }

@@ -68,19 +68,29 @@ QString CLDElement::GetInstructionName() const {
 }
 
 QString CLDElement::GetWholeInstruction() const {
+    QString line;
+    AppendWholeInstruction(line);
+    return line;
+}
+
+void CLDElement::AppendWholeInstruction(QString& line) const {
     switch (m_eType) {
     case ContactUp:
     case ContactDown:
     case Reverse:
-        return GetInstructionName();
+        line += GetInstructionName();
+        break;
     case Inst:
     case HLine:
     case VLine:
     case Compare:
     case BlockComm:
-        return m_strText;
+        line += m_strText;
+        break;
     default:
-        return GetInstructionName() + QLatin1Char(' ') + m_strText;
+        line += GetInstructionName();
+        line += QLatin1Char(' ');
+        line += m_strText;
     }
 }
 
