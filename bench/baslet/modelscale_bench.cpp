@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -58,53 +59,38 @@ template <typename Doc> std::unique_ptr<Doc> Load(const QByteArray& bytes) {
     return doc;
 }
 
-// Processor seconds of the best of three models made by make; each is dropped outside the timing.
-template <typename Make> double BestOfThreeMade(Make make) {
-    double best = 1e9;
-    for (int pass = 0; pass < 3; ++pass) {
-        const double start = benchratio::ThreadSeconds();
-        auto made = make();
-        best = std::min(best, benchratio::ThreadSeconds() - start);
-        benchmark::DoNotOptimize(made.get());
-    }
-    return best;
-}
-
-void Report(benchmark::State& state, double small, double large) {
-    state.counters["small_us"] = small * 1e6;
-    state.counters["large_us"] = large * 1e6;
+// Times of the small and the large model, timed in turn (benchratio::BestInTurn).
+void Report(benchmark::State& state, std::pair<double, double> times, double perTime = 1) {
+    const auto [small, large] = times;
+    state.counters["small_us"] = small / perTime * 1e6;
+    state.counters["large_us"] = large / perTime * 1e6;
     state.counters["ratio"] = large / small;
 }
 
-// Seconds per call of fn over repeats calls, best of three.
-template <typename Fn> double PerCall(int repeats, Fn fn) {
-    return benchratio::BestOfThreeCpu([&] {
-               for (int i = 0; i < repeats; ++i)
-                   fn();
-           }) /
-           repeats;
-}
+constexpr int kEditsTimed = 2000;
 
-double EditSeconds(CLDData& data) {
-    const int row = static_cast<int>(data.GetEndRow() / 2);
-    return PerCall(2000, [&] {
-        Put(data, CLDElement::ContactOff, row, 30, QStringLiteral("M0"));
-        data.RemoveElem(tagCoordinate(row, 30));
-    });
+// Puts and removes an element kEditsTimed times.
+auto Edits(CLDData& data) {
+    return [&data] {
+        const int row = static_cast<int>(data.GetEndRow() / 2);
+        for (int i = 0; i < kEditsTimed; ++i) {
+            Put(data, CLDElement::ContactOff, row, 30, QStringLiteral("M0"));
+            data.RemoveElem(tagCoordinate(row, 30));
+        }
+    };
 }
 
 void BM_ElemEdit(benchmark::State& state) {
     auto small = Diagram(100);
     auto large = Diagram(10000);
     for (auto _ : state)
-        Report(state, EditSeconds(*small), EditSeconds(*large));
+        Report(state, benchratio::BestInTurn(Edits(*small), Edits(*large)), kEditsTimed);
 }
 BENCHMARK(BM_ElemEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Build(benchmark::State& state) {
     for (auto _ : state)
-        Report(state, BestOfThreeMade([] { return Diagram(1000); }),
-               BestOfThreeMade([] { return Diagram(10000); }));
+        Report(state, benchratio::BestInTurn([] { return Diagram(1000); }, [] { return Diagram(10000); }));
 }
 BENCHMARK(BM_Build)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -112,19 +98,18 @@ void BM_Load(benchmark::State& state) {
     const QByteArray small = Save(*Diagram(1000));
     const QByteArray large = Save(*Diagram(10000));
     for (auto _ : state) {
-        Report(state, BestOfThreeMade([&] { return Load<CLDData>(small); }),
-               BestOfThreeMade([&] { return Load<CLDData>(large); }));
+        Report(state, benchratio::BestInTurn([&] { return Load<CLDData>(small); },
+                                             [&] { return Load<CLDData>(large); }));
     }
 }
 BENCHMARK(BM_Load)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Times fn on a diagram of smallRows and one of largeRows, best of three calls each.
+// Times fn on a diagram of smallRows and one of largeRows.
 template <typename Fn> void TimeOnTwo(benchmark::State& state, int smallRows, int largeRows, Fn fn) {
     auto small = Diagram(smallRows);
     auto large = Diagram(largeRows);
     for (auto _ : state) {
-        Report(state, benchratio::BestOfThreeCpu([&] { fn(*small); }),
-               benchratio::BestOfThreeCpu([&] { fn(*large); }));
+        Report(state, benchratio::BestInTurn([&] { fn(*small); }, [&] { fn(*large); }));
     }
 }
 
@@ -167,26 +152,24 @@ void FillCompareRungs(CLDData& data, bool other) {
 
 void BM_UpdateCompare(benchmark::State& state) {
     for (auto _ : state) {
-        double align = 1e9;
-        for (int pass = 0; pass < 3; ++pass) {
+        // Each alignment needs two diagrams not aligned yet: made outside its timing.
+        std::pair<double, double> best{1e9, 1e9};
+        for (int pass = 0; pass < 7; ++pass) {
             CLDData mine, theirs;
             FillCompareRungs(mine, false);
             FillCompareRungs(theirs, true);
+            QStringList mineLines, theirLines;
+            mine.GetAllName(mineLines);
+            theirs.GetAllName(theirLines);
+            best.first = std::min(best.first, benchratio::BestOfThreeCpu([&] {
+                                      CMyersDiff myers;
+                                      benchmark::DoNotOptimize(myers.SetStringArr(theirLines, mineLines));
+                                  }));
             const double start = benchratio::ThreadSeconds();
             benchmark::DoNotOptimize(mine.UpdateCompareData(&theirs));
-            align = std::min(align, benchratio::ThreadSeconds() - start);
+            best.second = std::min(best.second, benchratio::ThreadSeconds() - start);
         }
-        CLDData mine, theirs;
-        FillCompareRungs(mine, false);
-        FillCompareRungs(theirs, true);
-        QStringList mineLines, theirLines;
-        mine.GetAllName(mineLines);
-        theirs.GetAllName(theirLines);
-        const double diff = benchratio::BestOfThreeCpu([&] {
-            CMyersDiff myers;
-            benchmark::DoNotOptimize(myers.SetStringArr(theirLines, mineLines));
-        });
-        Report(state, diff, align);
+        Report(state, best);
     }
 }
 BENCHMARK(BM_UpdateCompare)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -210,18 +193,20 @@ std::unique_ptr<CSFCData> Chart(int elements) {
 
 void BM_ChartBuild(benchmark::State& state) {
     for (auto _ : state)
-        Report(state, BestOfThreeMade([] { return Chart(200); }),
-               BestOfThreeMade([] { return Chart(2000); }));
+        Report(state, benchratio::BestInTurn([] { return Chart(200); }, [] { return Chart(2000); }));
 }
 BENCHMARK(BM_ChartBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double ChartEditSeconds(CSFCElemMap& map) {
-    const tagCoordinate at(1, 60);
-    const uint32_t key = CSFCElemBase::GetItemKeyByCoordinate(at, CSFCElemBase::m_lMaxCols);
-    return PerCall(2000, [&] {
-        map.SetAt(key, CSFCElemBase::CreateElem(CSFCElemBase::SFC_LINE, &at));
-        map.RemoveKey(key);
-    });
+// Puts and removes a line element kEditsTimed times.
+auto ChartEdits(CSFCElemMap& map) {
+    return [&map] {
+        const tagCoordinate at(1, 60);
+        const uint32_t key = CSFCElemBase::GetItemKeyByCoordinate(at, CSFCElemBase::m_lMaxCols);
+        for (int i = 0; i < kEditsTimed; ++i) {
+            map.SetAt(key, CSFCElemBase::CreateElem(CSFCElemBase::SFC_LINE, &at));
+            map.RemoveKey(key);
+        }
+    };
 }
 
 void BM_ChartEdit(benchmark::State& state) {
@@ -229,7 +214,8 @@ void BM_ChartEdit(benchmark::State& state) {
     FillChart(small, 200);
     FillChart(large, 2000);
     for (auto _ : state)
-        Report(state, ChartEditSeconds(*small.GetSFCMap()), ChartEditSeconds(*large.GetSFCMap()));
+        Report(state, benchratio::BestInTurn(ChartEdits(*small.GetSFCMap()), ChartEdits(*large.GetSFCMap())),
+               kEditsTimed);
 }
 BENCHMARK(BM_ChartEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -242,7 +228,7 @@ void BM_BareChartMapEdit(benchmark::State& state) {
     CSFCElemMap::SFCMapCpy(&smallMap, small.GetSFCMap());
     CSFCElemMap::SFCMapCpy(&largeMap, large.GetSFCMap());
     for (auto _ : state)
-        Report(state, ChartEditSeconds(smallMap), ChartEditSeconds(largeMap));
+        Report(state, benchratio::BestInTurn(ChartEdits(smallMap), ChartEdits(largeMap)), kEditsTimed);
 }
 BENCHMARK(BM_BareChartMapEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <type_traits>
+#include <utility>
 
 namespace benchratio {
 
@@ -36,6 +38,33 @@ template <typename Fn> double BestOfThreeCpu(Fn fn) {
         const double start = ThreadSeconds();
         fn();
         best = std::min(best, ThreadSeconds() - start);
+    }
+    return best;
+}
+
+// Processor seconds of one call of fn; what it returns is dropped outside the timing.
+template <typename Fn> double CpuSecondsOf(Fn& fn) {
+    const double start = ThreadSeconds();
+    if constexpr (std::is_void_v<decltype(fn())>) {
+        fn();
+        return ThreadSeconds() - start;
+    } else {
+        auto made = fn();
+        const double seconds = ThreadSeconds() - start;
+        benchmark::DoNotOptimize(made);
+        return seconds;
+    }
+}
+
+// Processor seconds of the best of passes calls of each of two functions, called in turn: on a shared
+// machine a spell of busy memory then slows both, where timing one after the other would charge it to
+// whichever was timed then and move their ratio.
+template <typename First, typename Second>
+std::pair<double, double> BestInTurn(First first, Second second, int passes = 7) {
+    std::pair<double, double> best{1e9, 1e9};
+    for (int pass = 0; pass < passes; ++pass) {
+        best.first = std::min(best.first, CpuSecondsOf(first));
+        best.second = std::min(best.second, CpuSecondsOf(second));
     }
     return best;
 }

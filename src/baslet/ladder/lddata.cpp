@@ -145,9 +145,14 @@ int CLDData::GetElemByCoor(const tagCoordinate& at, CLDElementPtr& out) const {
 }
 
 CLDElementPtr CLDData::ElemAt(int row, int col) const {
-    CLDElementPtr elem;
-    GetElemByCoor(tagCoordinate(row, col), elem);
-    return elem;
+    const CLDElementPtr* elem = CellElem(row, col);
+    return elem != nullptr ? *elem : CLDElementPtr();
+}
+
+const CLDElementPtr* CLDData::CellElem(int row, int col) const {
+    if (row < nMinRow || col < nMinCol || static_cast<uint32_t>(row) > m_nEndRow || col > nMaxCol)
+        return nullptr;
+    return m_mapElem.Find(KeyOf(row, col));
 }
 
 int CLDData::GetUpElem(const tagCoordinate& at, CLDElementPtr& out) const {

@@ -212,6 +212,8 @@ private:
     // An element of the row above sends a vertical link into the row.
     bool HasVLinkInto(int row) const;
     CLDElementPtr ElemAt(int row, int col) const;
+    // The handle as the map holds it, or null: a copy would touch its count.
+    const CLDElementPtr* CellElem(int row, int col) const;
     void Refile(const CLDElementPtr& elem, uint32_t oldKey);
     CLDElementPtr FileNewElem(CLDElement::EnumElemType kind, int32_t row, int32_t col, uint16_t width);
     // Rows opened by InsertLine: row, count, display state of the elements it files, with a comment.

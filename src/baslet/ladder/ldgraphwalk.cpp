@@ -3,6 +3,8 @@
 #include "baslet/ladder/lddata.h"
 
 #include <algorithm>
+#include <QSet>
+
 #include <functional>
 #include <unordered_set>
 
@@ -60,25 +62,23 @@ public:
         list.push_back(elem);
     }
     void AppendOnce(CLDElemList& list, const CLDElementPtr& elem) {
-        if (m_members.insert(Key(list, elem)).second)
+        const qsizetype before = m_members.size();
+        m_members.insert(Key(list, elem));
+        if (m_members.size() != before)
             list.push_back(elem);
     }
     // A list handed over whole to another one (both keep no stale entries).
     void Forget(CLDElemList& list) {
         for (const CLDElementPtr& e : list)
-            m_members.erase(Key(list, e));
+            m_members.remove(Key(list, e));
     }
 
 private:
     using Entry = std::pair<const CLDElemList*, const CLDElement*>;
-    struct Hash {
-        size_t operator()(const Entry& e) const {
-            return std::hash<const void*>()(e.first) * 31 + std::hash<const void*>()(e.second);
-        }
-    };
     static Entry Key(const CLDElemList& list, const CLDElementPtr& elem) { return {&list, elem.get()}; }
 
-    std::unordered_set<Entry, Hash> m_members;
+    // Open addressing: a node of its own for each of the diagram's elements would cost an allocation each.
+    QSet<Entry> m_members;
 };
 
 int CLDData::GenConnList() {
@@ -103,13 +103,15 @@ void CLDData::AddAovNode(int32_t row, int32_t col, CLDConnectorPtr conn) {
 
 void CLDData::AddAovNodeIn(int32_t row, int32_t col, CLDConnectorPtr conn, ListMembership& members) {
     while (col <= nMaxCol) {
-        const CLDElementPtr elem = ElemAt(row, col);
-        if (!elem) {
+        // The map is not changed while the element is handled.
+        const CLDElementPtr* cell = CellElem(row, col);
+        if (cell == nullptr) {
             // A gap breaks the connection.
             ++col;
             conn = nullptr;
             continue;
         }
+        const CLDElementPtr& elem = *cell;
         const bool hline = elem->m_eType == CLDElement::HLine;
         if (!elem->m_spStartConn && !conn) {
             if (hline && elem->m_spEndConn)
