@@ -30,33 +30,33 @@ CLDData::~CLDData() {
 CLDElementPtr CLDData::CreateCorrespondElem(int32_t kind) {
     switch (kind) {
     case CLDElement::ContactOn:
-        return CLDElementPtr(new CLDContactOn);
+        return Smart_ptr::SmartPtr<CLDContactOn>::Make();
     case CLDElement::ContactOff:
-        return CLDElementPtr(new CLDContactOff);
+        return Smart_ptr::SmartPtr<CLDContactOff>::Make();
     case CLDElement::ContactUp:
-        return CLDElementPtr(new CLDContactUp);
+        return Smart_ptr::SmartPtr<CLDContactUp>::Make();
     case CLDElement::ContactDown:
-        return CLDElementPtr(new CLDContactDown);
+        return Smart_ptr::SmartPtr<CLDContactDown>::Make();
     case CLDElement::Step:
-        return CLDElementPtr(new CLDStep);
+        return Smart_ptr::SmartPtr<CLDStep>::Make();
     case CLDElement::Inst:
-        return CLDElementPtr(new CLDInst);
+        return Smart_ptr::SmartPtr<CLDInst>::Make();
     case CLDElement::Coil:
-        return CLDElementPtr(new CLDCoil);
+        return Smart_ptr::SmartPtr<CLDCoil>::Make();
     case CLDElement::HLine:
-        return CLDElementPtr(new CLDHLine);
+        return Smart_ptr::SmartPtr<CLDHLine>::Make();
     case CLDElement::VLine:
-        return CLDElementPtr(new CLDVLine);
+        return Smart_ptr::SmartPtr<CLDVLine>::Make();
     case CLDElement::Reverse:
-        return CLDElementPtr(new CLDReverse);
+        return Smart_ptr::SmartPtr<CLDReverse>::Make();
     case CLDElement::Compare:
-        return CLDElementPtr(new CLDCompare);
+        return Smart_ptr::SmartPtr<CLDCompare>::Make();
     case CLDElement::BlockComm:
-        return CLDElementPtr(new CLDBlockComm);
+        return Smart_ptr::SmartPtr<CLDBlockComm>::Make();
     case CLDElement::ContactOnP:
-        return CLDElementPtr(new CLDContactOnP);
+        return Smart_ptr::SmartPtr<CLDContactOnP>::Make();
     case CLDElement::ContactOnF:
-        return CLDElementPtr(new CLDContactOnF);
+        return Smart_ptr::SmartPtr<CLDContactOnF>::Make();
     default:
         return {};
     }
@@ -248,12 +248,12 @@ int CLDData::IncreaseMaxElemRow(uint32_t row) {
 }
 
 void CLDData::InitMotherLines() {
-    m_lstConn.push_front(CLDConnectorPtr(new CLDConnector(0, this)));
+    m_lstConn.push_front(CLDConnectorPtr::Make(0, this));
     m_nNextConnID = 1;
 }
 
 CLDConnectorPtr CLDData::CreateNewConn() {
-    CLDConnectorPtr conn(new CLDConnector(static_cast<int32_t>(GetNextConnID()), this));
+    CLDConnectorPtr conn = CLDConnectorPtr::Make(static_cast<int32_t>(GetNextConnID()), this);
     m_lstConn.push_back(conn);
     return conn;
 }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
 
 namespace Smart_ptr {
 
 namespace detail {
-// The shared holder: the count and the object, deleted through the type it was wrapped as.
+// The shared holder: the count and the object; pfnDelete deletes both, the object through the type it
+// was made as.
 struct Holder {
     int32_t nCount;
     void* pObject;
-    void (*pfnDelete)(void*);
+    void (*pfnDelete)(Holder*);
 };
 } // namespace detail
 
@@ -29,9 +31,36 @@ public:
     // Takes ownership of a new object.
     explicit SmartPtr(T* p) {
         if (p != nullptr) {
-            m_pHolder = new Holder{1, p, [](void* q) { delete static_cast<T*>(q); }};
+            m_pHolder = new Holder{1, p, [](Holder* h) {
+                                       delete static_cast<T*>(h->pObject);
+                                       delete h;
+                                   }};
             m_pObject = p;
         }
+    }
+    // A new object with its holder in one allocation: the count lies beside the object, and a model of
+    // many small objects costs one allocation each instead of two.
+    template <class... Args> static SmartPtr Make(Args&&... args) {
+        struct Block {
+            Holder holder;
+            alignas(T) unsigned char storage[sizeof(T)];
+        };
+        auto* block = new Block;
+        T* p = nullptr;
+        try {
+            p = ::new (static_cast<void*>(block->storage)) T(std::forward<Args>(args)...);
+        } catch (...) {
+            delete block;
+            throw;
+        }
+        block->holder = Holder{1, p, [](Holder* h) {
+                                   static_cast<T*>(h->pObject)->~T();
+                                   delete reinterpret_cast<Block*>(h); // the holder opens the block
+                               }};
+        SmartPtr made;
+        made.m_pHolder = &block->holder;
+        made.m_pObject = p;
+        return made;
     }
     SmartPtr(const SmartPtr& other) : m_pHolder(other.m_pHolder), m_pObject(other.m_pObject) { AddRef(); }
     SmartPtr(SmartPtr&& other) noexcept
@@ -94,10 +123,8 @@ private:
     void Release() {
         Holder* holder = std::exchange(m_pHolder, nullptr);
         m_pObject = nullptr;
-        if (holder != nullptr && --holder->nCount == 0) {
-            holder->pfnDelete(holder->pObject);
-            delete holder;
-        }
+        if (holder != nullptr && --holder->nCount == 0)
+            holder->pfnDelete(holder);
     }
     void Swap(SmartPtr& other) noexcept {
         std::swap(m_pHolder, other.m_pHolder);

@@ -63,4 +63,19 @@ TEST(SmartPtrTest, EmptyHandlesAndAddressOrder) {
     EXPECT_FALSE(a == b);
 }
 
+TEST(SmartPtrTest, MadeObjectsShareTheirCountAndDieThroughTheirOwnType) {
+    int deaths = 0;
+    SmartPtr<Base> base = SmartPtr<Derived>::Make(&deaths);
+    {
+        SmartPtr<Derived> derived = SmartPtr<Derived>::DynamicCast(base);
+        ASSERT_TRUE(derived);
+        EXPECT_EQ(base.GetCount(), 2);
+        EXPECT_EQ(derived->m_pDeaths, &deaths);
+    }
+    EXPECT_EQ(base.GetCount(), 1);
+    EXPECT_EQ(deaths, 0);
+    base = nullptr;
+    EXPECT_EQ(deaths, 1);
+}
+
 } // namespace
