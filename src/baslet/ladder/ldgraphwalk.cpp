@@ -48,8 +48,8 @@ CLDConnectorPtr CLDData::GetMotherLine(int* error) const {
 // connectors that many rows share (the left power rail above all).
 class CLDData::ListMembership {
 public:
-    ListMembership(const std::list<CLDConnectorPtr>& conns, size_t expected) {
-        m_members.reserve(expected);
+    explicit ListMembership(size_t expected) { m_members.reserve(static_cast<qsizetype>(expected)); }
+    explicit ListMembership(const std::list<CLDConnectorPtr>& conns) {
         for (const CLDConnectorPtr& conn : conns) {
             for (const CLDElementPtr& e : conn->m_lstHead)
                 m_members.insert(Key(conn->m_lstHead, e));
@@ -82,11 +82,13 @@ private:
 };
 
 int CLDData::GenConnList() {
+    // Every element sits in at most two lists, a linked one in a third. The room is taken before the
+    // old graph is let go: a large request just after many small blocks were freed has the allocator
+    // gather all of those first, read all over memory.
+    ListMembership members(static_cast<size_t>(m_mapElem.GetCount()) * 3);
     ClearAllConnections();
     const CLDConnectorPtr rail = m_lstConn.front();
     const int maxRow = GetMaxElemRow();
-    // Every element sits in at most two lists, a linked one in a third.
-    ListMembership members(m_lstConn, static_cast<size_t>(m_mapElem.GetCount()) * 3);
     for (int row = nMinRow; row <= maxRow; ++row)
         AddAovNodeIn(row, nMinCol, rail, members);
     for (const CLDConnectorPtr& conn : m_lstConn) {
@@ -97,7 +99,7 @@ int CLDData::GenConnList() {
 }
 
 void CLDData::AddAovNode(int32_t row, int32_t col, CLDConnectorPtr conn) {
-    ListMembership members(m_lstConn, 0);
+    ListMembership members(m_lstConn);
     AddAovNodeIn(row, col, std::move(conn), members);
 }
 
