@@ -190,24 +190,26 @@ class CLDElement : public CLDRefObject {
     static int m_nLeftMargin;
     static CGDIItems* m_pLDGDIItems;
 
+    // The fields every pass over the grid or the connector graph reads lie together at the front, so
+    // that such a pass reads two cache lines of an element rather than four.
     int32_t m_nKey = 0;
     uint16_t m_nWidth = 1;
     EnumElemType m_eType = ContactOn;
-    QString m_strText;
+    int32_t m_bVLine = 0;
+    int32_t m_nRowSpan = 1;
+    int32_t m_bHasParam = 0;
     CLDConnectorPtr m_spStartConn;
     CLDConnectorPtr m_spEndConn;
     int32_t m_nStartConnID = 0;
     int32_t m_nEndConnID = 0;
     int32_t m_bVisited = 0;
+    QString m_strText;
     CLDData* m_pOwner = nullptr;
     int32_t m_nReserved = 0;
-    int32_t m_bVLine = 0;
     int32_t m_nSelParam = 0;
     int32_t m_nTop = 0;
-    int32_t m_nRowSpan = 1;
     int32_t m_nStepStart = -1;
     int32_t m_nStepEnd = -1;
-    int32_t m_bHasParam = 0;
     int32_t m_nFbWidth = 0;
     int32_t m_nFbLeft = 0;
     int32_t m_nFbRightWidth = 0;
