@@ -173,8 +173,8 @@ CLDElementPtr CLDData::FindRowLeftElem(const tagCoordinate& at) const {
     if (at.nRow < nMinRow || static_cast<uint32_t>(at.nRow) > m_nEndRow || at.nCol > nMaxCol)
         return {};
     for (int col = at.nCol; col >= nMinCol; --col) {
-        if (CLDElementPtr elem = ElemAt(at.nRow, col))
-            return elem;
+        if (const CLDElementPtr* elem = CellElem(at.nRow, col))
+            return *elem;
     }
     return {};
 }
