@@ -88,9 +88,15 @@ int CLDData::GenConnList() {
     ListMembership members(static_cast<size_t>(m_mapElem.GetCount()) * 3);
     ClearAllConnections();
     const CLDConnectorPtr rail = m_lstConn.front();
-    const int maxRow = GetMaxElemRow();
-    for (int row = nMinRow; row <= maxRow; ++row)
-        AddAovNodeIn(row, nMinCol, rail, members);
+    // Only rows that hold elements add to the graph: they come from the row index, where the reach of
+    // the elements would cost a pass over all of them.
+    int32_t lastRow = nMinRow - 1;
+    for (auto row = m_rowCols.cbegin(); row != m_rowCols.cend(); ++row)
+        lastRow = std::max(lastRow, row.key());
+    for (int32_t row = nMinRow; row <= lastRow; ++row) {
+        if (m_rowCols.contains(row))
+            AddAovNodeIn(row, nMinCol, rail, members);
+    }
     for (const CLDConnectorPtr& conn : m_lstConn) {
         UpdateElementList(conn->m_lstHead);
         UpdateElementList(conn->m_lstTail);
@@ -177,14 +183,26 @@ void CLDData::AddAovNodeIn(int32_t row, int32_t col, CLDConnectorPtr conn, ListM
 void CLDData::UpdateElementList(CLDElemList& list) {
     if (list.size() < 2)
         return;
-    std::erase_if(list, [](const CLDElementPtr& e) { return e->IsLine(); });
+    // Lines leave and the order is checked in one pass: a connector that many rows share holds an
+    // element of each, and a second pass would read them all again.
+    bool sorted = true;
+    uint32_t lastKey = 0;
+    bool first = true;
+    for (auto it = list.begin(); it != list.end();) {
+        const CLDElement& elem = **it;
+        if (elem.IsLine()) {
+            it = list.erase(it);
+            continue;
+        }
+        sorted = sorted && (first || elem.GetKey() >= lastKey);
+        lastKey = elem.GetKey();
+        first = false;
+        ++it;
+    }
     // The walk appends row by row, so most lists are in order already: a list sort would still cost a
     // logarithm per element.
-    const auto byKey = [](const CLDElementPtr& a, const CLDElementPtr& b) {
-        return a->GetKey() < b->GetKey();
-    };
-    if (!std::is_sorted(list.begin(), list.end(), byKey))
-        list.sort(byKey);
+    if (!sorted)
+        list.sort([](const CLDElementPtr& a, const CLDElementPtr& b) { return a->GetKey() < b->GetKey(); });
 }
 
 void CLDData::SetAllCommsConn() {
