@@ -18,10 +18,10 @@
 #include "baslet/elements/varitem.h"
 #include "baslet/elements/varstructdata.h"
 #include "baslet/widgets/flexgrid.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
 #include "trellink/communicater.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -32,15 +32,7 @@ constexpr int kVariables = 500;
 constexpr int kMembers = 40;
 constexpr int kValues = 2000;
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "customvarview_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 // A project hub and a variable file shown in the table.
 struct BenchTable {

@@ -5,6 +5,7 @@
 
 #include "compiler/compilerinterfaces.h"
 
+#include "benchapplication.h"
 #include "ratiotiming.h"
 
 #include <QApplication>
@@ -14,15 +15,7 @@
 
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "dbeditor_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 // Lines as typed: a register with values and a note, then a line of values that go on from it.
 QString DataBlock(int lines) {

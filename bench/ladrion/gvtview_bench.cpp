@@ -8,10 +8,10 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/elements/gvtlist.h"
 #include "baslet/widgets/flexgrid.h"
+#include "benchapplication.h"
 #include "platform/messagebox.h"
 #include "ratiotiming.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -22,15 +22,7 @@ namespace {
 
 constexpr int kRows = 20000;
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "gvtview_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 // A project hub whose table holds the rows; one name in a hundred is used twice.
 struct BenchTable {

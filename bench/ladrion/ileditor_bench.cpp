@@ -6,9 +6,8 @@
 #include "ladrion/editors/ilview.h"
 #include "ladrion/editors/zqmtextctrl.h"
 
+#include "benchapplication.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <functional>
 
@@ -16,15 +15,7 @@
 
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "ileditor_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 // Lines of the four kinds in turn, or only loads when every line is to hold one match of "LD".
 QString Program(int lines, bool loadsOnly = false) {

@@ -5,10 +5,10 @@
 
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "benchapplication.h"
 #include "fakedobrin.h"
 #include "ratiotiming.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -19,15 +19,7 @@ namespace {
 constexpr int kGroups = 15;
 constexpr int kPerGroup = 100;
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "instructionpalette_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 void BM_FilterKeystrokeAgainstPlainFill(benchmark::State& state) {
     Application();

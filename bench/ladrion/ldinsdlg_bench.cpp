@@ -9,10 +9,10 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/elements/gvtlist.h"
 
+#include "benchapplication.h"
 #include "fakedobrin.h"
 #include "ratiotiming.h"
 
-#include <QApplication>
 #include <QComboBox>
 
 #include <benchmark/benchmark.h>
@@ -21,15 +21,7 @@ namespace {
 
 constexpr int kMnemonics = 1500;
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "ldinsdlg_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 void BM_NameFilterKeystrokeAgainstUnfilteredFill(benchmark::State& state) {
     Application();

@@ -7,9 +7,8 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/widgets/flexgrid.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +16,7 @@ namespace {
 
 constexpr int kVars = 1000;
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "lvtview_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 void BM_ReloadAgainstPlainFill(benchmark::State& state) {
     Application();

@@ -4,25 +4,16 @@
 #include "ladrion/workspace/outputlist.h"
 
 #include "baslet/core/errorcenter.h"
+#include "benchapplication.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "outputlist_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 void Notify(COutputBar& bar, tagErrorMessage& record) {
     platform::CPostedMessage message(WM_ERROR_CENTER, ERROR_OPERATE_ADDED,

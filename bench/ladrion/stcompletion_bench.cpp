@@ -6,9 +6,9 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/elements/gvtlist.h"
 
+#include "benchapplication.h"
 #include "ratiotiming.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -17,15 +17,7 @@ namespace {
 
 constexpr int kSymbols = 5000;
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "stcompletion_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 // Names spread over the two-letter prefixes, as a real table's are: "Pump_12", "Valve_7", ...
 QString SymbolName(int i) {

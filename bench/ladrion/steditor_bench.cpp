@@ -5,9 +5,8 @@
 #include "ladrion/editors/stview.h"
 #include "ladrion/editors/zqmtextctrl.h"
 
+#include "benchapplication.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -15,15 +14,7 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "steditor_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 // A program of blocks, calls, comments and literals, lines many.
 QString Program(int lines) {

@@ -8,11 +8,10 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/sysblock/sysblockinfo.h"
+#include "benchapplication.h"
 #include "fakedobrin.h"
 #include "platform/messagebox.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <algorithm>
 
@@ -20,15 +19,7 @@
 
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "treemotion_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 constexpr int kAxes = 64;
 

@@ -6,23 +6,14 @@
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "workspacetree_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+using benchapp::Application;
 
 // Processor seconds of one refresh of a built tree over units subroutines spread over ten folders.
 double SecondsPerRefresh(int units) {

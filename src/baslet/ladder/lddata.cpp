@@ -129,19 +129,14 @@ void CLDData::PlaceElem(const CLDElementPtr& elem, int32_t row, int32_t col) {
 }
 
 int CLDData::GetElemByCoor(uint32_t row, uint32_t col, CLDElementPtr& out) const {
-    out = nullptr;
-    if (row > m_nEndRow || col > static_cast<uint32_t>(nMaxCol))
-        return 0;
-    out = LookupKey(row * CLDElement::m_nMapFactor + col);
+    // A number past the signed range turns negative, a cell outside the grid as it was.
+    out = ElemAt(static_cast<int32_t>(row), static_cast<int32_t>(col));
     return out ? 1 : 0;
 }
 
 int CLDData::GetElemByCoor(const tagCoordinate& at, CLDElementPtr& out) const {
-    if (at.nRow < nMinRow || at.nCol < nMinCol) {
-        out = nullptr;
-        return 0;
-    }
-    return GetElemByCoor(static_cast<uint32_t>(at.nRow), static_cast<uint32_t>(at.nCol), out);
+    out = ElemAt(at.nRow, at.nCol);
+    return out ? 1 : 0;
 }
 
 CLDElementPtr CLDData::ElemAt(int row, int col) const {

@@ -2,9 +2,9 @@
 // walk order, marking networks, loop checks and the compiled step ranges.
 #include "baslet/ladder/lddata.h"
 
-#include <algorithm>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_set>
 
@@ -187,16 +187,14 @@ void CLDData::UpdateElementList(CLDElemList& list) {
     // element of each, and a second pass would read them all again.
     bool sorted = true;
     uint32_t lastKey = 0;
-    bool first = true;
     for (auto it = list.begin(); it != list.end();) {
         const CLDElement& elem = **it;
         if (elem.IsLine()) {
             it = list.erase(it);
             continue;
         }
-        sorted = sorted && (first || elem.GetKey() >= lastKey);
+        sorted = sorted && elem.GetKey() >= lastKey;
         lastKey = elem.GetKey();
-        first = false;
         ++it;
     }
     // The walk appends row by row, so most lists are in order already: a list sort would still cost a

@@ -40,7 +40,7 @@ void CCustomVarView::ApplyEditRule() {
     const int col = m_pGrid->Col();
     if (row >= 0 && col >= 0)
         m_strOldText = m_pGrid->TextMatrix(row, col);
-    m_pGrid->SetComboList(QString());
+    QString list;
     int maxLength = kMaxNameLength;
     bool editable = !m_bCompare && row >= 1 && col >= 1 && col != COL_SIZE && col != COL_CURRENT;
     const CVarItem* item = RowItem(row);
@@ -59,19 +59,19 @@ void CCustomVarView::ApplyEditRule() {
             if (IsContainer(*item) || item->m_nDataType == VAR_TYPE_POINTER)
                 editable = false;
             else if (IsBoolValued(*item))
-                m_pGrid->SetComboList(u"ON|OFF"_qs);
+                list = u"ON|OFF"_qs;
             maxLength = kMaxValueLength;
             break;
         case COL_RETAIN:
-            m_pGrid->SetComboList(item->m_nDataType == VAR_TYPE_POINTER || !item->m_strAddress.isEmpty()
-                                      ? m_strNotHold
-                                      : m_strHold + u'|' + m_strNotHold);
+            list = item->m_nDataType == VAR_TYPE_POINTER || !item->m_strAddress.isEmpty()
+                       ? m_strNotHold
+                       : m_strHold + u'|' + m_strNotHold;
             break;
         case COL_ADDRESS:
             editable = item->m_nDataType != VAR_TYPE_POINTER;
             break;
         case COL_ATTRIBUTE:
-            m_pGrid->SetComboList(m_strAttrClear + u'|' + m_strAttrSet);
+            list = m_strAttrClear + u'|' + m_strAttrSet;
             break;
         case COL_COMMENT:
             maxLength = kMaxCommentLength;
@@ -80,8 +80,7 @@ void CCustomVarView::ApplyEditRule() {
             break;
         }
     }
-    m_pGrid->SetEditable(editable ? CVSFlexGrid::EditKbdMouse : CVSFlexGrid::EditNone);
-    m_pGrid->SetEditMaxLength(maxLength);
+    m_pGrid->SetCellEdit(editable, list, maxLength);
 }
 
 void CCustomVarView::OnValidateEdit(int row, int col, bool& cancel) {
