@@ -5,10 +5,9 @@
 
 #include "baslet/elements/monitelembuffer.h"
 #include "baslet/ladder/ldgridmetrics.h"
+#include "benchapplication.h"
 #include "platform/widgets/view.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -36,11 +35,7 @@ public:
 
 // Views are widgets.
 bool EnsureApp() {
-    static int argc = 1;
-    static char name[] = "lddoc_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    benchapp::Application();
     return true;
 }
 

@@ -8,11 +8,11 @@
 #include "baslet/core/checkresult.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/ladder/ldgridmetrics.h"
+#include "benchapplication.h"
 #include "binfolder.h"
 #include "platform/fileutil.h"
 #include "ratiotiming.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
@@ -26,11 +26,7 @@ constexpr tagLDGridMetrics kGrid{100, 50, 12, 10, 10, 16, 6};
 
 // The application with the model's instructions and a data hub, made once.
 bool EnsureModel() {
-    static int argc = 1;
-    static char name[] = "ldfind_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    benchapp::Application();
     static CDataManageCenter hub;
     static const bool ready = [] {
         platform::SetProgramFolder(

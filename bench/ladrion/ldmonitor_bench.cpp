@@ -9,9 +9,8 @@
 #include "baslet/core/gdiitems.h"
 #include "baslet/elements/monitelembuffer.h"
 #include "baslet/ladder/ldgridmetrics.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -21,11 +20,7 @@ constexpr tagLDGridMetrics kGrid{100, 50, 12, 10, 10, 16, 6};
 constexpr int kSide = 20; // 20 x 20 cells on a 2000 x 1000 screen
 
 bool EnsureApp() {
-    static int argc = 1;
-    static char name[] = "ldmonitor_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    benchapp::Application();
     return true;
 }
 

@@ -5,9 +5,8 @@
 #include "ladrion/ladder/ldview.h"
 
 #include "baslet/ladder/ldgridmetrics.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -18,11 +17,7 @@ namespace {
 constexpr tagLDGridMetrics kGrid{100, 50, 12, 10, 10, 16, 6};
 
 bool EnsureApp() {
-    static int argc = 1;
-    static char name[] = "ldview_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    benchapp::Application();
     return true;
 }
 

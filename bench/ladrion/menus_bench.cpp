@@ -2,9 +2,8 @@
 #include "ladrion/shell/menus.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +18,7 @@ QString Key(int n) {
 }
 
 void Prepare() {
-    static int argc = 1;
-    static char name[] = "menus_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    benchapp::Application();
     std::vector<MenuItem> popups;
     int n = 0;
     for (int p = 0; p < kPopups; ++p) {

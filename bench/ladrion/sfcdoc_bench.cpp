@@ -9,10 +9,9 @@
 #include "baslet/elements/monitelembuffer.h"
 #include "baslet/sfc/sfcdata.h"
 #include "baslet/sfc/sfcelemmap.h"
+#include "benchapplication.h"
 #include "platform/widgets/view.h"
 #include "ratiotiming.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -21,13 +20,7 @@ namespace {
 constexpr int kColumns = 50;
 constexpr int kVisibleSteps = 50;
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "sfcdoc_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
+using benchapp::Application;
 
 // The view's visible area: the first kVisibleSteps steps of the chart.
 class VisibleArea : public CView, public ISFCDocView {
@@ -62,7 +55,7 @@ void FillChart(CSFCDoc& doc, VisibleArea& area, int elements) {
 }
 
 void BM_FindNextAgainstFindAll(benchmark::State& state) {
-    EnsureApplication();
+    Application();
     CSFCDoc doc;
     VisibleArea area;
     FillChart(doc, area, 5000);
@@ -85,7 +78,7 @@ void BM_FindNextAgainstFindAll(benchmark::State& state) {
 }
 
 void BM_CollectVisibleStepsAgainstSmallChart(benchmark::State& state) {
-    EnsureApplication();
+    Application();
     CSFCDoc large;
     VisibleArea largeArea;
     FillChart(large, largeArea, 5000);

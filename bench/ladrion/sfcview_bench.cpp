@@ -8,9 +8,9 @@
 
 #include "baslet/core/gdiitems.h"
 #include "baslet/sfc/sfcelemmap.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -20,13 +20,7 @@ namespace {
 constexpr int kRows = 700;
 constexpr int kCols = 100;
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "sfcview_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
+using benchapp::Application;
 
 void FillChart(CSFCElemMap& map, int rows) {
     for (int row = 0; row < rows; ++row) {
@@ -47,7 +41,7 @@ void ShowMiddle(CSFCDoc& doc, CSFCView& view) {
 }
 
 void BM_PaintFullChartAgainstEmpty(benchmark::State& state) {
-    EnsureApplication();
+    Application();
     CGDIItems pool;
     CSFCElemBase::SetGDIItems(&pool);
     CSFCDoc full;

@@ -4,9 +4,9 @@
 #include "ladrion/tables/tableview.h"
 
 #include "baslet/widgets/flexgrid.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
 
-#include <QApplication>
 #include <QRandomGenerator>
 #include <QStandardItemModel>
 
@@ -19,13 +19,7 @@ namespace {
 constexpr int kRows = 20000;
 constexpr int kCols = 5;
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "tablegrid_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
+using benchapp::Application;
 
 // A table whose column 1 holds element addresses.
 class AddressTable : public CTableView {
@@ -65,7 +59,7 @@ template <typename Sort> double BestSort(CVSFlexGrid& grid, const std::vector<QS
 }
 
 void BM_AddressSortAgainstTextSort(benchmark::State& state) {
-    EnsureApplication();
+    Application();
     const std::vector<QString> texts = ShuffledAddresses();
     AddressTable table;
     table.OnInitialUpdate();
@@ -84,7 +78,7 @@ void BM_AddressSortAgainstTextSort(benchmark::State& state) {
 }
 
 void BM_GridFillAgainstItemModel(benchmark::State& state) {
-    EnsureApplication();
+    Application();
     double grid = 0;
     double items = 0;
     for (auto _ : state) {
@@ -113,7 +107,7 @@ void BM_GridFillAgainstItemModel(benchmark::State& state) {
 // An outline table of 65,535 rows appended one at a time, each row a node with its level, against the same
 // rows made in one step: the rows are shown anew once, not once per row.
 void BM_OutlineAppendsAgainstOneFill(benchmark::State& state) {
-    EnsureApplication();
+    Application();
     constexpr int kOutlineRows = 65535;
     const auto fill = [](bool oneByOne) {
         CVSFlexGrid grid;
