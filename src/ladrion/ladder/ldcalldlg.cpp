@@ -105,6 +105,7 @@ bool CLDCallDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
     setWindowTitle(Text("457"));
+    CTamberlinApp::SetDialogHelpID(this, IDD);
     static_cast<QLabel*>(GetDlgItem(IDC_UNIT_LABEL))->setText(Text("458"));
     m_pInstanceLabel->setText(Text("459"));
     static_cast<QPushButton*>(GetDlgItem(IDOK))->setText(Text("62"));

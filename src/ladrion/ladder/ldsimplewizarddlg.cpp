@@ -81,6 +81,7 @@ bool CLDSimpleWizardDlg::OnInitDialog() {
         return false;
     setWindowTitle(m_strCaption);
     FillKinds();
+    CTamberlinApp::SetDialogHelpID(this, IDD);
     const struct {
         int id;
         const char* key;

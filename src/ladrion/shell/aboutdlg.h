@@ -1,5 +1,6 @@
 #pragma once
-// The about box: product name and the texts of the language table, closed by its one button.
+// The about box: product name, version, licence and the texts of the language table, closed by its one
+// button.
 
 #include "baslet/widgets/scrolldialog.h"
 

@@ -1,61 +1,158 @@
 #include "ladrion/shell/helpfile.h"
 
-#include "ladrion/shell/languagemanager.h"
+#include "ladrion/shell/helpviewer.h"
 
+#include "baslet/widgets/scrolldialog.h"
 #include "platform/fileutil.h"
+#include "platform/messagebox.h"
 
-#include <QDesktopServices>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
-const QString kContentsPage = QStringLiteral("contents.html");
-const QString kIndexPage = QStringLiteral("index.html");
+const QString kContentsPage = QStringLiteral("index.html");
+const char* const kHelpIdProperty = "helpId";
 
-HelpOpener& Opener() {
-    static HelpOpener opener;
-    return opener;
+// The manual's place of each dialog's help id: the picture or section of the user guide that explains the
+// dialog. Ids that are not here open the contents page.
+struct HelpTopic {
+    int helpId;
+    const char* topic;
+};
+constexpr HelpTopic kHelpTopics[] = {
+    {132, "trace-view"},       {134, "trace-view"},         {199, "find-replace"},
+    {200, "typed-input"},      {201, "typed-input"},        {203, "find-replace"},
+    {204, "find-replace"},     {205, "sfc-chart"},          {207, "instruction-dialog"},
+    {212, "plc-menu"},         {225, "ladder-monitor"},     {278, "ladder-monitor"},
+    {293, "read-registers"},   {342, "sfc-chart"},          {353, "plc-menu"},
+    {406, "find-replace"},     {573, "instruction-dialog"}, {574, "instruction-dialog"},
+    {595, "structure-editor"}, {597, "user-variables"},     {598, "user-variables"},
+    {599, "user-variables"},   {614, "typed-input"},        {619, "find-replace"},
+    {625, "user-variables"},
+};
+
+QUrl PageUrl(const QString& fileName, const QString& fragment = {}) {
+    QUrl url = QUrl::fromLocalFile(HelpFolder() + u'/' + fileName);
+    url.setFragment(fragment);
+    return url;
 }
 
-void Open(const QUrl& url) {
-    if (Opener())
-        Opener()(url);
-    else
-        QDesktopServices::openUrl(url);
+void Show(const QUrl& page) {
+    const QUrl contents = PageUrl(kContentsPage);
+    if (!QFile::exists(contents.toLocalFile())) {
+        platform::MessageBoxByKey(u"3962204"_qs, platform::MB_OK | platform::MB_ICONERROR,
+                                  QDir::toNativeSeparators(contents.toLocalFile()));
+        return;
+    }
+    CHelpViewer::ShowPage(page, contents);
 }
 
-// True when the index page has an anchor named by the keyword.
-bool IndexHolds(const QString& indexPath, const QString& keyword) {
-    QFile file(indexPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QString page = QString::fromUtf8(file.readAll());
+// The page and the anchor name (as the page writes it) of a topic, matched without regard to case.
+QUrl TopicPage(const QString& topic) {
+    if (topic.trimmed().isEmpty())
+        return {};
     const QRegularExpression anchor(
-        u"\\b(?:id|name)\\s*=\\s*\"%1\""_qs.arg(QRegularExpression::escape(keyword)));
-    return page.contains(anchor);
+        u"<a\\s[^>]*\\b(?:name|id)\\s*=\\s*\"(%1)\""_qs.arg(QRegularExpression::escape(topic.trimmed())),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir folder(HelpFolder());
+    for (const QString& name : folder.entryList({u"*.html"_qs}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QRegularExpressionMatch match = anchor.match(QString::fromUtf8(file.readAll()));
+        if (match.hasMatch())
+            return PageUrl(name, match.captured(1));
+    }
+    return {};
 }
+
+int HelpIdOf(const QWidget* widget) {
+    const QVariant id = widget->property(kHelpIdProperty);
+    if (id.isValid())
+        return id.toInt();
+    if (const auto* dialog = qobject_cast<const CScrollDialog*>(widget))
+        return dialog->GetTemplateId();
+    return 0;
+}
+
+// The help id nearest the focus within the window (a sheet's page before the sheet).
+int WindowHelpId(const QWidget* window) {
+    const QWidget* widget = window->focusWidget();
+    if (!widget)
+        widget = window;
+    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        if (const int id = HelpIdOf(widget))
+            return id;
+    }
+    return 0;
+}
+
+class CF1Filter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    // Key events climb from the focus to the window while nobody takes them: F1 arriving at the window
+    // itself is one that no control or view answered.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !window || !window->isWindow())
+            return false;
+        if (qobject_cast<QDialog*>(window))
+            ShowHelpId(WindowHelpId(window));
+        else if (qobject_cast<QMainWindow*>(window))
+            ShowHelpContents();
+        else
+            return false;
+        return true;
+    }
+};
 
 } // namespace
 
 QString HelpFolder() {
-    return platform::ProgramFolder() + (IsChineseLanguage() ? u"/Manual/Help_CN"_qs : u"/Manual/Help_EN"_qs);
+    return platform::ProgramFolder() + u"/Config/Help"_qs;
 }
 
 void ShowHelpContents() {
-    Open(QUrl::fromLocalFile(HelpFolder() + u'/' + kContentsPage));
+    Show(PageUrl(kContentsPage));
 }
 
 void ShowHelpIndex(const QString& keyword) {
-    const QString indexPath = HelpFolder() + u'/' + kIndexPage;
-    QUrl url = QUrl::fromLocalFile(indexPath);
-    if (!keyword.isEmpty() && IndexHolds(indexPath, keyword))
-        url.setFragment(keyword);
-    Open(url);
+    const QUrl page = TopicPage(keyword);
+    Show(page.isEmpty() ? PageUrl(kContentsPage) : page);
 }
 
-HelpOpener SetHelpOpener(HelpOpener opener) {
-    HelpOpener previous = std::move(Opener());
-    Opener() = std::move(opener);
-    return previous;
+void SetHelpId(QWidget* widget, int helpId) {
+    if (widget)
+        widget->setProperty(kHelpIdProperty, helpId);
+}
+
+void ShowHelpId(int helpId) {
+    for (const HelpTopic& topic : kHelpTopics) {
+        if (topic.helpId == helpId) {
+            ShowHelpIndex(QString::fromLatin1(topic.topic));
+            return;
+        }
+    }
+    ShowHelpContents();
+}
+
+void InstallF1Help() {
+    static QPointer<CF1Filter> filter;
+    if (!filter && qApp) {
+        filter = new CF1Filter(qApp);
+        qApp->installEventFilter(filter);
+    }
 }

@@ -1,20 +1,24 @@
 #pragma once
-// The IDE's help: HTML pages in Manual/Help_CN or Manual/Help_EN beside the program (by the user-interface
-// language), a contents page and an index page whose anchors are message codes. Pages open through one
-// replaceable opener (the desktop's browser in the program).
+// The IDE's help: the manual in Config/Help beside the program (HTML pages written when the program is
+// built), shown in the program's own viewer. A topic is an anchor name of a page: an instruction's name, a
+// section of the user guide, or a picture of it; a topic the manual lacks opens its contents page.
 
 #include <QString>
-#include <QUrl>
 
-#include <functional>
+class QWidget;
 
-// The help folder of the current language.
+// The manual's folder.
 QString HelpFolder();
 // Opens the contents page.
 void ShowHelpContents();
-// Opens the index at the keyword; a keyword the index does not hold shows the index itself.
+// Opens the page that holds the topic, at the topic; an empty or unknown topic shows the contents page.
 void ShowHelpIndex(const QString& keyword);
 
-using HelpOpener = std::function<void(const QUrl&)>;
-// Installs the opener (empty: the desktop's); returns the previous one.
-HelpOpener SetHelpOpener(HelpOpener opener);
+// Gives a dialog (or a page of one) the help id whose topic F1 opens; without one a dialog's own template
+// id serves.
+void SetHelpId(QWidget* widget, int helpId);
+// Opens the topic of a help id; an id without a topic shows the contents page.
+void ShowHelpId(int helpId);
+// F1 that reaches a dialog unhandled opens the help of the dialog (the help id nearest the focus), and on
+// the main window the contents page. Installed once for the application.
+void InstallF1Help();

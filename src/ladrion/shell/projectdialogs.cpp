@@ -2,6 +2,7 @@
 
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "ladrion/shell/helpfile.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/sheetseam.h"
 
@@ -55,7 +56,7 @@ void CTamberlinApp::SetDialogHelpID(QWidget* dialog, int resource) {
         int helpId;
     } topics[] = {{202, 201}, {295, 201}, {262, 261}, {290, 192}, {326, 504}, {327, 504}};
     for (const auto& topic : topics) {
-        if (dialog && topic.resource == resource)
-            dialog->setProperty("helpId", topic.helpId);
+        if (topic.resource == resource)
+            SetHelpId(dialog, topic.helpId);
     }
 }

@@ -4,6 +4,7 @@
 #include "ladrion/shell/configtables.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/filecommands.h"
+#include "ladrion/shell/helpfile.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/mdidocbase.h"
@@ -89,6 +90,7 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     platform::SetTextLookup([](const QString& key) { return g_language.GetString(key); });
+    InstallF1Help();
 
     // A missing table leaves every key empty.
     m_configTable.LoadStringData(g_fGetConfigPath() + u"/Config.data"_qs);

@@ -3,6 +3,7 @@
 #include "ladrion/workspace/dialogcontrols.h"
 #include "ladrion/workspace/findreplacedlg.h"
 
+#include "ladrion/shell/helpfile.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/projecttables.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -48,6 +49,7 @@ enum : int {
 
 CSheetPage::CSheetPage(CFindReplaceDlg* sheet, int dialogId) : QWidget(sheet), m_pSheet(sheet) {
     setObjectName(QString::number(dialogId));
+    SetHelpId(this, dialogId);
 }
 
 QPushButton* CSheetPage::AddButton(int id, const char* key) {

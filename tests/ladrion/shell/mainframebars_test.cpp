@@ -1,7 +1,6 @@
 #include "idefixture.h"
 
 #include "ladrion/shell/frameids.h"
-#include "ladrion/shell/helpfile.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/statusbar.h"
@@ -277,29 +276,6 @@ TEST_F(MainFrameBarsTest, TabsMoveBetweenGroups) {
     ASSERT_TRUE(frame->RunCommand(frameid::kMoveToPreviousGroup));
     EXPECT_EQ(groups->Groups().size(), 1);
     EXPECT_EQ(groups->SubWindows(), (QList<QMdiSubWindow*>{windows[0], windows[2], windows[1]}));
-}
-
-TEST_F(MainFrameBarsTest, HelpOpensTheContentsAndTheIndexOfTheLanguage) {
-    std::vector<QUrl> opened;
-    const HelpOpener previous = SetHelpOpener([&](const QUrl& url) { opened.push_back(url); });
-    CMainFrame* frame = Start();
-    ASSERT_TRUE(frame->RunCommand(frameid::kHelpContents));
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened[0].toLocalFile().endsWith(u"/Manual/Help_EN/contents.html"_qs))
-        << opened[0].toString().toStdString();
-
-    QDir().mkpath(HelpFolder());
-    QFile index(HelpFolder() + u"/index.html"_qs);
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.write(R"(<html><body><a id="E1112">E1112</a></body></html>)");
-    index.close();
-    ShowHelpIndex(u"E1112"_qs);
-    ShowHelpIndex(u"E9999"_qs);
-    ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(opened[1].fragment(), u"E1112"_qs);
-    EXPECT_TRUE(opened[2].fragment().isEmpty());
-    EXPECT_TRUE(opened[2].toLocalFile().endsWith(u"/index.html"_qs));
-    SetHelpOpener(previous);
 }
 
 TEST_F(MainFrameBarsTest, TheFileManagerShowsTheActiveDocumentsFile) {

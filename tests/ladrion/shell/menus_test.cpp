@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -152,8 +153,17 @@ TEST_F(MenusTest, AboutCommandShowsTheAboutBoxAndItsButtonClosesIt) {
         auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(about, nullptr);
         title = about->windowTitle();
-        for (int id : {2388, 2389, 1916})
-            texts << qobject_cast<QLabel*>(about->GetDlgItem(id))->text();
+        // The layout a person sees once the box has drawn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (int id : {2388, 2389, 2390, 1916}) {
+            const auto* label = qobject_cast<QLabel*>(about->GetDlgItem(id));
+            texts << label->text();
+            // Every line is whole, and inside the window.
+            EXPECT_GE(label->width(), label->sizeHint().width()) << id;
+            EXPECT_GE(label->height(), label->sizeHint().height()) << id;
+            EXPECT_TRUE(about->rect().contains(QRect(label->mapTo(about, QPoint(0, 0)), label->size())))
+                << id;
+        }
         auto* ok = qobject_cast<QPushButton*>(about->GetDlgItem(1));
         ASSERT_NE(ok, nullptr);
         texts << ok->text();
@@ -172,9 +182,13 @@ TEST_F(MenusTest, AboutCommandShowsTheAboutBoxAndItsButtonClosesIt) {
     EXPECT_TRUE(pressed);
     EXPECT_EQ(title, g_language.GetString(QStringLiteral("74")));
     EXPECT_FALSE(title.isEmpty());
-    EXPECT_EQ(texts, (QStringList{g_language.GetString(QStringLiteral("75")), QStringLiteral("Ladrion"),
-                                  g_language.GetString(QStringLiteral("76")),
-                                  g_language.GetString(QStringLiteral("62"))}));
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts[0], g_language.GetString(QStringLiteral("75")));
+    EXPECT_EQ(texts[1], QStringLiteral("Ladrion"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^Version \d+\.\d+)")).match(texts[2]).hasMatch())
+        << texts[2].toStdString();
+    EXPECT_TRUE(texts[3].contains(QStringLiteral("GPL-3.0-or-later"))) << texts[3].toStdString();
+    EXPECT_EQ(texts[4], g_language.GetString(QStringLiteral("62")));
 }
 
 } // namespace

@@ -27,6 +27,9 @@ IdeTestFolder::IdeTestFolder(const IdeFolderOptions& options) {
     if (config.exists(QStringLiteral("XmlSetting")))
         m_ok &= QFile::link(config.filePath(QStringLiteral("XmlSetting")),
                             ConfigFolder() + QStringLiteral("/XmlSetting"));
+    if (config.exists(QStringLiteral("Help")))
+        m_ok &=
+            QFile::link(config.filePath(QStringLiteral("Help")), ConfigFolder() + QStringLiteral("/Help"));
     if (options.languageBundle)
         m_ok &= QFile::link(build.filePath(QStringLiteral("languages.rcc")),
                             ProgramFolder() + QStringLiteral("/languages.rcc"));

@@ -5,7 +5,7 @@
 #include "ladrion/workspace/workspacepanes.h"
 
 #include "ladrion/shell/frameids.h"
-#include "ladrion/shell/helpfile.h"
+#include "ladrion/shell/helpviewer.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/sheetseam.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -19,6 +19,7 @@
 #include <QDockWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <thread>
 
@@ -232,13 +233,11 @@ TEST_F(OutputBarTest, GoingToTheSourceOpensTheUnitAtThePosition) {
 }
 
 TEST_F(OutputBarTest, HelpOnAMessageOnlyUnderAChineseInterface) {
-    std::vector<QUrl> helped;
-    const HelpOpener previous = SetHelpOpener([&](const QUrl& url) { helped.push_back(url); });
     COutputBar* bar = Start();
     Add(ERROR_PAGE_COMPILE, ERROR_TYPE_ERROR, u"E1001"_qs, u"error"_qs);
     COutputList* list = bar->GetList(ERROR_PAGE_COMPILE);
     QTest::keyClick(list, Qt::Key_F1);
-    EXPECT_TRUE(helped.empty());
+    EXPECT_EQ(CHelpViewer::Current(), nullptr);
     StopIde();
 
     SetUiLanguage(2052);
@@ -246,10 +245,10 @@ TEST_F(OutputBarTest, HelpOnAMessageOnlyUnderAChineseInterface) {
     Add(ERROR_PAGE_COMPILE, ERROR_TYPE_ERROR, u"E1001"_qs, u"error"_qs);
     list = bar->GetList(ERROR_PAGE_COMPILE);
     QTest::keyClick(list, Qt::Key_F1);
-    ASSERT_EQ(helped.size(), 1u);
-    EXPECT_TRUE(helped[0].toLocalFile().endsWith(u"/Manual/Help_CN/index.html"_qs))
-        << helped[0].toString().toStdString();
-    SetHelpOpener(previous);
+    // The manual has no page on message codes: its contents.
+    ASSERT_NE(CHelpViewer::Current(), nullptr);
+    EXPECT_TRUE(
+        CHelpViewer::Current()->Browser()->source().toLocalFile().endsWith(u"/Config/Help/index.html"_qs));
 }
 
 TEST_F(OutputBarTest, TheFastMonitorTabComesAndGoesWithMonitoring) {

@@ -1,0 +1,55 @@
+#pragma once
+// The program's manual: the README's user guide as HTML pages, and an instruction reference written from
+// the model libraries' instruction descriptions. Every page links back to the contents page (index.html);
+// the IDE finds a topic by the anchor names the pages carry.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class IInstructionDobrin;
+
+struct ManualPage {
+    QString fileName; // inside the manual folder
+    QString title;
+    QString html;
+};
+
+// The guide: the text before the first "##" or "###" heading introduces the contents page, each such
+// section becomes a page named after its heading, which is also the page's anchor. Pictures are shown
+// from images/; the block before a picture carries the picture's base name as anchor, so that a topic
+// opens at the text that explains the picture.
+struct ManualGuide {
+    QString title;
+    QString introduction; // HTML body part
+    std::vector<ManualPage> pages;
+    QStringList pictures; // as the README names them, relative to its folder
+};
+ManualGuide GuideFromMarkdown(const QString& markdown);
+
+// The instruction reference, gathered over the models: each tool box group once, each instruction under
+// the first group that lists it, with the models that have it.
+struct ManualOperand {
+    QString name, description;
+    bool output = false;
+};
+struct ManualInstruction {
+    QString name, description;
+    std::vector<ManualOperand> operands;
+    QStringList models;
+};
+struct ManualGroup {
+    QString caption;
+    std::vector<ManualInstruction> instructions;
+};
+using InstructionCatalogue = std::vector<ManualGroup>;
+
+// Adds the tool box instructions of one model; captions and texts that are language keys are looked up in
+// the language table.
+void AddModelInstructions(InstructionCatalogue& catalogue, const QString& model, IInstructionDobrin& dobrin);
+// One page per group; each instruction's anchor is its name.
+std::vector<ManualPage> InstructionPages(const InstructionCatalogue& catalogue);
+
+// The contents page: the guide's introduction and links to every page.
+ManualPage ContentsPage(const ManualGuide& guide, const std::vector<ManualPage>& instructionPages);

@@ -1,0 +1,91 @@
+#include "ladrion/manual/manualpages.h"
+
+#include "widgettest.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kReadme = uR"(# Tool
+
+The tool does things.
+
+    # an indented line, not a heading
+
+## First steps
+
+Open the `main` window:
+
+![The window](docs/shots/main-window.png)
+
+![A detail](docs/shots/detail.png)
+
+### Going on & further
+
+Text of the second section.
+
+![The window again](docs/shots/main-window.png)
+)"_qs;
+
+// The anchor names of a page in their order.
+QStringList Anchors(const QString& html) {
+    QStringList names;
+    for (const auto& match : QRegularExpression(uR"x(<a name="([^"]+)")x"_qs).globalMatch(html))
+        names << match.captured(1);
+    return names;
+}
+
+TEST(ManualPagesTest, TheGuideSplitsAtSectionsAndAnchorsTheTextBeforeEachPicture) {
+    widgettest::EnsureApp();
+    const ManualGuide guide = GuideFromMarkdown(kReadme);
+    EXPECT_EQ(guide.title, u"Tool"_qs);
+    EXPECT_TRUE(guide.introduction.contains(u"The tool does things."_qs));
+    EXPECT_TRUE(guide.introduction.contains(u"# an indented line"_qs));
+    EXPECT_FALSE(guide.introduction.contains(u">Tool<"_qs));
+    ASSERT_EQ(guide.pages.size(), 2u);
+    EXPECT_EQ(guide.pages[0].fileName, u"first-steps.html"_qs);
+    EXPECT_EQ(guide.pages[1].fileName, u"going-on-further.html"_qs);
+    EXPECT_EQ(guide.pages[1].title, u"Going on & further"_qs);
+    EXPECT_EQ(guide.pictures, (QStringList{u"docs/shots/main-window.png"_qs, u"docs/shots/detail.png"_qs}));
+
+    const QString& first = guide.pages[0].html;
+    // The heading, then the text before the first picture, then that picture before the second.
+    EXPECT_EQ(Anchors(first), (QStringList{u"first-steps"_qs, u"main-window"_qs, u"detail"_qs}));
+    EXPECT_LT(first.indexOf(u"main-window"_qs), first.indexOf(u"Open the"_qs));
+    EXPECT_TRUE(first.contains(uR"(src="images/main-window.png")"_qs));
+    EXPECT_TRUE(first.contains(uR"(src="images/detail.png")"_qs));
+    EXPECT_FALSE(first.contains(u"docs/shots"_qs));
+    EXPECT_TRUE(first.contains(uR"(href="index.html")"_qs));
+    EXPECT_TRUE(first.contains(u"<title>First steps</title>"_qs));
+    EXPECT_EQ(Anchors(guide.pages[1].html), (QStringList{u"going-on-further"_qs, u"main-window"_qs}));
+}
+
+TEST(ManualPagesTest, TheContentsLinkEveryPageAndTheReferenceAnchorsEachInstructionOnce) {
+    widgettest::EnsureApp();
+    const ManualGuide guide = GuideFromMarkdown(kReadme);
+    const InstructionCatalogue catalogue = {
+        {u"basic <instructions>"_qs,
+         {{u"LD"_qs, u"Start of logic"_qs, {{u"S"_qs, u"the contact"_qs, false}}, {u"A1"_qs, u"B2"_qs}}}},
+        {u"data"_qs,
+         {{u"MOV"_qs, {}, {{u"S"_qs, {}, false}, {u"D"_qs, u"the target"_qs, true}}, {u"A1"_qs}}}},
+    };
+    const std::vector<ManualPage> reference = InstructionPages(catalogue);
+    ASSERT_EQ(reference.size(), 2u);
+    EXPECT_EQ(Anchors(reference[0].html), QStringList{u"LD"_qs});
+    EXPECT_TRUE(reference[0].html.contains(u"basic &lt;instructions&gt;"_qs));
+    EXPECT_TRUE(reference[0].html.contains(u"A1, B2"_qs));
+    EXPECT_TRUE(reference[1].html.contains(u"<b>D</b> (output): the target"_qs));
+
+    const ManualPage contents = ContentsPage(guide, reference);
+    EXPECT_EQ(contents.fileName, u"index.html"_qs);
+    for (const ManualPage& page : guide.pages)
+        EXPECT_TRUE(contents.html.contains(u"href=\""_qs + page.fileName + u'"'))
+            << page.fileName.toStdString();
+    for (const ManualPage& page : reference)
+        EXPECT_TRUE(contents.html.contains(u"href=\""_qs + page.fileName + u'"'))
+            << page.fileName.toStdString();
+}
+
+} // namespace
