@@ -15,6 +15,7 @@
 #include "ladrion/editors/zqmtextctrl.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/helpviewer.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/panes.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -33,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace {
 
@@ -94,6 +96,24 @@ TEST_F(PaletteRoadTest, FollowsTheILEditorFiltersAndInserts) {
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         EXPECT_TRUE(Tree::InsertText(tree->topLevelItem(i)).contains(u"MOV"_qs));
     const QString first = Tree::InsertText(tree->topLevelItem(0));
+
+    // F1 on an instruction opens its entry in the manual.
+    QTreeWidgetItem* mov = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !mov; ++i) {
+        if (tree->topLevelItem(i)->text(0).section(u" ("_qs, 0, 0) == u"MOV"_qs)
+            mov = tree->topLevelItem(i);
+    }
+    ASSERT_NE(mov, nullptr);
+    tree->setCurrentItem(mov);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F1);
+    ASSERT_NE(CHelpViewer::Current(), nullptr);
+    const QUrl shown = CHelpViewer::Current()->Browser()->source();
+    EXPECT_EQ(shown.fragment(), u"MOV"_qs);
+    EXPECT_TRUE(shown.fileName().startsWith(u"instructions-"_qs)) << shown.toString().toStdString();
+    delete CHelpViewer::Current();
+    tree->setCurrentItem(nullptr);
+    filter->setFocus();
     QTest::keyClick(filter, Qt::Key_Down);
     QTest::keyClick(tree, Qt::Key_Return);
     EXPECT_EQ(editor->text().trimmed(), first);
