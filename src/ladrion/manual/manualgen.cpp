@@ -62,7 +62,8 @@ bool Generate(const QStringList& arguments) {
     InstructionCatalogue catalogue;
     if (!LoadCatalogue(arguments[3], catalogue))
         return false;
-    const ManualGuide guide = GuideFromMarkdown(QString::fromUtf8(readme.readAll()));
+    const QDir readmeFolder = QFileInfo(readmePath).dir();
+    const ManualGuide guide = GuideFromMarkdown(QString::fromUtf8(readme.readAll()), readmeFolder);
     const std::vector<ManualPage> instructionPages = InstructionPages(catalogue);
 
     // Pages of an earlier README must not answer topics any more.
@@ -71,7 +72,6 @@ bool Generate(const QStringList& arguments) {
         output.remove(name);
     if (!QDir().mkpath(output.filePath(u"images"_qs)))
         return Fail(u"cannot make "_qs + output.path());
-    const QDir readmeFolder = QFileInfo(readmePath).dir();
     for (const QString& picture : guide.pictures) {
         if (!QFile::copy(readmeFolder.filePath(picture),
                          output.filePath(u"images/"_qs + QFileInfo(picture).fileName())))

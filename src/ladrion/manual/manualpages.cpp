@@ -4,6 +4,7 @@
 #include "baslet/core/dobrininterfaces.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +20,7 @@ const QString kContentsPage = QStringLiteral("index.html");
 const QString kImageFolder = QStringLiteral("images/");
 // A zero-width space carries each anchor name: the HTML writer gives one name per fragment.
 const QChar kAnchorCarrier(0x200B);
+constexpr int kPictureWidth = 640;
 
 QString Slug(const QString& heading) {
     QString slug = heading.toLower();
@@ -58,7 +60,8 @@ void InsertAnchor(const QTextBlock& block, const QString& name) {
 }
 
 // One section of the guide as a page: pictures moved under images/ and anchored on the block before them.
-ManualPage SectionPage(const QString& title, const QString& markdown, QStringList& pictures) {
+ManualPage SectionPage(const QString& title, const QString& markdown, const QDir& pictureFolder,
+                       QStringList& pictures) {
     QTextDocument document;
     document.setMarkdown(markdown);
     std::vector<std::pair<QTextBlock, QString>> anchors;
@@ -71,6 +74,12 @@ ManualPage SectionPage(const QString& title, const QString& markdown, QStringLis
             if (!pictures.contains(source))
                 pictures << source;
             format.setName(kImageFolder + QFileInfo(source).fileName());
+            // The viewer shows a wide picture scaled down to the guide's width.
+            const QSize size = QImageReader(pictureFolder.filePath(source)).size();
+            if (size.width() > kPictureWidth) {
+                format.setWidth(kPictureWidth);
+                format.setHeight(size.height() * kPictureWidth / size.width());
+            }
             QTextCursor cursor(&document);
             cursor.setPosition(image.position());
             cursor.setPosition(image.position() + image.length(), QTextCursor::KeepAnchor);
@@ -147,7 +156,7 @@ QString InstructionHtml(const ManualInstruction& instruction) {
 
 } // namespace
 
-ManualGuide GuideFromMarkdown(const QString& markdown) {
+ManualGuide GuideFromMarkdown(const QString& markdown, const QDir& pictureFolder) {
     ManualGuide guide;
     // Sections start at level-two and level-three headings; indented code never starts with "#".
     const QRegularExpression heading(QStringLiteral("^(#{1,3}) +(.+?) *$"),
@@ -160,7 +169,7 @@ ManualGuide GuideFromMarkdown(const QString& markdown) {
         if (sectionTitle.isEmpty())
             introduction += text;
         else
-            guide.pages.push_back(SectionPage(sectionTitle, text, guide.pictures));
+            guide.pages.push_back(SectionPage(sectionTitle, text, pictureFolder, guide.pictures));
     };
     sectionStart = 0;
     for (auto it = heading.globalMatch(markdown); it.hasNext();) {

@@ -3,6 +3,7 @@
 // the model libraries' instruction descriptions. Every page links back to the contents page (index.html);
 // the IDE finds a topic by the anchor names the pages carry.
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -18,15 +19,16 @@ struct ManualPage {
 
 // The guide: the text before the first "##" or "###" heading introduces the contents page, each such
 // section becomes a page named after its heading, which is also the page's anchor. Pictures are shown
-// from images/; the block before a picture carries the picture's base name as anchor, so that a topic
-// opens at the text that explains the picture.
+// from images/, a wide one scaled to the guide's width (its size is read in pictureFolder, the README's);
+// the block before a picture carries the picture's base name as anchor, so that a topic opens at the text
+// that explains the picture.
 struct ManualGuide {
     QString title;
     QString introduction; // HTML body part
     std::vector<ManualPage> pages;
     QStringList pictures; // as the README names them, relative to its folder
 };
-ManualGuide GuideFromMarkdown(const QString& markdown);
+ManualGuide GuideFromMarkdown(const QString& markdown, const QDir& pictureFolder);
 
 // The instruction reference, gathered over the models: each tool box group once, each instruction under
 // the first group that lists it, with the models that have it.

@@ -83,9 +83,10 @@ CHelpViewer::CHelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_pBrow
     layout->addWidget(bar);
     layout->addWidget(m_pBrowser);
 
+    // Room for the guide's lines and pictures, within the screen.
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
-    resize(available.width() * 3 / 5, available.height() * 4 / 5);
+    const QSize wanted(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 45);
+    resize(screen ? wanted.boundedTo(screen->availableSize() * 9 / 10) : wanted);
 }
 
 void CHelpViewer::UpdateTitle() {

@@ -2,7 +2,9 @@
 
 #include "widgettest.h"
 
+#include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,13 @@ QStringList Anchors(const QString& html) {
 
 TEST(ManualPagesTest, TheGuideSplitsAtSectionsAndAnchorsTheTextBeforeEachPicture) {
     widgettest::EnsureApp();
-    const ManualGuide guide = GuideFromMarkdown(kReadme);
+    // A wide picture and a small one.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(u"docs/shots"_qs)));
+    ASSERT_TRUE(
+        QImage(1000, 500, QImage::Format_RGB32).save(folder.filePath(u"docs/shots/main-window.png"_qs)));
+    ASSERT_TRUE(QImage(100, 50, QImage::Format_RGB32).save(folder.filePath(u"docs/shots/detail.png"_qs)));
+    const ManualGuide guide = GuideFromMarkdown(kReadme, QDir(folder.path()));
     EXPECT_EQ(guide.title, u"Tool"_qs);
     EXPECT_TRUE(guide.introduction.contains(u"The tool does things."_qs));
     EXPECT_TRUE(guide.introduction.contains(u"# an indented line"_qs));
@@ -54,8 +62,11 @@ TEST(ManualPagesTest, TheGuideSplitsAtSectionsAndAnchorsTheTextBeforeEachPicture
     // The heading, then the text before the first picture, then that picture before the second.
     EXPECT_EQ(Anchors(first), (QStringList{u"first-steps"_qs, u"main-window"_qs, u"detail"_qs}));
     EXPECT_LT(first.indexOf(u"main-window"_qs), first.indexOf(u"Open the"_qs));
-    EXPECT_TRUE(first.contains(uR"(src="images/main-window.png")"_qs));
-    EXPECT_TRUE(first.contains(uR"(src="images/detail.png")"_qs));
+    const QRegularExpression wide(uR"x(<img src="images/main-window.png"[^>]* width="640" height="320")x"_qs);
+    EXPECT_TRUE(wide.match(first).hasMatch()) << first.toStdString();
+    const QRegularExpression small(uR"x(<img src="images/detail.png"[^>]*>)x"_qs);
+    EXPECT_TRUE(small.match(first).hasMatch());
+    EXPECT_FALSE(small.match(first).captured().contains(u"width"_qs));
     EXPECT_FALSE(first.contains(u"docs/shots"_qs));
     EXPECT_TRUE(first.contains(uR"(href="index.html")"_qs));
     EXPECT_TRUE(first.contains(u"<title>First steps</title>"_qs));
@@ -64,7 +75,7 @@ TEST(ManualPagesTest, TheGuideSplitsAtSectionsAndAnchorsTheTextBeforeEachPicture
 
 TEST(ManualPagesTest, TheContentsLinkEveryPageAndTheReferenceAnchorsEachInstructionOnce) {
     widgettest::EnsureApp();
-    const ManualGuide guide = GuideFromMarkdown(kReadme);
+    const ManualGuide guide = GuideFromMarkdown(kReadme, QDir());
     const InstructionCatalogue catalogue = {
         {u"basic <instructions>"_qs,
          {{u"LD"_qs, u"Start of logic"_qs, {{u"S"_qs, u"the contact"_qs, false}}, {u"A1"_qs, u"B2"_qs}}}},

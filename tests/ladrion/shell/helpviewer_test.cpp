@@ -84,6 +84,11 @@ TEST_F(HelpViewerTest, HelpContentsAndF1ShowTheManualInTheProgramsViewer) {
                 << picture.captured(1).toStdString();
     }
     EXPECT_GT(pages, 4);
+    if (const QString picture = qEnvironmentVariable("LADRION_HELP_PICTURE"); !picture.isEmpty()) {
+        ShowHelpIndex(u"instruction-dialog"_qs);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(CHelpViewer::Current()->grab().save(picture));
+    }
 
     CloseViewer();
     QTest::keyClick(frame, Qt::Key_F1);
