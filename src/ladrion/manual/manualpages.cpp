@@ -2,6 +2,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "platform/formatter.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -22,6 +23,11 @@ const QString kImageFolder = QStringLiteral("images/");
 const QChar kAnchorCarrier(0x200B);
 constexpr int kPictureWidth = 640;
 
+// Captions and texts of the descriptions, and the manual's own words, by language key.
+QString Text(const QString& keyOrText) {
+    return keyOrText.isEmpty() ? keyOrText : g_language.GetString(keyOrText, 1);
+}
+
 QString Slug(const QString& heading) {
     QString slug = heading.toLower();
     slug.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
@@ -39,7 +45,8 @@ QString Page(const QString& title, const QString& body) {
 }
 
 QString ContentsLink() {
-    return QStringLiteral("<p><a href=\"%1\">Contents</a></p>\n").arg(kContentsPage);
+    return QStringLiteral("<p><a href=\"%1\">%2</a></p>\n")
+        .arg(kContentsPage, Text(u"3962201"_qs).toHtmlEscaped());
 }
 
 // The image of a block, or null when the block shows no picture.
@@ -99,10 +106,6 @@ ManualPage SectionPage(const QString& title, const QString& markdown, const QDir
     return {Slug(title) + u".html"_qs, title, html};
 }
 
-QString Text(const QString& keyOrText) {
-    return keyOrText.isEmpty() ? keyOrText : g_language.GetString(keyOrText, 1);
-}
-
 ManualInstruction Describe(const QString& name, IInstructionDobrin& dobrin) {
     ManualInstruction instruction{name, {}, {}, {}};
     QString description;
@@ -142,7 +145,7 @@ QString InstructionHtml(const ManualInstruction& instruction) {
     if (!instruction.operands.empty()) {
         html += u"<ul>\n"_qs;
         for (const ManualOperand& operand : instruction.operands) {
-            QString line = operand.output ? u"output"_qs : u"input"_qs;
+            QString line = Text(operand.output ? u"3962211"_qs : u"3962210"_qs).toHtmlEscaped();
             if (!operand.name.isEmpty())
                 line = u"<b>"_qs + operand.name.toHtmlEscaped() + u"</b> ("_qs + line + u')';
             if (!operand.description.isEmpty())
@@ -151,7 +154,8 @@ QString InstructionHtml(const ManualInstruction& instruction) {
         }
         html += u"</ul>\n"_qs;
     }
-    return html + u"<p><i>Models:</i> "_qs + instruction.models.join(u", "_qs).toHtmlEscaped() + u"</p>\n"_qs;
+    return html + u"<p><i>"_qs + Text(u"3962209"_qs).toHtmlEscaped() + u"</i> "_qs +
+           instruction.models.join(u", "_qs).toHtmlEscaped() + u"</p>\n"_qs;
 }
 
 } // namespace
@@ -230,7 +234,7 @@ std::vector<ManualPage> InstructionPages(const InstructionCatalogue& catalogue) 
         QString body = ContentsLink() + u"<h2>"_qs + group.caption.toHtmlEscaped() + u"</h2>\n"_qs;
         for (const ManualInstruction& instruction : group.instructions)
             body += InstructionHtml(instruction);
-        const QString title = u"Instructions: "_qs + group.caption;
+        const QString title = platform::FormatText(Text(u"3962208"_qs), group.caption);
         pages.push_back({GroupPageName(i), title, Page(title, body)});
     }
     return pages;
@@ -238,14 +242,15 @@ std::vector<ManualPage> InstructionPages(const InstructionCatalogue& catalogue) 
 
 ManualPage ContentsPage(const ManualGuide& guide, const std::vector<ManualPage>& instructionPages) {
     QString body = u"<h1><a name=\"contents\"></a>"_qs + guide.title.toHtmlEscaped() + u"</h1>\n"_qs +
-                   guide.introduction + u"<h2>User guide</h2>\n<ul>\n"_qs;
+                   guide.introduction + u"<h2>"_qs + Text(u"3962206"_qs).toHtmlEscaped() +
+                   u"</h2>\n<ul>\n"_qs;
     const auto link = [](const ManualPage& page) {
         return QStringLiteral("<li><a href=\"%1\">%2</a></li>\n")
             .arg(page.fileName, page.title.toHtmlEscaped());
     };
     for (const ManualPage& page : guide.pages)
         body += link(page);
-    body += u"</ul>\n<h2>Instruction reference</h2>\n<ul>\n"_qs;
+    body += u"</ul>\n<h2>"_qs + Text(u"3962207"_qs).toHtmlEscaped() + u"</h2>\n<ul>\n"_qs;
     for (const ManualPage& page : instructionPages)
         body += link(page);
     body += u"</ul>\n"_qs;

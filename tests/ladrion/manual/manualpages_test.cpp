@@ -2,6 +2,8 @@
 
 #include "widgettest.h"
 
+#include "baslet/core/csvdatamanager.h"
+
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -31,6 +33,13 @@ Text of the second section.
 ![The window again](docs/shots/main-window.png)
 )"_qs;
 
+// The manual's own words come from the built English language table.
+void LoadLanguage() {
+    widgettest::EnsureApp();
+    ASSERT_TRUE(
+        g_language.LoadStringData(QCoreApplication::applicationDirPath() + u"/Config/lang/1033.lang"_qs));
+}
+
 // The anchor names of a page in their order.
 QStringList Anchors(const QString& html) {
     QStringList names;
@@ -40,7 +49,7 @@ QStringList Anchors(const QString& html) {
 }
 
 TEST(ManualPagesTest, TheGuideSplitsAtSectionsAndAnchorsTheTextBeforeEachPicture) {
-    widgettest::EnsureApp();
+    LoadLanguage();
     // A wide picture and a small one.
     QTemporaryDir folder;
     ASSERT_TRUE(QDir().mkpath(folder.filePath(u"docs/shots"_qs)));
@@ -74,7 +83,7 @@ TEST(ManualPagesTest, TheGuideSplitsAtSectionsAndAnchorsTheTextBeforeEachPicture
 }
 
 TEST(ManualPagesTest, TheContentsLinkEveryPageAndTheReferenceAnchorsEachInstructionOnce) {
-    widgettest::EnsureApp();
+    LoadLanguage();
     const ManualGuide guide = GuideFromMarkdown(kReadme, QDir());
     const InstructionCatalogue catalogue = {
         {u"basic <instructions>"_qs,
@@ -88,9 +97,11 @@ TEST(ManualPagesTest, TheContentsLinkEveryPageAndTheReferenceAnchorsEachInstruct
     EXPECT_TRUE(reference[0].html.contains(u"basic &lt;instructions&gt;"_qs));
     EXPECT_TRUE(reference[0].html.contains(u"A1, B2"_qs));
     EXPECT_TRUE(reference[1].html.contains(u"<b>D</b> (output): the target"_qs));
+    EXPECT_EQ(reference[1].title, u"Instructions: data"_qs);
 
     const ManualPage contents = ContentsPage(guide, reference);
     EXPECT_EQ(contents.fileName, u"index.html"_qs);
+    EXPECT_TRUE(contents.html.contains(u"<h2>Instruction reference</h2>"_qs));
     for (const ManualPage& page : guide.pages)
         EXPECT_TRUE(contents.html.contains(u"href=\""_qs + page.fileName + u'"'))
             << page.fileName.toStdString();
