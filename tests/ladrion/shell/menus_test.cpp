@@ -164,9 +164,6 @@ TEST_F(MenusTest, AboutCommandShowsTheAboutBoxAndItsButtonClosesIt) {
             EXPECT_TRUE(about->rect().contains(QRect(label->mapTo(about, QPoint(0, 0)), label->size())))
                 << id;
         }
-        if (const QString picture = qEnvironmentVariable("LADRION_ABOUT_PICTURE"); !picture.isEmpty()) {
-            EXPECT_TRUE(about->grab().save(picture));
-        }
         auto* ok = qobject_cast<QPushButton*>(about->GetDlgItem(1));
         ASSERT_NE(ok, nullptr);
         texts << ok->text();
