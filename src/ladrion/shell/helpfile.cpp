@@ -121,6 +121,8 @@ protected:
 
 } // namespace
 
+// In Config: the one data folder beside the programs that an installation carries whole and the tests'
+// program folders are made from; the build writes its other generated data there too.
 QString HelpFolder() {
     return platform::ProgramFolder() + u"/Config/Help"_qs;
 }
