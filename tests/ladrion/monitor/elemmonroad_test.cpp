@@ -67,7 +67,8 @@ protected:
         frame->resize(1280, 800);
         ASSERT_TRUE(OpenNewProject(u"Table"_qs, u"MR620"_qs, 0));
         const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
-        simulator = std::make_unique<SimulatorProcess>(QStringList{u"--tcp"_qs, u"0"_qs, u"--model"_qs, model});
+        simulator =
+            std::make_unique<SimulatorProcess>(QStringList{u"--tcp"_qs, u"0"_qs, u"--model"_qs, model});
         ASSERT_TRUE(simulator->Ready());
         ConnectToSimulator(frame, simulator->Port());
         ASSERT_TRUE(DownloadAndRun(frame, Dialogs())) << Dialogs().Keys().join(u' ').toStdString();

@@ -160,8 +160,11 @@ TEST_F(TraceDialogsTest, TriggerDialogFieldsFollowTheEnableBoxAndOkKeepsTheValue
             QLineEdit* field;
             const char* text;
             const char* box;
-        } refusals[] = {{value, "abc", "3962400"}, {value, "12abc", "3962400"}, {value, "", "3962400"},
-                        {value, "nan", "3962400"}, {stop, "", "3962401"}};
+        } refusals[] = {{value, "abc", "3962400"},
+                        {value, "12abc", "3962400"},
+                        {value, "", "3962400"},
+                        {value, "nan", "3962400"},
+                        {stop, "", "3962401"}};
         for (const auto& refusal : refusals) {
             value->setText(u"5"_qs);
             stop->setText(u"1"_qs);
@@ -170,7 +173,8 @@ TEST_F(TraceDialogsTest, TriggerDialogFieldsFollowTheEnableBoxAndOkKeepsTheValue
             Dialogs().ExpectBox(platform::IDOK);
             Ok(d);
             EXPECT_TRUE(d->isVisible()) << refusal.text;
-            EXPECT_EQ(NewBoxes().value(NewBoxes().size() - 1), QString::fromLatin1(refusal.box)) << refusal.text;
+            EXPECT_EQ(NewBoxes().value(NewBoxes().size() - 1), QString::fromLatin1(refusal.box))
+                << refusal.text;
             EXPECT_EQ(refusal.field->selectedText(), refusal.field->text()) << refusal.text;
         }
         value->setText(u" -2.5 "_qs);

@@ -52,7 +52,8 @@ protected:
             Control<QComboBox>(dialog, CTriggerSettingDlg::IDC_CONDITION)->setCurrentIndex(condition);
             Control<QLineEdit>(dialog, CTriggerSettingDlg::IDC_VALUE)->setText(value);
             Control<QCheckBox>(dialog, CTriggerSettingDlg::IDC_STOP_AFTER)->click();
-            Control<QLineEdit>(dialog, CTriggerSettingDlg::IDC_STOP_TIME)->setText(QString::number(stopSeconds));
+            Control<QLineEdit>(dialog, CTriggerSettingDlg::IDC_STOP_TIME)
+                ->setText(QString::number(stopSeconds));
             QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
         });
         Press(view, CElemGraphicMonView::ID_TRIGGER);
