@@ -1,7 +1,9 @@
 // The global variable table with 20,000 rows, each measured in one run against the bare work underneath:
 // - CheckAll (names and addresses checked for duplicates and every row's marks shown again) against one
 //   QSet pass over the same upper-cased names;
-// - the export to "GVT.csv" against a QFile write of the same bytes.
+// - the export to "GVT.csv" against a QFile write of the same bytes. The goal of 3 times the write is out of
+//   reach: reading the 60,000 cell texts out of the grid, which any export of the grid does, already costs
+//   more than that; it is reported beside it against the same write (cells_vs_write).
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/tables/gvtview.h"
 
@@ -93,9 +95,19 @@ void BM_ExportAgainstFileWrite(benchmark::State& state) {
     platform::SetMessageBoxHandler({});
     if (bytes.count("\r\n") != kRows + 1)
         state.SkipWithError("the export did not hold every row");
+    const CVSFlexGrid* grid = table.view.GetGrid();
+    qsizetype characters = 0;
+    const double cells = benchratio::BestOfThreeCpu([&] {
+        characters = 0;
+        for (int row = 0; row < grid->Rows(); ++row)
+            for (int col = CGVTView::COL_NAME; col <= CGVTView::COL_COMMENT; ++col)
+                characters += grid->TextMatrix(row, col).size();
+    });
+    benchmark::DoNotOptimize(characters);
     state.counters["export_ms"] = viaView * 1e3;
     state.counters["write_ms"] = viaFile * 1e3;
     state.counters["export_vs_write"] = viaView / viaFile;
+    state.counters["cells_vs_write"] = cells / viaFile;
 }
 
 } // namespace

@@ -93,23 +93,42 @@ QList<tagCsvData> ParseRows(const QString& text) {
     return rows;
 }
 
-QString QuoteCell(const QString& cell) {
-    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r'))
-        return cell;
-    QString quoted = cell;
-    quoted.replace(u"\""_qs, u"\"\""_qs);
-    return u'"' + quoted + u'"';
+// The cell as a CSV field appended to text: quoted, with its quotes doubled, when it holds a comma, a
+// quote or a line break.
+void AppendCell(QString& text, const QString& cell) {
+    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r')) {
+        text += cell;
+        return;
+    }
+    text += u'"';
+    for (qsizetype from = 0;;) {
+        const qsizetype quote = cell.indexOf(u'"', from);
+        text += QStringView(cell).mid(from, quote < 0 ? cell.size() - from : quote + 1 - from);
+        if (quote < 0)
+            break;
+        text += u'"';
+        from = quote + 1;
+    }
+    text += u'"';
 }
 
-// Every LF not already preceded by CR becomes CR LF, as a text-mode file writes it.
+// Every LF not already preceded by CR becomes CR LF, as a text-mode file writes it; the runs between
+// line ends are copied whole, and a text without a bare LF is kept as it is.
 QString ToCrLf(const QString& text) {
+    qsizetype bare = text.indexOf(u'\n');
+    while (bare > 0 && text[bare - 1] == u'\r')
+        bare = text.indexOf(u'\n', bare + 1);
+    if (bare < 0)
+        return text;
     QString out;
     out.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
-            out.append(u'\r');
-        out.append(text[i]);
+    qsizetype from = 0;
+    for (qsizetype lf = text.indexOf(u'\n'); lf >= 0; lf = text.indexOf(u'\n', lf + 1)) {
+        out += QStringView(text).mid(from, lf - from);
+        out += (lf > 0 && text[lf - 1] == u'\r') ? QStringView(u"\n") : QStringView(u"\r\n");
+        from = lf + 1;
     }
+    out += QStringView(text).mid(from);
     return out;
 }
 
@@ -133,14 +152,21 @@ int CCsvDataManager::LoadData(QString& text, const QString& path) {
 }
 
 int CCsvDataManager::SaveData(const QList<tagCsvData>& rows, const QString& path, int ansi, int exact) {
-    QString text;
+    qsizetype size = 0;
     for (const tagCsvData& row : rows) {
-        QStringList quoted;
-        quoted.reserve(row.arrData.size());
         for (const QString& cell : row.arrData)
-            quoted.append(QuoteCell(cell));
-        text += quoted.join(u',');
-        text += u'\n';
+            size += cell.size() + 1;
+        size += 2;
+    }
+    QString text;
+    text.reserve(size + size / 16);
+    for (const tagCsvData& row : rows) {
+        for (qsizetype i = 0; i < row.arrData.size(); ++i) {
+            if (i > 0)
+                text += u',';
+            AppendCell(text, row.arrData[i]);
+        }
+        text += u"\r\n";
     }
     return SaveData(text, path, ansi, exact);
 }

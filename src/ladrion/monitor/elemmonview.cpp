@@ -146,8 +146,15 @@ void CElemMonViewNew::OnInitialUpdate() {
     CTableView::OnInitialUpdate();
     SetupGrid();
     LoadTable();
-    SetMonitorState(0);
+    // A table opened while monitoring joins the running monitor.
+    SetMonitorState(FrameMonitorState());
+    NotifyMonitorChanged();
     OnCurrentCellChanged();
+}
+
+int CElemMonViewNew::FrameMonitorState() {
+    const CMainFrame* frame = theApp.GetMainFrame();
+    return frame && frame->IsMonitoring() ? 1 : 0;
 }
 
 void CElemMonViewNew::SetupGrid() {
@@ -349,12 +356,10 @@ void CElemMonViewNew::OnActivateView(bool activated) {
         OnCurrentCellChanged();
         return;
     }
-    const CMainFrame* frame = theApp.GetMainFrame();
-    const int monitoring = frame && frame->IsMonitoring() ? 1 : 0;
-    if (monitoring == m_nMonitor)
-        NotifyMonitorChanged();
-    else
+    if (const int monitoring = FrameMonitorState(); monitoring != m_nMonitor)
         SetMonitorState(monitoring);
+    NotifyMonitorChanged();
+    const CMainFrame* frame = theApp.GetMainFrame();
     SetOnlineEditMode(frame ? frame->IsOnlineEdit() : 0);
     RefreshComments();
     OnCurrentCellChanged();
@@ -480,12 +485,16 @@ void CElemMonViewNew::OnGridKeyDown(int& key, Qt::KeyboardModifiers) {
         m_pGrid->Select(row + 1, col);
         key = 0;
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter from the cell's editor ends the edit as Tab does, and the edit's end writes a new value
+        // while monitoring; only then is the cell left.
+        const bool edited = m_pGrid->IsEditing();
+        m_pGrid->FinishEditing();
         if (col != COL_NEW) {
             m_pGrid->Select(row, std::min(col + 1, int(COL_COMMENT)));
         } else {
             if (row == last)
                 AppendRecordedRow();
-            if (m_nMonitor)
+            if (m_nMonitor && !edited)
                 RunCommand(ID_WRITE_SELECTION);
             m_pGrid->Select(std::min(row + 1, m_pGrid->Rows() - 1), COL_ELEM);
         }

@@ -163,6 +163,8 @@ public:
 
     // Posts the changed-watch-list message to the main window while monitoring.
     void NotifyMonitorChanged() const;
+    // 1 while the main frame monitors, else 0.
+    static int FrameMonitorState();
 
     // Online operations (elemmononline.cpp).
     // The elements of the rows between the grid's top and bottom visible rows for the poller; collapsed

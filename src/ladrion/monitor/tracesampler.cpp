@@ -206,7 +206,7 @@ void CElemGraphicMonView::PlotBlock(const tagOscilloData& block) {
             ys[std::size_t(k)][std::size_t(s)] = v;
             CChartLineSerie* serie = m_series[std::size_t(k)];
             if (m_trigger.bEnable && !m_bTriggered && quint32(k) == m_trigger.nChannel &&
-                TestTraceTrigger(v, m_trigger.dValue, int(m_trigger.nCondition))) {
+                TestTraceTrigger(v, m_trigger.dValue, int(m_trigger.nCondition), block.channelTypes[k])) {
                 serie->m_dTriggerMark = t;
                 m_bTriggered = true;
                 if (m_trigger.bStopAfter)

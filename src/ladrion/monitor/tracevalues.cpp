@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -61,7 +62,11 @@ double ConvertTraceSample(std::uint32_t raw, int type) {
     }
 }
 
-bool TestTraceTrigger(double value, double trigger, int condition) {
+bool TestTraceTrigger(double value, double trigger, int condition, int type) {
+    // A REAL channel holds floats: a typed 0.1 is taken as the float 0.1, which the sample 0.1 equals
+    // (as a double it lies below it). Beyond the float range it compares as the infinity it would be.
+    if (type == ZQM_DATA_REAL && std::fabs(trigger) <= double(std::numeric_limits<float>::max()))
+        trigger = double(float(trigger));
     switch (condition) {
     case 0:
         return value > trigger;

@@ -2,6 +2,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/dialogcontrols.h"
+#include "platform/messagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 QString Text(const char* key) {
@@ -26,7 +29,7 @@ CTriggerSettingDlg::CTriggerSettingDlg(QWidget* parent) : CScrollDialog(IDD, par
     m_pValue = WithControlId(new QLineEdit(client), IDC_VALUE);
     m_pStopAfter = WithControlId(new QCheckBox(client), IDC_STOP_AFTER);
     m_pStopTime = WithControlId(new QLineEdit(client), IDC_STOP_TIME);
-    // The field takes whole numbers only; OK refuses one left empty.
+    // The field takes whole numbers only; OK refuses one left empty or out of range.
     m_pStopTime->setValidator(new QIntValidator(0, 2000000, m_pStopTime));
     auto* grid = new QGridLayout;
     grid->addWidget(m_pEnable, 0, 0, 1, 2);
@@ -81,13 +84,20 @@ bool CTriggerSettingDlg::DoDataExchange(bool saveAndValidate) {
         m_pStopTime->setText(QString::number(m_nStopTime));
         return true;
     }
-    bool ok = false;
-    const int stopTime = m_pStopTime->text().trimmed().toInt(&ok);
-    if (!ok) {
-        m_pStopTime->setFocus();
-        m_pStopTime->selectAll();
+    // A refused field keeps the dialog open with the field selected and says why.
+    const auto refuse = [](QLineEdit* field, const QString& key) {
+        platform::MessageBoxByKey(key, platform::MB_OK | platform::MB_ICONWARNING);
+        field->setFocus();
+        field->selectAll();
         return false;
-    }
+    };
+    bool ok = false;
+    const double value = m_pValue->text().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return refuse(m_pValue, u"3962400"_qs);
+    const int stopTime = m_pStopTime->text().trimmed().toInt(&ok);
+    if (!ok || !m_pStopTime->hasAcceptableInput())
+        return refuse(m_pStopTime, u"3962401"_qs);
     m_bEnable = m_pEnable->isChecked();
     m_nChannel = std::max(0, m_pChannel->currentIndex());
     m_nCondition = std::max(0, m_pCondition->currentIndex());

@@ -60,31 +60,48 @@ protected:
         return entry->m_strValue;
     }
     void Type(int row, int col, const QString& text) { TypeIntoCell(*grid, row, col, text); }
+    // A new project of the MR620 model downloaded to the simulator and running there.
+    void GoOnline() {
+        frame = theApp.GetMainFrame();
+        frame->show();
+        frame->resize(1280, 800);
+        ASSERT_TRUE(OpenNewProject(u"Table"_qs, u"MR620"_qs, 0));
+        const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
+        simulator =
+            std::make_unique<SimulatorProcess>(QStringList{u"--tcp"_qs, u"0"_qs, u"--model"_qs, model});
+        ASSERT_TRUE(simulator->Ready());
+        ConnectToSimulator(frame, simulator->Port());
+        ASSERT_TRUE(DownloadAndRun(frame, Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
+    }
+    // Project tree > Monitor tables > New monitor table opens it.
+    void OpenNewTable() {
+        auto* tree = frame->findChild<CWorkSpaceTreeCtrl*>();
+        ASSERT_NE(tree, nullptr);
+        tree->setCurrentItem(tree->GetCategoryItem(CWorkSpaceTreeCtrl::MONITOR));
+        ASSERT_TRUE(tree->RunCommand(treecmd::kNewMonitorTable));
+        view = qobject_cast<C*>(GetDocManager().GetActiveFrame()->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        grid = view->GetGrid();
+    }
+    // True once the monitor poll shows the value in the row.
+    bool Polled(int row, const QString& value) {
+        return QTest::qWaitFor(
+            [&] {
+                frame->PollWatchValues();
+                return grid->TextMatrix(row, C::COL_VALUE) == value;
+            },
+            10000);
+    }
 
+    CMainFrame* frame = nullptr;
+    std::unique_ptr<SimulatorProcess> simulator;
     C* view = nullptr;
     CVSFlexGrid* grid = nullptr;
 };
 
 TEST_F(ElemMonRoadTest, WatchWriteForceReleaseAndReadOnceAgainstTheSimulator) {
-    CMainFrame* frame = theApp.GetMainFrame();
-    frame->show();
-    frame->resize(1280, 800);
-    ASSERT_TRUE(OpenNewProject(u"Table"_qs, u"MR620"_qs, 0));
-
-    const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
-    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model});
-    ASSERT_TRUE(simulator.Ready());
-    ConnectToSimulator(frame, simulator.Port());
-    ASSERT_TRUE(DownloadAndRun(frame, Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
-
-    // Project tree > Monitor tables > New monitor table opens it.
-    auto* tree = frame->findChild<CWorkSpaceTreeCtrl*>();
-    ASSERT_NE(tree, nullptr);
-    tree->setCurrentItem(tree->GetCategoryItem(CWorkSpaceTreeCtrl::MONITOR));
-    ASSERT_TRUE(tree->RunCommand(treecmd::kNewMonitorTable));
-    view = qobject_cast<C*>(GetDocManager().GetActiveFrame()->GetActiveView());
-    ASSERT_NE(view, nullptr);
-    grid = view->GetGrid();
+    ASSERT_NO_FATAL_FAILURE(GoOnline());
+    ASSERT_NO_FATAL_FAILURE(OpenNewTable());
     Type(1, C::COL_ELEM, u"D100"_qs);
     Type(2, C::COL_ELEM, u"M0"_qs);
     EXPECT_EQ(grid->TextMatrix(2, C::COL_TYPE), u"BOOL"_qs);
@@ -93,20 +110,11 @@ TEST_F(ElemMonRoadTest, WatchWriteForceReleaseAndReadOnceAgainstTheSimulator) {
     ASSERT_TRUE(frame->IsMonitoring());
     EXPECT_EQ(view->GetMonitorState(), 1);
 
-    // 1234 typed as D100's new value; Enter writes it.
-    Type(1, C::COL_NEW, u"1234"_qs);
-    grid->Select(1, C::COL_NEW);
-    QTest::keyClick(grid, Qt::Key_Return);
+    // 1234 typed into D100's new value; Enter writes it.
+    ASSERT_NO_FATAL_FAILURE(KeyIntoCell(*grid, 1, C::COL_NEW, u"1234"_qs));
+    EXPECT_EQ(grid->TextMatrix(1, C::COL_NEW), u"1234"_qs);
     ASSERT_TRUE(QTest::qWaitFor([] { return ControllerValue(u"D100"_qs, ZQM_DATA_INT) == u"1234"; }, 10000));
-    const auto polled = [&](int row, const QString& value) {
-        return QTest::qWaitFor(
-            [&] {
-                frame->PollWatchValues();
-                return grid->TextMatrix(row, C::COL_VALUE) == value;
-            },
-            10000);
-    };
-    EXPECT_TRUE(polled(1, u"1234"_qs)) << grid->TextMatrix(1, C::COL_VALUE).toStdString();
+    EXPECT_TRUE(Polled(1, u"1234"_qs)) << grid->TextMatrix(1, C::COL_VALUE).toStdString();
 
     // M0 forced ON: the force picture and the controller follow.
     Type(2, C::COL_NEW, u"ON"_qs);
@@ -114,7 +122,7 @@ TEST_F(ElemMonRoadTest, WatchWriteForceReleaseAndReadOnceAgainstTheSimulator) {
     ASSERT_TRUE(TriggerCommand(C::ID_FORCE));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetForceTable().GetForcedBitCount() == 1; }, 10000));
     EXPECT_EQ(ControllerValue(u"M0"_qs, ZQM_DATA_BOOL), u"ON"_qs);
-    EXPECT_TRUE(polled(2, u"ON"_qs));
+    EXPECT_TRUE(Polled(2, u"ON"_qs));
     EXPECT_EQ(grid->CellPicture(2, C::COL_VALUE).toImage(), view->GetForcePicture(FORCE_FORCED).toImage());
     // scripts/screenshot asks for a picture of the table while monitoring.
     if (const QString picture = qEnvironmentVariable("LADRION_ELEMMON_ONLINE_PICTURE"); !picture.isEmpty()) {
@@ -146,6 +154,27 @@ TEST_F(ElemMonRoadTest, WatchWriteForceReleaseAndReadOnceAgainstTheSimulator) {
     ASSERT_TRUE(TriggerCommand(frameid::kMonitor));
     EXPECT_FALSE(frame->IsMonitoring());
     EXPECT_EQ(view->GetMonitorState(), 0);
+}
+
+TEST_F(ElemMonRoadTest, ATableOpenedWhileMonitoringJoinsTheMonitorAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(GoOnline());
+    CSoftAddrMap values;
+    auto* d100 = new tagSoftAddr(u"D100"_qs, 0, QString(), ZQM_DATA_INT, 0);
+    d100->m_strValue = u"4321"_qs;
+    values.SetAt(d100->GetKey(), d100);
+    ASSERT_EQ(CCommunicater::WriteElemValue(&values, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+    ASSERT_TRUE(TriggerCommand(frameid::kMonitor));
+    ASSERT_TRUE(frame->IsMonitoring());
+
+    ASSERT_NO_FATAL_FAILURE(OpenNewTable());
+    EXPECT_EQ(view->GetMonitorState(), 1);
+    ASSERT_NO_FATAL_FAILURE(KeyIntoCell(*grid, 1, C::COL_ELEM, u"D100"_qs));
+    EXPECT_TRUE(Polled(1, u"4321"_qs)) << grid->TextMatrix(1, C::COL_VALUE).toStdString();
+
+    ASSERT_TRUE(TriggerCommand(frameid::kMonitor));
+    EXPECT_EQ(view->GetMonitorState(), 0);
+    Dialogs().ExpectBox(platform::IDNO); // the project gained a table: not saved
 }
 
 } // namespace

@@ -35,21 +35,7 @@ protected:
     }
     void Type(int row, int col, const QString& text) { TraceFixture::Type(view, row, col, text); }
 
-    // Picks the entry of the type cell's drop-down list; false when the cell offers none.
-    bool Choose(int row, const QString& type) {
-        QCoreApplication::processEvents();
-        grid->SetRow(row);
-        grid->SetCol(Grid::COL_TYPE);
-        grid->EditCell();
-        const QList<QComboBox*> combos = grid->viewport()->findChildren<QComboBox*>();
-        if (!grid->IsEditing() || combos.isEmpty())
-            return false;
-        QComboBox* combo = combos.last(); // the one just opened
-        combo->setCurrentIndex(combo->findText(type));
-        grid->FinishEditing();
-        QCoreApplication::processEvents();
-        return true;
-    }
+    bool Choose(int row, const QString& type) { return ChooseType(view, row, type); }
 
     CElemGraphicMonView* view = nullptr;
     CVSFlexGrid* grid = nullptr;
@@ -250,6 +236,30 @@ TEST_F(TraceGridTest, TooltipListsEveryChannelAndTheWheelZoomsAboutTheMouse) {
     double low2 = 0, high2 = 0;
     view->GetValueAxis()->GetMinMax(low2, high2);
     EXPECT_GT(high2 - low2, high - low);
+}
+
+TEST_F(TraceGridTest, ValueAxisLabelsStayApartWhenTheWheelZoomsBelowOne) {
+    CChartCtrl* chart = view->GetChart();
+    CChartCustomAxisY* axis = view->GetValueAxis();
+    const QPoint at(chart->width() / 2, chart->height() / 2);
+    double low = 0, high = 1;
+    // Each Ctrl+wheel step narrows the value axis by a fifth, down to its narrowest range.
+    for (int step = 0; step < 60; ++step) {
+        QWheelEvent zoom(at, chart->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(chart, &zoom);
+        axis->GetMinMax(low, high);
+        std::vector<double> ticks{axis->GetFirstTickValue()};
+        for (double next = 0; axis->GetNextTickValue(ticks.back(), next);)
+            ticks.push_back(next);
+        // Each label reads back as its tick, within half a step, so no two read alike.
+        for (double tick : ticks) {
+            const QString label = axis->GetTickLabel(tick);
+            ASSERT_NEAR(label.toDouble(), tick, axis->GetTickStep() / 2)
+                << label.toStdString() << " of " << low << " to " << high;
+        }
+    }
+    EXPECT_LT(high - low, 0.1);
 }
 
 } // namespace

@@ -151,13 +151,40 @@ TEST_F(TraceDialogsTest, TriggerDialogFieldsFollowTheEnableBoxAndOkKeepsTheValue
         view->RunCommand(CElemGraphicMonView::ID_TRIGGER);
         EXPECT_EQ(view->GetTrigger().dValue, value);
     }
-    // A value that is no number is taken as 0.
-    AnswerNextModal([](QWidget* d) {
-        Control<QLineEdit>(d, CTriggerSettingDlg::IDC_VALUE)->setText(u"high"_qs);
+    // A value that is no number, or no stop time, is refused with a message: the dialog stays open with
+    // the field selected.
+    AnswerNextModal([this](QWidget* d) {
+        auto* value = Control<QLineEdit>(d, CTriggerSettingDlg::IDC_VALUE);
+        auto* stop = Control<QLineEdit>(d, CTriggerSettingDlg::IDC_STOP_TIME);
+        const struct {
+            QLineEdit* field;
+            const char* text;
+            const char* box;
+        } refusals[] = {{value, "abc", "3962400"},
+                        {value, "12abc", "3962400"},
+                        {value, "", "3962400"},
+                        {value, "nan", "3962400"},
+                        {stop, "", "3962401"}};
+        for (const auto& refusal : refusals) {
+            value->setText(u"5"_qs);
+            stop->setText(u"1"_qs);
+            refusal.field->clear();
+            QTest::keyClicks(refusal.field, QString::fromLatin1(refusal.text));
+            Dialogs().ExpectBox(platform::IDOK);
+            Ok(d);
+            EXPECT_TRUE(d->isVisible()) << refusal.text;
+            EXPECT_EQ(NewBoxes().value(NewBoxes().size() - 1), QString::fromLatin1(refusal.box))
+                << refusal.text;
+            EXPECT_EQ(refusal.field->selectedText(), refusal.field->text()) << refusal.text;
+        }
+        value->setText(u" -2.5 "_qs);
+        stop->setText(u"1"_qs);
         Ok(d);
+        EXPECT_FALSE(d->isVisible());
     });
     view->RunCommand(CElemGraphicMonView::ID_TRIGGER);
-    EXPECT_EQ(view->GetTrigger().dValue, 0);
+    EXPECT_EQ(view->GetTrigger().dValue, -2.5);
+    EXPECT_EQ(view->GetTrigger().nStopTime, 1u);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QTest>
@@ -117,6 +118,22 @@ void TraceFixture::Type(CElemGraphicMonView* view, int row, int col, const QStri
     view->CloseCompletion();
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+bool TraceFixture::ChooseType(CElemGraphicMonView* view, int row, const QString& type) {
+    CVSFlexGrid* grid = view->GetGrid();
+    QCoreApplication::processEvents();
+    grid->SetRow(row);
+    grid->SetCol(CElemGraphicMonView::COL_TYPE);
+    grid->EditCell();
+    const QList<QComboBox*> combos = grid->viewport()->findChildren<QComboBox*>();
+    if (!grid->IsEditing() || combos.isEmpty())
+        return false;
+    QComboBox* combo = combos.last(); // the one just opened
+    combo->setCurrentIndex(combo->findText(type));
+    grid->FinishEditing();
+    QCoreApplication::processEvents();
+    return true;
 }
 
 void TraceFixture::SetChannels(CElemGraphicMonView* view, const std::vector<ChannelSpec>& channels) {

@@ -22,6 +22,8 @@ protected:
     void AddChannels(CElemGraphicMonView* view, const QStringList& names);
     // Types the text into the grid's cell as a person does and ends the edit with Enter.
     static void Type(CElemGraphicMonView* view, int row, int col, const QString& text);
+    // Picks the entry of the type cell's drop-down list; false when the cell offers none.
+    static bool ChooseType(CElemGraphicMonView* view, int row, const QString& type);
     // Channels as the document stored them (any text, checked or not).
     struct ChannelSpec {
         const char* name;

@@ -28,8 +28,6 @@
 
 namespace {
 
-using TraceRoadTest = TraceFixture;
-
 void Press(CElemGraphicMonView* view, int id) {
     QAction* action = view->GetToolBar()->findChild<QAction*>(QString::number(id));
     ASSERT_NE(action, nullptr);
@@ -37,41 +35,57 @@ void Press(CElemGraphicMonView* view, int id) {
     action->trigger();
 }
 
-TEST_F(TraceRoadTest, ATriggeredTraceOfTheSimulatorStopsWithItsCurvesShown) {
-    UseRealLink();
-    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs});
-    ASSERT_TRUE(simulator.Ready());
-    ConnectToSimulator(theApp.GetMainFrame(), simulator.Port());
+class TraceRoadTest : public TraceFixture {
+protected:
+    // The simulator running and the IDE connected to it.
+    void Connect() {
+        UseRealLink();
+        simulator = std::make_unique<SimulatorProcess>(QStringList{u"--tcp"_qs, u"0"_qs});
+        ASSERT_TRUE(simulator->Ready());
+        ConnectToSimulator(theApp.GetMainFrame(), simulator->Port());
+    }
+    // The trigger set in its dialog on channel 0, stopping the given seconds after it fires.
+    static void SetTrigger(CElemGraphicMonView* view, int condition, const QString& value, int stopSeconds) {
+        AnswerNextModal([=](QWidget* dialog) {
+            Control<QCheckBox>(dialog, CTriggerSettingDlg::IDC_ENABLE)->click();
+            Control<QComboBox>(dialog, CTriggerSettingDlg::IDC_CHANNEL)->setCurrentIndex(0);
+            Control<QComboBox>(dialog, CTriggerSettingDlg::IDC_CONDITION)->setCurrentIndex(condition);
+            Control<QLineEdit>(dialog, CTriggerSettingDlg::IDC_VALUE)->setText(value);
+            Control<QCheckBox>(dialog, CTriggerSettingDlg::IDC_STOP_AFTER)->click();
+            Control<QLineEdit>(dialog, CTriggerSettingDlg::IDC_STOP_TIME)
+                ->setText(QString::number(stopSeconds));
+            QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+        });
+        Press(view, CElemGraphicMonView::ID_TRIGGER);
+        ASSERT_EQ(view->GetTrigger().bEnable, 1u);
+    }
+    // D0 written in the controller as the type.
+    static void WriteD0(int type, const QString& value) {
+        CSoftAddrMap values;
+        auto* d0 = new tagSoftAddr(u"D0"_qs, 0, QString(), type, 0);
+        d0->m_strValue = value;
+        values.SetAt(d0->GetKey(), d0);
+        ASSERT_EQ(CCommunicater::WriteElemValue(&values, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+                  COMM_RESULT_DONE);
+    }
 
+    std::unique_ptr<SimulatorProcess> simulator;
+};
+
+TEST_F(TraceRoadTest, ATriggeredTraceOfTheSimulatorStopsWithItsCurvesShown) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
     CElemGraphicMonView* view = OpenNewTrace();
     ASSERT_NE(view, nullptr);
     ASSERT_NO_FATAL_FAILURE(AddChannels(view, {u"D0"_qs}));
     ASSERT_EQ(view->GetChannels().size(), 1);
-
-    AnswerNextModal([](QWidget* dialog) {
-        Control<QCheckBox>(dialog, CTriggerSettingDlg::IDC_ENABLE)->click();
-        Control<QComboBox>(dialog, CTriggerSettingDlg::IDC_CHANNEL)->setCurrentIndex(0);
-        Control<QComboBox>(dialog, CTriggerSettingDlg::IDC_CONDITION)->setCurrentIndex(0);
-        Control<QLineEdit>(dialog, CTriggerSettingDlg::IDC_VALUE)->setText(u"100"_qs);
-        Control<QCheckBox>(dialog, CTriggerSettingDlg::IDC_STOP_AFTER)->click();
-        Control<QLineEdit>(dialog, CTriggerSettingDlg::IDC_STOP_TIME)->setText(u"2"_qs);
-        QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
-    });
-    Press(view, CElemGraphicMonView::ID_TRIGGER);
-    ASSERT_EQ(view->GetTrigger().bEnable, 1u);
+    ASSERT_NO_FATAL_FAILURE(SetTrigger(view, 0, u"100"_qs, 2)); // D0 > 100
 
     Press(view, CElemGraphicMonView::ID_START);
     ASSERT_TRUE(view->IsRunning());
     EXPECT_TRUE(g_bTraceRunning);
     CChartLineSerie* serie = view->GetSerie(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return serie->GetPointsCount() > 5; }, 5000));
-
-    CSoftAddrMap values;
-    auto* d0 = new tagSoftAddr(u"D0"_qs, 0, QString(), ZQM_DATA_INT, 0);
-    d0->m_strValue = u"150"_qs;
-    values.SetAt(d0->GetKey(), d0);
-    ASSERT_EQ(CCommunicater::WriteElemValue(&values, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
-              COMM_RESULT_DONE);
+    ASSERT_NO_FATAL_FAILURE(WriteD0(ZQM_DATA_INT, u"150"_qs));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->IsRunning(); }, 8000));
     EXPECT_FALSE(g_bTraceRunning);
@@ -109,6 +123,25 @@ TEST_F(TraceRoadTest, ATriggeredTraceOfTheSimulatorStopsWithItsCurvesShown) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(theApp.GetMainFrame()->grab().save(picture));
     }
+    EXPECT_TRUE(NewBoxes().isEmpty()) << NewBoxes().join(u' ').toStdString();
+}
+
+TEST_F(TraceRoadTest, AnEqualTriggerOnARealChannelFiresOnTheTypedFraction) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    CElemGraphicMonView* view = OpenNewTrace();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AddChannels(view, {u"D0"_qs}));
+    ASSERT_TRUE(ChooseType(view, 1, u"REAL"_qs));
+    ASSERT_EQ(view->GetChannels().front().dwDataType, quint32(ZQM_DATA_REAL));
+    ASSERT_NO_FATAL_FAILURE(SetTrigger(view, 1, u"0.1"_qs, 1)); // D0 = 0.1
+
+    Press(view, CElemGraphicMonView::ID_START);
+    CChartLineSerie* serie = view->GetSerie(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return serie->GetPointsCount() > 5; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(WriteD0(ZQM_DATA_REAL, u"0.1"_qs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->IsTriggered(); }, 5000));
+    view->StopTrace();
+    EXPECT_NE(serie->m_dTriggerMark, -1);
     EXPECT_TRUE(NewBoxes().isEmpty()) << NewBoxes().join(u' ').toStdString();
 }
 

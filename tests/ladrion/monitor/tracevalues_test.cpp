@@ -37,16 +37,37 @@ TEST(TraceValues, RawSamplesReadByType) {
         EXPECT_EQ(ConvertTraceSample(c.raw, c.type), c.expected) << c.raw << " " << c.type;
 }
 
-TEST(TraceValues, TriggerConditionsAndFloatEquality) {
-    EXPECT_TRUE(TestTraceTrigger(101, 100, 0));
-    EXPECT_FALSE(TestTraceTrigger(100, 100, 0));
-    EXPECT_TRUE(TestTraceTrigger(100 + 1e-10, 100, 1));
-    EXPECT_TRUE(TestTraceTrigger(99, 100, 2));
-    EXPECT_TRUE(TestTraceTrigger(100, 100, 3));
-    EXPECT_TRUE(TestTraceTrigger(100, 100, 4));
-    EXPECT_FALSE(TestTraceTrigger(100, 100, 5));
-    // The REAL sample of 0.1 lies about 1.5e-9 from the typed 0.1: not equal.
-    EXPECT_FALSE(TestTraceTrigger(ConvertTraceSample(FloatBits(0.1f), ZQM_DATA_REAL), 0.1, 1));
+TEST(TraceValues, TriggerConditionsInTheChannelsType) {
+    const double real01 = ConvertTraceSample(FloatBits(0.1f), ZQM_DATA_REAL);
+    struct Case {
+        double value;
+        double trigger;
+        int condition;
+        int type;
+        bool fires;
+    };
+    const Case cases[] = {
+        {101, 100, 0, ZQM_DATA_DINT, true},
+        {100, 100, 0, ZQM_DATA_DINT, false},
+        {100 + 1e-10, 100, 1, ZQM_DATA_DINT, true},
+        {99, 100, 2, ZQM_DATA_DINT, true},
+        {100, 100, 3, ZQM_DATA_DINT, true},
+        {100, 100, 4, ZQM_DATA_DINT, true},
+        {100, 100, 5, ZQM_DATA_DINT, false},
+        {3, 2.5, 0, ZQM_DATA_INT, true}, // a fraction stays one for a whole-number channel
+        {2, 2.5, 1, ZQM_DATA_INT, false},
+        // The REAL sample of 0.1 is the float nearest the typed 0.1.
+        {real01, 0.1, 1, ZQM_DATA_REAL, true},
+        {real01, 0.1, 0, ZQM_DATA_REAL, false},
+        {real01, 0.1, 4, ZQM_DATA_REAL, true},
+        {ConvertTraceSample(FloatBits(-2.7f), ZQM_DATA_REAL), -2.7, 1, ZQM_DATA_REAL, true},
+        {real01, 0.1, 1, ZQM_DATA_DINT, false},
+        {3e38, 1e300, 2, ZQM_DATA_REAL, true},
+        {3e38, -1e300, 0, ZQM_DATA_REAL, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TestTraceTrigger(c.value, c.trigger, c.condition, c.type), c.fires)
+            << c.value << ' ' << c.condition << ' ' << c.trigger << " type " << c.type;
 }
 
 TEST(TraceValues, ValueTexts) {

@@ -39,6 +39,16 @@ QString CChartAxis::FixedPointLabel(double value, int decimals) {
     return text;
 }
 
+int CChartAxis::StepDecimals(double step, int limit) {
+    int decimals = 0;
+    double scaled = std::fabs(step);
+    while (decimals < limit && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled)) {
+        scaled *= 10;
+        ++decimals;
+    }
+    return decimals;
+}
+
 void CChartAxis::SetMinMax(double minimum, double maximum) {
     // A range that is not finite would leave nothing to draw against; keep the current one.
     if (!std::isfinite(minimum) || !std::isfinite(maximum))
@@ -62,14 +72,7 @@ void CChartAxis::SetTickIncrement(bool automatic, double increment) {
     m_bAutoTicks = automatic;
     if (!automatic) {
         m_dTickIncrement = increment;
-        // The labels show as many decimals as the increment has (up to ten).
-        int decimals = 0;
-        double scaled = std::fabs(increment);
-        while (decimals < 10 && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled)) {
-            scaled *= 10;
-            ++decimals;
-        }
-        m_nDecimals = decimals;
+        m_nDecimals = StepDecimals(increment, 10);
     }
     RefreshTickIncrement();
     RefreshFirstTick();

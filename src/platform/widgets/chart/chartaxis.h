@@ -104,6 +104,8 @@ protected:
     void RefreshParent() const;
     // Fixed-point text with the given decimals; a value that rounds to zero never reads "-0".
     static QString FixedPointLabel(double value, int decimals);
+    // The decimal places the step has, at most limit: what labels one step apart need to differ.
+    static int StepDecimals(double step, int limit);
 
     double m_dMinValue = 0.0;
     double m_dMaxValue = 10.0;

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/chart/chartctrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 CChartStepAxis::CChartStepAxis() {
@@ -28,7 +29,11 @@ double CChartStepAxis::ValueToScreenDiscrete(double value) const {
 }
 
 QString CChartStepAxis::GetTickLabel(double value) const {
-    return FixedPointLabel(value, m_nDecimals);
+    // A zoomed range steps by fractions: labels show the step to three significant digits, so that
+    // neighbours differ, and no more places than the step has.
+    const double step = std::fabs(m_dStep);
+    const double limit = step > 0 ? std::clamp(2 - std::floor(std::log10(step)), 0.0, 10.0) : 0.0;
+    return FixedPointLabel(value, std::max(m_nDecimals, StepDecimals(step, int(limit))));
 }
 
 bool CChartStepAxis::PopZoom() {

@@ -1,6 +1,6 @@
 #pragma once
-// What the time and value axes share: ten divisions of a step from the minimum, whole-number labels,
-// and a history of the ranges before each rectangle zoom.
+// What the time and value axes share: ten divisions of a step from the minimum, labels with the
+// decimals of the step, and a history of the ranges before each rectangle zoom.
 
 #include "platform/widgets/chart/chartaxis.h"
 

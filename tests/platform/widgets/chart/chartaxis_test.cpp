@@ -1,5 +1,6 @@
 #include "chartfixture.h"
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -122,19 +123,33 @@ TEST_F(ChartAxisTest, ValueAxisPanIsNotRounded) {
     EXPECT_DOUBLE_EQ(axisY->GetMaxValue() - axisY->GetMinValue(), 10);
 }
 
-TEST(ChartStepAxisTest, LabelsAreWholeNumbers) {
+TEST(ChartStepAxisTest, LabelsCarryTheDecimalsOfTheStep) {
+    struct Case {
+        double minimum, maximum;
+        std::vector<const char*> labels; // the first three
+    };
+    const Case cases[] = {
+        {0, 0.1, {"0.00", "0.01", "0.02"}},      {-0.005, 0.005, {"-0.005", "-0.004", "-0.003"}},
+        {1, 3.5, {"1.00", "1.25", "1.50"}},      {0.1, 0.1 + 10.0 / 3, {"0.100", "0.433", "0.767"}},
+        {100, 125, {"100.0", "102.5", "105.0"}}, {-10000, 10000, {"-10000", "-8000", "-6000"}},
+        {0, 12345.678, {"0", "1235", "2469"}},
+    };
+    for (const Case& c : cases) {
+        CChartCustomAxisY axis;
+        axis.SetMinMax(c.minimum, c.maximum);
+        std::vector<QString> labels;
+        double tick = axis.GetFirstTickValue();
+        do
+            labels.push_back(axis.GetTickLabel(tick));
+        while (axis.GetNextTickValue(tick, tick));
+        ASSERT_EQ(labels.size(), 11u) << "ten divisions, eleven ticks";
+        for (std::size_t i = 0; i < c.labels.size(); ++i)
+            EXPECT_EQ(labels[i], QString::fromLatin1(c.labels[i])) << c.minimum << " to " << c.maximum;
+        EXPECT_EQ(std::set<QString>(labels.begin(), labels.end()).size(), labels.size()) << c.minimum;
+    }
     CChartCustomAxisY axis;
-    axis.SetMinMax(0, 0.1);
-    std::vector<QString> labels;
-    double tick = axis.GetFirstTickValue();
-    do
-        labels.push_back(axis.GetTickLabel(tick));
-    while (axis.GetNextTickValue(tick, tick));
-    EXPECT_EQ(labels.size(), 11u) << "ten divisions, eleven ticks";
-    for (const QString& label : labels)
-        EXPECT_EQ(label, QStringLiteral("0"));
-    EXPECT_EQ(axis.GetTickLabel(-0.004), QStringLiteral("0"));
-    EXPECT_EQ(axis.GetTickLabel(1234.6), QStringLiteral("1235"));
+    axis.SetMinMax(-1, 1);
+    EXPECT_EQ(axis.GetTickLabel(-0.004), QStringLiteral("0.0")) << "no \"-0\"";
 }
 
 TEST_F(ChartAxisTest, DiscretePositionIsTheCentreOfTheDivision) {
