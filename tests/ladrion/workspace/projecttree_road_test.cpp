@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -154,6 +155,10 @@ TEST_F(ProjectTreeRoadTest, OpenedProjectShowsItsTreeAndUnitsOpenFromIt) {
 
     frame->resize(1280, 800);
     frame->show();
+    // On a first start the pane took the width of the tree's labels: no label is cut, no scroll bar.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+    EXPECT_GE(tree->viewport()->width(), tree->sizeHintForColumn(0));
     // scripts/screenshot asks for a picture of the window with the project open.
     if (const QString picture = qEnvironmentVariable("LADRION_TREE_PICTURE"); !picture.isEmpty()) {
         QCoreApplication::processEvents();
@@ -179,6 +184,10 @@ TEST_F(ProjectTreeRoadTest, UnitAddedRenamedAndMovedStaysInStepWithTheProjectFil
     CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1280, 800);
     frame->show();
+    // On a first start the pane took the width of the tree's labels: no label is cut, no scroll bar.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+    EXPECT_GE(tree->viewport()->width(), tree->sizeHintForColumn(0));
     CWorkSpaceTreeCtrl* tree = bar->GetTree();
     QTreeWidgetItem* programs = tree->GetCategoryItem(Tree::PROGRAMS);
 
@@ -239,6 +248,10 @@ TEST_F(ProjectTreeRoadTest, MotionNodesChangeTheSystemBlockThroughTheirMenus) {
     CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1280, 800);
     frame->show();
+    // On a first start the pane took the width of the tree's labels: no label is cut, no scroll bar.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+    EXPECT_GE(tree->viewport()->width(), tree->sizeHintForColumn(0));
     frame->resizeDocks({frame->GetPane(frameid::kProjectTreePane)}, {340}, Qt::Horizontal);
     CWorkSpaceTreeCtrl* tree = bar->GetTree();
     ASSERT_NE(tree->GetCategoryItem(Tree::MOTION), nullptr);
