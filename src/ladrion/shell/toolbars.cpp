@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include <map>
 
@@ -111,8 +112,16 @@ const std::map<int, CommandPicture>& CommandPictures() {
 }
 
 QIcon ThemeIcon(const char* name) {
-    // Without a desktop session no theme is chosen; the theme the program depends on stands in.
+    // Without a desktop session no theme is chosen, and some platforms (offscreen, minimal) search no icon
+    // folders at all: the data folders' icons and the theme the program depends on stand in.
     static const bool themed = [] {
+        QStringList folders = QIcon::themeSearchPaths();
+        for (const QString& folder : QStandardPaths::locateAll(
+                 QStandardPaths::GenericDataLocation, u"icons"_qs, QStandardPaths::LocateDirectory)) {
+            if (!folders.contains(folder))
+                folders.append(folder);
+        }
+        QIcon::setThemeSearchPaths(folders);
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor"_qs)
             QIcon::setThemeName(u"Adwaita"_qs);
         return true;

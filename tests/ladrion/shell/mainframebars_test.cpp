@@ -74,11 +74,9 @@ TEST_F(MainFrameBarsTest, BarsAndPanesAreCreatedInTheirOrder) {
 
 TEST_F(MainFrameBarsTest, ToolbarPicturesAreTheThemesOrOurDrawingsAtEveryDensity) {
     CMainFrame* frame = Start();
-    // The share of a 16-pixel picture's pixels that carry ink at the density; 0 when it draws nothing.
+    // The share of a 16-pixel picture's pixels that carry ink at the density.
     const auto ink = [](const QIcon& icon, qreal density) {
         const QImage image = icon.pixmap(QSize(16, 16), density).toImage();
-        if (image.size() != QSize(16, 16) * density)
-            return 0.0;
         int inked = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -121,6 +119,7 @@ TEST_F(MainFrameBarsTest, ToolbarPicturesAreTheThemesOrOurDrawingsAtEveryDensity
         SCOPED_TRACE(command);
         const QIcon icon = Action(frame, command)->icon();
         EXPECT_TRUE(same(icon, drawing(name)));
+        EXPECT_EQ(icon.pixmap(QSize(16, 16), 2).size(), QSize(32, 32)) << "drawn anew, not enlarged";
         EXPECT_GT(ink(icon, 1), 0.05);
         EXPECT_GT(ink(icon, 2), 0.05);
         for (const auto& [other, otherName] : controller)

@@ -240,7 +240,8 @@ TEST_F(MainFrameDialogsTest, TheOutsideInstructionEntrySavesFirstAndKeepsTheNNRe
         Dialogs().ExpectBox(platform::IDOK);
         ASSERT_TRUE(TriggerCommand(frameid::kOutsideInstruction));
         EXPECT_EQ(shownSince(shown), QStringList{content.isEmpty() ? u"3962600"_qs : u"3962601"_qs});
-        EXPECT_TRUE(Dialogs().Boxes().back().text.contains(library)) << Dialogs().Boxes().back().text;
+        EXPECT_TRUE(Dialogs().Boxes().back().text.contains(library))
+            << Dialogs().Boxes().back().text.toStdString();
     }
 }
 
