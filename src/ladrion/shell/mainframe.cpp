@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -262,13 +263,14 @@ QDockWidget* CMainFrame::GetPane(int paneId) const {
 
 void CMainFrame::FitPaneToContent(int paneId) {
     QDockWidget* pane = GetPane(paneId);
-    if (!m_bFirstLayout || !pane || dockWidgetArea(pane) == Qt::BottomDockWidgetArea ||
+    if (!m_bFirstLayout || !pane || !pane->widget() || dockWidgetArea(pane) == Qt::BottomDockWidgetArea ||
         !m_fittedPanes.insert(paneId).second)
         return;
     const auto spec =
         std::find_if(kPanes.begin(), kPanes.end(), [paneId](const PaneSpec& s) { return s.id == paneId; });
     const int window = isVisible() ? width() : screen()->availableGeometry().width();
-    const int wanted = std::min(pane->sizeHint().width(), window / 3);
+    const int frame = 2 * pane->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, pane);
+    const int wanted = std::min(pane->widget()->sizeHint().width() + frame, window / 3);
     if (spec != kPanes.end() && wanted > spec->size.width())
         resizeDocks({pane}, {wanted}, Qt::Horizontal);
 }

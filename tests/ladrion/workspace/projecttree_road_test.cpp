@@ -158,7 +158,7 @@ TEST_F(ProjectTreeRoadTest, OpenedProjectShowsItsTreeAndUnitsOpenFromIt) {
     // On a first start the pane took the width of the tree's labels: no label is cut, no scroll bar.
     QCoreApplication::processEvents();
     EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
-    EXPECT_GE(tree->viewport()->width(), tree->sizeHintForColumn(0));
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
     // scripts/screenshot asks for a picture of the window with the project open.
     if (const QString picture = qEnvironmentVariable("LADRION_TREE_PICTURE"); !picture.isEmpty()) {
         QCoreApplication::processEvents();
@@ -184,10 +184,6 @@ TEST_F(ProjectTreeRoadTest, UnitAddedRenamedAndMovedStaysInStepWithTheProjectFil
     CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1280, 800);
     frame->show();
-    // On a first start the pane took the width of the tree's labels: no label is cut, no scroll bar.
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
-    EXPECT_GE(tree->viewport()->width(), tree->sizeHintForColumn(0));
     CWorkSpaceTreeCtrl* tree = bar->GetTree();
     QTreeWidgetItem* programs = tree->GetCategoryItem(Tree::PROGRAMS);
 
@@ -248,10 +244,6 @@ TEST_F(ProjectTreeRoadTest, MotionNodesChangeTheSystemBlockThroughTheirMenus) {
     CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1280, 800);
     frame->show();
-    // On a first start the pane took the width of the tree's labels: no label is cut, no scroll bar.
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
-    EXPECT_GE(tree->viewport()->width(), tree->sizeHintForColumn(0));
     frame->resizeDocks({frame->GetPane(frameid::kProjectTreePane)}, {340}, Qt::Horizontal);
     CWorkSpaceTreeCtrl* tree = bar->GetTree();
     ASSERT_NE(tree->GetCategoryItem(Tree::MOTION), nullptr);
