@@ -95,6 +95,9 @@ using namespace ldshape;
 
 namespace {
 
+// How far right of a symbol's middle a force mark starts.
+constexpr int kForceMarkOffset = 18;
+
 // Force states 1 to 4 show the bitmaps 18, 20, 21, 19; other states no mark.
 int ForceBitmap(int state) {
     switch (state) {
@@ -234,7 +237,7 @@ void CLDElement::AddSymbol(EnumViewMode mode) {
             AddWatchRect(QStringLiteral("OFF"), GdiRect(cx - 8, cy - 5, cx + 8, cy + 5));
             break;
         case Coil:
-            AddWatchRect(QStringLiteral("ON"), GdiRect(cx - 12, cy - 5, cx + 12, cy + 5));
+            AddWatchRect(QStringLiteral("ON"), GdiRect(cx - 9, cy - 5, cx + 9, cy + 5));
             break;
         default:
             break;
@@ -269,13 +272,15 @@ void CLDElement::AddSymbol(EnumViewMode mode) {
         break;
     }
     case Coil:
-        line(left, cy, cx - 20, cy, p);
-        list.AddTail(std::make_unique<ZQM_SHAPE::CShapeArc>(GdiRect(cx - 20, cy - 5, cx - 10, cy + 5),
-                                                            QPoint(cx - 15, cy - 5), QPoint(cx - 15, cy + 5),
-                                                            p, p));
-        list.AddTail(std::make_unique<ZQM_SHAPE::CShapeArc>(GdiRect(cx + 10, cy - 5, cx + 20, cy + 5),
-                                                            QPoint(cx + 15, cy + 5), QPoint(cx + 15, cy - 5),
-                                                            p, p));
+        // "( )": two shallow arcs of circles of radius 10, each 14 pixels tall, 24 pixels apart at the
+        // middle, so that the coil reads at a glance and the watch rectangle fits between them.
+        line(left, cy, cx - 12, cy, p);
+        list.AddTail(std::make_unique<ZQM_SHAPE::CShapeArc>(GdiRect(cx - 12, cy - 10, cx + 8, cy + 10),
+                                                            QPoint(cx - 9, cy - 7), QPoint(cx - 9, cy + 7), p,
+                                                            p));
+        list.AddTail(std::make_unique<ZQM_SHAPE::CShapeArc>(GdiRect(cx - 8, cy - 10, cx + 12, cy + 10),
+                                                            QPoint(cx + 9, cy + 7), QPoint(cx + 9, cy - 7), p,
+                                                            p));
         break;
     case Inst:
         line(left, cy, left + 3, cy, p);
@@ -370,9 +375,13 @@ void CLDElement::CreateTextList(CLVTList* locals, CDataManageCenter* hub, EnumVi
             const tagSoftAddr& entry = *entries.at(next++);
             const int bitmap = ForceBitmap(entry.m_nForceState);
             if (bitmap != 0) {
+                // Beside a symbol the mark sits right of it and below its line, clear of the name above
+                // and of the widest symbol (the step contact reaches 16 pixels from the middle).
+                const int symbolMiddle = m_nTop + g.text + 1 + g.graph / 2;
                 const QPoint at =
-                    hasMnemonic ? f.topLeft()
-                                : QPoint((f.left() + f.left() + f.width()) / 2 - 5, f.top() + g.blank + 1);
+                    hasMnemonic
+                        ? f.topLeft()
+                        : QPoint((f.left() + f.left() + f.width()) / 2 + kForceMarkOffset, symbolMiddle + 2);
                 AddImage(*m_pShapeList, bitmap, at);
             }
             if (hasMnemonic) {

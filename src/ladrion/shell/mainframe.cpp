@@ -31,6 +31,8 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -259,6 +261,20 @@ QDockWidget* CMainFrame::GetPane(int paneId) const {
     return found != m_panes.end() ? found->second : nullptr;
 }
 
+void CMainFrame::FitPaneToContent(int paneId) {
+    QDockWidget* pane = GetPane(paneId);
+    if (!m_bFirstLayout || !pane || !pane->widget() || dockWidgetArea(pane) == Qt::BottomDockWidgetArea ||
+        !m_fittedPanes.insert(paneId).second)
+        return;
+    const auto spec =
+        std::find_if(kPanes.begin(), kPanes.end(), [paneId](const PaneSpec& s) { return s.id == paneId; });
+    const int window = isVisible() ? width() : screen()->availableGeometry().width();
+    const int frame = 2 * pane->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, pane);
+    const int wanted = std::min(pane->widget()->sizeHint().width() + frame, window / 3);
+    if (spec != kPanes.end() && wanted > spec->size.width())
+        resizeDocks({pane}, {wanted}, Qt::Horizontal);
+}
+
 QString CMainFrame::FrameTitle(const QString& projectPath) {
     const QString product = g_language.GetString(shell::kProductNameKey.toString(), 1);
     return projectPath.isEmpty() ? product : product + u" - ["_qs + projectPath + u']';
@@ -274,7 +290,7 @@ void CMainFrame::LoadWorkspaceState() {
     const platform::Settings settings;
     const QString subKey = shell::kWorkspaceSubKey.toString();
     restoreGeometry(settings.ReadBinary(subKey, shell::kWindowGeometryValue.toString()));
-    restoreState(settings.ReadBinary(subKey, shell::kWindowStateValue.toString()));
+    m_bFirstLayout = !restoreState(settings.ReadBinary(subKey, shell::kWindowStateValue.toString()));
 }
 
 void CMainFrame::SaveWorkspaceState() const {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class CMDIDocBase;
 class CMainStatusBar;
@@ -75,6 +76,9 @@ public:
     CZoomComboButton* GetZoomBox() const { return m_pZoomBox; }
     CMyToolBar* GetToolBar(int index) const { return m_toolBars[size_t(index)]; }
     QDockWidget* GetPane(int paneId) const;
+    // On a first start (no stored layout) a side pane widens once, when its content first comes, so that
+    // the content shows whole (up to a third of the window); a stored layout is the person's own.
+    void FitPaneToContent(int paneId);
     IOutputWindow* GetOutputWindow() const { return m_pOutputWindow; }
 
     // Operation state (0 idle; 1 to 10 a long operation runs).
@@ -373,11 +377,8 @@ public:
     // the folder the tools are looked for in (empty: the program's folder).
     using ToolStarter = std::function<void(const QString& path, const QStringList& arguments)>;
     static ToolStarter SetToolStarter(ToolStarter starter, const QString& folder = {});
-    // The outside instruction library, found by the system's library search ("Yarrow"); tests name
-    // another. Returns the name it replaces.
-    static QString SetOutsideInstructionLibrary(const QString& name);
     // Command 33119: saves the project, refuses elements an N:N master in mode 16 reserves, then calls
-    // the library's entry.
+    // the entry of the library libYarrow.so in the program's folder.
     void RunOutsideInstruction();
 
     // Opens the file manager with the file selected; replaceable for tests.
@@ -421,6 +422,8 @@ private:
     std::array<CMyToolBar*, 7> m_toolBars{};
     CZoomComboButton* m_pZoomBox = nullptr;
     std::map<int, QDockWidget*> m_panes;
+    bool m_bFirstLayout = false;
+    std::set<int> m_fittedPanes;
     IOutputWindow* m_pOutputWindow = nullptr;
     IPaletteWindow* m_pPaletteWindow = nullptr;
     std::unique_ptr<QMenu> m_pMainMenu; // the menu bar's popups

@@ -63,9 +63,10 @@ struct ReservedRange {
 };
 constexpr ReservedRange kNNReserved[] = {{"D", 7500, 7755}, {"M", 1400, 1911}};
 
-QString& OutsideLibrary() {
-    static QString name = u"Yarrow"_qs;
-    return name;
+// The outside instruction library is loaded from the program's folder only: a bare name would let the
+// loader's search path (LD_LIBRARY_PATH among it) pick which file runs.
+QString OutsideLibraryPath() {
+    return g_fGetAppPath() + u"libYarrow.so"_qs;
 }
 
 // The first element of the project that the N:N link reserves; empty when none is used or the link
@@ -179,10 +180,6 @@ void CMainFrame::RegisterToolCommands() {
         });
 }
 
-QString CMainFrame::SetOutsideInstructionLibrary(const QString& name) {
-    return std::exchange(OutsideLibrary(), name);
-}
-
 void CMainFrame::RunOutsideInstruction() {
     if (IsMonitoring()) {
         platform::MessageBoxByKey(u"210736"_qs, platform::MB_OK | platform::MB_ICONWARNING);
@@ -197,9 +194,15 @@ void CMainFrame::RunOutsideInstruction() {
         platform::MessageBoxByKey(u"200815"_qs, platform::MB_OK | platform::MB_ICONWARNING, element);
         return;
     }
-    QLibrary library(OutsideLibrary());
+    const QString path = OutsideLibraryPath();
+    if (!QFileInfo::exists(path)) {
+        platform::MessageBoxByKey(u"3962600"_qs, platform::MB_OK | platform::MB_ICONERROR, path);
+        return;
+    }
+    QLibrary library(path);
     if (!library.load()) {
-        platform::MessageBoxByKey(u"200814"_qs, platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBoxByKey(u"3962601"_qs, platform::MB_OK | platform::MB_ICONERROR, path,
+                                  library.errorString());
         return;
     }
     using Entry = void (*)();

@@ -11,106 +11,117 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include <map>
 
 namespace {
 
-// A command's picture: a name of the desktop's icon theme, or a short glyph drawn in a small frame.
+// A command's picture: a name of the desktop's icon theme, and a picture of our own (a drawing in the
+// resources, else a short glyph drawn in a small frame) where the theme has none.
 struct CommandPicture {
     const char* themeName;
+    const char* drawing;
     const char* glyph;
 };
 
 const std::map<int, CommandPicture>& CommandPictures() {
     static const std::map<int, CommandPicture> pictures = {
-        {32858, {"document-new", "N"}},
-        {32859, {"document-open", "O"}},
-        {57603, {"document-save", "S"}},
-        {32861, {"document-save-as", "S*"}},
-        {57635, {"edit-cut", "\u2702"}},
-        {57634, {"edit-copy", "\u2750"}},
-        {57637, {"edit-paste", "P"}},
-        {57643, {"edit-undo", "\u21B6"}},
-        {57644, {"edit-redo", "\u21B7"}},
-        {57632, {"edit-delete", "\u2715"}},
-        {57636, {"edit-find", "F"}},
-        {33097, {"edit-find-replace", "F*"}},
-        {57609, {"document-print-preview", "PV"}},
-        {57607, {"document-print", "PR"}},
-        {33037, {nullptr, "\u2630"}},
-        {32803, {nullptr, "\u2261"}},
-        {32804, {nullptr, "\u25A4"}},
-        {32918, {"bookmark-new", "B"}},
-        {32919, {"go-down", "\u2193"}},
-        {32916, {"go-up", "\u2191"}},
-        {32990, {"edit-clear-all", "B\u2715"}},
-        {32992, {nullptr, "C"}},
-        {32993, {nullptr, "C*"}},
-        {33166, {"preferences-system-network", "\u21C4"}},
-        {32843, {"media-playback-start", "\u25B6"}},
-        {32844, {"media-playback-stop", "\u25A0"}},
-        {32882, {nullptr, "\u2193"}},
-        {32881, {nullptr, "\u2191"}},
-        {32893, {nullptr, "M"}},
-        {32899, {"document-edit", "E"}},
-        {33149, {nullptr, "S"}},
-        {32895, {nullptr, "F"}},
-        {32896, {nullptr, "U"}},
-        {32897, {nullptr, "U*"}},
-        {33223, {"computer", "SIM"}},
-        {32931, {nullptr, "\u2524\u251C"}},
-        {32932, {nullptr, "\u2524/\u251C"}},
-        {32933, {nullptr, "\u2524\u2191\u251C"}},
-        {32934, {nullptr, "\u2524\u2193\u251C"}},
-        {32926, {nullptr, "STL"}},
-        {32927, {nullptr, "\u2264"}},
-        {32840, {nullptr, "( )"}},
-        {32841, {nullptr, "[ ]"}},
-        {33029, {nullptr, "CAL"}},
-        {32937, {nullptr, "\u2500"}},
-        {32935, {nullptr, "\u2502"}},
-        {32929, {nullptr, "INV"}},
-        {32930, {nullptr, "\u2502\u00D7"}},
-        {33167, {nullptr, "EU"}},
-        {33168, {nullptr, "ED"}},
-        {32853, {nullptr, "LAD"}},
-        {32845, {nullptr, "\u25A3"}},
-        {32846, {nullptr, "\u25A1"}},
-        {32847, {nullptr, "\u253C"}},
-        {32848, {nullptr, "\u21B7"}},
-        {32947, {nullptr, "R"}},
-        {32849, {nullptr, "\u252C"}},
-        {32850, {nullptr, "\u2534"}},
-        {32851, {nullptr, "\u2550"}},
-        {32852, {nullptr, "\u2567"}},
-        {32948, {nullptr, "\u2500"}},
-        {32949, {nullptr, "\u2502"}},
-        {32951, {nullptr, "\u2510"}},
-        {32950, {nullptr, "\u2518"}},
-        {33244, {"media-record", "\u25CF"}},
-        {33245, {"media-playback-stop", "\u25A0"}},
-        {33247, {nullptr, "T"}},
-        {33248, {"document-import", "IM"}},
-        {33249, {"document-export", "EX"}},
-        {33250, {"edit-clear", "\u2715"}},
-        {33251, {"zoom-fit-best", "\u2922"}},
-        {33252, {nullptr, "\u2506"}},
-        {33253, {nullptr, "A"}},
-        {33254, {nullptr, "\u2022"}},
-        {33255, {nullptr, "\u2261"}},
-        {33256, {nullptr, "\u21C9"}},
-        {33257, {nullptr, "\u25A6"}},
-        {33052, {"help-contents", "?"}},
-        {57664, {"help-about", "i"}},
-        {57665, {"application-exit", "X"}},
+        {32858, {"document-new", "new", nullptr}},
+        {32859, {"document-open", "open", nullptr}},
+        {57603, {"document-save", "save", nullptr}},
+        {32861, {"document-save-as", "save", nullptr}},
+        {57635, {"edit-cut", "cut", nullptr}},
+        {57634, {"edit-copy", "copy", nullptr}},
+        {57637, {"edit-paste", "paste", nullptr}},
+        {57643, {"edit-undo", "undo", nullptr}},
+        {57644, {"edit-redo", "redo", nullptr}},
+        {57632, {"edit-delete", "delete", nullptr}},
+        {57636, {"edit-find", "find", nullptr}},
+        {33097, {"edit-find-replace", "find-replace", nullptr}},
+        {57609, {"document-print-preview", "print-preview", nullptr}},
+        {57607, {"document-print", "print", nullptr}},
+        {33037, {nullptr, nullptr, "\u2630"}},
+        {32803, {nullptr, nullptr, "\u2261"}},
+        {32804, {nullptr, nullptr, "\u25A4"}},
+        {32918, {"bookmark-new", nullptr, "B"}},
+        {32919, {"go-down", nullptr, "\u2193"}},
+        {32916, {"go-up", nullptr, "\u2191"}},
+        {32990, {"edit-clear-all", nullptr, "B\u2715"}},
+        {32992, {nullptr, "compile", nullptr}},
+        {32993, {nullptr, "compile-project", nullptr}},
+        {33166, {nullptr, "link", nullptr}},
+        {32843, {nullptr, "run", nullptr}},
+        {32844, {nullptr, "stop", nullptr}},
+        {32882, {nullptr, "download", nullptr}},
+        {32881, {nullptr, "upload", nullptr}},
+        {32893, {nullptr, "monitor", nullptr}},
+        {32899, {nullptr, "online-edit", nullptr}},
+        {33149, {nullptr, "set-element", nullptr}},
+        {32895, {nullptr, "force", nullptr}},
+        {32896, {nullptr, "unforce", nullptr}},
+        {32897, {nullptr, "unforce-all", nullptr}},
+        {33223, {nullptr, "simulator", nullptr}},
+        {32931, {nullptr, nullptr, "\u2524\u251C"}},
+        {32932, {nullptr, nullptr, "\u2524/\u251C"}},
+        {32933, {nullptr, nullptr, "\u2524\u2191\u251C"}},
+        {32934, {nullptr, nullptr, "\u2524\u2193\u251C"}},
+        {32926, {nullptr, nullptr, "STL"}},
+        {32927, {nullptr, nullptr, "\u2264"}},
+        {32840, {nullptr, nullptr, "( )"}},
+        {32841, {nullptr, nullptr, "[ ]"}},
+        {33029, {nullptr, nullptr, "CAL"}},
+        {32937, {nullptr, nullptr, "\u2500"}},
+        {32935, {nullptr, nullptr, "\u2502"}},
+        {32929, {nullptr, nullptr, "INV"}},
+        {32930, {nullptr, nullptr, "\u2502\u00D7"}},
+        {33167, {nullptr, nullptr, "EU"}},
+        {33168, {nullptr, nullptr, "ED"}},
+        {32853, {nullptr, nullptr, "LAD"}},
+        {32845, {nullptr, nullptr, "\u25A3"}},
+        {32846, {nullptr, nullptr, "\u25A1"}},
+        {32847, {nullptr, nullptr, "\u253C"}},
+        {32848, {nullptr, nullptr, "\u21B7"}},
+        {32947, {nullptr, nullptr, "R"}},
+        {32849, {nullptr, nullptr, "\u252C"}},
+        {32850, {nullptr, nullptr, "\u2534"}},
+        {32851, {nullptr, nullptr, "\u2550"}},
+        {32852, {nullptr, nullptr, "\u2567"}},
+        {32948, {nullptr, nullptr, "\u2500"}},
+        {32949, {nullptr, nullptr, "\u2502"}},
+        {32951, {nullptr, nullptr, "\u2510"}},
+        {32950, {nullptr, nullptr, "\u2518"}},
+        {33244, {"media-record", nullptr, "\u25CF"}},
+        {33245, {"media-playback-stop", nullptr, "\u25A0"}},
+        {33247, {nullptr, nullptr, "T"}},
+        {33248, {"document-import", nullptr, "IM"}},
+        {33249, {"document-export", nullptr, "EX"}},
+        {33250, {"edit-clear", nullptr, "\u2715"}},
+        {33251, {"zoom-fit-best", nullptr, "\u2922"}},
+        {33252, {nullptr, nullptr, "\u2506"}},
+        {33253, {nullptr, nullptr, "A"}},
+        {33254, {nullptr, nullptr, "\u2022"}},
+        {33255, {nullptr, nullptr, "\u2261"}},
+        {33256, {nullptr, nullptr, "\u21C9"}},
+        {33257, {nullptr, nullptr, "\u25A6"}},
+        {33052, {"help-contents", nullptr, "?"}},
+        {57664, {"help-about", nullptr, "i"}},
+        {57665, {"application-exit", nullptr, "X"}},
     };
     return pictures;
 }
 
 QIcon ThemeIcon(const char* name) {
-    // Without a desktop session no theme is chosen; the theme the program depends on stands in.
+    // Without a desktop session no theme is chosen, and some platforms (offscreen, minimal) search no icon
+    // folders at all: the data folders' icons and the theme the program depends on stand in.
     static const bool themed = [] {
+        QStringList folders = QIcon::themeSearchPaths();
+        for (const QString& folder : QStandardPaths::locateAll(
+                 QStandardPaths::GenericDataLocation, u"icons"_qs, QStandardPaths::LocateDirectory)) {
+            if (!folders.contains(folder))
+                folders.append(folder);
+        }
+        QIcon::setThemeSearchPaths(folders);
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor"_qs)
             QIcon::setThemeName(u"Adwaita"_qs);
         return true;
@@ -180,12 +191,16 @@ QIcon CommandIcon(int command) {
     const auto found = CommandPictures().find(command);
     if (found == CommandPictures().end())
         return {};
-    if (found->second.themeName) {
-        const QIcon icon = ThemeIcon(found->second.themeName);
+    const CommandPicture& picture = found->second;
+    if (picture.themeName) {
+        const QIcon icon = ThemeIcon(picture.themeName);
         if (!icon.isNull())
             return icon;
     }
-    return GlyphIcon(QString::fromUtf8(found->second.glyph));
+    // Drawings scale, so they stay sharp at every pixel density.
+    if (picture.drawing)
+        return QIcon(u":/shell/icons/"_qs + QString::fromLatin1(picture.drawing) + u".svg"_qs);
+    return GlyphIcon(QString::fromUtf8(picture.glyph));
 }
 
 CMyToolBar::CMyToolBar(int barId, const QString& title, QWidget* parent) : QToolBar(title, parent) {

@@ -3,6 +3,8 @@
 #include "ladrion/workspace/instructiontree.h"
 
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
 
@@ -32,6 +34,8 @@ void CInstructionBar::SetPaletteKind(int kind) {
     if (!m_pTree->GetImageList().isEmpty())
         setWindowIcon(m_pTree->GetImageList().first());
     setUpdatesEnabled(true);
+    if (CMainFrame* frame = theApp.GetMainFrame(); frame && kind != CInstructionTreeCtrl::KIND_NONE)
+        frame->FitPaneToContent(frameid::kPalettePane);
 }
 
 void CInstructionBar::ClearTree() {
@@ -62,6 +66,10 @@ bool CInstructionBar::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QSize CInstructionBar::sizeHint() const {
+    return {m_pTree->ContentWidth() + 2, QWidget::sizeHint().height()};
 }
 
 void CInstructionBar::resizeEvent(QResizeEvent* event) {

@@ -26,6 +26,9 @@ public:
     // The filter as applied: the box's text in upper case.
     const QString& GetFilterText() const { return m_strFilter; }
 
+    // Wide enough for the palette's labels.
+    QSize sizeHint() const override;
+
 protected:
     // Down in the filter box goes on into the list at its first item.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -51,6 +51,10 @@ void CWorkspaceBar::RefreshStructures() {
     m_pTree->viewport()->update();
 }
 
+QSize CWorkspaceBar::sizeHint() const {
+    return {m_pTree->ContentWidth() + 2, QWidget::sizeHint().height()};
+}
+
 void CWorkspaceBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_pTree->setGeometry(1, 1, std::max(0, width() - 2), std::max(0, height() - 2));

@@ -24,6 +24,9 @@ public:
     void RebuildAxes();
     void RefreshStructures();
 
+    // Wide enough for the tree's labels.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -33,6 +33,7 @@ void RefreshWorkspace(const QPointer<CWorkspaceBar>& bar) {
     if (CMainFrame* frame = theApp.GetMainFrame()) {
         if (QDockWidget* pane = frame->GetPane(frameid::kProjectTreePane))
             pane->setWindowTitle(g_language.GetString(u"210518"_qs, 1));
+        frame->FitPaneToContent(frameid::kProjectTreePane);
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(LdShapes, SymbolsFollowTheirKind) {
         {CLDElement::ContactOn, contact},
         {CLDElement::ContactOff, closed},
         {CLDElement::Step, step},
-        {CLDElement::Coil, {Seg(110, 128, 130, 128)}},
+        {CLDElement::Coil, {Seg(110, 128, 138, 128)}},
         {CLDElement::HLine, {Seg(110, 128, 190, 128)}},
         {CLDElement::Reverse, {Seg(110, 128, 190, 128), Seg(145, 133, 155, 123)}},
         {CLDElement::Compare,
@@ -102,15 +102,41 @@ TEST_F(LdShapes, SymbolsFollowTheirKind) {
 }
 
 TEST_F(LdShapes, CoilArcsAndStepLetter) {
-    const auto* coil = Build(Make(CLDElement::Coil, QStringLiteral("Y0")));
-    const auto arcs = ShapesOf<CShapeArc>(coil);
+    const CLDElementPtr coil = Make(CLDElement::Coil, QStringLiteral("Y0"));
+    const auto arcs = ShapesOf<CShapeArc>(Build(coil));
     ASSERT_EQ(arcs.size(), 2u);
-    EXPECT_EQ(arcs[0]->GetRect(), GdiRect(130, 123, 140, 133));
-    EXPECT_EQ(arcs[0]->GetStart(), QPoint(135, 123));
-    EXPECT_EQ(arcs[0]->GetEnd(), QPoint(135, 133));
-    EXPECT_EQ(arcs[1]->GetRect(), GdiRect(160, 123, 170, 133));
-    EXPECT_EQ(arcs[1]->GetStart(), QPoint(165, 133));
-    EXPECT_EQ(arcs[1]->GetEnd(), QPoint(165, 123));
+    EXPECT_EQ(arcs[0]->GetRect(), GdiRect(138, 118, 158, 138));
+    EXPECT_EQ(arcs[0]->GetStart(), QPoint(141, 121));
+    EXPECT_EQ(arcs[0]->GetEnd(), QPoint(141, 135));
+    EXPECT_EQ(arcs[1]->GetRect(), GdiRect(142, 118, 162, 138));
+    EXPECT_EQ(arcs[1]->GetStart(), QPoint(159, 135));
+    EXPECT_EQ(arcs[1]->GetEnd(), QPoint(159, 121));
+
+    // Drawn, the coil reads as "( )": each side a shallow stroke nearly as tall as the symbol band, with
+    // the lead line ending at the left one.
+    coil->m_bNewMark = 0;
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    coil->Draw(&painter, VIEW_EDIT, nullptr, nullptr, 0, 0);
+    painter.end();
+    const QRgb ink = pool.GetPen(37)->color().rgb();
+    for (const auto& [from, to] : {std::pair{138, 142}, std::pair{158, 162}}) {
+        int top = 200, bottom = -1;
+        for (int x = from; x <= to; ++x) {
+            for (int y = 110; y < 150; ++y) {
+                if (image.pixel(x, y) == ink) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        SCOPED_TRACE(from);
+        EXPECT_LE(top, 122);
+        EXPECT_GE(bottom, 134);
+    }
+    for (int x = 143; x <= 157; ++x)
+        EXPECT_NE(image.pixel(x, 128), ink) << "nothing between the two sides at " << x;
 
     const CLDElementPtr step = Make(CLDElement::Step, QStringLiteral("S20"));
     step->m_byState = 2;
@@ -176,7 +202,7 @@ TEST_F(LdShapes, WatchRectanglesFollowTheValue) {
         EXPECT_EQ(watch->GetPen(), pool.GetPen(1));
         EXPECT_EQ(watch->GetBrush(), pool.GetBrush(30));
         EXPECT_EQ(watch->GetRect(),
-                  c.kind == CLDElement::Coil ? GdiRect(138, 123, 162, 133) : GdiRect(142, 123, 158, 133));
+                  c.kind == CLDElement::Coil ? GdiRect(141, 123, 159, 133) : GdiRect(142, 123, 158, 133));
         // Editing never shows it.
         EXPECT_EQ(dynamic_cast<const CShapeRect*>(Build(elem, VIEW_EDIT)->GetAt(1)), nullptr);
     }
@@ -267,15 +293,29 @@ TEST_F(LdShapes, InstructionTextsValuesAndForceMarks) {
               nullptr);
 }
 
-TEST_F(LdShapes, ContactForceMarkSitsBelowTheValueBand) {
-    const CLDElementPtr contact = Make(CLDElement::ContactOn, QStringLiteral("M0"));
-    CForceTable forces;
-    forces.AddForceAddr(tagSoftAddr(QStringLiteral("M0"), 0, QString(), 1, 0));
-    Poll(contact, {QStringLiteral("M0")}, {1}, {QStringLiteral("ON")}, &forces);
-    const auto marks = ShapesOf<CShapeTransImage>(Build(contact, VIEW_MONITOR));
-    ASSERT_EQ(marks.size(), 1u);
-    EXPECT_EQ(marks[0]->GetTopLeft(), QPoint(145, 101 + 16 + 1));
-    EXPECT_TRUE(ShapesOf<CShapeTransImage>(Build(contact, VIEW_EDIT)).empty());
+TEST_F(LdShapes, ForceMarkSitsBesideTheSymbolClearOfTheName) {
+    // The marks are 9 pixels square; the name takes the text band above the symbol.
+    const QRect nameBand(110, kTop, Grid::gw, Grid::text);
+    for (const auto kind : {CLDElement::ContactOn, CLDElement::ContactOff, CLDElement::ContactOnP,
+                            CLDElement::ContactOnF, CLDElement::Step, CLDElement::Coil}) {
+        SCOPED_TRACE(int(kind));
+        const CLDElementPtr elem = Make(kind, QStringLiteral("M0"));
+        CForceTable forces;
+        forces.AddForceAddr(tagSoftAddr(QStringLiteral("M0"), 0, QString(), 1, 0));
+        Poll(elem, {QStringLiteral("M0")}, {1}, {QStringLiteral("ON")}, &forces);
+        const auto* list = Build(elem, VIEW_MONITOR);
+        const auto marks = ShapesOf<CShapeTransImage>(list);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->GetTopLeft(), QPoint(168, 130));
+        const QRect mark(marks[0]->GetTopLeft(), QSize(9, 9));
+        EXPECT_FALSE(mark.intersects(nameBand));
+        for (const auto* line : ShapesOf<CShapeLine>(list))
+            EXPECT_FALSE(
+                mark.intersects(QRect(line->GetFrom(), line->GetTo()).normalized().adjusted(0, 0, 1, 1)));
+        for (const auto* arc : ShapesOf<CShapeArc>(list))
+            EXPECT_LT(arc->GetRect().right(), mark.left());
+        EXPECT_TRUE(ShapesOf<CShapeTransImage>(Build(elem, VIEW_EDIT)).empty());
+    }
 }
 
 TEST_F(LdShapes, OperandCommentsAndToolTips) {

@@ -71,6 +71,72 @@ TEST_F(MainFrameBarsTest, BarsAndPanesAreCreatedInTheirOrder) {
                                   Text("200006"), Text("200007"), Text("200008")}));
 }
 
+TEST_F(MainFrameBarsTest, ToolbarPicturesAreTheThemesOrOurDrawingsAtEveryDensity) {
+    CMainFrame* frame = Start();
+    // The share of a 16-pixel picture's pixels that carry ink at the density.
+    const auto ink = [](const QIcon& icon, qreal density) {
+        const QImage image = icon.pixmap(QSize(16, 16), density).toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+        return double(inked) / (image.width() * image.height());
+    };
+    const auto drawing = [](const char* name) {
+        return QIcon(u":/shell/icons/"_qs + QString::fromLatin1(name) + u".svg"_qs);
+    };
+    const auto same = [](const QIcon& a, const QIcon& b) {
+        return a.pixmap(QSize(16, 16)).toImage() == b.pixmap(QSize(16, 16)).toImage();
+    };
+    struct Standard {
+        int command;
+        const char* theme;
+        const char* drawing;
+    };
+    const Standard standard[] = {
+        {32858, "document-new", "new"},   {32859, "document-open", "open"},
+        {57603, "document-save", "save"}, {57635, "edit-cut", "cut"},
+        {57634, "edit-copy", "copy"},     {57637, "edit-paste", "paste"},
+        {57643, "edit-undo", "undo"},     {57644, "edit-redo", "redo"},
+        {57636, "edit-find", "find"},     {57607, "document-print", "print"},
+    };
+    for (const Standard& c : standard) {
+        SCOPED_TRACE(c.command);
+        const QIcon icon = Action(frame, c.command)->icon();
+        EXPECT_EQ(icon.name(), QString::fromLatin1(c.theme)) << "the desktop theme's picture";
+        EXPECT_GT(ink(icon, 1), 0.05);
+        EXPECT_GT(ink(icon, 2), 0.05);
+    }
+    const std::pair<int, const char*> controller[] = {
+        {32992, "compile"},   {32993, "compile-project"},
+        {32882, "download"},  {32881, "upload"},
+        {32843, "run"},       {32844, "stop"},
+        {32893, "monitor"},   {32895, "force"},
+        {33223, "simulator"},
+    };
+    for (const auto& [command, name] : controller) {
+        SCOPED_TRACE(command);
+        const QIcon icon = Action(frame, command)->icon();
+        EXPECT_TRUE(same(icon, drawing(name)));
+        EXPECT_EQ(icon.pixmap(QSize(16, 16), 2).size(), QSize(32, 32)) << "drawn anew, not enlarged";
+        EXPECT_GT(ink(icon, 1), 0.05);
+        EXPECT_GT(ink(icon, 2), 0.05);
+        for (const auto& [other, otherName] : controller)
+            EXPECT_TRUE(other == command || !same(icon, drawing(otherName))) << otherName;
+    }
+
+    // Without an icon theme the standard commands show our drawings.
+    const QStringList searched = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({Folder().SubFolder(u"no-themes"_qs)});
+    for (const Standard& c : standard) {
+        SCOPED_TRACE(c.command);
+        const QIcon icon = CommandIcon(c.command);
+        EXPECT_TRUE(same(icon, drawing(c.drawing)));
+        EXPECT_GT(ink(icon, 2), 0.05);
+    }
+    QIcon::setThemeSearchPaths(searched);
+}
+
 TEST_F(MainFrameBarsTest, StatusPanesFollowTheClientWidthAndTheOverwriteMode) {
     using Widths = std::array<int, 7>;
     EXPECT_EQ(CMainStatusBar::PaneWidths(1000), (Widths{10, 85, 85, 120, 85, 85, 120}));

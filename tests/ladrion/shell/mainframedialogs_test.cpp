@@ -9,6 +9,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/filehelpers.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/resourcecenter.h"
 #include "baslet/elements/crossrefdata.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -170,7 +172,8 @@ TEST_F(MainFrameDialogsTest, TheOutsideInstructionEntrySavesFirstAndKeepsTheNNRe
     NewProject(u"MR620"_qs);
     const QString mark = Folder().SubFolder(u"library"_qs) + u"/called"_qs;
     qputenv("INSTRUCTION_STUB_MARK", mark.toLocal8Bit());
-    const QString library = CMainFrame::SetOutsideInstructionLibrary(QString::fromUtf8(INSTRUCTION_STUB));
+    const QString library = g_fGetAppPath() + u"libYarrow.so"_qs;
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(INSTRUCTION_STUB), library));
     CMainFrame* frame = theApp.GetMainFrame();
     CProjCenter* centre = theApp.GetProjCenter();
     CDataManageCenter* hub = theApp.GetDataCenter();
@@ -224,13 +227,54 @@ TEST_F(MainFrameDialogsTest, TheOutsideInstructionEntrySavesFirstAndKeepsTheNNRe
         }
     }
 
-    // A library that cannot be loaded is reported.
-    CMainFrame::SetOutsideInstructionLibrary(u"no-such-library-here"_qs);
-    shown = Dialogs().Boxes().size();
-    Dialogs().ExpectBox(platform::IDOK);
-    ASSERT_TRUE(TriggerCommand(frameid::kOutsideInstruction));
-    EXPECT_EQ(shownSince(shown), QStringList{u"200814"_qs});
-    CMainFrame::SetOutsideInstructionLibrary(library);
+    // A library that is not there, or that does not load, is reported with its path.
+    port.nn.w[1] = 1;
+    for (const QByteArray& content : {QByteArray(), QByteArray("not a library")}) {
+        QFile::remove(library);
+        if (!content.isEmpty()) {
+            QFile file(library);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        shown = Dialogs().Boxes().size();
+        Dialogs().ExpectBox(platform::IDOK);
+        ASSERT_TRUE(TriggerCommand(frameid::kOutsideInstruction));
+        EXPECT_EQ(shownSince(shown), QStringList{content.isEmpty() ? u"3962600"_qs : u"3962601"_qs});
+        EXPECT_TRUE(Dialogs().Boxes().back().text.contains(library))
+            << Dialogs().Boxes().back().text.toStdString();
+    }
+}
+
+// The loader reads LD_LIBRARY_PATH when a process starts, so the test runs itself again with a folder on
+// that path holding a library of the outside name; the program's own folder holds none.
+TEST_F(MainFrameDialogsTest, TheOutsideInstructionLibraryComesOnlyFromTheProgramFolder) {
+    const QByteArray childFlag = "LADRION_OUTSIDE_LIBRARY_CHILD";
+    if (qEnvironmentVariableIsSet(childFlag.constData())) {
+        ASSERT_TRUE(StartIde());
+        NewProject(u"MR620"_qs);
+        Dialogs().ExpectBox(platform::IDOK);
+        ASSERT_TRUE(TriggerCommand(frameid::kOutsideInstruction));
+        ASSERT_FALSE(Dialogs().Boxes().empty());
+        EXPECT_EQ(Dialogs().Boxes().back().key, u"3962600"_qs);
+        EXPECT_TRUE(Dialogs().Boxes().back().text.contains(g_fGetAppPath() + u"libYarrow.so"_qs));
+        return;
+    }
+    const QString searched = Folder().SubFolder(u"searched"_qs);
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(INSTRUCTION_STUB), searched + u"/libYarrow.so"_qs));
+    const QString mark = Folder().SubFolder(u"library"_qs) + u"/called"_qs;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childFlag), u"1"_qs);
+    environment.insert(u"LD_LIBRARY_PATH"_qs, searched);
+    environment.insert(u"INSTRUCTION_STUB_MARK"_qs, mark);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    EXPECT_FALSE(QFile::exists(mark)) << "the library on LD_LIBRARY_PATH ran";
 }
 
 TEST_F(MainFrameDialogsTest, ToolsStartWithTheLanguageAndTheProjectsVariables) {

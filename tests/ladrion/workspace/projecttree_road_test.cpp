@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -154,6 +155,10 @@ TEST_F(ProjectTreeRoadTest, OpenedProjectShowsItsTreeAndUnitsOpenFromIt) {
 
     frame->resize(1280, 800);
     frame->show();
+    // On a first start the pane took the width of the tree's labels: no label is cut, no scroll bar.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
     // scripts/screenshot asks for a picture of the window with the project open.
     if (const QString picture = qEnvironmentVariable("LADRION_TREE_PICTURE"); !picture.isEmpty()) {
         QCoreApplication::processEvents();

@@ -80,6 +80,10 @@ void CTreeCtrlEx::wheelEvent(QWheelEvent* event) {
     m_bInWheel = false;
 }
 
+int CTreeCtrlEx::ContentWidth() const {
+    return sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
 void CTreeCtrlEx::SetItemImage(QTreeWidgetItem* item, int image) const {
     item->setData(0, kImageRole, image);
     item->setIcon(0, image >= 0 && image < m_images.size() ? m_images[image] : QIcon());

@@ -82,6 +82,9 @@ public:
     }
     CTreeCursor GetSelectedRef() { return GetNextItemRef(nullptr, TreeRelation::Caret); }
 
+    // The width that shows every expanded item's label whole, frame and vertical scroll bar included.
+    int ContentWidth() const;
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
 
