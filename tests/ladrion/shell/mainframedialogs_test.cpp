@@ -19,6 +19,7 @@
 #include "baslet/sysblock/sysblockinfo.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -167,13 +168,18 @@ TEST_F(MainFrameDialogsTest, ImportAndExportSaveTheProjectFirstAndPassTheirMode)
     theApp.GetMainFrame()->SetMonitoring(0);
 }
 
+// The stand-in for the outside instruction library, built beside the test program.
+QString InstructionStub() {
+    return QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(INSTRUCTION_STUB);
+}
+
 TEST_F(MainFrameDialogsTest, TheOutsideInstructionEntrySavesFirstAndKeepsTheNNReservation) {
     ASSERT_TRUE(StartIde());
     NewProject(u"MR620"_qs);
     const QString mark = Folder().SubFolder(u"library"_qs) + u"/called"_qs;
     qputenv("INSTRUCTION_STUB_MARK", mark.toLocal8Bit());
     const QString library = g_fGetAppPath() + u"libYarrow.so"_qs;
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(INSTRUCTION_STUB), library));
+    ASSERT_TRUE(QFile::copy(InstructionStub(), library));
     CMainFrame* frame = theApp.GetMainFrame();
     CProjCenter* centre = theApp.GetProjCenter();
     CDataManageCenter* hub = theApp.GetDataCenter();
@@ -260,7 +266,7 @@ TEST_F(MainFrameDialogsTest, TheOutsideInstructionLibraryComesOnlyFromTheProgram
         return;
     }
     const QString searched = Folder().SubFolder(u"searched"_qs);
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(INSTRUCTION_STUB), searched + u"/libYarrow.so"_qs));
+    ASSERT_TRUE(QFile::copy(InstructionStub(), searched + u"/libYarrow.so"_qs));
     const QString mark = Folder().SubFolder(u"library"_qs) + u"/called"_qs;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(childFlag), u"1"_qs);
