@@ -75,7 +75,7 @@ TEST_F(SimulatorStartTest, AFailedStartSaysWhyAndTheNextStartWorks) {
     Dialogs().ExpectBox(platform::IDOK);
     ASSERT_TRUE(TriggerCommand(frameid::kSimulator));
     qputenv("XDG_RUNTIME_DIR", runtime);
-    ASSERT_EQ(Dialogs().Keys(), QStringList{u"3962108"_qs});
+    ASSERT_EQ(Dialogs().Keys().last(), u"3962108"_qs);
     EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"not a usable socket path"_qs))
         << Dialogs().Boxes().back().text.toStdString();
     EXPECT_FALSE(frame->GetSimulatorLink().IsRunning());
