@@ -19,10 +19,10 @@
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
-#include "ladrion/shell/panes.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/errorcenter.h"
+#include "baslet/ladder/ldelement.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
@@ -56,8 +56,7 @@ protected:
     void TearDown() override {
         GetDocManager().CloseAllDocuments();
         StopIde();
-        for (const int pane : {frameid::kProjectTreePane, frameid::kOutputPane, frameid::kPalettePane})
-            RegisterPane(pane, {});
+        CLDElement::m_pLDGDIItems = nullptr; // the ladder view lent it the frame's, which is gone
         IdeFixture::TearDown();
     }
 
