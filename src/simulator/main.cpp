@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <netinet/in.h>
@@ -40,7 +41,9 @@ int Listen(const Sim::Options& o, int& port) {
     addr.sin_port = htons(std::uint16_t(o.tcpPort));
     if (inet_pton(AF_INET, o.tcpHost.toLatin1().constData(), &addr.sin_addr) != 1 ||
         ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return -1;
     }
     socklen_t len = sizeof addr;
@@ -89,6 +92,18 @@ int main(int argc, char* argv[]) {
         if (!ideChannel->Listen())
             return 2;
     }
+    // The TCP port is taken before any link runs, so that a port in use ends the program at once.
+    int listener = -1;
+    if (options.tcp) {
+        int port = 0;
+        listener = Listen(options, port);
+        if (listener < 0) {
+            std::fprintf(stderr, "simulator: --tcp %s:%d: %s\n", qPrintable(options.tcpHost), options.tcpPort,
+                         std::strerror(errno));
+            return 1;
+        }
+        std::printf("TCP %d\n", port);
+    }
     Sim::Transcript transcript(options.transcript);
     std::vector<std::thread> links;
     Sim::ModbusSlave modbusSlave(controller, controllerMutex, transcript, options);
@@ -123,14 +138,7 @@ int main(int argc, char* argv[]) {
     }
     if (serialFd >= 0)
         links.emplace_back(serve, serialFd, false);
-    if (options.tcp) {
-        int port = 0;
-        const int listener = Listen(options, port);
-        if (listener < 0) {
-            std::perror("listen");
-            return 1;
-        }
-        std::printf("TCP %d\n", port);
+    if (listener >= 0) {
         links.emplace_back([&, listener] {
             for (;;) {
                 const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);

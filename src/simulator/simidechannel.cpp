@@ -30,6 +30,18 @@ bool PeerIsOwnUser(int fd) {
 IdeChannel::IdeChannel(Controller& controller, std::mutex& controllerMutex, const Options& options)
     : m_controller(controller), m_controllerMutex(controllerMutex), m_options(options) {}
 
+IdeChannel::~IdeChannel() {
+    CloseListener();
+}
+
+void IdeChannel::CloseListener() {
+    if (m_listener < 0)
+        return;
+    ::close(m_listener);
+    m_listener = -1;
+    ::unlink(QFile::encodeName(m_options.ideChannel).constData());
+}
+
 bool IdeChannel::Listen() {
     const QByteArray path = QFile::encodeName(m_options.ideChannel);
     sockaddr_un address{};
@@ -40,9 +52,16 @@ bool IdeChannel::Listen() {
     }
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 4) != 0) {
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         std::fprintf(stderr, "simulator: --ide-channel %s: %s\n", path.constData(), std::strerror(errno));
+        if (m_listener >= 0)
+            ::close(m_listener);
+        m_listener = -1; // the socket of another is not ours to remove
+        return false;
+    }
+    if (::listen(m_listener, 4) != 0) {
+        std::fprintf(stderr, "simulator: --ide-channel %s: %s\n", path.constData(), std::strerror(errno));
+        CloseListener();
         return false;
     }
     return true;
@@ -78,8 +97,7 @@ void IdeChannel::Serve() {
         }
         ::close(peer);
     }
-    ::close(m_listener);
-    ::unlink(QFile::encodeName(m_options.ideChannel).constData());
+    CloseListener();
     SaveHold();
 }
 

@@ -17,6 +17,10 @@ namespace Sim {
 class IdeChannel {
 public:
     IdeChannel(Controller& controller, std::mutex& controllerMutex, const Options& options);
+    // A simulator that ends before it served (a start that failed) leaves no socket behind.
+    ~IdeChannel();
+    IdeChannel(const IdeChannel&) = delete;
+    IdeChannel& operator=(const IdeChannel&) = delete;
     // Binds the socket; false with a message on stderr when it cannot.
     bool Listen();
     // Serves peers until a close request; then writes the retained data and returns.
@@ -26,6 +30,7 @@ private:
     QString Answer(const QString& request, bool& close);
     bool LoadHold(const QString& path);
     void SaveHold();
+    void CloseListener();
 
     Controller& m_controller;
     std::mutex& m_controllerMutex;

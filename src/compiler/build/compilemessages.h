@@ -2,6 +2,7 @@
 // Message codes of the compile and the upload rebuild (keys of the language tables), and the records
 // they make for the compile page.
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -28,5 +29,10 @@ QString CompileMessageCode(CompileCode code);
 std::unique_ptr<tagErrorMessage> CompileRecord(const QString& code, const QString& file, int line = -1,
                                                int argument = -1);
 std::unique_ptr<tagErrorMessage> CompileRecord(CompileCode code, const QString& file, int line = -1);
+
+// An error or warning of a unit begins with the unit's name and its place: the network of a ladder
+// position (networkRows: the first row of each network, top to bottom), the line of a text, the cell of
+// a chart ("MAIN, network 3: ...").
+void NameMessagePlace(tagErrorMessage& record, const QString& unit, const QList<int>& networkRows);
 
 } // namespace compiler

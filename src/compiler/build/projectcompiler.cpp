@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <optional>
@@ -77,6 +78,12 @@ std::optional<DataWord> ReadDataWord(const QString& word) {
     return ok ? std::optional<DataWord>(out) : std::nullopt;
 }
 
+// What the messages of a unit name: the unit, and the networks their ladder rows lie in.
+struct UnitPlaces {
+    QString name;
+    QList<int> networkRows;
+};
+
 struct ProgramUnit {
     tagFileProp file;
     QString strPath;
@@ -95,6 +102,11 @@ public:
     CompileOutcome Run() {
         CompileOutcome outcome;
         outcome.bSuccess = Compile();
+        for (const auto& record : m_messages) {
+            const auto unit = m_places.constFind(record->strFilePath);
+            if (unit != m_places.constEnd())
+                NameMessagePlace(*record, unit->name, unit->networkRows);
+        }
         outcome.messages = std::move(m_messages);
         return outcome;
     }
@@ -190,6 +202,8 @@ private:
         ProgramUnit unit;
         unit.file = file;
         unit.strPath = PathOf(file);
+        UnitPlaces& places = m_places[unit.strPath];
+        places.name = PouName(file);
         if (!ReadDocument(file, unit.document))
             return;
         bool read = false;
@@ -211,7 +225,7 @@ private:
             CLDData ld;
             ConvertIssue issue;
             read = ld.OpenFile(unit.strPath);
-            if (read && !LadderToILLines(ld, unit.lines, issue, &unit.keys)) {
+            if (read && !LadderToILLines(ld, unit.lines, issue, &unit.keys, &places.networkRows)) {
                 auto record = IssueRecord(issue, unit.strPath, ERROR_PAGE_COMPILE);
                 m_messages.push_back(std::move(record));
                 return;
@@ -306,6 +320,7 @@ private:
         QString path;
         if (file) {
             path = PathOf(*file);
+            m_places[path].name = PouName(*file);
             if (!ReadDocument(*file, image.document))
                 return false;
             if (!doc.OpenFile(path)) {
@@ -368,6 +383,7 @@ private:
     CDataManageCenter& m_hub;
     CheckerPtr m_checker;
     std::vector<std::unique_ptr<tagErrorMessage>> m_messages;
+    QHash<QString, UnitPlaces> m_places; // by the unit's path
 };
 
 } // namespace

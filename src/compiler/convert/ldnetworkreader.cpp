@@ -263,7 +263,8 @@ private:
 
 } // namespace
 
-bool ReadLadderNetworks(CLDData& diagram, std::vector<LadderNetwork>& out, ConvertIssue& issue) {
+bool ReadLadderNetworks(CLDData& diagram, std::vector<LadderNetwork>& out, ConvertIssue& issue,
+                        QList<int>* firstRows) {
     diagram.ClearAllElemVisitFlag();
     diagram.ClearAllConnVisitFlag();
     diagram.GenConnList();
@@ -297,6 +298,11 @@ bool ReadLadderNetworks(CLDData& diagram, std::vector<LadderNetwork>& out, Conve
               [&](const auto& a, const auto& b) { return firstKey(a) < firstKey(b); });
     std::sort(comments.begin(), comments.end(),
               [](const CLDElementPtr& a, const CLDElementPtr& b) { return a->GetKey() < b->GetKey(); });
+    if (firstRows) {
+        firstRows->clear();
+        for (const auto& group : groups)
+            firstRows->append(int(firstKey(group) / CLDElement::m_nMapFactor));
+    }
 
     std::vector<LadderNetwork> networks;
     auto comment = comments.begin();

@@ -5,6 +5,8 @@
 
 #include "compiler/convert/ladnetwork.h"
 
+#include <QList>
+
 #include <vector>
 
 class CLDData;
@@ -12,7 +14,9 @@ class CLDData;
 namespace compiler {
 
 // The networks top to bottom. False, with the issue filled, when a network has no form of blocks
-// and stack instructions (a bridge, a loop, contacts off the rail or leading to no output).
-bool ReadLadderNetworks(CLDData& diagram, std::vector<LadderNetwork>& out, ConvertIssue& issue);
+// and stack instructions (a bridge, a loop, contacts off the rail or leading to no output). firstRows,
+// when given, takes the first row of every network, top to bottom, even when reading fails.
+bool ReadLadderNetworks(CLDData& diagram, std::vector<LadderNetwork>& out, ConvertIssue& issue,
+                        QList<int>* firstRows = nullptr);
 
 } // namespace compiler

@@ -41,9 +41,11 @@ void CopyUnitFrame(const CBaseData& source, CBaseData& target) {
     target.SetPassword(source.GetPassword());
 }
 
-bool LadderToILLines(CLDData& source, QStringList& lines, ConvertIssue& issue, QList<int>* keys) {
+bool LadderToILLines(CLDData& source, QStringList& lines, ConvertIssue& issue, QList<int>* keys,
+                     QList<int>* networkRows) {
     std::vector<LadderNetwork> networks;
-    return ReadLadderNetworks(source, networks, issue) && NetworksToIL(networks, lines, issue, keys);
+    return ReadLadderNetworks(source, networks, issue, networkRows) &&
+           NetworksToIL(networks, lines, issue, keys);
 }
 
 bool LadderToIL(CLDData& source, CILData& target, ConvertIssue& issue) {

@@ -278,6 +278,10 @@ bool CLDView::TakeCompileMessage(QEvent* event) {
             CLDElement::m_nLeftMargin = doc->GetLeftMargin();
         return true;
     }
+    if (message->Message() == WM_LD_CONVERTED) {
+        UpdateNoteList(1, 1);
+        return true;
+    }
     return false;
 }
 

@@ -38,7 +38,7 @@ bool CMainFrame::ChooseCmfFile(bool open, QString& path) {
 }
 
 void CMainFrame::OnExportPackage() {
-    RunOnlineHook(m_onlineHooks.commitActiveEdit);
+    CommitActiveEdit();
     if (!theApp.SaveAll())
         return;
     CGenPackgeDlg options(this);

@@ -7,6 +7,7 @@
 #include "ladrion/maintenance/validatedlg.h"
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/configtables.h"
+#include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/shellglobals.h"
 #include "ladrion/shell/statusbar.h"
@@ -40,6 +41,20 @@ struct ConfirmedCommand {
 constexpr ConfirmedCommand kConfirmed[] = {
     {32885, 78, u"210527", false}, {32886, 80, u"210528", true}, {32978, 82, u"210530", true},
     {32887, 83, u"210524", true},  {33009, 81, u"210526", true},
+};
+
+// The plain controller commands: one single command each, with the operation name of its report; a
+// question key asks first (No ends).
+struct ControlCommand {
+    int command;
+    int code;
+    const char16_t* questionKey;
+    const char16_t* nameKey;
+};
+constexpr ControlCommand kControlCommands[] = {
+    {frameid::kControlCommand, 86, u"3962100", u"3962101"},
+    {frameid::kResetFaults, 132, nullptr, u"3962102"},
+    {frameid::kTunnelCommand, 139, nullptr, u"3962103"},
 };
 
 // The prompts of the download and controller passwords: one flow with two instances.
@@ -158,6 +173,29 @@ void CMainFrame::OnConfirmedCommand(int command) {
     if (command == 32887 && result == COMM_RESULT_DONE)
         ForgetPasswords();
     ReportCommResult(result, QString::fromUtf16(entry->nameKey));
+}
+
+void CMainFrame::OnControlCommand(int command) {
+    const auto* entry = std::find_if(std::begin(kControlCommands), std::end(kControlCommands),
+                                     [command](const ControlCommand& c) { return c.command == command; });
+    if (entry == std::end(kControlCommands))
+        return;
+    if (entry->questionKey &&
+        platform::MessageBoxByKey(QString::fromUtf16(entry->questionKey),
+                                  platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return;
+    ReportCommResult(CommLink().SingleCommand(entry->code), QString::fromUtf16(entry->nameKey));
+}
+
+void CMainFrame::OnForgetPasswords() {
+    if (platform::MessageBoxByKey(u"3962104"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+        platform::IDYES)
+        ForgetPasswords();
+}
+
+bool CMainFrame::IsPLCConnected() {
+    int state = 0;
+    return CommLink().GetZQMState(state) == COMM_RESULT_DONE;
 }
 
 bool CMainFrame::AskStopPLC(bool ask) {

@@ -58,7 +58,7 @@ void CMainFrame::OnDownload() {
     theApp.GetProjectModel(projectModel);
     if (!CheckModelMatch(info.strText1, projectModel, info.wModel, hub->GetModuleIdentifier()))
         return;
-    RunOnlineHook(m_onlineHooks.commitActiveEdit);
+    CommitActiveEdit();
     const quint32 batterySize = hub->GetSysBlock() ? hub->GetSysBlock()->GetBatterySaveSize() : 0;
     if ((info.wModel == 40 || info.wModel == 50) && info.FirmwareVersion() < kBatteryFirmware &&
         batterySize > kBatteryLimit) {

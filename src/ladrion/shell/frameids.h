@@ -117,5 +117,9 @@ inline constexpr int kVarAddresses = 33234;
 inline constexpr int kPackageToPLC = 33131;
 inline constexpr int kControllerClock = 32890;
 inline constexpr int kControllerName = 33221;
+inline constexpr int kControlCommand = 32888; // controller command 86, after a question
+inline constexpr int kResetFaults = 33071;    // controller command 132
+inline constexpr int kTunnelCommand = 33116;  // controller command 139; no menu item
+inline constexpr int kForgetPasswords = 33051;
 
 } // namespace frameid

@@ -125,6 +125,8 @@ public:
 
     // Panes.
     void ShowOutputBar(bool show);
+    // The project tree brings the unit's notes up to date (rebuild: anew) and selects it.
+    void SelectTreeItem(int fileId, bool rebuild);
     void ShowInstructionBar(bool show);
     void AddToFastMonitor(const QString& name, int dataType);
 
@@ -180,6 +182,12 @@ public:
     void OnStopPLC();
     // The confirmed destructive commands (32885, 32886, 32978, 32887, 33009).
     void OnConfirmedCommand(int command);
+    // The plain controller commands (32888, 33071, 33116): one single command each, 32888 after a question.
+    void OnControlCommand(int command);
+    // Forgets the remembered controller passwords after a question.
+    void OnForgetPasswords();
+    // Whether the controller answers now: its run state can be read.
+    bool IsPLCConnected();
     bool AskStopPLC(bool ask);
     // Reads the controller's information and finds its model among the installed ones.
     bool IdentifyPLCModel(tagZQMInfo& info);

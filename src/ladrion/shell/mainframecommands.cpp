@@ -175,7 +175,6 @@ void CMainFrame::RegisterCommands() {
     for (const int id : {kInstructionGuides, kEncryptUnits})
         AddCommand(id, {}, idleProject);
     AddCommand(32890, {}, project);
-    AddCommand(32888, {}, [this] { return !m_bMonitoring; });
     for (const int id : {kLinkSettings, 33131, 33132, 33133, 33166})
         AddCommand(id, {}, idleNoTrace);
     AddCommand(32889, {}, [] { return true; });

@@ -6,6 +6,7 @@
 #include "ladrion/shell/childframe.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/panes.h"
+#include "ladrion/shell/projecthooks.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/comparefile.h"
@@ -44,6 +45,11 @@ int CMainFrame::NeedsRecompile() const {
 
 void CMainFrame::ShowOutputBar(bool show) {
     ShowPane(this, GetPane(frameid::kOutputPane), show);
+}
+
+void CMainFrame::SelectTreeItem(int fileId, bool rebuild) {
+    if (const auto& select = theApp.GetProjectHooks().selectTreeItem)
+        select(fileId, rebuild);
 }
 
 void CMainFrame::ShowInstructionBar(bool show) {

@@ -7,6 +7,8 @@
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/unitservices.h"
 
+#include "baslet/core/datamanagecenter.h"
+
 void CMainFrame::RegisterOnlineCommands() {
     using namespace frameid;
     const auto project = [] { return theApp.IsProjectOpen(); };
@@ -56,6 +58,16 @@ void CMainFrame::RegisterOnlineCommands() {
     for (const int id : {32886, 32887, 32978, 33009})
         AddCommand(
             id, [this, id] { OnConfirmedCommand(id); }, [idle] { return idle() && !g_bTraceRunning; });
+    AddCommand(
+        kControlCommand, [this] { OnControlCommand(kControlCommand); }, [this] { return !m_bMonitoring; });
+    AddCommand(kResetFaults, [this] { OnControlCommand(kResetFaults); });
+    AddCommand(
+        kTunnelCommand, [this] { OnControlCommand(kTunnelCommand); },
+        [project] {
+            const CDataManageCenter* hub = theApp.GetDataCenter();
+            return !project() || (hub && hub->IsMenuEPXUPRG());
+        });
+    AddCommand(kForgetPasswords, [this] { OnForgetPasswords(); });
     AddCommand(
         kDownload, [this] { OnDownload(); },
         [this, project] { return !IsBusy() && !(m_bMonitoring && !m_bOnlineEdit) && project(); });

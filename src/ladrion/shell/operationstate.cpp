@@ -17,6 +17,7 @@
 #include "baslet/core/projcenter.h"
 #include "baslet/core/resourcecenter.h"
 #include "compiler/compilerinterfaces.h"
+#include "compiler/convert/convertexecuter.h"
 #include "platform/messagebox.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
@@ -51,6 +52,29 @@ void AddCompileStartMessage() {
     CErrorCenter::AddMessage(std::move(record), name);
 }
 
+// The compile page ends with the result: the errors and warnings counted.
+void AddCompileResultMessage(bool success) {
+    const CErrorCenter* store = CErrorCenter::Instance();
+    if (!store)
+        return;
+    int errors = 0;
+    int warnings = 0;
+    tagErrorMessage stored;
+    for (int i = 0; i < store->GetMessageCount(ERROR_PAGE_COMPILE); ++i) {
+        if (!store->GetStoredMessage(i, ERROR_PAGE_COMPILE, stored))
+            continue;
+        errors += stored.nType == ERROR_TYPE_ERROR ? 1 : 0;
+        warnings += stored.nType == ERROR_TYPE_WARNING ? 1 : 0;
+    }
+    auto record = std::make_unique<tagErrorMessage>();
+    record->nPage = ERROR_PAGE_COMPILE;
+    record->strCode = success ? u"3962112"_qs : u"3962118"_qs;
+    if (success)
+        CErrorCenter::AddMessage(std::move(record), warnings);
+    else
+        CErrorCenter::AddMessage(std::move(record), errors, warnings);
+}
+
 // Hands the model's interfaces to the hub, then creates and runs the compiler; its end arrives as 1124.
 void RunCompiler(QList<tagFileProp>& files, QObject* window, EnumCmpOption option) {
     CDataManageCenter* hub = theApp.GetDataCenter();
@@ -76,7 +100,7 @@ void CMainFrame::CompileProject(int onlineCompile) {
 }
 
 void CMainFrame::CompileActivePOU() {
-    RunOnlineHook(m_onlineHooks.commitActiveEdit);
+    CommitActiveEdit();
     ShowOutputBar(true);
     ClearCompilePage();
     CMDIDocBase* document = ActiveDocument();
@@ -101,7 +125,7 @@ void CMainFrame::RecomputeVarAddresses() {
     if (platform::MessageBoxByKey(u"211265"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
         platform::IDYES)
         return;
-    RunOnlineHook(m_onlineHooks.commitActiveEdit);
+    CommitActiveEdit();
     if (!theApp.SaveAll())
         return;
     if (!NeedsRecompile()) {
@@ -150,6 +174,7 @@ void CMainFrame::ForwardCompileDone(quintptr wParam, qintptr lParam) {
 
 void CMainFrame::OnCompileDone(quintptr wParam, qintptr lParam) {
     const bool success = lParam == 0;
+    AddCompileResultMessage(success);
     if (wParam == 2 && success) {
         m_nNeedsRecompile = 0;
         RunOnlineHook(m_onlineHooks.afterCompile);
@@ -233,8 +258,8 @@ void CMainFrame::OnConvertDone(quintptr wParam) {
     }
     static const struct {
         std::uint32_t type;
-        const char16_t* extension;
-    } kResult[] = {{}, {FILE_TYPE_LD, u".LD"}, {FILE_TYPE_IL, u".IL"}, {FILE_TYPE_SFC, u".SFC"}};
+        EnumConvertType converter;
+    } kResult[] = {{}, {FILE_TYPE_LD, CONVERT_LD}, {FILE_TYPE_IL, CONVERT_IL}, {FILE_TYPE_SFC, CONVERT_SFC}};
     const int operation = m_nOperation;
     m_nOperation = OPERATION_IDLE;
     tagFileProp old;
@@ -246,19 +271,24 @@ void CMainFrame::OnConvertDone(quintptr wParam) {
     converted.lstSavedNotes.clear();
     converted.lstCurrentNotes.clear();
     converted.dwType = kResult[operation].type;
-    const auto replaceExtension = [&](const QString& name) {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        return (dot < 0 ? name : name.left(dot)) + QString::fromUtf16(kResult[operation].extension);
-    };
-    converted.strName = replaceExtension(old.strName);
-    converted.strPath = replaceExtension(old.strPath);
-    RunOnlineHook(m_onlineHooks.closeFileWindow, m_nConvertedFileId);
+    // Only the file takes the language's extension, where the converter wrote it; the unit keeps its name.
+    converted.strPath = compiler::ConvertedPath(old.strPath, kResult[operation].converter);
+    CloseFileWindow(m_nConvertedFileId);
     theApp.GetProjCenter()->SetFileProp(converted.dwFileId, converted, true);
     theApp.SaveProjectFile();
     theApp.OpenProjectFile(converted.dwFileId);
+    UpdateInstructionBar(true);
     if (old.strPath != converted.strPath)
         g_fSafeDelFile(old.strPath);
     m_bConverting = 0;
+    // A ladder takes its block comments into the unit's notes; the tree shows the other units anew.
+    if (operation == OPERATION_TO_LD) {
+        platform::CPostedMessage notes(WM_LD_CONVERTED, 0, 0);
+        if (CView* view = GetDocManager().GetActiveView())
+            QCoreApplication::sendEvent(view, &notes);
+    } else {
+        SelectTreeItem(m_nConvertedFileId, true);
+    }
 }
 
 bool CMainFrame::IsActiveUnitMainProgram() const {

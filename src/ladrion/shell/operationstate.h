@@ -26,8 +26,6 @@ enum EnumFrameOperation : int {
 // Steps of the online road that belong to other subsystems (the editors, upload, monitoring, export,
 // variable views). Each installs its step; a step nobody installed is skipped.
 struct OnlineHooks {
-    // The active editor takes what is being typed into its model.
-    std::function<void()> commitActiveEdit;
     // The program views mark or clear their compile results (1124's parameters).
     std::function<void(quintptr wParam, qintptr lParam)> showCompileResult;
     // The variable services refresh after a successful project compile.
@@ -39,8 +37,6 @@ struct OnlineHooks {
     // Whether another device answers at the controller's address (or two share it), before a download
     // over Ethernet. The frame installs its own check; tests stand in for it.
     std::function<bool(const QString& address)> addressConflict;
-    // Closes the window of a project file.
-    std::function<void(int fileId)> closeFileWindow;
 };
 
 template <typename... Args> void RunOnlineHook(const std::function<void(Args...)>& hook, Args... args) {

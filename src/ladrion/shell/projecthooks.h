@@ -14,6 +14,8 @@ struct ProjectHooks {
     std::function<void()> repathDocuments;
     // Rebuilds the project tree (and empties it when no project is open).
     std::function<void()> refreshWorkspace;
+    // Brings a unit's notes in the project tree up to date (rebuild: anew) and selects its item.
+    std::function<void(int fileId, bool rebuild)> selectTreeItem;
     // Reads the model's instruction lists; false when they cannot be read.
     std::function<bool()> loadInstructionLists;
     // Rebuilds the variable checkers' data, with messages; false when that fails.

@@ -1,7 +1,8 @@
 #pragma once
 // The controller simulator the IDE starts: the program "simulator" beside the IDE, given the model and
-// language, the TCP port of the link settings and a local channel of its own. Over the channel the IDE
-// hands it the retained-data file and asks its address; it trusts only the child it started.
+// language, the TCP port of the link settings (a free one when that is taken) and a local channel of its
+// own. Over the channel the IDE hands it the retained-data file and asks its address; it trusts only the
+// child it started. A start that fails says why and leaves nothing behind.
 
 #include <QHostAddress>
 #include <QProcess>
@@ -11,9 +12,8 @@
 
 class CSimulatorLink {
 public:
-    // Tries of the channel while the simulator starts, and the pause between them.
-    static constexpr int kTries = 50;
-    static constexpr int kTryPauseMs = 100;
+    // How long a start waits for the simulator to serve.
+    static constexpr int kReadyTimeoutMs = 5000;
 
     CSimulatorLink() = default;
     // A simulator still running is asked to close, so that it keeps its retained data.
@@ -24,19 +24,30 @@ public:
     static QString ProgramPath();
 
     bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }
-    // Starts the program; false when it cannot be started. Non-zero flags are the flags word the simulated
-    // controller reports (a model that runs ST units reports so).
+    // Starts the program and waits until it serves (kReadyTimeoutMs at most); false, with FailureReason, when
+    // it cannot be started, ends or does not get ready in time: then nothing of it is left. The port is
+    // the stored one when it is free, else one the simulator picks. Non-zero flags are the flags word the
+    // simulated controller reports (a model that runs ST units reports so).
     bool Start(quint32 modelId, quint16 languageId, int tcpPort, quint16 flags = 0);
-    // Waits until the channel answers (kTries tries); false when it never does.
-    bool WaitForChannel();
-    // Hands over the retained-data file and asks the address. Nothing when the answer is missing, comes
-    // from another peer than the child, or is not a loopback address.
+    // Why the last start or connection failed, in the simulator's own words where it gave them.
+    QString FailureReason() const { return m_failure; }
+    // The TCP port the running simulator serves.
+    int Port() const { return m_nPort; }
+    // Hands over the retained-data file and asks the address. Nothing, with FailureReason, when the answer
+    // is missing, comes from another peer than the child, or is not a loopback address.
     std::optional<QHostAddress> Connect(const QString& holdPath);
     qint64 ProcessId() const { return m_process.processId(); }
 
 private:
     // One request over the channel; the reply line, or nothing.
     std::optional<QString> Ask(const QString& request) const;
+    // Takes the lines the simulator printed: its port, and whether it is ready.
+    void ReadStartLines();
+    // Ends a start that failed: the program if it still runs, and its channel.
+    void Abandon(const QString& reason);
 
     QProcess m_process;
+    bool m_bReady = false;
+    int m_nPort = 0;
+    QString m_failure;
 };

@@ -38,6 +38,12 @@ void CWorkspaceBar::RefreshFileNotes(int fileId, bool rebuild) {
     m_pTree->RefreshProjectItems();
 }
 
+void CWorkspaceBar::SelectFileItem(int fileId, bool rebuild) {
+    RefreshFileNotes(fileId, rebuild);
+    if (QTreeWidgetItem* item = m_pTree->FindFileItem(fileId))
+        m_pTree->setCurrentItem(item);
+}
+
 void CWorkspaceBar::RefreshSlave(int slaveIndex) {
     m_pTree->RefreshSlaveItem(slaveIndex);
 }

@@ -20,6 +20,8 @@ public:
     void ClearTree();
     void RebuildEtherCAT();
     void RefreshFileNotes(int fileId, bool rebuild);
+    // Brings the file's notes up to date and selects its item.
+    void SelectFileItem(int fileId, bool rebuild);
     void RefreshSlave(int slaveIndex);
     void RebuildAxes();
     void RefreshStructures();

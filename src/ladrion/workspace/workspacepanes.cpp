@@ -57,6 +57,11 @@ void RegisterWorkspacePanes() {
         theApp.GetProjectHooks().refreshWorkspace = [pointer = QPointer<CWorkspaceBar>(bar)] {
             RefreshWorkspace(pointer);
         };
+        theApp.GetProjectHooks().selectTreeItem = [pointer = QPointer<CWorkspaceBar>(bar)](int fileId,
+                                                                                           bool rebuild) {
+            if (pointer)
+                pointer->SelectFileItem(fileId, rebuild);
+        };
         return bar;
     });
     SetMenuItems(245, {{u"245"_qs,

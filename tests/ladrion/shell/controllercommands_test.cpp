@@ -2,6 +2,7 @@
 // sent, and what is remembered.
 
 #include "idefixture.h"
+#include "reportstore.h"
 #include "widgetdriver.h"
 
 #include "ladrion/maintenance/validatedlg.h"
@@ -160,6 +161,62 @@ TEST_F(ControllerCommandsTest, RunAndStopAskFirstAndLeaveTheStatusPaneAloneWhile
     ASSERT_TRUE(TriggerCommand(frameid::kRun));
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210313"_qs, u"210313"_qs, u"210313"_qs, u"210352"_qs}));
     EXPECT_EQ(Dialogs().Boxes()[0].text, u"Stop the controller?"_qs);
+}
+
+TEST_F(ControllerCommandsTest, PlainControllerCommandsSendTheirCodeAndReportIt) {
+    const struct {
+        int command;
+        bool asks;
+        QString sent;
+    } cases[] = {
+        {frameid::kControlCommand, true, u"SingleCommand 86"_qs},
+        {frameid::kResetFaults, false, u"SingleCommand 132"_qs},
+        {frameid::kTunnelCommand, false, u"SingleCommand 139"_qs},
+    };
+    for (const auto& c : cases) {
+        Link().calls.clear();
+        const int reports = ReportCount();
+        if (c.asks) {
+            Dialogs().ExpectBox(platform::IDNO);
+            ASSERT_TRUE(TriggerCommand(c.command)) << c.command;
+            EXPECT_TRUE(Link().calls.isEmpty()) << c.command;
+            Dialogs().ExpectBox(platform::IDYES);
+        }
+        Link().result = 3; // no reply
+        ASSERT_TRUE(TriggerCommand(c.command)) << c.command;
+        EXPECT_EQ(Link().calls, QStringList{c.sent}) << c.command;
+        ASSERT_EQ(ReportCount(), reports + 1) << c.command;
+        EXPECT_EQ(LastReportRecord().strCode, u"W2003"_qs) << c.command;
+        Link().result = 1;
+    }
+    EXPECT_TRUE(Dialogs().AllAnswered());
+}
+
+TEST_F(ControllerCommandsTest, ForgetPasswordsAsksAndOnlyYesForgets) {
+    g_rememberedPasswords[PASSWORD_DOWNLOAD] = {u"pw"_qs, true};
+    g_rememberedPasswords[PASSWORD_CONTROLLER] = {u"clock"_qs, true};
+    Dialogs().ExpectBox(platform::IDNO);
+    ASSERT_TRUE(TriggerCommand(frameid::kForgetPasswords));
+    EXPECT_TRUE(g_rememberedPasswords[PASSWORD_DOWNLOAD].held);
+    Dialogs().ExpectBox(platform::IDYES);
+    ASSERT_TRUE(TriggerCommand(frameid::kForgetPasswords));
+    for (const RememberedPassword& password : g_rememberedPasswords) {
+        EXPECT_FALSE(password.held);
+        EXPECT_TRUE(password.text.isEmpty());
+    }
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"3962104"_qs, u"3962104"_qs}));
+    EXPECT_TRUE(Link().calls.isEmpty()) << "nothing goes to the controller";
+}
+
+TEST_F(ControllerCommandsTest, IsPLCConnectedWhenTheRunStateCanBeRead) {
+    for (const int state : {0, 1}) {
+        Link().runState = state;
+        EXPECT_TRUE(frame->IsPLCConnected()) << state;
+    }
+    for (const int result : {2, 3, 4}) {
+        Link().stateResult = result;
+        EXPECT_FALSE(frame->IsPLCConnected()) << result;
+    }
 }
 
 } // namespace
