@@ -41,6 +41,8 @@ CPassWordDlg::CPassWordDlg(const QString& name, QWidget* parent)
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(group);
     layout->addLayout(buttons);
+    // Sized with its prompt in place, so that the prompt's line leaves the field its height.
+    client->resize(client->sizeHint().expandedTo(QSize(280, 0)));
 }
 
 bool CPassWordDlg::OnInitDialog() {

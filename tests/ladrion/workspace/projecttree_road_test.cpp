@@ -210,17 +210,18 @@ TEST_F(ProjectTreeRoadTest, ADamagedUnitShowsNoLockAndSaysItsFileCannotBeRead) {
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
     };
     const qsizetype frames = GetDocManager().GetFrames().size();
+    const size_t prompts = Dialogs().Prompts().size();
     Dialogs().ExpectBox(platform::IDOK);
     doubleClick(wornItem);
     ASSERT_EQ(Dialogs().Keys(), QStringList{u"3962003"_qs});
     EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"SBR_1"_qs));
     EXPECT_TRUE(Dialogs().Boxes().back().text.contains(wornFile));
-    EXPECT_EQ(Dialogs().Prompts().size(), 1u) << "no password is asked for";
+    EXPECT_EQ(Dialogs().Prompts().size(), prompts) << "no password is asked for";
 
     // The unit that really carries protection asks for its password.
     Dialogs().ExpectPrompt(platform::PromptAnswer{});
     doubleClick(lockedItem);
-    ASSERT_EQ(Dialogs().Prompts().size(), 2u);
+    ASSERT_EQ(Dialogs().Prompts().size(), prompts + 1);
     EXPECT_EQ(Dialogs().Prompts().back().kind, platform::PromptKind::Password);
     EXPECT_EQ(GetDocManager().GetFrames().size(), frames);
     EXPECT_TRUE(Dialogs().AllAnswered());
