@@ -289,7 +289,8 @@ int CCrypter::EncryptProg(const CMemFile& plain, const QString& path, const QStr
 
 bool CCrypter::IsCrypted(const QString& path, int headerLength, int& mark) {
     Image image;
-    if (headerLength < 3 || !OpenImage(path, headerLength, false, image))
+    // Without a document header there is no mark to read: bytes of a damaged file are no protection.
+    if (headerLength < 3 || !OpenImage(path, headerLength, true, image))
         return false;
     const QByteArray header = image.inner.mid(image.headerAt, headerLength);
     int value = std::uint8_t(header[headerLength - 3]);
@@ -298,6 +299,17 @@ bool CCrypter::IsCrypted(const QString& path, int headerLength, int& mark) {
         value = last;
     mark = value;
     return true;
+}
+
+CCrypter::DocumentForm CCrypter::FormOf(const QString& path, int headerLength) {
+    Image image;
+    if (!OpenImage(path, headerLength, true, image))
+        return DocumentForm::Unreadable;
+    if (!image.wrapped)
+        return DocumentForm::Plain;
+    QString password;
+    return Decipher(image.inner, image.headerAt + headerLength, password) ? DocumentForm::Protected
+                                                                          : DocumentForm::Unreadable;
 }
 
 bool CCrypter::RSA_CryptData(const QByteArray& data, int direction, QByteArray& out) {

@@ -32,8 +32,14 @@ public:
     static int EncryptProg(const CMemFile& plain, const QString& path, const QString& password,
                            int headerLength, int flagPos, int libraryMode);
     // The protection mark of a document file: the byte headerLength - 3 of its header, or the header's last
-    // byte (the crypt mode) when the mark is set and that byte is neither 0 nor 255. FALSE when unreadable.
+    // byte (the crypt mode) when the mark is set and that byte is neither 0 nor 255. FALSE when unreadable
+    // or when the file holds no document header.
     static bool IsCrypted(const QString& path, int headerLength, int& mark);
+    // What a document file holds: Unreadable when it cannot be read, holds no document header of that
+    // length, or its protected form does not decipher; Plain; Protected (the protected form, its password
+    // readable).
+    enum class DocumentForm { Unreadable, Plain, Protected };
+    static DocumentForm FormOf(const QString& path, int headerLength);
     // The reversible block transform: direction 1 turns every 3 bytes into 4 and changes a trailing 1 or 2
     // bytes byte by byte; direction 0 the inverse. The output is emptied first; FALSE when direction 0 meets
     // data that the transform cannot have produced.

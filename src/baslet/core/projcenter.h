@@ -67,6 +67,15 @@ public:
     const QString& GetPassword() const { return m_strPassword; }
     void SetPassword(const QString& password);
 
+    // What a project file is, found without showing or asking anything: whether LoadFile can read it
+    // (before its version and password questions), and the system's text when it cannot be read at all.
+    enum class FileState { Valid, Unreadable, NotProject, UnknownVersion };
+    struct FileCheck {
+        FileState state = FileState::Valid;
+        QString error;
+    };
+    static FileCheck CheckFile(const QString& path);
+
     // The project file (projectfile.cpp). SaveFile writes it when the project is modified; LoadFile reads
     // the current or the older form and gives the file's version back; LoadOldFormatFile reads the plain
     // XML of an old project for conversion.

@@ -67,20 +67,6 @@ bool ReadInt(IProjectDobrin& document, const QString& name, int& value) {
     return document.GetIntValue(Child(name), value) != 0;
 }
 
-// The stored version: missing or empty fails; text that is no number reads as 0. A version of a newer
-// release is refused with "210174".
-bool ReadVersion(IProjectDobrin& document, int& version) {
-    QString text;
-    if (!ReadText(document, QStringLiteral("Version"), text) || text.trimmed().isEmpty())
-        return false;
-    version = text.trimmed().toInt();
-    if (version > kProjectFileVersion) {
-        platform::MessageBoxByKey(kNewerReleaseKey, platform::MB_OK | platform::MB_ICONERROR);
-        return false;
-    }
-    return true;
-}
-
 // Whether typed is the password the stored id stands for: a verifier, or the older Base64 of the
 // password's UTF-8 bytes.
 bool PasswordMatches(const QString& typed, const QString& stored) {
@@ -99,12 +85,8 @@ QString FileNamePart(const QString& path) {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// Reads the container and gives back the unpacked text's bytes; false after "210791" was shown.
+// Reads the container and gives back the unpacked text's bytes; false when it is no project container.
 bool ReadContainer(QFile& file, QByteArray& text) {
-    const auto fail = [] {
-        platform::MessageBoxByKey(kCannotReadKey, platform::MB_OK | platform::MB_ICONERROR);
-        return false;
-    };
     const auto readWord = [&file](quint32& word) {
         char bytes[4];
         if (file.read(bytes, 4) != 4)
@@ -114,28 +96,28 @@ bool ReadContainer(QFile& file, QByteArray& text) {
     };
     quint32 word = 0;
     if (!readWord(word))
-        return fail();
+        return false;
     const bool currentForm = word == kCurrentFormMarker;
     if (currentForm && !readWord(word))
-        return fail();
+        return false;
     if (word > kProjectLengthOffset)
         word -= kProjectLengthOffset;
     const qint64 rest = file.size() - file.pos();
     if (rest < 0 || rest >= (qint64(1) << 32))
-        return fail();
+        return false;
     QByteArray archive = file.read(rest);
     if (archive.size() != rest)
-        return fail();
+        return false;
     file.close();
     if (currentForm) {
         QByteArray plain;
         if (!CCrypter::RSA_CryptData(archive, 0, plain))
-            return fail();
+            return false;
         archive = std::move(plain);
     }
     std::optional<QByteArray> unpacked = UnzipFirstEntry(archive, qint64(word));
     if (!unpacked)
-        return fail();
+        return false;
     text = std::move(*unpacked);
     return true;
 }
@@ -151,6 +133,40 @@ Document ParseText(const QByteArray& bytes) {
     const qsizetype end = bytes.indexOf('\0');
     const QString narrow = platform::FromLegacy(end < 0 ? bytes : bytes.left(end));
     return narrow.isEmpty() ? nullptr : CreateDocument(narrow, 0);
+}
+
+// How far reading a project file's document got.
+enum class ReadStage { Read, NotOpened, NoContainer, NoDocument, NoVersion, NewerVersion };
+
+// The stored version: missing or empty is none; text that is no number reads as 0.
+ReadStage ReadVersion(IProjectDobrin& document, int& version) {
+    QString text;
+    if (!ReadText(document, QStringLiteral("Version"), text) || text.trimmed().isEmpty())
+        return ReadStage::NoVersion;
+    version = text.trimmed().toInt();
+    return version > kProjectFileVersion ? ReadStage::NewerVersion : ReadStage::Read;
+}
+
+// The project file's XML document and its version, with nothing shown or asked; error is the system's
+// text when the file cannot be opened or read.
+ReadStage ReadDocument(const QString& path, Document& document, int& version, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return ReadStage::NotOpened;
+    }
+    QByteArray bytes;
+    if (!ReadContainer(file, bytes)) {
+        if (file.error() != QFileDevice::NoError) {
+            error = file.errorString();
+            return ReadStage::NotOpened;
+        }
+        return ReadStage::NoContainer;
+    }
+    document = ParseText(bytes);
+    if (!document)
+        return ReadStage::NoDocument;
+    return ReadVersion(*document, version);
 }
 
 } // namespace
@@ -206,17 +222,53 @@ bool CProjCenter::SaveFile() {
     return true;
 }
 
+CProjCenter::FileCheck CProjCenter::CheckFile(const QString& path) {
+    FileCheck check;
+    Document document;
+    int version = 0;
+    switch (ReadDocument(path, document, version, check.error)) {
+    case ReadStage::Read:
+        break;
+    case ReadStage::NotOpened:
+        check.state = FileState::Unreadable;
+        return check;
+    case ReadStage::NewerVersion:
+        check.state = FileState::UnknownVersion;
+        return check;
+    default:
+        check.state = FileState::NotProject;
+        return check;
+    }
+    // What LoadFile reads after its questions must be there as well.
+    CProjCenter scratch;
+    QString id;
+    QList<tagFileProp> files;
+    QList<tagTreeFolder> folders;
+    const bool whole =
+        (IsAskedOldVersion(version) || document->GetAttribute(kRoot, QStringLiteral("id"), id)) &&
+        scratch.ReadProjectFields(*document, false) &&
+        document->GetFileList(files, Child(QStringLiteral("file"))) &&
+        document->GetFolderData(folders, Child(QStringLiteral("Folder")));
+    check.state = whole ? FileState::Valid : FileState::NotProject;
+    return check;
+}
+
 bool CProjCenter::LoadFile(const QString& path, int& version) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes;
-    if (!ReadContainer(file, bytes))
-        return false;
-    Document document = ParseText(bytes);
+    Document document;
     int fileVersion = 0;
-    if (!document || !ReadVersion(*document, fileVersion))
+    QString error;
+    switch (ReadDocument(path, document, fileVersion, error)) {
+    case ReadStage::Read:
+        break;
+    case ReadStage::NoContainer:
+        platform::MessageBoxByKey(kCannotReadKey, platform::MB_OK | platform::MB_ICONERROR);
         return false;
+    case ReadStage::NewerVersion:
+        platform::MessageBoxByKey(kNewerReleaseKey, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    default:
+        return false;
+    }
     if (IsAskedOldVersion(fileVersion) &&
         platform::MessageBoxByKey(kOldVersionKey, platform::MB_YESNO | platform::MB_ICONQUESTION, path) !=
             platform::IDYES)
@@ -242,8 +294,17 @@ bool CProjCenter::LoadFile(const QString& path, int& version) {
 bool CProjCenter::LoadOldFormatFile(const QString& path, int& version) {
     Document document = CreateDocument(path, 1);
     int fileVersion = 0;
-    if (!document || !ReadVersion(*document, fileVersion))
+    if (!document)
         return false;
+    switch (ReadVersion(*document, fileVersion)) {
+    case ReadStage::Read:
+        break;
+    case ReadStage::NewerVersion:
+        platform::MessageBoxByKey(kNewerReleaseKey, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    default:
+        return false;
+    }
     if (!CheckOpenPassword(*document, false) || !ReadProjectFields(*document, true))
         return false;
     ResolveHardwareFile(false);

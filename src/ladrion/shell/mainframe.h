@@ -245,6 +245,8 @@ public:
     void ShowStatusRegisters();
     void ShowRunState(bool running);
     void ResetStatusPanes();
+    // Every pane empty: no project, no controller state and no caret to tell of.
+    void ClearStatusPanes();
     void CheckPLCState();
     // 1228: 1 running, 0 stopped, other values a failed read.
     void OnRunStateResult(qintptr state);

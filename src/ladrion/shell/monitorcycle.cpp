@@ -315,6 +315,14 @@ void CMainFrame::ResetStatusPanes() {
     m_pStatusBar->repaint();
 }
 
+void CMainFrame::ClearStatusPanes() {
+    ResetStatusPanes();
+    if (!m_pStatusBar)
+        return;
+    for (const int pane : {6, 7})
+        m_pStatusBar->SetPaneText(pane, {});
+}
+
 void CMainFrame::CheckPLCState() {
     if (!m_bMonitoring && !m_bOnlineEdit)
         return;

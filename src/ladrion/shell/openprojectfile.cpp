@@ -149,7 +149,26 @@ CMDIDocBase* CTamberlinApp::OpenProjectFile(std::uint32_t fileId, int templateIn
         }
         if (entry.dwLibrary || entry.dwProtect == FILE_PROTECT_LIBRARY)
             return nullptr;
-        if (entry.dwProtect != FILE_PROTECT_NONE) {
+        docTemplate = GetTemplate(int(entry.dwType));
+        if (!docTemplate || entry.strPath.isEmpty()) {
+            platform::MessageBoxByKey(QStringLiteral("210172"), platform::MB_OK);
+            return nullptr;
+        }
+        if (!QFile::exists(entry.strPath)) {
+            platform::MessageBoxByKey(QStringLiteral("210350"), platform::MB_OK, entry.strPath);
+            return nullptr;
+        }
+        // The file is read before anything is asked of it: a damaged file is no protected unit, and only a
+        // file in the protected form has a password to ask for.
+        const CCrypter::DocumentForm form = IsProgramUnit(entry) || entry.dwProtect != FILE_PROTECT_NONE
+                                                ? CCrypter::FormOf(entry.strPath, kDocHeaderLength)
+                                                : CCrypter::DocumentForm::Plain;
+        if (form == CCrypter::DocumentForm::Unreadable) {
+            platform::MessageBoxByKey(QStringLiteral("3962003"), platform::MB_OK | platform::MB_ICONERROR,
+                                      GetFileDisplayName(int(fileId)), entry.strPath);
+            return nullptr;
+        }
+        if (entry.dwProtect != FILE_PROTECT_NONE && form == CCrypter::DocumentForm::Protected) {
             const std::optional<QString> password = platform::PromptPassword(
                 g_language.GetString(QStringLiteral("398")), QString(), CPassWordDlg::kMaxLength);
             if (!password)
@@ -160,15 +179,6 @@ CMDIDocBase* CTamberlinApp::OpenProjectFile(std::uint32_t fileId, int templateIn
             }
             unlocked = true;
             m_unlockedUnits.insert(fileId);
-        }
-        docTemplate = GetTemplate(int(entry.dwType));
-        if (!docTemplate || entry.strPath.isEmpty()) {
-            platform::MessageBoxByKey(QStringLiteral("210172"), platform::MB_OK);
-            return nullptr;
-        }
-        if (!QFile::exists(entry.strPath)) {
-            platform::MessageBoxByKey(QStringLiteral("210350"), platform::MB_OK, entry.strPath);
-            return nullptr;
         }
     }
 

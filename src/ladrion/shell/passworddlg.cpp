@@ -12,16 +12,28 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The prompt names what the password is for; without a name it asks for the password alone, so that no
+// gap is left where the name would stand.
+QString PromptText(const QString& name) {
+    if (name.isEmpty())
+        return g_language.GetString(QStringLiteral("3962004"));
+    return platform::FormatText(g_language.GetString(QStringLiteral("210597")), name);
+}
+
+} // namespace
+
 CPassWordDlg::CPassWordDlg(const QString& name, QWidget* parent)
-    : CScrollDialog(IDD, parent),
-      m_strPrompt(platform::FormatText(g_language.GetString(QStringLiteral("210597")), name)) {
+    : CScrollDialog(IDD, parent), m_strPrompt(PromptText(name)) {
     QWidget* client = GetClient();
-    auto* group = new QGroupBox(client);
+    auto* group = new QGroupBox(m_strPrompt, client);
     group->setObjectName(QString::number(IDC_PROMPT));
     auto* edit = new QLineEdit(group);
     edit->setObjectName(QString::number(IDC_PASSWORD));
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(kMaxLength);
+    edit->setMinimumWidth(240);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(edit);
 
@@ -29,6 +41,7 @@ CPassWordDlg::CPassWordDlg(const QString& name, QWidget* parent)
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(group);
     layout->addLayout(buttons);
+    // Sized with its prompt in place, so that the prompt's line leaves the field its height.
     client->resize(client->sizeHint().expandedTo(QSize(280, 0)));
 }
 

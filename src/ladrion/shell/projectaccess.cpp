@@ -87,8 +87,10 @@ void CTamberlinApp::CloseProject(bool keepPort, bool clearMessages) {
     RunHook(m_projectHooks.refreshWorkspace);
     if (!keepPort)
         CCommunicater::CloseCPPSerialPort();
-    if (m_pMainFrame)
+    if (m_pMainFrame) {
         m_pMainFrame->UpdateFrameTitle();
+        m_pMainFrame->ClearStatusPanes();
+    }
 }
 
 void CTamberlinApp::DeleteProject() {

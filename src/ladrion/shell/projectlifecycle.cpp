@@ -18,6 +18,7 @@
 #include "baslet/sfc/sfcelembase.h"
 #include "baslet/widgets/filedialogs.h"
 #include "platform/messagebox.h"
+#include "platform/widgets/docmanager.h"
 #include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
@@ -63,6 +64,26 @@ QString LibraryName(const QString& hardwareFile) {
     return QFileInfo(hardwareFile).completeBaseName();
 }
 
+// Whether the file can be read as a project; otherwise one message names it and what is wrong with it.
+bool IsReadableProject(const QString& path) {
+    const CProjCenter::FileCheck check = CProjCenter::CheckFile(path);
+    const unsigned type = platform::MB_OK | platform::MB_ICONERROR;
+    switch (check.state) {
+    case CProjCenter::FileState::Valid:
+        return true;
+    case CProjCenter::FileState::Unreadable:
+        platform::MessageBoxByKey(u"3962002"_qs, type, path, check.error);
+        return false;
+    case CProjCenter::FileState::UnknownVersion:
+        platform::MessageBoxByKey(u"3962001"_qs, type, path);
+        return false;
+    case CProjCenter::FileState::NotProject:
+        break;
+    }
+    platform::MessageBoxByKey(u"3962000"_qs, type, path);
+    return false;
+}
+
 // The project's own items in its folder: what a new project over an old one deletes.
 bool IsProjectItem(const QFileInfo& entry) {
     static const QStringList folders = {u"POUS"_qs, u"DATA"_qs,   u"Release"_qs,
@@ -81,6 +102,7 @@ bool CTamberlinApp::CreateProjectPair(const QString& path) {
     m_pDataCenter = m_pProjectHub.get();
     m_pProjCenter->SetDataManageCenter(m_pDataCenter);
     m_pProjCenter->SetSupportedModelsQuery([] { return TheConfigTables().GetSupportedModels(); });
+    m_pProjCenter->SetDocumentsModifiedQuery([] { return GetDocManager().AnyModified(); });
     m_pProjCenter->SetProjectFilePath(path);
     CSFCElemBase::SetGVTList(m_pDataCenter->GetGVTList());
     m_pDataCenter->SetProjectPath(ProjectFolderOf(path));
@@ -109,9 +131,12 @@ bool CTamberlinApp::AfterProjectLoad(bool loadData, bool skipLibrary) {
 
 bool CTamberlinApp::OpenProject(const QString& path) {
     const CWaitCursor wait;
+    if (m_pProjCenter && m_pProjCenter->GetProjectFilePath() == path)
+        return false;
+    // A file that is no project is found out before the open project is given up for it.
+    if (!IsReadableProject(path))
+        return false;
     if (m_pProjCenter) {
-        if (m_pProjCenter->GetProjectFilePath() == path)
-            return false;
         if (!SaveModifiedProject())
             return false;
         CloseProject(false, true);
@@ -177,7 +202,9 @@ bool CTamberlinApp::OnRecentProject(int command) {
     const QString path = m_recentFiles.Files().value(command - frameid::kRecentFileFirst);
     if (path.isEmpty() || (m_pProjCenter && m_pProjCenter->GetProjectFilePath() == path))
         return true;
-    if (!OpenProject(path) && !m_pProjCenter) {
+    // An entry goes when its file no longer opens, not when the person kept the open project.
+    if (!OpenProject(path) &&
+        (!m_pProjCenter || CProjCenter::CheckFile(path).state != CProjCenter::FileState::Valid)) {
         m_recentFiles.Remove(path);
         m_recentFiles.Save();
     }
@@ -289,7 +316,13 @@ bool CTamberlinApp::NewProject(int mode, const QString& model, int defaultEditor
 }
 
 bool CTamberlinApp::SaveModifiedProject() {
-    if (!m_pProjCenter || !m_pProjCenter->IsModified())
+    if (!m_pProjCenter)
+        return true;
+    // The project counts its open documents' changes, so that one question covers them all: closing the
+    // project then closes them without a question of their own. What is still being typed counts too.
+    if (m_pMainFrame)
+        m_pMainFrame->CommitActiveEdit();
+    if (!m_pProjCenter->IsModified())
         return true;
     const QString name = QFileInfo(m_pProjCenter->GetProjectFilePath()).completeBaseName();
     switch (
@@ -436,7 +469,7 @@ void CTamberlinApp::CompareWithProject() {
     if (!SaveAll())
         return;
     const QString path = ChooseProjectFile();
-    if (path.isEmpty())
+    if (path.isEmpty() || !IsReadableProject(path))
         return;
     CloseCompareProject();
     m_pCompareCenter = std::make_unique<CProjCenter>();

@@ -18,6 +18,8 @@ CStatusPane::CStatusPane(int indicator, QWidget* parent) : QLabel(parent), m_nIn
 
 void CStatusPane::SetContent(const QString& text, const QIcon& icon) {
     m_text = text;
+    // A label keeps its picture when it is given the text it already has (empty beside a picture).
+    clear();
     if (icon.isNull()) {
         setText(text);
         return;

@@ -132,6 +132,14 @@ CView* CDocManager::GetActiveView() const {
     return frame ? frame->GetActiveView() : nullptr;
 }
 
+bool CDocManager::AnyModified() const {
+    const QList<CMDIChildFrame*> frames = GetFrames();
+    return std::any_of(frames.begin(), frames.end(), [](const CMDIChildFrame* frame) {
+        const CDocument* document = frame->GetActiveDocument();
+        return document && document->IsModified();
+    });
+}
+
 bool CDocManager::SaveAllModified() {
     for (CMDIChildFrame* frame : GetFrames()) {
         CDocument* document = frame->GetActiveDocument();

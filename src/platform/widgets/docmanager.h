@@ -45,6 +45,8 @@ public:
     // A frame became the active child of its area (the areas and ActivateFrame report it).
     void FrameActivated(CMDIChildFrame* frame);
 
+    // Whether an open document holds changes that are not saved.
+    bool AnyModified() const;
     // Asks every open document to save its changes; false at the first that refuses.
     bool SaveAllModified();
     // Closes every frame without asking.

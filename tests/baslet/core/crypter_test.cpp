@@ -97,6 +97,38 @@ TEST_F(CrypterTest, CryptModeOfAProtectedLibraryUnit) {
     EXPECT_FALSE(CCrypter::IsCrypted(dir.filePath(u"none"_qs), ZQM::kDocProtectTestLength, mark));
 }
 
+TEST_F(CrypterTest, AFileWithoutAHeaderOrWithABrokenProtectedFormIsNoProtectedDocument) {
+    const QString plain = Write(u"plain.ld"_qs, Header(0) + kBody);
+    const QString protectedFile = dir.filePath(u"prot.ld"_qs);
+    ASSERT_EQ(CCrypter::EncryptProg(CMemFile(Header(1, 1) + kBody), protectedFile, u"pw"_qs, H, F, 0), 1);
+    const QByteArray stored = Read(protectedFile);
+    // Bytes that happen to sit where a header's protection mark would be.
+    const QString overwritten = Write(u"text.ld"_qs, QByteArray("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    const QString cut = Write(u"cut.ld"_qs, stored.left(2 + 40)); // header whole, password cut off
+    const QString shortFile = Write(u"short.ld"_qs, Header(0).left(10));
+
+    const struct {
+        QString path;
+        CCrypter::DocumentForm form;
+        bool crypted;
+        int mark;
+    } cases[] = {
+        {plain, CCrypter::DocumentForm::Plain, true, 0},
+        {protectedFile, CCrypter::DocumentForm::Protected, true, 1},
+        {overwritten, CCrypter::DocumentForm::Unreadable, false, 0},
+        {cut, CCrypter::DocumentForm::Unreadable, true, 1},
+        {shortFile, CCrypter::DocumentForm::Unreadable, false, 0},
+        {dir.filePath(u"none"_qs), CCrypter::DocumentForm::Unreadable, false, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CCrypter::FormOf(c.path, H), c.form) << c.path.toStdString();
+        int mark = 0;
+        EXPECT_EQ(CCrypter::IsCrypted(c.path, ZQM::kDocProtectTestLength, mark), c.crypted)
+            << c.path.toStdString();
+        EXPECT_EQ(mark, c.mark) << c.path.toStdString();
+    }
+}
+
 TEST_F(CrypterTest, LibraryModeKeepsTheLibraryHeadInFront) {
     const QByteArray libraryHead("\x04\x00\x00\x00\x02\x00\x00\x00\xFF\xFE\xFF\x02P\x00I\x00", 16);
     const QByteArray doc = libraryHead + Header(1, 1) + kBody;

@@ -54,6 +54,45 @@ TEST_F(OpenProjectFileTest, ProtectedUnitAsksItsPasswordOnceAndOpensOnce) {
     EXPECT_TRUE(Dialogs().AllAnswered());
 }
 
+TEST_F(OpenProjectFileTest, OnlyAUnitInTheProtectedFormAsksForItsPassword) {
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const QByteArray overwritten = "written over by another program; no unit any more";
+    const std::uint32_t damaged = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL, u"Damaged"_qs);
+    write(PathOf(damaged), overwritten);
+    const std::uint32_t markedDamaged = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL, u"Marked"_qs);
+    write(PathOf(markedDamaged), overwritten);
+    SetEntry(markedDamaged, [](tagFileProp& e) { e.dwProtect = FILE_PROTECT_PASSWORD; });
+    // Cut off inside the stored password: the protected form no longer deciphers.
+    const std::uint32_t cut = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL, u"Cut"_qs);
+    ASSERT_TRUE(CCrypter::EncryptFileW(PathOf(cut), u"pw"_qs, kDocHeaderLength, kDocCryptFlagPos));
+    QFile whole(PathOf(cut));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    write(PathOf(cut), whole.read(2 + 40));
+    whole.close();
+    SetEntry(cut, [](tagFileProp& e) { e.dwProtect = FILE_PROTECT_PASSWORD; });
+    // A mark the file does not carry (the unit was unprotected outside the IDE).
+    const std::uint32_t plain = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL, u"Plain"_qs);
+    SetEntry(plain, [](tagFileProp& e) { e.dwProtect = FILE_PROTECT_PASSWORD; });
+
+    for (const std::uint32_t id : {damaged, markedDamaged, cut}) {
+        const size_t before = Dialogs().Boxes().size();
+        Dialogs().ExpectBox(platform::IDOK);
+        EXPECT_EQ(theApp.OpenProjectFile(id), nullptr) << id;
+        ASSERT_EQ(Dialogs().Boxes().size(), before + 1) << id;
+        const platform::MessageBoxRequest& box = Dialogs().Boxes().back();
+        EXPECT_EQ(box.key, u"3962003"_qs) << id;
+        EXPECT_TRUE(box.text.contains(theApp.GetFileDisplayName(int(id)))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(PathOf(id))) << box.text.toStdString();
+    }
+    EXPECT_NE(theApp.OpenProjectFile(plain), nullptr);
+    EXPECT_TRUE(Dialogs().Prompts().empty());
+    EXPECT_TRUE(Dialogs().AllAnswered());
+}
+
 TEST_F(OpenProjectFileTest, RefusedOpensSayWhyOrNothing) {
     const std::uint32_t chart = AddUnit(FILE_CATEGORY_MAIN, FILE_TYPE_SFC); // no SFC template yet
     const std::uint32_t gone = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL);

@@ -60,14 +60,32 @@ TEST_F(PassWordDlgTest, EmptyPasswordAndEmptyNameAndCancel) {
     ASSERT_TRUE(StartIde());
     EXPECT_EQ(Run({}, [](CPassWordDlg& dialog) { Press(dialog, 1); }), CScrollDialog::IDOK);
     EXPECT_TRUE(password.isEmpty());
-    EXPECT_EQ(prompt, platform::FormatText(g_language.GetString(u"210597"_qs), QString()));
+    // Without a name the prompt asks for the password alone, with no gap where the name would stand.
+    EXPECT_EQ(prompt, g_language.GetString(u"3962004"_qs));
     EXPECT_FALSE(prompt.isEmpty());
+    EXPECT_FALSE(prompt.contains(u"  "_qs));
 
     const int result = Run({}, [](CPassWordDlg& dialog) {
         QTest::keyClicks(Edit(dialog), u"secret"_qs);
         Press(dialog, 2);
     });
     EXPECT_EQ(result, CScrollDialog::IDCANCEL);
+}
+
+TEST_F(PassWordDlgTest, PromptAndFieldShowWhole) {
+    ASSERT_TRUE(StartIde());
+    for (const QString& name : {QString(), g_language.GetString(u"210323"_qs)}) {
+        Run(name, [](CPassWordDlg& dialog) {
+            auto* group = qobject_cast<QGroupBox*>(dialog.GetDlgItem(1136));
+            QLineEdit* edit = Edit(dialog);
+            EXPECT_GE(edit->height(), edit->sizeHint().height()) << "the field is not squashed";
+            EXPECT_GE(edit->width(), edit->sizeHint().width());
+            EXPECT_GE(group->width(), group->fontMetrics().horizontalAdvance(group->title()))
+                << "the prompt is not cut";
+            EXPECT_TRUE(dialog.GetClient()->rect().contains(group->geometry()));
+            Press(dialog, 2);
+        });
+    }
 }
 
 TEST_F(PassWordDlgTest, PasswordPromptsOfTheIdeShowTheDialog) {

@@ -157,7 +157,7 @@ TEST_F(ProjectLifecycleTest, OpeningTheOpenProjectDoesNothingAndARecentEntryThat
     Dialogs().ExpectBox(platform::IDOK);
     ASSERT_TRUE(theApp.OnRecentProject(frameid::kRecentFileFirst + 1));
     EXPECT_EQ(theApp.GetRecentFiles().Files(), QStringList({path}));
-    EXPECT_EQ(Keys(), QStringList({u"210175"_qs}));
+    EXPECT_EQ(Keys(), QStringList({u"3962002"_qs}));
 
     // While monitoring the recent files do nothing.
     theApp.GetMainFrame()->SetMonitoring(1);
@@ -191,6 +191,64 @@ TEST_F(ProjectLifecycleTest, OlderVersionsAreUpgradedAndWrittenAtOnceTheCurrentO
               usageEntries + 1);
     EXPECT_TRUE(ProjectXml(path).contains(u"<Version>305</Version>"_qs));
     EXPECT_FALSE(theApp.GetProjCenter()->IsModified());
+}
+
+TEST_F(ProjectLifecycleTest, AFileThatIsNoProjectIsNamedAndTheOpenProjectStaysAsItWas) {
+    ASSERT_TRUE(StartIde());
+    const QString gone = NewProject(u"Gone"_qs);
+    const QString path = NewProject(u"Line"_qs);
+    CProjCenter* centre = theApp.GetProjCenter();
+    // A changed project would be asked for before it closed: nothing may ask.
+    centre->SetModified(true);
+
+    const QString folder = Folder().SubFolder(u"chosen"_qs);
+    const QString xml = ProjectXml(path);
+    const auto project = [&](const QString& name, const QString& text) {
+        WriteProjectXml(folder + name, text);
+        return folder + name;
+    };
+    const auto file = [&](const QString& name, const QByteArray& bytes) {
+        WriteAll(folder + name, bytes);
+        return folder + name;
+    };
+    const struct {
+        QString file;
+        QString key;
+    } cases[] = {
+        {file(u"/Text.kprj"_qs, "just some text"), u"3962000"_qs},
+        {file(u"/Empty.kprj"_qs, {}), u"3962000"_qs},
+        {project(u"/Html.kprj"_qs, u"<html><body/></html>"_qs), u"3962000"_qs},
+        {project(u"/NoModel.kprj"_qs,
+                 QString(xml).remove(QRegularExpression(u"<ZQMModal>[^<]*</ZQMModal>"_qs))),
+         u"3962000"_qs},
+        {project(u"/Newer.kprj"_qs,
+                 QString(xml).replace(u"<Version>305</Version>"_qs, u"<Version>306</Version>"_qs)),
+         u"3962001"_qs},
+    };
+    for (const auto& c : cases) {
+        const qsizetype shown = Keys().size();
+        Dialogs().ExpectPrompt(PromptAnswer{true, c.file, {}, {}});
+        Dialogs().ExpectBox(platform::IDOK);
+        ASSERT_TRUE(TriggerCommand(frameid::kOpenProject));
+        ASSERT_EQ(Keys().mid(shown), QStringList{c.key}) << c.file.toStdString();
+        EXPECT_TRUE(Dialogs().Boxes().back().text.contains(c.file)) << c.file.toStdString();
+        EXPECT_EQ(theApp.GetProjCenter(), centre);
+        EXPECT_EQ(theApp.GetProjectFilePath(), path);
+        EXPECT_TRUE(centre->IsModified());
+    }
+
+    // A file that cannot be read is named with the system's reason, and its recent entry goes.
+    ASSERT_TRUE(QFile::remove(gone));
+    Dialogs().ExpectBox(platform::IDOK);
+    ASSERT_TRUE(TriggerCommand(frameid::kRecentFileFirst + 1));
+    EXPECT_EQ(Keys().back(), u"3962002"_qs);
+    QFile missing(gone);
+    ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(gone));
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(missing.errorString()));
+    EXPECT_EQ(theApp.GetRecentFiles().Files(), QStringList({path}));
+    EXPECT_EQ(theApp.GetProjCenter(), centre);
+    centre->SetModified(false);
 }
 
 TEST_F(ProjectLifecycleTest, SaveAsMakesAFolderForANameAndWritesAKprjNameIntoTheChosenFolder) {
@@ -361,15 +419,14 @@ TEST_F(ProjectLifecycleTest, RefusedOpensAndComparisons) {
     WriteAll(broken, "xy");
     Dialogs().ExpectPrompt(PromptAnswer{true, broken, {}, {}});
     Dialogs().ExpectBox(platform::IDOK);
-    Dialogs().ExpectBox(platform::IDOK);
     theApp.CompareWithProject();
-    EXPECT_EQ(Keys(), QStringList({u"210791"_qs, u"210175"_qs}));
+    EXPECT_EQ(Keys(), QStringList({u"3962000"_qs}));
     EXPECT_FALSE(theApp.IsCompareProjectOpen());
 
     Dialogs().ExpectPrompt(PromptAnswer{true, other, {}, {}});
     Dialogs().ExpectBox(platform::IDOK);
     theApp.CompareWithProject();
-    EXPECT_EQ(Keys().value(2), u"1134"_qs);
+    EXPECT_EQ(Keys().value(1), u"1134"_qs);
     EXPECT_TRUE(Dialogs().Boxes().back().text.contains(ModelOf(u"MR935"_qs)))
         << Dialogs().Boxes().back().text.toStdString() << " / " << ModelOf(u"MR935"_qs).toStdString();
     EXPECT_FALSE(theApp.IsCompareProjectOpen());

@@ -66,7 +66,10 @@ TEST_F(UploadRestoreTest, RebuiltFilesJoinTheProjectAndForeignNamesStayInTemp) {
     pous->GetPOUInfoList() = {Unit(u"SBR_A"_qs, FILE_CATEGORY_SUB), Unit(u"../Evil"_qs, FILE_CATEGORY_SUB),
                               Unit(u"FB_LIB"_qs, FILE_CATEGORY_FB, 1)};
     pous->GetVarNameArray() = {u"Vars"_qs, u"../Away"_qs};
+    // The unit's stand-in file is no program: opening it says so.
+    Dialogs().ExpectBox(platform::IDOK);
     theApp.GetMainFrame()->RestoreProjectFromUpload();
+    EXPECT_EQ(Dialogs().Keys(), QStringList{u"3962003"_qs});
 
     tagFileProp unit;
     ASSERT_TRUE(centre.FindFileByName(u"SBR_A"_qs, unit));

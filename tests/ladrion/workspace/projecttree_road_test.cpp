@@ -6,6 +6,7 @@
 
 #include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspacebar.h"
+#include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacepanes.h"
 #include "ladrion/workspace/workspacetree.h"
 
@@ -15,6 +16,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/crypter.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/sysblock/sysblockinfo.h"
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -174,6 +177,58 @@ TEST_F(ProjectTreeRoadTest, OpenedProjectShowsItsTreeAndUnitsOpenFromIt) {
     ASSERT_NE(ActiveDocument(), nullptr);
     EXPECT_EQ(ActiveDocument()->GetFileId(), 1);
     EXPECT_EQ(GetDocManager().GetFrames().size(), 2);
+    EXPECT_TRUE(Dialogs().AllAnswered());
+}
+
+TEST_F(ProjectTreeRoadTest, ADamagedUnitShowsNoLockAndSaysItsFileCannotBeRead) {
+    QString path;
+    CWorkspaceBar* bar = StartWithNewProject(u"Worn"_qs, path);
+    ASSERT_NE(bar, nullptr);
+    theApp.GetMainFrame()->show();
+    const std::uint32_t worn = theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0, u"SBR_1"_qs);
+    const std::uint32_t locked =
+        theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0, u"SBR_2"_qs);
+    QString wornFile;
+    QString lockedFile;
+    ASSERT_TRUE(theApp.GetFileDataPathById(worn, wornFile));
+    ASSERT_TRUE(theApp.GetFileDataPathById(locked, lockedFile));
+    ASSERT_TRUE(TriggerCommand(frameid::kSaveProject));
+    ASSERT_TRUE(TriggerCommand(frameid::kCloseProject));
+    ASSERT_TRUE(CCrypter::EncryptFileW(lockedFile, u"pw"_qs, kDocHeaderLength, kDocCryptFlagPos));
+    QFile file(wornFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("written over by another program; no unit any more");
+    file.close();
+
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, path, {}, {}});
+    ASSERT_TRUE(TriggerCommand(frameid::kOpenProject));
+    CWorkSpaceTreeCtrl* tree = bar->GetTree();
+    QTreeWidgetItem* wornItem = tree->FindFileItem(qint32(worn));
+    QTreeWidgetItem* lockedItem = tree->FindFileItem(qint32(locked));
+    ASSERT_NE(wornItem, nullptr);
+    ASSERT_NE(lockedItem, nullptr);
+    EXPECT_EQ(Tree::GetItemImage(wornItem), treeid::IMG_SUB);
+    EXPECT_EQ(Tree::GetItemImage(lockedItem), treeid::IMG_LOCKED_SUB);
+
+    const auto doubleClick = [tree](QTreeWidgetItem* item) {
+        tree->scrollToItem(item);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    };
+    const qsizetype frames = GetDocManager().GetFrames().size();
+    const size_t prompts = Dialogs().Prompts().size();
+    Dialogs().ExpectBox(platform::IDOK);
+    doubleClick(wornItem);
+    ASSERT_EQ(Dialogs().Keys(), QStringList{u"3962003"_qs});
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"SBR_1"_qs));
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(wornFile));
+    EXPECT_EQ(Dialogs().Prompts().size(), prompts) << "no password is asked for";
+
+    // The unit that really carries protection asks for its password.
+    Dialogs().ExpectPrompt(platform::PromptAnswer{});
+    doubleClick(lockedItem);
+    ASSERT_EQ(Dialogs().Prompts().size(), prompts + 1);
+    EXPECT_EQ(Dialogs().Prompts().back().kind, platform::PromptKind::Password);
+    EXPECT_EQ(GetDocManager().GetFrames().size(), frames);
     EXPECT_TRUE(Dialogs().AllAnswered());
 }
 
