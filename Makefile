@@ -3,7 +3,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
-WERROR     ?= OFF
+# Warnings are errors here as in CI, so that both build the same objects and share the compiler cache.
+WERROR     ?= ON
 FUZZ_SECONDS ?= 30
 CMAKE_ARGS ?=
 
@@ -16,14 +17,20 @@ export QT_QPA_PLATFORM ?= offscreen
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_MAXSIZE ?= 20G
+# Precompiled headers: ccache cannot see the macros or time macros a precompiled header holds.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: deps build run test test-asan fuzz bench format-check clean
+.PHONY: deps configure build run test asan-configure asan-build test-asan fuzz-configure fuzz-build fuzz warm \
+	bench format-check clean
 
 deps:
 	bash scripts/install-deps
 
-build: deps
+# Each configuration has a configure, a build and a run step (scripts/build-cost times them apart).
+configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLADRION_WERROR=$(WERROR) $(CMAKE_ARGS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: QT_QPA_PLATFORM =
@@ -35,15 +42,23 @@ test: build
 
 # Library tests under AddressSanitizer and UndefinedBehaviorSanitizer; only they and the programs they start
 # are built (the IDE's widget tests run in the normal build).
-test-asan: deps
+asan-configure: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLADRION_SANITIZE=ON -DLADRION_BENCH=OFF -DLADRION_WERROR=$(WERROR)
+
+asan-build: asan-configure
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target lib_tests
+
+test-asan: asan-build
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L lib --timeout 600
 
 # Every fuzz target for a bounded time.
-fuzz: deps
+fuzz-configure: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLADRION_FUZZ=ON
+
+fuzz-build: fuzz-configure
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
 	@set -e; for f in $(FUZZ_BUILD)/fuzz/*; do \
 	  [ -x "$$f" ] || continue; n=$$(basename $$f); echo "fuzzing $$n for $(FUZZ_SECONDS)s"; \
 	  mkdir -p $(FUZZ_BUILD)/fuzz-corpus-$$n; \
@@ -53,6 +68,10 @@ fuzz: deps
 	    tail -n 40 $(FUZZ_BUILD)/fuzz-$$n.log; exit 1; fi; \
 	  tail -n 3 $(FUZZ_BUILD)/fuzz-$$n.log; \
 	done
+
+# Builds all three configurations without running them, so that the compiler cache serves a later
+# .ci/run (in this clone or another) in full.
+warm: build asan-build fuzz-build
 
 # Every tracked C++ source in the one shape of .clang-format.
 format-check: deps
