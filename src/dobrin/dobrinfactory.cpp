@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 
 #include <atomic>
@@ -68,7 +69,9 @@ void CDobrinFactory::SetLanguage(int language) {
 int CDobrinFactory::Language() {
     if (const int language = g_language)
         return language;
-    return int(platform::Settings().ReadDword(QStringLiteral("Settings"), QStringLiteral("Language"), 2052));
+    // Without a stored choice the program's language, which it sets as the default locale.
+    const int fallback = QLocale().language() == QLocale::Chinese ? 2052 : 1033;
+    return int(platform::Settings().ReadDword(QStringLiteral("Settings"), QStringLiteral("Language"), fallback));
 }
 
 int CDobrinFactory::SupportedQuery(const QString& configPath, QList<tagZqmLib>& libs) {
