@@ -8,6 +8,7 @@
 #include "dobrin/ferrowdobrin.h"
 #include "dobrin/hardwaredobrin.h"
 #include "dobrin/instructiondobrin.h"
+#include "dobrin/modelkeys.h"
 #include "dobrin/modellibrary.h"
 #include "dobrin/projectdobrin.h"
 #include "platform/settings.h"
@@ -49,8 +50,8 @@ bool FillModel(tagZqmLib& lib) {
     lib.dwModelCode = quint32(identity.nNumber);
     lib.strLibPath = model->Path();
     lib.strNameKey = fields.first();
-    lib.strSeriesKey = fields.last();
-    lib.strDescKey.clear();
+    lib.strSeriesKey = FamilyKey(fields.last());
+    lib.strDescKey = DescriptionKey(fields.first());
     lib.strHardwareFile = QFileInfo(model->Path()).fileName();
     return true;
 }

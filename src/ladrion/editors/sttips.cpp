@@ -115,7 +115,7 @@ QString CSTView::BuildCallTip(const QString& name, const QString& member) {
             title += QStringLiteral(" Return");
         for (const tagCallOperand& operand : info.operands)
             rows << TipRow{operand.strName.isEmpty() ? operand.strDescription : operand.strName,
-                           DirectionName(quint32(operand.nDirection)), CallTypeText(operand.dwType),
+                           InstructionDirectionName(quint32(operand.nDirection)), CallTypeText(operand.dwType),
                            operand.strDescription};
     } else if (!UnitRows(name, rows)) {
         const CVarItem* instance = FindInstanceVariable(name, true, nullptr);

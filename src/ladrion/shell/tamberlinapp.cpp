@@ -89,6 +89,7 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     platform::SetTextLookup([](const QString& key) { return g_language.GetString(key); });
+    platform::SetDefaultCaption(g_language.GetString(shell::kProductNameKey.toString(), 1));
 
     // A missing table leaves every key empty.
     m_configTable.LoadStringData(g_fGetConfigPath() + u"/Config.data"_qs);

@@ -24,9 +24,10 @@ IdeTestFolder::IdeTestFolder(const IdeFolderOptions& options) {
     const QDir config(build.filePath(QStringLiteral("Config")));
     for (const QString& name : config.entryList({QStringLiteral("*.so")}, QDir::Files))
         m_ok &= QFile::link(config.filePath(name), ConfigFolder() + u'/' + name);
-    if (config.exists(QStringLiteral("XmlSetting")))
-        m_ok &= QFile::link(config.filePath(QStringLiteral("XmlSetting")),
-                            ConfigFolder() + QStringLiteral("/XmlSetting"));
+    for (const QString& folder : {QStringLiteral("XmlSetting"), QStringLiteral("gvt")}) {
+        if (config.exists(folder))
+            m_ok &= QFile::link(config.filePath(folder), ConfigFolder() + u'/' + folder);
+    }
     if (options.languageBundle)
         m_ok &= QFile::link(build.filePath(QStringLiteral("languages.rcc")),
                             ProgramFolder() + QStringLiteral("/languages.rcc"));
