@@ -72,7 +72,8 @@ int CDobrinFactory::Language() {
         return language;
     // Without a stored choice the program's language, which it sets as the default locale.
     const int fallback = QLocale().language() == QLocale::Chinese ? 2052 : 1033;
-    return int(platform::Settings().ReadDword(QStringLiteral("Settings"), QStringLiteral("Language"), fallback));
+    return int(
+        platform::Settings().ReadDword(QStringLiteral("Settings"), QStringLiteral("Language"), fallback));
 }
 
 int CDobrinFactory::SupportedQuery(const QString& configPath, QList<tagZqmLib>& libs) {

@@ -349,7 +349,9 @@ void CLDInsDlg::LoadOperands(const QString& stored) {
     if (description.isEmpty()) {
         description = m_strCurrent;
         for (int operand = 0; operand < count; ++operand)
-            description += u" ["_qs + OperandLabel(m_names.value(operand), m_descriptions.value(operand), operand + 1) + u']';
+            description += u" ["_qs +
+                           OperandLabel(m_names.value(operand), m_descriptions.value(operand), operand + 1) +
+                           u']';
     }
     m_pDescription->setPlainText(description);
     const bool asc = stored.compare(u"ASC", Qt::CaseInsensitive) == 0;

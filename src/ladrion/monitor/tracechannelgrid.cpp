@@ -154,7 +154,8 @@ void CElemGraphicMonView::SetGridPicture(int row, int col, int picture) {
     m_pGrid->SetCellPicture(row, col, Picture(picture));
     m_pGrid->SetCellPictureAlignment(row, col, Qt::AlignCenter);
     // The add picture stands alone in the header: its tip says what a click on it does.
-    m_pGrid->SetCellToolTip(row, col, picture == kAddPicture ? g_language.GetString(u"3962330"_qs) : QString());
+    m_pGrid->SetCellToolTip(row, col,
+                            picture == kAddPicture ? g_language.GetString(u"3962330"_qs) : QString());
 }
 
 int CElemGraphicMonView::GridHeight() const {

@@ -154,7 +154,8 @@ void CInstructionTreeCtrl::AddInstructionGroups(int kind, const QString& filter)
             if (!filter.isEmpty() && !mnemonic.toUpper().contains(filter))
                 continue;
             // The assignment comes bare ("FUZHI") or with its description ("FUZHI (...)").
-            const bool assignment = kind == KIND_ST && mnemonic.compare(kAssignName, Qt::CaseInsensitive) == 0;
+            const bool assignment =
+                kind == KIND_ST && mnemonic.compare(kAssignName, Qt::CaseInsensitive) == 0;
             const QString shown =
                 (assignment ? u":="_qs : g_fConvertString(mnemonic, 1)) + text.mid(mnemonic.size());
             AddItem(group, shown, withImages ? image + 1 : 1);

@@ -79,8 +79,9 @@ TEST_F(ShownTextsTest, TraceTriggerSignsAndTheAddPictureShow) {
     EXPECT_FALSE(add.isNull());
     EXPECT_GE(grid->horizontalHeader()->sectionSize(CElemGraphicMonView::COL_SHOW),
               int(add.width() / add.devicePixelRatio()));
-    EXPECT_EQ(grid->model()->headerData(CElemGraphicMonView::COL_SHOW, Qt::Horizontal, Qt::ToolTipRole).toString(),
-              g_language.GetString(u"3962330"_qs));
+    EXPECT_EQ(
+        grid->model()->headerData(CElemGraphicMonView::COL_SHOW, Qt::Horizontal, Qt::ToolTipRole).toString(),
+        g_language.GetString(u"3962330"_qs));
 
     QStringList signs;
     AnswerNextModal([&signs](QWidget* dialog) {

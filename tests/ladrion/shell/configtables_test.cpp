@@ -336,7 +336,8 @@ TEST(ShippedConfigTablesTest, EveryModelHasItsSystemElementComments) {
             hub.SetHardwareFile(model.strHardwareFile, hardware, 0);
             TheConfigTables().LoadSystemElementComments(hub);
             QString comment;
-            EXPECT_TRUE(hub.GetSysElemList()->GetCommFromAddr("SM2", comment)) << model.strNameKey.toStdString();
+            EXPECT_TRUE(hub.GetSysElemList()->GetCommFromAddr("SM2", comment))
+                << model.strNameKey.toStdString();
             rows[model.strNameKey] = hub.GetSysElemList()->GetSize();
         }
         hardware->Release();

@@ -79,8 +79,8 @@ TEST_F(LanguageManagerTest, WithoutAUsableChoiceTheUiLanguageElseEnglish) {
         quint16 uiLanguage;
         int expected;
     } cases[] = {
-        {false, 0, 2052, 2052}, {true, 0, 2052, 2052}, {true, 1036, 2052, 2052}, {false, 0, 1031, 1033},
-        {false, 0, 0, 1033},    {false, 0, 1028, 2052}, {false, 0, 2057, 1033},  {true, 1036, 1031, 1033},
+        {false, 0, 2052, 2052}, {true, 0, 2052, 2052},  {true, 1036, 2052, 2052}, {false, 0, 1031, 1033},
+        {false, 0, 0, 1033},    {false, 0, 1028, 2052}, {false, 0, 2057, 1033},   {true, 1036, 1031, 1033},
     };
     for (const auto& c : cases) {
         for (const QStringList& order :

@@ -323,8 +323,11 @@ TEST_F(OutputBarTest, CommunicationReportsNameTheOperation) {
         int command;
         int result;
         const QString& name;
-    } cases[] = {{frameid::kRun, 1, run}, {frameid::kRun, 3, run}, {frameid::kStop, 4, stop},
-                 {frameid::kStop, 6, stop}, {frameid::kRun, 10, run}};
+    } cases[] = {{frameid::kRun, 1, run},
+                 {frameid::kRun, 3, run},
+                 {frameid::kStop, 4, stop},
+                 {frameid::kStop, 6, stop},
+                 {frameid::kRun, 10, run}};
     for (const auto& c : cases) {
         Link().result = c.result;
         Dialogs().ExpectBox(platform::IDYES);
