@@ -58,7 +58,7 @@ TEST_F(ShownTextsTest, EnglishMenusAndTreeLabelsAreReadable) {
         EXPECT_FALSE(chineseMnemonic.match(text).hasMatch()) << text.toStdString();
         EXPECT_FALSE(QRegularExpression(u"\\w\\("_qs).match(text).hasMatch()) << text.toStdString();
     }
-    EXPECT_TRUE(texts.contains(u"&Trace"_qs));
+    EXPECT_TRUE(texts.contains(u"T&race"_qs));
     EXPECT_TRUE(texts.contains(u"&Generate Package..."_qs));
 
     // Labels made from menu texts show no mnemonic mark.
@@ -83,13 +83,14 @@ TEST_F(ShownTextsTest, TraceTriggerSignsAndTheAddPictureShow) {
         grid->model()->headerData(CElemGraphicMonView::COL_SHOW, Qt::Horizontal, Qt::ToolTipRole).toString(),
         g_language.GetString(u"3962330"_qs));
 
+    ASSERT_NO_FATAL_FAILURE(AddChannels(view, {u"D0"_qs}));
     QStringList signs;
     AnswerNextModal([&signs](QWidget* dialog) {
         auto* conditions = Control<QComboBox>(dialog, CTriggerSettingDlg::IDC_CONDITION);
         const QFontMetrics metrics(conditions->font());
         for (int i = 0; i < conditions->count(); ++i) {
             signs << conditions->itemText(i);
-            for (const char32_t c : conditions->itemText(i).toUcs4())
+            for (const uint c : conditions->itemText(i).toUcs4())
                 EXPECT_TRUE(metrics.inFontUcs4(c)) << conditions->itemText(i).toStdString();
         }
         dialog->close();

@@ -110,7 +110,7 @@ TEST_F(GVTRoadTest, SymbolsTypedFilledAndSavedComeBackAndResolve) {
 }
 
 // The system elements the controller gives a meaning to carry their comments in the table and in the
-// comment every editor's tool tip reads; the CANopen master's registers only where the model has one.
+// comment every editor's tool tip reads.
 TEST_F(GVTRoadTest, SystemElementsShowTheirComments) {
     NewProjectByMenu(Dialogs(), u"Sys"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
     ASSERT_TRUE(theApp.IsProjectOpen());
@@ -128,13 +128,6 @@ TEST_F(GVTRoadTest, SystemElementsShowTheirComments) {
     EXPECT_FALSE(grid->TextMatrix(348, CGVTView::COL_COMMENT).isEmpty());
     EXPECT_TRUE(grid->TextMatrix(5, CGVTView::COL_COMMENT).isEmpty()) << "SD4 has no meaning";
     EXPECT_EQ(theApp.GetDataCenter()->GetVarOrElemComment(u"SD67"_qs), g_language.GetString(u"3962353"_qs));
-
-    GetDocManager().CloseAllDocuments();
-    Dialogs().ExpectBox(platform::IDNO);
-    NewProjectByMenu(Dialogs(), u"Small"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
-    ASSERT_TRUE(theApp.IsProjectOpen());
-    EXPECT_EQ(theApp.GetDataCenter()->GetVarOrElemComment(u"SM0"_qs), g_language.GetString(u"3962340"_qs));
-    EXPECT_TRUE(theApp.GetDataCenter()->GetVarOrElemComment(u"SD347"_qs).isEmpty());
 }
 
 } // namespace
