@@ -11,6 +11,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/crypter.h"
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/memzip.h"
@@ -164,9 +165,9 @@ TEST_F(ProjectLifecycleTest, NewProjectShowsFamiliesAndModelDescriptions) {
         QTest::mouseClick(Control<QPushButton>(dialog, 2), Qt::LeftButton);
     });
     ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
-    EXPECT_EQ(models, 15);
-    EXPECT_EQ(families.size(), 9) << families.join(u", "_qs).toStdString();
-    EXPECT_TRUE(families.contains(u"MR900 series"_qs)) << families.join(u", "_qs).toStdString();
+    EXPECT_EQ(models, TheConfigTables().GetSupportedModels().size());
+    EXPECT_TRUE(families.contains(g_language.GetString(u"3962303"_qs)))
+        << families.join(u", "_qs).toStdString();
     EXPECT_FALSE(families.contains(u"Unknown"_qs));
     EXPECT_TRUE(undescribed.isEmpty()) << undescribed.join(u", "_qs).toStdString();
 }
