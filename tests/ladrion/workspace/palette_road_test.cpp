@@ -159,6 +159,7 @@ TEST_F(ShippedPaletteTest, StPaletteOfEveryShippedModelShowsTheAssignment) {
     ASSERT_TRUE(StartIde());
     const QList<tagZqmLib>& models = TheConfigTables().GetSupportedModels();
     ASSERT_EQ(models.size(), 15);
+    int stModels = 0;
     for (const tagZqmLib& model : models) {
         ASSERT_TRUE(theApp.CreateModelDobrins(QFileInfo(model.strHardwareFile).completeBaseName()));
         CInstructionBar bar(theApp.GetMainFrame());
@@ -169,10 +170,15 @@ TEST_F(ShippedPaletteTest, StPaletteOfEveryShippedModelShowsTheAssignment) {
             for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
                 entries << tree->topLevelItem(i)->child(j)->text(0);
         }
+        // Models without structured text have no ST palette.
+        if (entries.isEmpty())
+            continue;
+        ++stModels;
         EXPECT_TRUE(entries.contains(u":="_qs)) << model.strHardwareFile.toStdString();
         EXPECT_FALSE(entries.join(u' ').contains(u"FUZHI"_qs, Qt::CaseInsensitive))
             << model.strHardwareFile.toStdString();
     }
+    EXPECT_EQ(stModels, 6) << "the MR900 and MR700 series";
     theApp.ReleaseModelDobrins();
     StopIde();
 }
