@@ -110,7 +110,10 @@ TEST_F(InstructionDialogRoadTest, DescriptionAndDirectionsAreReadable) {
         auto* dialog = static_cast<CLDInsDlg*>(shown);
         QComboBox* names = dialog->GetNameBox();
         for (const char16_t* name : {u"TON", u"MOV", u"ZRST"}) {
-            names->setCurrentIndex(names->findText(QString::fromUtf16(name), Qt::MatchFixedString));
+            const int index = names->findText(QString::fromUtf16(name), Qt::MatchFixedString);
+            ASSERT_GE(index, 0) << QString::fromUtf16(name).toStdString();
+            names->setCurrentIndex(index);
+            emit names->activated(index); // as a pick from the list
             QCoreApplication::processEvents();
             descriptions << Control<QPlainTextEdit>(dialog, CLDInsDlg::IDC_DESCRIPTION)->toPlainText();
             for (int row = 1; row < dialog->GetGrid()->Rows(); ++row)
