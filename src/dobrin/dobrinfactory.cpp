@@ -8,12 +8,14 @@
 #include "dobrin/ferrowdobrin.h"
 #include "dobrin/hardwaredobrin.h"
 #include "dobrin/instructiondobrin.h"
+#include "dobrin/modelkeys.h"
 #include "dobrin/modellibrary.h"
 #include "dobrin/projectdobrin.h"
 #include "platform/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 
 #include <atomic>
@@ -48,8 +50,8 @@ bool FillModel(tagZqmLib& lib) {
     lib.dwModelCode = quint32(identity.nNumber);
     lib.strLibPath = model->Path();
     lib.strNameKey = fields.first();
-    lib.strSeriesKey = fields.last();
-    lib.strDescKey.clear();
+    lib.strSeriesKey = FamilyKey(fields.last());
+    lib.strDescKey = DescriptionKey(fields.first());
     lib.strHardwareFile = QFileInfo(model->Path()).fileName();
     return true;
 }
@@ -68,7 +70,10 @@ void CDobrinFactory::SetLanguage(int language) {
 int CDobrinFactory::Language() {
     if (const int language = g_language)
         return language;
-    return int(platform::Settings().ReadDword(QStringLiteral("Settings"), QStringLiteral("Language"), 2052));
+    // Without a stored choice the program's language, which it sets as the default locale.
+    const int fallback = QLocale().language() == QLocale::Chinese ? 2052 : 1033;
+    return int(
+        platform::Settings().ReadDword(QStringLiteral("Settings"), QStringLiteral("Language"), fallback));
 }
 
 int CDobrinFactory::SupportedQuery(const QString& configPath, QList<tagZqmLib>& libs) {

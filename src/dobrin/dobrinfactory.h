@@ -11,7 +11,7 @@ public:
     static CDobrinFactory& Instance();
 
     // The description language: a Windows language id. Without an override it follows the
-    // IDE's language setting (Settings\Language), 2052 when unset.
+    // IDE's language setting (Settings\Language), else the default locale's: 2052 when Chinese, else 1033.
     static void SetLanguage(int language);
     static int Language();
 

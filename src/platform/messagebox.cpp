@@ -12,6 +12,7 @@ struct Handlers {
     MessageBoxHandler messageBox;
     PromptHandler prompt;
     TextLookup lookup;
+    QString caption;
 };
 
 Handlers& TheHandlers() {
@@ -56,6 +57,14 @@ int CancellingAnswer(unsigned type) {
     default:
         return IDOK;
     }
+}
+
+void SetDefaultCaption(const QString& caption) {
+    Replace(&Handlers::caption, caption);
+}
+
+QString DefaultCaption() {
+    return Current(&Handlers::caption);
 }
 
 void SetTextLookup(TextLookup lookup) {

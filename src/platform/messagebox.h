@@ -56,6 +56,11 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // The answer given without a handler: OK for an OK box, else Cancel, No or Abort.
 int CancellingAnswer(unsigned type);
 
+// The caption of a box that names none: the program's name as the user reads it, set by the program's
+// start-up (empty: the application's display name).
+void SetDefaultCaption(const QString& caption);
+QString DefaultCaption();
+
 // The language table answers texts by key (installed by the program's start-up).
 using TextLookup = std::function<QString(const QString& key)>;
 void SetTextLookup(TextLookup lookup);

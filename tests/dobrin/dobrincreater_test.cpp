@@ -19,8 +19,11 @@ TEST(DobrinCreaterTest, ListsTheInstalledModels) {
     for (const tagZqmLib& lib : libs)
         byName.insert(lib.strNameKey, lib);
     EXPECT_EQ(byName.value(QStringLiteral("MR935")).dwModelCode, 113u);
-    EXPECT_EQ(byName.value(QStringLiteral("MR935")).strSeriesKey, QStringLiteral("Series_MR900"));
-    EXPECT_EQ(byName.value(QStringLiteral("PX9")).strSeriesKey, QStringLiteral("PX-P"));
+    // Family and description by language key.
+    EXPECT_EQ(byName.value(QStringLiteral("MR935")).strSeriesKey, QStringLiteral("3962303"));
+    EXPECT_EQ(byName.value(QStringLiteral("MR934")).strSeriesKey, QStringLiteral("3962303"));
+    EXPECT_EQ(byName.value(QStringLiteral("PX9")).strSeriesKey, QStringLiteral("3962308"));
+    EXPECT_EQ(byName.value(QStringLiteral("PX9")).strDescKey, QStringLiteral("3962323"));
     EXPECT_EQ(byName.value(QStringLiteral("DT62-145")).strHardwareFile, QStringLiteral("DT62-145.so"));
     EXPECT_EQ(byName.value(QStringLiteral("PX6K")).dwModelCode, 10u);
 

@@ -11,7 +11,17 @@
 
 QString g_StrTrimBracket(const QString& text) {
     const qsizetype at = text.indexOf(u'(');
-    return at < 0 ? text : text.left(at);
+    QString label = at < 0 ? text : text.left(at);
+    if (label.endsWith(u"..."))
+        label.chop(3);
+    // "&&" stands for one "&"; a single one marks the mnemonic.
+    QString plain;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label[i] == u'&' && i + 1 < label.size())
+            ++i;
+        plain += label[i];
+    }
+    return plain;
 }
 
 void g_SpliceText(QStringList& parts, const QString& text, const QString& separator) {

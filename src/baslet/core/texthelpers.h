@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QStringView>
 
-// The text before its first "(", the whole text when there is none.
+// A menu text as a label or title: the text before its first "(" (the whole text when there is none),
+// without a closing "..." and without the "&" that marks a mnemonic ("Trace(&T)" and "&Trace..." give
+// "Trace").
 QString g_StrTrimBracket(const QString& text);
 // Empties the array and splits the text at every separator: consecutive separators give empty parts, a
 // trailing separator no empty last part, an empty text no part.

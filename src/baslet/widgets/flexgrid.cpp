@@ -256,6 +256,14 @@ void CVSFlexGrid::SetCellPictureAlignment(int row, int col, Qt::Alignment align)
     m_pModel->SetPictureAlignment(row, col, align);
 }
 
+QString CVSFlexGrid::CellToolTip(int row, int col) const {
+    return m_pModel->ToolTip(row, col);
+}
+
+void CVSFlexGrid::SetCellToolTip(int row, int col, const QString& text) {
+    m_pModel->SetToolTip(row, col, text);
+}
+
 bool CVSFlexGrid::CellChecked(int row, int col) const {
     return m_pModel->Checked(row, col);
 }

@@ -87,6 +87,8 @@ public:
     void SetCellPicture(int row, int col, const QPixmap& picture);
     Qt::Alignment CellPictureAlignment(int row, int col) const;
     void SetCellPictureAlignment(int row, int col, Qt::Alignment align);
+    QString CellToolTip(int row, int col) const;
+    void SetCellToolTip(int row, int col, const QString& text);
     // Boolean cells: a cell shows a check box once its state is set, and a click ticks or clears it.
     bool CellChecked(int row, int col) const;
     void SetCellChecked(int row, int col, bool checked);

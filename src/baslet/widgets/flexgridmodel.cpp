@@ -60,6 +60,8 @@ QVariant CFlexGridModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::DecorationRole:
         return style && !style->picture.isNull() ? QVariant(style->picture) : QVariant();
+    case Qt::ToolTipRole:
+        return style && !style->toolTip.isEmpty() ? QVariant(style->toolTip) : QVariant();
     case UnderlineRole:
         return style && style->underline;
     case PictureAlignRole:
@@ -93,6 +95,8 @@ QVariant CFlexGridModel::headerData(int section, Qt::Orientation orientation, in
     case Qt::DisplayRole:
     case Qt::ForegroundRole:
     case Qt::FontRole:
+    case Qt::DecorationRole:
+    case Qt::ToolTipRole:
         return data(cell, role);
     case Qt::TextAlignmentRole:
         return horizontal ? QVariant(int(Qt::AlignCenter)) : data(cell, role);
@@ -294,6 +298,18 @@ void CFlexGridModel::SetPictureAlignment(int row, int col, Qt::Alignment align) 
     if (CellStyle* style = EditStyle(row, col); style != nullptr) {
         style->pictureAlign = align;
         CellChanged(row, col, PictureAlignRole);
+    }
+}
+
+QString CFlexGridModel::ToolTip(int row, int col) const {
+    const CellStyle* style = StyleAt(row, col);
+    return style != nullptr ? style->toolTip : QString();
+}
+
+void CFlexGridModel::SetToolTip(int row, int col, const QString& text) {
+    if (CellStyle* style = EditStyle(row, col); style != nullptr) {
+        style->toolTip = text;
+        CellChanged(row, col, Qt::ToolTipRole);
     }
 }
 

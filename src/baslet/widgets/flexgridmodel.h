@@ -25,6 +25,7 @@ public:
         int fontSize = 0; // points; 0: the grid's font
         QPixmap picture;
         Qt::Alignment pictureAlign = Qt::AlignLeft | Qt::AlignVCenter;
+        QString toolTip;
     };
     struct Cell {
         QString text;
@@ -55,7 +56,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // The first fixed row and column show as the view's headers: their cells answer for the sections.
+    // The first fixed row and column show as the view's headers: their cells answer for the sections, with
+    // their pictures and tool tips.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // New cells are empty; cells outside the new size are dropped.
@@ -89,6 +91,8 @@ public:
     void SetPicture(int row, int col, const QPixmap& picture);
     Qt::Alignment PictureAlignment(int row, int col) const;
     void SetPictureAlignment(int row, int col, Qt::Alignment align);
+    QString ToolTip(int row, int col) const;
+    void SetToolTip(int row, int col, const QString& text);
     // A cell becomes a check box cell once its state is set; the person ticks it with a click.
     bool Checked(int row, int col) const;
     void SetChecked(int row, int col, bool checked);

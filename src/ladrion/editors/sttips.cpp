@@ -115,8 +115,8 @@ QString CSTView::BuildCallTip(const QString& name, const QString& member) {
             title += QStringLiteral(" Return");
         for (const tagCallOperand& operand : info.operands)
             rows << TipRow{operand.strName.isEmpty() ? operand.strDescription : operand.strName,
-                           DirectionName(quint32(operand.nDirection)), CallTypeText(operand.dwType),
-                           operand.strDescription};
+                           InstructionDirectionName(quint32(operand.nDirection)),
+                           CallTypeText(operand.dwType), operand.strDescription};
     } else if (!UnitRows(name, rows)) {
         const CVarItem* instance = FindInstanceVariable(name, true, nullptr);
         if (!instance)

@@ -323,12 +323,6 @@ void CLDInsDlg::OnNameSelChange() {
 }
 
 void CLDInsDlg::LoadOperands(const QString& stored) {
-    QString description;
-    if (m_pInstructions)
-        m_pInstructions->GetDescription(stored, description, 0);
-    description = ModelText(description);
-    m_pDescription->setPlainText(description.isEmpty() ? QStringLiteral("--") : description);
-
     m_masks.clear();
     m_dataTypes.clear();
     m_directions.clear();
@@ -347,6 +341,19 @@ void CLDInsDlg::LoadOperands(const QString& stored) {
             text = ModelText(text);
     }
     const auto count = static_cast<int>(m_masks.size());
+    QString description;
+    if (m_pInstructions)
+        m_pInstructions->GetDescription(stored, description, 0);
+    description = ModelText(description);
+    // Most instructions have no description in the model: their syntax tells what they take.
+    if (description.isEmpty()) {
+        description = m_strCurrent;
+        for (int operand = 0; operand < count; ++operand)
+            description += u" ["_qs +
+                           OperandLabel(m_names.value(operand), m_descriptions.value(operand), operand + 1) +
+                           u']';
+    }
+    m_pDescription->setPlainText(description);
     const bool asc = stored.compare(u"ASC", Qt::CaseInsensitive) == 0;
     const int rows = asc ? std::min(count, 2) : count;
     m_pGrid->SetRows(1 + rows);
@@ -363,11 +370,8 @@ void CLDInsDlg::LoadOperands(const QString& stored) {
 
 void CLDInsDlg::FillOperandRow(int row, int operand, quint32 dataType) {
     const QString name = m_names.value(operand);
-    QString label = name.isEmpty() ? m_descriptions.value(operand) : name;
-    if (label.isEmpty())
-        label = platform::FormatText(Text("210571"), row);
-    m_pGrid->SetTextMatrix(row, ColName, label);
-    m_pGrid->SetTextMatrix(row, ColDirection, DirectionName(m_directions.value(operand, 1)));
+    m_pGrid->SetTextMatrix(row, ColName, OperandLabel(name, m_descriptions.value(operand), row));
+    m_pGrid->SetTextMatrix(row, ColDirection, InstructionDirectionName(m_directions.value(operand, 1)));
     m_pGrid->SetTextMatrix(row, ColType, DataTypeWord(dataType));
     m_pGrid->SetTextMatrix(row, ColRequired,
                            m_optional.value(operand) == 0 ? QStringLiteral("*") : QString());

@@ -74,8 +74,7 @@ void CLDInsInfoDlg::SetData(const QString& name, const QString& title, const QLi
 }
 
 QString CLDInsInfoDlg::GetOperandLabel(int index) const {
-    const QString name = m_names.value(index);
-    return name.isEmpty() ? m_descriptions.value(index) : name;
+    return OperandLabel(m_names.value(index), m_descriptions.value(index), index + 1);
 }
 
 QString CLDInsInfoDlg::GetTypeWord() const {
@@ -99,7 +98,10 @@ void CLDInsInfoDlg::LayoutTexts(int& width, int& height) {
     QString syntax = m_strName;
     for (qsizetype i = 0; i < count; ++i)
         syntax += QStringLiteral(" [") + GetOperandLabel(static_cast<int>(i)) + u']';
+    // An operand without a description (a contact's, a coil's) shows its label there.
     QString description = m_descriptions.value(m_nCurrent - 1);
+    if (description.isEmpty())
+        description = GetOperandLabel(m_nCurrent - 1);
     description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_lines = {QStringLiteral("%1[%2/%3]").arg(m_strTitle).arg(m_nCurrent).arg(count), syntax, description,
                GetTypeWord() + u' ' + GetKindsPart()};

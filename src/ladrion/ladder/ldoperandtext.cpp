@@ -2,6 +2,9 @@
 
 #include "ladrion/ladder/kindnames.h"
 
+#include "baslet/core/csvdatamanager.h"
+#include "platform/formatter.h"
+
 #include <algorithm>
 
 namespace {
@@ -72,6 +75,19 @@ QString DirectionName(quint32 direction) {
     default:
         return QStringLiteral("OUT");
     }
+}
+
+QString InstructionDirectionName(quint32 ioType) {
+    constexpr quint32 kPresetIo = 3;
+    return DirectionName(ioType == kPresetIo ? 0 : ioType);
+}
+
+QString OperandLabel(const QString& name, const QString& description, int number) {
+    if (!name.isEmpty())
+        return name;
+    if (!description.isEmpty())
+        return description;
+    return platform::FormatText(g_language.GetString(QStringLiteral("210571"), 1), number);
 }
 
 quint32 DirectionNumber(const QString& name) {

@@ -21,6 +21,10 @@ QString KindListText(quint32 mask, bool supportsVariables);
 QString DataTypeWord(quint32 dataType, const QString& typeName = {});
 // 0 "IN", 1 "OUT", 2 "IN_OUT", 3 "TEMP".
 QString DirectionName(quint32 direction);
+// An instruction operand's direction by its io_type: 3, a timer's preset, is read ("IN").
+QString InstructionDirectionName(quint32 ioType);
+// An operand's label: its name, else its description, else "Operand <number>" (number from 1).
+QString OperandLabel(const QString& name, const QString& description, int number);
 // "IN" 0, "IN_OUT" 2, anything else 1.
 quint32 DirectionNumber(const QString& name);
 

@@ -31,6 +31,7 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,6 +40,8 @@ constexpr double kColumnShares[CElemGraphicMonView::kGridCols] = {0.02, 0.17, 0.
                                                                   0.07, 0.1,  0.1,  0.07, 0.07, 0.04, 0.035};
 constexpr int kMaxListLines = 6;
 constexpr int kPlainElementClass = 2;
+constexpr int kAddPicture = 631;
+constexpr int kPictureColumnPixels = 24; // a 16-pixel picture and the header's margins
 
 // The grid's pictures: 521 shown, 523 hidden, 631 add, 638 delete, 639 edit.
 QPixmap Picture(int id) {
@@ -114,7 +117,7 @@ void CElemGraphicMonView::CreateChannelGrid() {
     m_pGrid->SetFixedRows(1);
     m_pGrid->SetFixedCols(0);
     m_pGrid->SetEditable(CVSFlexGrid::EditNone);
-    SetGridPicture(0, COL_SHOW, 631);
+    SetGridPicture(0, COL_SHOW, kAddPicture);
     ResizeGridColumns();
     m_pGrid->viewport()->installEventFilter(this);
     connect(m_pGrid, &CVSFlexGrid::RowColChange, this, [this] {
@@ -138,13 +141,21 @@ void CElemGraphicMonView::CreateChannelGrid() {
 
 void CElemGraphicMonView::ResizeGridColumns() {
     const int client = m_pGrid->ClientWidth();
-    for (int col = 0; col < kGridCols; ++col)
-        m_pGrid->SetColWidth(col, int(client * kColumnShares[col]));
+    // The picture columns keep room for their pictures in a narrow window.
+    const int pictureWidth = m_pGrid->PixelsToTwips(kPictureColumnPixels);
+    for (int col = 0; col < kGridCols; ++col) {
+        const int width = int(client * kColumnShares[col]);
+        const bool picture = col == COL_SHOW || col == COL_EDIT || col == COL_DELETE;
+        m_pGrid->SetColWidth(col, picture ? std::max(width, pictureWidth) : width);
+    }
 }
 
 void CElemGraphicMonView::SetGridPicture(int row, int col, int picture) {
     m_pGrid->SetCellPicture(row, col, Picture(picture));
     m_pGrid->SetCellPictureAlignment(row, col, Qt::AlignCenter);
+    // The add picture stands alone in the header: its tip says what a click on it does.
+    m_pGrid->SetCellToolTip(row, col,
+                            picture == kAddPicture ? g_language.GetString(u"3962330"_qs) : QString());
 }
 
 int CElemGraphicMonView::GridHeight() const {
@@ -178,7 +189,7 @@ void CElemGraphicMonView::FillChannelRow(int channel) {
 
 void CElemGraphicMonView::FillChannelGrid() {
     m_pGrid->SetRows(int(m_channels.size()) + 1);
-    SetGridPicture(0, COL_SHOW, 631);
+    SetGridPicture(0, COL_SHOW, kAddPicture);
     for (int i = 0; i < m_channels.size(); ++i)
         FillChannelRow(i);
     UpdateValueColumns();

@@ -53,7 +53,8 @@ CTriggerSettingDlg::CTriggerSettingDlg(QWidget* parent) : CScrollDialog(IDD, par
 
 bool CTriggerSettingDlg::OnInitDialog() {
     m_pCondition->clear();
-    for (const char16_t* condition : {u"＞", u"＝", u"＜", u"≥", u"≤"})
+    // Signs every common font has (the full-width forms show as empty boxes without a CJK font).
+    for (const char16_t* condition : {u">", u"=", u"<", u"≥", u"≤"})
         m_pCondition->addItem(QString::fromUtf16(condition));
     m_pChannel->clear();
     m_pChannel->addItems(m_channelNames);

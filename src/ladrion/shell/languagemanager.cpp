@@ -7,7 +7,7 @@
 #include "platform/formatter.h"
 #include "platform/settings.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QResource>
@@ -38,6 +38,13 @@ constexpr QStringView kBundleName = u"languages.rcc";
 constexpr QStringView kBundleRoot = u"/languages";
 // The program's own pictures (the Chinese languages').
 constexpr QStringView kOwnRoot = u":/shell/pictures";
+
+constexpr quint16 kEnglishId = 1033;
+
+// The language part of a language id, without its country (1033 and 2057 are both English).
+constexpr quint16 PrimaryLanguage(quint16 languageId) {
+    return languageId & 0x3FF;
+}
 
 CLanguageManager* g_manager = nullptr;
 
@@ -143,9 +150,10 @@ bool CLanguageManager::Scan() {
     if (QFileInfo(bundle).isFile() && QResource::registerResource(bundle, kBundleRoot.toString()))
         m_strLoadedBundle = bundle;
 
-    QDirIterator files(g_fGetConfigPath() + u"/lang"_qs, {u"*.lang"_qs}, QDir::Files | QDir::Readable);
-    while (files.hasNext()) {
-        const QFileInfo file(files.next());
+    // By name, so that the list reads the same on every file system.
+    const QFileInfoList files = QDir(g_fGetConfigPath() + u"/lang"_qs)
+                                    .entryInfoList({u"*.lang"_qs}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& file : files) {
         const quint32 number = TitleNumber(file.completeBaseName());
         if (number == 0)
             continue;
@@ -167,18 +175,29 @@ bool CLanguageManager::Scan() {
     if (m_entries.empty())
         return false;
 
-    m_nSelected = 0;
-    quint32 wanted = platform::Settings().ReadDword(shell::kSettingsSubKey.toString(),
-                                                    shell::kLanguageValue.toString(), 0);
-    if (wanted == 0)
-        wanted = UserUiLanguage();
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i]->m_wLangId == wanted) {
-            m_nSelected = int(i);
-            break;
-        }
+    // The stored choice; else the user's own language, in its country or another; else English, which every
+    // user of the program can be expected to read rather than whichever language file comes first.
+    const quint32 stored = platform::Settings().ReadDword(shell::kSettingsSubKey.toString(),
+                                                          shell::kLanguageValue.toString(), 0);
+    int index = stored != 0 ? FindEntry(stored, false) : -1;
+    if (const quint16 user = UserUiLanguage(); index < 0 && user != 0) {
+        index = FindEntry(user, false);
+        if (index < 0)
+            index = FindEntry(user, true);
     }
+    if (index < 0)
+        index = FindEntry(kEnglishId, false);
+    m_nSelected = std::max(index, 0);
     return true;
+}
+
+int CLanguageManager::FindEntry(quint32 languageId, bool anyCountry) const {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const quint16 id = m_entries[i]->m_wLangId;
+        if (anyCountry ? PrimaryLanguage(id) == PrimaryLanguage(quint16(languageId)) : id == languageId)
+            return int(i);
+    }
+    return -1;
 }
 
 const CLanguageEntry* CLanguageManager::GetEntry(int index) const {

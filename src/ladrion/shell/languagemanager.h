@@ -27,8 +27,9 @@ public:
     CLanguageManager(const CLanguageManager&) = delete;
     CLanguageManager& operator=(const CLanguageManager&) = delete;
 
-    // Lists the installed languages and selects the stored choice, else the user's UI language, else the
-    // first; false when none is installed.
+    // Lists the installed languages by file name and selects the stored choice, else the user's UI language
+    // (in another country when that is not installed), else English, else the first; false when none is
+    // installed.
     bool Scan();
 
     int GetSelected() const { return m_nSelected; }
@@ -52,6 +53,8 @@ public:
 
 private:
     void Clear();
+    // The index of the entry of the language id, or with anyCountry of its language; -1 when none.
+    int FindEntry(quint32 languageId, bool anyCountry) const;
 
     int m_nSelected = 0;
     int m_nCurrentLangId = 0;

@@ -10,6 +10,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/elements/softaddrmap.h"
+#include "platform/formatter.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
 #include "platform/widgets/docmanager.h"
@@ -100,9 +101,9 @@ void CMainFrame::ReportCommResult(int result, const QString& nameKey, const QStr
         CErrorCenter::AddMessage(std::move(record), name);
         return;
     }
-    // The element lists follow the result's text: "<name>: <text> <list>; <list>".
+    // The element lists follow the result's text, which names the operation: "<text> <list>; <list>".
     CErrorCenter::GetMessageText(record.get());
-    record->strMessage = name + u": "_qs + record->strMessage + u' ' + arguments.join(u"; "_qs);
+    record->strMessage = platform::FormatText(record->strMessage, name) + u' ' + arguments.join(u"; "_qs);
     CErrorCenter::AddMessage(std::move(record));
 }
 

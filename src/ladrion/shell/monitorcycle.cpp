@@ -210,7 +210,7 @@ void CMainFrame::PollWatchValues() {
     }
     if (CommLink().ReadWatchElemValue(m_pMonitorBuffer.get(), this) != COMM_RESULT_DONE) {
         StopMonitor();
-        ReportCommResult(COMM_RESULT_NOT_QUEUED, {});
+        ReportCommResult(COMM_RESULT_NOT_QUEUED, u"210904"_qs);
     }
 }
 

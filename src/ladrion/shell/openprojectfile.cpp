@@ -15,6 +15,7 @@
 #include "baslet/core/ildata.h"
 #include "baslet/core/lvtlist.h"
 #include "baslet/core/projcenter.h"
+#include "baslet/core/texthelpers.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/ladder/lddata.h"
 #include "baslet/sysblock/sysblockinfo.h"
@@ -89,11 +90,8 @@ QString FixedTitle(int index, std::uint32_t fileId) {
         if (fileId == CTamberlinApp::kSysVarTableId)
             return g_language.GetString(QStringLiteral("211032"));
         return {};
-    case 19: {
-        const QString text = g_language.GetString(QStringLiteral("200267"));
-        const qsizetype bracket = text.indexOf(u'(');
-        return bracket < 0 ? text : text.left(bracket);
-    }
+    case 19:
+        return g_StrTrimBracket(g_language.GetString(QStringLiteral("200267")));
     default:
         return {};
     }

@@ -91,6 +91,7 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
     }
     platform::SetTextLookup([](const QString& key) { return g_language.GetString(key); });
     InstallF1Help();
+    platform::SetDefaultCaption(g_language.GetString(shell::kProductNameKey.toString(), 1));
 
     // A missing table leaves every key empty.
     m_configTable.LoadStringData(g_fGetConfigPath() + u"/Config.data"_qs);

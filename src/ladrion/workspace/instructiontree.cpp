@@ -31,7 +31,8 @@ const QString kStGroups = u"//INSTRUCTION_DESC/STINSTRUCTTYPE/instruct"_qs;
 const QString kSfcGroups = u"//INSTRUCTION_DESC/SFCINSTRUCTTYPE/instruct"_qs;
 // An entry the model keeps out of the ladder palette.
 constexpr int kHiddenImage = 9999;
-const QString kAssignEntry = u"FUZHI ("_qs;
+// The models' name of the ST assignment, which the palette shows as ":=".
+const QString kAssignName = u"FUZHI"_qs;
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);
@@ -152,9 +153,11 @@ void CInstructionTreeCtrl::AddInstructionGroups(int kind, const QString& filter)
             const QString mnemonic = NamePart(text);
             if (!filter.isEmpty() && !mnemonic.toUpper().contains(filter))
                 continue;
-            const QString shown = kind == KIND_ST && text.startsWith(kAssignEntry)
-                                      ? u":="_qs + text.mid(5)
-                                      : g_fConvertString(mnemonic, 1) + text.mid(mnemonic.size());
+            // The assignment comes bare ("FUZHI") or with its description ("FUZHI (...)").
+            const bool assignment =
+                kind == KIND_ST && mnemonic.compare(kAssignName, Qt::CaseInsensitive) == 0;
+            const QString shown =
+                (assignment ? u":="_qs : g_fConvertString(mnemonic, 1)) + text.mid(mnemonic.size());
             AddItem(group, shown, withImages ? image + 1 : 1);
         }
     }

@@ -539,10 +539,22 @@ const ModelInfo kModels[kModelCount] = {
     {"MR740", 120, "MR740;\r\nSeries_MR700;"},
 };
 
+std::string ModuleName(Model m) {
+    // PX6T's description names itself PX6.
+    return m == PX6T ? "PX6" : kModels[m].library;
+}
+
+std::optional<long long> ModelCharacter(Model m, const std::string& name) {
+    for (const Character& c : kCharacters)
+        if (name == c.name)
+            return Pick(m, c.rules);
+    return std::nullopt;
+}
+
 std::string HardwareXml(Model m, Language lang) {
     XmlWriter w;
     w.Open("HARDWAREDEF");
-    w.Value("ModuleName", m == PX6T ? "PX6" : kModels[m].library);
+    w.Value("ModuleName", ModuleName(m));
     w.Value("DefMainModule", In(kOld4, m) ? "CPU16A" : "CPU32A");
     w.Value("CPUVersion", "RT2.0");
     WriteCapability(w, m);

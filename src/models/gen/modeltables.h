@@ -61,6 +61,15 @@ struct Text {
     const char* For(Language lang) const { return lang == kLangChinese ? zh : en; }
 };
 
+// The name a model's hardware description gives it (ModuleName).
+std::string ModuleName(Model model);
+// A value of the model's ModCharacter; none when the model's description leaves it out.
+std::optional<long long> ModelCharacter(Model model, const std::string& name);
+
+// The model's system element comments (the IDE's Config/gvt/<ModuleName>.gvt): rows of element and
+// comment language key, UTF-8 with the byte-order mark.
+std::string SystemElementTable(Model model);
+
 // The three XML descriptions of one model in one language, UTF-8 without the byte-order mark.
 std::string HardwareXml(Model model, Language lang);
 std::string SpecModulesXml(Model model, Language lang);

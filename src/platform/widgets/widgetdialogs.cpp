@@ -47,15 +47,29 @@ QMessageBox::Icon IconOf(unsigned type) {
     case MB_ICONINFORMATION:
         return QMessageBox::Information;
     default:
-        return QMessageBox::NoIcon;
+        // Every box shows what kind of message it is: a question when it asks, else a notice.
+        switch (type & MB_TYPEMASK) {
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+        case MB_OKCANCEL:
+            return QMessageBox::Question;
+        default:
+            return QMessageBox::Information;
+        }
     }
+}
+
+QString CaptionOf(const MessageBoxRequest& request) {
+    if (!request.caption.isEmpty())
+        return request.caption;
+    const QString caption = DefaultCaption();
+    return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
 }
 
 int ShowWidgetMessageBox(const MessageBoxRequest& request) {
     const QList<ButtonAnswer> buttons = ButtonsOf(request.type);
-    QMessageBox box(IconOf(request.type),
-                    request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption,
-                    request.text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconOf(request.type), CaptionOf(request), request.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
     for (const ButtonAnswer& b : buttons)
         box.addButton(b.button);
     const qsizetype defaultIndex = std::min<qsizetype>((request.type & MB_DEFMASK) >> 8, buttons.size() - 1);

@@ -13,6 +13,9 @@ TEST(TextHelpers, SplittingAndFields) {
 
     EXPECT_EQ(g_StrTrimBracket(u"PID(1)"_qs), u"PID"_qs);
     EXPECT_EQ(g_StrTrimBracket(u"PID"_qs), u"PID"_qs);
+    EXPECT_EQ(g_StrTrimBracket(u"Trace(&T)"_qs), u"Trace"_qs);
+    EXPECT_EQ(g_StrTrimBracket(u"&Generate Package..."_qs), u"Generate Package"_qs);
+    EXPECT_EQ(g_StrTrimBracket(u"Save && E&xit"_qs), u"Save & Exit"_qs);
     EXPECT_EQ(g_GetStrFromHeadText(u"M|Y"_qs, 1), u"Y"_qs);
     EXPECT_EQ(g_GetStrFromHeadText(u"M|Y"_qs, 2), u""_qs);
     EXPECT_EQ(g_GetIndexFromHeadText(u"NA|ON|OFF|INV"_qs, u"off"_qs), 2);

@@ -100,4 +100,37 @@ TEST_F(InstructionDialogRoadTest, CtrlBInsertsABlockComment) {
     EXPECT_EQ(comment->m_strText, u"Mixing\r\nstep one"_qs);
 }
 
+// The dialog describes every instruction and names the directions of instruction operands: a timer's
+// preset is read.
+TEST_F(InstructionDialogRoadTest, DescriptionAndDirectionsAreReadable) {
+    ClickCell(1, 0);
+    QStringList descriptions;
+    QStringList directions;
+    AnswerNextModal([&](QWidget* shown) {
+        auto* dialog = static_cast<CLDInsDlg*>(shown);
+        QComboBox* names = dialog->GetNameBox();
+        for (const char16_t* name : {u"TON", u"MOV", u"ZRST"}) {
+            const int index = names->findText(QString::fromUtf16(name), Qt::MatchFixedString);
+            ASSERT_GE(index, 0) << QString::fromUtf16(name).toStdString();
+            names->setCurrentIndex(index);
+            emit names->activated(index); // as a pick from the list
+            QCoreApplication::processEvents();
+            descriptions << Control<QPlainTextEdit>(dialog, CLDInsDlg::IDC_DESCRIPTION)->toPlainText();
+            for (int row = 1; row < dialog->GetGrid()->Rows(); ++row)
+                directions << dialog->GetGrid()->TextMatrix(row, CLDInsDlg::ColDirection);
+        }
+        QTest::mouseClick(Control<QPushButton>(dialog, CScrollDialog::IDCANCEL), Qt::LeftButton);
+    });
+    QTest::keyClick(view, Qt::Key_8, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(descriptions.size(), 3);
+    for (const QString& description : descriptions) {
+        EXPECT_FALSE(description.trimmed().isEmpty());
+        EXPECT_NE(description, u"--"_qs);
+    }
+    EXPECT_TRUE(descriptions[0].startsWith(u"TON"_qs)) << descriptions[0].toStdString();
+    EXPECT_FALSE(directions.contains(u"TEMP"_qs)) << directions.join(u' ').toStdString();
+    EXPECT_EQ(directions.mid(0, 2), QStringList({u"IN"_qs, u"IN"_qs}));
+}
+
 } // namespace

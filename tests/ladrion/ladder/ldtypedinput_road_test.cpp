@@ -111,4 +111,24 @@ TEST_F(TypedInputRoadTest, RungWithContactCoilAndCallIsTypedAndSaved) {
     EXPECT_TRUE(all.contains(u"CALL SUB2 D0 M5"_qs)) << all.toStdString();
 }
 
+// The help over the typed input names every operand and has no empty line, for contacts and coils too,
+// whose operands the models leave without a name or description.
+TEST_F(TypedInputRoadTest, InstructionHelpNamesEveryOperand) {
+    for (const QString& typed : {u"LD "_qs, u"LDP "_qs, u"OUT "_qs, u"SET "_qs, u"MOV "_qs}) {
+        ClickCell(1, 0);
+        QTest::keyClick(view, typed[0].toLatin1());
+        ASSERT_NE(Input(), nullptr) << typed.toStdString();
+        QTest::keyClicks(Field(), typed.mid(1));
+        QCoreApplication::processEvents();
+        const CLDInsInfoDlg* help = view->GetInstructionInfo();
+        ASSERT_TRUE(help && help->isVisible()) << typed.toStdString();
+        for (const QString& line : help->GetLines()) {
+            EXPECT_FALSE(line.trimmed().isEmpty()) << typed.toStdString();
+            EXPECT_FALSE(line.contains(u"[]"_qs)) << line.toStdString();
+        }
+        QTest::keyClick(Field(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace

@@ -318,4 +318,43 @@ TEST(ShippedConfigTablesTest, FaultCodesAndSystemVariablesLoad) {
     }
 }
 
+// Every shipped model has its system element table, named as the loader looks for it, and every comment key
+// of it has a text in each shipped language.
+TEST(ShippedConfigTablesTest, EveryModelHasItsSystemElementComments) {
+    ASSERT_TRUE(g_language.LoadStringData(g_fGetConfigPath() + "/lang/1033.lang"));
+    QList<tagZqmLib> models;
+    IDobrinCreater creater;
+    ASSERT_TRUE(creater.SupportedQuery(g_fGetConfigPath(), models));
+    ASSERT_EQ(models.size(), 15);
+    QMap<QString, int> rows;
+    for (const tagZqmLib& model : models) {
+        IHardwareDobrin* hardware = nullptr;
+        IInstructionDobrin* instruction = nullptr;
+        ASSERT_TRUE(creater.CreateZQMDobrin(model.strLibPath, &hardware, &instruction));
+        {
+            CDataManageCenter hub;
+            hub.SetHardwareFile(model.strHardwareFile, hardware, 0);
+            TheConfigTables().LoadSystemElementComments(hub);
+            QString comment;
+            EXPECT_TRUE(hub.GetSysElemList()->GetCommFromAddr("SM2", comment))
+                << model.strNameKey.toStdString();
+            rows[model.strNameKey] = hub.GetSysElemList()->GetSize();
+        }
+        hardware->Release();
+        instruction->Release();
+    }
+    EXPECT_GT(rows.value("MR935"), rows.value("MR620")) << "the CANopen master's registers";
+    for (const QString language : {"1033", "2052"}) {
+        CCsvDataManager texts;
+        ASSERT_TRUE(texts.LoadStringData(g_fGetConfigPath() + "/lang/" + language + ".lang"));
+        for (const QString& table : QDir(g_fGetConfigPath() + "/gvt").entryList({"*.gvt"}, QDir::Files)) {
+            QList<tagCsvData> data;
+            CCsvDataManager::LoadData(data, g_fGetConfigPath() + "/gvt/" + table);
+            EXPECT_FALSE(data.isEmpty()) << table.toStdString();
+            for (const tagCsvData& row : data)
+                EXPECT_FALSE(texts.GetString(row.arrData.value(1)).isEmpty()) << table.toStdString();
+        }
+    }
+}
+
 } // namespace

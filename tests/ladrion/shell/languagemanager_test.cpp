@@ -72,25 +72,32 @@ TEST_F(LanguageManagerTest, StoredChoiceWinsWhateverTheFileOrder) {
     }
 }
 
-TEST_F(LanguageManagerTest, WithoutAUsableChoiceTheUiLanguageElseTheFirst) {
+TEST_F(LanguageManagerTest, WithoutAUsableChoiceTheUiLanguageElseEnglish) {
     const struct {
         bool stored;
         quint32 storedId;
         quint16 uiLanguage;
-        int expected; // -1: the first entry
+        int expected;
     } cases[] = {
-        {false, 0, 2052, 2052}, {true, 0, 2052, 2052}, {true, 1036, 2052, -1},
-        {false, 0, 1031, -1},   {false, 0, 0, -1},
+        {false, 0, 2052, 2052}, {true, 0, 2052, 2052},  {true, 1036, 2052, 2052}, {false, 0, 1031, 1033},
+        {false, 0, 0, 1033},    {false, 0, 1028, 2052}, {false, 0, 2057, 1033},   {true, 1036, 1031, 1033},
     };
     for (const auto& c : cases) {
-        MakeLanguages({u"1033.lang"_qs, u"2052.lang"_qs});
-        if (c.stored)
-            StoreLanguage(c.storedId);
-        SetUiLanguage(c.uiLanguage);
-        ListedIds();
-        const int first = GetLanguageManager()->GetEntry(0)->m_wLangId;
-        EXPECT_EQ(SelectedId(), c.expected < 0 ? first : c.expected) << c.storedId << " " << c.uiLanguage;
+        for (const QStringList& order :
+             {QStringList{u"2052.lang"_qs, u"1033.lang"_qs}, QStringList{u"1033.lang"_qs, u"2052.lang"_qs}}) {
+            MakeLanguages(order);
+            if (c.stored)
+                StoreLanguage(c.storedId);
+            SetUiLanguage(c.uiLanguage);
+            ListedIds();
+            EXPECT_EQ(SelectedId(), c.expected) << c.storedId << " " << c.uiLanguage;
+        }
     }
+    // Without English the first file by name.
+    MakeLanguages({u"2052.lang"_qs, u"1028.lang"_qs});
+    SetUiLanguage(1031);
+    ListedIds();
+    EXPECT_EQ(SelectedId(), 1028);
 }
 
 TEST_F(LanguageManagerTest, ChoiceIsStoredAtOnceAndAppliedAtTheNextStart) {

@@ -18,6 +18,7 @@
 #include "baslet/elements/gvtlist.h"
 #include "baslet/elements/monitelembuffer.h"
 #include "baslet/elements/softaddrmap.h"
+#include "platform/formatter.h"
 #include "platform/postedmessage.h"
 
 #include <QCoreApplication>
@@ -173,7 +174,10 @@ TEST_F(MonitorCycleTest, FailuresStopMonitoring) {
     frame->StartMonitor();
     frame->OnCommandDone(COMM_RESULT_NO_REPLY, CMD_READ_WATCH);
     EXPECT_FALSE(frame->IsMonitoring());
-    EXPECT_EQ(LastMessage(), g_language.GetString(CErrorCenter::GetCommMsg(COMM_RESULT_NO_REPLY)));
+    // The report names the operation.
+    EXPECT_EQ(LastMessage(),
+              platform::FormatText(g_language.GetString(CErrorCenter::GetCommMsg(COMM_RESULT_NO_REPLY)),
+                                   g_language.GetString(u"210904"_qs)));
 
     // A read that cannot be queued.
     frame->StartMonitor();

@@ -11,6 +11,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/crypter.h"
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/memzip.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtEndian>
@@ -139,6 +141,35 @@ TEST_F(ProjectLifecycleTest, CreateSaveCloseAndReopenThroughTheWindow) {
     EXPECT_EQ(theApp.GetRecentFiles().Files().value(0), path);
     EXPECT_TRUE(FindCommand(frameid::kRecentFileFirst)->isEnabled());
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210172"_qs, u"210172"_qs}));
+}
+
+// File, New lists the models under their families and describes each model, in the language chosen.
+TEST_F(ProjectLifecycleTest, NewProjectShowsFamiliesAndModelDescriptions) {
+    ASSERT_TRUE(StartIde());
+    QStringList families;
+    QStringList undescribed;
+    int models = 0;
+    AnswerNextModal([&](QWidget* dialog) {
+        auto* series = Control<QComboBox>(dialog, 2238);
+        auto* list = Control<QComboBox>(dialog, 1045);
+        auto* text = Control<QPlainTextEdit>(dialog, 2338);
+        for (int n = 0; n < series->count(); ++n) {
+            series->setCurrentIndex(n);
+            families << series->currentText();
+            for (int m = 0; m < list->count(); ++m, ++models) {
+                list->setCurrentIndex(m);
+                if (text->toPlainText().trimmed().isEmpty())
+                    undescribed << list->currentText();
+            }
+        }
+        QTest::mouseClick(Control<QPushButton>(dialog, 2), Qt::LeftButton);
+    });
+    ASSERT_TRUE(TriggerCommand(frameid::kNewProject));
+    EXPECT_EQ(models, TheConfigTables().GetSupportedModels().size());
+    EXPECT_TRUE(families.contains(g_language.GetString(u"3962303"_qs)))
+        << families.join(u", "_qs).toStdString();
+    EXPECT_FALSE(families.contains(u"Unknown"_qs));
+    EXPECT_TRUE(undescribed.isEmpty()) << undescribed.join(u", "_qs).toStdString();
 }
 
 TEST_F(ProjectLifecycleTest, OpeningTheOpenProjectDoesNothingAndARecentEntryThatNoLongerOpensGoes) {

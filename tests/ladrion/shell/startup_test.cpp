@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QSettings>
 #include <QStyle>
 
@@ -60,6 +61,21 @@ TEST_F(StartupTest, InProcessStartShowsTheMainWindowAndExitWritesTheStore) {
     EXPECT_EQ(GetLanguageManager(), nullptr);
     QSettings store(StoreFile(), QSettings::IniFormat);
     EXPECT_TRUE(store.contains(QStringLiteral("Resource/nZoomScale/Data")));
+}
+
+// A first start without settings on a system whose language has no file shows the English menus, however the
+// language files are listed.
+TEST_F(StartupTest, FirstStartOnAnotherLanguageShowsEnglishMenus) {
+    for (const quint16 system : {quint16(1031), quint16(0)}) {
+        UseFolder({.languageFiles = {QStringLiteral("2052.lang"), QStringLiteral("1033.lang")}});
+        SetUiLanguage(system);
+        ASSERT_TRUE(StartIde());
+        const QList<QAction*> menus = theApp.GetMainFrame()->menuBar()->actions();
+        ASSERT_FALSE(menus.isEmpty());
+        EXPECT_EQ(menus.first()->text(), QStringLiteral("&File")) << system;
+        EXPECT_EQ(GetCurrentLangId(), 1033);
+        StopIde();
+    }
 }
 
 TEST_F(StartupTest, LanguageChangeDropsTheSavedLayoutAtExit) {

@@ -24,12 +24,11 @@ IdeTestFolder::IdeTestFolder(const IdeFolderOptions& options) {
     const QDir config(build.filePath(QStringLiteral("Config")));
     for (const QString& name : config.entryList({QStringLiteral("*.so")}, QDir::Files))
         m_ok &= QFile::link(config.filePath(name), ConfigFolder() + u'/' + name);
-    if (config.exists(QStringLiteral("XmlSetting")))
-        m_ok &= QFile::link(config.filePath(QStringLiteral("XmlSetting")),
-                            ConfigFolder() + QStringLiteral("/XmlSetting"));
-    if (config.exists(QStringLiteral("Help")))
-        m_ok &=
-            QFile::link(config.filePath(QStringLiteral("Help")), ConfigFolder() + QStringLiteral("/Help"));
+    for (const QString& folder :
+         {QStringLiteral("XmlSetting"), QStringLiteral("Help"), QStringLiteral("gvt")}) {
+        if (config.exists(folder))
+            m_ok &= QFile::link(config.filePath(folder), ConfigFolder() + u'/' + folder);
+    }
     if (options.languageBundle)
         m_ok &= QFile::link(build.filePath(QStringLiteral("languages.rcc")),
                             ProgramFolder() + QStringLiteral("/languages.rcc"));

@@ -1,8 +1,8 @@
 #pragma once
 // A temp program folder as installed: Config/ with the built language files, Config.data, FaultCode.data,
-// SystemVar.data, links to the built model libraries, the XML settings and the manual; optionally the
-// language bundle, the controller simulator, and a copy of the program with links to its libraries for tests
-// that start the real binary.
+// SystemVar.data, links to the built model libraries, the XML settings, the manual and the system element
+// comments; optionally the language bundle, the controller simulator, and a copy of the program with links to
+// its libraries for tests that start the real binary.
 
 #include <QString>
 #include <QStringList>

@@ -109,4 +109,25 @@ TEST_F(GVTRoadTest, SymbolsTypedFilledAndSavedComeBackAndResolve) {
     EXPECT_TRUE(Dialogs().AllAnswered());
 }
 
+// The system elements the controller gives a meaning to carry their comments in the table and in the
+// comment every editor's tool tip reads.
+TEST_F(GVTRoadTest, SystemElementsShowTheirComments) {
+    NewProjectByMenu(Dialogs(), u"Sys"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
+    ASSERT_TRUE(theApp.IsProjectOpen());
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->show();
+    auto* bar = qobject_cast<CWorkspaceBar*>(frame->GetPane(frameid::kProjectTreePane)->widget());
+    ASSERT_NE(OpenFromTree(bar->GetTree()), nullptr);
+    view->SelectTab(7); // SM
+    EXPECT_EQ(grid->TextMatrix(1, CGVTView::COL_ADDRESS), u"SM0"_qs);
+    EXPECT_EQ(grid->TextMatrix(1, CGVTView::COL_COMMENT), g_language.GetString(u"3962340"_qs));
+    EXPECT_EQ(grid->TextMatrix(3, CGVTView::COL_COMMENT), g_language.GetString(u"3962342"_qs));
+    view->SelectTab(8); // SD
+    EXPECT_EQ(grid->TextMatrix(348, CGVTView::COL_ADDRESS), u"SD347"_qs);
+    EXPECT_EQ(grid->TextMatrix(348, CGVTView::COL_COMMENT), g_language.GetString(u"3962360"_qs));
+    EXPECT_FALSE(grid->TextMatrix(348, CGVTView::COL_COMMENT).isEmpty());
+    EXPECT_TRUE(grid->TextMatrix(5, CGVTView::COL_COMMENT).isEmpty()) << "SD4 has no meaning";
+    EXPECT_EQ(theApp.GetDataCenter()->GetVarOrElemComment(u"SD67"_qs), g_language.GetString(u"3962353"_qs));
+}
+
 } // namespace

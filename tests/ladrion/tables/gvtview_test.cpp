@@ -60,6 +60,7 @@ TEST_F(GVTViewTest, TabsListTheModelsKindsAndElementTabsShowSymbolsOrSystemComme
                            u"D"_qs, u"R"_qs, u"W"_qs}));
     EXPECT_EQ(view->GetTabCtrl()->count(), 13);
     CGVTList* system = theApp.GetDataCenter()->GetSysElemList();
+    system->ReleaseAll(); // comments of this test's own instead of the shipped ones
     system->Add(std::make_unique<CGVTItem>(u""_qs, u"SM0"_qs, u"Always on"_qs));
     system->Add(std::make_unique<CGVTItem>(u""_qs, u"SM1"_qs, u"First scan"_qs));
     AddRows({{u"Pulse"_qs, u"SM1"_qs}});

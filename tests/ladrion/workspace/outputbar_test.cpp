@@ -1,4 +1,5 @@
 #include "idefixture.h"
+#include "widgetdriver.h"
 
 #include "ladrion/workspace/outputbar.h"
 #include "ladrion/workspace/outputlist.h"
@@ -309,6 +310,32 @@ TEST_F(OutputBarTest, TheOutputPaneIsTheStoresWindowAndHidesOnItsCommand) {
     EXPECT_FALSE(frame->GetPane(frameid::kOutputPane)->isVisible());
     frame->RunCommand(frameid::kOutputPane);
     EXPECT_TRUE(frame->GetPane(frameid::kOutputPane)->isVisible());
+}
+
+// A controller command's report in the output pane names the operation, whatever its result.
+TEST_F(OutputBarTest, CommunicationReportsNameTheOperation) {
+    COutputBar* bar = Start();
+    COutputList* general = bar->GetList(ERROR_PAGE_GENERAL);
+    const QString run = g_language.GetString(u"163"_qs);
+    const QString stop = g_language.GetString(u"164"_qs);
+    const struct {
+        int command;
+        int result;
+        const QString& name;
+    } cases[] = {{frameid::kRun, 1, run},
+                 {frameid::kRun, 3, run},
+                 {frameid::kStop, 4, stop},
+                 {frameid::kStop, 6, stop},
+                 {frameid::kRun, 10, run}};
+    for (const auto& c : cases) {
+        Link().result = c.result;
+        Dialogs().ExpectBox(platform::IDYES);
+        ASSERT_TRUE(TriggerCommand(c.command));
+        ASSERT_GT(general->count(), 0);
+        const QString line = general->item(general->count() - 1)->text();
+        EXPECT_TRUE(line.startsWith(c.name + u':')) << line.toStdString();
+        EXPECT_FALSE(line.contains(u'%')) << line.toStdString();
+    }
 }
 
 } // namespace

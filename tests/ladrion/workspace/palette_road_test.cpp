@@ -13,6 +13,7 @@
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/editors/ilview.h"
 #include "ladrion/editors/zqmtextctrl.h"
+#include "ladrion/shell/configtables.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/helpviewer.h"
@@ -29,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -168,6 +170,37 @@ TEST_F(PaletteRoadTest, ToolsMenuRunsAWizardTheModelSupports) {
     EXPECT_TRUE(theApp.GetProjCenter()->FindFileByName(u"PID_EXE"_qs, unit));
     QFile::remove(installed + u".so"_qs);
     QFile::remove(installed + u".json"_qs);
+}
+
+class ShippedPaletteTest : public IdeFixture {};
+
+// The models name the ST assignment by an internal word; every shipped model's ST palette shows ":=".
+TEST_F(ShippedPaletteTest, StPaletteOfEveryShippedModelShowsTheAssignment) {
+    ASSERT_TRUE(StartIde());
+    const QList<tagZqmLib>& models = TheConfigTables().GetSupportedModels();
+    ASSERT_EQ(models.size(), 15);
+    int stModels = 0;
+    for (const tagZqmLib& model : models) {
+        ASSERT_TRUE(theApp.CreateModelDobrins(QFileInfo(model.strHardwareFile).completeBaseName()));
+        CInstructionBar bar(theApp.GetMainFrame());
+        bar.SetPaletteKind(Tree::KIND_ST);
+        Tree* tree = bar.GetTree();
+        QStringList entries;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                entries << tree->topLevelItem(i)->child(j)->text(0);
+        }
+        // Models without structured text have no ST palette.
+        if (entries.isEmpty())
+            continue;
+        ++stModels;
+        EXPECT_TRUE(entries.contains(u":="_qs)) << model.strHardwareFile.toStdString();
+        EXPECT_FALSE(entries.join(u' ').contains(u"FUZHI"_qs, Qt::CaseInsensitive))
+            << model.strHardwareFile.toStdString();
+    }
+    EXPECT_EQ(stModels, 6) << "the MR900 and MR700 series";
+    theApp.ReleaseModelDobrins();
+    StopIde();
 }
 
 } // namespace
