@@ -56,6 +56,11 @@ void RegisterWorkspacePanes() {
         theApp.GetProjectHooks().refreshWorkspace = [pointer = QPointer<CWorkspaceBar>(bar)] {
             RefreshWorkspace(pointer);
         };
+        theApp.GetProjectHooks().refreshFileNotes = [pointer = QPointer<CWorkspaceBar>(bar)](int fileId,
+                                                                                             bool rebuild) {
+            if (pointer && theApp.IsProjectOpen())
+                pointer->RefreshFileNotes(fileId, rebuild);
+        };
         return bar;
     });
     SetMenuItems(245, {{u"245"_qs,
