@@ -383,9 +383,10 @@ TEST_F(ProjectCompareTest, TheFindSheetFindsInATextPane) {
         own->GetCtrl()->getCursorPosition(&line, &index);
         EXPECT_EQ(own->GetCtrl()->text(line).trimmed(), u"OUT Y1"_qs) << "found again round the text";
     }
+    const qsizetype shown = Dialogs().Keys().size();
     Dialogs().ExpectBox(platform::IDOK);
     find(u"Z9"_qs);
-    EXPECT_EQ(Dialogs().Keys(), QStringList{u"210247"_qs});
+    EXPECT_EQ(Dialogs().Keys().mid(shown), QStringList{u"210247"_qs}) << "not found";
     EXPECT_EQ(own->GetCtrl()->selectedText(), u"Y1"_qs) << "the selection stays";
 }
 

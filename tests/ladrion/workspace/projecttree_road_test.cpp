@@ -219,7 +219,7 @@ TEST_F(ProjectTreeRoadTest, ContextMenusCloseOnAChoiceEscapeOrAClickElsewhere) {
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(save->isEnabled());
     bool ran = false;
-    connect(save, &QAction::triggered, [&ran] { ran = true; });
+    QObject::connect(save, &QAction::triggered, save, [&ran] { ran = true; });
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(save).center());
     EXPECT_TRUE(ran);
     EXPECT_TRUE(closed(menu)) << "an item chosen";
