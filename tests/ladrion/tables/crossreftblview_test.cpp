@@ -114,9 +114,10 @@ TEST_F(CrossRefTblViewTest, AStepsOwnRowNamesNoChartElement) {
     EXPECT_EQ(keys.value(elements.indexOf(u"S20"_qs)), u"5,2,0,0,"_qs);
     EXPECT_EQ(keys.value(elements.indexOf(u"Y0"_qs)), u"5,2,1,6,S20"_qs);
 
-    ASSERT_TRUE(theApp.SaveAll());
+    const QString path = Folder().SubFolder(u"saved"_qs) + u"/crossref.dat"_qs;
+    ASSERT_TRUE(Refs().SaveFile(path));
     CCrossRefData saved;
-    ASSERT_TRUE(saved.OpenFile(theApp.GetFilePathByType(FILE_TYPE_CROSSREF)));
+    ASSERT_TRUE(saved.OpenFile(path));
     QStringList chartNames;
     for (const CCrossRefInfo* info : *saved.GetCrossRefArray()) {
         if (info->GetElemName() == u"S20" || info->GetElemName() == u"Y0")
