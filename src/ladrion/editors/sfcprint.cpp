@@ -78,7 +78,8 @@ SFCPrintLayout PaginateSFC(int lineCount, int lineHeight, const QRect& page, con
             }
         }
     }
-    layout.lastPage = number;
+    // A chart without tiles still needs the page that the header's last lines fill.
+    layout.lastPage = std::max(number, CeilDiv(lineCount, layout.linesPerPage));
     return layout;
 }
 

@@ -200,6 +200,8 @@ public:
     // The cursor cell the view keeps in step with the document; edits start there.
     tagCoordinate GetCursor() const { return m_cursor; }
     void SetCursor(int row, int col) { m_cursor = tagCoordinate(row, col); }
+    // The cell the Down key goes to from the cell: past a multi-row box, else one row down up to the end row.
+    tagCoordinate CellBelow(tagCoordinate cell) const;
     // Whether an element of the kind may stand at the cell; report shows the reason of a refusal.
     bool CanPlaceElement(int kind, bool linkBelow, int row, int col, bool replacing, bool report) const;
     // Mode 0 a plain insertion at the cursor, 1 and 2 a pasted element of the first and a later row.
@@ -321,6 +323,8 @@ private:
     // One element of a pasted block at its cell, into the paste's step.
     bool PasteElement(const CLDElementPtr& elem, int mode, UNDO::MultiCommand& step);
     void AddParallelBranch(const tagCheckResult& result, const CLDElementPtr& elem, UNDO::MultiCommand& step);
+    // The cursor after the element was placed by a plain insertion.
+    void AdvanceAfterInsert(const CLDElementPtr& placed);
     void LiftOutputOntoLine(const CLDElementPtr& line);
     void DrawNetworkLabels(QPainter* dc, int firstRow, int lastRow, int scrollX, int scrollY);
 

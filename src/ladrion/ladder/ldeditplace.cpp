@@ -211,9 +211,31 @@ bool CLDDoc::InsertElement(const tagCheckResult& result, bool overwrite, UNDO::M
     if (!RunStep(std::move(own)))
         return false;
     if (mode == 0 && !keepCursor)
-        m_cursor =
-            col + width > CLDData::nMaxCol ? tagCoordinate(row + 1, 0) : tagCoordinate(row, col + width);
+        AdvanceAfterInsert(elem);
     return true;
+}
+
+tagCoordinate CLDDoc::CellBelow(tagCoordinate cell) const {
+    const CLDElementPtr elem = GetElemByCoor(cell.nRow, cell.nCol);
+    if (elem && elem->m_bHasParam && elem->m_nRowSpan > 1)
+        cell.nRow += elem->m_nRowSpan;
+    else if (cell.nRow < static_cast<int>(GetEndRow()))
+        ++cell.nRow;
+    return cell;
+}
+
+// The cursor stays on a placed output (coil or instruction box) unless it is on the end row; otherwise it
+// moves as the Right key does, and from the last column to the first column and down as the Down key does.
+void CLDDoc::AdvanceAfterInsert(const CLDElementPtr& placed) {
+    const int endRow = static_cast<int>(GetEndRow());
+    const int row = placed->GetRow();
+    m_cursor = tagCoordinate(row, placed->GetCol());
+    if (placed->IsOutput() && row != endRow)
+        return;
+    if (m_cursor.nCol + placed->m_nWidth <= CLDData::nMaxCol)
+        m_cursor.nCol += placed->m_nWidth;
+    else if (row != endRow)
+        m_cursor = CellBelow(tagCoordinate(row, CLDData::nMinCol));
 }
 
 // An OR typed under a contact, or a block OR under a block load, closes a parallel branch around the

@@ -308,6 +308,8 @@ private:
     bool HandleInputMessage(QEvent* event);
     // A letter typed on an editable cell opens the typed input; true when it did.
     bool TypeIntoInput(const QKeyEvent* event);
+    // Keys that reach the view while its typed input is open go on to the input's field; true when taken.
+    bool ForwardKeyToInput(QEvent* event);
     void OnSymbolPicked(const QString& symbol);
 
     // The view's keys win over the frame's shortcuts while it has the focus.

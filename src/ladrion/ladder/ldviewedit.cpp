@@ -155,7 +155,7 @@ bool CLDView::SelectionHasElements() const {
 // Keys --------------------------------------------------------------------------------------------------
 
 bool CLDView::event(QEvent* event) {
-    if (HandleInputMessage(event) || TakeCompileMessage(event))
+    if (ForwardKeyToInput(event) || HandleInputMessage(event) || TakeCompileMessage(event))
         return true;
     if (TakeFindSheetRequest(event, [this](int request, const FindSheetRequest& texts) {
             OnFindReplaceRequest(request, texts);
@@ -242,10 +242,7 @@ void CLDView::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
         break;
     }
     case Qt::Key_Down:
-        if (elem && elem->m_bHasParam && elem->m_nRowSpan > 1)
-            cell.nRow += elem->m_nRowSpan;
-        else if (cell.nRow < endRow)
-            ++cell.nRow;
+        cell = doc->CellBelow(cell);
         break;
     case Qt::Key_Delete:
         if (CanEdit())
@@ -520,7 +517,6 @@ void CLDView::FoldAll(bool unfold) {
 }
 
 void CLDView::UpdateNoteList(int treeFlag, int mode) {
-    Q_UNUSED(treeFlag);
     CLDDoc* doc = GetLDDoc();
     CProjCenter* project = theApp.GetProjCenter();
     if (!doc || !project || doc->GetFileId() <= 0 || doc->GetMode() != CLDDoc::ModeStandAlone)
@@ -542,4 +538,6 @@ void CLDView::UpdateNoteList(int treeFlag, int mode) {
     project->SetFileProp(static_cast<uint32_t>(doc->GetFileId()), entry, mode == 1);
     if (mode == 1)
         theApp.SaveProjectFile();
+    if (const auto& refresh = theApp.GetProjectHooks().refreshFileNotes)
+        refresh(doc->GetFileId(), treeFlag != 0);
 }

@@ -28,6 +28,7 @@
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -240,6 +241,24 @@ bool CLDView::TypeIntoInput(const QKeyEvent* event) {
         return false;
     ShowManualInput(true, text, -1, -1, false);
     return true;
+}
+
+// Keys typed quickly after the first letter arrive here before the window system has given the input the
+// focus; the view's own keys and the frame's shortcuts stand back until the input is closed.
+bool CLDView::ForwardKeyToInput(QEvent* event) {
+    if (!m_pInput || !m_pInput->isVisible())
+        return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        QCoreApplication::sendEvent(m_pInput->GetEdit(), event);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CLDView::HandleInputMessage(QEvent* event) {

@@ -9,9 +9,11 @@
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/view.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QSplitter>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -43,6 +45,36 @@ void SetHubLVTList(CLVTList* list) {
     if (CDataManageCenter* hub = theApp.GetDataCenter())
         hub->SetLVTList(list);
 }
+
+// Gives the leading panes of a split window their sizes, the last pane the rest, once the splitter is
+// shown at its size: sizes set before would be scaled to whatever size the splitter had then.
+class LeadingPaneSizes : public QObject {
+public:
+    LeadingPaneSizes(QSplitter* splitter, QList<int> leading)
+        : QObject(splitter), m_leading(std::move(leading)) {
+        for (int i = 0; i < splitter->count(); ++i)
+            splitter->setStretchFactor(i, i + 1 == splitter->count() ? 1 : 0);
+        splitter->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* splitter = static_cast<QSplitter*>(watched);
+            const bool across = splitter->orientation() == Qt::Horizontal;
+            int rest = across ? splitter->width() : splitter->height();
+            for (const int size : std::as_const(m_leading))
+                rest -= size + splitter->handleWidth();
+            splitter->setSizes(m_leading + QList<int>{std::max(rest, 0)});
+            splitter->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QList<int> m_leading;
+};
 
 } // namespace
 
@@ -91,7 +123,7 @@ bool CChildFrame::OnCreateClient(const CCreateContext& context) {
         CView* last = nullptr;
         for (const QString& name : {u"CCanopenNodeView"_qs, u"CCanopenView"_qs, u"CCanopenDeviceView"_qs})
             last = CreateView(context, name, splitter);
-        splitter->setSizes(CanopenPaneWidths(w));
+        new LeadingPaneSizes(splitter, CanopenPaneWidths(w).mid(0, 2));
         ActivateEditView();
         return last != nullptr;
     }
@@ -101,8 +133,7 @@ bool CChildFrame::OnCreateClient(const CCreateContext& context) {
         QSplitter* splitter = CreateSplitter(Qt::Vertical);
         CreateView(context, viewClass, splitter);
         CView* lower = CreateView(context, modList ? u"CExtInfoView"_qs : u"CCrossRefTblView"_qs, splitter);
-        const int upper = modList ? h / 2 : 2 * h / 3;
-        splitter->setSizes({upper, qMax(0, h - upper)});
+        new LeadingPaneSizes(splitter, {modList ? h / 2 : 2 * h / 3});
         // The cross reference under a usage table activates and starts as its lower pane.
         if (lower && !modList)
             lower->setProperty("embedded", 1);

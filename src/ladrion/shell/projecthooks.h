@@ -16,6 +16,9 @@ struct ProjectHooks {
     std::function<void()> refreshWorkspace;
     // Brings a unit's notes in the project tree up to date (rebuild: anew) and selects its item.
     std::function<void(int fileId, bool rebuild)> selectTreeItem;
+    // Brings a unit's block-comment entries in the project tree in line with its file entry's notes:
+    // rebuilt, or only their texts and rows renewed.
+    std::function<void(int fileId, bool rebuild)> refreshFileNotes;
     // Reads the model's instruction lists; false when they cannot be read.
     std::function<bool()> loadInstructionLists;
     // Rebuilds the variable checkers' data, with messages; false when that fails.

@@ -46,6 +46,17 @@ void AddEntry(CCrossRefData& refs, const QString& element, const QString& fileNa
     refs.Add(info);
 }
 
+// A chart element's own entry (a step, a jump, a reset): its cell of the chart, no place inside a ladder,
+// and so no chart-element name, which only the entries of its ladder carry.
+void AddChartElemEntry(CCrossRefData& refs, const CSFCElemBase& elem, const QString& fileName) {
+    auto* info = new CCrossRefInfo;
+    info->SetElemName(elem.GetSoftAddr(false, nullptr));
+    info->SetFileName(fileName);
+    info->m_nSFCRow = elem.GetRow();
+    info->m_nSFCCol = elem.GetCol();
+    refs.Add(info);
+}
+
 // An entry only for a text that is an element address.
 void AddElemUseIfAddress(CCrossRefData& refs, const QString& element, const QString& fileName,
                          const tagUsePlace& place) {
@@ -220,7 +231,7 @@ void BuildLDCrossRef(CLDData& ladder, const QString& fileName, CCrossRefData& re
     if (symbols)
         ladder.SetAddressingWay(0, env.pGlobals);
     if (owner && owner->IsStep())
-        AddEntry(refs, owner->GetSoftAddr(false, nullptr), fileName, QString(), {-1, -1, owner});
+        AddChartElemEntry(refs, *owner, fileName);
     for (const auto& [key, elem] : ladder.GetElemMap()) {
         if (!elem)
             continue;
@@ -250,12 +261,7 @@ void BuildSFCCrossRef(CSFCData& chart, const QString& fileName, CCrossRefData& r
             if (CLDData* inner = elem->GetLDData())
                 BuildLDCrossRef(*inner, fileName, refs, env, elem);
         } else if (elem->IsJumpOrReset()) {
-            auto* info = new CCrossRefInfo;
-            info->SetElemName(elem->GetSoftAddr(false, nullptr));
-            info->SetFileName(fileName);
-            info->m_nSFCRow = elem->GetRow();
-            info->m_nSFCCol = elem->GetCol();
-            refs.Add(info);
+            AddChartElemEntry(refs, *elem, fileName);
         }
     }
 }

@@ -12,6 +12,8 @@ public:
     void OnCloseDocument() override;
     bool SaveModified() override { return true; }
     bool IsModified() const override { return false; }
+    // Nothing of a compare is edited, so the find sheet offers no replacing here.
+    bool IsEditLocked() const override { return true; }
 };
 
 // The compare window's document template, its view class and the text panes of its detail view.

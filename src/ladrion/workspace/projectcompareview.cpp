@@ -9,6 +9,8 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
+#include "platform/messagenumbers.h"
+#include "platform/postedmessage.h"
 #include "platform/widgets/document.h"
 #include "platform/widgets/mdichildframe.h"
 
@@ -90,6 +92,17 @@ CProjectCompareView::CProjectCompareView() {
     }
     for (const LegendEntry& entry : kLegend)
         OnCommandUpdate(entry.command, [](CCmdUI& ui) { ui.Enable(false); });
+    // Find goes to the pane with the focus, also while the window itself is not active.
+    OnCommand(
+        ID_EDIT_FIND,
+        [this](int which) {
+            if (CView* pane = FocusPane())
+                pane->ExecuteCommand(which);
+        },
+        [this](CCmdUI& ui) {
+            const CView* pane = FocusPane();
+            ui.Enable(pane && pane->HasHandler(ID_EDIT_FIND));
+        });
     // A click into a pane of the detail view makes it the frame's active view, so that copy reaches it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!m_pDetail || !now)
@@ -185,6 +198,17 @@ void CProjectCompareView::LayoutPanes() {
         m_pLeft->setGeometry(0, h, half, below.height());
     if (m_pRight)
         m_pRight->setGeometry(half, h, area.width() - half, below.height());
+}
+
+bool CProjectCompareView::event(QEvent* event) {
+    // The find sheet's requests reach the frame's active view; the pane that opened the sheet answers them.
+    if (const platform::CPostedMessage* message = platform::CPostedMessage::From(event);
+        message && message->Message() == WM_FIND_REPLACE) {
+        if (CView* pane = FocusPane())
+            QCoreApplication::sendEvent(pane, event);
+        return true;
+    }
+    return CView::event(event);
 }
 
 void CProjectCompareView::resizeEvent(QResizeEvent* event) {

@@ -29,6 +29,7 @@ public:
         ID_OPEN_DETAIL = 33241,
         ID_PREV_DIFF = 33242,
         ID_NEXT_DIFF = 33243,
+        ID_EDIT_FIND = 57636,
         // The legend: no handler, always disabled.
         ID_LEGEND_DIFFERENT = 33236,
         ID_LEGEND_OWN_ONLY = 33237,
@@ -61,6 +62,7 @@ public:
     void UpdateToolBar();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -2,8 +2,12 @@
 
 #include "ladrion/workspace/comparedetailview.h"
 
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
+
 #include "baslet/core/ildata.h"
 #include "baslet/core/projectrecords.h"
+#include "platform/messagebox.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -34,6 +38,10 @@ CTextCompareView::CTextCompareView(QWidget* parent) : CView(parent), m_pCtrl(new
                          ID_EDIT_SELECT_ALL})
         OnCommandUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
     OnCommandUpdate(ID_CLOSE_COMPARE, [](CCmdUI& ui) { ui.Enable(true); });
+    OnCommand(ID_EDIT_FIND, [this](int) {
+        if (CMainFrame* frame = theApp.GetMainFrame())
+            frame->ShowFindReplace(0, m_pCtrl->selectedText());
+    });
     for (const int id : {ID_PREV_DIFF, ID_NEXT_DIFF})
         OnCommand(id, [this](int which) {
             const int line = FindDiffLine(which == ID_NEXT_DIFF);
@@ -58,6 +66,43 @@ void CTextCompareView::SetData(std::unique_ptr<CILData> data) {
 
 void CTextCompareView::SetCompareText(const QString& text) {
     m_text = text;
+}
+
+bool CTextCompareView::event(QEvent* event) {
+    if (TakeFindSheetRequest(event, [this](int request, const FindSheetRequest& texts) {
+            if (request == FindSheetRequest::FIND_NEXT)
+                FindNext(texts);
+        }))
+        return true;
+    return CView::event(event);
+}
+
+void CTextCompareView::FindNext(const FindSheetRequest& request) {
+    const QByteArray text = request.find.toUtf8();
+    if (text.isEmpty())
+        return;
+    const int flags = (request.matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0) |
+                      (request.wholeWord ? QsciScintillaBase::SCFIND_WHOLEWORD : 0);
+    const long length = Send(QsciScintillaBase::SCI_GETLENGTH);
+    const bool found = request.down
+                           ? SelectMatch(text, flags, Send(QsciScintillaBase::SCI_GETSELECTIONEND), length) ||
+                                 SelectMatch(text, flags, 0, length)
+                           : SelectMatch(text, flags, Send(QsciScintillaBase::SCI_GETSELECTIONSTART), 0) ||
+                                 SelectMatch(text, flags, length, 0);
+    if (!found)
+        platform::MessageBoxByKey(u"210247"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+bool CTextCompareView::SelectMatch(const QByteArray& text, int flags, long from, long to) {
+    Send(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
+    Send(QsciScintillaBase::SCI_SETTARGETSTART, from);
+    Send(QsciScintillaBase::SCI_SETTARGETEND, to);
+    if (m_pCtrl->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, uintptr_t(text.size()),
+                               text.constData()) < 0)
+        return false;
+    Send(QsciScintillaBase::SCI_SETSEL, Send(QsciScintillaBase::SCI_GETTARGETSTART),
+         Send(QsciScintillaBase::SCI_GETTARGETEND));
+    return true;
 }
 
 void CTextCompareView::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,10 @@
 #pragma once
 // A read-only text pane of the project compare: one side of two aligned IL or ST texts, each line
 // coloured by its difference byte, scrolled together with its partner. The panes have no keyboard
-// commands of their own; previous and next difference select the line in both panes.
+// commands of their own; previous and next difference select the line in both panes, and the frame's find
+// sheet finds in the pane (never replaces).
+
+#include "ladrion/shell/findsheet.h"
 
 #include "platform/widgets/view.h"
 
@@ -26,6 +29,7 @@ public:
         ID_EDIT_CLEAR = 57632,
         ID_EDIT_COPY = 57634,
         ID_EDIT_CUT = 57635,
+        ID_EDIT_FIND = 57636,
         ID_EDIT_PASTE = 57637,
         ID_EDIT_SELECT_ALL = 57642,
     };
@@ -59,10 +63,16 @@ public:
     static Pair CreatePair(const QString& ownPath, const QString& otherPath);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    // Selects the next match of the sheet's text from the selection on, round the text once; a text that
+    // is nowhere is reported.
+    void FindNext(const FindSheetRequest& request);
+    // Selects the first match between the positions (backwards when to < from); false when none.
+    bool SelectMatch(const QByteArray& text, int flags, long from, long to);
     void ApplyDiffStyles();
     void UpdateLineNumberMargin();
     void ShowLine(int line);

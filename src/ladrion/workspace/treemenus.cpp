@@ -366,7 +366,9 @@ std::unique_ptr<QMenu> CWorkSpaceTreeCtrl::CreateContextMenu(QTreeWidgetItem* it
     if (!popup)
         return {};
     std::unique_ptr<QMenu> menu(popup);
-    menu->setParent(nullptr);
+    // Off its template, still a pop-up: one that lost its window type neither grabs the pointer and keys nor
+    // closes when an item is chosen.
+    menu->setParent(nullptr, menu->windowFlags());
     loaded.reset();
     QList<QAction*> actions = menu->actions();
     if (above == CAMS) {

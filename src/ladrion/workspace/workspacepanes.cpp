@@ -62,6 +62,11 @@ void RegisterWorkspacePanes() {
             if (pointer)
                 pointer->SelectFileItem(fileId, rebuild);
         };
+        theApp.GetProjectHooks().refreshFileNotes = [pointer = QPointer<CWorkspaceBar>(bar)](int fileId,
+                                                                                             bool rebuild) {
+            if (pointer && theApp.IsProjectOpen())
+                pointer->RefreshFileNotes(fileId, rebuild);
+        };
         return bar;
     });
     SetMenuItems(245, {{u"245"_qs,

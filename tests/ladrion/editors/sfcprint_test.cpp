@@ -7,9 +7,11 @@
 #include "baslet/core/lvtlist.h"
 #include "platform/formatter.h"
 
+#include <QFile>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextItem>
 
@@ -93,8 +95,9 @@ TEST_F(SFCPrintLayoutTest, HeaderPagesComeFirstAndOnlyTilesWithElementsPrint) {
     EXPECT_EQ(evenHeader.tiles.begin()->first, 3);
 
     CSFCElemMap empty;
-    EXPECT_EQ(PaginateSFC(120, 10, page, kCell, extent, empty).lastPage, 2)
-        << "without elements only the pages the header fills";
+    EXPECT_EQ(PaginateSFC(120, 10, page, kCell, extent, empty).lastPage, 3)
+        << "without elements the pages the header fills, its last lines too";
+    EXPECT_EQ(PaginateSFC(100, 10, page, kCell, extent, empty).lastPage, 2);
 }
 
 TEST_F(SFCPrintLayoutTest, TilesWithoutElementsGetNoPage) {
@@ -144,6 +147,34 @@ TEST_F(SFCPrintTest, HeaderNamesTheUnitAndFramesItsLocalVariables) {
     EXPECT_EQ(header[7], locals.first());
     EXPECT_EQ(header[header.size() - 2], rule);
     EXPECT_EQ(header.last(), QString());
+}
+
+// A chart without elements whose local variables run past the last full page prints them all.
+TEST_F(SFCPrintTest, AChartWithoutElementsPrintsEveryHeaderLine) {
+    Reopen([](CSFCData&) {});
+    ASSERT_EQ(doc->GetSFCMap()->GetCount(), 0);
+    QTemporaryDir folder;
+    const auto print = [this, &folder](const QString& name) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(name));
+        const int pages = view->PrintTo(&printer);
+        QFile pdf(printer.outputFileName());
+        EXPECT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QString content = QString::fromLatin1(pdf.readAll());
+        EXPECT_EQ(content.count(QRegularExpression(u"/Type\\s*/Page(?!s)"_qs)), pages) << "pages in the file";
+        return pages;
+    };
+    print(u"short.pdf"_qs);
+    ASSERT_NE(view->GetPrintLayout(), nullptr);
+    const int perPage = view->GetPrintLayout()->linesPerPage;
+    // Half a page of header past the first full one.
+    CLVTList* locals = doc->GetLVTList();
+    for (int i = 0; BuildSFCPrintHeader(*doc).size() < perPage + perPage / 2; ++i)
+        locals->Add(std::make_unique<CLVTItem>(u"Local%1"_qs.arg(i), PARAM_IO_IN, 2, QString()));
+    const int lines = int(BuildSFCPrintHeader(*doc).size());
+    ASSERT_NE(lines % perPage, 0);
+    EXPECT_EQ(print(u"long.pdf"_qs), (lines + perPage - 1) / perPage);
 }
 
 TEST_F(SFCPrintTest, PrintsToAPdfPrinter) {

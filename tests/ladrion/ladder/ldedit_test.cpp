@@ -90,7 +90,7 @@ TEST_F(LDEditTest, RefusedPlacementsChangeNothing) {
 TEST_F(LDEditTest, CoilOnAnEmptyRowGetsAnOpenContactInFront) {
     ASSERT_TRUE(InsertAt(0, 0, Coil(QStringLiteral("Y0"))));
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("C:?? O:Y0")});
-    EXPECT_EQ(doc->GetCursor(), tagCoordinate(0, 2));
+    EXPECT_EQ(doc->GetCursor(), tagCoordinate(0, 1)) << "the cursor stays on the coil";
     EXPECT_EQ(doc->GetHistory().GetUndoCount(), 1);
     ASSERT_TRUE(doc->Undo());
     EXPECT_TRUE(Data().GetElemMap().IsEmpty());

@@ -131,4 +131,55 @@ TEST_F(TypedInputRoadTest, InstructionHelpNamesEveryOperand) {
     }
 }
 
+// A fast typist's keys reach the view before the window system has given the input the focus: each line,
+// typed on the view without a pause and ended with Enter there, is placed whole.
+TEST_F(TypedInputRoadTest, LinesTypedWithoutPauseKeepEveryKey) {
+    ClickCell(1, 0);
+    const auto type = [this](const QString& line) {
+        QTest::keyClicks(view, line);
+        ASSERT_NE(Input(), nullptr) << line.toStdString();
+        EXPECT_EQ(Field()->text(), line);
+        if (view->GetCompletionList() && view->GetCompletionList()->isVisible())
+            QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Input(), nullptr) << line.toStdString();
+    };
+    type(u"LD X4"_qs);
+    type(u"OUT Y4"_qs);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Home);
+    type(u"LDI X5"_qs);
+    type(u"MOV D0 D1"_qs);
+    for (const QString& line : {u"LD X4"_qs, u"OUT Y4"_qs, u"LDI X5"_qs, u"MOV D0 D1"_qs})
+        EXPECT_TRUE(Lines().contains(line)) << line.toStdString() << ": " << Lines().join(u'/').toStdString();
+}
+
+// After a contact the cursor moves on to the next cell; after an output, coil or box, it stays on it.
+TEST_F(TypedInputRoadTest, TheCursorStaysOnAPlacedOutput) {
+    ClickCell(1, 0);
+    const auto place = [this](const QString& first, const QString& rest) {
+        QTest::keyClick(view, first.at(0).toLatin1());
+        ASSERT_NE(Input(), nullptr);
+        QTest::keyClicks(Field(), rest);
+        Enter();
+        ASSERT_EQ(Input(), nullptr) << (first + rest).toStdString();
+    };
+    place(u"L"_qs, u"D X0"_qs);
+    EXPECT_EQ(view->GetCursor().nCol, 1) << "the next cell of the row";
+    place(u"O"_qs, u"UT Y0"_qs);
+    const tagCoordinate onCoil = view->GetCursor();
+    ASSERT_NE(doc->GetElemByCoor(onCoil.nRow, onCoil.nCol), nullptr);
+    EXPECT_EQ(doc->GetElemByCoor(onCoil.nRow, onCoil.nCol)->GetWholeInstruction(), u"OUT Y0"_qs);
+    EXPECT_EQ(doc->GetCursor().nCol, onCoil.nCol) << "document and view agree";
+
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Home);
+    place(u"L"_qs, u"D X1"_qs);
+    place(u"M"_qs, u"OV D0 D1"_qs);
+    const tagCoordinate onBox = view->GetCursor();
+    ASSERT_NE(doc->GetElemByCoor(onBox.nRow, onBox.nCol), nullptr);
+    EXPECT_EQ(doc->GetElemByCoor(onBox.nRow, onBox.nCol)->GetWholeInstruction(), u"MOV D0 D1"_qs);
+}
+
 } // namespace

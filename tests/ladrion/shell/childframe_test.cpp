@@ -6,9 +6,12 @@
 
 #include "platform/widgets/docmanager.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMdiArea>
 #include <QSplitter>
+
+#include <numeric>
 
 namespace {
 
@@ -28,6 +31,41 @@ TEST_F(ChildFrameTest, CanopenPanesShareTheClientWidthInThirtySeconds) {
         EXPECT_EQ(CChildFrame::CanopenPaneWidths(width), sizes);
         EXPECT_EQ(frame->GetSplitter()->count(), 3);
         EXPECT_EQ(frame->GetDocumentKind(), 14);
+    }
+}
+
+// The figures hold in the window as shown: the leading panes as computed from the client, the last pane
+// the rest.
+TEST_F(ChildFrameTest, SplitWindowsShowTheirPanesSizedFromTheClient) {
+    theApp.GetMainFrame()->show();
+    QMdiArea* area = theApp.GetMainFrame()->GetMdiArea();
+    const struct {
+        std::uint32_t id;
+        int kind;
+        QSize client;
+        QList<int> leading;
+    } cases[] = {
+        {0xF3000, 14, {1000, 700}, {187, 562}},
+        {0xF3001, 14, {1600, 700}, {300, 900}},
+        {0xF3010, 10, {1000, 700}, {466}},
+    };
+    for (const auto& c : cases) {
+        area->resize(c.client);
+        QCoreApplication::processEvents();
+        CChildFrame* frame = FrameOf(theApp.OpenProjectFile(c.id, c.kind));
+        ASSERT_NE(frame, nullptr);
+        QCoreApplication::processEvents();
+        QSplitter* splitter = frame->GetSplitter();
+        ASSERT_NE(splitter, nullptr);
+        const QList<int> sizes = splitter->sizes();
+        ASSERT_EQ(sizes.size(), c.leading.size() + 1);
+        EXPECT_EQ(sizes.mid(0, c.leading.size()), c.leading) << c.id;
+        const int extent = splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
+        EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), 0) + c.leading.size() * splitter->handleWidth(),
+                  extent)
+            << "the last pane takes the rest";
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

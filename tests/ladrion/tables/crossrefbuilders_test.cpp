@@ -104,7 +104,7 @@ TEST_F(CrossRefBuildersTest, ChartStepsCarryTheirActionsAndJumpsTheirTargets) {
     QStringList lines = Lines(refs);
     lines.sort();
     EXPECT_EQ(lines, (QStringList{
-                         u"S20|Chart.sfc||-1,-1|4,1|S20"_qs,
+                         u"S20|Chart.sfc||-1,-1|4,1|"_qs,
                          u"S30|Chart.sfc||-1,-1|7,1|"_qs,
                          u"Y0|Chart.sfc|-( )-|0,5|4,1|S20"_qs,
                      }));

@@ -102,6 +102,31 @@ TEST_F(CrossRefTblViewTest, LoadsEveryUseReadOnlyAndNeverAsksToSave) {
     EXPECT_TRUE(doc->SaveModified()) << "closing asks nothing";
 }
 
+// A step's own row names no chart element; only the uses inside its ladder do, shown and saved alike.
+TEST_F(CrossRefTblViewTest, AStepsOwnRowNamesNoChartElement) {
+    AddFourUnits();
+    auto* view = OpenTable<CCrossRefTblView>(FILE_TYPE_CROSSREF);
+    ASSERT_NE(view, nullptr);
+    const CVSFlexGrid& grid = *view->GetGrid();
+    const QStringList elements = Column(grid, CCrossRefTblView::COL_ELEMENT);
+    const QStringList keys = Column(grid, CCrossRefTblView::COL_KEY);
+    ASSERT_TRUE(elements.contains(u"S20"_qs));
+    EXPECT_EQ(keys.value(elements.indexOf(u"S20"_qs)), u"5,2,0,0,"_qs);
+    EXPECT_EQ(keys.value(elements.indexOf(u"Y0"_qs)), u"5,2,1,6,S20"_qs);
+
+    const QString path = Folder().SubFolder(u"saved"_qs) + u"/crossref.dat"_qs;
+    ASSERT_TRUE(Refs().SaveFile(path));
+    CCrossRefData saved;
+    ASSERT_TRUE(saved.OpenFile(path));
+    QStringList chartNames;
+    for (const CCrossRefInfo* info : *saved.GetCrossRefArray()) {
+        if (info->GetElemName() == u"S20" || info->GetElemName() == u"Y0")
+            chartNames << info->GetElemName() + u'@' + info->GetSFCName();
+    }
+    chartNames.sort();
+    EXPECT_EQ(chartNames, (QStringList{u"S20@"_qs, u"Y0@S20"_qs}));
+}
+
 TEST_F(CrossRefTblViewTest, SortingReordersTheProjectsEntriesAndRowsStillOpenTheirUse) {
     AddFourUnits();
     auto* view = OpenTable<CCrossRefTblView>(FILE_TYPE_CROSSREF);

@@ -9,6 +9,8 @@
 #include "ladrion/workspace/comparedetailview.h"
 #include "ladrion/workspace/comparelist.h"
 #include "ladrion/workspace/comparetreeview.h"
+#include "ladrion/workspace/findpages.h"
+#include "ladrion/workspace/findreplacedlg.h"
 #include "ladrion/workspace/projectcomparedoc.h"
 #include "ladrion/workspace/projectcompareview.h"
 #include "ladrion/workspace/textcompareview.h"
@@ -32,6 +34,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -67,6 +71,7 @@ class ProjectCompareTest : public IdeFixture {
 protected:
     void SetUp() override {
         IdeFixture::SetUp();
+        RegisterFindDialogs();
         RegisterProjectCompare();
         RegisterLadderComparePanes();
         RegisterLVTComparePanes();
@@ -338,6 +343,51 @@ TEST_F(ProjectCompareTest, TreesListBothProjectsAndTheToolbarStepsFromDifference
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(theApp.IsCompareProjectOpen());
     EXPECT_TRUE(theApp.IsProjectOpen());
+}
+
+// Edit, Find in a text pane of a compare: the sheet finds there, round the text, and offers no replacing.
+TEST_F(ProjectCompareTest, TheFindSheetFindsInATextPane) {
+    CProjectCompareView* view = OpenCompare(MakeProjects());
+    ASSERT_NE(view, nullptr);
+    theApp.GetMainFrame()->show();
+    theApp.GetMainFrame()->activateWindow();
+    const tagCmpFileProp* text = Record(view->GetCompareList(), u"Text"_qs, cmp::DIFFERENT);
+    ASSERT_NE(text, nullptr);
+    ClickNode(view->GetTreeView(true), Node(view->GetTreeView(true), *text), true);
+    ASSERT_TRUE(view->IsDetailMode());
+    auto* own = qobject_cast<CTextCompareView*>(view->GetDetailView()->GetPane(1, 0));
+    ASSERT_NE(own, nullptr);
+    QTest::mouseClick(own->GetCtrl()->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(TriggerCommand(frameid::kFind));
+    auto* sheet = dynamic_cast<CFindReplaceDlg*>(theApp.GetMainFrame()->GetFindReplaceDlg());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(sheet->IsReplaceAllowed()) << "a compare is never changed";
+    QWidget* page = sheet->GetFindPage();
+    auto* field = page->findChild<QLineEdit*>(QString::number(IDC_FIND_TEXT));
+    auto* next = page->findChild<QPushButton*>(QString::number(IDC_FIND_NEXT));
+    ASSERT_TRUE(field && next);
+    const auto find = [&](const QString& what) {
+        field->selectAll();
+        QTest::keyClicks(field, what);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    int line = -1;
+    int index = -1;
+    for (int round = 0; round < 2; ++round) {
+        find(u"y1"_qs);
+        EXPECT_EQ(own->GetCtrl()->selectedText(), u"Y1"_qs) << round;
+        own->GetCtrl()->getCursorPosition(&line, &index);
+        EXPECT_EQ(own->GetCtrl()->text(line).trimmed(), u"OUT Y1"_qs) << "found again round the text";
+    }
+    const qsizetype shown = Dialogs().Keys().size();
+    Dialogs().ExpectBox(platform::IDOK);
+    find(u"Z9"_qs);
+    EXPECT_EQ(Dialogs().Keys().mid(shown), QStringList{u"210247"_qs}) << "not found";
+    EXPECT_EQ(own->GetCtrl()->selectedText(), u"Y1"_qs) << "the selection stays";
 }
 
 TEST_F(ProjectCompareTest, AnUnlockedProtectedUnitIsComparedButNeverOpened) {

@@ -23,6 +23,7 @@
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -83,15 +85,19 @@ protected:
         return parent + u'/' + name + u'/' + name + u".kprj"_qs;
     }
 
-    // A right click on the item and a click on the command in the menu that opens.
-    static void ChooseFromMenu(CWorkSpaceTreeCtrl* tree, QTreeWidgetItem* item, int command,
-                               const QString& picture = {}) {
+    // A right click on the item; the menu that opens, null when none.
+    static QMenu* OpenMenu(CWorkSpaceTreeCtrl* tree, QTreeWidgetItem* item) {
         tree->scrollToItem(item);
         const QRect rect = tree->visualItemRect(item);
         QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(),
                                 tree->viewport()->mapToGlobal(rect.center()));
         QCoreApplication::sendEvent(tree->viewport(), &click);
-        QMenu* menu = tree->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+        return tree->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    // A right click on the item and a click on the command in the menu that opens.
+    static void ChooseFromMenu(CWorkSpaceTreeCtrl* tree, QTreeWidgetItem* item, int command,
+                               const QString& picture = {}) {
+        QMenu* menu = OpenMenu(tree, item);
         ASSERT_NE(menu, nullptr);
         QAction* action = menu->findChild<QAction*>(QString::number(command));
         ASSERT_NE(action, nullptr);
@@ -230,6 +236,53 @@ TEST_F(ProjectTreeRoadTest, ADamagedUnitShowsNoLockAndSaysItsFileCannotBeRead) {
     EXPECT_EQ(Dialogs().Prompts().back().kind, platform::PromptKind::Password);
     EXPECT_EQ(GetDocManager().GetFrames().size(), frames);
     EXPECT_TRUE(Dialogs().AllAnswered());
+}
+
+// The tree's menu is a pop-up like every other: a chosen item, Escape or a click elsewhere closes it.
+TEST_F(ProjectTreeRoadTest, ContextMenusCloseOnAChoiceEscapeOrAClickElsewhere) {
+    QString path;
+    CWorkspaceBar* bar = StartWithNewProject(u"Menus"_qs, path);
+    ASSERT_NE(bar, nullptr);
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->resize(1000, 700);
+    frame->show();
+    QCoreApplication::processEvents();
+    CWorkSpaceTreeCtrl* tree = bar->GetTree();
+    QTreeWidgetItem* root = tree->GetCategoryItem(Tree::ROOT);
+    const auto open = [tree, root] {
+        QPointer<QMenu> menu = OpenMenu(tree, root);
+        QCoreApplication::processEvents();
+        return menu;
+    };
+    const auto closed = [](const QPointer<QMenu>& menu) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !menu || !menu->isVisible();
+    };
+
+    QPointer<QMenu> menu = open();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), menu.data());
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(closed(menu)) << "Escape";
+
+    menu = open();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {},
+                      QPoint(frame->width() - 20, frame->height() - 20));
+    EXPECT_TRUE(closed(menu)) << "a click elsewhere";
+
+    menu = open();
+    ASSERT_NE(menu, nullptr);
+    QAction* save = menu->findChild<QAction*>(QString::number(treecmd::kSaveProject));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    bool ran = false;
+    QObject::connect(save, &QAction::triggered, save, [&ran] { ran = true; });
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(save).center());
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(closed(menu)) << "an item chosen";
 }
 
 TEST_F(ProjectTreeRoadTest, UnitAddedRenamedAndMovedStaysInStepWithTheProjectFile) {
