@@ -6,6 +6,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/texthelpers.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/elements/varstructdata.h"
 
@@ -25,7 +26,7 @@ TEST_F(WorkspaceTreeTest, CategoryNodesFollowTheModel) {
                   mods = Text("210835"), cams = Text("210836"), xref = Text("210051"), usage = Text("210369"),
                   mon = Text("210052"), mem = Text("211026"), wiz = Text("210785"), comm = Text("210786"),
                   plain = Text("210053");
-    const QString hw = Text("200256").section(u'(', 0, 0), traces = Text("200114").section(u'(', 0, 0);
+    const QString hw = g_StrTrimBracket(Text("200256")), traces = g_StrTrimBracket(Text("200114"));
     const QString motion = Text("210947"), groups = Text("210948");
     const struct {
         const char* name;
