@@ -1,0 +1,154 @@
+#include "baslet/widgets/dataexchange.h"
+
+#include "platform/messagebox.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <limits>
+
+namespace {
+
+// The number of the text, or nothing when it is not one: blanks around a sign and digits only.
+std::optional<qint64> ParseNumber(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+template <typename T> CDataExchange& CDataExchange::Number(QLineEdit* edit, T& value) {
+    return Exchange(edit, value, std::nullopt);
+}
+
+template <typename T>
+CDataExchange& CDataExchange::Number(QLineEdit* edit, T& value, std::type_identity_t<T> lowest,
+                                     std::type_identity_t<T> highest) {
+    return Exchange(edit, value, std::make_pair(qint64(lowest), qint64(highest)));
+}
+
+template <typename T>
+CDataExchange& CDataExchange::Exchange(QLineEdit* edit, T& value,
+                                       std::optional<std::pair<qint64, qint64>> range) {
+    if (!m_bOk || !edit)
+        return *this;
+    if (!m_bSave) {
+        edit->setText(QString::number(value));
+        return *this;
+    }
+    const std::optional<qint64> number = ParseNumber(edit->text());
+    if (!number || *number < qint64(std::numeric_limits<T>::min()) ||
+        *number > qint64(std::numeric_limits<T>::max())) {
+        RefuseNumber(edit);
+        m_bOk = false;
+        return *this;
+    }
+    if (range && (*number < range->first || *number > range->second)) {
+        RefuseRange(edit, range->first, range->second);
+        m_bOk = false;
+        return *this;
+    }
+    value = T(*number);
+    return *this;
+}
+
+template CDataExchange& CDataExchange::Number(QLineEdit*, qint32&);
+template CDataExchange& CDataExchange::Number(QLineEdit*, quint32&);
+template CDataExchange& CDataExchange::Number(QLineEdit*, qint16&);
+template CDataExchange& CDataExchange::Number(QLineEdit*, quint16&);
+template CDataExchange& CDataExchange::Number(QLineEdit*, qint32&, qint32, qint32);
+template CDataExchange& CDataExchange::Number(QLineEdit*, quint32&, quint32, quint32);
+template CDataExchange& CDataExchange::Number(QLineEdit*, qint16&, qint16, qint16);
+template CDataExchange& CDataExchange::Number(QLineEdit*, quint16&, quint16, quint16);
+
+CDataExchange& CDataExchange::Text(QLineEdit* edit, QString& value, int maxLength) {
+    if (!m_bOk || !edit)
+        return *this;
+    if (!m_bSave) {
+        if (maxLength > 0)
+            edit->setMaxLength(maxLength);
+        edit->setText(value);
+        return *this;
+    }
+    const QString text = edit->text();
+    if (maxLength > 0 && text.size() > maxLength) {
+        platform::MessageBoxByKey(u"3963001"_qs, platform::MB_OK | platform::MB_ICONWARNING, maxLength);
+        FocusAndSelect(edit);
+        m_bOk = false;
+        return *this;
+    }
+    value = text;
+    return *this;
+}
+
+CDataExchange& CDataExchange::Check(QCheckBox* box, int& state) {
+    if (!m_bOk || !box)
+        return *this;
+    if (m_bSave) {
+        state = box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
+        return *this;
+    }
+    if (state == 2)
+        box->setTristate(true);
+    box->setCheckState(state == 2 ? Qt::PartiallyChecked : state ? Qt::Checked : Qt::Unchecked);
+    return *this;
+}
+
+CDataExchange& CDataExchange::Radio(const QList<QAbstractButton*>& group, int& index) {
+    if (!m_bOk)
+        return *this;
+    if (m_bSave) {
+        index = -1;
+        for (int i = 0; i < group.size(); ++i)
+            if (group[i] && group[i]->isChecked()) {
+                index = i;
+                break;
+            }
+        return *this;
+    }
+    for (int i = 0; i < group.size(); ++i) {
+        if (!group[i])
+            continue;
+        // Clearing the checked button of an exclusive group needs the exclusivity off for a moment.
+        const bool exclusive = group[i]->autoExclusive();
+        group[i]->setAutoExclusive(false);
+        group[i]->setChecked(i == index);
+        group[i]->setAutoExclusive(exclusive);
+    }
+    return *this;
+}
+
+CDataExchange& CDataExchange::ComboIndex(QComboBox* combo, int& index) {
+    if (!m_bOk || !combo)
+        return *this;
+    if (m_bSave)
+        index = combo->currentIndex();
+    else
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    return *this;
+}
+
+void CDataExchange::FocusAndSelect(QWidget* control) {
+    if (!control)
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+
+void CDataExchange::RefuseNumber(QWidget* control) {
+    platform::MessageBoxByKey(u"219010"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+    FocusAndSelect(control);
+}
+
+void CDataExchange::RefuseRange(QWidget* control, qint64 lowest, qint64 highest) {
+    platform::MessageBoxByKey(u"3963000"_qs, platform::MB_OK | platform::MB_ICONWARNING, lowest, highest);
+    FocusAndSelect(control);
+}
