@@ -13,6 +13,7 @@
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/monitor/elemmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/sysblock/systemblockdlg.h"
 #include "ladrion/tables/crossreftblview.h"
 #include "ladrion/tables/customvardoc.h"
 #include "ladrion/tables/fbvardoc.h"
@@ -50,5 +51,6 @@ int main(int argc, char** argv) {
     RegisterSTEditor();
     RegisterDebugDialog();
     RegisterDebugNewDialog();
+    RegisterSystemBlockSheet();
     return theApp.Run(argc, argv);
 }

@@ -43,7 +43,7 @@ struct tagBatterySaveElemAddr {
 
 struct tagOutputPoint {
     quint16 wId = 2;
-    quint16 wMode = 1; // 0 forbidden, 1 frozen, 2 configured per output
+    quint16 wMode = 1; // at STOP: 0 freeze, 1 forbid (all off), 2 the outputs of byOutputs on
     std::array<quint8, 16> byOutputs{};
 };
 

@@ -1,0 +1,35 @@
+#include "ladrion/sysblock/pagecontrols.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/spinbutton.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+QString SysText(const char* key) {
+    return g_language.GetString(QString::fromLatin1(key));
+}
+
+QLineEdit* AddEditWithSpin(QGridLayout* grid, int row, int column, int editId, int spinId, int maxLength,
+                           qint32 lowest, qint32 highest) {
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(0);
+    auto* edit = WithControlId(new QLineEdit(grid->parentWidget()), editId);
+    edit->setMaxLength(maxLength);
+    auto* spin = WithControlId(new CSpinButton(grid->parentWidget()), spinId);
+    spin->SetBuddy(edit);
+    spin->SetRange32(lowest, highest);
+    cell->addWidget(edit);
+    cell->addWidget(spin);
+    grid->addLayout(cell, row, column);
+    return edit;
+}
+
+CSpinButton* SpinOf(const QLineEdit* edit) {
+    for (CSpinButton* spin : edit->parentWidget()->findChildren<CSpinButton*>())
+        if (spin->GetBuddy() == edit)
+            return spin;
+    return nullptr;
+}
