@@ -163,15 +163,17 @@ void CInputFilterTimesPage::OnInitDialog() {
     layout->addLayout(grid);
     for (int input = 0; input < 8; ++input) {
         grid->addWidget(new QLabel(u"X"_qs + QString::number(input) + u':', this), input % 4,
-                        3 * (input / 4));
+                        4 * (input / 4));
         auto* edit = WithControlId(new QLineEdit(QString::number(m_section.wConst[size_t(input)]), this),
                                    IDC_X0 + input);
         edit->setMaxLength(5);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u'0') * 7 + 8);
         m_edits[size_t(input)] = edit;
-        grid->addWidget(edit, input % 4, 3 * (input / 4) + 1);
-        grid->addWidget(new QLabel(SysText(m_pUnitKey), this), input % 4, 3 * (input / 4) + 2);
+        grid->addWidget(edit, input % 4, 4 * (input / 4) + 1);
+        grid->addWidget(new QLabel(SysText(m_pUnitKey), this), input % 4, 4 * (input / 4) + 2);
     }
-    grid->setColumnStretch(6, 1);
+    grid->setColumnMinimumWidth(3, 16); // the two columns of inputs apart
+    grid->setColumnStretch(7, 1);
     auto* note = WithControlId(new QLabel(SysText("352"), this), 2388);
     note->setWordWrap(true);
     layout->addWidget(note);

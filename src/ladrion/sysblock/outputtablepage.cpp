@@ -57,6 +57,7 @@ void COutputTablePage::OnInitDialog() {
     static const int leftRowLabels[8] = {1423, 1424, 1425, 1426, 1418, 1417, 1416, 1415};
     static const int rightColumnLabels[8] = {1393, 1394, 1267, 1395, 1396, 1397, 1398, 1399};
     auto* grids = new QHBoxLayout;
+    QLabel* leftColumns[8] = {};
     const bool rightShown = m_wGroups != 1 && m_wGroups != 3;
     for (int half = 0; half < 2; ++half) {
         auto* box = WithControlId(new QGroupBox(this), half == 0 ? 1419 : 1408);
@@ -65,6 +66,8 @@ void COutputTablePage::OnInitDialog() {
             auto* label = new QLabel(QString::number(column), box);
             if (half == 1)
                 WithControlId(label, rightColumnLabels[column]);
+            else
+                leftColumns[column] = label;
             grid->addWidget(label, 0, column + 1, Qt::AlignHCenter);
         }
         for (int r = 0; r < 8; ++r) {
@@ -88,9 +91,11 @@ void COutputTablePage::OnInitDialog() {
     // With the left frame hidden, row Y0 stays in the page.
     if (m_wGroups == 3) {
         auto* onlyRow = new QGridLayout;
-        onlyRow->addWidget(findChild<QLabel*>(QString::number(leftRowLabels[0])), 0, 0);
-        for (int column = 0; column < 8; ++column)
-            onlyRow->addWidget(m_boxes[column], 0, column + 1);
+        onlyRow->addWidget(findChild<QLabel*>(QString::number(leftRowLabels[0])), 1, 0);
+        for (int column = 0; column < 8; ++column) {
+            onlyRow->addWidget(leftColumns[column], 0, column + 1, Qt::AlignHCenter);
+            onlyRow->addWidget(m_boxes[column], 1, column + 1, Qt::AlignHCenter);
+        }
         grids->insertLayout(0, onlyRow);
     }
     grids->addStretch();

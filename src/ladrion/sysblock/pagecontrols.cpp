@@ -18,6 +18,8 @@ QLineEdit* AddEditWithSpin(QGridLayout* grid, int row, int column, int editId, i
     cell->setSpacing(0);
     auto* edit = WithControlId(new QLineEdit(grid->parentWidget()), editId);
     edit->setMaxLength(maxLength);
+    // Wide enough for the numbers the edit takes, not for its whole typed length.
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u'0') * (qMin(maxLength, 6) + 2) + 8);
     auto* spin = WithControlId(new CSpinButton(grid->parentWidget()), spinId);
     spin->SetBuddy(edit);
     spin->SetRange32(lowest, highest);

@@ -151,7 +151,7 @@ void CSaveAreaPage::OnInitDialog() {
             const SaveRangeLimit limit = SaveAreaLimit(m_wMode, group);
             const int length = group / 2 == 0 || IsR(group) ? 5 : 4;
             grid->addWidget(WithControlId(new QLabel(platform::FormatText(rowFormat, QString(Letter(group))) +
-                                                         limit.rangeText,
+                                                         u' ' + limit.rangeText,
                                                      box),
                                           ids.label),
                             row, 0);

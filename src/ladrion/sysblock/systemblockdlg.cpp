@@ -91,6 +91,8 @@ CSystemBlockDlg::CSystemBlockDlg(const QString& caption, tagSysBlockInfo& record
             m_rows.push_back(row);
         }
     }
+    // Room for the largest page, so that the sheet keeps its size while pages are built.
+    setMinimumSize(700, 560);
     SetEditable(false);
 }
 

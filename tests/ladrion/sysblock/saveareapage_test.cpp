@@ -58,7 +58,7 @@ TEST_F(SaveAreaPageTest, EachModeOffersItsRowsRangesAndDefaults) {
         Open(0);
         const auto label = [this](int id) { return Ctl<QLabel>(id)->text(); };
         const auto row = [](const char* letter, const char* range) {
-            return platform::FormatText(Text("350"), QString::fromLatin1(letter)) +
+            return platform::FormatText(Text("350"), QString::fromLatin1(letter)) + u' ' +
                    QString::fromLatin1(range);
         };
         EXPECT_EQ(label(2391), row("M", c.m));
