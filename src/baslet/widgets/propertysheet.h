@@ -71,7 +71,6 @@ public:
     static constexpr int ID_APPLY_NOW = 12321;
     static constexpr int IDC_NAVIGATION = 101;
     // The navigation images (resource 431): category, open category, selected page, page.
-    static constexpr int kSheetImages = 431;
     enum Image { ImageCategory, ImageCategoryOpen, ImagePageSelected, ImagePage };
 
     CPropertySheet(const QString& caption, QWidget* parent = nullptr, int startPage = 0);

@@ -39,8 +39,21 @@ TEST_F(SysBlockDlgTest, TheFilterModeChoosesExactlyOneFilterPageAmongSixPages) {
                                                       Text("210778"), Text("210780"), Text("210781")}));
         ASSERT_NE(dlg.GetRowPage(SysBlockPage::InputFilter), nullptr);
         EXPECT_STREQ(dlg.GetRowPage(SysBlockPage::InputFilter)->metaObject()->className(), c.page);
-        EXPECT_EQ(Control<QTreeWidget>(&dlg, 101)->width(), CSystemBlockDlg::NavigationWidth(false));
+        EXPECT_EQ(Control<QTreeWidget>(&dlg, 101)->width(), 240);
     }
+}
+
+class ChineseSysBlockDlgTest : public SysBlockFixture {
+protected:
+    void SetUp() override {
+        SetUiLanguage(2052);
+        SysBlockFixture::SetUp();
+    }
+};
+
+TEST_F(ChineseSysBlockDlgTest, TheNavigationIsNarrowerUnderAChineseInterface) {
+    UseModel({});
+    EXPECT_EQ(Control<QTreeWidget>(&Open(), 101)->width(), 200);
 }
 
 TEST_F(SysBlockDlgTest, AnOptionalPageShowsOnlyWithItsCapabilityAndAFactory) {
