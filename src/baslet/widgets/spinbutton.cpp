@@ -4,6 +4,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CSpinButton::CSpinButton(QWidget* parent) : QWidget(parent) {
     auto* up = new QToolButton(this);
     up->setArrowType(Qt::UpArrow);
@@ -33,10 +35,14 @@ void CSpinButton::Step(int direction) {
         return;
     bool ok = false;
     const qint64 current = m_pBuddy->text().trimmed().toLongLong(&ok);
-    qint64 next = ok ? current + direction : (direction > 0 ? m_nLowest : m_nHighest);
-    if (next > m_nHighest)
-        next = m_nLowest;
-    else if (next < m_nLowest)
-        next = m_nHighest;
+    qint64 next = 0;
+    if (!ok)
+        next = direction > 0 ? m_nLowest : m_nHighest;
+    else if (current < m_nLowest || current > m_nHighest)
+        next = std::clamp<qint64>(current, m_nLowest, m_nHighest); // back into the range first
+    else
+        next = current + direction > m_nHighest  ? m_nLowest
+               : current + direction < m_nLowest ? m_nHighest
+                                                 : current + direction;
     m_pBuddy->setText(QString::number(next));
 }

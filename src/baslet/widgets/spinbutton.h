@@ -18,7 +18,8 @@ public:
     void SetRange32(qint32 lowest, qint32 highest);
     qint32 GetLowest() const { return m_nLowest; }
     qint32 GetHighest() const { return m_nHighest; }
-    // One step up (+1) or down (-1): text that is no number starts from the nearer end.
+    // One step up (+1) or down (-1). Text that is no number starts at the end the step comes from; a number
+    // outside the range goes to the nearer end.
     void Step(int direction);
 
 private:
