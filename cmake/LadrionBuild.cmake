@@ -1,4 +1,4 @@
-# What a build costs: the linker, the precompiled headers and the debug information of test programs, set
+# What a build costs: the linker, the precompiled headers, the test programs' batches and debug information, set
 # here once for every folder. The top CMakeLists.txt includes this file first and calls
 # ladrion_tune_targets() last, when every target and what it links is known.
 
@@ -25,6 +25,9 @@ set(LADRION_PCH_gtest <gmock/gmock.h> <gtest/gtest.h>)
 set(LADRION_PCH_benchmark <benchmark/benchmark.h>)
 # A target with fewer sources gains less than its header costs.
 set(LADRION_PCH_MIN_SOURCES 3)
+# Test programs compile their files in batches of this many (unity build): the test library's templates and
+# the headers are then compiled once per batch, not once per file.
+set(LADRION_UNITY_BATCH 8)
 
 # The Qt modules and test libraries a target links, directly or through the libraries it links.
 function(_ladrion_used_kits target out)
@@ -67,6 +70,20 @@ function(_ladrion_tune_target target)
   # Test and benchmark programs keep line tables for their backtraces, not the full debug information.
   if(("gtest" IN_LIST kits OR "benchmark" IN_LIST kits) AND CMAKE_BUILD_TYPE MATCHES "Deb")
     target_compile_options(${target} PRIVATE -g1)
+  endif()
+  if("gtest" IN_LIST kits AND NOT "benchmark" IN_LIST kits)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LADRION_UNITY_BATCH})
+    # A batch includes its files, so GCC takes a fixture in a file's anonymous namespace for one declared in
+    # a header; each file still compiles alone without the warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+    # A library's own files that a program compiles again keep to themselves, as in their library.
+    get_target_property(own ${target} SOURCES)
+    list(FILTER own INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/")
+    if(own)
+      set_source_files_properties(${own} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
   endif()
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")

@@ -1,10 +1,11 @@
 // Aligning two 5,000-line IL texts for the compare view with 50 changed lines against the same on two
 // identical texts: the changes should cost little beyond walking the lines.
+#include "applicationobject.h"
 #include "baslet/core/ildata.h"
 #include "ratiotiming.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +36,7 @@ double SecondsToAlign(const QString& own, const QString& other) {
 }
 
 void BM_AlignTextsWith50ChangesAgainstIdentical(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "ilcompare_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    benchapp::TheApplication<QGuiApplication>();
     const QString base = Text(false);
     const QString changed = Text(true);
     double same = 0;

@@ -2,6 +2,7 @@
 // lists onto the same image, and a draw that rebuilds every list against the cached draw in one run
 // ("rebuild_vs_cached"). A ratio well above 1 shows that an unchanged element is not rebuilt.
 
+#include "applicationobject.h"
 #include "baslet/core/cisbitmap.h"
 #include "baslet/core/gdiitems.h"
 #include "baslet/ladder/lddata.h"
@@ -21,16 +22,6 @@ constexpr int kElements = 5000;
 constexpr int kCols = 10;
 constexpr int kRowsPerImage = 50;
 
-void EnsureGuiApp() {
-    if (QGuiApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "ldshapes_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
 struct Diagram {
     CGDIItems pool;
     CLDData data;
@@ -38,7 +29,7 @@ struct Diagram {
     QImage image;
 
     Diagram() {
-        EnsureGuiApp();
+        benchapp::TheApplication<QGuiApplication>();
         for (int key : {1, 24, 26, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46})
             pool.SetPen(key, QPen(QColor(key, 0, 0)));
         for (int key : {22, 25, 27, 30, 31, 32, 33, 34, 35, 36})

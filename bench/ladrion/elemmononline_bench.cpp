@@ -18,6 +18,7 @@
 #include "baslet/elements/monitelembuffer.h"
 #include "baslet/elements/softaddrmap.h"
 #include "baslet/widgets/flexgrid.h"
+#include "benchapplication.h"
 #include "platform/widgets/docmanager.h"
 #include "ratiotiming.h"
 
@@ -31,21 +32,10 @@ using C = CElemMonViewNew;
 
 constexpr double kPollSeconds = 0.150;
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_elemmononline";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> application;
-    if (!application) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
-    }
-}
-
 class Harness : public IdeFixture {
 public:
     explicit Harness(int rows) {
-        EnsureApplication();
+        benchapp::Application();
         SetUp();
         RegisterElemMonEditor();
         RegisterDocTemplates();

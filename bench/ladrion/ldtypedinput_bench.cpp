@@ -8,9 +8,8 @@
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/gvtlist.h"
 
+#include "benchapplication.h"
 #include "ratiotiming.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -39,10 +38,7 @@ double Keystroke(int globals) {
 }
 
 void BM_CompletionKeystrokeLargeAgainstSmallTable(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "ldtypedinput_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    benchapp::Application();
     double large = 0;
     double small = 0;
     for (auto _ : state) {

@@ -5,9 +5,9 @@
 
 #include "baslet/core/ildata.h"
 #include "baslet/core/projectrecords.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,14 +17,6 @@
 namespace {
 
 constexpr int kFiles = 500;
-
-QCoreApplication& Application() {
-    static int argc = 1;
-    static char name[] = "libraryimport_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    return application;
-}
 
 // Subroutines of a few dozen IL lines each, as exported units are.
 void WriteLibrary(const QString& folder) {
@@ -52,7 +44,7 @@ qint64 ReadHeads(const QString& folder) {
 }
 
 void BM_ListingAgainstReadingFileHeads(benchmark::State& state) {
-    Application();
+    benchapp::Application();
     QTemporaryDir dir;
     WriteLibrary(dir.path());
     const QString folder = dir.path() + u'/';

@@ -21,6 +21,7 @@
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/elements/monitelembuffer.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
 #include "trellink/communicater.h"
 
@@ -38,17 +39,6 @@ namespace {
 constexpr int kGroups = 4;
 constexpr int kPerDocument = 125;
 constexpr double kMonitorPeriodMs = 150;
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_onlineroad";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> application;
-    if (!application) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
-    }
-}
 
 QString Element(int number) {
     return QStringLiteral("D%1").arg(number);
@@ -87,7 +77,7 @@ public:
 template <typename Fixture> class Harness : public Fixture {
 public:
     Harness() {
-        EnsureApplication();
+        benchapp::Application();
         Fixture::SetUp();
     }
     ~Harness() override { Fixture::TearDown(); }

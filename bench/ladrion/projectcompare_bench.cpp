@@ -7,9 +7,9 @@
 #include "baslet/core/projcenter.h"
 #include "baslet/ladder/lddata.h"
 #include "baslet/ladder/ldelement.h"
+#include "benchapplication.h"
 #include "ratiotiming.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -69,16 +69,8 @@ void LoadAll(const CProjCenter& centre) {
     }
 }
 
-QCoreApplication& Application() {
-    static int argc = 1;
-    static char name[] = "projectcompare_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    return application;
-}
-
 void BM_CompareListOf2x200UnitsAgainstLoadingThem(benchmark::State& state) {
-    Application();
+    benchapp::Application();
     QTemporaryDir own;
     QTemporaryDir other;
     CProjCenter ownCentre;

@@ -78,5 +78,3 @@ void BM_TraceDataFileVersusQFile(benchmark::State& state) {
 BENCHMARK(BM_TraceDataFileVersusQFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

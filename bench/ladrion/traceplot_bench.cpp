@@ -13,6 +13,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "benchapplication.h"
 #include "platform/widgets/chart/chartlineserie.h"
 #include "ratiotiming.h"
 
@@ -23,21 +24,10 @@
 
 namespace {
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_traceplot";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> application;
-    if (!application) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
-    }
-}
-
 class Harness : public TraceFixture {
 public:
     Harness() {
-        EnsureApplication();
+        benchapp::Application();
         SetUp();
     }
     ~Harness() override { TearDown(); }
@@ -118,5 +108,3 @@ void BM_PlottedPerTakenAtTheFastestPeriod(benchmark::State& state) {
 BENCHMARK(BM_PlottedPerTakenAtTheFastestPeriod)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // Monitoring, writing, forcing and releasing elements through the facade against the controller simulator,
 // and synchronous callers on two threads.
 #include "facadefixture.h"
+#include "softaddrhelpers.h"
 
 #include "baslet/elements/monitelembuffer.h"
 #include "baslet/elements/softaddrmap.h"
@@ -13,22 +14,11 @@ namespace {
 
 using FacadeElems = FacadeTest;
 
-tagSoftAddr* Element(const char* name, int type, const char* value = "") {
-    auto* e = new tagSoftAddr(QString::fromLatin1(name), 0, QString(), type, 0);
-    e->m_strValue = QString::fromLatin1(value);
-    return e;
-}
-
 CSoftAddrMap* MapOf(std::initializer_list<tagSoftAddr*> entries) {
     auto* map = new CSoftAddrMap;
     for (tagSoftAddr* e : entries)
         map->SetAt(e->GetKey(), e);
     return map;
-}
-
-QString ValueOf(const CSoftAddrMap& map, const char* name, int type) {
-    const tagSoftAddr* e = map.Find(MakeSoftAddrKey(type, QString::fromLatin1(name)));
-    return e ? e->m_strValue : QStringLiteral("<none>");
 }
 
 // The receiver of message 1227 as the IDE is: it takes the result record and deletes it with both maps.

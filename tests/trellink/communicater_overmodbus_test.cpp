@@ -1,6 +1,7 @@
 // The facade bound to the Modbus master, against the simulator as a Modbus slave over RTU on its pty and
 // over Modbus TCP.
 #include "facadefixture.h"
+#include "softaddrhelpers.h"
 
 #include "baslet/elements/monitelembuffer.h"
 #include "baslet/elements/softaddrmap.h"
@@ -11,19 +12,8 @@ namespace {
 
 enum class ModbusLink { Rtu, Tcp };
 
-tagSoftAddr* Element(const char* name, int type, const char* value = "") {
-    auto* e = new tagSoftAddr(QString::fromLatin1(name), 0, QString(), type, 0);
-    e->m_strValue = QString::fromLatin1(value);
-    return e;
-}
-
 void Add(CSoftAddrMap& map, tagSoftAddr* e) {
     map.SetAt(e->GetKey(), e);
-}
-
-QString ValueOf(const CSoftAddrMap& map, const char* name, int type) {
-    const tagSoftAddr* e = map.Find(MakeSoftAddrKey(type, QString::fromLatin1(name)));
-    return e ? e->m_strValue : QStringLiteral("<none>");
 }
 
 class FacadeOverModbus : public ::testing::TestWithParam<ModbusLink> {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kPort = 8;
+constexpr int kModemPort = 8;
 
 // Carrier present until DTR drops (when dropDrops), or for the first presentCalls queries.
 class FakeLines : public CModemLines {
@@ -49,8 +49,8 @@ protected:
                                                            QStringLiteral("--transcript"), m_transcript} +
                                                extra);
         ASSERT_TRUE(m_sim->Ready());
-        platform::SetSerialDevicePath(kPort, m_sim->PtyPath());
-        m_info.nPort = kPort;
+        platform::SetSerialDevicePath(kModemPort, m_sim->PtyPath());
+        m_info.nPort = kModemPort;
         ASSERT_EQ(m_protocol.OpenPort(&m_info), 1);
     }
     void TearDown() override {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kPort = 13;
+constexpr int kMakerPort = 13;
 
 QString Key(int type, const char* elem) {
     return MakeSoftAddrKey(type, QString::fromLatin1(elem));
@@ -43,8 +43,8 @@ protected:
         m_sim = std::make_unique<SimulatorProcess>(args + extra);
         ASSERT_TRUE(m_sim->Ready());
         if (GetParam() == 0) {
-            platform::SetSerialDevicePath(kPort, m_sim->PtyPath());
-            m_info.nPort = kPort;
+            platform::SetSerialDevicePath(kMakerPort, m_sim->PtyPath());
+            m_info.nPort = kMakerPort;
         } else {
             m_info.dwIPAddr = htonl(INADDR_LOOPBACK);
             m_info.nTcpPort = m_sim->Port();

@@ -17,20 +17,20 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr int kPort = 11;
+constexpr int kModbusPort = 11;
 
 class ModbusRtuOnPty : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_pty.Ready());
-        m_info.nPort = kPort;
+        m_info.nPort = kModbusPort;
     }
     void TearDown() override {
         CSerial::SetModemLines(nullptr);
         m_port.Close();
     }
 
-    TestPty m_pty{kPort};
+    TestPty m_pty{kModbusPort};
     tagModbusSerialInfo m_info;
     CModbusSerial m_port;
 };

@@ -18,7 +18,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr int kPort = 12;
+constexpr int kProtocolPort = 12;
 
 Bytes SentBytes(const CModbusProtocol& protocol, const CModbusBuffer& buffer, size_t index) {
     auto it = buffer.FirstSendPack();
@@ -298,10 +298,10 @@ protected:
             if (dir.isEmpty())
                 GTEST_SKIP() << "needs the socat pty pair fixture";
             platform::Settings::SetStoreFolder(m_dir.path());
-            platform::SetSerialDevicePath(kPort, dir + QStringLiteral("/pc"));
+            platform::SetSerialDevicePath(kProtocolPort, dir + QStringLiteral("/pc"));
             m_slave = std::make_unique<LibmodbusSlave>(
                 QStringList{QStringLiteral("rtu"), dir + QStringLiteral("/ctl")});
-            m_info.nPort = kPort;
+            m_info.nPort = kProtocolPort;
         } else {
             m_slave = std::make_unique<LibmodbusSlave>(QStringList{QStringLiteral("tcp")});
             m_info.dwIPAddr = htonl(INADDR_LOOPBACK);

@@ -20,7 +20,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr int kPort = 14;
+constexpr int kReplyPort = 14;
 
 // Answers every request that arrives on a descriptor (a pty's master or an accepted socket) with the segments
 // the script returns, a pause between two segments, and keeps what came.
@@ -77,7 +77,7 @@ protected:
     void Open(int timeoutMs = 100) {
         ASSERT_TRUE(m_pty.Ready());
         tagModbusSerialInfo info;
-        info.nPort = kPort;
+        info.nPort = kReplyPort;
         info.nTimeoutMs = timeoutMs;
         ASSERT_EQ(m_protocol.OpenSerial(info), 1);
     }
@@ -86,7 +86,7 @@ protected:
         CCPPProtocol::SetTimeoutScale(100);
     }
 
-    TestPty m_pty{kPort};
+    TestPty m_pty{kReplyPort};
     CModbusBuffer m_buffer;
     CModbusProtocol m_protocol{&m_buffer};
 };

@@ -16,13 +16,13 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr int kPort = 7;
+constexpr int kSerialPort = 7;
 
 class SerialPortOnPty : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_pty.Ready());
-        m_info.nPort = kPort;
+        m_info.nPort = kSerialPort;
         ASSERT_EQ(m_serial.OpenWith(&m_info), 1);
     }
     void TearDown() override { m_serial.Close(); }
@@ -30,7 +30,7 @@ protected:
         ASSERT_EQ(write(m_pty.Master(), bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
 
-    TestPty m_pty{kPort};
+    TestPty m_pty{kSerialPort};
     tagSerialInfo m_info;
     CSerial m_serial;
 };
@@ -93,8 +93,8 @@ protected:
         m_sim = std::make_unique<SimulatorProcess>(
             QStringList{QStringLiteral("--serial"), dir + QStringLiteral("/ctl")});
         ASSERT_TRUE(m_sim->Ready());
-        platform::SetSerialDevicePath(kPort, dir + QStringLiteral("/pc"));
-        m_info.nPort = kPort;
+        platform::SetSerialDevicePath(kSerialPort, dir + QStringLiteral("/pc"));
+        m_info.nPort = kSerialPort;
         m_info.nBaudRate = 115200;
         ASSERT_EQ(m_protocol.OpenPort(&m_info), 1);
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-tagSoftAddr Entry(const QString& name, int type, const QString& value = {}) {
+tagSoftAddr TableEntry(const QString& name, int type, const QString& value = {}) {
     tagSoftAddr entry;
     entry.m_strName = name;
     entry.m_nDataType = type;
@@ -16,26 +16,26 @@ tagSoftAddr Entry(const QString& name, int type, const QString& value = {}) {
 
 TEST(CForceTableTest, CountsBitsAndWords) {
     CForceTable table;
-    table.AddForceAddr(Entry("M8", ZQM_DATA_BOOL, "ON"));
-    table.AddForceAddr(Entry("Y10", ZQM_DATA_BOOL, "OFF"));
-    table.AddForceAddr(Entry("D100", ZQM_DATA_DINT, "70000"));
-    table.AddForceAddr(Entry("C200", ZQM_DATA_DINT, "5")); // a 32-bit counter takes one word
-    table.AddForceAddr(Entry("R7", ZQM_DATA_INT, "1"));
-    table.AddForceAddr(Entry("D300", ZQM_DATA_REAL, "1.5"));
+    table.AddForceAddr(TableEntry("M8", ZQM_DATA_BOOL, "ON"));
+    table.AddForceAddr(TableEntry("Y10", ZQM_DATA_BOOL, "OFF"));
+    table.AddForceAddr(TableEntry("D100", ZQM_DATA_DINT, "70000"));
+    table.AddForceAddr(TableEntry("C200", ZQM_DATA_DINT, "5")); // a 32-bit counter takes one word
+    table.AddForceAddr(TableEntry("R7", ZQM_DATA_INT, "1"));
+    table.AddForceAddr(TableEntry("D300", ZQM_DATA_REAL, "1.5"));
     EXPECT_EQ(table.GetForcedBitCount(), 2);
     EXPECT_EQ(table.GetForcedDataCount(), 2 + 1 + 1 + 2);
     EXPECT_EQ(table.GetForcedMap().GetCount(), 6);
     EXPECT_NE(table.GetForcedMap().Find(MakeSoftAddrKey(ZQM_DATA_BOOL, "Y10")), nullptr);
 
     // Forcing again only changes the value.
-    table.AddForceAddr(Entry("D100", ZQM_DATA_DINT, "1"));
+    table.AddForceAddr(TableEntry("D100", ZQM_DATA_DINT, "1"));
     EXPECT_EQ(table.GetForcedDataCount(), 6);
 
-    table.RemoveForceAddr(Entry("D100", ZQM_DATA_DINT));
+    table.RemoveForceAddr(TableEntry("D100", ZQM_DATA_DINT));
     EXPECT_EQ(table.GetForcedDataCount(), 4);
-    table.RemoveForceAddr(Entry("D100", ZQM_DATA_INT)); // not forced in that type: nothing happens
+    table.RemoveForceAddr(TableEntry("D100", ZQM_DATA_INT)); // not forced in that type: nothing happens
     EXPECT_EQ(table.GetForcedDataCount(), 4);
-    table.RemoveForceAddr(Entry("M8", ZQM_DATA_BOOL));
+    table.RemoveForceAddr(TableEntry("M8", ZQM_DATA_BOOL));
     EXPECT_EQ(table.GetForcedBitCount(), 1);
 
     table.ClearAll();
@@ -45,7 +45,7 @@ TEST(CForceTableTest, CountsBitsAndWords) {
 
 TEST(CForceTableTest, IncreaseCount) {
     CForceTable table;
-    table.AddForceAddr(Entry("D0", ZQM_DATA_DINT));
+    table.AddForceAddr(TableEntry("D0", ZQM_DATA_DINT));
     struct Case {
         const char* name;
         int type;
@@ -62,9 +62,9 @@ TEST(CForceTableTest, IncreaseCount) {
 
 TEST(CForceTableTest, WhatMayBeForced) {
     CForceTable table;
-    table.AddForceAddr(Entry("D100", ZQM_DATA_DINT)); // words D100 and D101
-    table.AddForceAddr(Entry("D200", ZQM_DATA_INT));
-    table.AddForceAddr(Entry("M5", ZQM_DATA_BOOL));
+    table.AddForceAddr(TableEntry("D100", ZQM_DATA_DINT)); // words D100 and D101
+    table.AddForceAddr(TableEntry("D200", ZQM_DATA_INT));
+    table.AddForceAddr(TableEntry("M5", ZQM_DATA_BOOL));
     struct Case {
         const char* name;
         int type;
@@ -91,10 +91,10 @@ TEST(CForceTableTest, WhatMayBeForced) {
 
 TEST(CForceTableTest, QueryResults) {
     CForceTable table;
-    table.AddForceAddr(Entry("D100", ZQM_DATA_DINT, "70000"));
-    table.AddForceAddr(Entry("D200", ZQM_DATA_INT, "-3"));
-    table.AddForceAddr(Entry("D300", ZQM_DATA_REAL, "2.5"));
-    table.AddForceAddr(Entry("Y0", ZQM_DATA_BOOL, "ON"));
+    table.AddForceAddr(TableEntry("D100", ZQM_DATA_DINT, "70000"));
+    table.AddForceAddr(TableEntry("D200", ZQM_DATA_INT, "-3"));
+    table.AddForceAddr(TableEntry("D300", ZQM_DATA_REAL, "2.5"));
+    table.AddForceAddr(TableEntry("Y0", ZQM_DATA_BOOL, "ON"));
     struct Case {
         const char* name;
         int type;
@@ -118,14 +118,15 @@ TEST(CForceTableTest, QueryResults) {
         EXPECT_EQ(value, c.value) << c.name;
     }
     QString value;
-    EXPECT_EQ(table.GetForcedResult(Entry("D100", ZQM_DATA_DINT), value), FORCE_FORCED);
+    EXPECT_EQ(table.GetForcedResult(TableEntry("D100", ZQM_DATA_DINT), value), FORCE_FORCED);
 }
 
 TEST(CForceTableTest, InitTakesExactlyTheMap) {
     CForceTable table;
-    table.AddForceAddr(Entry("M1", ZQM_DATA_BOOL));
+    table.AddForceAddr(TableEntry("M1", ZQM_DATA_BOOL));
     CSoftAddrMap controller;
-    for (const tagSoftAddr& e : {Entry("D10", ZQM_DATA_DINT, "9"), Entry("X7", ZQM_DATA_BOOL, "ON")}) {
+    for (const tagSoftAddr& e :
+         {TableEntry("D10", ZQM_DATA_DINT, "9"), TableEntry("X7", ZQM_DATA_BOOL, "ON")}) {
         controller.SetAt(e.GetKey(), new tagSoftAddr(e));
     }
     table.InitForceTable(controller);

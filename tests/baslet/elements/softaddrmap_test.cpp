@@ -8,7 +8,7 @@
 
 namespace {
 
-tagSoftAddr* Entry(const QString& name, int type, const QString& value = {}) {
+tagSoftAddr* MapEntry(const QString& name, int type, const QString& value = {}) {
     auto* e = new tagSoftAddr(name, 0, "", type, 0);
     e->m_strValue = value;
     return e;
@@ -27,8 +27,8 @@ TEST(SoftAddrMap, AddLookupReplaceAndRefuseNull) {
     CSoftAddrMap map;
     EXPECT_EQ(map.AddElem("k", nullptr), 0);
     EXPECT_EQ(map.GetCount(), 0);
-    EXPECT_EQ(map.AddElem("k", Entry("D0", 4, "1")), 1);
-    EXPECT_EQ(map.AddElem("k", Entry("D0", 4, "2")), 1); // the first entry is freed, not leaked
+    EXPECT_EQ(map.AddElem("k", MapEntry("D0", 4, "1")), 1);
+    EXPECT_EQ(map.AddElem("k", MapEntry("D0", 4, "2")), 1); // the first entry is freed, not leaked
     tagSoftAddr* found = nullptr;
     ASSERT_EQ(map.Lookup("k", found), 1);
     EXPECT_EQ(found->m_strValue, "2");
@@ -41,7 +41,7 @@ TEST(SoftAddrMap, AddLookupReplaceAndRefuseNull) {
 
 TEST(SoftAddrMap, CloneCopiesEntriesDeeply) {
     CSoftAddrMap map;
-    map.AddElem("a", Entry("D1", 4, "5"));
+    map.AddElem("a", MapEntry("D1", 4, "5"));
     std::unique_ptr<CSoftAddrMap> copy(map.Clone());
     map.Find("a")->m_strValue = "6";
     EXPECT_EQ(copy->Find("a")->m_strValue, "5");
@@ -53,7 +53,7 @@ TEST(SoftAddrMap, CloneCopiesEntriesDeeply) {
 TEST(SoftAddrMap, IterationVisitsEveryEntryOnce) {
     CSoftAddrMap map;
     for (const char* n : {"D3", "D1", "D2"})
-        map.AddElem(MakeSoftAddrKey(4, n), Entry(n, 4));
+        map.AddElem(MakeSoftAddrKey(4, n), MapEntry(n, 4));
     QStringList seen;
     auto pos = map.GetStartPosition();
     while (pos) {
@@ -68,11 +68,11 @@ TEST(SoftAddrMap, IterationVisitsEveryEntryOnce) {
 
 TEST(SoftAddrMap, OctToDecRewritesXAndYOnly) {
     CSoftAddrMap map;
-    map.AddElem(MakeSoftAddrKey(1, "X17"), Entry("X17", 1));
-    map.AddElem(MakeSoftAddrKey(4, "K4Y10"), Entry("K4Y10", 4));
-    map.AddElem(MakeSoftAddrKey(4, "SD354"), Entry("SD354", 4));
-    map.AddElem(MakeSoftAddrKey(4, "D7800"), Entry("D7800", 4));
-    auto* var = Entry("10&0&0&0", 4);
+    map.AddElem(MakeSoftAddrKey(1, "X17"), MapEntry("X17", 1));
+    map.AddElem(MakeSoftAddrKey(4, "K4Y10"), MapEntry("K4Y10", 4));
+    map.AddElem(MakeSoftAddrKey(4, "SD354"), MapEntry("SD354", 4));
+    map.AddElem(MakeSoftAddrKey(4, "D7800"), MapEntry("D7800", 4));
+    auto* var = MapEntry("10&0&0&0", 4);
     var->m_nOperandKind = 1;
     map.AddElem(MakeSoftAddrKey(4, "10&0&0&0"), var);
     map.OctToDec();
@@ -88,8 +88,8 @@ TEST(SoftAddrMap, OctToDecRewritesXAndYOnly) {
 
 TEST(SoftAddrMap, OctToDecHandlesChainsOfRenamedKeys) {
     CSoftAddrMap map;
-    map.AddElem(MakeSoftAddrKey(1, "X20"), Entry("X20", 1, "sixteen"));
-    map.AddElem(MakeSoftAddrKey(1, "X16"), Entry("X16", 1, "fourteen"));
+    map.AddElem(MakeSoftAddrKey(1, "X20"), MapEntry("X20", 1, "sixteen"));
+    map.AddElem(MakeSoftAddrKey(1, "X16"), MapEntry("X16", 1, "fourteen"));
     map.OctToDec();
     ASSERT_EQ(map.GetCount(), 2);
     EXPECT_EQ(map.Find(MakeSoftAddrKey(1, "X16"))->m_strValue, "sixteen");
@@ -98,8 +98,8 @@ TEST(SoftAddrMap, OctToDecHandlesChainsOfRenamedKeys) {
 
 TEST(SoftAddrMap, OctToDecKeepsTheEntryThatHadTheDecimalKey) {
     CSoftAddrMap map;
-    map.AddElem(MakeSoftAddrKey(1, "X10"), Entry("X10", 1, "octal"));
-    map.AddElem(MakeSoftAddrKey(1, "X8"), Entry("X8", 1, "decimal")); // not octal: stays as written
+    map.AddElem(MakeSoftAddrKey(1, "X10"), MapEntry("X10", 1, "octal"));
+    map.AddElem(MakeSoftAddrKey(1, "X8"), MapEntry("X8", 1, "decimal")); // not octal: stays as written
     map.OctToDec();
     ASSERT_EQ(map.GetCount(), 1);
     EXPECT_EQ(map.Find(MakeSoftAddrKey(1, "X8"))->m_strValue, "decimal");

@@ -33,7 +33,7 @@ tagCanSdo Sdo(quint16 index, quint8 sub, quint32 value, quint8 kind = 0, quint16
     return sdo;
 }
 
-tagCanPdo Pdo(quint16 commIndex, quint32 cobId, std::initializer_list<quint32> objects) {
+tagCanPdo CanPdo(quint16 commIndex, quint32 cobId, std::initializer_list<quint32> objects) {
     tagCanPdo pdo;
     pdo.wCommIndex = commIndex;
     pdo.wMapIndex = quint16(commIndex + 0x200);
@@ -174,18 +174,18 @@ TEST(CanopenData, ProjectFormRebuildsSlavesFromTheirSdos) {
                     Sdo(0x1600, 1, 0x60400010), Sdo(0x1600, 2, 0x607A0020), Sdo(0x1800, 1, 0x40000183),
                     Sdo(0x1801, 1, 0x283),      Sdo(0x1A00, 1, 0x60410010), Sdo(0x1016, 1, 0x000201F4),
                     Sdo(0x1016, 2, 0),          Sdo(0x2003, 11, 35, 7),     Sdo(0x2003, 1, 1000, 6)};
-    tagCanPdo rx = Pdo(0x1400, 0x203, {0x60400010, 0x607A0020});
+    tagCanPdo rx = CanPdo(0x1400, 0x203, {0x60400010, 0x607A0020});
     rx.bValid = 1;
     rx.byTransType = 255;
     rx.wInhibit = 10;
     rx.wEvent = 20;
     rx.byBits = 48;
     rx.wFirstReg = 7000;
-    tagCanPdo tx = Pdo(0x1800, 0x40000183, {0x60410010});
+    tagCanPdo tx = CanPdo(0x1800, 0x40000183, {0x60410010});
     tx.byBits = 16;
     tx.wFirstReg = 7400;
     drive.lstRxPdo = {rx};
-    drive.lstTxPdo = {tx, Pdo(0x1801, 0x283, {})}; // no mapped object: rebuilt from its SDO only
+    drive.lstTxPdo = {tx, CanPdo(0x1801, 0x283, {})}; // no mapped object: rebuilt from its SDO only
     tagCanSlave guarded;
     guarded.byNodeId = 4;
     guarded.bNodeGuarding = 1;
@@ -294,7 +294,7 @@ TEST(CanopenData, ReadingEndsExactlyAfterTheImageWithAndWithoutPad) {
         slave.byNodeId = 9;
         if (withPdo) {
             slave.arrSdo = {Sdo(0x1800, 1, 0x189), Sdo(0x1A00, 1, 0x60000108)};
-            slave.lstTxPdo = {Pdo(0x1800, 0x189, {0x60000108})};
+            slave.lstTxPdo = {CanPdo(0x1800, 0x189, {0x60000108})};
         }
         data.lstSlaves.push_back(slave);
         const QByteArray bytes = Written([&](CArchive& ar) {
@@ -359,7 +359,7 @@ TEST(tagCanPdo, RegisterRange) {
         {0, 0, {}, 0},
     };
     for (const Case& c : cases) {
-        tagCanPdo pdo = Pdo(0x1400, 0, c.objects);
+        tagCanPdo pdo = CanPdo(0x1400, 0, c.objects);
         pdo.byBits = c.bits;
         pdo.wFirstReg = 100;
         EXPECT_EQ(pdo.UpdateRegisterRange(c.oneWord), c.words);

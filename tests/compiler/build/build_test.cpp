@@ -19,6 +19,7 @@
 #include "compiler/fileprop.h"
 #include "dobrin/dobrintestenv.h"
 #include "platform/postedmessage.h"
+#include "support/testfiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,11 +33,6 @@ using compiler::CompileCode;
 using compiler::CompileMessageCode;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 ucd::Bytes Bytes(const QByteArray& data) {
     return ucd::Bytes(data.begin(), data.end());

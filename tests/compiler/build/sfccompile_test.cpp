@@ -11,6 +11,7 @@
 #include "compiler/releaseupload.h"
 #include "compiler/sfcchart.h"
 #include "dobrin/dobrintestenv.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +22,6 @@
 using namespace sfctest;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class SFCCompileTest : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "compiler/fileprop.h"
 #include "compiler/releaseupload.h"
 #include "dobrin/dobrintestenv.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class StCompileTest : public ::testing::Test {
 protected:

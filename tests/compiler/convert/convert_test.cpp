@@ -9,6 +9,7 @@
 #include "compiler/convert/ilnetworkreader.h"
 #include "compiler/convert/unitconverter.h"
 #include "platform/postedmessage.h"
+#include "textlines.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,7 +23,7 @@ using namespace compiler;
 
 namespace {
 
-struct Cell {
+struct LadderCell {
     int row;
     int col;
     CLDElement::EnumElemType kind;
@@ -30,17 +31,13 @@ struct Cell {
     bool vlink = false;
 };
 
-void Fill(CLDData& d, const std::vector<Cell>& cells) {
-    for (const Cell& c : cells) {
+void FillLadder(CLDData& d, const std::vector<LadderCell>& cells) {
+    for (const LadderCell& c : cells) {
         CLDElementPtr e = CLDData::CreateCorrespondElem(c.kind);
         e->m_strText = QString::fromLatin1(c.text);
         e->m_bVLine = c.vlink ? 1 : 0;
         d.PlaceElem(e, c.row, c.col);
     }
-}
-
-QStringList Lines(const char* text) {
-    return QString::fromLatin1(text).split(QLatin1Char('\n'));
 }
 
 QStringList ToIL(CLDData& d, ConvertIssue* failure = nullptr) {
@@ -76,26 +73,26 @@ constexpr auto HLine = CLDElement::HLine;
 
 TEST(LadderToIL, SeriesRowWithTwoConnectors) {
     CLDData d;
-    Fill(d, {{0, 0, On, "X0"}, {0, 1, Off, "X1"}, {0, 2, Coil, "Y0"}});
+    FillLadder(d, {{0, 0, On, "X0"}, {0, 1, Off, "X1"}, {0, 2, Coil, "Y0"}});
     EXPECT_EQ(ToIL(d), Lines("LD X0\nANI X1\nOUT Y0"));
 }
 
 TEST(LadderToIL, LinkedCoilMakesParallelBranch) {
     CLDData d;
-    Fill(d, {{0, 0, On, "X0"}, {0, 1, Coil, "Y0", true}, {1, 0, On, "X1"}});
+    FillLadder(d, {{0, 0, On, "X0"}, {0, 1, Coil, "Y0", true}, {1, 0, On, "X1"}});
     EXPECT_EQ(ToIL(d), Lines("LD X0\nOR X1\nOUT Y0"));
 }
 
 TEST(LadderToIL, HorizontalLineJoinsNeighbours) {
     CLDData d;
-    Fill(d, {{0, 0, On, "X0"}, {0, 1, HLine, ""}, {0, 2, HLine, ""}, {0, 3, Coil, "Y0"}});
+    FillLadder(d, {{0, 0, On, "X0"}, {0, 1, HLine, ""}, {0, 2, HLine, ""}, {0, 3, Coil, "Y0"}});
     EXPECT_EQ(ToIL(d), Lines("LD X0\nOUT Y0"));
 }
 
 TEST(LadderToIL, BlocksAndStackInstructions) {
     struct Case {
         const char* name;
-        std::vector<Cell> cells;
+        std::vector<LadderCell> cells;
         const char* il;
     };
     const Case cases[] = {
@@ -137,7 +134,7 @@ TEST(LadderToIL, BlocksAndStackInstructions) {
     };
     for (const Case& c : cases) {
         CLDData d;
-        Fill(d, c.cells);
+        FillLadder(d, c.cells);
         EXPECT_EQ(ToIL(d), Lines(c.il)) << c.name;
     }
 }
@@ -145,7 +142,7 @@ TEST(LadderToIL, BlocksAndStackInstructions) {
 TEST(LadderToIL, NetworksWithoutAListFormAreRefused) {
     struct Case {
         const char* name;
-        std::vector<Cell> cells;
+        std::vector<LadderCell> cells;
         ConvertCode code;
         int row;
         int col;
@@ -182,7 +179,7 @@ TEST(LadderToIL, NetworksWithoutAListFormAreRefused) {
     };
     for (const Case& c : cases) {
         CLDData d;
-        Fill(d, c.cells);
+        FillLadder(d, c.cells);
         ConvertIssue issue;
         EXPECT_EQ(ToIL(d, &issue), QStringList{QStringLiteral("<failed>")}) << c.name;
         EXPECT_EQ(issue.strCode, ConvertMessageCode(c.code)) << c.name;

@@ -13,6 +13,7 @@
 #include "compiler/convert/sfcmessages.h"
 #include "compiler/convert/unitconverter.h"
 #include "compiler/sfcchart.h"
+#include "textlines.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,10 +26,6 @@ using namespace compiler;
 using namespace sfctest;
 
 namespace {
-
-QStringList Lines(const char* text) {
-    return QString::fromLatin1(text).split(QLatin1Char('\n'));
-}
 
 QStringList ToIL(const CSFCData& chart, ChartIssue* failure = nullptr, QList<ChartPlace>* places = nullptr) {
     QStringList lines;

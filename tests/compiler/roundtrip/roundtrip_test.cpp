@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "support/coreapplication.h"
 #include "support/simulatorprocess.h"
+#include "support/testfiles.h"
 #include "trellink/communicater.h"
 
 #include <QCoreApplication>
@@ -27,11 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The six parts of a program download, each with its command; the upload command is 6 above.
 const struct {

@@ -27,7 +27,7 @@
 namespace {
 
 // A document that records the monitor slots the frame calls and collects one element of its own.
-class MonitorDoc : public StandInDoc {
+class CycleDoc : public StandInDoc {
 public:
     static inline QStringList calls;
     QString element = u"D0"_qs;
@@ -77,10 +77,10 @@ class MonitorCycleTest : public DocFrameworkTest {
 protected:
     void SetUp() override {
         DocFrameworkTest::SetUp();
-        SetTemplateDocument(0, [] { return new MonitorDoc; });
+        SetTemplateDocument(0, [] { return new CycleDoc; });
         RegisterDocTemplates();
         frame = theApp.GetMainFrame();
-        MonitorDoc::calls.clear();
+        CycleDoc::calls.clear();
         Link().calls.clear();
     }
     void TearDown() override {
@@ -89,9 +89,9 @@ protected:
         DocFrameworkTest::TearDown();
     }
 
-    MonitorDoc* Open(const QString& name, const QString& element) {
+    CycleDoc* Open(const QString& name, const QString& element) {
         auto* document =
-            static_cast<MonitorDoc*>(theApp.OpenProjectFile(AddUnit(FILE_CATEGORY_SUB, 0, name), 0));
+            static_cast<CycleDoc*>(theApp.OpenProjectFile(AddUnit(FILE_CATEGORY_SUB, 0, name), 0));
         if (document)
             document->element = element;
         return document;
@@ -121,21 +121,21 @@ TEST_F(MonitorCycleTest, OnlyTheFrontDocumentOfEachGroupCollectsAndTakesTheValue
     ASSERT_NE(Open(u"Front"_qs, u"D2"_qs), nullptr);
     ASSERT_TRUE(frame->GetTabGroups()->NewGroup(Qt::Vertical)); // Front moves to a group of its own
     ASSERT_NE(Open(u"Other"_qs, u"D3"_qs), nullptr);            // and Other opens in front of it there
-    MonitorDoc::calls.clear();
+    CycleDoc::calls.clear();
 
     frame->StartMonitor();
     EXPECT_TRUE(frame->IsMonitoring());
     EXPECT_TRUE(frame->IsStateTimerRunning());
-    EXPECT_TRUE(MonitorDoc::calls.contains(u"D1 monitor 1"_qs)) << "every document enters monitor mode";
-    EXPECT_FALSE(MonitorDoc::calls.contains(u"D2 collect"_qs));
+    EXPECT_TRUE(CycleDoc::calls.contains(u"D1 monitor 1"_qs)) << "every document enters monitor mode";
+    EXPECT_FALSE(CycleDoc::calls.contains(u"D2 collect"_qs));
     EXPECT_EQ(Buffered(), (QStringList{u"D1"_qs, u"D3"_qs, u"SD1"_qs, u"SD20"_qs, u"SD3"_qs, u"SD30"_qs,
                                        u"SD50"_qs, u"SD51"_qs, u"SD52"_qs, u"SD53"_qs, u"SM0"_qs}));
     EXPECT_EQ(Link().calls, (QStringList{u"WriteWatchElem"_qs, u"ReadWatchElemValue"_qs}));
 
     // The values arrive: the front documents take them and repaint.
-    MonitorDoc::calls.clear();
+    CycleDoc::calls.clear();
     frame->OnCommandDone(COMM_RESULT_DONE, CMD_READ_WATCH);
-    QStringList handed = MonitorDoc::calls;
+    QStringList handed = CycleDoc::calls;
     handed.sort();
     EXPECT_EQ(handed, (QStringList{u"D1 redraw"_qs, u"D1 values"_qs, u"D3 redraw"_qs, u"D3 values"_qs}));
 
@@ -150,10 +150,10 @@ TEST_F(MonitorCycleTest, OnlyTheFrontDocumentOfEachGroupCollectsAndTakesTheValue
               (QStringList{u"ReadWatchElemValue"_qs, u"WriteWatchElem"_qs, u"ReadWatchElemValue"_qs}));
     EXPECT_FALSE(frame->IsWatchListChanged());
 
-    MonitorDoc::calls.clear();
+    CycleDoc::calls.clear();
     frame->StopMonitor();
     EXPECT_FALSE(frame->IsStateTimerRunning());
-    EXPECT_TRUE(MonitorDoc::calls.contains(u"D3 monitor 0"_qs));
+    EXPECT_TRUE(CycleDoc::calls.contains(u"D3 monitor 0"_qs));
     EXPECT_TRUE(Buffered().isEmpty());
     EXPECT_TRUE(Link().calls.contains(u"ClearWatchCommand"_qs));
 }

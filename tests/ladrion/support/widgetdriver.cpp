@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +19,10 @@ QAction* FindCommand(int id) {
     QAction* action = GetCommandManager().GetAction(id);
     GetCommandManager().UpdateActions();
     return action;
+}
+
+void Press(QWidget* dialog, int id) {
+    QTest::mouseClick(Control<QPushButton>(dialog, id), Qt::LeftButton);
 }
 
 bool TriggerCommand(int id) {

@@ -21,6 +21,8 @@ void AnswerNextModal(std::function<void(QWidget*)> act);
 template <typename T> T* Control(QWidget* dialog, int id) {
     return dialog->findChild<T*>(QString::number(id));
 }
+// Clicks the dialog's push button of the control id.
+void Press(QWidget* dialog, int id);
 // Types into a grid cell through its in-place editor.
 void TypeIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text);
 // Enters the cell as the keyboard does, so the grid's owner decides what may be edited there.

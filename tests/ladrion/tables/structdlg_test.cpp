@@ -26,11 +26,7 @@
 
 namespace {
 
-using C = CStructDlg;
-
-void Press(QWidget* dialog, int id) {
-    QTest::mouseClick(Control<QPushButton>(dialog, id), Qt::LeftButton);
-}
+using Dlg = CStructDlg;
 
 class StructDlgTest : public ::testing::Test {
 protected:
@@ -54,15 +50,15 @@ protected:
         ASSERT_TRUE(structs.AddStructDef(std::move(def)));
     }
 
-    std::unique_ptr<C> Open(const QString& name, bool online = false) {
-        auto dialog = std::make_unique<C>(online, structs.FindStructByName(name), nullptr, &structs);
+    std::unique_ptr<Dlg> Open(const QString& name, bool online = false) {
+        auto dialog = std::make_unique<Dlg>(online, structs.FindStructByName(name), nullptr, &structs);
         structs.GetSupportDataType(dialog->m_strTypeList, name, 0, 0);
         structs.GetSupportDataType(dialog->m_strElemTypeList, name, 1, 0);
         return dialog;
     }
 
     // Runs the dialog; act drives it while it shows.
-    static int Run(C& dialog, const std::function<void(QWidget*)>& act) {
+    static int Run(Dlg& dialog, const std::function<void(QWidget*)>& act) {
         AnswerNextModal(act);
         return dialog.DoModal();
     }
@@ -105,34 +101,34 @@ TEST_F(StructDlgTest, DeleteKeepsTheFirstMemberAndIsOffOnceOnlyOneIsLeft) {
             [&](QWidget* shown) {
                 CVSFlexGrid* grid = dialog->GetGrid();
                 EXPECT_EQ(grid->Rows(), 5);
-                EXPECT_EQ(Column(grid, C::COL_NUMBER), (QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs}));
-                EXPECT_EQ(Column(grid, C::COL_TYPE),
+                EXPECT_EQ(Column(grid, Dlg::COL_NUMBER), (QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs}));
+                EXPECT_EQ(Column(grid, Dlg::COL_TYPE),
                           (QStringList{u"INT"_qs, u"BOOL"_qs, u"STRING:32"_qs, QString()}));
                 // A right click outside the selection selects that cell alone.
                 EXPECT_EQ(
-                    MenuAt(grid, 2, C::COL_TYPE),
+                    MenuAt(grid, 2, Dlg::COL_TYPE),
                     (QStringList{u"57635+"_qs, u"57634+"_qs, u"57637-"_qs, u"57642+"_qs, u"33109+"_qs,
                                  u"33110+"_qs, u"33111+"_qs, u"33209+"_qs, u"33210+"_qs, u"33219-"_qs}));
                 EXPECT_EQ(dialog->GetSelectedRows(), (std::pair{2, 2}));
-                dialog->RunCommand(C::ID_SELECT_ALL);
+                dialog->RunCommand(Dlg::ID_SELECT_ALL);
                 EXPECT_EQ(dialog->GetSelectedRows(), (std::pair{1, 3}));
-                dialog->RunCommand(C::ID_DELETE);
-                EXPECT_EQ(Column(grid, C::COL_NAME), (QStringList{u"a"_qs, QString()}));
-                EXPECT_EQ(Column(grid, C::COL_NUMBER), (QStringList{u"1"_qs, u"2"_qs}));
-                const QStringList single = MenuAt(grid, 1, C::COL_NAME);
+                dialog->RunCommand(Dlg::ID_DELETE);
+                EXPECT_EQ(Column(grid, Dlg::COL_NAME), (QStringList{u"a"_qs, QString()}));
+                EXPECT_EQ(Column(grid, Dlg::COL_NUMBER), (QStringList{u"1"_qs, u"2"_qs}));
+                const QStringList single = MenuAt(grid, 1, Dlg::COL_NAME);
                 EXPECT_TRUE(single.contains(u"57635-"_qs) && single.contains(u"33110-"_qs) &&
                             single.contains(u"57634+"_qs))
                     << single.join(u' ').toStdString();
                 // The empty row alone is no selection.
-                EnterCell(*grid, 2, C::COL_NAME);
-                EXPECT_FALSE(dialog->IsCommandEnabled(C::ID_COPY));
-                dialog->RunCommand(C::ID_INSERT);
-                dialog->RunCommand(C::ID_APPEND);
-                EXPECT_EQ(Column(grid, C::COL_NAME),
+                EnterCell(*grid, 2, Dlg::COL_NAME);
+                EXPECT_FALSE(dialog->IsCommandEnabled(Dlg::ID_COPY));
+                dialog->RunCommand(Dlg::ID_INSERT);
+                dialog->RunCommand(Dlg::ID_APPEND);
+                EXPECT_EQ(Column(grid, Dlg::COL_NAME),
                           (QStringList{u"a"_qs, u"Member1"_qs, u"Member2"_qs, QString()}));
-                Press(shown, C::IDOK);
+                Press(shown, Dlg::IDOK);
             }),
-        C::IDOK);
+        Dlg::IDOK);
     EXPECT_EQ(Names(*dialog->m_pStruct), (QStringList{u"a"_qs, u"Member1"_qs, u"Member2"_qs}));
     // The project's definition is untouched until the caller takes the copy.
     EXPECT_EQ(structs.FindStructByName(u"Outer"_qs)->GetMemberCount(), 3);
@@ -143,15 +139,15 @@ TEST_F(StructDlgTest, TypingANameInTheEmptyRowAddsAMemberAndBadNamesKeepTheEdito
     ASSERT_EQ(Run(*dialog,
                   [&](QWidget* shown) {
                       CVSFlexGrid* grid = dialog->GetGrid();
-                      for (int col : {C::COL_TYPE, C::COL_INIT, C::COL_COMMENT, C::COL_NUMBER}) {
+                      for (int col : {Dlg::COL_TYPE, Dlg::COL_INIT, Dlg::COL_COMMENT, Dlg::COL_NUMBER}) {
                           EnterCell(*grid, 2, col);
                           EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone) << col;
                       }
-                      EditCellText(*grid, 2, C::COL_NAME, u" x "_qs);
+                      EditCellText(*grid, 2, Dlg::COL_NAME, u" x "_qs);
                       EXPECT_EQ(grid->Rows(), 4);
-                      EXPECT_EQ(Column(grid, C::COL_NAME), (QStringList{u"speed"_qs, u"x"_qs, QString()}));
-                      EXPECT_EQ(Column(grid, C::COL_TYPE), (QStringList{u"INT"_qs, u"BOOL"_qs, QString()}));
-                      EXPECT_EQ(grid->TextMatrix(3, C::COL_NUMBER), u"3"_qs);
+                      EXPECT_EQ(Column(grid, Dlg::COL_NAME), (QStringList{u"speed"_qs, u"x"_qs, QString()}));
+                      EXPECT_EQ(Column(grid, Dlg::COL_TYPE), (QStringList{u"INT"_qs, u"BOOL"_qs, QString()}));
+                      EXPECT_EQ(grid->TextMatrix(3, Dlg::COL_NUMBER), u"3"_qs);
 
                       struct Refusal {
                           QString typed;
@@ -162,27 +158,27 @@ TEST_F(StructDlgTest, TypingANameInTheEmptyRowAddsAMemberAndBadNamesKeepTheEdito
                                       {u"SPEED"_qs, u"210631"_qs}};
                       for (const Refusal& r : refusals) {
                           boxes.ExpectBox(platform::IDOK);
-                          EditCellText(*grid, 2, C::COL_NAME, r.typed);
+                          EditCellText(*grid, 2, Dlg::COL_NAME, r.typed);
                           EXPECT_TRUE(grid->IsEditing()) << r.typed.toStdString();
                           EXPECT_EQ(grid->EditText(), r.typed);
                           EXPECT_EQ(boxes.Keys().value(boxes.Keys().size() - 1), r.key)
                               << r.typed.toStdString();
                           QTest::keyClick(grid->GetEditor(), Qt::Key_Escape);
                           EXPECT_FALSE(grid->IsEditing());
-                          EXPECT_EQ(grid->TextMatrix(2, C::COL_NAME), u"x"_qs);
+                          EXPECT_EQ(grid->TextMatrix(2, Dlg::COL_NAME), u"x"_qs);
                       }
                       // Only the case of the member's own name changes: no refusal.
-                      EditCellText(*grid, 2, C::COL_NAME, u"X"_qs);
+                      EditCellText(*grid, 2, Dlg::COL_NAME, u"X"_qs);
                       EXPECT_FALSE(grid->IsEditing());
-                      EditCellText(*grid, 2, C::COL_TYPE, u"DINT"_qs);
-                      EditCellText(*grid, 2, C::COL_INIT, u"70000"_qs);
-                      EditCellText(*grid, 2, C::COL_COMMENT, u" level "_qs);
+                      EditCellText(*grid, 2, Dlg::COL_TYPE, u"DINT"_qs);
+                      EditCellText(*grid, 2, Dlg::COL_INIT, u"70000"_qs);
+                      EditCellText(*grid, 2, Dlg::COL_COMMENT, u" level "_qs);
                       // A value the type cannot hold keeps the one before.
-                      EditCellText(*grid, 1, C::COL_INIT, u"99999"_qs);
-                      EXPECT_EQ(grid->TextMatrix(1, C::COL_INIT), u"0"_qs);
-                      Press(shown, C::IDOK);
+                      EditCellText(*grid, 1, Dlg::COL_INIT, u"99999"_qs);
+                      EXPECT_EQ(grid->TextMatrix(1, Dlg::COL_INIT), u"0"_qs);
+                      Press(shown, Dlg::IDOK);
                   }),
-              C::IDOK);
+              Dlg::IDOK);
     EXPECT_EQ(boxes.Keys().size(), 4);
     const CVarItem* x = dialog->m_pStruct->GetMember(1);
     ASSERT_NE(x, nullptr);
@@ -208,42 +204,42 @@ TEST_F(StructDlgTest, PastedMembersGetFreeNamesAndMembersThatWouldHoldTheStructu
     ASSERT_EQ(Run(*dialog,
                   [&](QWidget* shown) {
                       CVSFlexGrid* grid = dialog->GetGrid();
-                      EnterCell(*grid, 2, C::COL_NAME);
+                      EnterCell(*grid, 2, Dlg::COL_NAME);
                       // Ctrl+V reaches the dialog's paste directly.
                       QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
                       EXPECT_EQ(
-                          Column(grid, C::COL_NAME),
+                          Column(grid, Dlg::COL_NAME),
                           (QStringList{u"a"_qs, u"a_1"_qs, u"a_2"_qs, u"m"_qs, u"b"_qs, u"c"_qs, QString()}));
-                      EXPECT_EQ(grid->TextMatrix(3, C::COL_TYPE), u"REAL"_qs);
+                      EXPECT_EQ(grid->TextMatrix(3, Dlg::COL_TYPE), u"REAL"_qs);
                       // Copy two members over to another structure's dialog through the clipboard.
-                      grid->Select(1, C::COL_NAME, 2, C::COL_COMMENT);
-                      dialog->RunCommand(C::ID_CUT);
-                      EXPECT_EQ(Column(grid, C::COL_NAME),
+                      grid->Select(1, Dlg::COL_NAME, 2, Dlg::COL_COMMENT);
+                      dialog->RunCommand(Dlg::ID_CUT);
+                      EXPECT_EQ(Column(grid, Dlg::COL_NAME),
                                 (QStringList{u"a_2"_qs, u"m"_qs, u"b"_qs, u"c"_qs, QString()}));
-                      Press(shown, C::IDOK);
+                      Press(shown, Dlg::IDOK);
                   }),
-              C::IDOK);
+              Dlg::IDOK);
     EXPECT_TRUE(boxes.Keys().isEmpty());
 
     auto motor = Open(u"Motor"_qs);
     ASSERT_EQ(Run(*motor,
                   [&](QWidget* shown) {
-                      EnterCell(*motor->GetGrid(), 1, C::COL_NAME);
-                      motor->RunCommand(C::ID_PASTE);
-                      Press(shown, C::IDOK);
+                      EnterCell(*motor->GetGrid(), 1, Dlg::COL_NAME);
+                      motor->RunCommand(Dlg::ID_PASTE);
+                      Press(shown, Dlg::IDOK);
                   }),
-              C::IDOK);
+              Dlg::IDOK);
     EXPECT_EQ(Names(*motor->m_pStruct), (QStringList{u"a"_qs, u"a_1"_qs, u"speed"_qs}));
 
     // Something else on the clipboard: paste is off; unreadable members under the format are reported.
     QApplication::clipboard()->setText(u"text"_qs);
     auto other = Open(u"Motor"_qs);
-    EXPECT_FALSE(other->IsCommandEnabled(C::ID_PASTE));
+    EXPECT_FALSE(other->IsCommandEnabled(Dlg::ID_PASTE));
     auto* garbage = new QMimeData;
     garbage->setData(g_ClipboardMimeType(CCustomVarData::m_ClipFormatStruct), "\x01\x02");
     QApplication::clipboard()->setMimeData(garbage);
     boxes.ExpectBox(platform::IDOK);
-    other->RunCommand(C::ID_PASTE);
+    other->RunCommand(Dlg::ID_PASTE);
     EXPECT_EQ(boxes.Keys(), QStringList{u"210576"_qs});
     EXPECT_EQ(Names(*other->m_pStruct), QStringList{u"speed"_qs});
 }
@@ -267,16 +263,16 @@ TEST_F(StructDlgTest, ExportThenImportGivesTheSameMembersAndBadFilesChangeNothin
                   [&](QWidget* shown) {
                       boxes.ExpectPrompt({true, path, {}, u"CSV_UTF-8(*.csv)"_qs});
                       boxes.ExpectBox(platform::IDOK);
-                      outer->RunCommand(C::ID_EXPORT);
+                      outer->RunCommand(Dlg::ID_EXPORT);
                       for (const QString& bad : {headerOnly, dir.filePath(u"missing.csv"_qs), loops}) {
                           boxes.ExpectPrompt({true, bad, {}, {}});
                           boxes.ExpectBox(platform::IDOK);
-                          outer->RunCommand(C::ID_IMPORT);
+                          outer->RunCommand(Dlg::ID_IMPORT);
                       }
                       EXPECT_EQ(Names(*outer->m_pStruct), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs}));
-                      Press(shown, C::IDOK);
+                      Press(shown, Dlg::IDOK);
                   }),
-              C::IDCANCEL);
+              Dlg::IDCANCEL);
     EXPECT_EQ(boxes.Keys(), (QStringList{u"210916"_qs, u"211024"_qs, u"211024"_qs, u"211024"_qs}));
     ASSERT_EQ(boxes.Prompts().size(), 4u);
     EXPECT_EQ(boxes.Prompts()[0].initialText, u"Outer.csv"_qs);
@@ -295,11 +291,11 @@ TEST_F(StructDlgTest, ExportThenImportGivesTheSameMembersAndBadFilesChangeNothin
                   [&](QWidget* shown) {
                       boxes.ExpectPrompt({true, path, {}, {}});
                       boxes.ExpectBox(platform::IDOK);
-                      motor->RunCommand(C::ID_IMPORT);
+                      motor->RunCommand(Dlg::ID_IMPORT);
                       EXPECT_EQ(motor->GetGrid()->Rows(), 5);
-                      Press(shown, C::IDOK);
+                      Press(shown, Dlg::IDOK);
                   }),
-              C::IDOK);
+              Dlg::IDOK);
     EXPECT_EQ(boxes.Keys().last(), u"210917"_qs);
     const CVarItem& source = *structs.FindStructByName(u"Outer"_qs);
     ASSERT_EQ(motor->m_pStruct->GetMemberCount(), source.GetMemberCount());
@@ -316,19 +312,19 @@ TEST_F(StructDlgTest, SubDialogsClosedWithoutAChangeEndAsCancel) {
     EXPECT_EQ(Run(*dialog,
                   [&](QWidget* shown) {
                       CVSFlexGrid* grid = dialog->GetGrid();
-                      EnterCell(*grid, 1, C::COL_TYPE);
+                      EnterCell(*grid, 1, Dlg::COL_TYPE);
                       EXPECT_EQ(grid->ComboList(), u"ARRAY|BOOL|INT|DINT|REAL|STRING|Motor"_qs);
-                      AnswerNextModal([](QWidget* array) { Press(array, C::IDCANCEL); });
-                      EditCellText(*grid, 1, C::COL_TYPE, u"ARRAY"_qs);
-                      AnswerNextModal([](QWidget* length) { Press(length, C::IDOK); });
-                      EditCellText(*grid, 3, C::COL_TYPE, u"STRING"_qs);
-                      EditCellText(*grid, 2, C::COL_TYPE, u"BOOL"_qs);
-                      EditCellText(*grid, 2, C::COL_NAME, u"b"_qs);
-                      EXPECT_EQ(Column(grid, C::COL_TYPE),
+                      AnswerNextModal([](QWidget* array) { Press(array, Dlg::IDCANCEL); });
+                      EditCellText(*grid, 1, Dlg::COL_TYPE, u"ARRAY"_qs);
+                      AnswerNextModal([](QWidget* length) { Press(length, Dlg::IDOK); });
+                      EditCellText(*grid, 3, Dlg::COL_TYPE, u"STRING"_qs);
+                      EditCellText(*grid, 2, Dlg::COL_TYPE, u"BOOL"_qs);
+                      EditCellText(*grid, 2, Dlg::COL_NAME, u"b"_qs);
+                      EXPECT_EQ(Column(grid, Dlg::COL_TYPE),
                                 (QStringList{u"INT"_qs, u"BOOL"_qs, u"STRING:32"_qs, QString()}));
-                      Press(shown, C::IDOK);
+                      Press(shown, Dlg::IDOK);
                   }),
-              C::IDCANCEL);
+              Dlg::IDCANCEL);
     EXPECT_FALSE(dialog->m_bModified);
 
     // An array picked through its dialog: the member's values are then set in their own dialog.
@@ -341,18 +337,18 @@ TEST_F(StructDlgTest, SubDialogsClosedWithoutAChangeEndAsCancel) {
                       AnswerNextModal([](QWidget* array) {
                           Control<QComboBox>(array, 1048)->setCurrentText(u"REAL"_qs);
                           Control<QLineEdit>(array, 1950)->setText(u"4"_qs);
-                          Press(array, C::IDOK);
+                          Press(array, Dlg::IDOK);
                       });
-                      EditCellText(*grid, 1, C::COL_TYPE, u"ARRAY"_qs);
-                      EXPECT_EQ(grid->TextMatrix(1, C::COL_TYPE), u"REAL[4]"_qs);
-                      EnterCell(*grid, 1, C::COL_INIT);
+                      EditCellText(*grid, 1, Dlg::COL_TYPE, u"ARRAY"_qs);
+                      EXPECT_EQ(grid->TextMatrix(1, Dlg::COL_TYPE), u"REAL[4]"_qs);
+                      EnterCell(*grid, 1, Dlg::COL_INIT);
                       EXPECT_EQ(grid->Editable(), CVSFlexGrid::EditNone);
                       // Cancel asks; its own Cancel keeps the dialog, No leaves without the change.
-                      Press(shown, C::IDCANCEL);
+                      Press(shown, Dlg::IDCANCEL);
                       EXPECT_TRUE(shown->isVisible());
-                      Press(shown, C::IDCANCEL);
+                      Press(shown, Dlg::IDCANCEL);
                   }),
-              C::IDCANCEL);
+              Dlg::IDCANCEL);
     EXPECT_EQ(boxes.Keys(), (QStringList{u"210994"_qs, u"210994"_qs}));
 }
 
@@ -368,19 +364,19 @@ TEST_F(StructDlgTest, OnlineAnExistingStructureIsGreyAndReadOnlyAndANewOneYellow
         EXPECT_EQ(Run(*dialog,
                       [&](QWidget* shown) {
                           CVSFlexGrid* grid = dialog->GetGrid();
-                          for (int col = C::COL_NAME; col <= C::COL_COMMENT; ++col) {
+                          for (int col = Dlg::COL_NAME; col <= Dlg::COL_COMMENT; ++col) {
                               EXPECT_EQ(grid->CellBackColor(1, col), c.colour) << col;
                               EnterCell(*grid, 1, col);
                               EXPECT_EQ(grid->Editable() != CVSFlexGrid::EditNone, c.editable) << col;
                           }
-                          EXPECT_EQ(grid->CellBackColor(grid->Rows() - 1, C::COL_NAME), QColor(Qt::white));
-                          for (int command : {C::ID_INSERT, C::ID_APPEND, C::ID_IMPORT})
+                          EXPECT_EQ(grid->CellBackColor(grid->Rows() - 1, Dlg::COL_NAME), QColor(Qt::white));
+                          for (int command : {Dlg::ID_INSERT, Dlg::ID_APPEND, Dlg::ID_IMPORT})
                               EXPECT_EQ(dialog->IsCommandEnabled(command), c.editable) << command;
-                          EXPECT_TRUE(dialog->IsCommandEnabled(C::ID_COPY));
-                          dialog->RunCommand(C::ID_INSERT);
-                          Press(shown, C::IDOK);
+                          EXPECT_TRUE(dialog->IsCommandEnabled(Dlg::ID_COPY));
+                          dialog->RunCommand(Dlg::ID_INSERT);
+                          Press(shown, Dlg::IDOK);
                       }),
-                  c.editable ? C::IDOK : C::IDCANCEL)
+                  c.editable ? Dlg::IDOK : Dlg::IDCANCEL)
             << c.name.toStdString();
     }
 }

@@ -29,10 +29,6 @@
 
 namespace {
 
-void Press(QWidget* dialog, int id) {
-    QTest::mouseClick(Control<QPushButton>(dialog, id), Qt::LeftButton);
-}
-
 class VariableDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -40,7 +40,7 @@
 
 namespace {
 
-using Tree = CInstructionTreeCtrl;
+using Palette = CInstructionTreeCtrl;
 
 class PaletteRoadTest : public IdeFixture {
 protected:
@@ -86,9 +86,9 @@ TEST_F(PaletteRoadTest, FollowsTheILEditorFiltersAndInserts) {
     ASSERT_NE(bar, nullptr);
     auto* doc = qobject_cast<CILDoc*>(GetDocManager().GetActiveDocument());
     ASSERT_NE(doc, nullptr) << "the main program in the IL editor";
-    EXPECT_EQ(bar->GetPaletteKind(), Tree::KIND_IL);
+    EXPECT_EQ(bar->GetPaletteKind(), Palette::KIND_IL);
     EXPECT_EQ(pane->windowTitle(), g_language.GetString(u"210519"_qs, 1));
-    Tree* tree = pane->findChild<Tree*>(u"1"_qs);
+    Palette* tree = pane->findChild<Palette*>(u"1"_qs);
     ASSERT_GT(tree->topLevelItemCount(), 1) << "the model's groups";
 
     CZQMTextCtrl* editor = doc->GetILView()->GetCtrl();
@@ -96,8 +96,8 @@ TEST_F(PaletteRoadTest, FollowsTheILEditorFiltersAndInserts) {
     QTest::keyClicks(filter, u"mov"_qs);
     ASSERT_GE(tree->topLevelItemCount(), 3);
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        EXPECT_TRUE(Tree::InsertText(tree->topLevelItem(i)).contains(u"MOV"_qs));
-    const QString first = Tree::InsertText(tree->topLevelItem(0));
+        EXPECT_TRUE(Palette::InsertText(tree->topLevelItem(i)).contains(u"MOV"_qs));
+    const QString first = Palette::InsertText(tree->topLevelItem(0));
 
     // F1 on an instruction opens its entry in the manual.
     QTreeWidgetItem* mov = nullptr;
@@ -122,7 +122,7 @@ TEST_F(PaletteRoadTest, FollowsTheILEditorFiltersAndInserts) {
 
     QTreeWidgetItem* second = tree->topLevelItem(1);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(second).center());
-    EXPECT_TRUE(editor->text().contains(first + u' ' + Tree::InsertText(second)));
+    EXPECT_TRUE(editor->text().contains(first + u' ' + Palette::InsertText(second)));
 
     // Dragged onto the editor's text.
     QTreeWidgetItem* third = tree->topLevelItem(2);
@@ -131,9 +131,9 @@ TEST_F(PaletteRoadTest, FollowsTheILEditorFiltersAndInserts) {
     Send(tree->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
     Send(tree->viewport(), QEvent::MouseMove, from + QPoint(30, 0), Qt::LeftButton);
     Send(tree->viewport(), QEvent::MouseMove, onto, Qt::LeftButton);
-    EXPECT_TRUE(theApp.GetMainFrame()->CanDropPaletteInstruction(Tree::InsertText(third), onto));
+    EXPECT_TRUE(theApp.GetMainFrame()->CanDropPaletteInstruction(Palette::InsertText(third), onto));
     Send(tree->viewport(), QEvent::MouseButtonRelease, onto, Qt::NoButton);
-    EXPECT_TRUE(editor->text().startsWith(Tree::InsertText(third) + u' ')) << editor->text().toStdString();
+    EXPECT_TRUE(editor->text().startsWith(Palette::InsertText(third) + u' ')) << editor->text().toStdString();
 
     if (const QString picture = qEnvironmentVariable("LADRION_PALETTE_PICTURE"); !picture.isEmpty()) {
         tree->setCurrentItem(third);
@@ -145,7 +145,7 @@ TEST_F(PaletteRoadTest, FollowsTheILEditorFiltersAndInserts) {
     const std::uint32_t unit = theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0, u"SBR_B"_qs);
     ASSERT_NE(theApp.OpenProjectFile(unit), nullptr);
     QCoreApplication::processEvents();
-    EXPECT_EQ(bar->GetPaletteKind(), Tree::KIND_IL);
+    EXPECT_EQ(bar->GetPaletteKind(), Palette::KIND_IL);
     EXPECT_TRUE(tree->IsFiltered());
 }
 
@@ -183,8 +183,8 @@ TEST_F(ShippedPaletteTest, StPaletteOfEveryShippedModelShowsTheAssignment) {
     for (const tagZqmLib& model : models) {
         ASSERT_TRUE(theApp.CreateModelDobrins(QFileInfo(model.strHardwareFile).completeBaseName()));
         CInstructionBar bar(theApp.GetMainFrame());
-        bar.SetPaletteKind(Tree::KIND_ST);
-        Tree* tree = bar.GetTree();
+        bar.SetPaletteKind(Palette::KIND_ST);
+        Palette* tree = bar.GetTree();
         QStringList entries;
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
