@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
     Sim::Controller controller(options);
     if (QString error; !controller.RefreshState(error)) {
         std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
-        return 1;
+        return 2;
     }
     if (QString error;
         !options.programFolder.isEmpty() && !controller.LoadFolder(options.programFolder, error)) {
