@@ -10,6 +10,13 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int kInitialWidth = 720;
+constexpr int kInitialGridWidth = kInitialWidth - 40;
+
+} // namespace
+
 CFaultDlgBase::CFaultDlgBase(int templateId, QWidget* parent)
     : CScrollDialog(templateId, parent), m_pGrid(new CVSFlexGrid(GetClient())),
       m_pDetails(new QPlainTextEdit(GetClient())), m_pButtons(new QHBoxLayout) {
@@ -28,7 +35,7 @@ CFaultDlgBase::CFaultDlgBase(int templateId, QWidget* parent)
     layout->addWidget(details);
     layout->addWidget(m_pDetails);
     layout->addLayout(m_pButtons);
-    SetInitSize(720, 480);
+    SetInitSize(kInitialWidth, 480);
     connect(m_pGrid, &CVSFlexGrid::EnterCell, this, &CFaultDlgBase::RefreshDetails);
     connect(m_pGrid, &CVSFlexGrid::DblClick, this, [this] { GotoStepOfRow(m_pGrid->MouseRow()); });
 }
@@ -43,7 +50,8 @@ bool CFaultDlgBase::OnInitDialog() {
     m_pGrid->SetFixedRows(1);
     m_pGrid->SetFixedCols(0);
     m_pGrid->SetColumnHeaders(g_language.GetString(u"210998"_qs));
-    const int width = m_pGrid->ClientWidth();
+    // Before the first show the grid has no width of its own yet: the dialog's initial one serves.
+    const int width = qMax(m_pGrid->ClientWidth(), m_pGrid->PixelsToTwips(kInitialGridWidth));
     const int widths[] = {width / 12, width / 5, width / 8, width / 8, width / 5};
     int used = 0;
     for (int column = 0; column < 5; ++column) {

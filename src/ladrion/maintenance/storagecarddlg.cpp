@@ -42,6 +42,7 @@ CStorageCardDlg::CStorageCardDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     auto* layout = new QVBoxLayout(GetClient());
     layout->addWidget(group);
     layout->addLayout(buttons);
+    SetInitSize(400, 230);
 }
 
 bool CStorageCardDlg::OnInitDialog() {

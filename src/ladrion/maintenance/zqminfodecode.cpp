@@ -47,16 +47,15 @@ QString CouplerValue(quint16 word, const std::initializer_list<std::pair<int, co
     return Decimal(word) + u'-' + Text("211039");
 }
 
-// The state text: the key starts as "93", the model may name another.
+// The state text: the key starts as "93", the model may name another; a key the language table lacks
+// keeps "93", so that no state shows blank.
 QString StateText(quint16 code, bool battery, IHardwareDobrin* hardware) {
-    QString key = u"93"_qs;
-    if (hardware) {
-        QString named = key;
-        if ((battery ? hardware->GetBatteryStateKey(code, named) : hardware->GetRunStateKey(code, named)) &&
-            !named.isEmpty())
-            key = named;
-    }
-    return Text(key);
+    QString named;
+    if (hardware &&
+        (battery ? hardware->GetBatteryStateKey(code, named) : hardware->GetRunStateKey(code, named)) &&
+        !Text(named).isEmpty())
+        return Text(named);
+    return Text("93");
 }
 
 QString LeftModuleText(quint16 code, const QString& libPath) {
