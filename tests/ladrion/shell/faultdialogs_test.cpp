@@ -2,6 +2,7 @@
 // the current faults driven pass by pass through the wait clock, the history read and cleared, and every
 // failure reported without losing what the dialog shows.
 
+#include "docframework.h"
 #include "idefixture.h"
 #include "reportstore.h"
 #include "widgetdriver.h"
@@ -17,6 +18,7 @@
 
 #include "baslet/widgets/flexgrid.h"
 #include "platform/wait.h"
+#include "platform/widgets/docmanager.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -261,6 +263,25 @@ TEST_F(FaultDialogsTest, HistoryFailuresAreReported) {
     QTest::mouseClick(Control<QPushButton>(&history, CPlcErrorHistoryDlg::IDC_CLEAR_HISTORY), Qt::LeftButton);
     EXPECT_EQ(history.Rows().size(), 1);
     EXPECT_EQ(LastReportRecord().strCode, CErrorCenter::GetCommMsg(4));
+}
+
+using FaultStepTest = DocFrameworkTest;
+
+// A row whose auxiliary text names a step opens the unit that holds the step, at the step's line.
+TEST_F(FaultStepTest, StepFaultOpensItsUnitAtTheStep) {
+    const std::uint32_t sub = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL, u"Fill"_qs);
+    WriteSteps(sub, {0, 60, 120});
+    Link().faultHistory = {Dated(258, 5), Dated(6501, 120)};
+    CPlcErrorHistoryDlg history(nullptr);
+    history.OnInitDialog();
+    ASSERT_EQ(history.Rows().value(1).value(FAULT_AUX), u"Step:120"_qs);
+    history.GotoStepOfRow(1); // "Value:5" names no step
+    EXPECT_EQ(GetDocManager().GetActiveDocument(), nullptr);
+    history.GotoStepOfRow(2);
+    auto* doc = qobject_cast<CMDIDocBase*>(GetDocManager().GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetFileId(), int(sub));
+    EXPECT_EQ(static_cast<StandInView*>(doc->FindEditView())->position, (QList<int>{2, 0, -1, -1}));
 }
 
 } // namespace
