@@ -6,6 +6,7 @@
 #include "ladrion/editors/stdoc.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
+#include "ladrion/maintenance/ethernetsearchdlg.h"
 #include "ladrion/maintenance/plcnamedlg.h"
 #include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/monitor/debugdlg.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     RegisterUnitDialogs();
     RegisterReadDataRegDialog();
     RegisterPlcNameDialog();
+    RegisterEthernetSearchDialog();
     RegisterLadderDocTemplate();
     RegisterILEditor();
     RegisterProjectCompare();

@@ -96,6 +96,10 @@ private:
 
 } // namespace
 
+qint64 WaitClockNow() {
+    return Now();
+}
+
 WaitClock SetWaitClock(WaitClock clock) {
     Clock& c = TheClock();
     QMutexLocker lock(&c.lock);

@@ -13,6 +13,8 @@ namespace platform {
 using WaitClock = std::function<qint64()>;
 // Installs clock (empty: the steady clock again) and returns the one it replaces.
 WaitClock SetWaitClock(WaitClock clock);
+// The wait clock's milliseconds now: for a worker that waits out a period in steps.
+qint64 WaitClockNow();
 
 enum class WaitResult {
     Done,     // the condition became true

@@ -79,6 +79,10 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
 
     Sim::Controller controller(options);
+    if (QString error; !controller.RefreshState(error)) {
+        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+        return 2;
+    }
     if (QString error;
         !options.programFolder.isEmpty() && !controller.LoadFolder(options.programFolder, error)) {
         std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
@@ -160,7 +164,7 @@ int main(int argc, char* argv[]) {
         const int probe = Sim::OpenNameProbe(options);
         if (probe < 0)
             return 1;
-        links.emplace_back([&, probe] { Sim::ServeNameProbe(probe, controller, controllerMutex); });
+        links.emplace_back([&, probe] { Sim::ServeNameProbe(probe, options, controller, controllerMutex); });
     }
     // The scan cycle runs on its own thread, under the controller's lock like every link.
     links.emplace_back([&] {

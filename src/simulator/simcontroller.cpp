@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 namespace Sim {
@@ -48,7 +49,7 @@ const Answer kRefuse{Answer::Refuse, {}, false};
 
 } // namespace
 
-Controller::Controller(const Options& options) : m_options(options) {
+Controller::Controller(const Options& options) : m_options(options), m_baseState(options), m_state(options) {
     m_passwords.fill(Bytes(8, 0));
     for (const auto& [command, password] : options.passwords) {
         const int slot = command == 156 ? 3 : (command - 88) / 2;
@@ -56,24 +57,32 @@ Controller::Controller(const Options& options) : m_options(options) {
     }
     m_memory.VarArea().assign(kVarAreaWords, 0);
     m_memory.SetWord(AREA_SD, kSdFirmware, options.firmware);
-    const char16_t name[] = u"SIM-PLC";
-    for (char16_t c : name) {
-        if (!c)
-            break;
-        m_name.insert(m_name.end(), {std::uint8_t(c), std::uint8_t(c >> 8)});
+    if (!options.stateFile.isEmpty()) {
+        m_baseState.currentFaults.clear();
+        m_baseState.faultHistory.clear();
+        m_state = m_baseState;
     }
-    m_name.resize(48, 0);
-    // The records a new controller carries: one dated, one with an elapsed time of 1 h 2 min 3 s.
-    Bytes dated;
-    Put16(dated, 0x0102);
-    Put32(dated, 0x00010203);
-    dated.insert(dated.end(), {24, 5, 17, 10, 20, 30});
-    Bytes elapsed;
-    Put16(elapsed, 0x0201);
-    Put32(elapsed, 7);
-    elapsed.insert(elapsed.end(), {0x80, 0});
-    Put32(elapsed, 3723000);
-    m_errorRecords = {dated, elapsed};
+}
+
+bool Controller::RefreshState(QString& error) {
+    if (m_options.stateFile.isEmpty())
+        return true;
+    QFile file(m_options.stateFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = m_options.stateFile + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    if (text == m_stateText)
+        return true;
+    m_stateText = text;
+    ControllerState next = m_baseState;
+    if (!ApplyStateText(text, next, error)) {
+        error = m_options.stateFile + QStringLiteral(": ") + error;
+        return false;
+    }
+    m_state = std::move(next);
+    return true;
 }
 
 bool Controller::PcSendsData(std::uint8_t c) {
@@ -102,6 +111,9 @@ int Controller::FileSlot(std::uint8_t c) {
 }
 
 Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
+    // A state file being rewritten, or malformed, keeps the state read before.
+    if (QString error; !RefreshState(error))
+        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
     switch (c) {
     case 70:
     case 158:
@@ -147,8 +159,8 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     case 156:
         return CheckPassword(3, p);
     case 105:
-        m_name = p;
-        m_name.resize(48, 0);
+        m_state.name = p;
+        m_state.name.resize(48, 0);
         return kDone;
     case 106:
         return ReadClock();
@@ -181,12 +193,8 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
             return kRefuse;
         m_baud = Be16(p, 0);
         return kDone;
-    case 138: {
-        Bytes mdi;
-        for (int i = 1; i <= 10; ++i)
-            Put16(mdi, std::uint32_t(i));
-        return DataAnswer(mdi);
-    }
+    case 138:
+        return DataAnswer(m_state.InverterReply());
     case 139:
         m_tunnel = m_options.gprsTerminal.isEmpty() ? p : ForwardToTerminal(m_options.gprsTerminal, p);
         return kDone;
@@ -204,11 +212,15 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     case 148:
         return RunScope(p);
     case 149:
+        return DataAnswer(m_state.FaultReply(m_state.currentFaults));
     case 150:
-        return ReadErrors();
+        return DataAnswer(m_state.FaultReply(m_state.faultHistory));
     case 151:
-        m_errorRecords.clear();
+        m_state.faultHistory.clear();
         return {Answer::Silent, {}, false};
+    case 132:
+        m_state.currentFaults.clear();
+        return kDone;
     case 152: {
         if (p.size() != 4)
             return kRefuse;
@@ -233,7 +245,6 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     case 110:
     case 129:
     case 131:
-    case 132:
     case 155:
         return kDone;
     default:
@@ -309,27 +320,14 @@ int Controller::WatchdogMs() const {
 // The long form: members the IDE reads carry the options and the stored parts' sizes; the others a
 // counting pattern.
 Answer Controller::ReadInformation() const {
-    Bytes info(118);
-    for (std::size_t i = 0; i < info.size(); ++i)
-        info[i] = std::uint8_t(i);
-    const auto put16 = [&](std::size_t at, std::uint32_t v) {
-        info[at] = std::uint8_t(v >> 8);
-        info[at + 1] = std::uint8_t(v);
-    };
-    put16(0, m_options.model);
-    put16(2, m_options.firmware);
     // User code, system block, POU table, data block, global variables, user-defined variables.
     static constexpr int kPartSlots[] = {0, 1, 3, 2, 4, 5};
+    std::array<std::uint32_t, 6> sizes{};
     for (std::size_t part = 0; part < std::size(kPartSlots); ++part) {
         const auto found = m_files.find(kPartSlots[part]);
-        const std::uint32_t size = found == m_files.end() ? 0 : std::uint32_t(found->second.size());
-        put16(62 + 4 * part, size >> 16);
-        put16(64 + 4 * part, size & 0xFFFF);
+        sizes[part] = found == m_files.end() ? 0 : std::uint32_t(found->second.size());
     }
-    put16(86, m_options.flags);
-    std::copy(m_options.ip.begin(), m_options.ip.end(), info.begin() + 108);
-    std::copy(m_options.mac.begin(), m_options.mac.end(), info.begin() + 112);
-    return DataAnswer(info);
+    return DataAnswer(m_state.InformationReply(sizes));
 }
 
 Answer Controller::ReadClock() const {
@@ -380,14 +378,7 @@ Answer Controller::CheckPassword(int slot, const Bytes& p) const {
 }
 
 Answer Controller::ReadName() const {
-    Bytes out = m_name;
-    Put16(out, m_options.model);
-    for (std::uint32_t i = 1; i <= 16; ++i)
-        Put16(out, i <= 12 ? i : 0);
-    out.insert(out.end(), m_options.mac.begin(), m_options.mac.end());
-    Put16(out, 0x1234);
-    Put16(out, 0x5678);
-    return DataAnswer(out);
+    return DataAnswer(m_state.NameReply());
 }
 
 // Word series and element memory blocks: count, the address as the PC sent it, then the data. A first
@@ -546,13 +537,6 @@ Answer Controller::ValuesOf(const std::vector<Descriptor>& list) const {
     return DataAnswer(out);
 }
 
-Answer Controller::ReadErrors() const {
-    Bytes out{std::uint8_t(m_errorRecords.size())};
-    for (const Bytes& record : m_errorRecords)
-        out.insert(out.end(), record.begin(), record.end());
-    return DataAnswer(out);
-}
-
 Answer Controller::SetScope(const Bytes& p) {
     if (p.size() < 3 || p[2] == 0)
         return kRefuse;
@@ -693,14 +677,14 @@ void Controller::RecordOperationError(const ScanFault& fault) {
     const std::time_t now = std::time(nullptr) + m_clockOffset.count();
     std::tm t{};
     gmtime_r(&now, &t);
-    Bytes record;
-    Put16(record, fault.code);
-    Put32(record, fault.step);
-    for (int v : {t.tm_year % 100, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec})
-        record.push_back(std::uint8_t(v));
-    if (m_errorRecords.size() == 255)
-        m_errorRecords.erase(m_errorRecords.begin());
-    m_errorRecords.push_back(std::move(record));
+    const Bytes record = DatedFault(fault.code, fault.step, 2000 + t.tm_year % 100, t.tm_mon + 1, t.tm_mday,
+                                    t.tm_hour, t.tm_min, t.tm_sec);
+    // The fault stands until 132 resets it; the history keeps it. A reply counts its records in one byte.
+    for (std::vector<Bytes>* records : {&m_state.currentFaults, &m_state.faultHistory}) {
+        if (records->size() == 255)
+            records->erase(records->begin());
+        records->push_back(record);
+    }
     SetRun(false);
 }
 

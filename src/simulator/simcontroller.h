@@ -4,7 +4,8 @@
 // Answers chosen where the controller's side was ours to define (the communication library expects the same):
 // - A refused request (unknown code, wrong password, bad data) gets a 0x34 frame in place of its ACK, with
 //   the request's sequence number; a refusal found after numbered data frames comes as the first reply frame.
-// - 151 clears the error records and is acknowledged only: no reply follows.
+// - 149 answers the current faults and 150 the fault history; 132 resets the current faults, 151 clears the
+//   history and is acknowledged only: no reply follows.
 // - 152 answers the 32-bit challenge (least significant byte first) with (challenge XOR 0xA5C3F00F) rotated
 //   left by 7 bits, in the same byte order.
 // - 141 clear the storage card, 142 card to controller, 143 controller to card, 144 card password: one
@@ -22,6 +23,7 @@
 #include "simengine.h"
 #include "simoptions.h"
 #include "simprogram.h"
+#include "simstate.h"
 
 #include <array>
 #include <chrono>
@@ -54,6 +56,9 @@ public:
     static bool IsLongReply(std::uint8_t command);
 
     Answer Handle(std::uint8_t command, const Bytes& payload);
+    // Reads the state file again when its text changed; false with a message when it cannot be read or is
+    // malformed (the state stays as it was).
+    bool RefreshState(QString& error);
 
     ElementMemory& Memory() { return m_memory; }
 
@@ -85,7 +90,6 @@ private:
     Answer SetWatchList(const Bytes& p);
     Answer ReadWatch() const;
     Answer ReadForceTable() const;
-    Answer ReadErrors() const;
     Answer SetScope(const Bytes& p);
     Answer ReadScope();
     Answer RunScope(const Bytes& p);
@@ -105,17 +109,18 @@ private:
     static constexpr int kSlotUnitTable = 3;
 
     Options m_options;
+    ControllerState m_baseState; // from the options: the state file applies on top of it
+    ControllerState m_state;
+    QByteArray m_stateText; // the state file's text last applied
     ElementMemory m_memory;
     bool m_bRun = false;
     std::chrono::seconds m_clockOffset{0};
     std::array<Bytes, 4> m_passwords;
     std::map<int, Bytes> m_files;
-    Bytes m_name;
     std::uint16_t m_baud = 0;
     std::vector<Descriptor> m_watch;
     std::map<Bytes, Descriptor> m_forced;
     std::map<Bytes, Bytes> m_forcedValues; // a forced element's value, in the form of a write list
-    std::vector<Bytes> m_errorRecords;
     std::vector<ScopeChannel> m_scope;
     std::uint16_t m_scopePeriod = 0; // accepted, in units of 0.125 ms
     bool m_bScopeRunning = false;

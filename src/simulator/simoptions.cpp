@@ -1,5 +1,7 @@
 #include "simoptions.h"
 
+#include "simstate.h"
+
 #include "simlayout.h"
 #include "simoperand.h"
 
@@ -136,6 +138,15 @@ const OptionDef kOptions[] = {
     {"--name-probe", nullptr, false, 0, 0,
      "answer the UDP name request (command 111) on port 21948 of the TCP address",
      [](Options& o, const QString&, int) { o.nameProbe = true; }},
+    {"--udp-port", "PORT", true, 1, 65535,
+     "answer the UDP name request on PORT of any address, broadcasts included, from the TCP address",
+     [](Options& o, const QString&, int n) {
+         o.udpPort = n;
+         o.nameProbe = true;
+     }},
+    {"--state", "FILE", false, 0, 0,
+     "the controller's information, name, inverter words and faults, read again when it changes (below)",
+     [](Options& o, const QString& t, int) { o.stateFile = t; }},
 };
 
 // The texts of --ip, --mac and --password, checked once every option was read.
@@ -269,6 +280,7 @@ QString UsageText() {
     };
     for (const auto& [code, help] : kErrors)
         line(QString::number(code), QLatin1String(help));
+    out << '\n' << StateFileHelp();
     return text;
 }
 

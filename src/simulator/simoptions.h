@@ -65,7 +65,9 @@ struct Options {
     std::map<int, QByteArray> passwords; // by check command (88, 90, 92, 156): set at start
     QString ideChannel;                  // local socket the IDE that started the simulator talks to
     bool nameProbe = false;              // answer the UDP name request on port 21948 of the TCP address
-    QString ipText, macText;             // as given, checked after the command line was read
+    int udpPort = 0;   // the name request on this port of every address (broadcasts too), answered from ours
+    QString stateFile; // the controller's information, name, inverter and faults (simstate.h)
+    QString ipText, macText; // as given, checked after the command line was read
     QStringList passwordTexts;
     QStringList modemAnswerTexts;
     QStringList refusedElementTexts;

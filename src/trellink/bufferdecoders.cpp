@@ -35,21 +35,7 @@ ReplyReader Reader(const QByteArray& bytes) {
 } // namespace
 
 bool CBuffer::IsOlderInfoModel(int model) {
-    switch (model) {
-    case 20:
-    case 25:
-    case 30:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-    case 160:
-    case 163:
-    case 164:
-        return true;
-    default:
-        return false;
-    }
+    return g_IsCouplerModel(model);
 }
 
 QByteArray CBuffer::JoinedData() const {

@@ -88,16 +88,24 @@ enum EnumProtocalType : int { PROTOCOL_CPP = 0, PROTOCOL_MODBUS = 1 };
 enum EnumInterfaceType : int { INTERFACE_COM = 0, INTERFACE_TCP = 1, INTERFACE_USB = 2 };
 enum EnumZQMState : int { ZQM_STATE_STOP = 0, ZQM_STATE_RUN = 1 };
 
-// Controller name record (reply of command 111 and of the network search).
-struct tagPlcName {
-    QString strName; // at most 24 characters
-    std::uint16_t wModel = 0;
-    std::array<std::uint16_t, 16> words{};
-    std::uint8_t nWordCount = 0; // position of the last non-zero word, 0 when all are zero
-    std::array<std::uint8_t, 6> mac{};
-    std::uint16_t wExtra1 = 0;
-    std::uint16_t wExtra2 = 0;
-};
+// The remote I/O couplers: their information reply has a layout of its own (slot and coupler words).
+inline bool g_IsCouplerModel(int model) {
+    switch (model) {
+    case 20:
+    case 25:
+    case 30:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 160:
+    case 163:
+    case 164:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Controller information (reply of command 116). Members 1 to 41 in reply order; the name part follows.
 struct tagZQMInfo {
@@ -135,6 +143,37 @@ struct tagZQMInfo {
         PART_VARS
     };
     std::uint32_t PartSize(Part part) const { return part < PART_VARS ? dwords32[size_t(part)] : dwMember37; }
+    std::uint16_t FormatWord() const { return words3[0]; }
+    std::uint16_t FaultCode1() const { return words3[1]; }
+    std::uint16_t FaultCode2() const { return words3[2]; }
+    std::uint16_t BatteryVoltage() const { return words3[3]; } // tenths of a volt
+    // Scan times in tenths of a millisecond.
+    std::uint16_t TimeA() const { return words3[4]; }
+    std::uint16_t TimeC() const { return words3[5]; }
+    std::uint16_t TimeB() const { return words3[6]; }
+    std::uint16_t RunState() const { return words3[7]; }
+    std::uint16_t BatteryState() const { return words3[8]; }
+    std::uint16_t CountWord1() const { return words3[10]; }
+    std::uint16_t CountWord2() const { return words3[11]; }
+    std::uint16_t CountWord3() const { return words23[0]; }
+    // The sixteen extension module words (a coupler's slot words): members 15 to 22 word by word, the low
+    // word of each first.
+    static constexpr int kExtensionWords = 16;
+    std::uint16_t ExtensionWord(int index) const {
+        const std::uint32_t pair = index < 8 ? dwords15[size_t(index / 2)] : dwords19[size_t(index / 2 - 4)];
+        return std::uint16_t(index % 2 ? pair >> 16 : pair);
+    }
+    static constexpr int kCommWords = 4;
+    std::uint16_t CommWord(int index) const { return words23[size_t(2 + index)]; }
+    std::uint16_t LeftModuleCode() const { return wMember29; } // 0 or 0xFFFF: none
+    std::uint16_t SecondVersion() const { return wMember30; }
+    std::uint16_t MotionWord() const { return wMember31; }
+    static constexpr int kCouplerWords = 7;
+    std::uint16_t CouplerWord(int index) const { return words39[size_t(index)]; }
+    bool HasNetworkTail() const { return dwMember40 != 0; }
+    std::uint8_t CanProtocol() const { return bytes41[0]; }
+    std::uint8_t CanStation() const { return bytes41[1]; }
+    std::uint8_t CanBaudIndex() const { return bytes41[2]; }
     std::uint16_t Flags() const { return wMember38; }
     bool HasFlag(std::uint16_t bit) const { return (wMember38 & bit) != 0; }
     // The controller's IPv4 address, first octet first.

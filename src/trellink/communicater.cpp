@@ -10,6 +10,7 @@
 #include "trellink/transfercommands.h"
 #include "trellink/usbdevice.h"
 
+#include "baslet/core/nethelpers.h"
 #include "baslet/elements/softaddrmap.h"
 
 #include <mutex>
@@ -167,34 +168,8 @@ void CCommunicater::ReSetGprsBuffLen() {
 }
 
 void CCommunicater::ReadPlcNameByBuffer(const std::uint8_t* data, int length, tagPlcName* record) {
-    if (!record)
-        return;
-    *record = tagPlcName{};
-    if (!data)
-        return;
-    const int units = std::min(length / 2, 24);
-    for (int i = 0; i < units; ++i) {
-        const char16_t unit = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
-        if (unit == 0)
-            break;
-        record->strName.append(QChar(unit));
-    }
-    auto word = [data](int at) { return std::uint16_t((data[at] << 8) | data[at + 1]); };
-    if (length >= 50)
-        record->wModel = word(48);
-    if (length >= 82) {
-        for (int i = 0; i < 16; ++i) {
-            record->words[size_t(i)] = word(50 + 2 * i);
-            if (record->words[size_t(i)] != 0)
-                record->nWordCount = std::uint8_t(i + 1);
-        }
-    }
-    if (length >= 88)
-        std::copy(data + 82, data + 88, record->mac.begin());
-    if (length >= 92) {
-        record->wExtra1 = word(88);
-        record->wExtra2 = word(90);
-    }
+    if (record)
+        g_DecodePlcName(data, length, *record);
 }
 
 int CCommunicater::SingleCommand(EnumCommunicaterCmd code, QObject* window, EnumExecuteMode mode,

@@ -47,7 +47,8 @@ TEST(SimulatorOptions, HelpNamesEveryOption) {
                                "--leftover-ack",  "--oversize",
                                "--mute",          "--scan-period",
                                "--step-clock",    "--watchdog",
-                               "--scope-period",  "--help"})
+                               "--scope-period",  "--state",
+                               "--udp-port",      "--help"})
         EXPECT_TRUE(run.out.contains(QLatin1String(option) + QLatin1Char(' '))) << option;
     for (const char* code : {"6501", "6502", "6503", "6504", "6505", "6506", "6507"})
         EXPECT_TRUE(run.out.contains(QLatin1String(code))) << code;
@@ -78,6 +79,8 @@ TEST(SimulatorOptions, BadValuesAreRefused) {
         {{"--tcp", "0", "--scope-period", "0"}, "--scope-period 0"},
         {{"--tcp", "0", "--watchdog", "0"}, "--watchdog 0"},
         {{"--transcript", "x.log"}, "--tcp"},
+        {{"--tcp", "0", "--udp-port", "0"}, "--udp-port 0"},
+        {{"--tcp", "0", "--state", "/nonexistent/state.txt"}, "/nonexistent/state.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

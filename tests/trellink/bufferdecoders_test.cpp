@@ -88,6 +88,45 @@ TEST(Decoders, InformationLongFormAndOlderModels) {
     EXPECT_EQ(oldInfo.words3[0], 0); // nothing else is set
 }
 
+// Every named member reads the reply bytes its layout gives it: the long form with the network tail, and the
+// couplers' own layout (slot words in place of the extension words).
+TEST(Decoders, InformationMembersByName) {
+    CBuffer buffer;
+    Receive(buffer, Counting(118));
+    tagZQMInfo info;
+    ASSERT_EQ(buffer.WriteZQMInfo(info), 1);
+    const std::pair<int, int> words[] = {
+        {info.FormatWord(), 0x0506},      {info.FaultCode1(), 0x0708},     {info.FaultCode2(), 0x090A},
+        {info.BatteryVoltage(), 0x0B0C},  {info.TimeA(), 0x0D0E},          {info.TimeC(), 0x0F10},
+        {info.TimeB(), 0x1112},           {info.RunState(), 0x1314},       {info.BatteryState(), 0x1516},
+        {info.CountWord1(), 0x191A},      {info.CountWord2(), 0x1B1C},     {info.ExtensionWord(0), 0x1D1E},
+        {info.ExtensionWord(1), 0x1F20},  {info.ExtensionWord(7), 0x2B2C}, {info.ExtensionWord(8), 0x595A},
+        {info.ExtensionWord(15), 0x6768}, {info.CountWord3(), 0x2D2E},     {info.CommWord(0), 0x3132},
+        {info.CommWord(3), 0x3738},       {info.LeftModuleCode(), 0x393A}, {info.SecondVersion(), 0x3B3C},
+        {info.MotionWord(), 0x3D3E},      {info.CanProtocol(), 105},       {info.CanStation(), 107},
+        {info.CanBaudIndex(), 108}};
+    for (std::size_t i = 0; i < std::size(words); ++i)
+        EXPECT_EQ(words[i].first, words[i].second) << i;
+    EXPECT_TRUE(info.HasNetworkTail());
+
+    Bytes older = Counting(52);
+    older[0] = 0;
+    older[1] = 163;
+    CBuffer oldBuffer;
+    Receive(oldBuffer, older);
+    tagZQMInfo coupler;
+    ASSERT_EQ(oldBuffer.WriteZQMInfo(coupler), 1);
+    EXPECT_TRUE(g_IsCouplerModel(coupler.ModelCode()));
+    EXPECT_EQ(coupler.SecondVersion(), 0x0506);
+    EXPECT_EQ(coupler.CouplerWord(0), 0x0708);
+    EXPECT_EQ(coupler.CouplerWord(6), 0x1314);
+    EXPECT_EQ(coupler.ExtensionWord(0), 0x1516);
+    EXPECT_EQ(coupler.ExtensionWord(1), 0x1718);
+    EXPECT_EQ(coupler.ExtensionWord(15), 0x3334);
+    EXPECT_FALSE(coupler.HasNetworkTail());
+    EXPECT_EQ(coupler.FormatWord(), 0);
+}
+
 // A reply shorter than the members it always carries (44 bytes, 52 in the older models' layout) fails and
 // leaves the record as it was.
 TEST(Decoders, InformationShorterThanItsLayout) {

@@ -48,7 +48,16 @@ TEST_P(FacadeRecords, ErrorRecordsReadAndCleared) {
         EXPECT_EQ(records[0].wCode, 0x0102);
         EXPECT_EQ(records[1].wCode, 0x0201);
     }
+    // 151 clears the history only; the fault reset (132) the current faults.
     EXPECT_EQ(CCommunicater::GetPlcErrorInfo(CMD_ERRORS_NO_REPLY, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+    ASSERT_EQ(CCommunicater::GetPlcErrorInfo(CMD_READ_ERRORS_LONG, &records, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+    EXPECT_TRUE(records.isEmpty());
+    ASSERT_EQ(CCommunicater::GetPlcErrorInfo(CMD_READ_ERRORS, &records, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+    EXPECT_EQ(records.size(), 2);
+    ASSERT_EQ(CCommunicater::SingleCommand(EnumCommunicaterCmd(132), nullptr, EXECUTE_SYNC, LEVEL_URGENT),
               COMM_RESULT_DONE);
     ASSERT_EQ(CCommunicater::GetPlcErrorInfo(CMD_READ_ERRORS, &records, EXECUTE_SYNC, LEVEL_URGENT),
               COMM_RESULT_DONE);

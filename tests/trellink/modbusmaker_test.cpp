@@ -177,8 +177,15 @@ TEST_P(MakerFunctions, ForceTableAndWatchValues) {
 }
 
 TEST_P(MakerFunctions, ControlRecords) {
+    // Members at known places of the information reply: the format word at bytes 4-5, the first two
+    // extension words at 28-31 and the motion word at 60-61.
+    const QString stateFile = m_dir.filePath(QStringLiteral("state.txt"));
+    QFile file(stateFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("format = 0x0405\nextension = 0x1C1D 0x1E1F\nmotion = 0x3C3D\n");
+    file.close();
     Start({QStringLiteral("--model"), QStringLiteral("0x0203"), QStringLiteral("--program-check"),
-           QStringLiteral("0x5A3C")});
+           QStringLiteral("0x5A3C"), QStringLiteral("--state"), stateFile});
     ASSERT_EQ(Control(std::uint8_t(CModbusProtocol::GetCTLCodeFromCmdCode(84))), MODBUS_OK);
     ASSERT_EQ(Control(MB_CTL_RUN_STATE), MODBUS_OK);
     int state = -1;

@@ -1,5 +1,7 @@
 #include "baslet/core/nethelpers.h"
 
+#include "baslet/core/crc16.h"
+
 #include <QElapsedTimer>
 #include <QSet>
 
@@ -168,4 +170,101 @@ int g_CheckIpConflict(const QString& adapterText, std::uint32_t address) {
         return CheckIpConflictOn(link, card, address);
     }
     return 0;
+}
+
+namespace {
+
+// Start, length, command and sequence in front of a frame's data; CRC (two bytes) and end behind it.
+constexpr int kFrameHead = 4;
+constexpr int kFrameOverhead = 7;
+constexpr std::uint8_t kFrameStart = 0xFA;
+constexpr std::uint8_t kFrameEnd = 0xF5;
+
+std::uint16_t FrameCrc(const std::uint8_t* frame, int dataLength) {
+    // Length, command and sequence, then the data.
+    return g_XModemCRC16(frame + 1, std::size_t(3 + dataLength));
+}
+
+} // namespace
+
+QByteArray g_NameProbeDatagram() {
+    std::uint8_t frame[kFrameOverhead] = {kFrameStart, 0x00, 111, 0xFF, 0, 0, kFrameEnd};
+    const std::uint16_t crc = FrameCrc(frame, 0);
+    frame[4] = std::uint8_t(crc >> 8);
+    frame[5] = std::uint8_t(crc);
+    return QByteArray(reinterpret_cast<const char*>(frame), kFrameOverhead);
+}
+
+void g_DecodePlcName(const std::uint8_t* data, int length, tagPlcName& name) {
+    name = tagPlcName{};
+    if (!data || length <= 0)
+        return;
+    const int units = std::min(length / 2, 24);
+    for (int i = 0; i < units; ++i) {
+        const char16_t unit = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
+        if (unit == 0)
+            break;
+        name.strName.append(QChar(unit));
+    }
+    const auto word = [data](int at) { return std::uint16_t((data[at] << 8) | data[at + 1]); };
+    if (length >= 50)
+        name.wModel = word(48);
+    if (length >= 82) {
+        for (int i = 0; i < 16; ++i) {
+            name.words[size_t(i)] = word(50 + 2 * i);
+            if (name.words[size_t(i)] != 0)
+                name.nWordCount = std::uint8_t(i + 1);
+        }
+    }
+    if (length >= 88)
+        std::copy(data + 82, data + 88, name.mac.begin());
+    if (length >= 92) {
+        name.wExtra1 = word(88);
+        name.wExtra2 = word(90);
+    }
+}
+
+bool g_DecodeSearchReply(const QByteArray& datagram, tagPlcName& name) {
+    const auto* frame = reinterpret_cast<const std::uint8_t*>(datagram.constData());
+    const int size = int(datagram.size());
+    if (size <= kFrameOverhead || frame[0] != kFrameStart || frame[size - 1] != kFrameEnd ||
+        frame[1] != size - kFrameOverhead)
+        return false;
+    const int dataLength = size - kFrameOverhead;
+    const std::uint16_t crc = std::uint16_t(frame[size - 3] << 8 | frame[size - 2]);
+    if (FrameCrc(frame, dataLength) != crc)
+        return false;
+    g_DecodePlcName(frame + kFrameHead, dataLength, name);
+    return true;
+}
+
+int tagSearchRange::Progress(std::uint64_t address) const {
+    if (address < first)
+        return 0;
+    return int(std::min<std::uint64_t>(100, (address - first + 1) * 100 / Count()));
+}
+
+bool g_SearchRange(std::uint32_t one, std::uint32_t other, tagSearchRange& range) {
+    range.first = std::min(one, other);
+    range.last = std::max(one, other);
+    return range.Count() <= kRangeScanLimit;
+}
+
+void g_CollectSearchReplies(const SearchReceive& receive,
+                            const std::function<void(const tagSearchReply&)>& found,
+                            const std::function<bool()>& stop, const std::function<qint64()>& elapsedMs) {
+    int misses = 0;
+    int replies = 0;
+    while (misses < kSearchMisses && replies < kSearchControllers && elapsedMs() < kSearchSeconds * 1000LL &&
+           !stop()) {
+        QByteArray datagram;
+        tagSearchReply reply;
+        if (!receive(datagram, reply.strSender) || !g_DecodeSearchReply(datagram, reply.name)) {
+            ++misses;
+            continue;
+        }
+        misses = 0;
+        ++replies;
+        found(reply);
+    }
 }

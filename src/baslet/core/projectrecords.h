@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 // One note of a ladder unit: its row and the first 128 characters of a comment block.
@@ -85,6 +86,17 @@ struct tagTreeFolder {
 struct tagProgramCheck {
     QString strText;
     std::uint16_t wCheck = 0;
+};
+
+// Controller name record (reply of command 111 and of the network search).
+struct tagPlcName {
+    QString strName; // at most 24 characters
+    std::uint16_t wModel = 0;
+    std::array<std::uint16_t, 16> words{};
+    std::uint8_t nWordCount = 0; // position of the last non-zero word, 0 when all are zero
+    std::array<std::uint8_t, 6> mac{};
+    std::uint16_t wExtra1 = 0;
+    std::uint16_t wExtra2 = 0;
 };
 
 // One IPv4 address of a network adapter.

@@ -53,6 +53,11 @@ public:
     std::array<quint8, kSpecChannels> F{}, G{};
 };
 
+// The identifier a module reports, as the model descriptions know it: 18 was renumbered 23.
+inline quint16 g_ModuleIdForLookup(quint16 reported) {
+    return reported == 18 ? 23 : reported;
+}
+
 // Buffer-memory record of a kind-10 module, which keeps its items outside the module record.
 struct CGP {
     std::array<BFMNode, 19> E;

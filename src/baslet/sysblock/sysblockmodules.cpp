@@ -182,8 +182,7 @@ void CSysBlockData::SerializeModuleListMR(CArchive& ar) {
         ar >> code;
     tagDobrinHolder dobrin{CreateSpecModalDobrin()};
     for (quint16 i = 0; i < count; ++i) {
-        // Code 18 was renumbered 23.
-        const quint16 code = codes[i] == 18 ? 23 : codes[i];
+        const quint16 code = g_ModuleIdForLookup(codes[i]);
         if (code == 0 || !dobrin.p)
             continue;
         // The body is read before the module is stored, so that a refused slot keeps the section aligned.

@@ -25,6 +25,9 @@ public:
     }
     EnumProtocalType GetProtocal() override { return CCommunicater::GetProtocal(); }
     EnumInterfaceType GetInterface() override { return CCommunicater::GetInterface(); }
+    int OpenCPPSerialPort(const tagSerialInfo& settings) override {
+        return CCommunicater::OpenCPPSerialPort(&settings);
+    }
 
     int GetZQMInfo(tagZQMInfo& info) override { return CCommunicater::GetZQMInfo(&info, kSync, kUrgent); }
     int OscilloSetData(int command, tagOscilloSetting& setting) override {
@@ -35,6 +38,19 @@ public:
     }
     int GetZQMState(int& state) override {
         return CCommunicater::GetZQMState(&state, nullptr, kSync, kUrgent);
+    }
+    int GetMDIInfo(tagMDIInfo& info) override { return CCommunicater::GetMDIInfo(&info, kSync, kUrgent); }
+    int GetPlcErrorInfo(int command, QVector<tagErrorInfo>* records) override {
+        return CCommunicater::GetPlcErrorInfo(Code(command), records, kSync, kUrgent);
+    }
+    int SendPlcDataToCard(std::uint8_t parts) override {
+        return CCommunicater::SendPlcDataToCard(parts, kSync, kUrgent);
+    }
+    int SendCardDataToPlc(std::uint8_t parts) override {
+        return CCommunicater::SendCardDataToPlc(parts, kSync, kUrgent);
+    }
+    int ClearStorageCard(std::uint8_t parts) override {
+        return CCommunicater::ClearStorageCard(parts, kSync, kUrgent);
     }
     int SingleCommand(int command) override {
         return CCommunicater::SingleCommand(Code(command), nullptr, kSync, kUrgent);

@@ -1,6 +1,7 @@
 #pragma once
 // The communication library as the IDE sees it. The real link forwards to Trellink's CCommunicater; tests
-// install a recording one.
+// install a recording one. The controller requests may be made from a worker thread (the controller search
+// and the fault poll do).
 
 #include "trellink/commtypes.h"
 
@@ -35,10 +36,20 @@ public:
                                    QVector<std::uint16_t>* words) = 0;
     virtual EnumProtocalType GetProtocal() = 0;
     virtual EnumInterfaceType GetInterface() = 0;
+    // Gives the settings to the own-protocol port of the selected link kind and opens it; 1 when open.
+    virtual int OpenCPPSerialPort(const tagSerialInfo& settings) = 0;
 
     // Controller requests, synchronous and urgent: they answer a communication result (1 done).
     virtual int GetZQMInfo(tagZQMInfo& info) = 0;
     virtual int GetZQMState(int& state) = 0;
+    virtual int GetMDIInfo(tagMDIInfo& info) = 0;
+    // 149 the current faults, 150 the history (both into records), 151 clears the history (records null).
+    virtual int GetPlcErrorInfo(int command, QVector<tagErrorInfo>* records) = 0;
+    // The storage card: parts is the sum of the chosen parts (program 5, system block 2, data block 8,
+    // global variables 16).
+    virtual int SendPlcDataToCard(std::uint8_t parts) = 0;
+    virtual int SendCardDataToPlc(std::uint8_t parts) = 0;
+    virtual int ClearStorageCard(std::uint8_t parts) = 0;
     virtual int SingleCommand(int command) = 0;
     virtual int CheckPassword(int command, const QString& password) = 0;
     virtual int GetZQMClock(tagZQMTime& time) = 0;

@@ -45,6 +45,8 @@ inline const QString kFindInPrograms = QStringLiteral("CFindInProgDlg");
 inline const QString kEditorSettings = QStringLiteral("CEditorSettingDlg");
 // A name prompt (mode 1): "text" out after OK.
 inline const QString kPlcName = QStringLiteral("CPlcNameDlg");
+// The controller search: results "linkIp", "localIp", "extraSeconds" in, "address" out after OK.
+inline const QString kEthernetSearch = QStringLiteral("CEthernetSearchDlg");
 // The cam instruction dialogs of the ST editor, modeless.
 inline const QString kCamFlyCut = QStringLiteral("CCamInsFlyCutDlg");
 inline const QString kCamChasingCut = QStringLiteral("CCamInsChasingCutDlg");

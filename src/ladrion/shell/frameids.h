@@ -121,5 +121,12 @@ inline constexpr int kControlCommand = 32888; // controller command 86, after a 
 inline constexpr int kResetFaults = 33071;    // controller command 132
 inline constexpr int kTunnelCommand = 33116;  // controller command 139; no menu item
 inline constexpr int kForgetPasswords = 33051;
+inline constexpr int kControllerInfo = 32889;
+inline constexpr int kInverterInfo = 33118;
+inline constexpr int kStorageCard = 33115;
+inline constexpr int kCurrentFaults = 33194;
+inline constexpr int kFaultHistory = 33195;
+// The controller search of the PC link settings, from the PLC menu while that dialog has not come.
+inline constexpr int kControllerSearch = 33474;
 
 } // namespace frameid

@@ -212,9 +212,16 @@ public:
     // or two devices share it; connectedIp is the address the connected controller reports.
     int CheckPLCAddress(const QString& connectedIp);
 
-    // Controller clock and name (maintenancecommands.cpp).
+    // Controller clock and name, information, inverter information, storage card, faults and the controller
+    // search (maintenancecommands.cpp).
     void OnControllerClock();
     void OnControllerName();
+    void OnPLCInfo();
+    void OnInverterInfo();
+    void OnStorageCard();
+    void OnCurrentFaults();
+    void OnFaultHistory();
+    void OnControllerSearch();
 
     // The compiled-program package file (cmfpackage.cpp).
     void OnExportPackage();

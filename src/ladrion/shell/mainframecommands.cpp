@@ -177,7 +177,6 @@ void CMainFrame::RegisterCommands() {
     AddCommand(32890, {}, project);
     for (const int id : {kLinkSettings, 33131, 33132, 33133, 33166})
         AddCommand(id, {}, idleNoTrace);
-    AddCommand(32889, {}, [] { return true; });
     AddCommand(
         kMonitor, [this] { ToggleMonitor(); }, [this, project] { return project() && !IsBusy(); },
         [this] { return IsMonitoring(); });

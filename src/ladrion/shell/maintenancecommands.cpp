@@ -1,14 +1,26 @@
 // The controller maintenance commands of the frame that open the dialogs of the maintenance folder: the
-// controller clock and the controller name.
+// controller clock and name, the controller and inverter information (read first, the dialog only after a
+// successful read), the storage card, the current faults and the fault history, and the controller search.
 
 #include "ladrion/maintenance/clockdlg.h"
+#include "ladrion/maintenance/ethernetsearchdlg.h"
+#include "ladrion/maintenance/mdiinfodlg.h"
+#include "ladrion/maintenance/plcerrordlg.h"
+#include "ladrion/maintenance/plcerrorhistorydlg.h"
 #include "ladrion/maintenance/plcnamedlg.h"
+#include "ladrion/maintenance/storagecarddlg.h"
+#include "ladrion/maintenance/zqminfodlg.h"
 #include "ladrion/shell/commlink.h"
+#include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/resourcecenter.h"
 #include "platform/messagebox.h"
+
+#include <QHostAddress>
+#include <QtEndian>
 
 void CMainFrame::OnControllerClock() {
     if (theApp.GetDataCenter()->GetSupportFun() & 2) { // the model has no clock
@@ -32,4 +44,61 @@ void CMainFrame::OnControllerName() {
     CPlcNameDlg name(this);
     name.m_nMode = CPlcNameDlg::MODE_CONTROLLER_NAME;
     name.DoModal();
+}
+
+namespace {
+
+// The information dialogs show a record read before they open: only a successful read opens one.
+void ShowIfRead(CScrollDialog& dialog, int read) {
+    if (read == COMM_RESULT_DONE)
+        dialog.DoModal();
+    else
+        CMainFrame::ReportCommResult(read, u"210525"_qs);
+}
+
+} // namespace
+
+void CMainFrame::OnPLCInfo() {
+    CZQMInfoDlg dialog(this);
+    dialog.m_info.dwNameReadAllowed = 1;
+    ShowIfRead(dialog, CommLink().GetZQMInfo(dialog.m_info));
+}
+
+void CMainFrame::OnInverterInfo() {
+    CMDIInfoDlg dialog(this);
+    ShowIfRead(dialog, CommLink().GetMDIInfo(dialog.m_info));
+}
+
+void CMainFrame::OnStorageCard() {
+    CStorageCardDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnCurrentFaults() {
+    CPlcErrorDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnFaultHistory() {
+    CPlcErrorHistoryDlg dialog(this);
+    dialog.DoModal();
+}
+
+// The chosen controller becomes the Ethernet link's, as the link settings would take it.
+void CMainFrame::OnControllerSearch() {
+    unsigned long adapter = 0;
+    CResourceCenter::GetData(settingkey::kNetCardIp, adapter);
+    DialogArgs args;
+    args.parent = this;
+    args.results = {{u"linkIp"_qs, qFromBigEndian(m_link.serial.dwIPAddr)},
+                    {u"localIp"_qs, quint32(adapter)},
+                    {u"extraSeconds"_qs, m_link.serial.nExtraReplySeconds}};
+    if (OpenRegisteredDialog(dialogkey::kEthernetSearch, args) != platform::IDOK)
+        return;
+    const QHostAddress address(args.results.value(u"address"_qs).toString());
+    if (address.protocol() != QAbstractSocket::IPv4Protocol)
+        return;
+    m_link.serial.dwIPAddr = qToBigEndian(address.toIPv4Address());
+    WriteLinkSettings(m_link);
+    CommLink().SetCommunicatCPPCfg(m_link.serial, this);
 }

@@ -1,6 +1,7 @@
 // The frame's commands of the online road with their enabling rules: compile and convert, run and stop,
 // the confirmed controller commands, download, verify, the package file, clock and name, and the simulator.
 
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/shellglobals.h"
@@ -81,6 +82,20 @@ void CMainFrame::RegisterOnlineCommands() {
     AddCommand(
         kControllerClock, [this] { OnControllerClock(); }, project);
     AddCommand(kControllerName, [this] { OnControllerName(); });
+    AddCommand(kControllerInfo, [this] { OnPLCInfo(); });
+    AddCommand(
+        kInverterInfo, [this] { OnInverterInfo(); },
+        [project] {
+            const CDataManageCenter* hub = theApp.GetDataCenter();
+            return !project() || (hub && hub->IsMenuEPXUPRG());
+        });
+    AddCommand(kStorageCard, [this] { OnStorageCard(); });
+    for (const int id : {kCurrentFaults, kIndicatorFault})
+        AddCommand(id, [this] { OnCurrentFaults(); });
+    AddCommand(kFaultHistory, [this] { OnFaultHistory(); });
+    AddCommand(
+        kControllerSearch, [this] { OnControllerSearch(); }, {}, {},
+        [] { return HasDialog(dialogkey::kEthernetSearch); });
     AddCommand(
         kSimulator, [this] { OnStartSimulator(); },
         [idleProject] { return idleProject() && !g_bTraceRunning; });

@@ -13,7 +13,8 @@ IdeTestFolder::IdeTestFolder(const IdeFolderOptions& options) {
     for (const QString& name : options.languageFiles)
         m_ok &= QFile::copy(build.filePath(QStringLiteral("Config/lang/") + name),
                             LanguageFolder() + u'/' + name);
-    for (const QString& name : {QStringLiteral("FaultCode.data"), QStringLiteral("SystemVar.data")}) {
+    for (const QString& name : {QStringLiteral("FaultCode.data"), QStringLiteral("SystemVar.data"),
+                                QStringLiteral("EthercatSlot.data")}) {
         if (QFileInfo::exists(build.filePath(QStringLiteral("Config/") + name)))
             m_ok &=
                 QFile::copy(build.filePath(QStringLiteral("Config/") + name), ConfigFolder() + u'/' + name);

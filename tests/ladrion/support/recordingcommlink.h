@@ -1,5 +1,6 @@
 #pragma once
-// A link to the communication library that records the calls the IDE makes, in order.
+// A link to the communication library that records the calls the IDE makes, in order. Calls may come from a
+// worker thread: the record and the fault lists are guarded, read them while no worker runs.
 
 #include "ladrion/shell/commlink.h"
 
@@ -22,33 +23,33 @@ public:
     ~RecordingCommLink() override { SetCommLink(m_previous); }
 
     void SetInterface(EnumInterfaceType kind) override {
-        calls.append(QStringLiteral("SetInterface"));
+        Note(QStringLiteral("SetInterface"));
         linkInterface = kind;
     }
     void SetProtocal(EnumProtocalType kind) override {
-        calls.append(QStringLiteral("SetProtocal"));
+        Note(QStringLiteral("SetProtocal"));
         protocol = kind;
     }
     void SetCommunicatCPPCfg(const tagSerialInfo& settings, QObject* window) override {
-        calls.append(QStringLiteral("SetCommunicatCPPCfg"));
+        Note(QStringLiteral("SetCommunicatCPPCfg"));
         serial = settings;
         serialWindow = window;
     }
     void SetCommunicatModbusCfg(const tagModbusSerialInfo& settings, QObject*) override {
-        calls.append(QStringLiteral("SetCommunicatModbusCfg"));
+        Note(QStringLiteral("SetCommunicatModbusCfg"));
         modbus = settings;
     }
 
-    void ClosePort() override { calls.append(QStringLiteral("ClosePort")); }
+    void ClosePort() override { Note(QStringLiteral("ClosePort")); }
     int CloseCPPSerialPort() override {
-        calls.append(QStringLiteral("CloseCPPSerialPort"));
+        Note(QStringLiteral("CloseCPPSerialPort"));
         return 1;
     }
     int GetUSBCount() override { return usbCount; }
     // Word reads go to the reader the test sets (none: the link fails).
     int ReadSeriesWordElem(std::uint32_t address, const QString& element, std::uint16_t count,
                            QVector<std::uint16_t>* words) override {
-        calls.append(QStringLiteral("ReadSeriesWordElem"));
+        Note(QStringLiteral("ReadSeriesWordElem"));
         return wordReader ? wordReader(address, element, count, words) : 0;
     }
     std::function<int(std::uint32_t, const QString&, std::uint16_t, QVector<std::uint16_t>*)> wordReader;
@@ -57,18 +58,67 @@ public:
 
     // Controller requests: recorded with their command, answered with result.
     int GetZQMInfo(tagZQMInfo& record) override {
-        calls.append(QStringLiteral("GetZQMInfo"));
+        Note(QStringLiteral("GetZQMInfo"));
         record = info;
         return result;
     }
     int GetZQMState(int& state) override {
-        calls.append(QStringLiteral("GetZQMState"));
+        Note(QStringLiteral("GetZQMState"));
         state = runState;
         return stateResult;
     }
     int SingleCommand(int command) override {
-        return Record(QStringLiteral("SingleCommand %1").arg(command));
+        const int answer = Record(QStringLiteral("SingleCommand %1").arg(command));
+        if (command == 132 && answer == 1) {
+            std::lock_guard lock(m_mutex);
+            currentFaults.clear();
+        }
+        return answer;
     }
+    int OpenCPPSerialPort(const tagSerialInfo& settings) override {
+        return Record(QStringLiteral("OpenCPPSerialPort %1").arg(settings.nTcpPort));
+    }
+    int GetMDIInfo(tagMDIInfo& record) override {
+        record = mdi;
+        return Record(QStringLiteral("GetMDIInfo"));
+    }
+    // 149 hands over currentFaults and 150 faultHistory, 151 empties the history; each answers
+    // faultResults' entry for its command (result without one). onFaultRead runs before every call.
+    int GetPlcErrorInfo(int command, QVector<tagErrorInfo>* records) override {
+        if (onFaultRead)
+            onFaultRead(command);
+        const int answer = faultResults.value(command, result);
+        Note(QStringLiteral("GetPlcErrorInfo %1").arg(command));
+        std::lock_guard lock(m_mutex);
+        if (answer == 1 && records)
+            *records = command == 149 ? currentFaults : faultHistory;
+        if (answer == 1 && command == 151)
+            faultHistory.clear();
+        return answer;
+    }
+    int SendPlcDataToCard(std::uint8_t parts) override {
+        return Record(QStringLiteral("SendPlcDataToCard %1").arg(parts));
+    }
+    int SendCardDataToPlc(std::uint8_t parts) override {
+        return Record(QStringLiteral("SendCardDataToPlc %1").arg(parts));
+    }
+    int ClearStorageCard(std::uint8_t parts) override {
+        return Record(QStringLiteral("ClearStorageCard %1").arg(parts));
+    }
+    // The calls so far, taken under the lock.
+    QStringList Calls() {
+        std::lock_guard lock(m_mutex);
+        return calls;
+    }
+    void SetCurrentFaults(const QVector<tagErrorInfo>& faults) {
+        std::lock_guard lock(m_mutex);
+        currentFaults = faults;
+    }
+    QVector<tagErrorInfo> currentFaults;
+    QVector<tagErrorInfo> faultHistory;
+    QMap<int, int> faultResults;
+    std::function<void(int command)> onFaultRead;
+    tagMDIInfo mdi;
     // With a password set, only that one is accepted (result 5 otherwise).
     int CheckPassword(int command, const QString& password) override {
         Record(QStringLiteral("CheckPassword %1").arg(command));
@@ -82,7 +132,7 @@ public:
         return Record(QStringLiteral("ProgramValidate %1").arg(command));
     }
     void ReadPlcName(tagPlcName& record) override {
-        calls.append(QStringLiteral("ReadPlcName"));
+        Note(QStringLiteral("ReadPlcName"));
         record = plcName;
     }
     int SetPlcName(const QString& text) override {
@@ -116,11 +166,11 @@ public:
     int ClearWatchCommand() override { return Watch(QStringLiteral("ClearWatchCommand")); }
     // The modem: the connection test answers connected, each AT line its entry of atAnswers (0 without).
     int ATIsConnected() override {
-        calls.append(QStringLiteral("ATIsConnected"));
+        Note(QStringLiteral("ATIsConnected"));
         return connected;
     }
     int ATCmdSend(const QString& line) override {
-        calls.append(QStringLiteral("ATCmdSend ") + line);
+        Note(QStringLiteral("ATCmdSend ") + line);
         return atAnswers.value(line, 0);
     }
     int ATDial(const QString& number, QObject*) override {
@@ -206,7 +256,7 @@ public:
     // Sampling: recorded; 146 hands back scopeAcceptedPeriod when set; each fetch hands over the next of
     // scopeBlocks (none: no samples) and answers fetchResult. The fetch runs on the trace's worker.
     int OscilloSetData(int command, tagOscilloSetting& setting) override {
-        calls.append(QStringLiteral("OscilloSetData %1 %2").arg(command).arg(setting.bStart));
+        Note(QStringLiteral("OscilloSetData %1 %2").arg(command).arg(setting.bStart));
         const int answer = command == CMD_SCOPE_SET ? scopeSetResult : setting.bStart ? scopeRunResult : 1;
         if (command == CMD_SCOPE_SET && answer == 1 && scopeAcceptedPeriod)
             setting.wAcceptedPeriod = scopeAcceptedPeriod;
@@ -270,19 +320,24 @@ private:
     };
 
     int WaitAnswer(const QString& call, int answer) {
-        calls.append(call);
+        Note(call);
         if (onWait)
             onWait(call);
         return ++waitCalls == waitFailAt ? COMM_RESULT_FAILED : answer;
     }
     int Watch(const QString& call) {
-        calls.append(call);
+        Note(call);
         return watchResult;
     }
     int Record(const QString& call) {
-        calls.append(call);
+        Note(call);
         return result;
     }
+    void Note(const QString& call) {
+        std::lock_guard lock(m_mutex);
+        calls.append(call);
+    }
+    std::mutex m_mutex;
 
     ICommLink* m_previous = nullptr;
 };

@@ -92,3 +92,11 @@ void SaveFramePicture(const char* variable, int width, int height) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->grab().save(picture));
 }
+
+void SaveWindowPicture(const char* variable, QWidget* window) {
+    const QString picture = qEnvironmentVariable(variable);
+    if (picture.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(picture));
+}

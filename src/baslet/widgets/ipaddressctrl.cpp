@@ -1,0 +1,77 @@
+#include "baslet/widgets/ipaddressctrl.h"
+
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+CIPAddressCtrl::CIPAddressCtrl(int id, QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::number(id));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    for (int i = 0; i < 4; ++i) {
+        auto* field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("octet%1").arg(i));
+        field->setValidator(new QIntValidator(0, 255, field));
+        field->setMaxLength(3);
+        field->setAlignment(Qt::AlignCenter);
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
+        field->installEventFilter(this);
+        m_fields[size_t(i)] = field;
+        if (i > 0)
+            layout->addWidget(new QLabel(QStringLiteral("."), this));
+        layout->addWidget(field);
+        connect(field, &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            // Three digits, or a value no further digit can extend, move on to the next field.
+            if (i < 3 && (text.size() == 3 || text.toInt() > 25))
+                m_fields[size_t(i + 1)]->setFocus();
+            emit AddressChanged();
+        });
+    }
+    layout->addStretch();
+}
+
+bool CIPAddressCtrl::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Period) {
+        for (int i = 0; i < 3; ++i) {
+            if (watched == m_fields[size_t(i)]) {
+                m_fields[size_t(i + 1)]->setFocus();
+                m_fields[size_t(i + 1)]->selectAll();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int CIPAddressCtrl::GetAddress(std::uint32_t& address) const {
+    address = 0;
+    int filled = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QString text = m_fields[size_t(i)]->text();
+        if (!text.isEmpty())
+            ++filled;
+        address = address << 8 | std::uint32_t(qBound(0, text.toInt(), 255));
+    }
+    return filled;
+}
+
+void CIPAddressCtrl::SetAddress(std::uint32_t address) {
+    for (int i = 0; i < 4; ++i)
+        m_fields[size_t(i)]->setText(QString::number((address >> (24 - 8 * i)) & 0xFF));
+}
+
+void CIPAddressCtrl::ClearAddress() {
+    for (QLineEdit* field : m_fields)
+        field->clear();
+}
+
+bool CIPAddressCtrl::IsBlank() const {
+    for (const QLineEdit* field : m_fields) {
+        if (!field->text().isEmpty())
+            return false;
+    }
+    return true;
+}
