@@ -6,6 +6,7 @@
 #include "ladrion/editors/stdoc.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
+#include "ladrion/maintenance/cryptdlg.h"
 #include "ladrion/maintenance/plcnamedlg.h"
 #include "ladrion/maintenance/readdataregdlg.h"
 #include "ladrion/monitor/debugdlg.h"
@@ -19,6 +20,7 @@
 #include "ladrion/tables/gvtdoc.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
+#include "ladrion/workspace/elemmemoryopener.h"
 #include "ladrion/workspace/findreplacedlg.h"
 #include "ladrion/workspace/optiondlg.h"
 #include "ladrion/workspace/projectcomparedoc.h"
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     RegisterUnitDialogs();
     RegisterReadDataRegDialog();
     RegisterPlcNameDialog();
+    RegisterProtectionDialogs();
+    RegisterElemMemoryOpener();
     RegisterLadderDocTemplate();
     RegisterILEditor();
     RegisterProjectCompare();

@@ -215,6 +215,7 @@ public:
     // Controller clock and name (maintenancecommands.cpp).
     void OnControllerClock();
     void OnControllerName();
+    void OnEncryptUnits();
 
     // The compiled-program package file (cmfpackage.cpp).
     void OnExportPackage();

@@ -1,7 +1,8 @@
-// The controller maintenance commands of the frame that open the dialogs of the maintenance folder: the
-// controller clock and the controller name.
+// The maintenance commands of the frame that open the dialogs of the maintenance folder: the controller
+// clock, the controller name and the batch protection of program units.
 
 #include "ladrion/maintenance/clockdlg.h"
+#include "ladrion/maintenance/filecryptdlg.h"
 #include "ladrion/maintenance/plcnamedlg.h"
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/mainframe.h"
@@ -32,4 +33,9 @@ void CMainFrame::OnControllerName() {
     CPlcNameDlg name(this);
     name.m_nMode = CPlcNameDlg::MODE_CONTROLLER_NAME;
     name.DoModal();
+}
+
+void CMainFrame::OnEncryptUnits() {
+    CFileCryptDlg batch;
+    batch.DoModal();
 }
