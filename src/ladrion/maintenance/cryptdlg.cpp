@@ -44,7 +44,8 @@ CCryptDlg::CCryptDlg(const QString& filePath, bool encrypt, QWidget* parent)
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(group);
     layout->addLayout(MakeOkCancelRow(this, client));
-    client->resize(client->sizeHint().expandedTo(QSize(360, 0)));
+    // Room for the explanation, which wraps over four lines.
+    client->resize(QSize(460, 250));
 }
 
 bool CCryptDlg::OnInitDialog() {

@@ -179,11 +179,11 @@ void FillGrid(CVSFlexGrid& grid, const ElemMemoryView& view, const CElemMemoryDa
             headers << QString::number(view.Wide() ? 2 * (col - 1) + (view.oddAlign ? 1 : 0) : col - 1);
         headers << textTitle;
         grid.SetColumnHeaders(headers.join(u'|'));
-        constexpr int kValueWidth = 900;
+        constexpr int kValueWidth = 800;
         grid.SetColWidth(0, kValueWidth);
         for (int col = 1; col < view.TextColumn(); ++col)
             grid.SetColWidth(col, view.Wide() ? 2 * kValueWidth : kValueWidth);
-        grid.SetColWidth(view.TextColumn(), 3 * kValueWidth);
+        grid.SetColWidth(view.TextColumn(), 5 * kValueWidth / 2);
     }
     grid.SetRows(rows);
     for (int row = 1; row < rows; ++row)

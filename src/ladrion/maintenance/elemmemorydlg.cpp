@@ -88,7 +88,7 @@ CElemMemoryDlg::CElemMemoryDlg(const QString& filePath, QWidget* parent)
     layout->addLayout(place);
     layout->addWidget(grid, 1);
     layout->addLayout(buttons);
-    client->resize(QSize(760, 520));
+    client->resize(QSize(780, 520));
 
     connect(static_cast<QPushButton*>(GetDlgItem(IDOK)), &QPushButton::clicked, this, [this] { OnOK(); });
     connect(static_cast<QPushButton*>(GetDlgItem(IDCANCEL)), &QPushButton::clicked, this,

@@ -165,7 +165,8 @@ bool CFileCryptDlg::OnInitDialog() {
     static_cast<QPushButton*>(GetDlgItem(IDCANCEL))->setText(Text("174"));
     QTreeWidget* list = List();
     list->setHeaderLabels({QString(), Text("211459"), Text("211460"), Text("771")});
-    const int width = list->viewport()->width();
+    // The list is not laid out yet: its width is the designed client's less the margins.
+    const int width = GetClient()->width() - 2 * GetClient()->layout()->contentsMargins().left();
     for (const auto& [column, parts] :
          {std::pair{COL_CHECK, 1}, std::pair{COL_NAME, 8}, std::pair{COL_STATE, 4}, std::pair{COL_RESULT, 6}})
         list->setColumnWidth(column, width * parts / 20);

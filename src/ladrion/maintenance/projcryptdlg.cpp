@@ -33,7 +33,8 @@ CProjCryptDlg::CProjCryptDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(group);
     layout->addLayout(MakeOkCancelRow(this, client));
-    client->resize(client->sizeHint().expandedTo(QSize(360, 0)));
+    // Room for the explanation, which wraps over four lines.
+    client->resize(QSize(460, 250));
 }
 
 bool CProjCryptDlg::OnInitDialog() {
