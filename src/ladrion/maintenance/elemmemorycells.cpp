@@ -213,6 +213,10 @@ QList<tagCsvData> ExportRows(const CElemMemoryData& data, int memoryType, const 
         areas.append(CElemMemoryData::AREA_R);
     if (memoryType > 2)
         areas.append(CElemMemoryData::AREA_W);
+    qsizetype total = rows.size();
+    for (int area : areas)
+        total += data.GetAreaSize(area);
+    rows.reserve(total);
     for (int area : areas) {
         const QString letter = AreaLetter(area);
         for (int element = 0; element < data.GetAreaSize(area); ++element)
@@ -223,27 +227,45 @@ QList<tagCsvData> ExportRows(const CElemMemoryData& data, int memoryType, const 
 }
 
 int ImportRows(CElemMemoryData& data, const QList<tagCsvData>& rows) {
-    static const QRegularExpression element(u"^([A-Za-z])(\\d+)$"_qs);
     int applied = 0;
     for (qsizetype at = 1; at < rows.size(); ++at) {
         const QStringList& fields = rows[at].arrData;
         if (fields.size() < 2)
             continue;
-        const QRegularExpressionMatch place = element.match(fields[0].trimmed());
+        const QStringView name = QStringView(fields[0]).trimmed();
+        const QStringView digits = name.mid(1);
+        if (name.size() < 2 ||
+            !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+            continue;
+        int area = -1;
+        switch (name[0].toUpper().unicode()) {
+        case u'D':
+            area = CElemMemoryData::AREA_D;
+            break;
+        case u'M':
+            area = CElemMemoryData::AREA_M;
+            break;
+        case u'R':
+            area = CElemMemoryData::AREA_R;
+            break;
+        case u'W':
+            area = CElemMemoryData::AREA_W;
+            break;
+        default:
+            continue;
+        }
+        bool indexOk = false;
+        const int index = digits.toInt(&indexOk);
+        // Whole numbers, as the export writes them, read without the slower decimal reader.
+        const QStringView text = QStringView(fields[1]).trimmed();
         bool numberOk = false;
-        const double value = fields[1].trimmed().toDouble(&numberOk);
+        double value = text.toInt(&numberOk);
+        if (!numberOk)
+            value = text.toDouble(&numberOk);
         // A value that is no number is left out like a row of another letter: reading it as 0 would
         // overwrite a stored value.
-        if (!place.hasMatch() || !numberOk || !std::isfinite(value) || std::fabs(value) > 1e15)
-            continue;
-        const QString letter = place.captured(1).toUpper();
-        int area = -1;
-        for (int candidate : {CElemMemoryData::AREA_D, CElemMemoryData::AREA_M, CElemMemoryData::AREA_R,
-                              CElemMemoryData::AREA_W})
-            area = AreaLetter(candidate) == letter ? candidate : area;
-        bool indexOk = false;
-        const int index = place.captured(2).toInt(&indexOk);
-        if (area < 0 || !indexOk || index >= data.GetAreaSize(area))
+        if (!indexOk || index >= data.GetAreaSize(area) || !numberOk || !std::isfinite(value) ||
+            std::fabs(value) > 1e15)
             continue;
         data.SetWord(area, index,
                      area == CElemMemoryData::AREA_M ? quint16(value != 0.0 ? 1 : 0)
