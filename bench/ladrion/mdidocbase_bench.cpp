@@ -18,7 +18,7 @@ class BenchDoc : public CMDIDocBase {
 public:
     CILData data;
     void Serialize(CArchive& ar) override { data.Serialize(ar); }
-    void ApplyPassword(const QString& password) override { data.SetPassword(password); }
+    void ApplyProtection(const CProtection& protection) override { data.SetProtection(protection); }
     bool IsCrypted() const override { return data.IsCrypted(); }
 };
 

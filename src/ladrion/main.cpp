@@ -6,6 +6,7 @@
 #include "ladrion/editors/stdoc.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
+#include "ladrion/maintenance/cryptdlg.h"
 #include "ladrion/maintenance/ethernetsearchdlg.h"
 #include "ladrion/maintenance/plcnamedlg.h"
 #include "ladrion/maintenance/readdataregdlg.h"
@@ -21,6 +22,7 @@
 #include "ladrion/tables/gvtdoc.h"
 #include "ladrion/tables/lvtview.h"
 #include "ladrion/workspace/editorsettingdlg.h"
+#include "ladrion/workspace/elemmemoryopener.h"
 #include "ladrion/workspace/findreplacedlg.h"
 #include "ladrion/workspace/optiondlg.h"
 #include "ladrion/workspace/projectcomparedoc.h"
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     RegisterReadDataRegDialog();
     RegisterPlcNameDialog();
     RegisterEthernetSearchDialog();
+    RegisterProtectionDialogs();
+    RegisterElemMemoryOpener();
     RegisterLadderDocTemplate();
     RegisterILEditor();
     RegisterProjectCompare();

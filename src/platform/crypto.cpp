@@ -141,11 +141,23 @@ bool IsPasswordVerifier(const QString& text) {
 }
 
 bool CheckPasswordVerifier(const QString& password, const QString& verifier) {
+    return PasswordVerifierCheck(password).Matches(verifier);
+}
+
+PasswordVerifierCheck::PasswordVerifierCheck(const QString& password) : m_strPassword(password) {}
+
+bool PasswordVerifierCheck::Matches(const QString& verifier) {
     VerifierParts parts;
     if (!SplitVerifier(verifier, parts))
         return false;
-    return ConstantTimeEqual(Pbkdf2Sha256(password, parts.salt, parts.iterations, int(parts.key.size())),
-                             parts.key);
+    const QString slot = QString::number(parts.iterations) + u'$' +
+                         QString::fromLatin1(parts.salt.toBase64()) + u'$' +
+                         QString::number(parts.key.size());
+    auto found = m_Derived.constFind(slot);
+    if (found == m_Derived.constEnd())
+        found = m_Derived.insert(
+            slot, Pbkdf2Sha256(m_strPassword, parts.salt, parts.iterations, int(parts.key.size())));
+    return ConstantTimeEqual(*found, parts.key);
 }
 
 bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b) {

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QHash>
+
 #include <array>
 
 namespace platform {
@@ -39,6 +41,18 @@ QString MakePasswordVerifier(const QString& password);
 bool IsPasswordVerifier(const QString& text);
 // Whether password matches the verifier, compared in constant time; false for a malformed verifier.
 bool CheckPasswordVerifier(const QString& password, const QString& verifier);
+// One password checked against many verifiers: its key is derived once per distinct salt and count, so a
+// batch of files protected together costs one derivation.
+class PasswordVerifierCheck {
+public:
+    explicit PasswordVerifierCheck(const QString& password);
+    // Whether the password matches the verifier, compared in constant time; false for a malformed one.
+    bool Matches(const QString& verifier);
+
+private:
+    QString m_strPassword;
+    QHash<QString, QByteArray> m_Derived; // by count and salt
+};
 // Compares two byte strings in a time that depends on their lengths only.
 bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b);
 

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.LoadStringData(path);
 
     CMemFile plain;
-    QString password;
-    CCrypter::DecryptProg(path, plain, 27, 11, int(size & 1), password, CCrypter::CallToken());
+    CProtection protection;
+    CCrypter::DecryptProg(path, plain, 27, 11, int(size & 1), &protection, CCrypter::CallToken());
     int mark = 0;
     CCrypter::IsCrypted(path, 13, mark);
     int match = 0;

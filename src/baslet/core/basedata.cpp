@@ -39,7 +39,7 @@ bool CBaseData::IsEmpty() const {
 void CBaseData::DeleteContents() {
     m_wFileVersion = GetProductVersion();
     m_strMarker = ZQM::kProductMarker.toString();
-    m_strPassword.clear();
+    m_Protection = CProtection();
     m_byCrypted = 0;
     m_byCryptMode = CRYPT_MODE_NONE;
     m_bySysFb = 0;
@@ -88,7 +88,7 @@ void CBaseData::SerializeHeader(CArchive& ar) {
     static_assert(ZQM::kDocHeaderLength == 2 + ZQM::kProductMarkerLength + 2 + 4 + 13);
     if (ar.IsStoring()) {
         m_wFileVersion = GetProductVersion();
-        m_byCrypted = m_strPassword.isEmpty() ? 0 : 1;
+        m_byCrypted = m_Protection.IsEmpty() ? 0 : 1;
         ar << quint16(ZQM::kProductMarkerLength);
         ar.Write(ZQM::kProductMarker.toLatin1());
         ar << m_wFileVersion << m_byCrypted << m_byCrypted << m_byCryptMode << m_bySysFb;
@@ -119,9 +119,9 @@ int CBaseData::OpenFile(const QString& path, int libMode) {
     DeleteContents();
     try {
         CMemFile plain;
-        QString password;
+        CProtection protection;
         if (!CCrypter::DecryptProg(path, plain, ZQM::kDocHeaderLength, ZQM::kDocCryptFlagPos, libMode,
-                                   password, CCrypter::CallToken())) {
+                                   &protection, CCrypter::CallToken())) {
             DeleteContents();
             return 0;
         }
@@ -130,7 +130,7 @@ int CBaseData::OpenFile(const QString& path, int libMode) {
         ar.m_strFileName = path;
         Serialize(ar);
         ar.Close();
-        m_strPassword = password;
+        m_Protection = protection;
         return 1;
     } catch (const std::exception&) {
         DeleteContents();
@@ -146,7 +146,7 @@ int CBaseData::SaveFile(const QString& path) {
         Serialize(ar);
         ar.Close();
         // The cipher replaces the file in one step: a failed save leaves the previous file whole.
-        return CCrypter::EncryptProg(plain, path, m_strPassword, ZQM::kDocHeaderLength, ZQM::kDocCryptFlagPos,
+        return CCrypter::EncryptProg(plain, path, m_Protection, ZQM::kDocHeaderLength, ZQM::kDocCryptFlagPos,
                                      m_bLibMode ? 1 : 0) != 0
                    ? 1
                    : 0;

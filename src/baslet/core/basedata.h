@@ -2,6 +2,7 @@
 // Serialisable base of every project document: the document header, the password and cipher flags,
 // the library head of library files, and the program unit's local variable table.
 
+#include "baslet/core/crypter.h"
 #include "baslet/core/lvtlist.h"
 #include "platform/classregistry.h"
 
@@ -48,10 +49,12 @@ class CBaseData : public CObject {
     int SupportVersion(quint16 version) const { return m_wFileVersion >= version ? 1 : 0; }
     void SetProductVersion(quint16 version) { m_wFileVersion = version; }
 
-    // The password the document is enciphered with when saved ("" = plain). A document opened with a
-    // password keeps it.
-    void SetPassword(const QString& password) { m_strPassword = password; }
-    const QString& GetPassword() const { return m_strPassword; }
+    // The protection the document is saved under (empty = plain). A document opened from a protected file
+    // keeps the file's protection; it never holds the password.
+    void SetProtection(const CProtection& protection) { m_Protection = protection; }
+    const CProtection& GetProtection() const { return m_Protection; }
+    // Protects the document with a fresh verifier of the password ("" = plain).
+    void SetPassword(const QString& password) { m_Protection = CProtection::FromPassword(password); }
     bool IsCrypted() const { return m_byCrypted != 0; }
     bool IsSysFb() const { return m_bySysFb == 1; }
     void SetSysFb(bool sysFb) { m_bySysFb = sysFb ? 1 : 0; }
@@ -81,7 +84,7 @@ private:
 
     quint16 m_wFileVersion = 116;
     QString m_strMarker = QStringLiteral("ZEVARO");
-    QString m_strPassword;
+    CProtection m_Protection;
     quint8 m_byCrypted = 0;
     quint8 m_byCryptMode = CRYPT_MODE_NONE;
     quint8 m_bySysFb = 0;

@@ -147,21 +147,38 @@ bool FlagSet(const char* header, int flagPos) {
     return (flagPos >= 1 && header[flagPos - 1] != 0) || header[flagPos] != 0;
 }
 
-// Deciphers a protected inner image after its header where it lies, takes the password out and leaves the
-// plain document (library head, header, body). False when it is too short.
-bool Decipher(QByteArray& inner, qsizetype bodyAt, QString& password) {
+// The protection record of a protected file: a verifier, or in files written before the password itself.
+struct StoredRecord {
+    QString verifier;
+    QString legacyPassword;
+    bool legacy = true; // a plain file reads as the empty password of the earlier form
+};
+
+constexpr std::uint32_t kVerifierRecordBit = 0x80000000u;
+
+// Deciphers a protected inner image after its header where it lies, takes the record out and leaves the
+// plain document (library head, header, body). False when it is too short or the record is damaged.
+bool Decipher(QByteArray& inner, qsizetype bodyAt, StoredRecord& record) {
     if (inner.size() < bodyAt + kRandomLength + 4)
         return false;
     std::uint8_t* rest = Bytes(inner) + bodyAt + kRandomLength;
     const qsizetype restSize = inner.size() - bodyAt - kRandomLength;
     platform::Rc4Cipher rc4(platform::Md5(inner.mid(bodyAt, kRandomLength)));
     rc4.Apply(reinterpret_cast<char*>(rest), restSize);
-    const std::uint32_t length = qFromLittleEndian<std::uint32_t>(rest);
-    if (length % 2 != 0 || length > std::uint32_t(restSize - 4))
+    const std::uint32_t word = qFromLittleEndian<std::uint32_t>(rest);
+    record.legacy = (word & kVerifierRecordBit) == 0;
+    const std::uint32_t length = word & ~kVerifierRecordBit;
+    if (length > std::uint32_t(restSize - 4) || (record.legacy && length % 2 != 0))
         return false;
-    password = QString(qsizetype(length / 2), Qt::Uninitialized);
-    for (qsizetype i = 0; i < password.size(); ++i)
-        password[i] = QChar(qFromLittleEndian<char16_t>(rest + 4 + 2 * i));
+    if (record.legacy) {
+        record.legacyPassword = QString(qsizetype(length / 2), Qt::Uninitialized);
+        for (qsizetype i = 0; i < record.legacyPassword.size(); ++i)
+            record.legacyPassword[i] = QChar(qFromLittleEndian<char16_t>(rest + 4 + 2 * i));
+    } else {
+        record.verifier = QString::fromLatin1(reinterpret_cast<const char*>(rest + 4), qsizetype(length));
+        if (!platform::IsPasswordVerifier(record.verifier))
+            return false;
+    }
     // The head moves up against the body; the bytes before it then leave the front of the buffer, which
     // costs no copy of the body.
     const qsizetype skip = kRandomLength + 4 + qsizetype(length);
@@ -170,14 +187,14 @@ bool Decipher(QByteArray& inner, qsizetype bodyAt, QString& password) {
     return true;
 }
 
-// The plain document (library head, header, body) of a file, and its password.
+// The plain document (library head, header, body) of a file, and its record.
 bool PlainDocument(const QString& path, int headerLength, bool libraryMode, QByteArray& plain,
-                   QString& password, qsizetype& headerAt) {
+                   StoredRecord& record, qsizetype& headerAt) {
     Image image;
     if (!OpenImage(path, headerLength, libraryMode, image))
         return false;
     headerAt = image.headerAt;
-    if (image.wrapped && !Decipher(image.inner, image.headerAt + headerLength, password))
+    if (image.wrapped && !Decipher(image.inner, image.headerAt + headerLength, record))
         return false;
     plain = std::move(image.inner);
     return true;
@@ -188,13 +205,13 @@ bool PlainDocument(const QString& path, int headerLength, bool libraryMode, QByt
 // The buffer is kept per thread for the next save: a fresh one of a document's size costs a page fault for
 // every page written, more than the cipher itself.
 const QByteArray& FileForm(const QByteArray& plain, qsizetype headerAt, int headerLength, int flagPos,
-                           const QString& password) {
+                           const QString& verifier) {
     const qsizetype bodyAt = headerAt + headerLength;
     if (!FlagSet(plain.constData() + headerAt, flagPos))
         return plain;
+    const QByteArray record = verifier.toLatin1();
     const qsizetype bodySize = plain.size() - bodyAt;
-    const qsizetype passwordBytes = password.size() * 2;
-    const qsizetype innerSize = bodyAt + kRandomLength + 4 + passwordBytes + bodySize;
+    const qsizetype innerSize = bodyAt + kRandomLength + 4 + record.size() + bodySize;
     const qsizetype outerSize = kOuterMark.size() + ForwardSize(innerSize);
     thread_local QByteArray outer;
     outer.resize(outerSize);
@@ -203,30 +220,49 @@ const QByteArray& FileForm(const QByteArray& plain, qsizetype headerAt, int head
     const QByteArray random = platform::RandomBytes(kRandomLength);
     std::memcpy(inner + bodyAt, random.constData(), kRandomLength);
     std::uint8_t* clear = inner + bodyAt + kRandomLength;
-    qToLittleEndian<std::uint32_t>(std::uint32_t(passwordBytes), clear);
-    qToLittleEndian<char16_t>(password.utf16(), password.size(), clear + 4);
-    std::memcpy(clear + 4 + passwordBytes, plain.constData() + bodyAt, size_t(bodySize));
+    // No record: the empty password of files written before, which needs no verifier.
+    qToLittleEndian<std::uint32_t>(record.isEmpty() ? 0u : std::uint32_t(record.size()) | kVerifierRecordBit,
+                                   clear);
+    std::memcpy(clear + 4, record.constData(), size_t(record.size()));
+    std::memcpy(clear + 4 + record.size(), plain.constData() + bodyAt, size_t(bodySize));
     platform::Rc4Cipher rc4(platform::Md5(random));
-    rc4.Apply(reinterpret_cast<char*>(clear), 4 + passwordBytes + bodySize);
+    rc4.Apply(reinterpret_cast<char*>(clear), 4 + record.size() + bodySize);
     Forward(inner, innerSize, Bytes(outer) + kOuterMark.size());
     std::memcpy(outer.data(), kOuterMark.constData(), size_t(kOuterMark.size()));
     return outer;
 }
 
-// Rewrites a file with the two flag bytes around flagPos set to value.
-int RewriteWithFlags(const QString& path, const QString* newPassword, int headerLength, int flagPos,
-                     char value) {
+// Whether the typed password (in the check's form) matches a file's record. Records of files written
+// before are compared as bytes in constant time: UTF-16 in form 0, legacy code page bytes in form 1.
+bool RecordMatches(const StoredRecord& record, const QString& typed, platform::PasswordVerifierCheck& check,
+                   int form) {
+    if (record.legacy) {
+        const auto bytes = [form](const QString& text) {
+            return form == 1 ? g_WideToUTF8(text, -1, kCodePageAnsi)
+                             : QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        };
+        return platform::ConstantTimeEqual(bytes(record.legacyPassword), bytes(typed));
+    }
+    return check.Matches(record.verifier);
+}
+
+// Rewrites a file with the two flag bytes around flagPos set: protected under the verifier, or plain when
+// it is null; only when accept takes the file's record.
+template <typename Accept>
+int RewriteWithFlags(const QString& path, const QString* verifier, int headerLength, int flagPos,
+                     Accept accept) {
     if (flagPos < 1 || headerLength < flagPos + 1)
         return 0;
     QByteArray plain;
-    QString password;
+    StoredRecord record;
     qsizetype headerAt = 0;
-    if (!PlainDocument(path, headerLength, false, plain, password, headerAt))
+    if (!PlainDocument(path, headerLength, false, plain, record, headerAt) || !accept(record))
         return 0;
+    const char value = verifier ? 1 : 0;
     plain[headerAt + flagPos - 1] = value;
     plain[headerAt + flagPos] = value;
     const QByteArray& bytes =
-        FileForm(plain, headerAt, headerLength, flagPos, newPassword ? *newPassword : password);
+        FileForm(plain, headerAt, headerLength, flagPos, verifier ? *verifier : QString());
     return platform::SaveFileAtomic(path, bytes) ? 1 : 0;
 }
 
@@ -257,21 +293,23 @@ QString CCrypter::CallToken() {
 }
 
 int CCrypter::DecryptProg(const QString& path, CMemFile& plain, int headerLength, int flagPos,
-                          int libraryMode, QString& password, const QString& token) {
+                          int libraryMode, CProtection* protection, const QString& token) {
     if (token != CallToken() || flagPos < 0 || flagPos >= headerLength)
         return 0;
     QByteArray bytes;
-    QString stored;
+    StoredRecord record;
     qsizetype headerAt = 0;
-    if (!PlainDocument(path, headerLength, libraryMode != 0, bytes, stored, headerAt))
+    if (!PlainDocument(path, headerLength, libraryMode != 0, bytes, record, headerAt))
         return 0;
     plain.Attach(std::move(bytes));
-    if (!stored.isEmpty())
-        password = stored;
+    if (protection && !record.verifier.isEmpty())
+        protection->m_strVerifier = record.verifier;
+    else if (protection && !record.legacyPassword.isEmpty())
+        *protection = CProtection::FromPassword(record.legacyPassword);
     return 1;
 }
 
-int CCrypter::EncryptProg(const CMemFile& plain, const QString& path, const QString& password,
+int CCrypter::EncryptProg(const CMemFile& plain, const QString& path, const CProtection& protection,
                           int headerLength, int flagPos, int libraryMode) {
     const QByteArray& bytes = plain.Data();
     if (flagPos < 0 || flagPos >= headerLength)
@@ -284,7 +322,10 @@ int CCrypter::EncryptProg(const CMemFile& plain, const QString& path, const QStr
     }
     if (bytes.size() < headerAt + headerLength)
         return 0;
-    return platform::SaveFileAtomic(path, FileForm(bytes, headerAt, headerLength, flagPos, password)) ? 1 : 0;
+    return platform::SaveFileAtomic(
+               path, FileForm(bytes, headerAt, headerLength, flagPos, protection.m_strVerifier))
+               ? 1
+               : 0;
 }
 
 bool CCrypter::IsCrypted(const QString& path, int headerLength, int& mark) {
@@ -307,9 +348,9 @@ CCrypter::DocumentForm CCrypter::FormOf(const QString& path, int headerLength) {
         return DocumentForm::Unreadable;
     if (!image.wrapped)
         return DocumentForm::Plain;
-    QString password;
-    return Decipher(image.inner, image.headerAt + headerLength, password) ? DocumentForm::Protected
-                                                                          : DocumentForm::Unreadable;
+    StoredRecord record;
+    return Decipher(image.inner, image.headerAt + headerLength, record) ? DocumentForm::Protected
+                                                                        : DocumentForm::Unreadable;
 }
 
 bool CCrypter::RSA_CryptData(const QByteArray& data, int direction, QByteArray& out) {
@@ -330,25 +371,64 @@ bool CCrypter::RSA_CryptData(const QByteArray& data, int direction, QByteArray& 
 
 int CCrypter::VerifyPSW(const QString& path, const QString& password, int headerLength, int& match,
                         int form) {
+    CPasswordCheck check(password);
+    return VerifyPSW(path, check, headerLength, match, form);
+}
+
+int CCrypter::VerifyPSW(const QString& path, CPasswordCheck& check, int headerLength, int& match, int form) {
     Image image;
     if (!OpenImage(path, headerLength, false, image))
         return 0;
-    QString stored;
-    if (image.wrapped && !Decipher(image.inner, image.headerAt + headerLength, stored))
+    StoredRecord record;
+    if (image.wrapped && !Decipher(image.inner, image.headerAt + headerLength, record))
         return 0;
-    const bool same =
-        form == 1 ? g_WideToUTF8(stored, -1, kCodePageAnsi) == g_WideToUTF8(password, -1, kCodePageAnsi)
-                  : stored == password;
-    match = same ? 1 : 0;
+    const int f = form == 1 ? 1 : 0;
+    match = RecordMatches(record, check.m_strTyped[f], check.m_Check[f], f) ? 1 : 0;
     return 1;
 }
 
 int CCrypter::EncryptFileW(const QString& path, const QString& password, int headerLength, int flagPos) {
-    return RewriteWithFlags(path, &password, headerLength, flagPos, 1);
+    return EncryptFileW(path, CProtection::FromPassword(password), headerLength, flagPos);
 }
 
-int CCrypter::DecryptFileW(const QString& path, int headerLength, int flagPos, const QString& token) {
-    if (token != CallToken())
-        return 0;
-    return RewriteWithFlags(path, nullptr, headerLength, flagPos, 0);
+int CCrypter::EncryptFileW(const QString& path, const CProtection& protection, int headerLength,
+                           int flagPos) {
+    return RewriteWithFlags(path, &protection.m_strVerifier, headerLength, flagPos,
+                            [](const StoredRecord&) { return true; });
 }
+
+int CCrypter::DecryptFileW(const QString& path, const QString& password, int headerLength, int flagPos) {
+    CPasswordCheck check(password);
+    return DecryptFileW(path, check, headerLength, flagPos);
+}
+
+int CCrypter::DecryptFileW(const QString& path, CPasswordCheck& check, int headerLength, int flagPos) {
+    return RewriteWithFlags(path, nullptr, headerLength, flagPos, [&check](const StoredRecord& record) {
+        for (int form : {0, 1}) {
+            if (RecordMatches(record, check.m_strTyped[form], check.m_Check[form], form))
+                return true;
+        }
+        return false;
+    });
+}
+
+CProtection CProtection::FromPassword(const QString& password) {
+    CProtection protection;
+    if (!password.isEmpty())
+        protection.m_strVerifier = platform::MakePasswordVerifier(password);
+    return protection;
+}
+
+namespace {
+
+// The typed password as it reads after a trip through the legacy code page.
+QString ThroughCodePage(const QString& password) {
+    return g_UTF8ToWide(g_WideToUTF8(password, -1, kCodePageAnsi), -1, kCodePageAnsi);
+}
+
+} // namespace
+
+CPasswordCheck::CPasswordCheck(const QString& password)
+    : m_strTyped{password, ThroughCodePage(password)}, m_Check{
+                                                           platform::PasswordVerifierCheck(m_strTyped[0]),
+                                                           platform::PasswordVerifierCheck(m_strTyped[1])} {}

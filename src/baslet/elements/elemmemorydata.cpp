@@ -45,6 +45,19 @@ int CElemMemoryData::GetAreaSize(int area) const {
     return words != nullptr ? static_cast<int>(words->size()) : 0;
 }
 
+quint16 CElemMemoryData::GetWord(int area, int index) const {
+    const QList<quint16>* words = Area(area);
+    return words != nullptr && index >= 0 && index < words->size() ? words->at(index) : 0;
+}
+
+bool CElemMemoryData::SetWord(int area, int index, quint16 value) {
+    QList<quint16>* words = Area(area);
+    if (words == nullptr || index < 0 || index >= words->size())
+        return false;
+    (*words)[index] = value;
+    return true;
+}
+
 namespace {
 
 void Resize(QList<quint16>& words, int count, bool clear) {

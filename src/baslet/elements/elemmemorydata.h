@@ -26,6 +26,9 @@ class CElemMemoryData : public CBaseData {
     void InitVarSize(int words);
     int GetAreaSize(int area) const;
     int GetVarSize() const { return GetAreaSize(AREA_VAR); }
+    // One word of an area: 0 beyond it. SetWord stores nothing beyond the area and then answers false.
+    quint16 GetWord(int area, int index) const;
+    bool SetWord(int area, int index, quint16 value);
 
     int OpenElemMemory(const QString& path) { return OpenFile(path); }
     int SaveElemMemory(const QString& path) { return SaveFile(path); }

@@ -48,7 +48,7 @@ int CTraceData::OpenFile(const QString& path, int libMode) {
     static_cast<tagTraceSettings&>(*this) = std::move(static_cast<tagTraceSettings&>(loaded));
     m_bTriggered = false;
     SetProductVersion(loaded.GetFileVersion());
-    SetPassword(loaded.GetPassword());
+    SetProtection(loaded.GetProtection());
     SetCryptMode(loaded.GetCryptMode());
     SetSysFb(loaded.IsSysFb());
     m_LVTList = std::move(loaded.m_LVTList);

@@ -38,7 +38,7 @@ QStringList Formatted(const QStringList& lines) {
 
 void CopyUnitFrame(const CBaseData& source, CBaseData& target) {
     target.m_LVTList = source.m_LVTList;
-    target.SetPassword(source.GetPassword());
+    target.SetProtection(source.GetProtection());
 }
 
 bool LadderToILLines(CLDData& source, QStringList& lines, ConvertIssue& issue, QList<int>* keys,

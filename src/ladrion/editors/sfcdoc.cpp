@@ -278,8 +278,8 @@ bool CSFCDoc::IsCrypted() const {
     return m_pSFCData->IsCrypted();
 }
 
-void CSFCDoc::ApplyPassword(const QString& password) {
-    m_pSFCData->SetPassword(password);
+void CSFCDoc::ApplyProtection(const CProtection& protection) {
+    m_pSFCData->SetProtection(protection);
 }
 
 void CSFCDoc::RebuildView() {

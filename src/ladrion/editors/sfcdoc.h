@@ -78,7 +78,7 @@ public:
     void PrintPreview() override;
     void Print() override;
     bool IsCrypted() const override;
-    void ApplyPassword(const QString& password) override;
+    void ApplyProtection(const CProtection& protection) override;
     void RebuildView() override;
 
     // Model.

@@ -81,8 +81,8 @@ bool CLDDoc::IsCrypted() const {
     return m_pLDData->IsCrypted();
 }
 
-void CLDDoc::ApplyPassword(const QString& password) {
-    m_pLDData->SetPassword(password);
+void CLDDoc::ApplyProtection(const CProtection& protection) {
+    m_pLDData->SetProtection(protection);
 }
 
 void CLDDoc::Serialize(CArchive& ar) {

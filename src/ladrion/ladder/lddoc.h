@@ -100,7 +100,7 @@ public:
     void PrintPreview() override;
     void Print() override;
     bool IsCrypted() const override;
-    void ApplyPassword(const QString& password) override;
+    void ApplyProtection(const CProtection& protection) override;
     // The program unit's name as the project shows it; the file's base name until the opener sets it.
     QString GetUnitName() const;
     void SetUnitName(const QString& name) { m_strUnitName = name; }

@@ -85,6 +85,9 @@ public:
     int UploadElemMemory(tagElemMemoryFlag& flag, int command, QObject* window) override {
         return CCommunicater::UploadElemMemory(&flag, Code(command), window, EXECUTE_ASYNC, LEVEL_BACKGROUND);
     }
+    int UploadElemMemoryWait(tagElemMemoryFlag& flag, int command) override {
+        return CCommunicater::UploadElemMemory(&flag, Code(command), nullptr, kSync, kUrgent);
+    }
     int WriteWatchElem(CMonitElemBuffer* buffer, QObject* window) override {
         return CCommunicater::WriteWatchElem(0, PROG_TYPE_MAIN, buffer, window, EXECUTE_ASYNC,
                                              LEVEL_BACKGROUND);

@@ -64,6 +64,8 @@ public:
     virtual int DownloadElemMemory(const tagElemMemoryFlag& flag, int command, QObject* window) = 0;
     virtual int Upload(const QString& path, int command, QObject* window) = 0;
     virtual int UploadElemMemory(tagElemMemoryFlag& flag, int command, QObject* window) = 0;
+    // The element memory upload waited for, urgent: 1 when the image file was written.
+    virtual int UploadElemMemoryWait(tagElemMemoryFlag& flag, int command) = 0;
 
     // Monitoring, queued in the background: the watch list and the read of its values each post 1226
     // to window, the run state request 1228. A result other than 1 means the command was not queued.

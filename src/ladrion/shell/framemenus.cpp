@@ -59,6 +59,7 @@ void RegisterFrameMenus() {
                                   Separator(),
                                   Item("200150", kImportPrograms),
                                   Item("200151", kExportPrograms),
+                                  Item("211455", kEncryptUnits),
                                   Item("200131", kChangeModel),
                                   Separator(),
                                   Item("200021", kPrint),

@@ -222,6 +222,7 @@ public:
     void OnCurrentFaults();
     void OnFaultHistory();
     void OnControllerSearch();
+    void OnEncryptUnits();
 
     // The compiled-program package file (cmfpackage.cpp).
     void OnExportPackage();

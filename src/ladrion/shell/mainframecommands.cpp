@@ -172,8 +172,9 @@ void CMainFrame::RegisterCommands() {
     // The project file commands and the recent files are the file command table's (filecommands.h).
     AddCommand(
         kUpload, [this] { OnUpload(); }, idle);
-    for (const int id : {kInstructionGuides, kEncryptUnits})
-        AddCommand(id, {}, idleProject);
+    AddCommand(kInstructionGuides, {}, idleProject);
+    AddCommand(
+        kEncryptUnits, [this] { OnEncryptUnits(); }, idleProject);
     AddCommand(32890, {}, project);
     for (const int id : {kLinkSettings, 33131, 33132, 33133, 33166})
         AddCommand(id, {}, idleNoTrace);

@@ -1,9 +1,11 @@
-// The controller maintenance commands of the frame that open the dialogs of the maintenance folder: the
-// controller clock and name, the controller and inverter information (read first, the dialog only after a
-// successful read), the storage card, the current faults and the fault history, and the controller search.
+// The maintenance commands of the frame that open the dialogs of the maintenance folder: the controller
+// clock and name, the controller and inverter information (read first, the dialog only after a successful
+// read), the storage card, the current faults and the fault history, the controller search and the batch
+// protection of program units.
 
 #include "ladrion/maintenance/clockdlg.h"
 #include "ladrion/maintenance/ethernetsearchdlg.h"
+#include "ladrion/maintenance/filecryptdlg.h"
 #include "ladrion/maintenance/mdiinfodlg.h"
 #include "ladrion/maintenance/plcerrordlg.h"
 #include "ladrion/maintenance/plcerrorhistorydlg.h"
@@ -101,4 +103,9 @@ void CMainFrame::OnControllerSearch() {
     m_link.serial.dwIPAddr = qToBigEndian(address.toIPv4Address());
     WriteLinkSettings(m_link);
     CommLink().SetCommunicatCPPCfg(m_link.serial, this);
+}
+
+void CMainFrame::OnEncryptUnits() {
+    CFileCryptDlg batch;
+    batch.DoModal();
 }

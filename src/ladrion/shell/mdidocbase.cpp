@@ -72,9 +72,9 @@ void CMDIDocBase::SetPathName(const QString& path, bool) {
 
 bool CMDIDocBase::OnOpenDocument(const QString& path) {
     CMemFile memory;
-    QString password;
+    CProtection protection;
     try {
-        if (!CCrypter::DecryptProg(path, memory, kDocHeaderLength, kDocCryptFlagPos, 0, password,
+        if (!CCrypter::DecryptProg(path, memory, kDocHeaderLength, kDocCryptFlagPos, 0, &protection,
                                    CCrypter::CallToken()))
             return false;
     } catch (const CException&) {
@@ -105,13 +105,13 @@ bool CMDIDocBase::OnOpenDocument(const QString& path) {
         return false;
     }
     SetModifiedFlag(false);
-    SetPassword(password);
+    SetProtection(protection);
     return true;
 }
 
-void CMDIDocBase::SetPassword(const QString& password) {
-    m_strPassword = password;
-    ApplyPassword(password);
+void CMDIDocBase::SetProtection(const CProtection& protection) {
+    m_Protection = protection;
+    ApplyProtection(protection);
 }
 
 bool CMDIDocBase::OnSaveDocument(const QString& path) {
@@ -127,7 +127,7 @@ bool CMDIDocBase::OnSaveDocument(const QString& path) {
         return false;
     }
     memory.SeekToBegin();
-    if (!CCrypter::EncryptProg(memory, path, m_strPassword, kDocHeaderLength, kDocCryptFlagPos, 0))
+    if (!CCrypter::EncryptProg(memory, path, m_Protection, kDocHeaderLength, kDocCryptFlagPos, 0))
         return false;
     SetModifiedFlag(false);
     return true;

@@ -4,6 +4,7 @@
 // vanished file, the final subroutine number on the first save, the edit locks, the operations the main
 // frame, the project tree and the palette call on the active document, and the placement check report.
 
+#include "baslet/core/crypter.h"
 #include "platform/widgets/document.h"
 
 #include <QString>
@@ -37,7 +38,7 @@ public:
     // The pane of local variables learns the unit's kind with it.
     void SetFileId(int fileId);
     const QString& GetDisplayName() const { return m_strDisplayName; }
-    const QString& GetPassword() const { return m_strPassword; }
+    const CProtection& GetProtection() const { return m_Protection; }
     bool IsUnlocked() const { return m_bUnlocked; }
 
     void SetTitle(const QString& title) override;
@@ -69,15 +70,15 @@ public:
     virtual void Print() {}
     virtual bool IsEditLocked() const;
     virtual bool NeedsSave() const;
-    // The password the document is saved under; the editors hand it to their data as well.
-    void SetPassword(const QString& password);
+    // The protection the document is saved under; the editors hand it to their data as well.
+    void SetProtection(const CProtection& protection);
     virtual bool IsCrypted() const { return false; }
     virtual void SetUnlocked(bool unlocked);
     virtual void RebuildView() {}
     virtual bool CheckProgram(int) { return true; }
     virtual bool ShowCheckResult(tagCheckResult*) { return true; }
 
-    virtual void ApplyPassword(const QString& /*password*/) {}
+    virtual void ApplyProtection(const CProtection& /*protection*/) {}
     // What the project-wide services ask of an open document; the editors implement what they show.
     // The variable set of a variable-file or FB-variable-table document.
     virtual CCustomVarData* GetVarData() { return nullptr; }
@@ -112,5 +113,5 @@ private:
     int m_nFileId = -1;
     QString m_strDisplayName;
     bool m_bUnlocked = false;
-    QString m_strPassword;
+    CProtection m_Protection;
 };

@@ -65,9 +65,9 @@ bool CTextDoc::IsEditLocked() const {
     return IsLocked() || CMDIDocBase::IsEditLocked();
 }
 
-void CTextDoc::ApplyPassword(const QString& password) {
+void CTextDoc::ApplyProtection(const CProtection& protection) {
     if (m_pProgramData)
-        m_pProgramData->SetPassword(password);
+        m_pProgramData->SetProtection(protection);
 }
 
 bool CTextDoc::IsCrypted() const {
@@ -85,7 +85,7 @@ bool CTextDoc::ReadProgramAgain() {
     std::unique_ptr<CTextBaseData> data(CreateProgramData());
     if (!data || !m_pProgramData || GetPathName().isEmpty())
         return false;
-    data->SetPassword(m_pProgramData->GetPassword());
+    data->SetProtection(m_pProgramData->GetProtection());
     if (!data->OpenFile(GetPathName()))
         return false;
     SetProgramData(std::move(data));

@@ -24,7 +24,7 @@ public:
     bool SetMonitorMode(int state) override;
     bool SetOnlineEditMode(int state) override;
     bool IsEditLocked() const override;
-    void ApplyPassword(const QString& password) override;
+    void ApplyProtection(const CProtection& protection) override;
     bool IsCrypted() const override;
     // Only an unlock counts: the program is then read again, now that it can be deciphered.
     void SetUnlocked(bool unlocked) override;

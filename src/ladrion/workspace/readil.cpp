@@ -50,8 +50,7 @@ int CReadIL::OpenProgram(const QString& path, const QString& name) {
     m_pRecord.reset();
     try {
         CMemFile plain;
-        QString password;
-        if (!CCrypter::DecryptProg(path, plain, ZQM::kDocHeaderLength, ZQM::kDocCryptFlagPos, 0, password,
+        if (!CCrypter::DecryptProg(path, plain, ZQM::kDocHeaderLength, ZQM::kDocCryptFlagPos, 0, nullptr,
                                    CCrypter::CallToken()))
             return 0;
         plain.SeekToBegin();

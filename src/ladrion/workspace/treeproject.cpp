@@ -22,8 +22,6 @@
 #include "baslet/elements/varstructdata.h"
 #include "platform/messagebox.h"
 
-#include <algorithm>
-
 using namespace treeid;
 using namespace treecmd;
 
@@ -121,40 +119,6 @@ void ProtectUnit(Tree* tree) {
     theApp.OpenProjectFile(entry.dwFileId, CTamberlinApp::kByFileType);
 }
 
-// The project's open password typed twice: printable ASCII of at most 16 characters; both empty remove
-// it after a question.
-int AskProjectPassword(DialogArgs& args) {
-    constexpr int kMaxLength = 16;
-    const QString title = platform::LookupText(u"433"_qs);
-    for (;;) {
-        const std::optional<QString> typed =
-            platform::PromptPassword(title, platform::LookupText(u"429"_qs), kMaxLength);
-        if (!typed)
-            return platform::IDCANCEL;
-        const std::optional<QString> again =
-            platform::PromptPassword(title, platform::LookupText(u"428"_qs), kMaxLength);
-        if (!again)
-            return platform::IDCANCEL;
-        const char* refusal = nullptr;
-        if (typed->isEmpty() && again->isEmpty()) {
-            if (platform::MessageBoxByKey(u"210788"_qs, platform::MB_YESNO) != platform::IDYES)
-                continue;
-        } else if (typed->isEmpty()) {
-            refusal = "210416";
-        } else if (std::any_of(typed->begin(), typed->end(), [](QChar c) { return c < u' ' || c > u'~'; })) {
-            refusal = "210678";
-        } else if (*typed != *again) {
-            refusal = "210418";
-        }
-        if (refusal) {
-            platform::MessageBoxByKey(QString::fromLatin1(refusal), platform::MB_OK);
-            continue;
-        }
-        args.results[u"password"_qs] = *typed;
-        return platform::IDOK;
-    }
-}
-
 void ProjectPassword(Tree* tree) {
     DialogArgs args;
     args.parent = tree;
@@ -189,9 +153,6 @@ void RegisterUnitCommands() {
     Tree::SetCommandHandler(kProperties, UnitProperties);
     Tree::SetCommandHandler(kProtect, ProtectUnit);
     Tree::SetCommandHandler(kOpenPassword, ProjectPassword);
-    // The password questions of the IDE serve until a dialog of its own is registered.
-    if (!HasDialog(dialogkey::kProjectPassword))
-        RegisterDialog(dialogkey::kProjectPassword, AskProjectPassword);
     Tree::SetCommandHandler(kImport,
                             [](Tree* tree) { tree->GetMainFrame()->ImportPrograms(ProgramsMode(tree)); });
     Tree::SetCommandHandler(kExport,

@@ -67,7 +67,7 @@ TEST_F(CBaseDataFiles, RoundTripKeepsHeaderFlagsAndTable) {
     EXPECT_EQ(loaded.m_LVTList.CompareData(doc.m_LVTList), 1);
 }
 
-TEST_F(CBaseDataFiles, ProtectedRoundTripKeepsThePassword) {
+TEST_F(CBaseDataFiles, ProtectedRoundTripKeepsTheProtection) {
     CBaseData doc;
     doc.SetPassword(QStringLiteral("s3cret"));
     doc.m_LVTList.Add(std::make_unique<CLVTItem>(QStringLiteral("hidden"), PARAM_IO_TEMP, 1));
@@ -81,7 +81,7 @@ TEST_F(CBaseDataFiles, ProtectedRoundTripKeepsThePassword) {
     CBaseData loaded;
     ASSERT_EQ(loaded.OpenFile(Path("p.il"), 0), 1);
     EXPECT_TRUE(loaded.IsCrypted());
-    EXPECT_EQ(loaded.GetPassword(), QStringLiteral("s3cret"));
+    EXPECT_FALSE(loaded.GetProtection().IsEmpty());
     EXPECT_EQ(loaded.m_LVTList.CompareData(doc.m_LVTList), 1);
 
     // A wrong password does not match; the right one does.
@@ -140,7 +140,7 @@ TEST_P(CBaseDataBadFiles, AreRefusedAndLeaveTheDocumentEmpty) {
     doc.SetPassword(QStringLiteral("pw"));
     EXPECT_EQ(doc.OpenFile(Path("bad.il"), 0), 0);
     EXPECT_EQ(doc.m_LVTList.GetSize(), 0);
-    EXPECT_TRUE(doc.GetPassword().isEmpty());
+    EXPECT_TRUE(doc.GetProtection().IsEmpty());
     EXPECT_EQ(doc.GetFileVersion(), 116);
 }
 

@@ -244,7 +244,7 @@ TEST_F(SFCDocTest, ModifiedStateFollowsHistorySavesAndLocks) {
     EXPECT_TRUE(doc->IsModified());
 
     // Saved with a password: the unit is locked until it is unlocked and never counts as modified.
-    doc->ApplyPassword(u"pw"_qs);
+    doc->ApplyProtection(CProtection::FromPassword(u"pw"_qs));
     ASSERT_TRUE(doc->OnSaveDocument(unitPath));
     ASSERT_TRUE(doc->IsCrypted());
     ASSERT_TRUE(doc->DeleteRow(0));

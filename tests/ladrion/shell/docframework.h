@@ -26,7 +26,7 @@ public:
     bool OnOpenDocument(const QString& path) override;
     CLVTList* GetLVTList() override { return &data.m_LVTList; }
     bool IsCrypted() const override { return data.IsCrypted(); }
-    void ApplyPassword(const QString& password) override { data.SetPassword(password); }
+    void ApplyProtection(const CProtection& protection) override { data.SetProtection(protection); }
     bool LoadProjectItem() override { return itemLoads; }
 };
 

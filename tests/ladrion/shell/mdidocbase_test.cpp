@@ -130,13 +130,11 @@ TEST_F(MDIDocBaseTest, APasswordGivenAfterOpeningIsTheOneTheFileKeeps) {
     const std::uint32_t id = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL);
     StandInDoc* doc = Open(id);
     ASSERT_NE(doc, nullptr);
-    doc->SetPassword(u"later"_qs);
+    doc->SetProtection(CProtection::FromPassword(u"later"_qs));
     ASSERT_TRUE(doc->OnSaveDocument(PathOf(id)));
-    CMemFile plain;
-    QString stored;
-    ASSERT_TRUE(CCrypter::DecryptProg(PathOf(id), plain, kDocHeaderLength, kDocCryptFlagPos, 0, stored,
-                                      CCrypter::CallToken()));
-    EXPECT_EQ(stored, u"later"_qs);
+    int match = 0;
+    ASSERT_TRUE(CCrypter::VerifyPSW(PathOf(id), u"later"_qs, kDocHeaderLength, match, 0));
+    EXPECT_EQ(match, 1);
 }
 
 TEST_F(MDIDocBaseTest, ReadOnlyOrVanishedFilesAreNotOverwritten) {

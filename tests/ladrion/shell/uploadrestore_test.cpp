@@ -8,6 +8,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/base64coder.h"
+#include "baslet/core/crypter.h"
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/ildata.h"
@@ -132,7 +133,9 @@ TEST_F(UploadRestoreTest, FunctionBlockWithTextInItsStructureComesBackAsIL) {
     CILData restored;
     ASSERT_TRUE(restored.OpenFile(unit.strPath));
     EXPECT_EQ(restored.GetText(), u"LD X0\nOUT Y0"_qs);
-    EXPECT_EQ(restored.GetPassword(), u"pw"_qs);
+    int match = 0;
+    ASSERT_TRUE(CCrypter::VerifyPSW(unit.strPath, u"pw"_qs, ZQM::kDocHeaderLength, match, 0));
+    EXPECT_EQ(match, 1);
     ASSERT_NE(restored.m_LVTList.GetVarData(), nullptr);
     EXPECT_EQ(restored.m_LVTList.GetVarData()->GetCount(), 1);
 

@@ -154,6 +154,14 @@ public:
     int UploadElemMemory(tagElemMemoryFlag&, int command, QObject*) override {
         return Record(QStringLiteral("UploadElemMemory %1").arg(command));
     }
+    // The waited upload: recorded, answered with result; elemMemoryImage (when set) writes the image file.
+    int UploadElemMemoryWait(tagElemMemoryFlag& flag, int command) override {
+        const int answer = Record(QStringLiteral("UploadElemMemoryWait %1").arg(command));
+        if (answer == 1 && elemMemoryImage)
+            elemMemoryImage(flag);
+        return answer;
+    }
+    std::function<void(const tagElemMemoryFlag&)> elemMemoryImage;
     // Monitoring: recorded, answered with watchResult; the forced elements read fills the map with
     // forcedElements.
     int WriteWatchElem(CMonitElemBuffer*, QObject*) override {

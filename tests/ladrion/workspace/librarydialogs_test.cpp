@@ -227,15 +227,13 @@ TEST_F(LibraryTest, ExportWritesProtectedAndSystemBlocksAsAsked) {
     for (int row = 1; row < grid->Rows(); ++row)
         EXPECT_FALSE(grid->CellChecked(row, 0)) << "exported rows are cleared";
 
-    // An interrupt program is never protected; the others are, with a password of CJK characters.
+    // An interrupt program is never protected; the others are, with a password nobody is told.
     EXPECT_EQ(ReadLibrary(folder + u"INT_Tick.EXP"_qs)->GetCryptMode(), CBaseData::CRYPT_MODE_NONE);
     for (const QString& file : {u"Fill"_qs, u"FB_Motor"_qs, u"FC_Gain"_qs}) {
         const std::unique_ptr<CBaseData> data = ReadLibrary(folder + file + u".EXP"_qs);
         EXPECT_EQ(data->GetCryptMode(), CBaseData::CRYPT_MODE_LIBRARY) << file.toStdString();
         EXPECT_TRUE(data->IsCrypted()) << file.toStdString();
-        ASSERT_EQ(data->GetPassword().size(), 4);
-        for (QChar c : data->GetPassword())
-            EXPECT_TRUE(c.unicode() >= 0x4E00 && c.unicode() <= 0x9BFF);
+        EXPECT_FALSE(data->GetProtection().IsEmpty()) << file.toStdString();
     }
     // Only a function block becomes a system block, offered through the public folder.
     EXPECT_TRUE(ReadLibrary(folder + u"FB_Motor.EXP"_qs)->IsSysFb());

@@ -2,8 +2,15 @@
 // double click or Enter on a unit opens it in the active child window.
 
 #include "docframework.h"
+#include "simulatorconnection.h"
+#include "simulatorprocess.h"
 #include "widgetdriver.h"
 
+#include "ladrion/maintenance/cryptdlg.h"
+#include "ladrion/maintenance/elemmemorydlg.h"
+#include "ladrion/maintenance/filecryptdlg.h"
+#include "ladrion/workspace/elemmemoryopener.h"
+#include "ladrion/workspace/treedialogs.h"
 #include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspacebar.h"
 #include "ladrion/workspace/workspaceids.h"
@@ -11,6 +18,7 @@
 #include "ladrion/workspace/workspacetree.h"
 
 #include "ladrion/shell/configtables.h"
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
@@ -20,8 +28,10 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/sysblock/sysblockinfo.h"
+#include "baslet/widgets/flexgrid.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
+#include "trellink/communicater.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,10 +46,18 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
 using Tree = CWorkSpaceTreeCtrl;
+
+// scripts/screenshot asks for a dialog's picture by naming its file in the variable.
+void SaveDialogPicture(QWidget* dialog, const char* variable) {
+    if (const QString picture = qEnvironmentVariable(variable); !picture.isEmpty()) {
+        EXPECT_TRUE(dialog->grab().save(picture));
+    }
+}
 
 class ProjectTreeRoadTest : public IdeFixture {
 protected:
@@ -391,6 +409,146 @@ TEST_F(ProjectTreeRoadTest, MotionNodesChangeTheSystemBlockThroughTheirMenus) {
     ASSERT_EQ(motion->childCount(), 2);
     EXPECT_EQ(motion->child(1)->text(0), u"Axis01"_qs);
     EXPECT_TRUE(Dialogs().AllAnswered());
+}
+
+// A person protects a unit from the tree with its password dialog; opened again, the unit asks for the
+// password, refuses a wrong one and opens with the right one. The project password and the batch
+// protection open from the tree and the File menu.
+TEST_F(ProjectTreeRoadTest, AUnitProtectedFromTheTreeOpensOnlyWithItsPassword) {
+    RegisterProtectionDialogs();
+    QString path;
+    CWorkspaceBar* bar = StartWithNewProject(u"Guard"_qs, path);
+    ASSERT_NE(bar, nullptr);
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->resize(1000, 700);
+    frame->show();
+    const std::uint32_t sub = theApp.NewProgramFile(FILE_CATEGORY_SUB, FILE_TYPE_IL, false, 0, u"SBR_1"_qs);
+    CWorkSpaceTreeCtrl* tree = bar->GetTree();
+    tree->RefreshProjectItems();
+    const auto doubleClick = [tree, sub] {
+        QTreeWidgetItem* item = tree->FindFileItem(qint32(sub));
+        ASSERT_NE(item, nullptr);
+        tree->scrollToItem(item);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    };
+    doubleClick();
+    ASSERT_NE(frame->FindFileFrame(int(sub)), nullptr);
+
+    AnswerNextModal([](QWidget* dialog) {
+        QTest::keyClicks(Control<QLineEdit>(dialog, CCryptDlg::IDC_PASSWORD), u"Ab 1~"_qs);
+        QTest::keyClicks(Control<QLineEdit>(dialog, CCryptDlg::IDC_CONFIRM), u"Ab 1~"_qs);
+        SaveDialogPicture(dialog, "LADRION_UNIT_PASSWORD_PICTURE");
+        QTest::mouseClick(Control<QPushButton>(dialog, CScrollDialog::IDOK), Qt::LeftButton);
+    });
+    Dialogs().ExpectBox(platform::IDOK);
+    ChooseFromMenu(tree, tree->FindFileItem(qint32(sub)), treecmd::kProtect);
+    EXPECT_EQ(Dialogs().Keys().last(), u"210421"_qs);
+    EXPECT_EQ(frame->FindFileFrame(int(sub)), nullptr) << "its editor closed";
+    EXPECT_EQ(Tree::GetItemImage(tree->FindFileItem(qint32(sub))), treeid::IMG_LOCKED_SUB);
+
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"wrong"_qs, {}, {}});
+    Dialogs().ExpectBox(platform::IDOK);
+    doubleClick();
+    EXPECT_EQ(Dialogs().Prompts().back().kind, platform::PromptKind::Password);
+    EXPECT_EQ(Dialogs().Keys().last(), u"210374"_qs);
+    EXPECT_EQ(frame->FindFileFrame(int(sub)), nullptr);
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"Ab 1~"_qs, {}, {}});
+    doubleClick();
+    ASSERT_NE(ActiveDocument(), nullptr);
+    EXPECT_EQ(ActiveDocument()->GetFileId(), int(sub));
+
+    // The project password dialog from the project's menu, left with Cancel.
+    AnswerNextModal([](QWidget* dialog) {
+        SaveDialogPicture(dialog, "LADRION_PROJECT_PASSWORD_PICTURE");
+        QTest::mouseClick(Control<QPushButton>(dialog, CScrollDialog::IDCANCEL), Qt::LeftButton);
+    });
+    ChooseFromMenu(tree, tree->GetCategoryItem(Tree::ROOT), treecmd::kOpenPassword);
+    EXPECT_TRUE(theApp.GetProjCenter()->GetPassword().isEmpty());
+
+    // The batch protection from the File menu lists the unit as protected.
+    AnswerNextModal([sub](QWidget* dialog) {
+        auto* list = Control<QTreeWidget>(dialog, CFileCryptDlg::IDC_LIST);
+        for (int at = 0; at < list->topLevelItemCount(); ++at) {
+            QTreeWidgetItem* row = list->topLevelItem(at);
+            if (row->data(0, CFileCryptDlg::kFileIdRole).toUInt() == sub) {
+                EXPECT_EQ(row->text(CFileCryptDlg::COL_STATE), g_language.GetString(u"402"_qs));
+            } else {
+                row->setCheckState(CFileCryptDlg::COL_CHECK, Qt::Checked);
+            }
+        }
+        dialog->resize(560, 420);
+        SaveDialogPicture(dialog, "LADRION_BATCH_PROTECTION_PICTURE");
+        QTest::mouseClick(Control<QPushButton>(dialog, CScrollDialog::IDCANCEL), Qt::LeftButton);
+    });
+    ASSERT_TRUE(TriggerCommand(frameid::kEncryptUnits));
+    EXPECT_TRUE(TriggerCommand(frameid::kSaveProject));
+    EXPECT_TRUE(Dialogs().AllAnswered());
+    RegisterDialog(dialogkey::kProtectUnit, {});
+    RegisterDialog(dialogkey::kProjectPassword, {});
+}
+
+// A project downloaded into the simulator; an element memory table added from the node's menu, opened,
+// uploaded from the controller and edited; opened again it shows the uploaded and the typed values.
+TEST_F(ProjectTreeRoadTest, AnElementMemoryTableUploadedFromTheSimulatorAndEdited) {
+    const TreeDialogOpener previous = RegisterTreeDialog(TreeDialog::ElemMemory, {});
+    RegisterElemMemoryOpener();
+    UseRealLink();
+    QString path;
+    CWorkspaceBar* bar = StartWithNewProject(u"Memory"_qs, path);
+    ASSERT_NE(bar, nullptr);
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->resize(1000, 700);
+    frame->show();
+    const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
+    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model, u"--flags"_qs, u"0x8000"_qs});
+    ASSERT_TRUE(simulator.Ready());
+    ConnectToSimulator(frame, simulator.Port());
+    ASSERT_TRUE(DownloadAndRun(frame, Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
+    // The controller's D5 holds a value, written as another program would.
+    CSoftAddrMap seed;
+    auto* d5 = new tagSoftAddr(u"D5"_qs, 0, QString(), ZQM_DATA_INT, 0);
+    d5->m_strValue = u"1234"_qs;
+    seed.SetAt(d5->GetKey(), d5);
+    ASSERT_EQ(CCommunicater::WriteElemValue(&seed, nullptr, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+              COMM_RESULT_DONE);
+
+    CWorkSpaceTreeCtrl* tree = bar->GetTree();
+    QTreeWidgetItem* node = tree->GetCategoryItem(Tree::ELEM_MEMORY);
+    ASSERT_NE(node, nullptr);
+    ChooseFromMenu(tree, node, treecmd::kNewElemMemory);
+    ASSERT_EQ(node->childCount(), 1);
+    const auto open = [tree, node] {
+        QTreeWidgetItem* table = node->child(0);
+        tree->scrollToItem(table);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(table).center());
+    };
+
+    Dialogs().ExpectBox(platform::IDYES);
+    Dialogs().ExpectBox(platform::IDOK);
+    AnswerNextModal([](QWidget* dialog) {
+        QTest::mouseClick(Control<QPushButton>(dialog, CElemMemoryDlg::IDC_UPLOAD), Qt::LeftButton);
+        auto* grid = Control<CVSFlexGrid>(dialog, CElemMemoryDlg::IDC_GRID);
+        EXPECT_EQ(grid->TextMatrix(1, 6), u"1234"_qs);
+        EditCellText(*grid, 1, 2, u"-77"_qs);
+        SaveDialogPicture(dialog, "LADRION_ELEMMEMORY_PICTURE");
+        QTest::mouseClick(Control<QPushButton>(dialog, CScrollDialog::IDOK), Qt::LeftButton);
+    });
+    open();
+    EXPECT_EQ(Dialogs().Keys().mid(Dialogs().Keys().size() - 2), (QStringList{u"211265"_qs, u"210811"_qs}));
+
+    QString shown[2];
+    AnswerNextModal([&shown](QWidget* dialog) {
+        auto* grid = Control<CVSFlexGrid>(dialog, CElemMemoryDlg::IDC_GRID);
+        shown[0] = grid->TextMatrix(1, 6);
+        shown[1] = grid->TextMatrix(1, 2);
+        QTest::mouseClick(Control<QPushButton>(dialog, CScrollDialog::IDCANCEL), Qt::LeftButton);
+    });
+    open();
+    EXPECT_EQ(shown[0], u"1234"_qs);
+    EXPECT_EQ(shown[1], u"-77"_qs);
+    EXPECT_TRUE(TriggerCommand(frameid::kSaveProject));
+    EXPECT_TRUE(Dialogs().AllAnswered());
+    RegisterTreeDialog(TreeDialog::ElemMemory, previous);
 }
 
 } // namespace

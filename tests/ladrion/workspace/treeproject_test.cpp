@@ -2,10 +2,13 @@
 // dialogs answered by recorders registered under the dialogs' names.
 
 #include "treefixture.h"
+#include "widgetdriver.h"
 
 #include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspaceids.h"
 
+#include "ladrion/maintenance/cryptdlg.h"
+#include "ladrion/maintenance/projcryptdlg.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/mainframe.h"
@@ -20,7 +23,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -206,31 +212,30 @@ TEST_F(TreeProjectTest, ProtectingHidesTheNotesAndUnprotectingOpensTheUnitWithTh
     EXPECT_NE(theApp.GetMainFrame()->FindFileFrame(int(sub)), nullptr);
 }
 
+// The project password command runs the project password dialog: its accepted password becomes the
+// project's, Cancel keeps the one there, and both edits empty remove it after the question.
 TEST_F(TreeProjectTest, ProjectPasswordIsTypedTwiceAndAnEmptyOneRemovesItAfterTheQuestion) {
     Rebuild();
-    const auto type = [&](const char* first, const char* second) {
-        Dialogs().ExpectPrompt(platform::PromptAnswer{true, QString::fromLatin1(first), {}, {}});
-        Dialogs().ExpectPrompt(platform::PromptAnswer{true, QString::fromLatin1(second), {}, {}});
+    RegisterProtectionDialogs();
+    registered << dialogkey::kProtectUnit << dialogkey::kProjectPassword;
+    const auto type = [&](const char* first, const char* second, int button) {
+        AnswerNextModal([=](QWidget* dialog) {
+            Control<QLineEdit>(dialog, CProjCryptDlg::IDC_PASSWORD)->setText(QString::fromLatin1(first));
+            Control<QLineEdit>(dialog, CProjCryptDlg::IDC_CONFIRM)->setText(QString::fromLatin1(second));
+            QTest::mouseClick(Control<QPushButton>(dialog, button), Qt::LeftButton);
+        });
     };
-    // Refused pairs ask again; the accepted one is the project's password.
-    type("abc", "abd");
-    type("t\tb", "t\tb");
-    type("", "x");
-    type("s3cret", "s3cret");
-    for (int n = 0; n < 3; ++n)
-        Dialogs().ExpectBox(IDOK);
+    type("s3cret", "s3cret", IDOK);
     ASSERT_TRUE(Run(TreeCtrl()->topLevelItem(0), kOpenPassword));
-    EXPECT_EQ(Dialogs().Keys(), (QStringList{u"210418"_qs, u"210678"_qs, u"210416"_qs}));
     EXPECT_EQ(centre.GetPassword(), u"s3cret"_qs);
 
-    type("", "");
-    Dialogs().ExpectBox(IDNO);
-    Dialogs().ExpectPrompt(platform::PromptAnswer{false, {}, {}, {}});
+    type("other", "other", IDCANCEL);
     Run(TreeCtrl()->topLevelItem(0), kOpenPassword);
-    EXPECT_EQ(centre.GetPassword(), u"s3cret"_qs) << "No, then Cancel, keeps it";
-    type("", "");
+    EXPECT_EQ(centre.GetPassword(), u"s3cret"_qs) << "Cancel keeps it";
+    type("", "", IDOK);
     Dialogs().ExpectBox(IDYES);
     Run(TreeCtrl()->topLevelItem(0), kOpenPassword);
+    EXPECT_EQ(Dialogs().Keys().last(), u"210788"_qs);
     EXPECT_TRUE(centre.GetPassword().isEmpty());
     EXPECT_TRUE(Dialogs().AllAnswered());
 }
