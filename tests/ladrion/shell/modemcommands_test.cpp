@@ -2,6 +2,7 @@
 // a failed dial, the carrier lost and a hang-up, and closing the link.
 
 #include "idefixture.h"
+#include "languagetext.h"
 #include "reportstore.h"
 
 #include "ladrion/shell/dialogregistry.h"
@@ -20,14 +21,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString Text(const char16_t* key) {
-    return g_language.GetString(QString::fromUtf16(key));
-}
-
-QString LastReport() {
-    return LastReportRecord().strCode;
-}
 
 class ModemCommandsTest : public IdeFixture {
 protected:

@@ -3,6 +3,7 @@
 // carrier line, so the modem lines read the carrier the simulator keeps in a file.
 
 #include "idefixture.h"
+#include "languagetext.h"
 #include "reportstore.h"
 
 #include "ladrion/shell/commlink.h"
@@ -41,14 +42,6 @@ public:
 private:
     QString m_path;
 };
-
-QString Text(const char16_t* key) {
-    return g_language.GetString(QString::fromUtf16(key));
-}
-
-QString LastReport() {
-    return LastReportRecord().strCode;
-}
 
 class ModemRoadTest : public IdeFixture {
 protected:

@@ -50,10 +50,6 @@ void Type(QWidget* dialog, int id, const QString& text) {
         edit->insert(text);
 }
 
-void Press(QWidget* dialog, int id) {
-    QTest::mouseClick(Control<QPushButton>(dialog, id), Qt::LeftButton);
-}
-
 class ProtectionTest : public DocFrameworkTest {
 protected:
     void SetUp() override {

@@ -17,3 +17,8 @@ inline tagErrorMessage LastReportRecord(int page = ERROR_PAGE_GENERAL) {
         return {};
     return record;
 }
+
+// The code text of the last record of the page.
+inline QString LastReport(int page = ERROR_PAGE_GENERAL) {
+    return LastReportRecord(page).strCode;
+}
