@@ -186,6 +186,7 @@ bool CAnalogADDADlg::OnInitDialog() {
         RenewCaption(*side);
     }
     DoDataExchange(false);
+    m_bOpened = true;
     return true;
 }
 
@@ -293,6 +294,10 @@ void CAnalogADDADlg::ShowChannel(Side& side) {
 }
 
 void CAnalogADDADlg::OnOK() {
+    if (!m_bOpened) {
+        CAnalogModuleDlgBase::OnOK();
+        return;
+    }
     if (!UpdateData(true))
         return;
     QString error, identify, version;

@@ -103,6 +103,9 @@ protected:
 
     SpecModal m_module;
     ISpecModalDobrin* m_pDescription;
+    // The opening got the D range, the mode lists and the defaults. Without them nothing was shown, so
+    // OK stores nothing: the empty edits would otherwise unset what the module has.
+    bool m_bOpened = false;
     int m_nFirstD = 0;
     int m_nLastD = 0;
 };

@@ -138,6 +138,7 @@ bool CAnalogTCDlg::OnInitDialog() {
         RenewCaption();
     }
     DoDataExchange(false);
+    m_bOpened = true;
     return true;
 }
 
@@ -234,6 +235,10 @@ void CAnalogTCDlg::ShowChannel() {
 }
 
 void CAnalogTCDlg::OnOK() {
+    if (!m_bOpened) {
+        CAnalogModuleDlgBase::OnOK();
+        return;
+    }
     if (!UpdateData(true))
         return;
     QString error, cold, identify, version;

@@ -78,6 +78,14 @@ void KeyIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text) {
     QCoreApplication::processEvents();
 }
 
+void SaveWindowPicture(const char* variable, QWidget* window) {
+    const QString picture = qEnvironmentVariable(variable);
+    if (picture.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(picture));
+}
+
 void SaveFramePicture(const char* variable, int width, int height) {
     const QString picture = qEnvironmentVariable(variable);
     if (picture.isEmpty())

@@ -32,3 +32,5 @@ void KeyIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text);
 // scripts/screenshot asks for a picture by naming its file in the environment variable: the main frame at
 // this size is saved there.
 void SaveFramePicture(const char* variable, int width, int height);
+// The same for a dialog (or any window) as it is shown now.
+void SaveWindowPicture(const char* variable, QWidget* window);

@@ -41,7 +41,7 @@ TEST_F(AnalogADDADlgTest, ClosedModeDisablesTheChannelAndStoringKeepsOnlyTheMode
     for (int n = 2; n <= 8; ++n)
         EXPECT_EQ(stored.nodes[size_t(n)].byUsed, 0) << n;
     EXPECT_EQ(dlg.GetSpecModal().M[0].byUsed, 0) << "the speed is never configured";
-    EXPECT_TRUE(Dialogs().Keys().isEmpty());
+    EXPECT_TRUE(Boxes().isEmpty());
 }
 
 TEST_F(AnalogADDADlgTest, AModeFillsItsDefaultsAndAStoredChannelShowsItsOwnValues) {
@@ -79,11 +79,11 @@ TEST_F(AnalogADDADlgTest, RefusedTextsKeepTheChannelShownWithTheFieldSelected) {
         Open(Module("PX-4AM"));
         Choose(c.output ? Dlg::IDC_OUT_MODE : Dlg::IDC_IN_MODE, 1);
         Type(c.id, QLatin1String(c.text));
-        const qsizetype boxes = Dialogs().Keys().size();
+        const qsizetype boxes = Boxes().size();
         ExpectBox();
         Click(c.output ? Dlg::IDC_OUT_NEXT : Dlg::IDC_IN_NEXT);
-        ASSERT_EQ(Dialogs().Keys().size(), boxes + 1);
-        EXPECT_EQ(Dialogs().Keys().last(), QLatin1String(c.key));
+        ASSERT_EQ(Boxes().size(), boxes + 1);
+        EXPECT_EQ(Boxes().last(), QLatin1String(c.key));
         EXPECT_TRUE(Focused(c.id));
         EXPECT_EQ(Ctl<QLabel>(c.output ? Dlg::IDC_OUT_CAPTION : Dlg::IDC_IN_CAPTION)->text().right(1),
                   u"1"_qs);
@@ -99,7 +99,7 @@ TEST_F(AnalogADDADlgTest, EqualStandardValuesAndReversedMeasuredInputValuesPass)
     Choose(Dlg::IDC_OUT_MODE, 2);
     Type(Dlg::IDC_OUT_STD2, u"0"_qs);
     PressOk();
-    ASSERT_TRUE(Accepted()) << Dialogs().Keys().join(u' ').toStdString();
+    ASSERT_TRUE(Accepted()) << Boxes().join(u' ').toStdString();
     const SpecChannel& in = dlg.GetSpecModal().arrChannels[0];
     EXPECT_EQ(in.nodes[6].wValue, 0);
     EXPECT_EQ(in.nodes[7].wValue, 500);
@@ -113,13 +113,14 @@ TEST_F(AnalogADDADlgTest, AutomaticAssignmentHandsOutConsecutiveRegisters) {
     Dlg& dlg = Open(module);
     ExpectBox();
     Click(Dlg::IDC_AUTO_ASSIGN);
-    EXPECT_EQ(Dialogs().Keys(), QStringList{u"210428"_qs}) << "no identification D";
+    EXPECT_EQ(Boxes(), QStringList{u"210428"_qs}) << "no identification D";
     EXPECT_TRUE(Focused(Dlg::IDC_IDENTIFY));
     Type(Dlg::IDC_IDENTIFY, u"100"_qs);
     Click(Dlg::IDC_AUTO_ASSIGN);
     EXPECT_EQ((QStringList{TextOf(Dlg::IDC_VERSION), TextOf(Dlg::IDC_ERROR), TextOf(Dlg::IDC_IN_AVG_D),
                            TextOf(Dlg::IDC_IN_CUR_D), TextOf(Dlg::IDC_OUT_VALUE_D)}),
               (QStringList{u"101"_qs, u"102"_qs, u"103"_qs, u"104"_qs, u"107"_qs}));
+    SaveWindowPicture("LADRION_ANALOG_MODULE_PICTURE", &dlg);
     const SpecModal& copy = dlg.GetSpecModal();
     EXPECT_EQ(copy.arrChannels[1].nodes[3].wValue, 105) << "a channel not shown lands in the copy at once";
     EXPECT_EQ(copy.arrChannels[1].nodes[4].wValue, 106);
@@ -177,14 +178,16 @@ TEST_F(AnalogADDADlgTest, AModuleTheDescriptionLacksOpensWithEmptyListsAndOkKeep
     SpecModal module = Module("PX-4AD");
     module.strName = u"PX-NONE"_qs;
     module.arrChannels[0].nodes[0].wValue = 3;
+    module.M[1] = {module.M[1].wId, 40, module.M[1].byList, 1};
     ExpectBox();
     Dlg& dlg = Open(module);
-    EXPECT_EQ(Dialogs().Keys(), QStringList{u"210394"_qs});
+    EXPECT_EQ(Boxes(), QStringList{u"210394"_qs});
     EXPECT_EQ(Ctl<QComboBox>(Dlg::IDC_IN_MODE)->count(), 0);
     PressOk();
     ASSERT_TRUE(Accepted());
     EXPECT_EQ(dlg.GetSpecModal().arrChannels[0].nodes[0].wValue, 3) << "no selection stores nothing new";
-    EXPECT_EQ(Dialogs().Keys().size(), 1);
+    EXPECT_EQ(dlg.GetSpecModal().M[1].byUsed, 1) << "the identification D was never shown, so it stays";
+    EXPECT_EQ(Boxes().size(), 1);
 }
 
 class TextFamilyAnalogTest : public ModuleDialogFixture {};

@@ -51,7 +51,7 @@ TEST_F(AnalogTCDlgTest, TheThermistorModuleTakesItsBConstantOnlyInNtcModes) {
     Type(Dlg::IDC_NTC, QString());
     ExpectBox();
     Click(1);
-    EXPECT_EQ(Dialogs().Keys(), QStringList{u"210428"_qs});
+    EXPECT_EQ(Boxes(), QStringList{u"210428"_qs});
     EXPECT_TRUE(Focused(Dlg::IDC_NTC));
     Choose(Dlg::IDC_MODE, 12);
     EXPECT_FALSE(Ctl(Dlg::IDC_NTC)->isVisible());
@@ -84,11 +84,11 @@ TEST_F(AnalogTCDlgTest, CalibrationPointsMustRise) {
         Open(Module("PX-4TC"));
         Choose(Dlg::IDC_MODE, 1);
         Type(c.id, QLatin1String(c.text));
-        const qsizetype boxes = Dialogs().Keys().size();
+        const qsizetype boxes = Boxes().size();
         ExpectBox();
         Click(Dlg::IDC_NEXT);
-        ASSERT_EQ(Dialogs().Keys().size(), boxes + 1);
-        EXPECT_EQ(Dialogs().Keys().last(), QLatin1String(c.key));
+        ASSERT_EQ(Boxes().size(), boxes + 1);
+        EXPECT_EQ(Boxes().last(), QLatin1String(c.key));
         EXPECT_TRUE(Focused(c.focus));
     }
     Open(Module("PX-4TC"));
@@ -113,6 +113,8 @@ TEST_F(AnalogTCDlgTest, TheColdJunctionTakesTheNumberAfterTheErrorStateWhereTheM
                            TextOf(Dlg::IDC_AVG_D), TextOf(Dlg::IDC_CUR_D)}),
               (QStringList{u"201"_qs, u"202"_qs, u"203"_qs, u"204"_qs, u"205"_qs}));
     EXPECT_EQ(dlg.GetSpecModal().arrChannels[3].nodes[4].wValue, 211);
+    SaveWindowPicture("LADRION_TEMPERATURE_MODULE_PICTURE", &dlg);
+    Choose(Dlg::IDC_MODE, 2); // the stored channel has no averaging or calibration yet: the mode brings them
     Click(1);
     ASSERT_TRUE(Accepted());
     EXPECT_EQ(dlg.GetSpecModal().M[4].byUsed, 1);

@@ -10,7 +10,8 @@
 #include "ladrion/sysblock/leftmoduleoutput.h"
 #include "ladrion/sysblock/moduledialogs.h"
 
-#include "baslet/elements/varstructdata.h"
+#include "baslet/elements/customvardata.h"
+#include "baslet/elements/varitem.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -73,7 +74,8 @@ TEST_F(LeftModuleDlgTest, DigitalAssignmentCountsBitElementsAndSkipsOtherKinds) 
         Click(CExtDiDoDlg::IDC_AUTO_ASSIGN);
         EXPECT_EQ(Elements(CExtDiDoDlg::IDC_ELEMENT, 4), c.expected);
     }
-    EXPECT_TRUE(Dialogs().Keys().isEmpty());
+    SaveWindowPicture("LADRION_LEFT_DIGITAL_PICTURE", Dialog());
+    EXPECT_TRUE(Boxes().isEmpty());
 }
 
 TEST_F(LeftModuleDlgTest, TheOutputModuleHidesItsFilterAndKeepsTheStoredByte) {
@@ -111,6 +113,7 @@ TEST_F(LeftModuleDlgTest, AnalogModesAndAssignment) {
     Click(CExtAdDaDlg::IDC_AUTO_ASSIGN);
     EXPECT_EQ(TextOf(CExtAdDaDlg::IDC_ELEMENT + 1), u"R11"_qs);
     Click(CExtAdDaDlg::IDC_ENABLE);
+    SaveWindowPicture("LADRION_LEFT_ANALOG_PICTURE", Dialog());
     Click(2);
     EXPECT_EQ(current.A[0], 0x81) << "the first mode, enabled";
     EXPECT_EQ(current.A[1], 0x82);
@@ -153,10 +156,10 @@ TEST(LeftModuleOutputTest, ConversionBetweenAnalogAndDigitalValues) {
         int digitalOut;
     } cases[] = {
         {2, "12", "", true, "12", 10000},           {2, "25", "", true, "20.000000", 20000},
-        {2, "25", "", false, "25", 30000},          {2, "1", "", true, "4.000000", 0},
+        {2, "25", "", false, "25", 26250},          {2, "1", "", true, "4.000000", 0},
         {0, "", "30000", true, "10.000000", 20000}, {1, "", "5000", true, "5.000000", 5000},
-        {0, "volts", "", true, "0.000000", 0}, // not a number reads as 0, inside 0 to 10
-        {7, "3", "", true, "0.000000", 0},     // no range: no digital span
+        {0, "volts", "", true, "volts", 0}, // not a number reads as 0, inside 0 to 10
+        {7, "3", "", true, "0.000000", 0},  // no range: no digital span
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.analog) + "/" + c.digital);

@@ -17,6 +17,7 @@
 #include "platform/wait.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         IdeFixture::SetUp();
         // Pauses pass at once.
-        m_clock = platform::SetWaitClock([now = qint64(0)]() mutable { return now += 1000; });
+        m_clock = platform::SetWaitClock([this] { return m_now += 1000; });
     }
     void TearDown() override {
         platform::SetWaitClock(m_clock);
@@ -44,14 +45,17 @@ protected:
     // A new project of the model library; its special-module description.
     void OpenProject(const char* library, bool left = false) {
         ASSERT_TRUE(StartIde());
+        // The new project's main program has no editor in this test program.
+        Dialogs().ExpectBox(platform::IDOK);
         ASSERT_TRUE(OpenNewProject(u"Modules"_qs, QLatin1String(library), 0));
+        m_boxesBefore = Dialogs().Keys().size();
         description = theApp.GetDataCenter()->GetSysBlock()->CreateSpecModalDobrin();
         ASSERT_NE(description, nullptr);
         m_left = left;
     }
     // A module record as the rack makes it: name and identifier, the rest from the description.
     SpecModal Module(const char* name) {
-        SpecModal module(QLatin1String(name));
+        SpecModal module{QString::fromLatin1(name)};
         int type = 0, picture = 0, count = 0;
         quint16 id = 0;
         EXPECT_TRUE(description->FindModuleByName(module.strName, type, id, picture, count, m_left)) << name;
@@ -67,7 +71,7 @@ protected:
         return *dialog;
     }
     void CloseDialog() { m_dialog.reset(); }
-    QWidget* Dialog() const { return m_dialog.get(); }
+    QDialog* Dialog() const { return m_dialog.get(); }
 
     template <typename T = QLineEdit> T* Ctl(int id) const { return Control<T>(m_dialog.get(), id); }
     void Type(int id, const QString& text) {
@@ -87,9 +91,16 @@ protected:
         while (list->currentIndex() != index)
             QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
     }
+    // The keys of the boxes shown since the project opened.
+    QStringList Boxes() { return Dialogs().Keys().mid(m_boxesBefore); }
     // A message box is expected next.
     void ExpectBox() { Dialogs().ExpectBox(platform::IDOK); }
-    void Click(int id) { QTest::mouseClick(Ctl<QAbstractButton>(id), Qt::LeftButton); }
+    // Clicks near the left end, where a check box or radio button has its mark.
+    void Click(int id) {
+        QAbstractButton* button = Ctl<QAbstractButton>(id);
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          QPoint(qMin(8, button->width() / 2), button->height() / 2));
+    }
     bool Accepted() const { return !m_dialog->isVisible() && m_dialog->result() == 1; }
     bool Focused(int id) const {
         QWidget* focus = m_dialog->focusWidget();
@@ -100,7 +111,9 @@ protected:
     ISpecModalDobrin* description = nullptr;
 
 private:
-    std::unique_ptr<QWidget> m_dialog;
+    std::unique_ptr<QDialog> m_dialog;
     bool m_left = false;
+    qsizetype m_boxesBefore = 0;
     platform::WaitClock m_clock;
+    qint64 m_now = 0; // the waits copy the clock: its time lives here
 };
