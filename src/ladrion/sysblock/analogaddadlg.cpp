@@ -75,7 +75,7 @@ CAnalogADDADlg::CAnalogADDADlg(const SpecModal* module, ISpecModalDobrin* descri
     row->insertWidget(0, assign);
     layout->addLayout(row);
     connect(assign, &QPushButton::clicked, this, [this] { OnAutoAssign(); });
-    client->resize(client->sizeHint().expandedTo(QSize(640, 0)));
+    FitClient(640);
 }
 
 void CAnalogADDADlg::BuildSide(Side& side, QGroupBox* group, int firstId) {
@@ -143,6 +143,7 @@ bool CAnalogADDADlg::OnInitDialog() {
     SetText(IDC_AUTO_ASSIGN, "59");
     SetText(IDOK, "62");
     SetText(IDCANCEL, "63");
+    FitDesign(640);
     if (!FetchDRange())
         return true;
     int closedIn = 0, closedOut = 0, low = 0, high = 0;

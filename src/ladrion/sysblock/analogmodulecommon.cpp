@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -200,6 +201,20 @@ void CAnalogModuleDlgBase::RenewPageButtons(int shown, int count, QToolButton* p
                                             QToolButton* following) {
     previous->setEnabled(shown > 0);
     following->setEnabled(shown < count - 1);
+}
+
+void CAnalogModuleDlgBase::FitClient(int width) {
+    QLayout* layout = GetClient()->layout();
+    width = qMax(width, layout->sizeHint().width());
+    GetClient()->resize(width, layout->hasHeightForWidth() ? layout->heightForWidth(width)
+                                                           : layout->sizeHint().height());
+}
+
+void CAnalogModuleDlgBase::FitDesign(int width) {
+    FitClient(width);
+    m_rcClient.setSize(GetClient()->size());
+    m_rcWindow.setSize(m_rcClient.size());
+    InitWinShow();
 }
 
 void CAnalogModuleDlgBase::SetText(int id, const char* key) {

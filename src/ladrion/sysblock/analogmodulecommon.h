@@ -100,6 +100,10 @@ protected:
               QToolButton* previous, QToolButton* following, const std::function<void()>& renew);
     static void RenewPageButtons(int shown, int count, QToolButton* previous, QToolButton* following);
     void SetText(int id, const char* key);
+    // Sizes the client to the width and the height its layout needs there (the note wraps); after the
+    // dialog font and the texts are in place, the design follows and the window is shown at it.
+    void FitClient(int width);
+    void FitDesign(int width);
 
     SpecModal m_module;
     ISpecModalDobrin* m_pDescription;

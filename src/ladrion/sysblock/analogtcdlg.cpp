@@ -87,7 +87,7 @@ CAnalogTCDlg::CAnalogTCDlg(const SpecModal* module, ISpecModalDobrin* descriptio
     };
     connect(m_pPrevious, &QToolButton::clicked, this, [page] { page(false); });
     connect(m_pNext, &QToolButton::clicked, this, [page] { page(true); });
-    client->resize(client->sizeHint().expandedTo(QSize(420, 0)));
+    FitClient(420);
 }
 
 std::vector<QLineEdit*> CAnalogTCDlg::Items() const {
@@ -104,6 +104,7 @@ bool CAnalogTCDlg::OnInitDialog() {
     SetText(IDC_AUTO_ASSIGN, "59");
     SetText(IDOK, "62");
     SetText(IDCANCEL, "63");
+    FitDesign(420);
     if (!FetchDRange())
         return true;
     int closedIn = 0, closedOut = 0;

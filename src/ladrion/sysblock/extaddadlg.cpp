@@ -45,6 +45,12 @@ CExtAdDaDlg::CExtAdDaDlg(SpecModal& module, QWidget* parent) : CScrollDialog(IDD
         grid->addWidget(ch.enable, row++, 0, 1, 2);
         grid->addWidget(new QLabel(SysText("2"), group), row, 0);
         ch.mode = WithControlId(new QComboBox(group), IDC_MODE + c);
+        if (m_module.nKind == kCurrentModule) {
+            ch.mode->addItem(SysText("3967002"), 1);
+            ch.mode->addItem(SysText("3967003"), 2);
+        } else {
+            ch.mode->addItem(SysText("3967004"), 0);
+        }
         grid->addWidget(ch.mode, row++, 1);
         if (c != kOutput) {
             grid->addWidget(new QLabel(SysText("3"), group), row, 0);
@@ -106,20 +112,12 @@ bool CExtAdDaDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
     setWindowTitle(g_language.GetString(m_module.strName, 1));
-    const bool current = m_module.nKind == kCurrentModule;
     for (int c = 0; c < kChannels; ++c) {
         Channel& ch = m_channels[size_t(c)];
         const quint8 modeByte = m_module.A[size_t(c)];
         ch.enable->setChecked((modeByte & kEnabled) != 0);
         {
             const QSignalBlocker block(ch.mode);
-            ch.mode->clear();
-            if (current) {
-                ch.mode->addItem(SysText("3967002"), 1);
-                ch.mode->addItem(SysText("3967003"), 2);
-            } else {
-                ch.mode->addItem(SysText("3967004"), 0);
-            }
             ch.mode->setCurrentIndex(qMax(0, ch.mode->findData(int(modeByte & kModeBits))));
         }
         // Only the range 0 to 20000 is offered.
