@@ -115,6 +115,16 @@ TEST_F(AnalogTCDlgTest, TheColdJunctionTakesTheNumberAfterTheErrorStateWhereTheM
     EXPECT_EQ(dlg.GetSpecModal().arrChannels[3].nodes[4].wValue, 211);
     SaveWindowPicture("LADRION_TEMPERATURE_MODULE_PICTURE", &dlg);
     Choose(Dlg::IDC_MODE, 2); // the stored channel has no averaging or calibration yet: the mode brings them
+    int first = 0, last = 0, base = 10;
+    theApp.GetHardwareDobrin()->GetSoftElementRange(u"D"_qs, 10, first, last, base);
+    if (last < 9999) { // the shown cold-junction item is checked like the others
+        Type(Dlg::IDC_COLD_JUNCTION, u"9999"_qs);
+        ExpectBox();
+        Click(1);
+        EXPECT_EQ(Boxes(), QStringList{u"210398"_qs});
+        EXPECT_TRUE(Focused(Dlg::IDC_COLD_JUNCTION));
+        Type(Dlg::IDC_COLD_JUNCTION, u"203"_qs);
+    }
     Click(1);
     ASSERT_TRUE(Accepted());
     EXPECT_EQ(dlg.GetSpecModal().M[4].byUsed, 1);
