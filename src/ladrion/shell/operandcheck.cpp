@@ -337,7 +337,11 @@ int AddStructVariable(const QString& name, const QString& typeName, CCustomVarDa
 }
 
 void AddModuleVariable(const QString& name, quint32 typeBits, QList<tagPdoObject>& out) {
-    if (CVarItem::IsValidName(name) && !IsNameUsed(name, true, QString()))
+    // A name typed for several channels is offered once.
+    const bool collected = std::any_of(out.cbegin(), out.cend(), [&name](const tagPdoObject& operand) {
+        return operand.strText.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (!collected && CVarItem::IsValidName(name) && !IsNameUsed(name, true, QString()))
         out.append(tagPdoObject{typeBits, 1, 0, name, {}});
 }
 

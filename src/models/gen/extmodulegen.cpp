@@ -16,25 +16,27 @@ enum { kRead = 0, kReadCyclic = 1, kWrite = 2, kWriteCyclic = 3, kNone = 65535 }
 // Keys 174-214 of the mode lists, with the display texts of the text family.
 const Text kClose = {"关闭", "Close"};
 
+// The id is the value the module's mode register receives.
 struct Mode {
+    int id;
     int key;
     Text text;
 };
 
-const std::vector<Mode> kAdModes = {{174, kClose},
-                                    {175, {"-10～10V", "-10~10V"}},
-                                    {176, {"-20～20mA", "-20~20mA"}},
-                                    {177, {"4～20mA", "4~20mA"}}};
+const std::vector<Mode> kAdModes = {{0, 174, kClose},
+                                    {1, 175, {"-10～10V", "-10~10V"}},
+                                    {2, 176, {"-20～20mA", "-20~20mA"}},
+                                    {3, 177, {"4～20mA", "4~20mA"}}};
 const std::vector<Mode> kAdCurrentModes = {
-    {174, kClose}, {176, {"-20～20mA", "-20~20mA"}}, {177, {"4～20mA", "4~20mA"}}};
-const std::vector<Mode> kAdVoltageModes = {{174, kClose}, {175, {"-10～10V", "-10~10V"}}};
-const std::vector<Mode> kDaModes = {{174, kClose},
-                                    {175, {"-10～10V", "-10~10V"}},
-                                    {178, {"0～20mA", "0~20mA"}},
-                                    {177, {"4～20mA", "4~20mA"}}};
+    {0, 174, kClose}, {2, 176, {"-20～20mA", "-20~20mA"}}, {3, 177, {"4～20mA", "4~20mA"}}};
+const std::vector<Mode> kAdVoltageModes = {{0, 174, kClose}, {1, 175, {"-10～10V", "-10~10V"}}};
+const std::vector<Mode> kDaModes = {{0, 174, kClose},
+                                    {1, 175, {"-10～10V", "-10~10V"}},
+                                    {2, 178, {"0～20mA", "0~20mA"}},
+                                    {3, 177, {"4～20mA", "4~20mA"}}};
 
 std::vector<Mode> SensorModes(int firstKey, std::initializer_list<const char*> sensors) {
-    std::vector<Mode> modes = {{174, kClose}};
+    std::vector<Mode> modes = {{0, 174, kClose}};
     int key = firstKey;
     // The texts outlive the generator run: keep them in a static pool.
     static std::vector<std::string> pool;
@@ -45,7 +47,7 @@ std::vector<Mode> SensorModes(int firstKey, std::initializer_list<const char*> s
             const char* zh = pool.back().c_str();
             pool.push_back(std::string("Model ") + sensor + (fahrenheit ? ",Fahrenheit" : ",centigrade"));
             const char* en = pool.back().c_str();
-            modes.push_back({key++, {zh, en}});
+            modes.push_back({int(modes.size()), key++, {zh, en}});
         }
     }
     return modes;
@@ -54,9 +56,9 @@ std::vector<Mode> SensorModes(int firstKey, std::initializer_list<const char*> s
 const std::vector<Mode> kTcModes = SensorModes(179, {"K", "J", "E", "N", "T", "R", "S"});
 const std::vector<Mode> kPtModes = SensorModes(193, {"Pt100", "Cu100", "Cu50"});
 const std::vector<Mode> kPt2Modes = [] {
-    std::vector<Mode> modes = {{174, kClose}};
+    std::vector<Mode> modes = {{0, 174, kClose}};
     for (int key = 199; key <= 214; ++key)
-        modes.push_back({key, {nullptr, nullptr}});
+        modes.push_back({key - 198, key, {nullptr, nullptr}});
     return modes;
 }();
 
@@ -96,10 +98,9 @@ void WriteModes(XmlWriter& w, const char* section, const std::vector<Mode>* mode
         return;
     }
     w.Open(section);
-    for (size_t i = 0; i < modes->size(); ++i) {
-        const Mode& mode = (*modes)[i];
+    for (const Mode& mode : *modes) {
         const std::string value = keyed ? std::to_string(mode.key) : std::string(mode.text.For(lang));
-        w.Attributed("item", "id", std::to_string(i), value);
+        w.Attributed("item", "id", std::to_string(mode.id), value);
     }
     w.Close();
 }

@@ -219,6 +219,7 @@ TEST_F(OperandCheckTest, StructureVariableCodes) {
 
     QList<tagPdoObject> offered;
     AddModuleVariable(u"Axis1"_qs, 0x4, offered);
+    AddModuleVariable(u"axis1"_qs, 0x4, offered); // a name typed twice is offered once
     AddModuleVariable(u"Level"_qs, 0x4, offered);
     AddModuleVariable(u"X0"_qs, 0x4, offered);
     EXPECT_EQ(Texts(offered), QStringList{u"Axis1"_qs});

@@ -83,20 +83,18 @@ void KeyIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text) {
     QCoreApplication::processEvents();
 }
 
-void SaveFramePicture(const char* variable, int width, int height) {
-    const QString picture = qEnvironmentVariable(variable);
-    if (picture.isEmpty())
-        return;
-    QWidget* window = theApp.GetMainFrame();
-    window->resize(width, height);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(picture));
-}
-
 void SaveWindowPicture(const char* variable, QWidget* window) {
     const QString picture = qEnvironmentVariable(variable);
     if (picture.isEmpty())
         return;
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->grab().save(picture));
+}
+
+void SaveFramePicture(const char* variable, int width, int height) {
+    if (qEnvironmentVariableIsEmpty(variable))
+        return;
+    QWidget* window = theApp.GetMainFrame();
+    window->resize(width, height);
+    SaveWindowPicture(variable, window);
 }
