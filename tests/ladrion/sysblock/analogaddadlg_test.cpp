@@ -10,7 +10,7 @@
 
 namespace {
 
-using Dlg = CAnalogADDADlg;
+using AddaDlg = CAnalogADDADlg;
 
 class AnalogADDADlgTest : public ModuleDialogFixture {
 protected:
@@ -18,7 +18,7 @@ protected:
         ModuleDialogFixture::SetUp();
         OpenProject("PX6K");
     }
-    Dlg& Open(const SpecModal& module) { return Show<Dlg>(&module, description); }
+    AddaDlg& Open(const SpecModal& module) { return Show<AddaDlg>(&module, description); }
     void PressOk() { Click(1); }
 };
 
@@ -28,11 +28,11 @@ TEST_F(AnalogADDADlgTest, ClosedModeDisablesTheChannelAndStoringKeepsOnlyTheMode
     first.nodes[0].wValue = 1;
     for (int n = 2; n <= 8; ++n)
         first.nodes[size_t(n)] = {first.nodes[size_t(n)].wId, 5, first.nodes[size_t(n)].byList, 1};
-    Dlg& dlg = Open(module);
-    EXPECT_EQ(TextOf(Dlg::IDC_IN_STD2), u"5"_qs) << "the stored values, not the mode's defaults";
-    Choose(Dlg::IDC_IN_MODE, 0);
-    for (int id :
-         {Dlg::IDC_IN_AVERAGE, Dlg::IDC_IN_AVG_D, Dlg::IDC_IN_CUR_D, Dlg::IDC_IN_STD1, Dlg::IDC_IN_MEAS2})
+    AddaDlg& dlg = Open(module);
+    EXPECT_EQ(TextOf(AddaDlg::IDC_IN_STD2), u"5"_qs) << "the stored values, not the mode's defaults";
+    Choose(AddaDlg::IDC_IN_MODE, 0);
+    for (int id : {AddaDlg::IDC_IN_AVERAGE, AddaDlg::IDC_IN_AVG_D, AddaDlg::IDC_IN_CUR_D,
+                   AddaDlg::IDC_IN_STD1, AddaDlg::IDC_IN_MEAS2})
         EXPECT_FALSE(Ctl(id)->isEnabled()) << id;
     PressOk();
     ASSERT_TRUE(Accepted());
@@ -46,19 +46,20 @@ TEST_F(AnalogADDADlgTest, ClosedModeDisablesTheChannelAndStoringKeepsOnlyTheMode
 
 TEST_F(AnalogADDADlgTest, AModeFillsItsDefaultsAndAStoredChannelShowsItsOwnValues) {
     Open(Module("PX-4AD"));
-    Choose(Dlg::IDC_IN_MODE, 3);
-    EXPECT_EQ((QStringList{TextOf(Dlg::IDC_IN_STD1), TextOf(Dlg::IDC_IN_STD2), TextOf(Dlg::IDC_IN_MEAS1),
-                           TextOf(Dlg::IDC_IN_MEAS2), TextOf(Dlg::IDC_IN_AVERAGE)}),
+    Choose(AddaDlg::IDC_IN_MODE, 3);
+    EXPECT_EQ((QStringList{TextOf(AddaDlg::IDC_IN_STD1), TextOf(AddaDlg::IDC_IN_STD2),
+                           TextOf(AddaDlg::IDC_IN_MEAS1), TextOf(AddaDlg::IDC_IN_MEAS2),
+                           TextOf(AddaDlg::IDC_IN_AVERAGE)}),
               (QStringList{u"0"_qs, u"2000"_qs, u"400"_qs, u"2000"_qs, u"8"_qs}));
-    Type(Dlg::IDC_IN_MEAS1, u"12.7"_qs);
-    Type(Dlg::IDC_IN_AVERAGE, u" 12 "_qs);
-    Click(Dlg::IDC_IN_NEXT);
-    EXPECT_EQ(Ctl<QLabel>(Dlg::IDC_IN_CAPTION)->text(), platform::FormatText(Text("210395"), 2));
-    Click(Dlg::IDC_IN_PREV);
-    EXPECT_EQ(TextOf(Dlg::IDC_IN_MEAS1), u"12"_qs) << "12.7 was stored as 12";
-    EXPECT_EQ(TextOf(Dlg::IDC_IN_AVERAGE), u"12"_qs);
-    EXPECT_EQ(TextOf(Dlg::IDC_IN_AVG_D), QString()) << "an empty D item stays unset";
-    EXPECT_FALSE(Ctl<QToolButton>(Dlg::IDC_IN_PREV)->isEnabled());
+    Type(AddaDlg::IDC_IN_MEAS1, u"12.7"_qs);
+    Type(AddaDlg::IDC_IN_AVERAGE, u" 12 "_qs);
+    Click(AddaDlg::IDC_IN_NEXT);
+    EXPECT_EQ(Ctl<QLabel>(AddaDlg::IDC_IN_CAPTION)->text(), platform::FormatText(Text("210395"), 2));
+    Click(AddaDlg::IDC_IN_PREV);
+    EXPECT_EQ(TextOf(AddaDlg::IDC_IN_MEAS1), u"12"_qs) << "12.7 was stored as 12";
+    EXPECT_EQ(TextOf(AddaDlg::IDC_IN_AVERAGE), u"12"_qs);
+    EXPECT_EQ(TextOf(AddaDlg::IDC_IN_AVG_D), QString()) << "an empty D item stays unset";
+    EXPECT_FALSE(Ctl<QToolButton>(AddaDlg::IDC_IN_PREV)->isEnabled());
 }
 
 TEST_F(AnalogADDADlgTest, RefusedTextsKeepTheChannelShownWithTheFieldSelected) {
@@ -68,36 +69,36 @@ TEST_F(AnalogADDADlgTest, RefusedTextsKeepTheChannelShownWithTheFieldSelected) {
         const char* text;
         const char* key;
     } cases[] = {
-        {false, Dlg::IDC_IN_STD1, "12a", "210398"}, {false, Dlg::IDC_IN_STD1, "11001", "210398"},
-        {false, Dlg::IDC_IN_AVERAGE, "", "210648"}, {false, Dlg::IDC_IN_STD1, "", "210649"},
-        {false, Dlg::IDC_IN_MEAS2, "", "210650"},   {false, Dlg::IDC_IN_STD2, "-1", "210397"},
-        {true, Dlg::IDC_OUT_STD1, "", "210651"},    {true, Dlg::IDC_OUT_MEAS2, "", "210652"},
-        {true, Dlg::IDC_OUT_MEAS2, "-1", "210397"},
+        {false, AddaDlg::IDC_IN_STD1, "12a", "210398"}, {false, AddaDlg::IDC_IN_STD1, "11001", "210398"},
+        {false, AddaDlg::IDC_IN_AVERAGE, "", "210648"}, {false, AddaDlg::IDC_IN_STD1, "", "210649"},
+        {false, AddaDlg::IDC_IN_MEAS2, "", "210650"},   {false, AddaDlg::IDC_IN_STD2, "-1", "210397"},
+        {true, AddaDlg::IDC_OUT_STD1, "", "210651"},    {true, AddaDlg::IDC_OUT_MEAS2, "", "210652"},
+        {true, AddaDlg::IDC_OUT_MEAS2, "-1", "210397"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         Open(Module("PX-4AM"));
-        Choose(c.output ? Dlg::IDC_OUT_MODE : Dlg::IDC_IN_MODE, 1);
+        Choose(c.output ? AddaDlg::IDC_OUT_MODE : AddaDlg::IDC_IN_MODE, 1);
         Type(c.id, QLatin1String(c.text));
         const qsizetype boxes = Boxes().size();
         ExpectBox();
-        Click(c.output ? Dlg::IDC_OUT_NEXT : Dlg::IDC_IN_NEXT);
+        Click(c.output ? AddaDlg::IDC_OUT_NEXT : AddaDlg::IDC_IN_NEXT);
         ASSERT_EQ(Boxes().size(), boxes + 1);
         EXPECT_EQ(Boxes().last(), QLatin1String(c.key));
         EXPECT_TRUE(Focused(c.id));
-        EXPECT_EQ(Ctl<QLabel>(c.output ? Dlg::IDC_OUT_CAPTION : Dlg::IDC_IN_CAPTION)->text().right(1),
+        EXPECT_EQ(Ctl<QLabel>(c.output ? AddaDlg::IDC_OUT_CAPTION : AddaDlg::IDC_IN_CAPTION)->text().right(1),
                   u"1"_qs);
     }
 }
 
 TEST_F(AnalogADDADlgTest, EqualStandardValuesAndReversedMeasuredInputValuesPass) {
-    Dlg& dlg = Open(Module("PX-4AM"));
-    Choose(Dlg::IDC_IN_MODE, 1);
-    Type(Dlg::IDC_IN_STD2, u"0"_qs);
-    Type(Dlg::IDC_IN_MEAS1, u"500"_qs);
-    Type(Dlg::IDC_IN_MEAS2, u"100"_qs);
-    Choose(Dlg::IDC_OUT_MODE, 2);
-    Type(Dlg::IDC_OUT_STD2, u"0"_qs);
+    AddaDlg& dlg = Open(Module("PX-4AM"));
+    Choose(AddaDlg::IDC_IN_MODE, 1);
+    Type(AddaDlg::IDC_IN_STD2, u"0"_qs);
+    Type(AddaDlg::IDC_IN_MEAS1, u"500"_qs);
+    Type(AddaDlg::IDC_IN_MEAS2, u"100"_qs);
+    Choose(AddaDlg::IDC_OUT_MODE, 2);
+    Type(AddaDlg::IDC_OUT_STD2, u"0"_qs);
     PressOk();
     ASSERT_TRUE(Accepted()) << Boxes().join(u' ').toStdString();
     const SpecChannel& in = dlg.GetSpecModal().arrChannels[0];
@@ -110,16 +111,17 @@ TEST_F(AnalogADDADlgTest, AutomaticAssignmentHandsOutConsecutiveRegisters) {
     SpecModal module = Module("PX-4AM");
     for (SpecChannel& channel : module.arrChannels)
         channel.nodes[channel.wHead ? 0 : 1].wValue = 1;
-    Dlg& dlg = Open(module);
+    AddaDlg& dlg = Open(module);
     ExpectBox();
-    Click(Dlg::IDC_AUTO_ASSIGN);
+    Click(AddaDlg::IDC_AUTO_ASSIGN);
     EXPECT_EQ(Boxes(), QStringList{u"210428"_qs}) << "no identification D";
-    EXPECT_TRUE(Focused(Dlg::IDC_IDENTIFY));
-    Type(Dlg::IDC_IDENTIFY, u"100"_qs);
-    Click(Dlg::IDC_AUTO_ASSIGN);
-    EXPECT_EQ((QStringList{TextOf(Dlg::IDC_VERSION), TextOf(Dlg::IDC_ERROR), TextOf(Dlg::IDC_IN_AVG_D),
-                           TextOf(Dlg::IDC_IN_CUR_D), TextOf(Dlg::IDC_OUT_VALUE_D)}),
-              (QStringList{u"101"_qs, u"102"_qs, u"103"_qs, u"104"_qs, u"107"_qs}));
+    EXPECT_TRUE(Focused(AddaDlg::IDC_IDENTIFY));
+    Type(AddaDlg::IDC_IDENTIFY, u"100"_qs);
+    Click(AddaDlg::IDC_AUTO_ASSIGN);
+    EXPECT_EQ(
+        (QStringList{TextOf(AddaDlg::IDC_VERSION), TextOf(AddaDlg::IDC_ERROR), TextOf(AddaDlg::IDC_IN_AVG_D),
+                     TextOf(AddaDlg::IDC_IN_CUR_D), TextOf(AddaDlg::IDC_OUT_VALUE_D)}),
+        (QStringList{u"101"_qs, u"102"_qs, u"103"_qs, u"104"_qs, u"107"_qs}));
     SaveWindowPicture("LADRION_ANALOG_MODULE_PICTURE", &dlg);
     const SpecModal& copy = dlg.GetSpecModal();
     EXPECT_EQ(copy.arrChannels[1].nodes[3].wValue, 105) << "a channel not shown lands in the copy at once";
@@ -135,10 +137,10 @@ TEST_F(AnalogADDADlgTest, AssignmentStopsAtTheLastRegister) {
     ASSERT_GT(last, 2);
     module.M[3] = {module.M[3].wId, 7, module.M[3].byList, 1};
     Open(module);
-    Type(Dlg::IDC_IDENTIFY, QString::number(last - 1));
-    Click(Dlg::IDC_AUTO_ASSIGN);
-    EXPECT_EQ(TextOf(Dlg::IDC_VERSION), QString::number(last));
-    EXPECT_EQ(TextOf(Dlg::IDC_ERROR), u"7"_qs);
+    Type(AddaDlg::IDC_IDENTIFY, QString::number(last - 1));
+    Click(AddaDlg::IDC_AUTO_ASSIGN);
+    EXPECT_EQ(TextOf(AddaDlg::IDC_VERSION), QString::number(last));
+    EXPECT_EQ(TextOf(AddaDlg::IDC_ERROR), u"7"_qs);
 }
 
 TEST_F(AnalogADDADlgTest, TheRackGetsTheCopyOnlyAfterOk) {
@@ -146,31 +148,32 @@ TEST_F(AnalogADDADlgTest, TheRackGetsTheCopyOnlyAfterOk) {
     const SpecModal before = rack;
     AnswerNextModal([this](QWidget* dialog) {
         for (int i = 0; i < 3; ++i)
-            QTest::mouseClick(Control<QToolButton>(dialog, Dlg::IDC_IN_NEXT), Qt::LeftButton);
-        Control<QComboBox>(dialog, Dlg::IDC_IN_MODE)->setCurrentIndex(1);
-        QTest::mouseClick(Control<QToolButton>(dialog, Dlg::IDC_IN_PREV), Qt::LeftButton);
-        EXPECT_FALSE(Control<QGroupBox>(dialog, Dlg::IDC_OUT_GROUP)->findChild<QComboBox*>()->isEnabled());
+            QTest::mouseClick(Control<QToolButton>(dialog, AddaDlg::IDC_IN_NEXT), Qt::LeftButton);
+        Control<QComboBox>(dialog, AddaDlg::IDC_IN_MODE)->setCurrentIndex(1);
+        QTest::mouseClick(Control<QToolButton>(dialog, AddaDlg::IDC_IN_PREV), Qt::LeftButton);
+        EXPECT_FALSE(
+            Control<QGroupBox>(dialog, AddaDlg::IDC_OUT_GROUP)->findChild<QComboBox*>()->isEnabled());
         QTest::mouseClick(Control<QPushButton>(dialog, 2), Qt::LeftButton);
     });
-    EXPECT_EQ(RunAnalogModuleDialog(rack, description), Dlg::IDCANCEL);
+    EXPECT_EQ(RunAnalogModuleDialog(rack, description), AddaDlg::IDCANCEL);
     EXPECT_EQ(rack.arrChannels[3].nodes[0].wValue, before.arrChannels[3].nodes[0].wValue);
 
     AnswerNextModal([](QWidget* dialog) {
-        Control<QComboBox>(dialog, Dlg::IDC_IN_MODE)->setCurrentIndex(2);
+        Control<QComboBox>(dialog, AddaDlg::IDC_IN_MODE)->setCurrentIndex(2);
         QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
     });
-    EXPECT_EQ(RunAnalogModuleDialog(rack, description), Dlg::IDOK);
+    EXPECT_EQ(RunAnalogModuleDialog(rack, description), AddaDlg::IDOK);
     EXPECT_EQ(rack.arrChannels[0].nodes[0].wValue, 2);
     EXPECT_EQ(rack.arrChannels[0].nodes[2].wValue, 8);
 
     SpecModal outputs = Module("PX-4DA");
     outputs.M[0] = {outputs.M[0].wId, 1, outputs.M[0].byList, 1};
     AnswerNextModal([](QWidget* dialog) {
-        EXPECT_FALSE(Control<QComboBox>(dialog, Dlg::IDC_IN_MODE)->isEnabled());
-        EXPECT_FALSE(Control<QLineEdit>(dialog, Dlg::IDC_IN_STD1)->isEnabled());
+        EXPECT_FALSE(Control<QComboBox>(dialog, AddaDlg::IDC_IN_MODE)->isEnabled());
+        EXPECT_FALSE(Control<QLineEdit>(dialog, AddaDlg::IDC_IN_STD1)->isEnabled());
         QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
     });
-    EXPECT_EQ(RunAnalogModuleDialog(outputs, description), Dlg::IDOK);
+    EXPECT_EQ(RunAnalogModuleDialog(outputs, description), AddaDlg::IDOK);
     EXPECT_EQ(outputs.M[0].byUsed, 1) << "a module without inputs leaves the speed alone";
 }
 
@@ -180,9 +183,9 @@ TEST_F(AnalogADDADlgTest, AModuleTheDescriptionLacksOpensWithEmptyListsAndOkKeep
     module.arrChannels[0].nodes[0].wValue = 3;
     module.M[1] = {module.M[1].wId, 40, module.M[1].byList, 1};
     ExpectBox();
-    Dlg& dlg = Open(module);
+    AddaDlg& dlg = Open(module);
     EXPECT_EQ(Boxes(), QStringList{u"210394"_qs});
-    EXPECT_EQ(Ctl<QComboBox>(Dlg::IDC_IN_MODE)->count(), 0);
+    EXPECT_EQ(Ctl<QComboBox>(AddaDlg::IDC_IN_MODE)->count(), 0);
     PressOk();
     ASSERT_TRUE(Accepted());
     EXPECT_EQ(dlg.GetSpecModal().arrChannels[0].nodes[0].wValue, 3) << "no selection stores nothing new";
@@ -195,8 +198,8 @@ class TextFamilyAnalogTest : public ModuleDialogFixture {};
 TEST_F(TextFamilyAnalogTest, ModeEntriesShowTheDescriptionsTexts) {
     OpenProject("PX8");
     const SpecModal module = Module("PX-4AD");
-    Show<Dlg>(&module, description);
-    auto* list = Ctl<QComboBox>(Dlg::IDC_IN_MODE);
+    Show<AddaDlg>(&module, description);
+    auto* list = Ctl<QComboBox>(AddaDlg::IDC_IN_MODE);
     ASSERT_EQ(list->count(), 4);
     for (int i = 0; i < list->count(); ++i)
         EXPECT_FALSE(list->itemText(i).isEmpty()) << i;
