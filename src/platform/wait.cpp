@@ -20,6 +20,7 @@ constexpr int kCheckIntervalMs = 5;
 struct Clock {
     QMutex lock;
     WaitClock clock;
+    PauseObserver observer;
 };
 
 Clock& TheClock() {
@@ -103,6 +104,13 @@ WaitClock SetWaitClock(WaitClock clock) {
     return clock;
 }
 
+PauseObserver SetPauseObserver(PauseObserver observer) {
+    Clock& c = TheClock();
+    QMutexLocker lock(&c.lock);
+    std::swap(c.observer, observer);
+    return observer;
+}
+
 WaitResult WaitUntil(const std::function<bool()>& done, int timeoutMs, const void* owner) {
     if (owner && t_owners.contains(owner))
         return WaitResult::Busy;
@@ -135,6 +143,13 @@ WaitResult WaitUntil(const std::function<bool()>& done, int timeoutMs, const voi
 }
 
 void WaitMs(int ms) {
+    PauseObserver observer;
+    {
+        QMutexLocker lock(&TheClock().lock);
+        observer = TheClock().observer;
+    }
+    if (observer)
+        observer(ms);
     WaitUntil([] { return false; }, qMax(ms, 0));
 }
 

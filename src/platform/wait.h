@@ -14,6 +14,11 @@ using WaitClock = std::function<qint64()>;
 // Installs clock (empty: the steady clock again) and returns the one it replaces.
 WaitClock SetWaitClock(WaitClock clock);
 
+// Told the length of every pause of WaitMs before it starts; tests install one to see the pauses taken.
+using PauseObserver = std::function<void(int ms)>;
+// Installs observer (empty: none) and returns the one it replaces.
+PauseObserver SetPauseObserver(PauseObserver observer);
+
 enum class WaitResult {
     Done,     // the condition became true
     TimedOut, // the time-out passed first

@@ -121,5 +121,12 @@ inline constexpr int kControlCommand = 32888; // controller command 86, after a 
 inline constexpr int kResetFaults = 33071;    // controller command 132
 inline constexpr int kTunnelCommand = 33116;  // controller command 139; no menu item
 inline constexpr int kForgetPasswords = 33051;
+inline constexpr int kDownloadPassword = 33100; // 33101 upload, 33102 clock
+inline constexpr int kUploadPassword = 33101;
+inline constexpr int kClockPassword = 33102;
+inline constexpr int kCardProtection = 33121;
+inline constexpr int kCardPassword = 33122;
+inline constexpr int kFirmwareUpdate = 33132;
+inline constexpr int kFpgaUpdate = 33133;
 
 } // namespace frameid

@@ -215,6 +215,11 @@ public:
     // Controller clock and name (maintenancecommands.cpp).
     void OnControllerClock();
     void OnControllerName();
+    // Controller and storage-card passwords, firmware and FPGA image (maintenancecommands.cpp).
+    void OnSetPassword(int kind);
+    void OnCardPassword(int mode);
+    void OnFirmwareUpdate();
+    void OnFpgaUpdate();
 
     // The compiled-program package file (cmfpackage.cpp).
     void OnExportPackage();

@@ -175,8 +175,12 @@ void CMainFrame::RegisterCommands() {
     for (const int id : {kInstructionGuides, kEncryptUnits})
         AddCommand(id, {}, idleProject);
     AddCommand(32890, {}, project);
-    for (const int id : {kLinkSettings, 33131, 33132, 33133, 33166})
+    for (const int id : {kLinkSettings, 33131, 33166})
         AddCommand(id, {}, idleNoTrace);
+    AddCommand(
+        kFirmwareUpdate, [this] { OnFirmwareUpdate(); }, idleNoTrace);
+    AddCommand(
+        kFpgaUpdate, [this] { OnFpgaUpdate(); }, idleNoTrace);
     AddCommand(32889, {}, [] { return true; });
     AddCommand(
         kMonitor, [this] { ToggleMonitor(); }, [this, project] { return project() && !IsBusy(); },
