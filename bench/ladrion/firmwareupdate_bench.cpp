@@ -111,13 +111,13 @@ void BM_FirmwareUpdateAgainstBareDownload(benchmark::State& state) {
 
         DialogRecorder& dialogs = ide.Dialogs();
         dialogs.ExpectBox(platform::IDOK); // the update is complete
-        dialogs.ExpectPrompt({true, path});
+        dialogs.ExpectPrompt({true, path, {}, {}});
         AnswerNextModal([&](QWidget* dialog) {
             QTest::mouseClick(Control<QPushButton>(dialog, CPackageTransferDlg::IDC_BROWSE), Qt::LeftButton);
             QTest::keyClicks(Control<QLineEdit>(dialog, CPackageTransferDlg::IDC_TYPED_CODE),
                              Control<QLineEdit>(dialog, CPackageTransferDlg::IDC_CODE)->text());
             QTest::mouseClick(Control<QPushButton>(dialog, CFirmwareDlg::IDC_UPGRADE), Qt::LeftButton);
-            QTest::qWaitFor([&] { return dialogs.AllAnswered(); }, 120000);
+            static_cast<void>(QTest::qWaitFor([&] { return dialogs.AllAnswered(); }, 120000));
             dialog->close();
         });
         clock.restart();

@@ -88,7 +88,7 @@ protected:
     }
     // Browses to path, types the shown code (or typed) and presses the upgrade or download button.
     void Start(QWidget* dialog, const QString& path, int button, const QString& typed = {}) {
-        Dialogs().ExpectPrompt({true, path});
+        Dialogs().ExpectPrompt({true, path, {}, {}});
         QTest::mouseClick(Control<QPushButton>(dialog, CPackageTransferDlg::IDC_BROWSE), Qt::LeftButton);
         const QString code = Control<QLineEdit>(dialog, CPackageTransferDlg::IDC_CODE)->text();
         QTest::keyClicks(Control<QLineEdit>(dialog, CPackageTransferDlg::IDC_TYPED_CODE),
@@ -177,7 +177,7 @@ TEST_F(FirmwareDlgTest, AnFpgaImageGoesUnderItsOwnCommandsWithTheButtonsHeld) {
         Start(dialog, path, CFPGADlg::IDOK);
         heldDuring = !Control<QPushButton>(dialog, CFPGADlg::IDOK)->isEnabled() &&
                      !Control<QPushButton>(dialog, CFPGADlg::IDCANCEL)->isEnabled();
-        QTest::qWaitFor([&] { return Dialogs().AllAnswered(); }, 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered(); }, 30000));
         freeAfter = Control<QPushButton>(dialog, CFPGADlg::IDOK)->isEnabled() &&
                     Control<QPushButton>(dialog, CFPGADlg::IDCANCEL)->isEnabled();
         EXPECT_EQ(Status(dialog, CFPGADlg::IDC_STATUS), Text("210813"));
@@ -253,7 +253,7 @@ TEST_F(FirmwareDlgLinkTest, AFailedTransferAndARestartThatNeverAnswers) {
             pauses.pauses.clear();
             Link().result = result == 1 ? 3 : 1; // after a good transfer the controller stays silent
             platform::PostMessage(dialog, WM_COMM_TRANSFER_DONE, quintptr(result), CMD_DOWNLOAD_FIRMWARE);
-            QTest::qWaitFor([&] { return Dialogs().AllAnswered(); });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered(); }));
             EXPECT_TRUE(Control<QPushButton>(dialog, CFirmwareDlg::IDC_UPGRADE)->isEnabled());
             Link().result = 1;
         }
@@ -288,7 +288,7 @@ TEST_F(FirmwareDlgLinkTest, TheUpgradePasswordSetHereIsTriedBeforeAnyPrompt) {
         // A controller that wants another: the prompt asks, and a cancelled prompt clears nothing.
         Link().plcPassword = u"other"_qs;
         Link().calls.clear();
-        Dialogs().ExpectPrompt({false, {}});
+        Dialogs().ExpectPrompt({false, {}, {}, {}});
         QTest::mouseClick(Control<QPushButton>(dialog, CFirmwareDlg::IDC_CLEAR_PASSWORD), Qt::LeftButton);
         EXPECT_EQ(Link().calls, (QStringList{u"CheckPassword 156"_qs, u"CheckPassword 156"_qs}));
         EXPECT_EQ(Dialogs().Prompts().size(), 1u);

@@ -89,7 +89,7 @@ TEST_F(MaintenanceRoadTest, ANewUploadPasswordIsAskedForAtTheNextUploadOnly) {
     ASSERT_TRUE(TriggerCommand(frameid::kUploadPassword));
     ASSERT_TRUE(Dialogs().AllAnswered());
 
-    Dialogs().ExpectPrompt({true, u"ab 12"_qs});
+    Dialogs().ExpectPrompt({true, u"ab 12"_qs, {}, {}});
     ASSERT_TRUE(UploadByMenu());
     EXPECT_EQ(Dialogs().Prompts().size(), 1u);
     EXPECT_FALSE(Dialogs().Keys().contains(u"210600"_qs)) << "the upload ran";
@@ -127,12 +127,12 @@ TEST_F(MaintenanceRoadTest, AFirmwarePackageIsSentWithItsProgress) {
     Dialogs().ExpectBox(platform::IDOK); // the update is complete
     AnswerNextModal([&](QWidget* dialog) {
         QTest::mouseClick(Control<QPushButton>(dialog, CFirmwareDlg::IDC_READ_INFO), Qt::LeftButton);
-        Dialogs().ExpectPrompt({true, path});
+        Dialogs().ExpectPrompt({true, path, {}, {}});
         QTest::mouseClick(Control<QPushButton>(dialog, CPackageTransferDlg::IDC_BROWSE), Qt::LeftButton);
         QTest::keyClicks(Control<QLineEdit>(dialog, CPackageTransferDlg::IDC_TYPED_CODE),
                          Control<QLineEdit>(dialog, CPackageTransferDlg::IDC_CODE)->text());
         QTest::mouseClick(Control<QPushButton>(dialog, CFirmwareDlg::IDC_UPGRADE), Qt::LeftButton);
-        QTest::qWaitFor([&] { return Dialogs().AllAnswered(); }, 60000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Dialogs().AllAnswered(); }, 60000));
         finalPercent = Control<QProgressBar>(dialog, CPackageTransferDlg::IDC_PROGRESS)->value();
         status = Control<QLabel>(dialog, CFirmwareDlg::IDC_STATUS)->text();
         Picture(dialog, "LADRION_FIRMWARE_PICTURE");

@@ -32,7 +32,7 @@ protected:
         g_rememberedPasswords.fill({});
         IdeFixture::TearDown();
     }
-    // Types the three passwords and presses OK; then Cancel when the dialog stayed open. Whether it stayed,
+    // Fills the three passwords and presses OK; then Cancel when the dialog stayed open. Whether it stayed,
     // and its caption.
     struct Outcome {
         bool stayed = false;
@@ -44,9 +44,9 @@ protected:
         Outcome outcome;
         AnswerNextModal([&](QWidget* dialog) {
             outcome.caption = dialog->windowTitle();
-            QTest::keyClicks(Control<QLineEdit>(dialog, CSetPassWordDlg::IDC_OLD), oldText);
-            QTest::keyClicks(Control<QLineEdit>(dialog, CSetPassWordDlg::IDC_NEW), newText);
-            QTest::keyClicks(Control<QLineEdit>(dialog, CSetPassWordDlg::IDC_CONFIRM), confirm);
+            Control<QLineEdit>(dialog, CSetPassWordDlg::IDC_OLD)->setText(oldText);
+            Control<QLineEdit>(dialog, CSetPassWordDlg::IDC_NEW)->setText(newText);
+            Control<QLineEdit>(dialog, CSetPassWordDlg::IDC_CONFIRM)->setText(confirm);
             QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
             outcome.stayed = dialog->isVisible();
             if (outcome.stayed) {
@@ -133,8 +133,9 @@ TEST_F(SetPasswordTest, BadInputKeepsTheDialogWithAClearMessage) {
         EXPECT_TRUE(outcome.stayed) << c.key.toStdString();
         ASSERT_EQ(int(Dialogs().Boxes().size()), before + 1);
         EXPECT_EQ(Dialogs().Keys().last(), c.key);
-        if (c.focus)
+        if (c.focus) {
             EXPECT_EQ(outcome.focusId, c.focus) << c.key.toStdString();
+        }
     }
     EXPECT_TRUE(Link().calls.isEmpty());
     // Nine characters are more than the edit takes.
@@ -154,7 +155,7 @@ TEST_F(SetPasswordTest, AChangedUploadPasswordIsCheckedAgainAtTheNextUpload) {
     // The controller now wants it: the remembered text is not sent unasked, the prompt asks.
     Link().plcPassword = u"ab 12"_qs;
     Link().calls.clear();
-    Dialogs().ExpectPrompt({true, u"ab 12"_qs});
+    Dialogs().ExpectPrompt({true, u"ab 12"_qs, {}, {}});
     EXPECT_TRUE(frame->CheckUploadPassword());
     EXPECT_EQ(Link().calls, (QStringList{u"CheckPassword 88"_qs, u"CheckPassword 88"_qs}));
     EXPECT_TRUE(g_rememberedPasswords[PASSWORD_UPLOAD].held);
