@@ -134,9 +134,9 @@ TEST_F(FirmwareDlgTest, AnUpgradeStopsTheControllerSendsThePackageAndWaitsForIts
 
     simulator->Stop();
     QList<int> requests = Requests(transcript);
-    // The information read at opening, the password, the state and stop, the header, the update mode, the
+    // The test's run command, the information read at opening, the password, the state and stop, the header, the update mode, the
     // package, then the information again once the controller is back.
-    const QList<int> expected{116, 156, 120, 85, 144, 157, 157};
+    const QList<int> expected{84, 116, 156, 120, 85, 144, 157, 157};
     ASSERT_GE(requests.size(), expected.size() + 1);
     EXPECT_EQ(requests.mid(0, expected.size()), expected);
     EXPECT_EQ(requests.last(), 116);
@@ -267,6 +267,7 @@ TEST_F(FirmwareDlgLinkTest, AFailedTransferAndARestartThatNeverAnswers) {
 TEST_F(FirmwareDlgLinkTest, TheUpgradePasswordSetHereIsTriedBeforeAnyPrompt) {
     AnswerNextModal([&](QWidget* dialog) {
         // Set through the password dialog of kind 3.
+        Link().calls.clear();
         Dialogs().ExpectBox(platform::IDOK);
         AnswerNextModal([](QWidget* change) {
             QTest::keyClicks(Control<QLineEdit>(change, CSetPassWordDlg::IDC_NEW), u"up 1"_qs);

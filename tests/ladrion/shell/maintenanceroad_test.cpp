@@ -89,12 +89,14 @@ TEST_F(MaintenanceRoadTest, ANewUploadPasswordIsAskedForAtTheNextUploadOnly) {
     ASSERT_TRUE(TriggerCommand(frameid::kUploadPassword));
     ASSERT_TRUE(Dialogs().AllAnswered());
 
+    const std::size_t promptsBefore = Dialogs().Prompts().size();
     Dialogs().ExpectPrompt({true, u"ab 12"_qs, {}, {}});
     ASSERT_TRUE(UploadByMenu());
-    EXPECT_EQ(Dialogs().Prompts().size(), 1u);
+    ASSERT_EQ(Dialogs().Prompts().size(), promptsBefore + 1);
+    EXPECT_EQ(Dialogs().Prompts().back().kind, platform::PromptKind::Password);
     EXPECT_FALSE(Dialogs().Keys().contains(u"210600"_qs)) << "the upload ran";
     ASSERT_TRUE(UploadByMenu());
-    EXPECT_EQ(Dialogs().Prompts().size(), 1u) << "the second upload asks nothing";
+    EXPECT_EQ(Dialogs().Prompts().size(), promptsBefore + 1) << "the second upload asks nothing";
 
     PictureOnly(frameid::kCardPassword, "LADRION_CARD_PICTURE");
 }
