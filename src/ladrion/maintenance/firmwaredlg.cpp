@@ -81,11 +81,12 @@ CFirmwareDlg::CFirmwareDlg(QWidget* parent) : CPackageTransferDlg(IDD, IDC_STATU
         infoGrid->addWidget(WithControlId(new QLabel(info), labelId), row, 0);
         auto* edit = WithControlId(new QLineEdit(info), editId);
         edit->setReadOnly(true);
-        infoGrid->addWidget(edit, row++, 1, 1, 2);
+        infoGrid->addWidget(edit, row++, 1);
     }
-    infoGrid->addWidget(button(info, IDC_SET_PASSWORD, &CFirmwareDlg::OnSetUpgradePsw), row, 0);
-    infoGrid->addWidget(button(info, IDC_CLEAR_PASSWORD, &CFirmwareDlg::OnClearUpgradePsw), row, 1);
-    infoGrid->addWidget(button(info, IDC_READ_INFO, &CFirmwareDlg::OnReadInfo), row, 2);
+    // The actions beside the identity, one above the other, so that their texts keep their width.
+    infoGrid->addWidget(button(info, IDC_READ_INFO, &CFirmwareDlg::OnReadInfo), 0, 2);
+    infoGrid->addWidget(button(info, IDC_SET_PASSWORD, &CFirmwareDlg::OnSetUpgradePsw), 1, 2);
+    infoGrid->addWidget(button(info, IDC_CLEAR_PASSWORD, &CFirmwareDlg::OnClearUpgradePsw), 2, 2);
 
     auto* package = WithControlId(new QGroupBox(client), IDC_PACKAGE_GROUP);
     auto* packageGrid = new QGridLayout(package);
@@ -95,7 +96,7 @@ CFirmwareDlg::CFirmwareDlg(QWidget* parent) : CPackageTransferDlg(IDD, IDC_STATU
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(info);
     layout->addWidget(package);
-    client->resize(client->sizeHint().expandedTo(QSize(440, 0)));
+    client->resize(client->sizeHint().expandedTo(QSize(560, 0)));
 }
 
 bool CFirmwareDlg::OnInitDialog() {
