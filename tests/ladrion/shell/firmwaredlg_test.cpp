@@ -134,8 +134,8 @@ TEST_F(FirmwareDlgTest, AnUpgradeStopsTheControllerSendsThePackageAndWaitsForIts
 
     simulator->Stop();
     QList<int> requests = Requests(transcript);
-    // The test's run command, the information read at opening, the password, the state and stop, the header, the update mode, the
-    // package, then the information again once the controller is back.
+    // The test's run command, the information read at opening, the password, the state and stop, the header,
+    // the update mode, the package, then the information again once the controller is back.
     const QList<int> expected{84, 116, 156, 120, 85, 144, 157, 157};
     ASSERT_GE(requests.size(), expected.size() + 1);
     EXPECT_EQ(requests.mid(0, expected.size()), expected);
