@@ -20,6 +20,7 @@ constexpr int kCheckIntervalMs = 5;
 struct Clock {
     QMutex lock;
     WaitClock clock;
+    PauseObserver observer;
 };
 
 Clock& TheClock() {
@@ -107,6 +108,13 @@ WaitClock SetWaitClock(WaitClock clock) {
     return clock;
 }
 
+PauseObserver SetPauseObserver(PauseObserver observer) {
+    Clock& c = TheClock();
+    QMutexLocker lock(&c.lock);
+    std::swap(c.observer, observer);
+    return observer;
+}
+
 WaitResult WaitUntil(const std::function<bool()>& done, int timeoutMs, const void* owner) {
     if (owner && t_owners.contains(owner))
         return WaitResult::Busy;
@@ -139,6 +147,13 @@ WaitResult WaitUntil(const std::function<bool()>& done, int timeoutMs, const voi
 }
 
 void WaitMs(int ms) {
+    PauseObserver observer;
+    {
+        QMutexLocker lock(&TheClock().lock);
+        observer = TheClock().observer;
+    }
+    if (observer)
+        observer(ms);
     WaitUntil([] { return false; }, qMax(ms, 0));
 }
 

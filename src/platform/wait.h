@@ -16,6 +16,11 @@ WaitClock SetWaitClock(WaitClock clock);
 // The wait clock's milliseconds now: for a worker that waits out a period in steps.
 qint64 WaitClockNow();
 
+// Told the length of every pause of WaitMs before it starts; tests install one to see the pauses taken.
+using PauseObserver = std::function<void(int ms)>;
+// Installs observer (empty: none) and returns the one it replaces.
+PauseObserver SetPauseObserver(PauseObserver observer);
+
 enum class WaitResult {
     Done,     // the condition became true
     TimedOut, // the time-out passed first

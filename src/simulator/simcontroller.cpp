@@ -91,7 +91,7 @@ bool Controller::PcSendsData(std::uint8_t c) {
 }
 
 bool Controller::CarriesSecret(std::uint8_t c) {
-    return (c >= 87 && c <= 92) || c == 154 || c == 156 || c == 144;
+    return (c >= 87 && c <= 92) || c == 154 || c == 156 || c == 172;
 }
 
 bool Controller::IsLongReply(std::uint8_t c) {
@@ -203,8 +203,18 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     case 141:
     case 142:
     case 143:
-    case 144:
         return p.empty() ? kRefuse : kDone;
+    case 172:
+        if (p.empty() || p.size() != std::size_t(1 + p[0]))
+            return kRefuse;
+        m_cardPassword.assign(p.begin() + 1, p.end());
+        return kDone;
+    case 144:
+    case 145:
+        return p.size() == 8 && (p[0] == 1 || p[0] == 2) ? kDone : kRefuse;
+    case 155:
+        m_passwords[3] = Bytes(8, 0);
+        return kDone;
     case 146:
         return SetScope(p);
     case 147:
@@ -245,15 +255,19 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
     case 110:
     case 129:
     case 131:
-    case 155:
         return kDone;
     default:
         break;
     }
+    if (c == 157 && p.empty())
+        return kDone; // the update mode: the firmware follows
     if ((c >= 93 && c <= 98) || (c >= 166 && c <= 171) || c == 153 || c == 157) {
         if (p.empty())
             return kRefuse; // a download without data keeps the stored file
         Store(FileSlot(c), p);
+        if (c == 157)
+            m_restartEnd =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.restartSilenceMs);
         return kDone;
     }
     if ((c >= 99 && c <= 104) || (c >= 160 && c <= 165)) {
@@ -301,6 +315,10 @@ bool Controller::LoadFolder(const QString& folder, QString& error) {
         }
     }
     return true;
+}
+
+bool Controller::Restarting() const {
+    return std::chrono::steady_clock::now() < m_restartEnd;
 }
 
 int Controller::ScanPeriodMs() const {

@@ -8,8 +8,10 @@
 //   history and is acknowledged only: no reply follows.
 // - 152 answers the 32-bit challenge (least significant byte first) with (challenge XOR 0xA5C3F00F) rotated
 //   left by 7 bits, in the same byte order.
-// - 141 clear the storage card, 142 card to controller, 143 controller to card, 144 card password: one
-//   data byte (a length and the password for 144), answered with an end frame.
+// - 141 clear the storage card, 142 card to controller, 143 controller to card: one data byte; 172 card
+//   password: a length and the password, which is kept. Each is answered with an end frame.
+// - 144 and 145 check a firmware and an FPGA package header (8 bytes whose type byte is 1 or 2); 157
+//   without data enters the update mode, with data it is the firmware; 155 clears the upgrade password.
 // - 139 keeps the tunnel data and 140 sends it back (an end frame when there is none).
 // - 135 forbids and 136 allows file uploads (99-104, 160-165): while forbidden they are refused. The
 //   information reply's flags word has no bit for it; its bits keep their meanings.
@@ -70,6 +72,9 @@ public:
     // The watchdog time: the option, else the system block's, else 200 ms.
     int WatchdogMs() const;
 
+    // Silent after a firmware transfer for the restart time of the options.
+    bool Restarting() const;
+
     // One turn of the scan cycle while running: inputs (forced elements) in, the program, outputs out.
     // elapsedUs is the controller time since the previous turn. Call it under the controller's lock.
     void Scan(std::uint32_t elapsedUs);
@@ -116,6 +121,8 @@ private:
     bool m_bRun = false;
     std::chrono::seconds m_clockOffset{0};
     std::array<Bytes, 4> m_passwords;
+    Bytes m_cardPassword;
+    std::chrono::steady_clock::time_point m_restartEnd{};
     std::map<int, Bytes> m_files;
     std::uint16_t m_baud = 0;
     std::vector<Descriptor> m_watch;

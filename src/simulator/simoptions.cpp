@@ -99,6 +99,12 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int n) { o.faults.cans = n; }},
     {"--refuse", "CODE", true, 0, 255, "refuse every request of this command; may be given again",
      [](Options& o, const QString&, int n) { o.faults.refuse.insert(n); }},
+    {"--refuse-first", "CODE=COUNT", false, 0, 0,
+     "refuse the first COUNT requests of command CODE, then answer it normally; may be given again",
+     [](Options& o, const QString& t, int) { o.refuseFirstTexts.append(t); }},
+    {"--restart-silence", "MS", true, 0, kCount,
+     "after a firmware transfer (157 with data) answer nothing for MS milliseconds, as a restart",
+     [](Options& o, const QString&, int n) { o.restartSilenceMs = n; }},
     {"--refuse-element", "ELEMENT", false, 0, 0,
      "refuse a write, force or unforce request that names ELEMENT (M10, D100); may be given again",
      [](Options& o, const QString& t, int) { o.refusedElementTexts.append(t); }},
@@ -209,6 +215,18 @@ bool TakeTextOptions(Options& o, QTextStream& err) {
             return false;
         }
         o.passwords[command] = text.mid(equals + 1).toUtf8();
+    }
+    for (const QString& text : o.refuseFirstTexts) {
+        const QStringList parts = text.split(QLatin1Char('='));
+        bool codeOk = false;
+        bool countOk = false;
+        const int code = parts.value(0).toInt(&codeOk);
+        const int count = parts.value(1).toInt(&countOk);
+        if (parts.size() != 2 || !codeOk || !countOk || code < 0 || code > 255 || count < 0) {
+            err << "simulator: --refuse-first " << text << ": give CODE=COUNT with CODE 0 to 255\n";
+            return false;
+        }
+        o.faults.refuseFirst[code] = count;
     }
     return true;
 }

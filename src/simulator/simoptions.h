@@ -17,20 +17,21 @@ namespace Sim {
 // Faults the simulator injects, each counted down as it is used; a code filter limits them to the
 // requests (and the exchanges) of one command.
 struct Faults {
-    int filterCode = -1;   // -1: every command
-    int dropAcks = 0;      // frames of the PC left unanswered
-    int naks = 0;          // frames of the PC answered with NAK
-    int corruptCrc = 0;    // reply frames sent with a wrong CRC
-    int cans = 0;          // requests answered with CAN
-    std::set<int> refuse;  // codes refused with 0x34
-    int repeatFrames = 0;  // reply data frames sent a second time after their ACK
-    int splitBytes = 0;    // write every frame in pieces of this many bytes
-    bool coalesce = false; // the request's ACK and the first reply frame in one write
-    int delayMs = 0;       // pause before every reply frame
-    int ackDelayMs = 0;    // pause before acknowledging a data frame of the PC (the controller's write)
-    int leftoverAcks = 0;  // stray ACK frames sent in front of the first reply frame
-    int oversize = 0;      // replies announcing more than the PC's receive buffer
-    bool mute = false;     // never answer
+    int filterCode = -1;            // -1: every command
+    int dropAcks = 0;               // frames of the PC left unanswered
+    int naks = 0;                   // frames of the PC answered with NAK
+    int corruptCrc = 0;             // reply frames sent with a wrong CRC
+    int cans = 0;                   // requests answered with CAN
+    std::set<int> refuse;           // codes refused with 0x34
+    std::map<int, int> refuseFirst; // code -> how many of its next requests are refused with 0x34
+    int repeatFrames = 0;           // reply data frames sent a second time after their ACK
+    int splitBytes = 0;             // write every frame in pieces of this many bytes
+    bool coalesce = false;          // the request's ACK and the first reply frame in one write
+    int delayMs = 0;                // pause before every reply frame
+    int ackDelayMs = 0;   // pause before acknowledging a data frame of the PC (the controller's write)
+    int leftoverAcks = 0; // stray ACK frames sent in front of the first reply frame
+    int oversize = 0;     // replies announcing more than the PC's receive buffer
+    bool mute = false;    // never answer
 };
 
 struct Options {
@@ -48,15 +49,16 @@ struct Options {
     int carrierMs = -1;  // the carrier drops this long after CONNECT; -1: it stands until hung up
     std::uint16_t model = 0x0203;
     std::uint16_t programCheck = 0x5A3C;
-    bool modbus = false;     // serve Modbus RTU / Modbus TCP in place of the framed protocol
-    int station = 1;         // Modbus station address
-    int modbusException = 0; // answer every 0x6A request with this exception code
-    QString gprsTerminal;    // device of the GPRS terminal that the tunnel commands reach
-    QString programFolder;   // a Release folder whose program files are taken at start
-    int scanPeriodMs = -1;   // the scan cycle's period while running; -1: the system block's, else 10
-    int scopePeriod = 0;     // the sampling period 146 accepts, in 0.125 ms; 0: the one asked for
-    bool stepClock = false;  // the controller clock advances by one period per scan, not by real time
-    int watchdogMs = -1;     // a scan running longer ends with a watchdog error; -1: the system block's
+    bool modbus = false;      // serve Modbus RTU / Modbus TCP in place of the framed protocol
+    int station = 1;          // Modbus station address
+    int modbusException = 0;  // answer every 0x6A request with this exception code
+    QString gprsTerminal;     // device of the GPRS terminal that the tunnel commands reach
+    QString programFolder;    // a Release folder whose program files are taken at start
+    int scanPeriodMs = -1;    // the scan cycle's period while running; -1: the system block's, else 10
+    int scopePeriod = 0;      // the sampling period 146 accepts, in 0.125 ms; 0: the one asked for
+    bool stepClock = false;   // the controller clock advances by one period per scan, not by real time
+    int watchdogMs = -1;      // a scan running longer ends with a watchdog error; -1: the system block's
+    int restartSilenceMs = 0; // silent this long after a firmware transfer, as a restarting controller
     // What the information reply tells besides the model and the stored parts' sizes.
     std::uint16_t firmware = 0;
     std::uint16_t flags = 0;
@@ -69,6 +71,7 @@ struct Options {
     QString stateFile; // the controller's information, name, inverter and faults (simstate.h)
     QString ipText, macText; // as given, checked after the command line was read
     QStringList passwordTexts;
+    QStringList refuseFirstTexts;
     QStringList modemAnswerTexts;
     QStringList refusedElementTexts;
     // Elements (area code, number) a write or force refuses: the whole request is refused with 0x34.

@@ -44,6 +44,15 @@ bool Session::TakeFault(int Faults::*counter) {
     return true;
 }
 
+bool Session::TakeFirstRefusal(std::uint8_t command) {
+    std::lock_guard lock(m_faultMutex);
+    const auto found = m_faults.refuseFirst.find(command);
+    if (found == m_faults.refuseFirst.end() || found->second <= 0)
+        return false;
+    --found->second;
+    return true;
+}
+
 bool Session::Fill(int timeoutMs) {
     if (!WaitReadable(m_fd, timeoutMs))
         return false;
@@ -226,7 +235,12 @@ void Session::Exchange(const Frame& request) {
         SendFrame(kCan, kNoSeq);
         return;
     }
-    if (m_faults.refuse.count(cmd)) {
+    {
+        std::lock_guard lock(m_controllerMutex);
+        if (m_controller.Restarting())
+            return;
+    }
+    if (m_faults.refuse.count(cmd) || TakeFirstRefusal(cmd)) {
         SendFrame(kRefused, seq);
         return;
     }

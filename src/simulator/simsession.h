@@ -31,6 +31,8 @@ private:
                    bool firstReply);
     bool Applies() const;
     bool TakeFault(int Faults::*counter);
+    // Whether this request of command is one of the first ones --refuse-first refuses (and counts it).
+    bool TakeFirstRefusal(std::uint8_t command);
     // Modem command mode: answers AT lines; false while the link is still in command mode.
     void ModemText(const Bytes& text);
     // The answer to one AT line, and what it does to the call.

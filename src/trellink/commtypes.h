@@ -57,11 +57,13 @@ enum EnumCommunicaterCmd : std::uint8_t {
     CMD_READ_MDI = 138,
     CMD_TUNNEL_SEND = 139,
     CMD_TUNNEL_RECEIVE = 140,
-    // The storage-card operations: the controller's codes are ours to choose among the unused ones.
+    // The storage-card operations: the controller's codes are ours to choose among the unused ones (the
+    // card password takes 172, as 144 is the firmware header check).
     CMD_CARD_CLEAR = 141,
     CMD_CARD_TO_PLC = 142,
     CMD_PLC_TO_CARD = 143,
-    CMD_CARD_PASSWORD = 144,
+    CMD_CHECK_FIRMWARE_HEADER = 144, // the 8-byte package header, offered before the transfer
+    CMD_CHECK_FPGA_HEADER = 145,
     CMD_SCOPE_SET = 146,
     CMD_SCOPE_DATA = 147,
     CMD_SCOPE_RUN = 148,
@@ -71,6 +73,7 @@ enum EnumCommunicaterCmd : std::uint8_t {
     CMD_SHAKE_HAND = 152,
     CMD_DOWNLOAD_FPGA = 153,
     CMD_SET_PASSWORD4 = 154,
+    CMD_CLEAR_PASSWORD4 = 155,
     CMD_CHECK_PASSWORD4 = 156,
     CMD_DOWNLOAD_FIRMWARE = 157,
     CMD_READ_MEMORY_LONG = 158,
@@ -79,6 +82,7 @@ enum EnumCommunicaterCmd : std::uint8_t {
     CMD_UPLOAD_LONG_VAR = 165,
     CMD_DOWNLOAD_LONG_UCD = 166, // 166-171: downloads with 1280-byte frames
     CMD_DOWNLOAD_LONG_VAR = 171,
+    CMD_CARD_PASSWORD = 172,
 };
 
 enum EnumExecuteMode : int { EXECUTE_ASYNC = 0, EXECUTE_SYNC = 1 };

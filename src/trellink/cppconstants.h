@@ -73,7 +73,7 @@ inline constexpr int kPauseBeforeClosingMs = 20;
 // - The handshake (152) answer is the 32-bit challenge XOR 0xA5C3F00F, rotated left by 7 bits, sent
 //   least significant byte first like the challenge. The library carries the value; its callers judge it.
 // - The storage-card operations use the codes 141 (clear), 142 (card to controller), 143 (controller to
-//   card) and 144 (card password).
+//   card) and 172 (card password); 144 and 145 check a firmware and an FPGA package header.
 // - Over TCP the controller answers with raw frames whichever header form the PC sends.
 // - An ACK whose sequence number is not the frame's is a late answer to a resend and is passed over; an ACK
 //   met while replies are awaited is a leftover and is skipped.

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -77,3 +78,19 @@ TEST_F(WaitTest, AnotherThreadWakesTheWait) {
 }
 
 } // namespace
+
+TEST_F(WaitTest, ThePauseObserverIsToldEveryPauseBeforeItStarts) {
+    std::vector<int> pauses;
+    std::vector<qint64> toldAt;
+    const platform::PauseObserver previous = platform::SetPauseObserver([&](int ms) {
+        pauses.push_back(ms);
+        toldAt.push_back(m_now.load());
+    });
+    QTimer::singleShot(0, [&] { m_now += 200; });
+    platform::WaitMs(200);
+    platform::WaitMs(0);
+    platform::SetPauseObserver(previous);
+    platform::WaitMs(0);
+    EXPECT_EQ(pauses, (std::vector<int>{200, 0}));
+    EXPECT_EQ(toldAt, (std::vector<qint64>{1000, 1200}));
+}

@@ -2,7 +2,12 @@
 #include "rawlink.h"
 #include "simulatorprocess.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -337,6 +342,55 @@ TEST_F(FramedLink, ConnectionsAreServedAtOnce) {
     Bytes uploaded;
     ASSERT_EQ(CommandOf(Numbered(other, 100, {}, &uploaded)), kEnd);
     EXPECT_EQ(uploaded, (Bytes{0xAA, 0xBB}));
+}
+
+} // namespace
+
+namespace {
+
+// The firmware side: header checks by type byte, the update mode, the first refusals, the restart silence
+// and the upgrade and card passwords.
+TEST_F(FramedLink, PackageHeadersAndTheUpdateMode) {
+    Start({QStringLiteral("--refuse-first"), QStringLiteral("157=2"), QStringLiteral("--restart-silence"),
+           QStringLiteral("1500")});
+    for (std::uint8_t check : {144, 145}) {
+        EXPECT_EQ(CommandOf(Ask(m_link, check, {1, 52, 0, 0, 0, 0, 0, 0})), kEnd) << int(check);
+        EXPECT_EQ(CommandOf(Ask(m_link, check, {2, 52, 0, 0, 0, 0, 0, 0})), kEnd) << int(check);
+        EXPECT_EQ(CommandOf(Ask(m_link, check, {3, 52, 0, 0, 0, 0, 0, 0})), kRefused) << int(check);
+        EXPECT_EQ(CommandOf(Ask(m_link, check, {1, 52})), kRefused) << int(check);
+    }
+    // The update mode is refused twice, then taken; the firmware follows with data.
+    EXPECT_EQ(CommandOf(Ask(m_link, 157)), kRefused);
+    EXPECT_EQ(CommandOf(Ask(m_link, 157)), kRefused);
+    EXPECT_EQ(CommandOf(Ask(m_link, 157)), kEnd);
+    ASSERT_EQ(CommandOf(Numbered(m_link, 157, Bytes(500, 0x11))), kEnd);
+    // Restarting: nothing answers for a while, then the controller is back.
+    m_link.SendFrame(116, kNoSeq);
+    EXPECT_FALSE(m_link.ReadFrame(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_EQ(CommandOf(Ask(m_link, 120)), 120);
+}
+
+TEST_F(FramedLink, UpgradePasswordClearedAndCardPasswordKept) {
+    const QString transcript = QDir::temp().filePath(QStringLiteral("sim_card_%1.txt").arg(getpid()));
+    Start(
+        {QStringLiteral("--password"), QStringLiteral("156=up"), QStringLiteral("--transcript"), transcript});
+    EXPECT_EQ(CommandOf(Ask(m_link, 156, Bytes(8, 0))), kRefused);
+    EXPECT_EQ(CommandOf(Ask(m_link, 156, {'u', 'p'})), kEnd);
+    EXPECT_EQ(CommandOf(Ask(m_link, 155)), kEnd);
+    EXPECT_EQ(CommandOf(Ask(m_link, 156, Bytes(8, 0))), kEnd);
+    EXPECT_EQ(CommandOf(Ask(m_link, 172, {4, 'c', 'a', 'r', 'd'})), kEnd);
+    EXPECT_EQ(CommandOf(Ask(m_link, 172, {9, 'c'})), kRefused);
+    m_sim->Stop();
+    int secrets = 0;
+    for (const TranscriptLine& line : ReadTranscript(transcript)) {
+        if (line.fromPc && line.command == 172) {
+            EXPECT_TRUE(line.data.contains(QStringLiteral("hidden"))) << line.data.toStdString();
+            ++secrets;
+        }
+    }
+    EXPECT_EQ(secrets, 2);
+    QFile::remove(transcript);
 }
 
 } // namespace

@@ -47,8 +47,20 @@ CValidateDlg::CValidateDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
+namespace {
+// Every confirmation code draws from a generator seeded with the time in seconds.
+QRandomGenerator SeededGenerator(qint64 seconds) {
+    return QRandomGenerator{quint32(seconds)};
+}
+} // namespace
+
+QString CValidateDlg::DrawHexCode(qint64 seconds) {
+    QRandomGenerator generator = SeededGenerator(seconds);
+    return QStringLiteral("%1").arg(generator.bounded(32768), 8, 16, QLatin1Char('0')).toUpper().right(4);
+}
+
 QString CValidateDlg::DrawCode(qint64 seconds) {
-    QRandomGenerator generator{quint32(seconds)};
+    QRandomGenerator generator = SeededGenerator(seconds);
     const QString digits =
         QString::number(generator.bounded(32768)) + QString::number(generator.bounded(32768));
     return digits.right(4);

@@ -26,6 +26,9 @@ public:
     const QString& GetCode() const { return m_strCode; }
     // The code of a run seeded with these seconds: the last four digits of two draws.
     static QString DrawCode(qint64 seconds);
+    // The code of a package transfer seeded with these seconds: one draw in hexadecimal, its last four
+    // digits.
+    static QString DrawHexCode(qint64 seconds);
 
 private:
     QString m_strCode;

@@ -58,6 +58,17 @@ public:
     int CheckPassword(int command, const QString& password) override {
         return CCommunicater::CheckPassword(Code(command), password, kSync, kUrgent);
     }
+    int SettingPassword(int command, const QString& oldPassword, const QString& newPassword) override {
+        return CCommunicater::SettingPassword(Code(command), oldPassword, newPassword, kSync, kUrgent);
+    }
+    int SettingCardPsw(const QString& password) override {
+        return CCommunicater::SettingCardPsw(CMD_CARD_PASSWORD, password, kSync, kUrgent);
+    }
+    int CheckBuffer(int command, const QByteArray& data) override {
+        return CCommunicater::CheckBuffer(Code(command),
+                                          reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                          int(data.size()), kSync, kUrgent);
+    }
     int GetZQMClock(tagZQMTime& time) override { return CCommunicater::GetZQMClock(&time, kSync, kUrgent); }
     int SetZQMClock(const tagZQMTime& time) override {
         return CCommunicater::SetZQMClock(&time, kSync, kUrgent);

@@ -52,6 +52,11 @@ public:
     virtual int ClearStorageCard(std::uint8_t parts) = 0;
     virtual int SingleCommand(int command) = 0;
     virtual int CheckPassword(int command, const QString& password) = 0;
+    // A controller password changed under its set command (87, 89, 91, 154); the card password (172).
+    virtual int SettingPassword(int command, const QString& oldPassword, const QString& newPassword) = 0;
+    virtual int SettingCardPsw(const QString& password) = 0;
+    // Bytes offered to the controller for its verdict (a package header under 144 or 145): 1 accepted.
+    virtual int CheckBuffer(int command, const QByteArray& data) = 0;
     virtual int GetZQMClock(tagZQMTime& time) = 0;
     virtual int SetZQMClock(const tagZQMTime& time) = 0;
     virtual int ProgramValidate(tagProgramCheck& check, int command) = 0;

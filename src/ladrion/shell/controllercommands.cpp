@@ -124,6 +124,10 @@ bool PassesProtocolCheck() {
     return false;
 }
 
+int PasswordCheckResult(int result) {
+    return result >= COMM_RESULT_DONE && result <= COMM_RESULT_REFUSED_PASSWORD ? result : COMM_RESULT_FAILED;
+}
+
 void ForgetPasswords() {
     g_rememberedPasswords.fill({});
 }
@@ -254,7 +258,7 @@ bool CMainFrame::CheckModelMatch(const QString& plcModel, const QString& project
 namespace {
 // The transfer passwords: no password, the remembered one, or the one the user types.
 bool CheckTransferPassword(const PasswordPrompt& prompt) {
-    const int result = CommLink().CheckPassword(prompt.checkCommand, {});
+    const int result = PasswordCheckResult(CommLink().CheckPassword(prompt.checkCommand, {}));
     if (ShowPasswordLinkFailure(result, QString::fromUtf16(prompt.nameKey)))
         return false;
     if (result != COMM_RESULT_REFUSED_PASSWORD)

@@ -9,6 +9,10 @@ void ForgetPasswords();
 // when it may not.
 bool PassesProtocolCheck();
 
+// A password check's result with the refusals it does not name (6, 7) counted as a failed exchange (2), so
+// that no refusal is ever taken for success.
+int PasswordCheckResult(int result);
+
 // The check commands and the operation names of the controller commands.
 namespace plccmd {
 inline constexpr int kRun = 84;

@@ -223,6 +223,11 @@ public:
     void OnFaultHistory();
     void OnControllerSearch();
     void OnEncryptUnits();
+    // Controller and storage-card passwords, firmware and FPGA image (maintenancecommands.cpp).
+    void OnSetPassword(int kind);
+    void OnCardPassword(int mode);
+    void OnFirmwareUpdate();
+    void OnFpgaUpdate();
 
     // The compiled-program package file (cmfpackage.cpp).
     void OnExportPackage();

@@ -176,8 +176,12 @@ void CMainFrame::RegisterCommands() {
     AddCommand(
         kEncryptUnits, [this] { OnEncryptUnits(); }, idleProject);
     AddCommand(32890, {}, project);
-    for (const int id : {kLinkSettings, 33131, 33132, 33133, 33166})
+    for (const int id : {kLinkSettings, 33131, 33166})
         AddCommand(id, {}, idleNoTrace);
+    AddCommand(
+        kFirmwareUpdate, [this] { OnFirmwareUpdate(); }, idleNoTrace);
+    AddCommand(
+        kFpgaUpdate, [this] { OnFpgaUpdate(); }, idleNoTrace);
     AddCommand(
         kMonitor, [this] { ToggleMonitor(); }, [this, project] { return project() && !IsBusy(); },
         [this] { return IsMonitoring(); });

@@ -1,15 +1,19 @@
 // The maintenance commands of the frame that open the dialogs of the maintenance folder: the controller
 // clock and name, the controller and inverter information (read first, the dialog only after a successful
 // read), the storage card, the current faults and the fault history, the controller search and the batch
-// protection of program units.
+// protection of program units, the controller and storage-card passwords, the firmware and FPGA image.
 
+#include "ladrion/maintenance/cardpassworddlg.h"
 #include "ladrion/maintenance/clockdlg.h"
 #include "ladrion/maintenance/ethernetsearchdlg.h"
 #include "ladrion/maintenance/filecryptdlg.h"
+#include "ladrion/maintenance/firmwaredlg.h"
+#include "ladrion/maintenance/fpgadlg.h"
 #include "ladrion/maintenance/mdiinfodlg.h"
 #include "ladrion/maintenance/plcerrordlg.h"
 #include "ladrion/maintenance/plcerrorhistorydlg.h"
 #include "ladrion/maintenance/plcnamedlg.h"
+#include "ladrion/maintenance/setpassworddlg.h"
 #include "ladrion/maintenance/storagecarddlg.h"
 #include "ladrion/maintenance/zqminfodlg.h"
 #include "ladrion/shell/commlink.h"
@@ -108,4 +112,38 @@ void CMainFrame::OnControllerSearch() {
 void CMainFrame::OnEncryptUnits() {
     CFileCryptDlg batch;
     batch.DoModal();
+}
+
+void CMainFrame::OnSetPassword(int kind) {
+    CSetPassWordDlg change(kind);
+    change.DoModal();
+}
+
+void CMainFrame::OnCardPassword(int mode) {
+    CSettingCardPswDlg card(mode);
+    card.DoModal();
+}
+
+namespace {
+// Packages go over the controller's own protocol only.
+bool RefusedOverModbus() {
+    if (CommLink().GetProtocal() != PROTOCOL_MODBUS)
+        return false;
+    platform::MessageBoxByKey(u"210819"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+    return true;
+}
+} // namespace
+
+void CMainFrame::OnFirmwareUpdate() {
+    if (RefusedOverModbus())
+        return;
+    CFirmwareDlg firmware;
+    firmware.DoModal();
+}
+
+void CMainFrame::OnFpgaUpdate() {
+    if (RefusedOverModbus())
+        return;
+    CFPGADlg fpga;
+    fpga.DoModal();
 }

@@ -1,6 +1,7 @@
 // The frame's commands of the online road with their enabling rules: compile and convert, run and stop,
 // the confirmed controller commands, download, verify, the package file, clock and name, and the simulator.
 
+#include "ladrion/maintenance/cardpassworddlg.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
@@ -96,6 +97,10 @@ void CMainFrame::RegisterOnlineCommands() {
     AddCommand(
         kControllerSearch, [this] { OnControllerSearch(); }, {}, {},
         [] { return HasDialog(dialogkey::kEthernetSearch); });
+    for (const int kind : {0, 1, 2})
+        AddCommand(kDownloadPassword + kind, [this, kind] { OnSetPassword(kind); });
+    AddCommand(kCardProtection, [this] { OnCardPassword(CSettingCardPswDlg::MODE_PROTECTION); });
+    AddCommand(kCardPassword, [this] { OnCardPassword(CSettingCardPswDlg::MODE_PASSWORD); });
     AddCommand(
         kSimulator, [this] { OnStartSimulator(); },
         [idleProject] { return idleProject() && !g_bTraceRunning; });

@@ -126,6 +126,14 @@ public:
             return result;
         return password == plcPassword ? 1 : 5;
     }
+    // Password changes and checked buffers: recorded with their command, never with the passwords.
+    int SettingPassword(int command, const QString&, const QString&) override {
+        return Record(QStringLiteral("SettingPassword %1").arg(command));
+    }
+    int SettingCardPsw(const QString&) override { return Record(QStringLiteral("SettingCardPsw")); }
+    int CheckBuffer(int command, const QByteArray& data) override {
+        return Record(QStringLiteral("CheckBuffer %1 %2").arg(command).arg(data.size()));
+    }
     int GetZQMClock(tagZQMTime&) override { return Record(QStringLiteral("GetZQMClock")); }
     int SetZQMClock(const tagZQMTime&) override { return Record(QStringLiteral("SetZQMClock")); }
     int ProgramValidate(tagProgramCheck&, int command) override {
