@@ -19,6 +19,8 @@ export CCACHE_NOHASHDIR := true
 export CCACHE_MAXSIZE ?= 20G
 # Precompiled headers: ccache cannot see the macros or time macros a precompiled header holds.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# A miss is compiled at once, its dependencies taken from the compiler, not preprocessed first to be hashed.
+export CCACHE_DEPEND := true
 
 .PHONY: deps configure build run test asan-configure asan-build test-asan fuzz-configure fuzz-build fuzz warm \
 	bench format-check clean
