@@ -1,5 +1,6 @@
 #include "platform/applog.h"
 #include "platform/fileutil.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,11 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString FromUtf16Le(const QByteArray& bytes) {
     QString text;

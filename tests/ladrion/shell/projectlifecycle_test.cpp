@@ -19,6 +19,7 @@
 #include "baslet/core/projcenter.h"
 #include "baslet/core/resourcecenter.h"
 #include "baslet/sysblock/sysblockinfo.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,11 +41,6 @@ using platform::PromptAnswer;
 
 QStringList SubFolders(const QString& folder) {
     return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
