@@ -3,6 +3,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
+# Only these targets, where given (make build TARGETS="ladrion ladrion_sysblock_tests").
+TARGETS    ?=
 # Warnings are errors here as in CI, so that both build the same objects and share the compiler cache.
 WERROR     ?= ON
 FUZZ_SECONDS ?= 30
@@ -33,7 +35,7 @@ configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLADRION_WERROR=$(WERROR) $(CMAKE_ARGS)
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) $(if $(TARGETS),--target $(TARGETS))
 
 run: QT_QPA_PLATFORM =
 run: build
