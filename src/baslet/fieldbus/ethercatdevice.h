@@ -70,6 +70,21 @@ using EtherCATObjectMap = QMap<quint32, tagEtherCATObject>;
 // else the sub-item of that sub-index. 1 when found; nothing changes otherwise.
 int LookupObjectTexts(tagStartParam& param, const EtherCATObjectMap& objects);
 
+// What a slot module is, and so which channel dialog configures it.
+enum EnumEtherCATModuleKind : quint32 {
+    kModuleDigitalOutputs8 = 1, // 8 outputs per channel
+    kModuleDigitalInputs = 2,
+    kModuleDigitalInOut = 3, // half of the channels each
+    kModuleAnalogOutputs = 4,
+    kModuleDigitalOutputs4 = 5, // 4 outputs per channel
+    kModuleAnalogInputs = 8,
+    kModuleResistanceTemperature = 16,
+    kModuleThermocouple = 32,
+    kModuleWeighing = 33,
+    kModuleCounter = 34,
+    kModuleSerial = 35,
+};
+
 // One slot module of a modular device.
 struct tagEtherCATModule {
     quint16 wObjInc = 0; // object index step from one slot to the next
@@ -81,12 +96,17 @@ struct tagEtherCATModule {
     QList<tagGroupPDO> arrRxPdo;
     QList<tagStartParam> lstStartParam;
     EtherCATObjectMap mapObjects;
-    quint32 dwValue1 = 0;
-    quint32 dwValue2 = 0;
+    quint32 dwValue1 = 0; // the module kind (EnumEtherCATModuleKind)
+    quint32 dwValue2 = 0; // the channel count; 0 = no channel dialog
     QString strClass;
     QString strText;
 
     bool operator==(const tagEtherCATModule&) const = default;
+
+    quint32 Kind() const { return dwValue1; }
+    void SetKind(quint32 kind) { dwValue1 = kind; }
+    quint32 ChannelCount() const { return dwValue2; }
+    void SetChannelCount(quint32 count) { dwValue2 = count; }
 
     // 1 when the module has a PDO of that direction and index; the group then takes its name, fixed
     // flag and exclusions.

@@ -290,7 +290,7 @@ void CWorkSpaceTreeCtrl::OpenModuleItem(QTreeWidgetItem* item) {
         throw std::invalid_argument("module slot outside the slave's slot list");
     const quint32 ident = slave->adwSlotIdent[slot];
     tagEtherCATModule module;
-    if (!slave->lstModules.GetModuleData(ident, slot, module) || module.dwValue2 == 0)
+    if (!slave->lstModules.GetModuleData(ident, slot, module) || module.ChannelCount() == 0)
         return;
     slave->GetSlotStartParamVal(module);
     const int moduleClass = slave->lstModules.GetModuleClass(ident).toInt();

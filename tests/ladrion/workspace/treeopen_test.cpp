@@ -271,7 +271,7 @@ TEST_F(TreeOpenTest, ModuleSlotOpensTheDialogOfItsClass) {
         module.dwIdent = 7;
         module.strName = u"AD4"_qs;
         module.strClass = QString::fromLatin1(c.moduleClass);
-        module.dwValue2 = c.configurable;
+        module.SetChannelCount(c.configurable);
         slave.lstModules.arrModules = {module};
         slave.adwSlotIdent = {7};
         Info().EtherCATSetting.arrSlaves = {slave};
