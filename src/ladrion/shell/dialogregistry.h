@@ -62,6 +62,8 @@ struct DialogArgs {
     const CSoftAddrMap* elements = nullptr;
     // The cam table a cam dialog shows.
     const CCamSetting* cam = nullptr;
+    // The record a dialog opened by class name edits (a module, a port block); its kind is the key's.
+    void* record = nullptr;
 };
 
 // Runs the dialog modally and answers platform::IDOK or platform::IDCANCEL.
