@@ -23,6 +23,8 @@ export CCACHE_MAXSIZE ?= 20G
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 # A miss is compiled at once, its dependencies taken from the compiler, not preprocessed first to be hashed.
 export CCACHE_DEPEND := true
+# A file's hash is kept by its inode, so the large precompiled headers are not read again for every compile.
+export CCACHE_INODECACHE := true
 
 .PHONY: deps configure build run test asan-configure asan-build test-asan fuzz-configure fuzz-build fuzz warm \
 	bench format-check clean
