@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,7 +38,10 @@ QString EsiLibraryFile(const QString& libraryFolder, const QString& fileName) {
 
 int FindSlaveEsiDevice(tagEtherCATSlave& slave, const QString& libraryFolder) {
     const QDir folder(libraryFolder);
-    for (const QString& name : folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::NoSort)) {
+    // File-name order by code point, the same on every machine: the first match wins.
+    QStringList names = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::NoSort);
+    std::sort(names.begin(), names.end());
+    for (const QString& name : std::as_const(names)) {
         const Reader reader = OpenReader(folder.filePath(name));
         QList<tagEtherCATSlaveInfo> devices;
         if (!reader || !reader->GetDeviceList(devices))
