@@ -5,6 +5,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/dialogcontrols.h"
+#include "platform/widgets/mdichildframe.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -67,6 +68,13 @@ CEtherCATPane* CEtherCATView::GetPaneWnd(int id) const {
 void CEtherCATView::OnInitialUpdate() {
     m_pForm->OnInitialUpdate();
     CView::OnInitialUpdate();
+    // The frame keeps its view active while its tab changes: a tab brought to the front activates the view.
+    if (CMDIChildFrame* frame = GetParentFrame())
+        connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+                        OnActivateView(true);
+                });
     m_bInitialised = true;
     m_nListDesignHeight = m_pList->height();
     m_nDesignWidth = m_pPaneArea->geometry().right() + 1;
