@@ -55,7 +55,9 @@ CEtherCATSlaveDcDlg::CEtherCATSlaveDcDlg(CEtherCATDoc* document, QWidget* parent
     top->addWidget(m_pDcEvent, 1, 0);
     top->addWidget(m_pMasterCycle, 1, 1);
     top->addWidget(new QLabel(u"us"_qs), 1, 2);
-    top->setColumnStretch(1, 1);
+    top->setColumnStretch(3, 1);
+    m_pMode->setMinimumWidth(DialogUnitRect({0, 0, 150, 0}).width());
+    m_pMasterCycle->setMaximumWidth(DialogUnitRect({0, 0, 60, 0}).width());
     m_pMasterCycle->setEnabled(false);
     layout->addLayout(top);
     layout->addWidget(BuildSyncGroup(0));
