@@ -178,6 +178,11 @@ TEST_F(SlaveDescriptionTest, BadLibraryFilesAreSkippedAndTheFirstFileByNameWins)
     tagEtherCATSlave exact = SlaveOf(kDriveProduct, 0x00020000);
     ASSERT_EQ(FindSlaveEsiDevice(exact, Folder()), 1);
     EXPECT_EQ(exact.strText4, u"zz-servo.xml"_qs);
+    // A file that changed is read again, not answered from what it held before.
+    Write(u"a-servo.xml"_qs, QByteArray(text).replace("#x00010402", "#x00010403") + "<!-- changed -->");
+    tagEtherCATSlave again = SlaveOf(kDriveProduct, 0);
+    ASSERT_EQ(FindSlaveEsiDevice(again, Folder()), 1);
+    EXPECT_EQ(again.strText4, u"ld2-servo.xml"_qs);
 }
 
 TEST_F(SlaveDescriptionTest, DriveAxisMapsTheCia402Words) {
