@@ -149,8 +149,7 @@ bool CEtherCATDoc::SaveSlave(tagEtherCATSetting& setting, int position) {
                 word = tagEtherCATAxis::kUnmapped;
     }
     RefreshOtherAxisDocs(0);
-    if (CWorkspaceBar* tree = ProjectTree())
-        tree->RefreshSlave(position);
+    SetTreeItemState(position);
     return true;
 }
 
@@ -310,4 +309,19 @@ void RefreshAxisGroupDocs() {
         if (document.IsGroupDocument())
             document.ReshowPane();
     });
+}
+
+void RefreshWorkspaceTree() {
+    if (CWorkspaceBar* tree = ProjectTree())
+        tree->RebuildAxes();
+}
+
+void SetTreeItemState(int slavePosition) {
+    if (CWorkspaceBar* tree = ProjectTree())
+        tree->RefreshSlave(slavePosition);
+}
+
+void RebuildWorkspaceTree() {
+    if (CWorkspaceBar* tree = ProjectTree())
+        tree->RebuildEtherCAT();
 }

@@ -88,3 +88,9 @@ private:
 void RefreshOtherAxisDocs(int documentId);
 // Every open axis-group document shows its pane again.
 void RefreshAxisGroupDocs();
+
+// The project tree after the panes changed the records: the axis items again, one slave's node (its label,
+// icon and slot modules), or the whole EtherCAT node.
+void RefreshWorkspaceTree();
+void SetTreeItemState(int slavePosition);
+void RebuildWorkspaceTree();

@@ -68,7 +68,8 @@ TEST_F(EtherCATRoadTest, SlaveDistributedClockSetThroughTheWindowIsKept) {
     // leaves it; the project saved and opened again, as a person finds it.
     const QString library = CTamberlinApp::GetPublicPath();
     QDir().mkpath(library);
-    ASSERT_TRUE(QFile::copy(ladrion::test::ConfigFile(u"esi/ld2-servo.xml"_qs), library + u"/ld2-servo.xml"_qs));
+    ASSERT_TRUE(
+        QFile::copy(ladrion::test::ConfigFile(u"esi/ld2-servo.xml"_qs), library + u"/ld2-servo.xml"_qs));
     NewProjectByMenu(Dialogs(), u"Drive"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
     ASSERT_TRUE(theApp.IsProjectOpen());
     tagEtherCATSlave slave;
