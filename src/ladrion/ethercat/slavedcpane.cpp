@@ -54,7 +54,7 @@ CEtherCATSlaveDcDlg::CEtherCATSlaveDcDlg(CEtherCATDoc* document, QWidget* parent
     top->addWidget(m_pMode, 0, 1, 1, 2);
     top->addWidget(m_pDcEvent, 1, 0);
     top->addWidget(m_pMasterCycle, 1, 1);
-    top->addWidget(new QLabel(u"us"_qs), 1, 2);
+    top->addWidget(new QLabel(Text("3979000")), 1, 2);
     top->setColumnStretch(3, 1);
     m_pMode->setMinimumWidth(DialogUnitRect({0, 0, 150, 0}).width());
     m_pMasterCycle->setMaximumWidth(DialogUnitRect({0, 0, 60, 0}).width());
@@ -72,12 +72,12 @@ CEtherCATSlaveDcDlg::CEtherCATSlaveDcDlg(CEtherCATDoc* document, QWidget* parent
 QWidget* CEtherCATSlaveDcDlg::BuildSyncGroup(int index) {
     const SyncIds& ids = kSyncIds[size_t(index)];
     SyncGroup& group = m_sync[size_t(index)];
-    auto* box = new QGroupBox(index == 0 ? u"Sync0"_qs : u"Sync1"_qs);
+    auto* box = new QGroupBox(Text(index == 0 ? "3979001" : "3979002"));
     group.enable = WithControlId(new QCheckBox, ids.enable);
     group.unitRadio = WithControlId(new QRadioButton, ids.unitRadio);
     group.userRadio = WithControlId(new QRadioButton, ids.userRadio);
     group.factor = WithControlId(new CCustomComboBox, ids.factor);
-    group.factor->addItems({u"x1"_qs, u"x2"_qs, u"/2"_qs});
+    group.factor->addItems({Text("3979003"), Text("3979004"), Text("3979005")});
     group.cycle = WithControlId(new QLineEdit, ids.cycle);
     group.shift = WithControlId(new QLineEdit, ids.shift);
     group.cycleCaption = WithControlId(new QLabel, ids.cycleCaption);
