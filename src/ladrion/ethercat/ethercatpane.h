@@ -28,8 +28,8 @@ enum EnumEtherCATPane : int {
     ETHERCAT_PANE_COUNT = 14,
 };
 
-// A pane reloads everything from its document in OnUpdate, which the view runs through OnInitialUpdate
-// each time it shows the pane (the slave information pane only once).
+// A pane reloads everything from its document in OnUpdate: the view runs OnInitialUpdate when it creates
+// the pane and OnUpdate each later time it shows it (the slave information pane only once).
 class CEtherCATPane : public CFontFormView {
     Q_OBJECT
 public:

@@ -133,9 +133,12 @@ void CEtherCATView::ShowPane(int id) {
         }
         pane->setGeometry(rect);
     }
-    // The information pane shows what the slave was opened with; every other pane reloads.
-    if (created || id != ETHERCAT_PANE_SLAVE_INFO)
+    // The information pane shows what the slave was opened with; every other pane reloads. The form's
+    // initial update (fonts, designed size) runs once: a pane shown in a stretched area keeps its design.
+    if (created)
         pane->OnInitialUpdate();
+    else if (id != ETHERCAT_PANE_SLAVE_INFO)
+        pane->OnUpdate();
     pane->setGeometry(rect);
     pane->show();
     pane->raise();
@@ -152,7 +155,7 @@ void CEtherCATView::RefreshPane(bool now) {
 void CEtherCATView::ReinitPane(int id) {
     if (m_nCurrentPane == id)
         if (CEtherCATPane* pane = GetPaneWnd(id))
-            pane->OnInitialUpdate();
+            pane->OnUpdate();
 }
 
 void CEtherCATView::OnActivateView(bool activated) {

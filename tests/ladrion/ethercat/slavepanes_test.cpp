@@ -76,7 +76,7 @@ TEST_F(SlavePanesTest, InformationPaneShowsTheDeviceData) {
     EXPECT_FALSE(Item<QLabel>(info, 1753)->font().bold());
     // Without a vendor name the vendor id stands there.
     document->GetSlave()->strName.clear();
-    info->OnInitialUpdate();
+    info->OnUpdate();
     EXPECT_EQ(value(1750), u"0x00004C44"_qs);
 }
 
@@ -92,7 +92,7 @@ TEST_F(SlavePanesTest, ModeSelectionFollowsTheNames) {
     EXPECT_EQ(document->GetSlave()->wDc1, 0);
     EXPECT_FALSE(Event()->isEnabled());
     EXPECT_TRUE(document->IsModified());
-    pane->OnInitialUpdate();
+    pane->OnUpdate();
     EXPECT_EQ(Modes()->currentText(), u"SM-Synchron"_qs);
 
     // A DC name that does not end in 0300 is mode 0 and clears the event.
@@ -108,7 +108,7 @@ TEST_F(SlavePanesTest, ModeSelectionFollowsTheNames) {
     // Two names of mode 1: the later one is chosen.
     document->GetDescription()->arrOpModes = {u"DC #x0300"_qs, u"SM-Synchron"_qs, u"DCX #x0300"_qs};
     document->GetSlave()->wDc0 = 1;
-    pane->OnInitialUpdate();
+    pane->OnUpdate();
     EXPECT_EQ(Modes()->currentIndex(), 2);
 }
 
@@ -116,7 +116,7 @@ TEST_F(SlavePanesTest, WithoutModeNamesOnlyTheSyncGroupsStayEditable) {
     CEtherCATDoc* document = OpenDc();
     ASSERT_NE(document, nullptr);
     document->GetDescription()->arrOpModes.clear();
-    pane->OnInitialUpdate();
+    pane->OnUpdate();
     EXPECT_FALSE(Modes()->isEnabled());
     EXPECT_FALSE(Event()->isEnabled());
     EXPECT_TRUE(Enable(0)->isEnabled());
@@ -149,7 +149,7 @@ TEST_F(SlavePanesTest, FactorsStoreTheCycleAndTheRadioOnlyShowsIt) {
     Choose(factor, 2);
     EXPECT_EQ(slave.dwSync0Cycle, 500u);
     Bus().dwCycle = 1001;
-    pane->OnInitialUpdate();
+    pane->OnUpdate();
     Choose(factor, 2);
     EXPECT_EQ(slave.dwSync0Cycle, 500u);
     EXPECT_EQ(document->GetTitle().right(2), u" *"_qs);
