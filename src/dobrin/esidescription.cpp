@@ -250,9 +250,30 @@ QList<tagStartParam> CEsiDescription::InitCommands(const pugi::xml_node& owner) 
 
 QStringList CEsiDescription::OpModes(const pugi::xml_node& device) const {
     QStringList modes;
+    for (pugi::xml_node sm : device.children("Sm")) {
+        const QString type = QString::fromUtf8(sm.attribute("Type").value()).trimmed();
+        if (type == QLatin1String("Outputs") || type == QLatin1String("Inputs")) {
+            modes << QStringLiteral("SM-Synchron");
+            break;
+        }
+    }
+    // The distributed-clock pane tells the modes apart by the activation word at the end of the name.
     for (pugi::xml_node mode : device.child("Dc").children("OpMode"))
-        modes << Text(mode, "Name");
+        modes << QStringLiteral("%1 #x%2")
+                     .arg(Text(mode, "Name"))
+                     .arg(quint16(Number(mode, "AssignActivate")), 4, 16, QLatin1Char('0'));
     return modes;
+}
+
+QMap<QString, QString> CEsiDescription::ClassImages() const {
+    QMap<QString, QString> images;
+    for (const pugi::xml_node& m : m_modules) {
+        const QString moduleClass = QString::fromUtf8(m.child("Type").attribute("ModuleClass").value());
+        const QString image = Text(m, "ImageData16x14");
+        if (!moduleClass.isEmpty() && !image.isEmpty() && !images.contains(moduleClass))
+            images.insert(moduleClass, image);
+    }
+    return images;
 }
 
 QList<quint32> CEsiDescription::SlotDefaults(const pugi::xml_node& device) const {
@@ -274,6 +295,7 @@ tagEtherCATModules CEsiDescription::ModuleList(const pugi::xml_node& device) con
         return list;
     list.wObjOffset = quint16(AttributeNumber(slotList, "SlotIndexIncrement"));
     list.wPdoOffset = quint16(AttributeNumber(slotList, "SlotPdoIncrement"));
+    list.mapClassImages = ClassImages();
     for (const pugi::xml_node& m : m_modules) {
         tagEtherCATModule module;
         const pugi::xml_node type = m.child("Type");
@@ -287,6 +309,10 @@ tagEtherCATModules CEsiDescription::ModuleList(const pugi::xml_node& device) con
         module.arrRxPdo = Pdos(m, "RxPdo");
         module.lstStartParam = InitCommands(m);
         module.mapObjects = Objects(m);
+        // Our own modules name their channel dialog in VendorSpecific/ChannelConfig (see the header).
+        const pugi::xml_node channels = m.child("VendorSpecific").child("ChannelConfig");
+        module.SetKind(quint32(AttributeNumber(channels, "Kind")));
+        module.SetChannelCount(quint32(AttributeNumber(channels, "Channels")));
         list.mapNames.insert(module.strName, module.dwIdent);
         list.arrModules.append(module);
     }

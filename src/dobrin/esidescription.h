@@ -1,6 +1,16 @@
 #pragma once
 // One ESI device description file, parsed once and turned into the EtherCAT records on request.
 // The XML reader resolves no external entity and reads no DTD.
+//
+// Beyond the standard file, a module of our own names the channel dialog that configures it:
+//
+//   <Module>
+//     <Type ModuleIdent="#x1001" ModuleClass="DI">...</Type>
+//     <VendorSpecific><ChannelConfig Kind="2" Channels="16"/></VendorSpecific>
+//   </Module>
+//
+// Kind is an EnumEtherCATModuleKind and Channels the channel count, both decimal or "#x" hexadecimal;
+// without the element both read 0 (the module has no channel dialog).
 
 #include "baslet/fieldbus/esirecords.h"
 #include "baslet/fieldbus/ethercatdevice.h"
@@ -30,7 +40,11 @@ public:
     QList<tagGroupPDO> Pdos(const pugi::xml_node& owner, const char* kind) const;
     EtherCATObjectMap Objects(const pugi::xml_node& owner) const;
     QList<tagStartParam> InitCommands(const pugi::xml_node& owner) const;
+    // "SM-Synchron" for a device with process-data sync managers, then "<Name> #x<AssignActivate>" of
+    // each distributed-clock operation mode (four hexadecimal digits).
     QStringList OpModes(const pugi::xml_node& device) const;
+    // The ImageData16x14 hex text of each module class, from the first module of the class that has one.
+    QMap<QString, QString> ClassImages() const;
     // The slots of a modular device: default module identifier per slot; empty for other devices.
     QList<quint32> SlotDefaults(const pugi::xml_node& device) const;
 

@@ -38,6 +38,7 @@ int CEthercatDobrin::ReadSlave(tagEtherCATSlave& slave) {
     slave.adwSlotIdent = m_esi->SlotDefaults(device);
     slave.bSlots = slave.adwSlotIdent.isEmpty() ? 0 : 1;
     slave.abySlotBits = slave.bSlots ? QByteArray(slave.adwSlotIdent.size() + 1, '\0') : QByteArray();
+    ReadSlotFlags(slave, device);
     for (qsizetype i = 0; i < slave.adwSlotIdent.size(); ++i) {
         tagEtherCATModule placed;
         if (slave.adwSlotIdent[i] && slave.lstModules.GetModuleData(slave.adwSlotIdent[i], int(i), placed))
@@ -66,7 +67,17 @@ int CEthercatDobrin::RefreshSlave(tagEtherCATSlave& slave) {
     const quint32 revision = slave.dwRevision;
     TakeIdentity(slave, device);
     slave.dwRevision = revision;
+    ReadSlotFlags(slave, device);
     return 1;
+}
+
+void CEthercatDobrin::ReadSlotFlags(tagEtherCATSlave& slave, const pugi::xml_node& device) {
+    const pugi::xml_node slotNode = device.child("Slots");
+    const QString download =
+        QString::fromUtf8(slotNode.attribute("DownloadModuleIdentList").value()).trimmed();
+    slave.bSlotCfgByParam =
+        download == QLatin1String("1") || download.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    slave.dwSlotValue = slotNode ? 1 : 0;
 }
 
 } // namespace dobrin

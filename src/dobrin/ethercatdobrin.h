@@ -26,6 +26,9 @@ private:
     ~CEthercatDobrin() override = default;
     // The slave's head from the device's, keeping what belongs to the configured slave.
     void TakeIdentity(tagEtherCATSlaveInfo& target, const pugi::xml_node& device) const;
+    // Whether the slots are configured through 0xF030 (Slots@DownloadModuleIdentList) and the slot
+    // indicator, non-zero for a device with slots.
+    static void ReadSlotFlags(tagEtherCATSlave& slave, const pugi::xml_node& device);
 
     std::unique_ptr<CEsiDescription> m_esi;
 };

@@ -4,6 +4,7 @@
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/editors/sfcdoc.h"
 #include "ladrion/editors/stdoc.h"
+#include "ladrion/ethercat/ethercatregister.h"
 #include "ladrion/ladder/lddocfactory.h"
 #include "ladrion/ladder/ldview.h"
 #include "ladrion/maintenance/cryptdlg.h"
@@ -58,5 +59,6 @@ int main(int argc, char** argv) {
     RegisterDebugDialog();
     RegisterDebugNewDialog();
     RegisterSystemBlockSheet();
+    RegisterEtherCAT();
     return theApp.Run(argc, argv);
 }

@@ -209,7 +209,7 @@ TEST(EthercatDobrin, DescriptionWithDictionaryAndOperationModes) {
     tagEtherCATCfg cfg;
     static_cast<tagEtherCATSlaveInfo&>(cfg) = SlaveOf(0x100, 1);
     ASSERT_EQ(esi->ReadDescription(cfg), 1);
-    EXPECT_EQ(cfg.arrOpModes, (QStringList{QStringLiteral("DC"), QStringLiteral("FreeRun")}));
+    EXPECT_EQ(cfg.arrOpModes, (QStringList{QStringLiteral("DC #x0000"), QStringLiteral("FreeRun #x0000")}));
     ASSERT_TRUE(cfg.mapObjects.contains(0x6040));
     EXPECT_EQ(cfg.mapObjects[0x6040].head.strName, QStringLiteral("Controlword"));
     EXPECT_EQ(cfg.mapObjects[0x6040].head.dwAccess, 0u);

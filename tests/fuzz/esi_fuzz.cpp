@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         slave.GetSysStartParamList(downloads);
         esi->Objects(device);
         esi->OpModes(device);
+        esi->ClassImages();
         esi->XmlDevice(device);
     }
     for (const pugi::xml_node& module : esi->Modules())

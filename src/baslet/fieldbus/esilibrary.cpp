@@ -4,9 +4,16 @@
 #include "baslet/fieldbus/ethercatslave.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 struct Releaser {
@@ -19,6 +26,59 @@ Reader OpenReader(const QString& path) {
         return nullptr;
     IDobrinCreater creater;
     return Reader(creater.CreateEthercatDobrin(path));
+}
+
+// The device lists of the library's files as last read, keyed by path and checked against the file's size
+// and time: a project of many slaves whose files were renamed searches the library once, not once a slave.
+// The bus scan's worker searches too, hence the lock.
+class DeviceListCache {
+public:
+    // Null when no reader reads the file.
+    std::optional<QList<tagEtherCATSlaveInfo>> Devices(const QString& path) {
+        const Stamp stamp = StampOf(path);
+        {
+            const QMutexLocker lock(&m_lock);
+            const auto found = m_lists.constFind(path);
+            if (found != m_lists.constEnd() && found->stamp == stamp)
+                return found->devices;
+        }
+        const Reader reader = OpenReader(path);
+        QList<tagEtherCATSlaveInfo> devices;
+        std::optional<QList<tagEtherCATSlaveInfo>> result;
+        if (reader && reader->GetDeviceList(devices))
+            result = devices;
+        const QMutexLocker lock(&m_lock);
+        m_lists.insert(path, Entry{stamp, result});
+        return result;
+    }
+
+private:
+    // Size, change time to the nanosecond and file number: a rewritten or replaced file differs.
+    struct Stamp {
+        qint64 size = -1;
+        qint64 seconds = 0;
+        qint64 nanoseconds = 0;
+        quint64 inode = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const QString& path) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return {};
+        return {qint64(info.st_size), qint64(info.st_mtim.tv_sec), qint64(info.st_mtim.tv_nsec),
+                quint64(info.st_ino)};
+    }
+    struct Entry {
+        Stamp stamp;
+        std::optional<QList<tagEtherCATSlaveInfo>> devices;
+    };
+    QMutex m_lock;
+    QHash<QString, Entry> m_lists;
+};
+
+DeviceListCache& Catalogue() {
+    static DeviceListCache cache;
+    return cache;
 }
 
 bool SameDevice(const tagEtherCATSlaveInfo& device, const tagEtherCATSlave& slave) {
@@ -37,15 +97,18 @@ QString EsiLibraryFile(const QString& libraryFolder, const QString& fileName) {
 
 int FindSlaveEsiDevice(tagEtherCATSlave& slave, const QString& libraryFolder) {
     const QDir folder(libraryFolder);
-    for (const QString& name : folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::NoSort)) {
-        const Reader reader = OpenReader(folder.filePath(name));
-        QList<tagEtherCATSlaveInfo> devices;
-        if (!reader || !reader->GetDeviceList(devices))
+    // File-name order by code point, the same on every machine: the first match wins.
+    QStringList names = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::NoSort);
+    std::sort(names.begin(), names.end());
+    for (const QString& name : std::as_const(names)) {
+        const std::optional<QList<tagEtherCATSlaveInfo>> devices = Catalogue().Devices(folder.filePath(name));
+        if (!devices)
             continue;
-        for (tagEtherCATSlaveInfo device : devices)
+        for (const tagEtherCATSlaveInfo& device : *devices)
             if (SameDevice(device, slave)) {
-                device.nPresent = slave.nPresent;
+                const qint32 present = slave.nPresent;
                 static_cast<tagEtherCATSlaveInfo&>(slave) = device;
+                slave.nPresent = present;
                 slave.strText4 = name;
                 return 1;
             }

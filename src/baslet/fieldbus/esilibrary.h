@@ -11,8 +11,8 @@ struct tagEtherCATCfg;
 // library: anything but a plain file name (a folder part, "." or "..") gives an empty path.
 QString EsiLibraryFile(const QString& libraryFolder, const QString& fileName);
 
-// Searches the library's "*.xml" files for the slave's device (revision 0: any revision); the first
-// match gives the slave its identity (keeping its enable flag) and its file name.
+// Searches the library's "*.xml" files, in file-name order, for the slave's device (revision 0: any
+// revision); the first match gives the slave its identity (keeping its enable flag) and its file name.
 int FindSlaveEsiDevice(tagEtherCATSlave& slave, const QString& libraryFolder);
 // A file name that is no longer in the library (or is no plain name) is forgotten and the device
 // searched again; with reread the slave's device data are read again. 0 when no device is found.

@@ -121,6 +121,9 @@ struct tagEtherCATModules {
     QList<tagEtherCATModule> arrModules;
     QMap<QString, quint32> mapNames; // module name -> identifier
     quint32 dwValue2 = 0;
+    // The 16 x 14 picture of each module class as hexadecimal text, for the slot pane; read with the
+    // description and never stored.
+    QMap<QString, QString> mapClassImages;
 
     bool operator==(const tagEtherCATModules&) const = default;
 

@@ -71,6 +71,15 @@ void CWorkSpaceTreeCtrl::RebuildGroupItems() {
     m_nCopiedGroup = -1;
 }
 
+namespace {
+
+// As the slave's document is titled: its position and display name.
+QString SlaveLabel(int position, const tagEtherCATSlave& slave) {
+    return u"%1 - %2"_qs.arg(position).arg(slave.strGroup);
+}
+
+} // namespace
+
 void CWorkSpaceTreeCtrl::RebuildSlaveItems(bool forgetCopy) {
     QTreeWidgetItem* node = m_categories[ETHERCAT];
     const tagSysBlockInfo* info = SysBlockInfo();
@@ -82,8 +91,7 @@ void CWorkSpaceTreeCtrl::RebuildSlaveItems(bool forgetCopy) {
     for (int i = 0; i < setting.arrSlaves.size(); ++i) {
         const tagEtherCATSlave& slave = setting.arrSlaves[i];
         const int image = slave.nPresent ? IMG_RACK : IMG_RACK_OFF;
-        CTreeCursor added =
-            CTreeCursor(node, this).AddTail(u"%1 - %2"_qs.arg(i).arg(slave.strName), image, false);
+        CTreeCursor added = CTreeCursor(node, this).AddTail(SlaveLabel(i, slave), image, false);
         added.SetData(i);
         RebuildModuleItems(added.Item(), slave, false, image);
     }
@@ -114,7 +122,10 @@ void CWorkSpaceTreeCtrl::RefreshSlaveItem(int slaveIndex) {
     for (int i = 0; i < node->childCount(); ++i) {
         if (GetItemData(node->child(i)) == slaveIndex) {
             const tagEtherCATSlave& slave = info->EtherCATSetting.arrSlaves[slaveIndex];
-            RebuildModuleItems(node->child(i), slave, true, slave.nPresent ? IMG_RACK : IMG_RACK_OFF);
+            const int image = slave.nPresent ? IMG_RACK : IMG_RACK_OFF;
+            node->child(i)->setText(0, SlaveLabel(slaveIndex, slave));
+            SetItemImage(node->child(i), image);
+            RebuildModuleItems(node->child(i), slave, true, image);
             return;
         }
     }

@@ -43,6 +43,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             tagEtherCATSlave slave;
             slave.strName = u"S%1"_qs.arg(Bus().arrSlaves.size());
+            slave.strGroup = slave.strName;
             Bus().arrSlaves.append(slave);
         }
     }

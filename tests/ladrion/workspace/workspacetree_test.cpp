@@ -140,9 +140,9 @@ TEST_F(WorkspaceTreeTest, CamsAxesGroupsSlavesAndModulesAreLabelledAsTheirRecord
     group.wGroupId = 7;
     ec.arrGroups = {group};
     tagEtherCATSlave drive;
-    drive.strName = u"Drive A"_qs;
+    drive.strGroup = u"Drive A"_qs;
     tagEtherCATSlave rack;
-    rack.strName = u"X"_qs;
+    rack.strGroup = u"X"_qs; // the display name labels the slave
     rack.nPresent = 0;
     rack.bSlots = 1;
     tagEtherCATModule di;

@@ -1,0 +1,20 @@
+#include "ladrion/ethercat/ethercatregister.h"
+
+#include "ladrion/ethercat/ethercatdoc.h"
+#include "ladrion/ethercat/ethercatview.h"
+#include "ladrion/ethercat/slavedcpane.h"
+#include "ladrion/ethercat/slaveinfopane.h"
+#include "ladrion/shell/doctemplates.h"
+#include "ladrion/workspace/workspaceids.h"
+
+void RegisterEtherCAT() {
+    SetTemplateDocument(treeid::kEtherCATTemplate, [] { return new CEtherCATDoc; });
+    RegisterViewClass(u"CEtherCATView"_qs, [] { return new CEtherCATView; });
+    RegisterEtherCATPane(ETHERCAT_PANE_SLAVE_INFO,
+                         [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
+                             return new CEtherCATSlaveInfoDlg(document, parent);
+                         });
+    RegisterEtherCATPane(ETHERCAT_PANE_DC, [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
+        return new CEtherCATSlaveDcDlg(document, parent);
+    });
+}

@@ -1,0 +1,149 @@
+#include "ethercatfixture.h"
+
+#include "binfolder.h"
+#include "projectdriver.h"
+
+#include "ladrion/ethercat/ethercatregister.h"
+#include "ladrion/shell/controls/customlistctrl.h"
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/workspacebar.h"
+#include "ladrion/workspace/workspacepanes.h"
+#include "ladrion/workspace/workspacetree.h"
+#include "platform/widgets/document.h"
+#include "platform/widgets/mdichildframe.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/filehelpers.h"
+#include "baslet/core/projcenter.h"
+#include "baslet/fieldbus/axismapping.h"
+#include "baslet/fieldbus/esilibrary.h"
+#include "baslet/sysblock/sysblockinfo.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QTest>
+
+void EtherCATFixture::SetUp() {
+    IdeFixture::SetUp();
+    RegisterWorkspacePanes();
+    RegisterEtherCAT();
+    ASSERT_TRUE(StartIde());
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->resize(1280, 800);
+    frame->show();
+    NewProjectByMenu(Dialogs(), u"Bus"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
+    ASSERT_TRUE(theApp.IsProjectOpen());
+    const QString library = CTamberlinApp::GetPublicPath();
+    QDir().mkpath(library);
+    for (const QString& name : {u"ld2-servo.xml"_qs, u"lc8-coupler.xml"_qs}) {
+        QFile::remove(library + u'/' + name);
+        ASSERT_TRUE(QFile::copy(ladrion::test::ConfigFile(u"esi/"_qs + name), library + u'/' + name))
+            << name.toStdString();
+    }
+    theApp.GetProjCenter()->SetModified(false);
+    theApp.GetDataCenter()->SetModifyFlag(0);
+}
+
+void EtherCATFixture::TearDown() {
+    for (auto& [id, factory] : m_savedPanes)
+        RegisterEtherCATPane(id, std::move(factory));
+    // The tests change the system block in code: nothing asks to save.
+    if (theApp.IsProjectOpen()) {
+        theApp.GetProjCenter()->SetModified(false);
+        theApp.GetDataCenter()->SetModifyFlag(0);
+    }
+    if (CMainFrame* frame = theApp.GetMainFrame())
+        for (CMDIChildFrame* child : frame->GetMDIChildFrames())
+            if (CDocument* document = child->GetActiveDocument())
+                document->SetModifiedFlag(false);
+    StopIde();
+    ForgetWorkspacePanes();
+    IdeFixture::TearDown();
+}
+
+void EtherCATFixture::UseCountingPane(int id) {
+    m_savedPanes.append(
+        {id, RegisterEtherCATPane(id, [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
+             return new CountingPane(document, parent);
+         })});
+}
+
+CountingPane* EtherCATFixture::Counting(CEtherCATView* view, int id) const {
+    return dynamic_cast<CountingPane*>(view->GetPaneWnd(id));
+}
+
+tagEtherCATSetting& EtherCATFixture::Bus() {
+    return theApp.GetDataCenter()->GetSysBlockInfoPtr()->EtherCATSetting;
+}
+
+tagEtherCATSlave& EtherCATFixture::AddSlave(quint32 product) {
+    tagEtherCATSlave slave;
+    slave.dwVendorId = 0x00004C44;
+    slave.dwProductCode = product;
+    EXPECT_EQ(FindSlaveEsiDevice(slave, CTamberlinApp::GetPublicPath()), 1);
+    EXPECT_EQ(ReadSlaveFromEsi(slave, CTamberlinApp::GetPublicPath()), 1);
+    Bus().arrSlaves.append(slave);
+    return Bus().arrSlaves.last();
+}
+
+tagEtherCATAxis& EtherCATFixture::AddAxis(quint16 id, quint16 slave, quint8 slot, quint16 kind) {
+    tagEtherCATAxis axis;
+    axis.wAxisId = id;
+    axis.wKind = kind;
+    axis.wSlave = slave;
+    axis.bySlot = slot;
+    if (slave < Bus().arrSlaves.size())
+        AutoMapAxis(Bus().arrSlaves[slave], axis);
+    Bus().arrAxes.append(axis);
+    return Bus().arrAxes.last();
+}
+
+CEtherCATDoc* EtherCATFixture::Open(std::uint32_t documentId) {
+    return qobject_cast<CEtherCATDoc*>(theApp.OpenProjectFile(documentId, 13));
+}
+
+CEtherCATView* EtherCATFixture::ViewOf(std::uint32_t documentId) {
+    CMDIDocBase* document = theApp.GetMainFrame()->FindFileDocument(int(documentId));
+    auto* ethercat = qobject_cast<CEtherCATDoc*>(document);
+    return ethercat ? ethercat->GetView() : nullptr;
+}
+
+CWorkSpaceTreeCtrl* EtherCATFixture::Tree() const {
+    QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
+    return qobject_cast<CWorkspaceBar*>(pane->widget())->GetTree();
+}
+
+void EtherCATFixture::RebuildTree() {
+    Tree()->RebuildSlaveItems(true);
+    Tree()->RebuildAxisItems();
+    Tree()->RebuildGroupItems();
+}
+
+QStringList EtherCATFixture::ItemTexts(const CEtherCATView* view) {
+    QStringList texts;
+    for (int i = 0; i < view->GetItemList()->topLevelItemCount(); ++i)
+        texts << view->GetItemList()->topLevelItem(i)->text(0);
+    return texts;
+}
+
+QList<int> EtherCATFixture::ItemPanes(const CEtherCATView* view) {
+    QList<int> panes;
+    for (int i = 0; i < view->GetItemList()->topLevelItemCount(); ++i)
+        panes << view->GetItemList()->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+    return panes;
+}
+
+void EtherCATFixture::ClickItem(CEtherCATView* view, int row) {
+    CCustomListCtrl* list = view->GetItemList();
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+QString EtherCATFixture::Text(const char* key) {
+    return g_language.GetString(QString::fromLatin1(key));
+}
