@@ -9,7 +9,8 @@ namespace {
 constexpr int kMaxValueLength = 254;
 
 QString Unquoted(QString value) {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value.left(kMaxValueLength);
 }
@@ -79,11 +80,11 @@ std::uint32_t CEdsProfile::ParseNumber(const QString& value) {
     }
     std::uint32_t number = 0;
     for (; at < value.size(); ++at) {
-        const int digit = value[at].isDigit() && value[at].unicode() < 0x80 ? value[at].digitValue()
-                          : base == 16 && value[at].isLetter() && value[at].toUpper() >= u'A' &&
-                                  value[at].toUpper() <= u'F'
-                              ? value[at].toUpper().unicode() - u'A' + 10
-                              : -1;
+        const int digit =
+            value[at].isDigit() && value[at].unicode() < 0x80 ? value[at].digitValue()
+            : base == 16 && value[at].isLetter() && value[at].toUpper() >= u'A' && value[at].toUpper() <= u'F'
+                ? value[at].toUpper().unicode() - u'A' + 10
+                : -1;
         if (digit < 0)
             break;
         number = number * std::uint32_t(base) + std::uint32_t(digit);

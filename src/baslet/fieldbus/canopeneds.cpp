@@ -108,8 +108,8 @@ tagCanPdo PdoFromEds(const CEdsProfile& eds, std::uint16_t index, quint8 nodeId,
 
 // The number key "1" to "n" of an object list section, bounded by the keys it really has.
 std::vector<std::uint32_t> ListedObjects(const CEdsProfile& eds, const QString& section) {
-    const std::uint32_t count =
-        std::min(eds.Number(section, QStringLiteral("SupportedObjects")), std::uint32_t(eds.KeyCount(section)));
+    const std::uint32_t count = std::min(eds.Number(section, QStringLiteral("SupportedObjects")),
+                                         std::uint32_t(eds.KeyCount(section)));
     std::vector<std::uint32_t> objects;
     objects.reserve(count);
     for (std::uint32_t i = 1; i <= count; ++i)
@@ -161,23 +161,32 @@ public:
     // The position of the first file of the slave's identity, or -1.
     int Find(const tagCanSlave& slave) {
         for (int i = 0; i < m_names.size(); ++i)
-            if (Matches(IdentityOf(File(i)), slave))
+            if (Matches(Read(i).identity, slave))
                 return i;
         return -1;
     }
     const QString& Name(int i) const { return m_names[i]; }
     QString Path(int i) const { return QDir(m_folder).filePath(m_names[i]); }
-    const CEdsProfile& File(int i) {
-        std::optional<CEdsProfile>& file = m_files[size_t(i)];
-        if (!file)
-            file.emplace(Path(i));
+    const CEdsProfile& File(int i) { return Read(i).eds; }
+
+private:
+    struct ReadFile {
+        CEdsProfile eds;
+        Identity identity;
+    };
+    ReadFile& Read(int i) {
+        std::optional<ReadFile>& file = m_files[size_t(i)];
+        if (!file) {
+            CEdsProfile eds(Path(i));
+            const Identity identity = IdentityOf(eds);
+            file.emplace(ReadFile{std::move(eds), identity});
+        }
         return *file;
     }
 
-private:
     QString m_folder;
     QStringList m_names;
-    std::vector<std::optional<CEdsProfile>> m_files;
+    std::vector<std::optional<ReadFile>> m_files;
 };
 
 bool HasLibraryFile(const tagCanSlave& slave, const QString& libraryFolder) {

@@ -95,8 +95,8 @@ void AddCommunication(EntryList& list, const CEdsProfile& eds, const std::vector
             continue;
         const QString head = EdsSubSection(first, 0);
         if (pdo.wCommIndex == first && Writable(eds, head))
-            list.Add(pdo.wCommIndex, 0, head, Name(eds, head), eds.Number(head, QStringLiteral("DefaultValue")),
-                     pdo.bValid);
+            list.Add(pdo.wCommIndex, 0, head, Name(eds, head),
+                     eds.Number(head, QStringLiteral("DefaultValue")), pdo.bValid);
         list.Add(pdo.wCommIndex, 2, EdsSubSection(pdo.wCommIndex, 2), QStringLiteral("Set transmission type"),
                  pdo.byTransType, pdo.bValid);
         // A receive PDO's timers are only cleared, and only where the device maps something by default.
@@ -104,8 +104,8 @@ void AddCommunication(EntryList& list, const CEdsProfile& eds, const std::vector
             continue;
         const QString inhibit = EdsSubSection(pdo.wCommIndex, 3);
         if (!Name(eds, inhibit).isEmpty())
-            list.Add(pdo.wCommIndex, 3, inhibit, QStringLiteral("Set inhibit time"), receive ? 0 : pdo.wInhibit,
-                     pdo.bValid);
+            list.Add(pdo.wCommIndex, 3, inhibit, QStringLiteral("Set inhibit time"),
+                     receive ? 0 : pdo.wInhibit, pdo.bValid);
         const QString event = EdsSubSection(pdo.wCommIndex, 5);
         if (!Name(eds, event).isEmpty())
             list.Add(pdo.wCommIndex, 5, event, QStringLiteral("Set event time"), receive ? 0 : pdo.wEvent,
@@ -126,17 +126,20 @@ void AddCountAndEnable(EntryList& list, const std::vector<tagCanPdo>& pdos, quin
     for (const tagCanPdo& pdo : pdos)
         if (!pdo.arrMapping.empty())
             list.Add(pdo.wMapIndex, 0, EdsSubSection(pdo.wMapIndex, 0),
-                     QStringLiteral("Set number of mapped application objects"), quint32(pdo.arrMapping.size()),
-                     pdo.bValid);
+                     QStringLiteral("Set number of mapped application objects"),
+                     quint32(pdo.arrMapping.size()), pdo.bValid);
     for (const tagCanPdo& pdo : pdos)
         if (!pdo.arrMapping.empty())
-            list.AddWord(pdo.wCommIndex, 1, pdo.bValid ? QStringLiteral("Enable PDO") : QStringLiteral("Invalid PDO"),
+            list.AddWord(pdo.wCommIndex, 1,
+                         pdo.bValid ? QStringLiteral("Enable PDO") : QStringLiteral("Invalid PDO"),
                          (pdo.dwCobId & kCobIdMask) + flag + (pdo.bValid ? 0 : kInvalidBit), pdo.bValid);
 }
 
 std::vector<tagCanSdo> CommunicationEntries(const tagCanSlave& slave, const CEdsProfile& eds) {
     EntryList list(eds);
-    const auto def = [&eds](const QString& section) { return eds.Number(section, QStringLiteral("DefaultValue")); };
+    const auto def = [&eds](const QString& section) {
+        return eds.Number(section, QStringLiteral("DefaultValue"));
+    };
     list.Add(0x1000, 0, u"1000"_qs, Name(eds, u"1000"_qs), def(u"1000"_qs));
     list.Add(0x1018, 1, u"1018sub1"_qs, Name(eds, u"1018sub1"_qs), def(u"1018sub1"_qs), slave.bCheckVendor);
     for (const auto& [sub, check] : {std::pair{2, slave.bCheckProduct}, std::pair{3, slave.bCheckRevision}}) {
@@ -210,11 +213,16 @@ std::vector<tagCanSdo> AxisEntries(tagCanSlave& slave, const CEdsProfile& eds, c
     axis.bExtraPresent = !Name(eds, u"2005sub24"_qs).isEmpty();
     const quint32 factor = std::bit_cast<quint32>(CanopenPulseFactor(axis));
     std::vector<std::pair<quint8, std::pair<quint32, quint16>>> values = {
-        {2, {quint32(axis.nScale1), 32}},       {3, {quint32(axis.nScale2), 32}},
-        {4, {quint32(axis.nScale3), 32}},       {5, {quint32(axis.nScale4), 32}},
-        {6, {factor, 32}},                      {10, {quint32(axis.nTerm5), 16}},
-        {11, {quint32(axis.nHomingMethod), 16}}, {13, {quint32(axis.nHomingSpeed1), 32}},
-        {14, {quint32(axis.nHomingSpeed2), 32}}, {15, {quint32(axis.nHomingAcc), 32}}};
+        {2, {quint32(axis.nScale1), 32}},
+        {3, {quint32(axis.nScale2), 32}},
+        {4, {quint32(axis.nScale3), 32}},
+        {5, {quint32(axis.nScale4), 32}},
+        {6, {factor, 32}},
+        {10, {quint32(axis.nTerm5), 16}},
+        {11, {quint32(axis.nHomingMethod), 16}},
+        {13, {quint32(axis.nHomingSpeed1), 32}},
+        {14, {quint32(axis.nHomingSpeed2), 32}},
+        {15, {quint32(axis.nHomingAcc), 32}}};
     if (axis.bExtraPresent)
         values.push_back({1, {axis.wExtra, 16}});
     std::vector<tagCanSdo> entries;

@@ -209,7 +209,8 @@ bool CCanopenDoc::CheckSlaveEdsFile(int node) {
                     u"Product code: "_qs + platform::FormatText(u"0x%08X"_qs, slave.dwProductCode),
                     u"Revision number: "_qs + platform::FormatText(u"0x%08X"_qs, slave.nRevision)}
             .join(kCrLf);
-    platform::ShowMessageBox(platform::MessageBoxRequest{QStringLiteral("210350"), text, {}, platform::MB_OK});
+    platform::ShowMessageBox(
+        platform::MessageBoxRequest{QStringLiteral("210350"), text, {}, platform::MB_OK});
     return false;
 }
 
@@ -253,8 +254,8 @@ bool CCanopenDoc::DoFileSave() {
                                          u"PDO index: "_qs + QString::number(pdoIndex, 16).toUpper(),
                                          u"Repeat address: D"_qs + QString::number(reg)}
                                  .join(kCrLf);
-        platform::ShowMessageBox(platform::MessageBoxRequest{QStringLiteral("210979"), text, {},
-                                                             platform::MB_OK | platform::MB_ICONWARNING});
+        platform::ShowMessageBox(platform::MessageBoxRequest{
+            QStringLiteral("210979"), text, {}, platform::MB_OK | platform::MB_ICONWARNING});
         return false;
     }
     tagSysBlockInfo* info = SystemBlock();

@@ -66,10 +66,11 @@ protected:
 };
 
 TEST(EdsProfileTest, ReadsAsTheProfileDoes) {
-    const CEdsProfile eds = CEdsProfile::FromBytes("; comment\r\n[Info]\r\nName = \"Quoted text\" \r\nname=second\r\n"
-                                                   "Hex=0X1aZ\r\nDec=640+$NODEID\r\nFormula=$NODEID+0x200\r\n"
-                                                   "[INFO]\r\nLate=1\r\n[Long]\r\nText=" +
-                                                   QByteArray(300, 'x') + "\r\n");
+    const CEdsProfile eds =
+        CEdsProfile::FromBytes("; comment\r\n[Info]\r\nName = \"Quoted text\" \r\nname=second\r\n"
+                               "Hex=0X1aZ\r\nDec=640+$NODEID\r\nFormula=$NODEID+0x200\r\n"
+                               "[INFO]\r\nLate=1\r\n[Long]\r\nText=" +
+                               QByteArray(300, 'x') + "\r\n");
     EXPECT_EQ(eds.Text(u"info"_qs, u"NAME"_qs), u"Quoted text"_qs) << "first key of a name counts";
     EXPECT_EQ(eds.Number(u"Info"_qs, u"Hex"_qs), 0x1Au);
     EXPECT_EQ(eds.Number(u"Info"_qs, u"Dec"_qs), 640u);
@@ -132,9 +133,9 @@ TEST_F(CanopenEdsTest, DriveIsFilledWithIdentityTextsSupervisionAndDriveEntries)
     EXPECT_EQ(slave.bHasSyncObject, 1);
     EXPECT_EQ(slave.dwEmcyCobId, 0x85u);
     EXPECT_EQ(slave.bEmcyEnabled, 0);
-    EXPECT_EQ(slave.arrRestoreChoices, (QStringList{u"Restore all default parameters"_qs,
-                                                    u"Restore communication parameters"_qs,
-                                                    u"Restore application parameters"_qs}));
+    EXPECT_EQ(slave.arrRestoreChoices,
+              (QStringList{u"Restore all default parameters"_qs, u"Restore communication parameters"_qs,
+                           u"Restore application parameters"_qs}));
     EXPECT_EQ(slave.bPdoMapped, 1);
 
     network.bTakenOver = 1;
@@ -153,10 +154,14 @@ TEST_F(CanopenEdsTest, FourPdosOfEachDirectionWithTheirDefaultsMappingAndRegiste
         qint32 valid;
         quint8 bits;
         quint16 first, last;
-    } expected[] = {{0x1400, 0x205, 255, 0, 0, 1, 56, 7000, 7003}, {0x1401, 0x305, 1, 0, 0, 1, 16, 7004, 7004},
-                    {0x1402, 0x405, 1, 0, 0, 0, 0, 0, 0},          {0x1403, 0x505, 1, 0, 0, 0, 0, 0, 0},
-                    {0x1800, 0x185, 254, 100, 20, 1, 64, 7400, 7403}, {0x1801, 0x285, 1, 0, 0, 1, 32, 7404, 7405},
-                    {0x1802, 0x385, 1, 0, 0, 0, 0, 0, 0},          {0x1803, 0x485, 1, 0, 0, 0, 0, 0, 0}};
+    } expected[] = {{0x1400, 0x205, 255, 0, 0, 1, 56, 7000, 7003},
+                    {0x1401, 0x305, 1, 0, 0, 1, 16, 7004, 7004},
+                    {0x1402, 0x405, 1, 0, 0, 0, 0, 0, 0},
+                    {0x1403, 0x505, 1, 0, 0, 0, 0, 0, 0},
+                    {0x1800, 0x185, 254, 100, 20, 1, 64, 7400, 7403},
+                    {0x1801, 0x285, 1, 0, 0, 1, 32, 7404, 7405},
+                    {0x1802, 0x385, 1, 0, 0, 0, 0, 0, 0},
+                    {0x1803, 0x485, 1, 0, 0, 0, 0, 0, 0}};
     for (size_t i = 0; i < 8; ++i) {
         const tagCanPdo& pdo = i < 4 ? slave.lstRxPdo[i] : slave.lstTxPdo[i - 4];
         EXPECT_EQ(pdo.wCommIndex, expected[i].index) << i;
@@ -313,8 +318,8 @@ TEST_F(CanopenEdsTest, RefreshRereadsTextsAndWritesDataTypesInLowerCase) {
     slave.lstRxPdo[0].strText1.clear();
     slave.lstRxPdo[0].arrMapping[0].str1 = u"stale"_qs;
     slave.lstRxPdo[0].arrMapping[0].str3.clear();
-    slave.lstRxPdo[0].byTransType = 7;     // mapped: its timing stays
-    slave.lstRxPdo[2].byTransType = 7;     // without objects: read again
+    slave.lstRxPdo[0].byTransType = 7;        // mapped: its timing stays
+    slave.lstRxPdo[2].byTransType = 7;        // without objects: read again
     slave.arrSdo[0].strComment = u"stale"_qs; // kind 2
     tagCanSdo plain;
     plain.wIndex = 0x1000;
@@ -359,9 +364,9 @@ TEST_F(EdsLibraryTest, FindsTheFileByIdentityInNameOrder) {
         const char* stored;
         qint32 revision;
         const char* found;
-    } cases[] = {{"b-servo.eds", 9, "b-servo.eds"},    // present: kept whatever its identity
-                 {"gone.eds", -1, "a-servo-r9.eds"},   // any revision: the first by name
-                 {"", 0x00010003, "b-servo.eds"},      // the revision decides
+    } cases[] = {{"b-servo.eds", 9, "b-servo.eds"},             // present: kept whatever its identity
+                 {"gone.eds", -1, "a-servo-r9.eds"},            // any revision: the first by name
+                 {"", 0x00010003, "b-servo.eds"},               // the revision decides
                  {"../b-servo.eds", 0x00010003, "b-servo.eds"}, // no plain name counts as missing
                  {"gone.eds", 5, ""}};
     for (const auto& c : cases) {
@@ -402,8 +407,8 @@ TEST_F(EdsLibraryTest, RelinkTakesTheFilesDataAndReportsRepairsOutsideTheModule)
 }
 
 TEST(CanopenEdsValuesTest, DataTypeBitsAndScaledValues) {
-    for (const auto& [type, bits] : {std::pair{1u, 0}, {2u, 8}, {5u, 8}, {3u, 16}, {6u, 16}, {4u, 32}, {7u, 32},
-                                     {8u, 0}, {0x1Bu, 0}})
+    for (const auto& [type, bits] :
+         {std::pair{1u, 0}, {2u, 8}, {5u, 8}, {3u, 16}, {6u, 16}, {4u, 32}, {7u, 32}, {8u, 0}, {0x1Bu, 0}})
         EXPECT_EQ(GetDataTypeBits(type), bits) << type;
     tagCanAxis axis;
     axis.nScale1 = 10000;

@@ -164,7 +164,8 @@ TEST(CanopenStartupTest, PdoEntriesFollowMappingAndTheNoRtrFlag) {
 }
 
 TEST(CanopenStartupTest, DriveGetsAxisEntriesBeforeTheProducerAndHomingEntriesAfter) {
-    const CEdsProfile eds = Fixture("drive402.eds", "[2005sub24]\n", "[2005sub24]\nParameterName=Homing timeout\n");
+    const CEdsProfile eds =
+        Fixture("drive402.eds", "[2005sub24]\n", "[2005sub24]\nParameterName=Homing timeout\n");
     tagCanSlave slave = Filled(eds, 5);
     slave.axis.nHomingMethod = 5;
     slave.axis.nHomingSpeed1 = 3;
@@ -179,7 +180,8 @@ TEST(CanopenStartupTest, DriveGetsAxisEntriesBeforeTheProducerAndHomingEntriesAf
     ASSERT_GE(at, 11u);
     ASSERT_EQ(slave.arrSdo.size(), at + 1 + 5);
     const quint32 factor = std::bit_cast<quint32>(1048576.0f);
-    const char* c = "Set Heartbeat Producer"; // the axis entries keep the comment and type of the entry before
+    const char* c =
+        "Set Heartbeat Producer"; // the axis entries keep the comment and type of the entry before
     const std::vector<tagCanSdo> axis(slave.arrSdo.begin() + std::ptrdiff_t(at - 11), producer);
     ExpectList(axis, {{0x2005, 2, 0x100000, 6, 32, 0, c, 7},
                       {0x2005, 3, 1, 6, 32, 0, c, 7},
@@ -194,22 +196,24 @@ TEST(CanopenStartupTest, DriveGetsAxisEntriesBeforeTheProducerAndHomingEntriesAf
                       {0x2005, 1, 1234, 6, 16, 0, c, 7}});
     EXPECT_EQ(slave.arrSdo[at - 12].wIndex, 0x1016) << "the communication entries come first";
     const std::vector<tagCanSdo> added(producer + 1, slave.arrSdo.end());
-    ExpectList(added, {{0x2005, 0x24, 1234, 6, 16, 1, "Homing timeout", 2},
-                       {0x6098, 0, 6, 2, 8, 1, "Homing method", 2},
-                       {0x6099, 1, 3 * 0x100000, 7, 32, 1, "Speed during search for switch", 2},
-                       {0x6099, 2, quint32(-0x100000), 7, 32, 1, "Speed during search for zero", 2},
-                       {0x609A, 0, quint32(5000ull * 0x100000 & 0xFFFFFFFF), 7, 32, 1, "Homing acceleration", 2}});
+    ExpectList(added,
+               {{0x2005, 0x24, 1234, 6, 16, 1, "Homing timeout", 2},
+                {0x6098, 0, 6, 2, 8, 1, "Homing method", 2},
+                {0x6099, 1, 3 * 0x100000, 7, 32, 1, "Speed during search for switch", 2},
+                {0x6099, 2, quint32(-0x100000), 7, 32, 1, "Speed during search for zero", 2},
+                {0x609A, 0, quint32(5000ull * 0x100000 & 0xFFFFFFFF), 7, 32, 1, "Homing acceleration", 2}});
     EXPECT_EQ(slave.axis.bExtraPresent, 1);
 }
 
 TEST(CanopenStartupTest, DefaultsOfWritableObjectsFollowTheCreateAllFlag) {
-    const CEdsProfile eds = CEdsProfile::FromBytes("[MandatoryObjects]\nSupportedObjects=1\n1=0x3000\n"
-                                                   "[ManufacturerObjects]\nSupportedObjects=1\n1=0x2000\n"
-                                                   "[OptionalObjects]\nSupportedObjects=2\n1=0x2800\n2=0x1017\n"
-                                                   "[3000]\nParameterName=M\nAccessType=rw\nDataType=7\nDefaultValue=1\n"
-                                                   "[2000]\nParameterName=F\nAccessType=rww\nDataType=6\nDefaultValue=2\n"
-                                                   "[2800]\nParameterName=O\nAccessType=wo\nDataType=5\nDefaultValue=3\n"
-                                                   "[1017]\nParameterName=P\nAccessType=rw\nDataType=6\n");
+    const CEdsProfile eds =
+        CEdsProfile::FromBytes("[MandatoryObjects]\nSupportedObjects=1\n1=0x3000\n"
+                               "[ManufacturerObjects]\nSupportedObjects=1\n1=0x2000\n"
+                               "[OptionalObjects]\nSupportedObjects=2\n1=0x2800\n2=0x1017\n"
+                               "[3000]\nParameterName=M\nAccessType=rw\nDataType=7\nDefaultValue=1\n"
+                               "[2000]\nParameterName=F\nAccessType=rww\nDataType=6\nDefaultValue=2\n"
+                               "[2800]\nParameterName=O\nAccessType=wo\nDataType=5\nDefaultValue=3\n"
+                               "[1017]\nParameterName=P\nAccessType=rw\nDataType=6\n");
     tagCanSlave slave;
     slave.byNodeId = 2;
     tagCanSdo added;

@@ -232,8 +232,10 @@ TEST_F(CanopenDocTest, PastedSlaveGetsItsOwnIdCobIdsAndRegisters) {
     EXPECT_EQ(copy.bSyncProducer, 0);
     EXPECT_EQ(copy.bPdoMapped, 1);
     const QString eds = QDir(theApp.GetPublicPath()).filePath(u"drive402.eds"_qs);
-    const std::vector<std::pair<quint16, quint16>> rx = {{7005, 7008}, {7009, 7009}, {7010, 7010}, {7010, 7010}};
-    const std::vector<std::pair<quint16, quint16>> tx = {{7406, 7409}, {7410, 7411}, {7412, 7412}, {7412, 7412}};
+    const std::vector<std::pair<quint16, quint16>> rx = {
+        {7005, 7008}, {7009, 7009}, {7010, 7010}, {7010, 7010}};
+    const std::vector<std::pair<quint16, quint16>> tx = {
+        {7406, 7409}, {7410, 7411}, {7412, 7412}, {7412, 7412}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(copy.lstRxPdo[i].dwCobId, g_GetPdoId(3, copy.lstRxPdo[i].wCommIndex, eds)) << i;
         EXPECT_EQ(copy.lstTxPdo[i].dwCobId, g_GetPdoId(3, copy.lstTxPdo[i].wCommIndex, eds)) << i;
@@ -338,7 +340,8 @@ TEST_F(CanopenDocTest, SaveRefusesRegistersTwoPdosOrTheNodeMonitorShare) {
         ASSERT_EQ(lines.size(), 4);
         EXPECT_EQ(lines[0], Text("210979"));
         EXPECT_EQ(lines[1], u"Slave id: "_qs + QString::number(last.byNodeId));
-        EXPECT_EQ(lines[2], u"PDO index: "_qs + QString::number(c.lastSlavePdos.back().wCommIndex, 16).toUpper());
+        EXPECT_EQ(lines[2],
+                  u"PDO index: "_qs + QString::number(c.lastSlavePdos.back().wCommIndex, 16).toUpper());
         EXPECT_EQ(lines[3], QString::fromLatin1(c.refusal));
         EXPECT_TRUE(Info().CanopenData.lstSlaves.empty()) << "nothing was written";
         EXPECT_TRUE(document.IsModified());
