@@ -74,6 +74,17 @@ TEST_F(CanopenRoadTest, SavingTheProjectCopiesTheSlavesDeviceFilesFoundByIdentit
               (QStringList{u"coupler-b.eds"_qs, u"servo-a.eds"_qs}));
     EXPECT_EQ(block.lstSlaves[0].strEdsFile, u"servo-a.eds"_qs);
     EXPECT_EQ(block.lstSlaves[1].strEdsFile, u"coupler-b.eds"_qs);
+
+    // The project keeps the new names.
+    const QString project = theApp.GetProjCenter()->GetProjectFilePath();
+    theApp.CloseProject(false, true);
+    Dialogs().ExpectBox(platform::IDOK); // the main program has no editor in this program
+    ASSERT_TRUE(theApp.OpenProject(project));
+    const CanopenData& reopened = Info().CanopenData;
+    ASSERT_EQ(reopened.lstSlaves.size(), 2u);
+    EXPECT_EQ(reopened.lstSlaves[0].strEdsFile, u"servo-a.eds"_qs);
+    EXPECT_EQ(reopened.lstSlaves[1].strEdsFile, u"coupler-b.eds"_qs);
+    EXPECT_EQ(reopened.byConfigured, 1);
     EXPECT_TRUE(Dialogs().AllAnswered());
 }
 
