@@ -74,6 +74,26 @@ TEST(CanopenStartupTest, PlainSlaveGetsTheIdentitySyncAndHeartbeatEntriesInOrder
                               {0x1017, 0, 300, 6, 16, 1, "Set Heartbeat Producer"}});
 }
 
+// A file written outside this project: identity and producer only, nothing of SYNC, PDOs or consumers.
+TEST(CanopenStartupTest, PublicSensorFileGivesItsIdentityEntries) {
+    const CEdsProfile eds = Fixture("public/sensor.eds");
+    ASSERT_TRUE(eds.IsLoaded());
+    tagCanSlave slave = Filled(eds, 2);
+    EXPECT_EQ(slave.strVendorName, u"Vendor Name"_qs);
+    EXPECT_EQ(slave.dwProductCode, 0x1001u);
+    EXPECT_EQ(slave.nRevision, 3);
+    EXPECT_EQ(slave.nIconKind, 4);
+    EXPECT_TRUE(slave.lstRxPdo.empty());
+    EXPECT_TRUE(slave.arrConsumers.empty());
+    BuildStartupSdos(slave, eds, false);
+    ExpectList(slave.arrSdo, {{0x1000, 0, 0, 7, 32, 1, "Device type"},
+                              {0x1018, 1, 0, 7, 32, 0, "Vendor-ID"},
+                              {0x1018, 2, 0x1001, 7, 32, 0, "Product code"},
+                              {0x1018, 3, 3, 7, 32, 0, "Revision number"},
+                              {0x1005, 0, 0x80, 0, 0, 0, "Disable Sync COB-ID"},
+                              {0x1017, 0, 300, 6, 16, 1, "Set Heartbeat Producer"}});
+}
+
 TEST(CanopenStartupTest, FullSlaveGoldenList) {
     const CEdsProfile eds = Fixture("drive402.eds");
     tagCanSlave slave = Filled(eds, 5);
