@@ -2,6 +2,7 @@
 
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/workspaceids.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
@@ -136,7 +137,7 @@ void CCanopenDoc::AddSlave(const QString& edsFile) {
     GiveFreeNodeId(m_data, slave);
     slave.strEdsFile = edsFile;
     const CEdsProfile eds(path);
-    ::InitSlaveFromEds(slave, eds, m_data);
+    InitSlaveFromEds(slave, eds, m_data);
     BuildStartupSdos(slave, eds, false);
     m_data.lstSlaves.push_back(std::move(slave));
     NetworkChanged();
@@ -182,10 +183,6 @@ void CCanopenDoc::DeleteSlave(int node) {
         view->SetCopiedNode(-1);
     }
     NetworkChanged();
-}
-
-void CCanopenDoc::InitSlaveFromEds(tagCanSlave& slave) const {
-    ::InitSlaveFromEds(slave, LibraryFolder(), m_data);
 }
 
 bool CCanopenDoc::RelinkEdsFiles(bool updateViews) {
@@ -285,5 +282,5 @@ void CCanopenDoc::NetworkChanged() {
 }
 
 void RegisterCanopenDocument() {
-    SetTemplateDocument(kCanopenDocTemplate, [] { return new CCanopenDoc; });
+    SetTemplateDocument(treeid::kCanopenTemplate, [] { return new CCanopenDoc; });
 }

@@ -9,9 +9,6 @@
 
 #include <QString>
 
-// Document kind of the network (its template row).
-inline constexpr int kCanopenDocTemplate = 14;
-
 // What the document asks of its network drawing; the drawing's view implements it.
 class CCanopenNetworkView {
 public:
@@ -38,9 +35,6 @@ public:
     void EditSelectedNode();
     void SelectNode(int node);
 
-    quint8 FindFreeNodeId() const { return m_data.FindFreeNodeId(); }
-    quint16 GetNextPdoAddress(bool receive) const { return m_data.GetNextPdoAddress(receive); }
-
     // Adds a slave for a file of the device library.
     void AddSlave(const QString& edsFile);
     // Adds a copy of the slave with a free node id, its own COB-IDs and, with automatic registers, its
@@ -48,7 +42,6 @@ public:
     void PasteSlave(int node);
     void DeleteSlave(int node);
 
-    void InitSlaveFromEds(tagCanSlave& slave) const;
     bool RelinkEdsFiles(bool updateViews);
     // True when the slave's device file is in the library; otherwise says which device is missing.
     bool CheckSlaveEdsFile(int node);
