@@ -1,48 +1,21 @@
 #include "baslet/core/edshelpers.h"
 
-#include "baslet/core/edsencoding.h"
+#include "baslet/core/edsprofile.h"
 
-#include <QFile>
-
-namespace {
-constexpr int kMaxValueLength = 254;
+QString g_GetEdsText(const QString& section, const QString& key, const CEdsProfile& eds) {
+    return eds.Text(section, key);
 }
 
 QString g_GetEdsText(const QString& section, const QString& key, const QString& file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = g_EdsLines(in.readAll());
-    bool inSection = false;
-    bool seenSection = false;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(u'[')) {
-            if (seenSection && inSection)
-                break; // only the first section of that name counts
-            const qsizetype close = line.indexOf(u']');
-            const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-            seenSection = seenSection || inSection;
-            continue;
-        }
-        if (!inSection || line.startsWith(u';'))
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0 || line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        QString value = line.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-            value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        return value.left(kMaxValueLength);
-    }
-    return {};
+    return CEdsProfile(file).Text(section, key);
 }
 
 std::uint32_t g_GetPdoId(std::uint8_t nodeId, std::uint16_t index, const QString& file) {
-    QString value =
-        g_GetEdsText(QString::number(index, 16).toUpper() + u"sub1"_qs, u"DefaultValue"_qs, file).toUpper();
+    return g_GetPdoId(nodeId, index, CEdsProfile(file));
+}
+
+std::uint32_t g_GetPdoId(std::uint8_t nodeId, std::uint16_t index, const CEdsProfile& eds) {
+    QString value = eds.Text(QString::number(index, 16).toUpper() + u"sub1"_qs, u"DefaultValue"_qs).toUpper();
     const bool nodeRelative = value.contains(u"NODEID");
     value = value.trimmed();
     if (value.startsWith(u"$NODEID"))

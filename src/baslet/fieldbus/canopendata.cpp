@@ -25,6 +25,30 @@ int tagCanPdo::UpdateRegisterRange(int oneWordPerObject) {
     return words;
 }
 
+quint16 CanopenData::GetNextPdoAddress(bool receive) const {
+    quint16 next = receive ? master.wRxMappingStart : master.wTxMappingStart;
+    for (const tagCanSlave& slave : lstSlaves) {
+        if (!slave.bPdoMapped)
+            continue;
+        for (const tagCanPdo& pdo : receive ? slave.lstRxPdo : slave.lstTxPdo)
+            if (pdo.wLastReg >= next)
+                next = quint16(pdo.wLastReg + 1);
+    }
+    return next;
+}
+
+quint8 CanopenData::FindFreeNodeId() const {
+    for (int id = 1; id <= 63; ++id) {
+        if (!bTakenOver && id == byNodeId)
+            continue;
+        const bool used = std::any_of(lstSlaves.begin(), lstSlaves.end(),
+                                      [id](const tagCanSlave& slave) { return slave.byNodeId == id; });
+        if (!used)
+            return quint8(id);
+    }
+    return 0;
+}
+
 void tagCanAxis::SetBySubIndex(quint8 subIndex, quint32 value) {
     const auto v = qint32(value);
     switch (subIndex) {
@@ -95,7 +119,7 @@ void CanopenData::Store(CArchive& ar, int image) const {
     if (lstSlaves.size() > 255)
         throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     ar.WriteBE(quint16(nVersion));
-    ar << quint64(0) << byProtocol << byNodeId << byReserved << byBaudIndex;
+    ar << quint64(0) << byProtocol << byNodeId << byConfigured << byBaudIndex;
     if (byProtocol != kMasterProtocol)
         return;
     int pad = 0;
@@ -128,7 +152,7 @@ int CanopenData::Load(CArchive& ar, int image) {
     lstSlaves.clear();
     ar.ReadBE<quint16>();
     ar.ReadBytes(8);
-    ar >> byProtocol >> byNodeId >> byReserved >> byBaudIndex;
+    ar >> byProtocol >> byNodeId >> byConfigured >> byBaudIndex;
     if (byProtocol != kMasterProtocol)
         return 1;
     ar.ReadBytes(kHeadBytes);

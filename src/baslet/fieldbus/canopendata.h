@@ -63,7 +63,16 @@ struct tagCanPdo {
 };
 
 struct tagCanSdo {
-    enum Kind : quint8 { KIND_PLAIN = 0, KIND_AXIS_OLD = 6, KIND_AXIS = 7 };
+    // KIND_PLAIN: a communication entry made from the slave's settings; KIND_EDS_DEFAULT: the default of a
+    // writable object of the device file, kept while the slave takes all of them; KIND_ADDED: added by the
+    // user or by the drive set-up; the axis kinds: parameters of the master's object 0x2000 + node id.
+    enum Kind : quint8 {
+        KIND_PLAIN = 0,
+        KIND_EDS_DEFAULT = 1,
+        KIND_ADDED = 2,
+        KIND_AXIS_OLD = 6,
+        KIND_AXIS = 7
+    };
     quint16 wIndex = 0;
     quint8 bySubIndex = 0;
     QString strComment;
@@ -135,8 +144,8 @@ struct tagCanSlave {
     qint32 bCheckRevision = 0;
     std::vector<tagCanPdo> lstRxPdo; // PDOs the slave receives
     std::vector<tagCanPdo> lstTxPdo; // PDOs the slave sends
-    qint32 nReserved2 = 1;
-    std::vector<tagCanSdo> arrSdo; // in the order they are sent
+    qint32 bPdoMapped = 1;           // the slave's PDOs own D registers (a configured node)
+    std::vector<tagCanSdo> arrSdo;   // in the order they are sent
     tagCanAxis axis;
     qint32 bNoSupervision = 0; // not serialised
 
@@ -154,6 +163,12 @@ public:
     virtual ~CanopenData();
 
     int GetDeviceNum() const { return int(lstSlaves.size()) + 1; }
+    // The register after the highest last register of the receive (or transmit) PDOs of the configured
+    // slaves, at least the range's start; registers below it and gaps are never given out again.
+    quint16 GetNextPdoAddress(bool receive) const;
+    // The smallest node id 1 to 63 no slave has and, unless the network was taken over from the module,
+    // that is not the master's; 0 when none is free.
+    quint8 FindFreeNodeId() const;
     // The whole configuration; image 1 for the controller image (CRC filled in, no names in E301), 0 for
     // the project file. Returns 1, or 0 when reading stopped at a block whose marker did not match: what
     // was read stays and the rest of the image is left unread. Archive faults raise.
@@ -162,8 +177,8 @@ public:
     qint16 nVersion = 20;  // not taken over when reading
     quint8 byProtocol = 0; // 2: CANopen master, the only value that carries the blocks
     quint8 byNodeId = 1;
-    quint8 byReserved = 0;
-    quint8 byBaudIndex = 2; // 10, 20, 50, 125, 250, 500, 800, 1000 Kbit/s
+    quint8 byConfigured = 0; // the project tree shows the network
+    quint8 byBaudIndex = 2;  // 10, 20, 50, 125, 250, 500, 800, 1000 Kbit/s
     tagCanMaster master;
     std::vector<tagCanSlave> lstSlaves;
     qint32 bTakenOver = 0;   // taken over from the older module; not serialised

@@ -219,7 +219,7 @@ void CCommCanOpen::GetCanopenData(CanopenData& data) const {
                 PdoFromRecord(info->rxPdo[size_t(k)], info->dwRxMask, k, kRxCommBase, "Rx"));
         // The module's consumer byte holds the producer's node id; 0 means no consumer.
         slave.arrConsumers = {{info->byConsumerOn != 0, info->byConsumerOn, info->wConsumerTime}};
-        slave.nReserved2 = 1; // the slave's PDOs own D registers
+        slave.bPdoMapped = 1; // the slave's PDOs own D registers
         data.lstSlaves.push_back(std::move(slave));
     }
 }
@@ -254,7 +254,7 @@ int CCommCanOpen::SetCanopenData(const CanopenData& data, const QString& edsFold
             if (e.byKind > 1)
                 info->arrSdo.push_back({e.wIndex, e.bySubIndex, e.strComment, e.wDataType, e.dwValue, e.wBits,
                                         e.bFlag, e.byKind});
-        const bool mapped = slave.nReserved2 != 0;
+        const bool mapped = slave.bPdoMapped != 0;
         info->dwTxMask =
             TakePdos(slave.lstTxPdo, kTxCommBase, slave.byNodeId, mapped, eds, info->txPdo, info->adwTxCobId);
         info->dwRxMask =

@@ -6,6 +6,7 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/sharedtypes.h"
+#include "baslet/fieldbus/canopeneds.h"
 #include "baslet/fieldbus/esilibrary.h"
 #include "baslet/sysblock/sysblockinfo.h"
 
@@ -102,10 +103,11 @@ void CTamberlinApp::CopyConfigFiles() {
         for (const tagEtherCATSlave& slave : info->EtherCATSetting.arrSlaves)
             CopyDeviceFile(EsiLibraryFile(publicFolder, slave.strText4), folder, slave.strText4, stale);
     }
-    // The CANopen master of the main unit, when enabled: the network's nodes name their device files. The
-    // older form keeps the network in its CANopen module.
+    // The CANopen master of the main unit, when enabled: each node's device file is found first (by its
+    // name, else by its identity, which relinks the node). The older form keeps the network in its CANopen
+    // module, whose nodes carry no file name.
     CanopenData olderNetwork;
-    const CanopenData* network = nullptr;
+    CanopenData* network = nullptr;
     if (info && m_pDataCenter->IsCanOnMainNew() && info->CanopenData.byProtocol == 2) {
         network = &info->CanopenData;
     } else if (info && m_pDataCenter->IsCanOnMain() && info->CanopenSetting.byProtocol == 2) {
@@ -113,8 +115,10 @@ void CTamberlinApp::CopyConfigFiles() {
         network = &olderNetwork;
     }
     if (network) {
-        for (const tagCanSlave& node : network->lstSlaves)
+        for (tagCanSlave& node : network->lstSlaves) {
+            FindSlaveEdsFile(node, publicFolder);
             CopyDeviceFile(EsiLibraryFile(publicFolder, node.strEdsFile), folder, node.strEdsFile, stale);
+        }
     }
     for (const QString& path : stale)
         g_fSafeDelFile(path);

@@ -412,12 +412,14 @@ bool CTamberlinApp::SaveProject(bool saveAs) {
         platform::MessageBoxByKey(u"210171"_qs, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
+    // The device files first: finding a CANopen slave's file may relink the slave, which the system block
+    // then stores.
+    CopyConfigFiles();
     m_pDataCenter->SaveAll(m_pProjCenter->GetFilePathByType(FILE_TYPE_SYSBLOCK));
     if (!SaveProjectFile()) {
         platform::MessageBoxByKey(u"210171"_qs, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
-    CopyConfigFiles();
     if (saveAs) {
         AddRecentFile(m_pProjCenter->GetProjectFilePath());
         if (m_pMainFrame)

@@ -48,7 +48,19 @@ int CanopenMode(const tagSysBlockInfo& info, int canSupport) {
 }
 
 bool IsCanopenNetworkOn(const tagSysBlockInfo& info, int canSupport) {
-    return CanopenMode(info, canSupport) == kCanopenMasterMode;
+    if (CanopenMode(info, canSupport) != kCanopenMasterMode)
+        return false;
+    // A network saved before the flag was kept counts as configured by its slaves.
+    if (canSupport == 2)
+        return info.CanopenData.byConfigured != 0 || !info.CanopenData.lstSlaves.empty();
+    return info.CanopenSetting.byValue != 0 || !info.CanopenSetting.module.lstSlaves.empty();
+}
+
+void SetCanopenConfigured(tagSysBlockInfo& info, int canSupport, bool configured) {
+    if (canSupport == 2)
+        info.CanopenData.byConfigured = configured ? 1 : 0;
+    else
+        info.CanopenSetting.byValue = configured ? 1 : 0;
 }
 
 bool IsModbusTcpOn(const tagSysBlockInfo& info) {

@@ -57,8 +57,11 @@ GuideLister SetGuideLister(GuideLister lister);
 QStringList ListGuides(const QString& configFolder);
 
 // The CANopen network child stands below the CAN node: the record of the model's CAN support is in
-// master mode. The Modbus TCP child stands below Ethernet while a connection is in use.
+// master mode and its network configured. The Modbus TCP child stands below Ethernet while a connection
+// is in use.
 bool IsCanopenNetworkOn(const tagSysBlockInfo& info, int canSupport);
+// The configured flag of the network in the record of the model's CAN support.
+void SetCanopenConfigured(tagSysBlockInfo& info, int canSupport, bool configured);
 int CanopenMode(const tagSysBlockInfo& info, int canSupport);
 bool IsModbusTcpOn(const tagSysBlockInfo& info);
 

@@ -379,7 +379,9 @@ void CWorkSpaceTreeCtrl::ClearCANopenNetwork() {
     tagSysBlockInfo* info = hub ? hub->GetSysBlockInfoPtr() : nullptr;
     if (!info)
         return;
-    if (hub->GetModCharacter().CanOnMain == 2)
+    const int canSupport = hub->GetModCharacter().CanOnMain;
+    SetCanopenConfigured(*info, canSupport, false);
+    if (canSupport == 2)
         info->CanopenData.lstSlaves.clear();
     else
         info->CanopenSetting.module.releaseSLAVEINFOList();

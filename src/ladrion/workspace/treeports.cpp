@@ -2,6 +2,7 @@
 // table on, deleting it switches the table off and empties it.
 
 #include "ladrion/workspace/treecommands.h"
+#include "ladrion/workspace/treedialogs.h"
 #include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
@@ -48,6 +49,7 @@ void AddPortChild(Tree* tree) {
         link->byEnable = 1;
     } else if (category == Tree::CAN) {
         key = "210772";
+        SetCanopenConfigured(*info, hub->GetModCharacter().CanOnMain, true);
     } else if (category == Tree::ETHERNET) {
         key = "210883";
         info->ModbusTcpSetting.wUsed[0] = 1;

@@ -124,7 +124,7 @@ TEST(CCommCanOpenConvert, SlaveSurvivesTheWayThroughTheNewerData) {
     EXPECT_EQ(slave.nRevision, -1);
     EXPECT_EQ(slave.bHeartbeat, 1);
     EXPECT_EQ(slave.bNodeGuarding, 0);
-    EXPECT_EQ(slave.nReserved2, 1);
+    EXPECT_EQ(slave.bPdoMapped, 1);
     EXPECT_EQ(slave.axis.nScale1, 1000);
     ASSERT_EQ(slave.lstTxPdo.size(), 4u);
     EXPECT_EQ(slave.lstTxPdo[0].strName, QStringLiteral("Tx"));

@@ -11,6 +11,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/elements/varstructdata.h"
+#include "baslet/fieldbus/canopensetting.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
 
@@ -349,6 +350,61 @@ TEST_F(TreeEditTest, PortChildrenSwitchTheirTablesOnAndOff) {
         EXPECT_EQ(Info().ModbusTcpSetting.wUsed[size_t(n)], 0) << n;
     }
     EXPECT_EQ(Info().ModbusTcpSetting.byIp[3], (std::array<quint8, 4>{}));
+}
+
+TEST_F(TreeEditTest, CanopenItemFollowsTheNetworksConfiguredFlag) {
+    for (const int family : {2, 1}) {
+        SCOPED_TRACE(family);
+        UseModel({{"CanOnMain", quint32(family)}});
+        Info().CanopenData = CanopenData();
+        Info().CanopenSetting.byProtocol = 0;
+        Info().CanopenSetting.byValue = 0;
+        Info().CanopenSetting.module.releaseSLAVEINFOList();
+        const auto flag = [&] {
+            return family == 2 ? Info().CanopenData.byConfigured : Info().CanopenSetting.byValue;
+        };
+        const auto setMode = [&](quint8 mode) {
+            (family == 2 ? Info().CanopenData.byProtocol : Info().CanopenSetting.byProtocol) = mode;
+        };
+        const auto addSlave = [&] {
+            if (family == 2)
+                Info().CanopenData.lstSlaves.emplace_back();
+            else
+                Info().CanopenSetting.module.lstSlaves.push_back(std::make_unique<tagSLAVEINFO>());
+        };
+        const auto rebuild = [this] {
+            bar->ClearTree();
+            Rebuild();
+        };
+        setMode(2);
+        rebuild();
+        EXPECT_EQ(Node(Tree::CAN)->childCount(), 0) << "master mode alone shows no network";
+        centre.SetModified(false);
+        ASSERT_TRUE(Run(Node(Tree::CAN), kAddPortChild));
+        EXPECT_EQ(flag(), 1);
+        EXPECT_TRUE(centre.IsModified());
+        rebuild();
+        ASSERT_EQ(Node(Tree::CAN)->childCount(), 1);
+
+        TreeCtrl()->OpenItem(Node(Tree::CAN)->child(0));
+        ASSERT_EQ(GetDocManager().GetFrames().size(), 1);
+        addSlave();
+        ASSERT_TRUE(Run(Node(Tree::CAN)->child(0), kDeletePortChild));
+        EXPECT_EQ(Node(Tree::CAN)->childCount(), 0);
+        EXPECT_EQ(flag(), 0);
+        EXPECT_TRUE(Info().CanopenData.lstSlaves.empty());
+        EXPECT_TRUE(Info().CanopenSetting.module.lstSlaves.empty());
+        EXPECT_TRUE(GetDocManager().GetFrames().isEmpty()) << "the open network closed";
+
+        // A network saved before the flag was kept shows by its slaves, in master mode only.
+        addSlave();
+        rebuild();
+        EXPECT_EQ(Node(Tree::CAN)->childCount(), 1);
+        setMode(1);
+        rebuild();
+        EXPECT_EQ(Node(Tree::CAN)->childCount(), 0);
+        bar->ClearTree();
+    }
 }
 
 } // namespace

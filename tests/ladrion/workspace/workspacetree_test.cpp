@@ -92,6 +92,7 @@ TEST_F(WorkspaceTreeTest, SystemBlockPagesAndPortChildrenFollowFlags) {
     Info().PortSetting.port1.link.byEnable = 1;
     Info().PortSetting2.port2.link.byEnable = 0;
     Info().CanopenSetting.byProtocol = 2;
+    Info().CanopenSetting.byValue = 1;
     tagFileProp block;
     block.dwType = FILE_TYPE_SYSBLOCK;
     block.dwCategory = FILE_CATEGORY_NO_POU;
@@ -111,6 +112,7 @@ TEST_F(WorkspaceTreeTest, SystemBlockPagesAndPortChildrenFollowFlags) {
     UseModel({{"Com0Protocol", 1}, {"CanOnMain", 2}, {"EthernetSurport", 1}});
     Info().PortSetting.port0.link.byEnable = 1;
     Info().CanopenSetting.byProtocol = 2; // the older record is not the one of CAN support 2
+    Info().CanopenSetting.byValue = 1;
     Info().ModbusTcpSetting.wUsed[3] = 1;
     bar->ClearTree();
     Rebuild();
