@@ -135,7 +135,9 @@ function(_ladrion_tune_target target)
   endif()
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH sources count)
-  if(count LESS LADRION_PCH_MIN_SOURCES OR NOT "Core" IN_LIST kits)
+  # Clang's precompiled header records the build folder's absolute paths, so no compile against it would hit
+  # the compiler cache from another clone: the clang (fuzz) build parses its headers itself.
+  if(count LESS LADRION_PCH_MIN_SOURCES OR NOT "Core" IN_LIST kits OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
   list(REMOVE_DUPLICATES kits)
@@ -144,12 +146,6 @@ function(_ladrion_tune_target target)
   foreach(kit IN LISTS kits)
     list(APPEND headers ${LADRION_PCH_${kit}})
   endforeach()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # Without it the compiler cache cannot reuse what was compiled against the header.
-    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
-    target_precompile_headers(${target} PRIVATE ${headers})
-    return()
-  endif()
   # Targets of one kind that link the same outside libraries with the same definitions and options share one
   # precompiled header, built by the first of them: a header costs a compile of its own and some 200 MB.
   # Libraries, test programs and other programs are kinds apart, since their code generation options differ;
