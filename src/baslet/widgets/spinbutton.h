@@ -2,10 +2,9 @@
 // An up-down control beside an edit (its buddy): each step moves the edit's number by one within the
 // range, wrapping around at both ends.
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
-
-class QLineEdit;
 
 class CSpinButton : public QWidget {
     Q_OBJECT
