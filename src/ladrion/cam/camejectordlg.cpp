@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolTip>
@@ -136,6 +137,11 @@ CCamEjectorDlg::CCamEjectorDlg(tagMandrillSetting& setting, int unitCode, const 
     block->addWidget(new QLabel(u"--"_qs, client));
     block->addWidget(m_pEnd);
     form->addLayout(block, 3, 1, 1, 3);
+    form->setColumnStretch(4, 1);
+    for (QWidget* field : {static_cast<QWidget*>(m_pMasterLength), static_cast<QWidget*>(m_pStart),
+                           static_cast<QWidget*>(m_pEnd)})
+        field->setMaximumWidth(140);
+    m_pSlave->setMinimumWidth(110);
     layout->addLayout(form);
     auto* body = new QHBoxLayout;
     m_pGrid = WithControlId(new CVSFlexGrid(client), IDC_GRID);
@@ -190,6 +196,13 @@ bool CCamEjectorDlg::OnInitDialog() {
     static_cast<QLabel*>(GetDlgItem(IDC_LENGTH_LABEL))->setText(Text("636"));
     static_cast<QLabel*>(GetDlgItem(IDC_START_LABEL))->setText(Text("637"));
     m_pSync->setText(Text("638"));
+    // Enter finishes the start address rather than closing the table.
+    for (const auto& [id, key] : {std::pair{int(IDOK), "62"}, std::pair{int(IDCANCEL), "63"}}) {
+        auto* button = static_cast<QPushButton*>(GetDlgItem(id));
+        button->setText(Text(key));
+        button->setDefault(false);
+        button->setAutoDefault(false);
+    }
     m_pScroll->setRange(0, 5);
     m_pScroll->setPageStep(6);
     m_pScroll->setValue(0);

@@ -19,6 +19,7 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -90,6 +92,9 @@ CCamElectronicDlg::CCamElectronicDlg(CCamSetting* cam, CCamSetting5* cam5, QWidg
     }
     kinds->addStretch();
     left->addLayout(kinds);
+    auto* kindGroup = new QButtonGroup(this);
+    for (QRadioButton* kind : m_pKinds)
+        kindGroup->addButton(kind);
     auto* unit = new QHBoxLayout;
     m_pUnitLabel = WithControlId(new QLabel(m_pLeft), IDC_UNIT_LABEL);
     m_pPulses = WithControlId(new QRadioButton(m_pLeft), IDC_PULSES);
@@ -99,6 +104,9 @@ CCamElectronicDlg::CCamElectronicDlg(CCamSetting* cam, CCamSetting5* cam5, QWidg
     unit->addWidget(m_pMillimetres);
     unit->addStretch();
     left->addLayout(unit);
+    auto* unitGroup = new QButtonGroup(this);
+    unitGroup->addButton(m_pPulses);
+    unitGroup->addButton(m_pMillimetres);
     auto* values = new QGridLayout;
     m_pMasterLabel = WithControlId(new QLabel(m_pLeft), IDC_MASTER_LABEL);
     m_pMasterLength = WithControlId(new QLineEdit(m_pLeft), IDC_MASTER_LENGTH);
@@ -194,8 +202,14 @@ bool CCamElectronicDlg::OnInitDialog() {
     m_pGrid->SetFixedCols(0);
     m_pGrid->SetEditable(CVSFlexGrid::EditKbdMouse);
     const int widths[COL_COUNT] = {400, 1000, 1000, 750, 750, 650, 450, 450};
-    for (int c = 0; c < COL_COUNT; ++c)
+    int total = 0;
+    for (int c = 0; c < COL_COUNT; ++c) {
         m_pGrid->SetColWidth(c, widths[c]);
+        total += widths[c];
+    }
+    // Every column in view, with room for the vertical scroll bar.
+    m_pGrid->setMinimumWidth(m_pGrid->TwipsToPixels(total) + 2 * m_pGrid->frameWidth() +
+                             m_pGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     m_shapeNames = Text("210838").split(u'|');
     if (m_shapeNames.size() < 2)
         m_shapeNames = kDefaultShapeNames;

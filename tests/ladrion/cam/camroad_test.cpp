@@ -94,6 +94,8 @@ TEST_F(CamRoadTest, ACamOpenedFromTheTreeIsEditedOnTheChartAndKept) {
         EXPECT_NEAR(editor->Points()[1].dSlave, 250, 8);
         // scripts/screenshot asks for the curved table and the push-rod table opened from it.
         if (const QString picture = qEnvironmentVariable("LADRION_CAM_EDITOR_PICTURE"); !picture.isEmpty()) {
+            editor->resize(1180, 680);
+            QCoreApplication::processEvents();
             EXPECT_TRUE(editor->grab().save(picture));
         }
         if (const QString picture = qEnvironmentVariable("LADRION_CAM_RODS_PICTURE"); !picture.isEmpty()) {
@@ -105,6 +107,7 @@ TEST_F(CamRoadTest, ACamOpenedFromTheTreeIsEditedOnTheChartAndKept) {
                 EditCellText(*table->Grid(), 3, CCamEjectorDlg::COL_POS, u"600"_qs);
                 EditCellText(*table->Grid(), 3, CCamEjectorDlg::COL_ACTION, u"OFF"_qs);
                 EditCellText(*table->Grid(), 2, CCamEjectorDlg::COL_ACTION, u"ON"_qs);
+                rods->resize(1100, 600);
                 QCoreApplication::processEvents();
                 EXPECT_TRUE(rods->grab().save(picture));
                 Press(rods, CScrollDialog::IDOK);
