@@ -68,33 +68,10 @@ double CCamElectronicDlg::ValueToPixel(int panel, double value) const {
 }
 
 void CCamElectronicDlg::SampleTable() {
-    m_samples.clear();
-    if (m_points.empty())
-        return;
-    m_ext.speedMin = m_ext.speedMax = {m_points[0].dMaster, m_points[0].dSlope};
-    m_ext.accelMin = m_ext.accelMax = {0, 0};
-    for (std::size_t i = 1; i < m_points.size(); ++i) {
-        const tagCamLine& p0 = m_points[i - 1];
-        tagCamLine& p1 = m_points[i];
-        if (p1.byShape == CamShapeLine) {
-            m_samples.push_back({p0.dMaster, p0.dSlave, p0.dSlope, 0});
-            if (p0.byShape == CamShapeLine || p0.byShape == CamShapeConstantJerk)
-                m_samples.push_back({p0.dMaster, p0.dSlave, p1.dSlope, 0});
-            m_samples.push_back({p1.dMaster, p1.dSlave, p1.dSlope, 0});
-            if (p1.dSlope >= m_ext.speedMax.dValue)
-                m_ext.speedMax = {p1.dMaster, p1.dSlope};
-            if (p1.dSlope <= m_ext.speedMin.dValue)
-                m_ext.speedMin = {p1.dMaster, p1.dSlope};
-            if (m_ext.accelMax.dValue <= 0)
-                m_ext.accelMax = {p1.dMaster, 0};
-            if (m_ext.accelMin.dValue >= 0)
-                m_ext.accelMin = {p1.dMaster, 0};
-            continue;
-        }
-        CamSampleSegment(p0, p1, m_samples, m_ext, CamSampleCount(p1.dMaster - p0.dMaster, m_dMasterLength));
-        if (p1.byShape == CamShapeConstantJerk)
-            m_pGrid->SetTextMatrix(int(i) + 1, COL_SPEED, QString::number(p1.dSlope, 'f', 2));
-    }
+    CamSampleTable(m_points, m_dMasterLength, m_samples, m_ext);
+    for (std::size_t i = 1; i < m_points.size(); ++i)
+        if (m_points[i].byShape == CamShapeConstantJerk)
+            m_pGrid->SetTextMatrix(int(i) + 1, COL_SPEED, QString::number(m_points[i].dSlope, 'f', 2));
 }
 
 void CCamElectronicDlg::DrawChart() {
@@ -156,10 +133,13 @@ void CCamElectronicDlg::PaintImage(QImage& image) {
 
     for (int p = 0; p < 3; ++p) {
         const QRectF frame(m_dPlotLeft, tops[p], m_dPlotWidth, m_dPanelHeight);
-        painter.setPen(QPen(kGridLine, 1, Qt::DotLine));
+        // A cosmetic dotted pen is drawn pixel by pixel; a wide one strokes every dot as a shape.
+        QPen dotted(kGridLine, 1, Qt::DotLine);
+        dotted.setCosmetic(true);
+        painter.setPen(dotted);
         for (int k = 1; k < 10; ++k) {
-            const double y = tops[p] + m_dPanelHeight * k / 10;
-            const double x = m_dPlotLeft + m_dPlotWidth * k / 10;
+            const double y = std::round(tops[p] + m_dPanelHeight * k / 10);
+            const double x = std::round(m_dPlotLeft + m_dPlotWidth * k / 10);
             painter.drawLine(QPointF(m_dPlotLeft, y), QPointF(m_dPlotLeft + m_dPlotWidth, y));
             painter.drawLine(QPointF(x, tops[p]), QPointF(x, tops[p] + m_dPanelHeight));
         }
@@ -194,14 +174,24 @@ void CCamElectronicDlg::PaintImage(QImage& image) {
     for (int p = 0; p < 3; ++p) {
         painter.save();
         painter.setClipRect(QRectF(m_dPlotLeft - 1, tops[p] - 1, m_dPlotWidth + 2, m_dPanelHeight + 2));
-        painter.setPen(QPen(kCurve, 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setPen(QPen(kCurve, 3, Qt::SolidLine, Qt::SquareCap));
+        // Samples closer than a pixel to the last one drawn add nothing but joins to stroke.
         QPolygonF line;
         line.reserve(qsizetype(m_samples.size()));
         for (const CamEvalPoint& s : m_samples) {
             const double value = p == 0 ? s.dSlave : p == 1 ? s.dSpeed : s.dAccel;
-            line.append(QPointF(MasterToPixel(s.dMaster), ValueToPixel(p, value)));
+            const QPointF at(MasterToPixel(s.dMaster), ValueToPixel(p, value));
+            if (!line.isEmpty() && &s != &m_samples.back() && std::abs(at.x() - line.last().x()) < 1 &&
+                std::abs(at.y() - line.last().y()) < 1)
+                continue;
+            line.append(at);
         }
-        painter.drawPolyline(line);
+        // Pieces one by one: a wide polyline is filled as one self-overlapping shape, many times slower.
+        QVector<QLineF> pieces;
+        pieces.reserve(line.size());
+        for (qsizetype i = 1; i < line.size(); ++i)
+            pieces.append(QLineF(line[i - 1], line[i]));
+        painter.drawLines(pieces);
         painter.restore();
     }
 

@@ -201,7 +201,8 @@ bool CCamElectronicDlg::OnInitDialog() {
     m_pGrid->SetFixedRows(1);
     m_pGrid->SetFixedCols(0);
     m_pGrid->SetEditable(CVSFlexGrid::EditKbdMouse);
-    const int widths[COL_COUNT] = {400, 1000, 1000, 750, 750, 650, 450, 450};
+    // The shape column is wide enough for its longest name.
+    const int widths[COL_COUNT] = {400, 1000, 1000, 750, 750, 1150, 450, 450};
     int total = 0;
     for (int c = 0; c < COL_COUNT; ++c) {
         m_pGrid->SetColWidth(c, widths[c]);

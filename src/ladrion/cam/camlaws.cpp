@@ -71,7 +71,6 @@ void SampleWith(Law law, const tagCamLine& p0, const tagCamLine& p1, std::vector
     const double D = p1.dMaster - p0.dMaster;
     if (D < kShortestSegment || n < 1)
         return;
-    samples.reserve(samples.size() + std::size_t(n) + 1);
     for (int k = 0; k <= n; ++k) {
         const CamEvalPoint sample = law(p0, p1, p0.dMaster + D * k / n);
         samples.push_back(sample);
@@ -163,8 +162,7 @@ CamEvalPoint CamCosineSquaredStart(const tagCamLine& p0, const tagCamLine& p1, d
     const double w = s.D != 0 ? kPi / s.D : 0;
     const double c = std::cos(theta);
     const double half = (1 - c) / 2;
-    return {x, p0.dSlave + s.dY * half * half, k * std::sin(theta) * (1 - c),
-            k * w * (c - std::cos(2 * theta))};
+    return {x, p0.dSlave + s.dY * half * half, k * std::sin(theta) * (1 - c), k * w * (c - (2 * c * c - 1))};
 }
 
 CamEvalPoint CamCosineSquaredEnd(const tagCamLine& p0, const tagCamLine& p1, double x) {
@@ -175,7 +173,7 @@ CamEvalPoint CamCosineSquaredEnd(const tagCamLine& p0, const tagCamLine& p1, dou
     const double c = std::cos(theta);
     const double half = (1 + c) / 2;
     return {x, p0.dSlave + s.dY * (1 - half * half), k * std::sin(theta) * (1 + c),
-            k * w * (c + std::cos(2 * theta))};
+            k * w * (c + (2 * c * c - 1))};
 }
 
 namespace {
@@ -325,6 +323,37 @@ void CamSampleSegment(const tagCamLine& p0, tagCamLine& p1, std::vector<CamEvalP
         return CamSampleConstantJerk(p0, p1, samples, extremes, n);
     default:
         return CamSampleQuintic(p0, p1, samples, extremes, n);
+    }
+}
+
+void CamSampleTable(std::vector<tagCamLine>& points, double tableLength, std::vector<CamEvalPoint>& samples,
+                    CamExtremes& extremes) {
+    samples.clear();
+    if (points.empty())
+        return;
+    // At most 4000 intervals over the table and 21 samples per segment (a blended line twice that).
+    samples.reserve(8000 + 42 * points.size());
+    extremes.speedMin = extremes.speedMax = {points[0].dMaster, points[0].dSlope};
+    extremes.accelMin = extremes.accelMax = {0, 0};
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const tagCamLine& p0 = points[i - 1];
+        tagCamLine& p1 = points[i];
+        if (p1.byShape != CamShapeLine) {
+            CamSampleSegment(p0, p1, samples, extremes, CamSampleCount(p1.dMaster - p0.dMaster, tableLength));
+            continue;
+        }
+        samples.push_back({p0.dMaster, p0.dSlave, p0.dSlope, 0});
+        if (p0.byShape == CamShapeLine || p0.byShape == CamShapeConstantJerk)
+            samples.push_back({p0.dMaster, p0.dSlave, p1.dSlope, 0});
+        samples.push_back({p1.dMaster, p1.dSlave, p1.dSlope, 0});
+        if (p1.dSlope >= extremes.speedMax.dValue)
+            extremes.speedMax = {p1.dMaster, p1.dSlope};
+        if (p1.dSlope <= extremes.speedMin.dValue)
+            extremes.speedMin = {p1.dMaster, p1.dSlope};
+        if (extremes.accelMax.dValue <= 0)
+            extremes.accelMax = {p1.dMaster, 0};
+        if (extremes.accelMin.dValue >= 0)
+            extremes.accelMin = {p1.dMaster, 0};
     }
 }
 

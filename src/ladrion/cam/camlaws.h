@@ -78,6 +78,13 @@ void CamSampleConstantJerk(const tagCamLine& p0, tagCamLine& p1, std::vector<Cam
 void CamSampleSegment(const tagCamLine& p0, tagCamLine& p1, std::vector<CamEvalPoint>& samples,
                       CamExtremes& extremes, int n);
 
+// The drawing samples of a whole table: line segments by their end points (a line after a line or a
+// constant-jerk segment repeats its start with its own speed), every other segment by its sampler at the
+// editor's density. Speed extremes start at the first point, acceleration extremes at (0, 0). The
+// constant-jerk segments write their end speeds into the points.
+void CamSampleTable(std::vector<tagCamLine>& points, double tableLength, std::vector<CamEvalPoint>& samples,
+                    CamExtremes& extremes);
+
 // The editor's drawing density: trunc(4000·D/L) intervals, at least 20.
 int CamSampleCount(double segmentLength, double tableLength);
 
