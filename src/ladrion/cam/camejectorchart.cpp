@@ -2,6 +2,8 @@
 // switching points as lines with ON and OFF markers, which the mouse toggles and drags.
 #include "ladrion/cam/camejectordlg.h"
 
+#include "ladrion/shell/shellconstants.h"
+
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/flexgrid.h"
 
@@ -15,7 +17,6 @@
 
 namespace {
 
-const QColor kBackground(240, 240, 240);
 const QColor kOnLine(68, 138, 202);
 const QColor kPointLine(128, 128, 128);
 const QColor kOutline(102, 102, 102);
@@ -24,7 +25,6 @@ const QColor kPositive(0, 255, 0);
 const QColor kNegative(255, 255, 0);
 const QColor kNeither(102, 102, 102);
 constexpr int kBands = 6;
-const QStringList kActionTexts{u"NA"_qs, u"ON"_qs, u"OFF"_qs, u"INV"_qs};
 
 struct Geometry {
     double x0;
@@ -72,9 +72,7 @@ void CCamEjectorDlg::DrawChart() {
     UpdateScroll(int(Elements().size()));
     if (m_pChart->width() <= 0 || m_pChart->height() <= 0)
         return;
-    const qreal ratio = m_pChart->devicePixelRatioF();
-    QImage image(m_pChart->size() * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
+    QImage image = m_pChart->NewImage();
     PaintImage(image);
     m_pChart->image = image;
     m_pChart->update();
@@ -86,7 +84,7 @@ void CCamEjectorDlg::PaintImage(QImage& image) {
     const Geometry g = GeometryOf(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRectF(QPointF(0, 0), size), kBackground);
+    painter.fillRect(QRectF(QPointF(0, 0), size), kCamChartBackground);
     painter.setPen(Qt::black);
     painter.drawRect(QRectF(0, 0, W - 1, size.height() - 1));
     const QString face = g_language.GetString(u"Font"_qs, 1);
@@ -189,12 +187,7 @@ QPoint CCamEjectorDlg::LinePoint(int pointIndex) const {
 }
 
 int CCamEjectorDlg::HitTest(const QPoint& at, bool& marker) const {
-    const QImage& image = m_pChart->image;
-    const qreal ratio = image.devicePixelRatio();
-    auto colourAt = [&](int x, int y) {
-        const QPoint pixel(int(x * ratio), int(y * ratio));
-        return image.valid(pixel) ? image.pixelColor(pixel) : QColor();
-    };
+    auto colourAt = [this](int x, int y) { return m_pChart->PixelAt(QPoint(x, y)); };
     marker = IsMarkerColour(colourAt(at.x(), at.y()));
     bool line = false;
     if (!marker)
@@ -269,6 +262,7 @@ void CCamEjectorDlg::OnChartMouse(QMouseEvent* event) {
     point.P[2] ^= at.y() > bandTop + g.B / 2 ? 2 : 1;
     const int row = RowOfPoint(hit);
     if (row > 0)
-        m_pGrid->SetTextMatrix(row, COL_ACTION, kActionTexts.value(point.P[2] & 3));
+        m_pGrid->SetTextMatrix(row, COL_ACTION,
+                               shell::kCamOutputActions.toString().split(u'|').value(point.P[2] & 3));
     Changed();
 }

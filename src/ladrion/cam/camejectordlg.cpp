@@ -32,16 +32,7 @@
 
 namespace {
 
-const QColor kBackground(240, 240, 240);
 constexpr int kMaxGridRows = 32767;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
-
-void Warn(const char* key) {
-    platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK | platform::MB_ICONWARNING);
-}
 
 const QStringList& Kinds() {
     static const QStringList kinds = shell::kCamOutputElemKinds.toString().split(u'|');
@@ -68,36 +59,6 @@ bool IsWhole(const QString& text, double& value) {
 }
 
 } // namespace
-
-CEjectorChart::CEjectorChart(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void CEjectorChart::paintEvent(QPaintEvent*) {
-    emit Painted();
-    QPainter painter(this);
-    if (image.isNull())
-        painter.fillRect(rect(), kBackground);
-    else
-        painter.drawImage(0, 0, image);
-}
-
-void CEjectorChart::mousePressEvent(QMouseEvent* event) {
-    emit MouseEvent(event);
-}
-
-void CEjectorChart::mouseReleaseEvent(QMouseEvent* event) {
-    emit MouseEvent(event);
-}
-
-void CEjectorChart::mouseMoveEvent(QMouseEvent* event) {
-    emit MouseEvent(event);
-}
-
-void CEjectorChart::wheelEvent(QWheelEvent* event) {
-    emit Wheel(event->angleDelta().y() <= 0 ? 1 : -1);
-}
 
 CCamEjectorDlg::CCamEjectorDlg(tagMandrillSetting& setting, int unitCode, const QString& masterLengthText,
                                QWidget* parent)
@@ -147,7 +108,7 @@ CCamEjectorDlg::CCamEjectorDlg(tagMandrillSetting& setting, int unitCode, const 
     m_pGrid = WithControlId(new CVSFlexGrid(client), IDC_GRID);
     m_pGrid->setMinimumWidth(420);
     body->addWidget(m_pGrid, 0);
-    m_pChart = WithControlId(new CEjectorChart(client), IDC_CHART);
+    m_pChart = WithControlId(new CCamChartArea(client), IDC_CHART);
     m_pChart->setMinimumSize(520, 380);
     body->addWidget(m_pChart, 1);
     m_pScroll = WithControlId(new QScrollBar(Qt::Vertical, client), IDC_SCROLL);
@@ -164,12 +125,12 @@ CCamEjectorDlg::CCamEjectorDlg(tagMandrillSetting& setting, int unitCode, const 
     connect(m_pGrid, &CVSFlexGrid::AfterEdit, this, &CCamEjectorDlg::OnAfterEdit);
     connect(m_pGrid, &CVSFlexGrid::Click, this, &CCamEjectorDlg::OnClick);
     connect(m_pGrid, &CVSFlexGrid::DblClick, this, &CCamEjectorDlg::OnDblClick);
-    connect(m_pChart, &CEjectorChart::MouseEvent, this, &CCamEjectorDlg::OnChartMouse);
-    connect(m_pChart, &CEjectorChart::Painted, this, [this] {
+    connect(m_pChart, &CCamChartArea::MouseEvent, this, &CCamEjectorDlg::OnChartMouse);
+    connect(m_pChart, &CCamChartArea::Painted, this, [this] {
         if (m_pChart->image.size() != m_pChart->size() * m_pChart->devicePixelRatioF())
             DrawChart();
     });
-    connect(m_pChart, &CEjectorChart::Wheel, this, [this](int steps) {
+    connect(m_pChart, &CCamChartArea::Wheel, this, [this](int steps) {
         if (m_pScroll->isEnabled())
             m_pScroll->setValue(m_pScroll->value() + steps);
     });
@@ -187,19 +148,19 @@ CCamEjectorDlg::~CCamEjectorDlg() = default;
 bool CCamEjectorDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
-    setWindowTitle(Text("631"));
-    static_cast<QLabel*>(GetDlgItem(IDC_UNIT_LABEL))->setText(Text("632"));
-    m_pPulses->setText(Text("61138"));
-    m_pMillimetres->setText(Text("633"));
-    m_pShear->setText(Text("634"));
-    static_cast<QLabel*>(GetDlgItem(IDC_SLAVE_LABEL))->setText(Text("635"));
-    static_cast<QLabel*>(GetDlgItem(IDC_LENGTH_LABEL))->setText(Text("636"));
-    static_cast<QLabel*>(GetDlgItem(IDC_START_LABEL))->setText(Text("637"));
-    m_pSync->setText(Text("638"));
+    setWindowTitle(CamText("631"));
+    static_cast<QLabel*>(GetDlgItem(IDC_UNIT_LABEL))->setText(CamText("632"));
+    m_pPulses->setText(CamText("61138"));
+    m_pMillimetres->setText(CamText("633"));
+    m_pShear->setText(CamText("634"));
+    static_cast<QLabel*>(GetDlgItem(IDC_SLAVE_LABEL))->setText(CamText("635"));
+    static_cast<QLabel*>(GetDlgItem(IDC_LENGTH_LABEL))->setText(CamText("636"));
+    static_cast<QLabel*>(GetDlgItem(IDC_START_LABEL))->setText(CamText("637"));
+    m_pSync->setText(CamText("638"));
     // Enter finishes the start address rather than closing the table.
     for (const auto& [id, key] : {std::pair{int(IDOK), "62"}, std::pair{int(IDCANCEL), "63"}}) {
         auto* button = static_cast<QPushButton*>(GetDlgItem(id));
-        button->setText(Text(key));
+        button->setText(CamText(key));
         button->setDefault(false);
         button->setAutoDefault(false);
     }
@@ -392,7 +353,7 @@ void CCamEjectorDlg::SyncUpdate(bool user) {
                 m_nStart = start;
                 m_pStart->setText(QString::number(m_nStart));
             } else {
-                Warn("210277");
+                CamWarn("210277");
                 synced = false;
             }
         } else {
@@ -426,7 +387,7 @@ void CCamEjectorDlg::OnStartLostFocus() {
         (n > 0 && start + kRegistersPerPoint * n - 1 > m_nDLast)) {
         m_nStart = old;
         m_pStart->setText(QString::number(old));
-        Warn("210277");
+        CamWarn("210277");
         return;
     }
     m_nStart = start;
@@ -459,7 +420,7 @@ void CCamEjectorDlg::OnValidateEdit(int row, int col, bool& cancel) {
         const QString addrText = col == COL_ADDR ? text : m_pGrid->TextMatrix(row, COL_ADDR);
         double value = 0;
         if (!IsWhole(addrText, value)) {
-            Warn("3985000");
+            CamWarn("3985000");
             cancel = true;
             return;
         }
@@ -467,38 +428,38 @@ void CCamEjectorDlg::OnValidateEdit(int row, int col, bool& cancel) {
         if (type == u"Y"_qs) {
             for (QChar c : addr)
                 if (c < u'0' || c > u'7') {
-                    Warn("210253");
+                    CamWarn("210253");
                     cancel = true;
                     return;
                 }
             if (value < m_nYFirst || value > m_nYLast) {
-                Warn("210277");
+                CamWarn("210277");
                 cancel = true;
                 return;
             }
         } else if (value < m_nMFirst || value > m_nMLast) {
-            Warn("210277");
+            CamWarn("210277");
             cancel = true;
             return;
         }
         for (int r = 1; r < LastRow(); ++r)
             if (r != row && IsElementRow(r) && m_pGrid->TextMatrix(r, COL_TYPE) == type &&
                 m_pGrid->TextMatrix(r, COL_ADDR) == addr) {
-                Warn("210923");
+                CamWarn("210923");
                 cancel = true;
                 return;
             }
     } else if (col == COL_POS) {
         double value = 0;
         if (!IsWhole(text, value)) {
-            Warn("3985000");
+            CamWarn("3985000");
             cancel = true;
             return;
         }
         if (m_nUnitCode == 0)
             value = std::trunc(value);
         if (value < 0 || value > m_dMasterLength) {
-            Warn("210839");
+            CamWarn("210839");
             cancel = true;
         }
     }
@@ -555,7 +516,7 @@ void CCamEjectorDlg::OnClick() {
             return;
         const int n = int(m_points.size());
         if (m_pSync->isChecked() && m_nDLast < m_nStart + kRegistersPerPoint * n + 5) {
-            Warn("210277");
+            CamWarn("210277");
             return;
         }
         tagMandrill point;
@@ -620,14 +581,11 @@ void CCamEjectorDlg::OnOK() {
 
 void CCamEjectorDlg::OnCancel() {
     if (m_bModified) {
-        switch (
-            platform::MessageBoxByKey(u"210994"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
-        case platform::IDYES:
-            OnOK();
+        const CamCancelAnswer answer = AskCamCancel();
+        if (answer == CamCancelAnswer::Stay)
             return;
-        case platform::IDNO:
-            break;
-        default:
+        if (answer == CamCancelAnswer::Save) {
+            OnOK();
             return;
         }
     }

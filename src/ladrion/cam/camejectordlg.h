@@ -4,6 +4,8 @@
 // older cam model the points can be mapped to D registers, six per point. Nothing reaches the setting
 // before OK.
 
+#include "ladrion/cam/camcommon.h"
+
 #include "baslet/sysblock/camsetting.h"
 #include "baslet/widgets/scrolldialog.h"
 
@@ -18,27 +20,6 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QScrollBar;
-
-// The timing chart's area: shows the dialog's image and hands the mouse and wheel to it.
-class CEjectorChart : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit CEjectorChart(QWidget* parent = nullptr);
-    QImage image;
-
-signals:
-    void Painted();
-    void MouseEvent(QMouseEvent* event);
-    void Wheel(int steps);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-};
 
 class CCamEjectorDlg : public CScrollDialog {
     Q_OBJECT
@@ -79,7 +60,7 @@ public:
     bool IsModified() const { return m_bModified; }
     const std::vector<tagMandrill>& Points() const { return m_points; }
     CVSFlexGrid* Grid() const { return m_pGrid; }
-    CEjectorChart* Chart() const { return m_pChart; }
+    CCamChartArea* Chart() const { return m_pChart; }
     int FirstVisibleElement() const { return m_nFirstVisible; }
     // Where the ON (or OFF) marker of a point is drawn, the middle of the triangle; and its line.
     QPoint MarkerPoint(int pointIndex, bool on) const;
@@ -149,6 +130,6 @@ private:
     QLineEdit* m_pStart = nullptr;
     QLineEdit* m_pEnd = nullptr;
     CVSFlexGrid* m_pGrid = nullptr;
-    CEjectorChart* m_pChart = nullptr;
+    CCamChartArea* m_pChart = nullptr;
     QScrollBar* m_pScroll = nullptr;
 };

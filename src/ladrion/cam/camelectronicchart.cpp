@@ -7,14 +7,12 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintEvent>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const QColor kBackground(240, 240, 240);
 const QColor kGridLine(128, 128, 128);
 const QColor kCurve(68, 138, 202);
 const QColor kExtreme(255, 0, 0);
@@ -22,41 +20,7 @@ const QColor kMarker(250, 250, 0);
 const QColor kTitle(0, 0, 255);
 constexpr int kMarkerRadius = 4;
 
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
-
 } // namespace
-
-CCamChartFrame::CCamChartFrame(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void CCamChartFrame::paintEvent(QPaintEvent*) {
-    emit Painted();
-    QPainter painter(this);
-    if (image.isNull())
-        painter.fillRect(rect(), kBackground);
-    else
-        painter.drawImage(0, 0, image);
-}
-
-void CCamChartFrame::mousePressEvent(QMouseEvent* event) {
-    emit MouseEvent(event);
-}
-
-void CCamChartFrame::mouseReleaseEvent(QMouseEvent* event) {
-    emit MouseEvent(event);
-}
-
-void CCamChartFrame::mouseMoveEvent(QMouseEvent* event) {
-    emit MouseEvent(event);
-}
-
-void CCamChartFrame::leaveEvent(QEvent*) {
-    emit Left();
-}
 
 double CCamElectronicDlg::MasterToPixel(double master) const {
     return m_dMasterLength != 0 ? m_dPlotLeft + m_dPlotWidth * master / m_dMasterLength : m_dPlotLeft;
@@ -78,9 +42,7 @@ void CCamElectronicDlg::DrawChart() {
     SampleTable();
     if (!m_pChart || m_pChart->width() <= 0 || m_pChart->height() <= 0)
         return;
-    const qreal ratio = m_pChart->devicePixelRatioF();
-    QImage image(m_pChart->size() * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
+    QImage image = m_pChart->NewImage();
     PaintImage(image);
     m_pChart->image = image;
     m_pChart->update();
@@ -91,7 +53,7 @@ void CCamElectronicDlg::PaintImage(QImage& image) {
     const double H = image.deviceIndependentSize().height();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRectF(0, 0, W, H), kBackground);
+    painter.fillRect(QRectF(0, 0, W, H), kCamChartBackground);
     painter.setPen(Qt::black);
     painter.drawRect(QRectF(0, 0, W - 1, H - 1));
 
@@ -119,7 +81,7 @@ void CCamElectronicDlg::PaintImage(QImage& image) {
             tops[p] + m_dPanelHeight * m_panels[p].top / (m_panels[p].top - m_panels[p].bottom);
     }
 
-    QFont font(Text("Font"));
+    QFont font(CamText("Font"));
     font.setPointSize(10);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
@@ -146,7 +108,7 @@ void CCamElectronicDlg::PaintImage(QImage& image) {
         painter.setPen(Qt::black);
         painter.drawRect(frame);
         painter.setPen(kTitle);
-        const QString title = Text(titleKeys[p]);
+        const QString title = CamText(titleKeys[p]);
         painter.drawText(
             QPointF(21 * W / 40 - metrics.horizontalAdvance(title) / 2, tops[p] - metrics.descent() - 1),
             title);
@@ -165,8 +127,8 @@ void CCamElectronicDlg::PaintImage(QImage& image) {
             const QString label = QString::number(k * m_dMasterLength / masterSteps, 'f', mm ? 2 : 0);
             const double x = m_dPlotLeft + m_dPlotWidth * k / masterSteps;
             painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2,
-                                     tops[p] + m_dPanelHeight + 5 + metrics.ascent()),
-                             label);
+                                        tops[p] + m_dPanelHeight + 5 + metrics.ascent()),
+                                label);
         }
     }
 

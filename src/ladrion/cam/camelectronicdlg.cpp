@@ -41,14 +41,6 @@ const QString kNoShape = QStringLiteral("NA");
 // The grid's names when the language table gives fewer than two.
 const QStringList kDefaultShapeNames{u"Line"_qs, u"Curve5"_qs, u"Curve3"_qs};
 
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
-
-void Warn(const char* key) {
-    platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK | platform::MB_ICONWARNING);
-}
-
 QString Fixed(double value, int decimals) {
     return QString::number(value, 'f', decimals);
 }
@@ -140,7 +132,7 @@ CCamElectronicDlg::CCamElectronicDlg(CCamSetting* cam, CCamSetting5* cam5, QWidg
     m_pSide = WithControlId(new QPushButton(u"<"_qs, client), IDC_SIDE);
     m_pSide->setFixedWidth(22);
     layout->addWidget(m_pSide, 0, Qt::AlignVCenter);
-    m_pChart = WithControlId(new CCamChartFrame(client), IDC_CHART);
+    m_pChart = WithControlId(new CCamChartArea(client), IDC_CHART);
     m_pChart->setMinimumSize(560, 480);
     layout->addWidget(m_pChart, 1);
     for (QPushButton* button : {m_pPushRods, m_pImport, m_pExport, m_pSide, m_pOk, m_pCancel})
@@ -165,9 +157,9 @@ CCamElectronicDlg::CCamElectronicDlg(CCamSetting* cam, CCamSetting5* cam5, QWidg
     connect(m_pGrid, &CVSFlexGrid::AfterEdit, this, &CCamElectronicDlg::OnAfterEdit);
     connect(m_pGrid, &CVSFlexGrid::Click, this, &CCamElectronicDlg::OnGridClick);
     connect(m_pGrid, &CVSFlexGrid::DblClick, this, &CCamElectronicDlg::OnGridDblClick);
-    connect(m_pChart, &CCamChartFrame::MouseEvent, this, &CCamElectronicDlg::OnChartMouse);
-    connect(m_pChart, &CCamChartFrame::Left, this, &CCamElectronicDlg::OnChartLeft);
-    connect(m_pChart, &CCamChartFrame::Painted, this, [this] {
+    connect(m_pChart, &CCamChartArea::MouseEvent, this, &CCamElectronicDlg::OnChartMouse);
+    connect(m_pChart, &CCamChartArea::Left, this, &CCamElectronicDlg::OnChartLeft);
+    connect(m_pChart, &CCamChartArea::Painted, this, [this] {
         const qreal ratio = m_pChart->devicePixelRatioF();
         if (m_pChart->image.size() != m_pChart->size() * ratio)
             DrawChart();
@@ -179,24 +171,24 @@ CCamElectronicDlg::~CCamElectronicDlg() = default;
 bool CCamElectronicDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
-    setWindowTitle(Text("210836"));
+    setWindowTitle(CamText("210836"));
     const char* kindKeys[] = {"200236", "200237", "200238"};
     for (int i = 0; i < 3; ++i) {
-        m_pKinds[i]->setText(g_StrTrimBracket(Text(kindKeys[i])));
+        m_pKinds[i]->setText(g_StrTrimBracket(CamText(kindKeys[i])));
         m_pKinds[i]->setEnabled(i == 0);
         m_pKinds[i]->setVisible(i == 0);
     }
     m_pKinds[0]->setChecked(true);
-    m_pUnitLabel->setText(Text("632"));
-    m_pPulses->setText(Text("61138"));
-    m_pMillimetres->setText(Text("633"));
-    m_pPushRods->setText(Text("640"));
-    m_pImport->setText(Text("200150"));
-    m_pExport->setText(Text("200151"));
-    m_pOk->setText(Text("62"));
-    m_pCancel->setText(Text("63"));
+    m_pUnitLabel->setText(CamText("632"));
+    m_pPulses->setText(CamText("61138"));
+    m_pMillimetres->setText(CamText("633"));
+    m_pPushRods->setText(CamText("640"));
+    m_pImport->setText(CamText("200150"));
+    m_pExport->setText(CamText("200151"));
+    m_pOk->setText(CamText("62"));
+    m_pCancel->setText(CamText("63"));
 
-    m_pGrid->SetColumnHeaders(Text("210837"));
+    m_pGrid->SetColumnHeaders(CamText("210837"));
     m_pGrid->SetCols(COL_COUNT);
     m_pGrid->SetFixedRows(1);
     m_pGrid->SetFixedCols(0);
@@ -211,7 +203,7 @@ bool CCamElectronicDlg::OnInitDialog() {
     // Every column in view, with room for the vertical scroll bar.
     m_pGrid->setMinimumWidth(m_pGrid->TwipsToPixels(total) + 2 * m_pGrid->frameWidth() +
                              m_pGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
-    m_shapeNames = Text("210838").split(u'|');
+    m_shapeNames = CamText("210838").split(u'|');
     if (m_shapeNames.size() < 2)
         m_shapeNames = kDefaultShapeNames;
     const bool fullList = Hub() && Hub()->IsCamModelSupportNew() != 0;
@@ -275,8 +267,8 @@ QString CCamElectronicDlg::ShapeNameFromCode(quint8 code) const {
 }
 
 void CCamElectronicDlg::UpdateLabels() {
-    QString master = Text("636");
-    QString slave = Text("639");
+    QString master = CamText("636");
+    QString slave = CamText("639");
     if (!(m_nUnit == 1 && m_bUnlimitedMm)) {
         master += m_nUnit == 1 ? u" (0 -- 100000)"_qs : u" (0 -- 4294967295)"_qs;
         slave += m_nUnit == 1 ? u" (-100000 -- 100000)"_qs : u" (-2147483648 -- 2147483647)"_qs;
@@ -482,7 +474,7 @@ void CCamElectronicDlg::InsertPointBefore(int row) {
     const QString slaveText = FormatUnitValue(slave);
     if (masterText == m_pGrid->TextMatrix(row - 1, COL_MASTER) ||
         masterText == m_pGrid->TextMatrix(row, COL_MASTER)) {
-        Warn("210845");
+        CamWarn("210845");
         return;
     }
     tagCamLine point;
@@ -575,7 +567,7 @@ void CCamElectronicDlg::OnValidateEdit(int row, int col, bool& cancel) {
     const QString text = m_pGrid->EditText();
     double value = 0;
     if (col >= COL_MASTER && col <= COL_RATIO && !IsNumber(text, value)) {
-        Warn("3985000");
+        CamWarn("3985000");
         cancel = true;
         m_pGrid->KeepEditorOpen();
         return;
@@ -590,7 +582,7 @@ void CCamElectronicDlg::OnValidateEdit(int row, int col, bool& cancel) {
         below = std::trunc(below);
     }
     if (!(value > above && value < below)) {
-        Warn("210845");
+        CamWarn("210845");
         cancel = true;
         m_pGrid->KeepEditorOpen();
     }
@@ -644,13 +636,13 @@ void CCamElectronicDlg::CommitMasterLength() {
     const bool mm = m_nUnit == 1;
     if (!IsNumber(text, value) || !CamMasterLengthInRange(value, mm, m_bUnlimitedMm)) {
         m_pMasterLength->setText(m_strMasterLength);
-        Warn("210839");
+        CamWarn("210839");
         return;
     }
     const int n = int(m_points.size());
     if (n >= 2 && !(value > m_points[size_t(n) - 2].dMaster)) {
         m_pMasterLength->setText(m_strMasterLength);
-        Warn("210841");
+        CamWarn("210841");
         return;
     }
     m_strMasterLength = FormatUnitValue(value);
@@ -674,12 +666,12 @@ void CCamElectronicDlg::CommitSlave(bool high) {
     double value = 0;
     if (!IsNumber(text, value) || !CamSlaveInRange(value, m_nUnit == 1, m_bUnlimitedMm)) {
         edit->setText(committed);
-        Warn("210840");
+        CamWarn("210840");
         return;
     }
     if (high ? !(value > m_dSlaveLow) : !(value < m_dSlaveHigh)) {
         edit->setText(committed);
-        Warn("210843");
+        CamWarn("210843");
         return;
     }
     committed = FormatUnitValue(value);
@@ -708,7 +700,7 @@ void CCamElectronicDlg::OnUnit(int unit) {
             key = "210840";
         }
         if (failing) {
-            Warn(key);
+            CamWarn(key);
             m_pPulses->setChecked(true);
             failing->setFocus();
             return;
@@ -778,7 +770,7 @@ void CCamElectronicDlg::ImportCsv() {
     // Read apart first: a file that is no cam table leaves the editor as it was.
     CamImportedTable table;
     if (!ReadCamCsvRows(rows, m_shapeNames, m_bUnlimitedMm, table)) {
-        Warn("211024");
+        CamWarn("211024");
         return;
     }
     m_nUnit = table.texts.millimetres ? 1 : 0;
@@ -850,14 +842,11 @@ void CCamElectronicDlg::OnOK() {
 
 void CCamElectronicDlg::OnCancel() {
     if (m_bModified && editable) {
-        switch (
-            platform::MessageBoxByKey(u"210994"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
-        case platform::IDYES:
-            OnOK();
+        const CamCancelAnswer answer = AskCamCancel();
+        if (answer == CamCancelAnswer::Stay)
             return;
-        case platform::IDNO:
-            break;
-        default:
+        if (answer == CamCancelAnswer::Save) {
+            OnOK();
             return;
         }
     }

@@ -5,6 +5,7 @@
 // dragged. OK writes the table into the cam record and marks the project modified; a caller that only
 // shows a table clears `editable` first, and then nothing is written.
 
+#include "ladrion/cam/camcommon.h"
 #include "ladrion/cam/camlaws.h"
 
 #include "baslet/sysblock/camsetting.h"
@@ -21,29 +22,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-// The chart frame: shows the dialog's image and hands the mouse to it.
-class CCamChartFrame : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit CCamChartFrame(QWidget* parent = nullptr);
-
-signals:
-    void Painted();
-    void MouseEvent(QMouseEvent* event);
-    void Left();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-public:
-    QImage image;
-};
 
 class CCamElectronicDlg : public CScrollDialog {
     Q_OBJECT
@@ -123,7 +101,7 @@ public:
     bool IsModified() const { return m_bModified; }
     bool IsMillimetres() const { return m_nUnit == 1; }
     CVSFlexGrid* Grid() const { return m_pGrid; }
-    CCamChartFrame* ChartFrame() const { return m_pChart; }
+    CCamChartArea* ChartFrame() const { return m_pChart; }
     // Pixel of a value in the position (panel 0), speed (1) or acceleration (2) panel, from the last
     // drawing; master positions map alike in all three.
     double MasterToPixel(double master) const;
@@ -232,5 +210,5 @@ private:
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pCancel = nullptr;
     QWidget* m_pLeft = nullptr;
-    CCamChartFrame* m_pChart = nullptr;
+    CCamChartArea* m_pChart = nullptr;
 };

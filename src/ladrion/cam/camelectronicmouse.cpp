@@ -156,12 +156,9 @@ void CCamElectronicDlg::OnRightDown(const QPoint& at, const QPoint& global) {
 }
 
 void CCamElectronicDlg::OnHover(const QPoint& at, const QPoint& global) {
-    const QImage& image = m_pChart->image;
-    const qreal ratio = image.devicePixelRatio();
-    const QPoint pixel(int(at.x() * ratio), int(at.y() * ratio));
-    if (!image.valid(pixel) || m_points.empty() || m_dPlotWidth <= 0)
+    const QColor colour = m_pChart->PixelAt(at);
+    if (!colour.isValid() || m_points.empty() || m_dPlotWidth <= 0)
         return;
-    const QColor colour = image.pixelColor(pixel);
     const bool overMarker = colour == kMarker;
     if (!overMarker && colour != kCurve)
         return;
