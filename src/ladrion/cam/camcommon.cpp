@@ -1,6 +1,7 @@
 #include "ladrion/cam/camcommon.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/scrolldialog.h"
 #include "platform/messagebox.h"
 
 #include <QPainter>
@@ -14,15 +15,20 @@ void CamWarn(const char* key) {
     platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK | platform::MB_ICONWARNING);
 }
 
-CamCancelAnswer AskCamCancel() {
-    switch (platform::MessageBoxByKey(u"210994"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
-    case platform::IDYES:
-        return CamCancelAnswer::Save;
-    case platform::IDNO:
-        return CamCancelAnswer::Discard;
-    default:
-        return CamCancelAnswer::Stay;
+void CamCancel(CScrollDialog& dialog, bool ask, const std::function<void()>& save) {
+    if (ask) {
+        switch (
+            platform::MessageBoxByKey(u"210994"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
+        case platform::IDYES:
+            save();
+            return;
+        case platform::IDNO:
+            break;
+        default:
+            return;
+        }
     }
+    dialog.done(CScrollDialog::IDCANCEL);
 }
 
 CCamChartArea::CCamChartArea(QWidget* parent) : QWidget(parent) {
@@ -44,7 +50,8 @@ QColor CCamChartArea::PixelAt(const QPoint& at) const {
 }
 
 void CCamChartArea::paintEvent(QPaintEvent*) {
-    emit Painted();
+    if (image.size() != size() * devicePixelRatioF())
+        emit NeedsDrawing();
     QPainter painter(this);
     if (image.isNull())
         painter.fillRect(rect(), kCamChartBackground);

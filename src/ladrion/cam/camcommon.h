@@ -2,6 +2,7 @@
 // What the cam dialogs share: their texts and warnings by key, the question on Cancel with unsaved edits,
 // and the chart area each draws into an image of its own and reads back for hit tests.
 
+#include <functional>
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -9,9 +10,11 @@
 QString CamText(const char* key);
 void CamWarn(const char* key);
 
-// Cancel with unsaved edits asks "210994": Yes saves as OK does, No discards, Cancel stays.
-enum class CamCancelAnswer { Save, Discard, Stay };
-CamCancelAnswer AskCamCancel();
+class CScrollDialog;
+
+// Cancel of a cam dialog: with unsaved edits (ask) "210994" decides: Yes runs save (which closes the
+// dialog as OK does), No closes it, Cancel keeps it open. Without edits it closes.
+void CamCancel(CScrollDialog& dialog, bool ask, const std::function<void()>& save);
 
 inline const QColor kCamChartBackground{240, 240, 240};
 
@@ -29,8 +32,8 @@ public:
     QColor PixelAt(const QPoint& at) const;
 
 signals:
-    // Before every paint: a dialog whose image no longer fits the area draws it again.
-    void Painted();
+    // A paint found the image no longer fitting the area (it was resized or never drawn).
+    void NeedsDrawing();
     void MouseEvent(QMouseEvent* event);
     void Left();
     // +1 for a step down (or none), -1 for a step up.

@@ -126,10 +126,7 @@ CCamEjectorDlg::CCamEjectorDlg(tagMandrillSetting& setting, int unitCode, const 
     connect(m_pGrid, &CVSFlexGrid::Click, this, &CCamEjectorDlg::OnClick);
     connect(m_pGrid, &CVSFlexGrid::DblClick, this, &CCamEjectorDlg::OnDblClick);
     connect(m_pChart, &CCamChartArea::MouseEvent, this, &CCamEjectorDlg::OnChartMouse);
-    connect(m_pChart, &CCamChartArea::Painted, this, [this] {
-        if (m_pChart->image.size() != m_pChart->size() * m_pChart->devicePixelRatioF())
-            DrawChart();
-    });
+    connect(m_pChart, &CCamChartArea::NeedsDrawing, this, &CCamEjectorDlg::DrawChart);
     connect(m_pChart, &CCamChartArea::Wheel, this, [this](int steps) {
         if (m_pScroll->isEnabled())
             m_pScroll->setValue(m_pScroll->value() + steps);
@@ -580,14 +577,5 @@ void CCamEjectorDlg::OnOK() {
 }
 
 void CCamEjectorDlg::OnCancel() {
-    if (m_bModified) {
-        const CamCancelAnswer answer = AskCamCancel();
-        if (answer == CamCancelAnswer::Stay)
-            return;
-        if (answer == CamCancelAnswer::Save) {
-            OnOK();
-            return;
-        }
-    }
-    done(IDCANCEL);
+    CamCancel(*this, m_bModified, [this] { OnOK(); });
 }

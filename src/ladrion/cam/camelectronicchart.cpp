@@ -127,8 +127,8 @@ void CCamElectronicDlg::PaintImage(QImage& image) {
             const QString label = QString::number(k * m_dMasterLength / masterSteps, 'f', mm ? 2 : 0);
             const double x = m_dPlotLeft + m_dPlotWidth * k / masterSteps;
             painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2,
-                                        tops[p] + m_dPanelHeight + 5 + metrics.ascent()),
-                                label);
+                                     tops[p] + m_dPanelHeight + 5 + metrics.ascent()),
+                             label);
         }
     }
 

@@ -159,11 +159,7 @@ CCamElectronicDlg::CCamElectronicDlg(CCamSetting* cam, CCamSetting5* cam5, QWidg
     connect(m_pGrid, &CVSFlexGrid::DblClick, this, &CCamElectronicDlg::OnGridDblClick);
     connect(m_pChart, &CCamChartArea::MouseEvent, this, &CCamElectronicDlg::OnChartMouse);
     connect(m_pChart, &CCamChartArea::Left, this, &CCamElectronicDlg::OnChartLeft);
-    connect(m_pChart, &CCamChartArea::Painted, this, [this] {
-        const qreal ratio = m_pChart->devicePixelRatioF();
-        if (m_pChart->image.size() != m_pChart->size() * ratio)
-            DrawChart();
-    });
+    connect(m_pChart, &CCamChartArea::NeedsDrawing, this, &CCamElectronicDlg::DrawChart);
 }
 
 CCamElectronicDlg::~CCamElectronicDlg() = default;
@@ -841,16 +837,7 @@ void CCamElectronicDlg::OnOK() {
 }
 
 void CCamElectronicDlg::OnCancel() {
-    if (m_bModified && editable) {
-        const CamCancelAnswer answer = AskCamCancel();
-        if (answer == CamCancelAnswer::Stay)
-            return;
-        if (answer == CamCancelAnswer::Save) {
-            OnOK();
-            return;
-        }
-    }
-    done(IDCANCEL);
+    CamCancel(*this, m_bModified && editable, [this] { OnOK(); });
 }
 
 void CCamElectronicDlg::keyPressEvent(QKeyEvent* event) {

@@ -43,12 +43,7 @@ protected:
         CamFixture::TearDown();
     }
     Rods& Open(int unitCode = 0, const QString& length = u"1000"_qs) {
-        dialog = std::make_unique<Rods>(setting, unitCode, length);
-        dialog->resize(1100, 600);
-        dialog->show();
-        QCoreApplication::processEvents();
-        dialog->DrawChart();
-        return *dialog;
+        return ShowDialog(dialog, std::make_unique<Rods>(setting, unitCode, length), QSize(1100, 600));
     }
     CVSFlexGrid& Grid() { return *dialog->Grid(); }
     QString Cell(int row, int col) { return Grid().TextMatrix(row, col); }

@@ -40,13 +40,9 @@ protected:
         CamFixture::TearDown();
     }
     Dlg& Open(bool editable = true) {
-        dialog = std::make_unique<Dlg>(&cam, nullptr);
-        dialog->editable = editable;
-        dialog->resize(1200, 700);
-        dialog->show();
-        QCoreApplication::processEvents();
-        dialog->DrawChart();
-        return *dialog;
+        auto made = std::make_unique<Dlg>(&cam, nullptr);
+        made->editable = editable;
+        return ShowDialog(dialog, std::move(made), QSize(1200, 700));
     }
     CVSFlexGrid& Grid() { return *dialog->Grid(); }
     QString Cell(int row, int col) { return Grid().TextMatrix(row, col); }

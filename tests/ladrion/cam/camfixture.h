@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <memory>
+
 class CamFixture : public DocFrameworkTest {
 protected:
     void SetUp() override {
@@ -30,6 +32,16 @@ protected:
         model.SetCharacter(u"CamModelSuppert"_qs, quint32(camLevel));
         model.SetCharacter(u"CamNumSupport"_qs, quint32(camCount));
         hub->SetHardwareFile(u"FAKE.so"_qs, &model, 0);
+    }
+    // Shows the dialog as its opener does (but not modally), at a size that holds its chart.
+    template <typename Dialog>
+    Dialog& ShowDialog(std::unique_ptr<Dialog>& slot, std::unique_ptr<Dialog> made, const QSize& size) {
+        slot = std::move(made);
+        slot->resize(size);
+        slot->show();
+        QCoreApplication::processEvents();
+        slot->DrawChart();
+        return *slot;
     }
     tagSysBlockInfo& Info() { return *hub->GetSysBlockInfoPtr(); }
 
