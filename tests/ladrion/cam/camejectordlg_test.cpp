@@ -146,6 +146,11 @@ TEST_F(CamEjectorDlgTest, SyncedPointsMapToSixRegistersEach) {
     Open();
     EXPECT_EQ(Control<QLineEdit>(dialog.get(), Rods::IDC_START)->text(), u"7982"_qs);
     EXPECT_EQ(Control<QLineEdit>(dialog.get(), Rods::IDC_END)->text(), u"7999"_qs);
+    // No room for another block: Add adds nothing.
+    Dialogs().ExpectBox(platform::IDOK);
+    ClickCell(&Grid(), 1, Rods::COL_ADD);
+    EXPECT_EQ(Dialogs().Keys().last(), u"210277"_qs);
+    EXPECT_EQ(dialog->Points().size(), 3u);
     model.ranges[u"D"_qs] = {0, 9, 10};
     UseModel(1, 4);
     setting.w = {0, 1, 5};

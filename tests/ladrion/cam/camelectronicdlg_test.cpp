@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -455,6 +456,47 @@ TEST_F(CamElectronicDlgTest, AFileThatIsNoCamTableLeavesTheEditorAsItWas) {
     EXPECT_EQ(dialog->Points()[2].byShape, CamShapeQuintic);
     EXPECT_EQ(dialog->Points()[3].byShape, CamShapeLine);
     EXPECT_EQ(dialog->Points()[4].byShape, CamShapeConstantAccel);
+}
+
+TEST_F(CamElectronicDlgTest, TheTipTheSidePanelAndThePushRods) {
+    UseTable({Pt(0, 0), Pt(400, 200, 0, 1), Pt(1000, 0)});
+    Open();
+    // Over a marker the tip names its point; over the curve the law's value there.
+    QWidget* chart = dialog->ChartFrame();
+    // A move with no button held, as the pointer passes over the chart.
+    auto hover = [chart](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(chart, &move);
+    };
+    hover(PositionMarker(1));
+    EXPECT_EQ(dialog->TipText(), u"X=400 \r\nY=200"_qs);
+    const double x = 200;
+    const double y = dialog->EvaluateSegment(1, x).dSlave;
+    hover(PixelOf(x, y));
+    EXPECT_TRUE(dialog->TipText().startsWith(u"X="_qs));
+    EXPECT_NE(dialog->TipText(), u"X=400 \r\nY=200"_qs);
+
+    auto* side = Control<QPushButton>(dialog.get(), Dlg::IDC_SIDE);
+    const int chartWidth = chart->width();
+    side->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(side->text(), u">"_qs);
+    EXPECT_FALSE(dialog->Grid()->isVisible());
+    EXPECT_GT(chart->width(), chartWidth);
+    side->click();
+    EXPECT_TRUE(dialog->Grid()->isVisible());
+    EXPECT_EQ(side->text(), u"<"_qs);
+
+    // The push rods of this cam, in its unit and length.
+    bool opened = false;
+    AnswerNextModal([&](QWidget* modal) {
+        opened = true;
+        EXPECT_EQ(Control<QLineEdit>(modal, 1624)->text(), u"1000"_qs);
+        EXPECT_TRUE(Control<QRadioButton>(modal, 1623)->isChecked());
+        Press(modal, CScrollDialog::IDCANCEL);
+    });
+    Press(dialog.get(), Dlg::IDC_PUSH_RODS);
+    EXPECT_TRUE(opened);
 }
 
 } // namespace
