@@ -274,7 +274,6 @@ void CCamElectronicDlg::UpdateLabels() {
 }
 
 void CCamElectronicDlg::LoadTable() {
-    m_bLoading = true;
     m_points.clear();
     const tagCamGeneral* general = EditedGeneral();
     m_bUnlimitedMm = ForcedMillimetres();
@@ -312,7 +311,6 @@ void CCamElectronicDlg::LoadTable() {
     m_pMasterLength->setText(m_strMasterLength);
     m_pSlaveLow->setText(m_strSlaveLow);
     m_pSlaveHigh->setText(m_strSlaveHigh);
-    m_bLoading = false;
 }
 
 void CCamElectronicDlg::FillRow(int row, const tagCamLine& point) {

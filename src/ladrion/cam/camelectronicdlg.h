@@ -191,7 +191,6 @@ private:
     Panel m_panels[3];
     bool m_bSideHidden = false;
     QString m_strTip = QStringLiteral(" ");
-    bool m_bLoading = false;
 
     QRadioButton* m_pKinds[3] = {};
     QLabel* m_pUnitLabel = nullptr;
