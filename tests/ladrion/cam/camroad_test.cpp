@@ -12,6 +12,7 @@
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/treedialogs.h"
 #include "ladrion/workspace/workspacebar.h"
 #include "ladrion/workspace/workspacepanes.h"
 #include "ladrion/workspace/workspacetree.h"
@@ -130,6 +131,37 @@ TEST_F(CamRoadTest, ACamOpenedFromTheTreeIsEditedOnTheChartAndKept) {
     EXPECT_TRUE(theApp.GetProjCenter()->IsModified());
     EXPECT_TRUE(theApp.GetDataCenter()->IsModified());
     Dialogs().ExpectBox(platform::IDNO); // closing the IDE: the changes are not saved
+}
+
+// The newer model's named list: its tables are always in millimetres, with every shape offered.
+TEST_F(CamRoadTest, ACamOfTheNewerListIsEditedInMillimetres) {
+    ASSERT_TRUE(StartIde());
+    NewProjectByMenu(Dialogs(), u"Axes"_qs, u"MR918"_qs, Folder().SubFolder(u"projects"_qs));
+    ASSERT_TRUE(theApp.IsProjectOpen());
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    ASSERT_NE(hub->IsCamModelSupportNew(), 0);
+    tagSysBlockInfo* info = hub->GetSysBlockInfoPtr();
+    info->CamList.resize(1);
+    bool shown = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<CCamElectronicDlg*>(modal);
+        ASSERT_NE(editor, nullptr);
+        shown = true;
+        EXPECT_TRUE(editor->IsMillimetres());
+        EXPECT_FALSE(Control<QWidget>(editor, CCamElectronicDlg::IDC_PULSES)->isEnabled());
+        EXPECT_EQ(editor->Grid()->ColComboList(CCamElectronicDlg::COL_SHAPE).split(u'|').size(), 9);
+        EXPECT_EQ(editor->Grid()->TextMatrix(2, CCamElectronicDlg::COL_MASTER), u"1000.00"_qs);
+        EditCellText(*editor->Grid(), 2, CCamElectronicDlg::COL_SHAPE,
+                     g_language.GetString(u"210838"_qs, 1).split(u'|').value(7));
+        Press(editor, CScrollDialog::IDOK);
+    });
+    TreeDialogRequest request(TreeDialog::CamEditor);
+    request.settings = info;
+    OpenTreeDialog(request);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(info->CamList[0].general.lines[1].byShape, CamShapeCosSqEnd);
+    EXPECT_EQ(info->CamList[0].byValue & 0x08, 0x08);
+    Dialogs().ExpectBox(platform::IDNO);
 }
 
 } // namespace
