@@ -1,5 +1,6 @@
 // The IDE program: the subsystems register their panes and document templates (the shell knows none of
 // them), then the application object runs it.
+#include "ladrion/cam/camregister.h"
 #include "ladrion/canopen/canopendoc.h"
 #include "ladrion/editors/dbdoc.h"
 #include "ladrion/editors/ildoc.h"
@@ -62,5 +63,6 @@ int main(int argc, char** argv) {
     RegisterSystemBlockSheet();
     RegisterCanopenDocument();
     RegisterEtherCAT();
+    RegisterCamDialogs();
     return theApp.Run(argc, argv);
 }

@@ -16,6 +16,7 @@ enum EnumPostedMessage : int {
     WM_ERROR_CENTER = 1324,          // message store to its output window
     WM_MONITOR_ELEMS_CHANGED = 1439, // an editor: the visible monitored elements changed; 0, 0
     WM_COMM_SCOPE_DONE = 1444,
+    WM_DIGIT_EDIT_CHANGED = 1443, // a cam dialog's number field to its parent: its text changed; 0, 0
     WM_LD_OPEN_CALL = 1441, // the typed ladder input to its view: close it and open the CALL dialog; 0, 0
     WM_POPUP_ACTIVATE =
         1442, // a ladder pop-up (typed input, completion list, instruction help) to its owner; 0, 0

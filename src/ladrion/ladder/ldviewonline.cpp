@@ -46,10 +46,6 @@ constexpr quint32 kFixedOperandType = 0x4000000;
 // The help topic of block comments.
 constexpr int kBlockCommentHelpTopic = 0x200CF;
 
-const QString kCamElectronicDialog = QStringLiteral("CCamElectronicDlg");
-const QString kFlyCutDialog = QStringLiteral("CCamInsFlyCutDlg");
-const QString kChasingCutDialog = QStringLiteral("CCamInsChasingCutDlg");
-
 const OperandRecords& Records(const CLDElementPtr& elem) {
     static const OperandRecords kNone;
     return elem ? elem->GetAddrList().GetAddrList() : kNone;
@@ -329,7 +325,7 @@ void CLDView::ShowCamTable(const CLDElementPtr& elem) {
     }
     DialogArgs args{this, 0, {}};
     args.cam = &cam;
-    OpenRegisteredDialog(kCamElectronicDialog, args);
+    OpenRegisteredDialog(dialogkey::kCamElectronic, args);
 }
 
 void CLDView::OpenCutDialog(const CLDElementPtr& elem, int code) {
@@ -345,7 +341,8 @@ void CLDView::OpenCutDialog(const CLDElementPtr& elem, int code) {
         text = words.join(u' ');
     }
     DialogArgs args{this, m_nMonitorState, {{QStringLiteral("instruction"), text}}};
-    if (OpenRegisteredDialog(code == kFlyCutCode ? kFlyCutDialog : kChasingCutDialog, args) != platform::IDOK)
+    if (OpenRegisteredDialog(code == kFlyCutCode ? dialogkey::kCamFlyCut : dialogkey::kCamChasingCut, args) !=
+        platform::IDOK)
         return;
     if (const QString changed = args.results.value(QStringLiteral("instruction")).toString();
         !changed.isEmpty())

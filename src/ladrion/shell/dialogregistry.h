@@ -47,6 +47,8 @@ inline const QString kEditorSettings = QStringLiteral("CEditorSettingDlg");
 inline const QString kPlcName = QStringLiteral("CPlcNameDlg");
 // The controller search: results "linkIp", "localIp", "extraSeconds" in, "address" out after OK.
 inline const QString kEthernetSearch = QStringLiteral("CEthernetSearchDlg");
+// The cam table editor; DialogArgs::cam is the table it shows (the ladder's: read-only).
+inline const QString kCamElectronic = QStringLiteral("CCamElectronicDlg");
 // The cam instruction dialogs of the ST editor, modeless.
 inline const QString kCamFlyCut = QStringLiteral("CCamInsFlyCutDlg");
 inline const QString kCamChasingCut = QStringLiteral("CCamInsChasingCutDlg");

@@ -1,0 +1,48 @@
+#include "ladrion/cam/camregister.h"
+
+#include "ladrion/cam/camelectronicdlg.h"
+#include "ladrion/shell/dialogregistry.h"
+#include "ladrion/shell/menus.h"
+#include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/treedialogs.h"
+
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/sysblock/sysblockinfo.h"
+#include "platform/messagebox.h"
+
+int OpenCamDialog(TreeDialogRequest& request) {
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    tagSysBlockInfo* info = request.settings ? request.settings : hub ? hub->GetSysBlockInfoPtr() : nullptr;
+    if (!hub || !info || request.index < 0 || theApp.GetCamKind(request.index) != 0)
+        return platform::IDCANCEL;
+    const std::size_t index = std::size_t(request.index);
+    CCamSetting* cam = nullptr;
+    if (hub->IsCamModelSupportNew() != 0) {
+        if (index < info->CamList.size())
+            cam = &info->CamList[index];
+    } else if (hub->GetCamCout() == 4 && index < info->CamSetting.size()) {
+        cam = &info->CamSetting[index];
+    }
+    if (!cam)
+        return platform::IDCANCEL;
+    CCamElectronicDlg dialog(cam, nullptr);
+    return dialog.DoModal() == CScrollDialog::IDOK ? platform::IDOK : platform::IDCANCEL;
+}
+
+void RegisterCamDialogs() {
+    RegisterTreeDialog(TreeDialog::CamEditor, OpenCamDialog);
+    // The ladder shows a table read from the controller: a copy, never written back.
+    RegisterDialog(dialogkey::kCamElectronic, [](DialogArgs& args) {
+        CCamSetting shown = args.cam ? *args.cam : CCamSetting();
+        CCamElectronicDlg dialog(&shown, nullptr, args.parent);
+        dialog.editable = false;
+        dialog.DoModal();
+        return platform::IDCANCEL;
+    });
+    SetMenuItems(CCamElectronicDlg::kPointMenu,
+                 {MenuItem{{},
+                           0,
+                           false,
+                           {MenuCommand("200233", CCamElectronicDlg::ID_ADD_POINT),
+                            MenuCommand("200234", CCamElectronicDlg::ID_DELETE_POINT)}}});
+}
