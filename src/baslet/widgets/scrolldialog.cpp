@@ -77,10 +77,13 @@ QWidget* CScrollDialog::GetDlgItem(int id) const {
 }
 
 int CScrollDialog::DoModal() {
-    if (!EnsureInitialised()) {
-        return IDCANCEL;
-    }
-    return exec();
+    // With a bottom bar InitWinShow shows the window before exec does: it must be modal by then, since a
+    // window shown without modality stays without it.
+    const bool wasModal = testAttribute(Qt::WA_ShowModal);
+    setAttribute(Qt::WA_ShowModal, true);
+    const int result = EnsureInitialised() ? exec() : IDCANCEL;
+    setAttribute(Qt::WA_ShowModal, wasModal);
+    return result;
 }
 
 void CScrollDialog::setVisible(bool visible) {
