@@ -42,7 +42,7 @@ SpecModal CounterRack() {
 
 // Parameter k of channel c (sub-index c + 1) at the slot's object offset, high bits carrying noise that
 // the dialog must drop.
-tagStartParam Param(int k, int sub, quint32 value) {
+tagStartParam CounterParam(int k, int sub, quint32 value) {
     tagStartParam param;
     param.wIndex = quint16(0x8800 + k);
     param.bySub = quint8(sub);
@@ -258,10 +258,10 @@ TEST_F(ExtHcDlgTest, SlotModuleChannelsReadAndWriteTheirStartParameters) {
     }};
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < CExtHcDlg::PARAM_COUNT; ++k)
-            slot.lstStartParam << Param(k, c + 1, values[size_t(k)].first + (k == 1 ? quint32(c) : 0));
+            slot.lstStartParam << CounterParam(k, c + 1, values[size_t(k)].first + (k == 1 ? quint32(c) : 0));
     // Left alone: sub-index 0, a sub-index above the channel count, masked indexes outside 0x8000 to 0x800A.
-    const QList<tagStartParam> strangers{Param(5, 0, 0xDEAD), Param(5, 4, 0xDEAD), Param(11, 1, 0xDEAD),
-                                         Param(-0x1000 + 5, 1, 0xDEAD)};
+    const QList<tagStartParam> strangers{CounterParam(5, 0, 0xDEAD), CounterParam(5, 4, 0xDEAD),
+                                         CounterParam(11, 1, 0xDEAD), CounterParam(-0x1000 + 5, 1, 0xDEAD)};
     slot.lstStartParam << strangers;
     const qsizetype count = slot.lstStartParam.size();
 
