@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -86,10 +87,13 @@ const tagStartParam* FindParam(const tagEtherCATSlave& slave, quint16 index, int
     return nullptr;
 }
 
-void SavePicture(const char* variable, QWidget* dialog) {
+void SavePicture(const char* variable, CScrollDialog* dialog) {
     if (const QString picture = qEnvironmentVariable(variable); !picture.isEmpty()) {
+        // The test screen is narrower than a desktop: the picture shows the dialog at its design width.
+        const int bar = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        dialog->resize(dialog->m_rcWindow.width() + bar + 4, qMin(dialog->m_rcWindow.height() + 4, 640));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(dialog->window()->grab().save(picture)) << picture.toStdString();
+        EXPECT_TRUE(dialog->grab().save(picture)) << picture.toStdString();
     }
 }
 
@@ -165,7 +169,7 @@ TEST_F(ExtModuleRoadTest, CounterSlotOpenedFromTheTreeWritesTheSlave) {
         dout->setFocus();
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(dout, Qt::Key_Down);
-        SavePicture("LADRION_COUNTER_PICTURE", dialog);
+        SavePicture("LADRION_COUNTER_PICTURE", static_cast<CScrollDialog*>(dialog));
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     const tagStartParam* dout = FindParam(Slave(), 0x8005 + kSlotStep, 2);
@@ -179,7 +183,7 @@ TEST_F(ExtModuleRoadTest, CounterSlotOpenedFromTheTreeWritesTheSlave) {
         ASSERT_NE(qobject_cast<CExtWtDlg*>(dialog), nullptr);
         auto* rate = Control<QAbstractButton>(dialog, CExtWtDlg::IDC_RATE_FIRST + 1);
         QTest::mouseClick(rate, Qt::LeftButton, {}, QPoint(6, rate->height() / 2));
-        SavePicture("LADRION_WEIGHING_PICTURE", dialog);
+        SavePicture("LADRION_WEIGHING_PICTURE", static_cast<CScrollDialog*>(dialog));
         QTest::mouseClick(dialog->findChild<CButtonDlg*>()->GetButton(), Qt::LeftButton);
     });
     EXPECT_EQ(FindParam(Slave(), 0x8001 + 2 * kSlotStep, 1)->dwValue, 1u) << "3 ms";
@@ -189,7 +193,7 @@ TEST_F(ExtModuleRoadTest, CounterSlotOpenedFromTheTreeWritesTheSlave) {
         auto* protocol = Control<QComboBox>(dialog, 1000 + CExtScomDlg::IDC_PROTOCOL);
         protocol->setFocus();
         QTest::keyClick(protocol, Qt::Key_Down);
-        SavePicture("LADRION_SERIAL_PICTURE", dialog);
+        SavePicture("LADRION_SERIAL_PICTURE", static_cast<CScrollDialog*>(dialog));
         dialog->close();
     });
     EXPECT_EQ(FindParam(Slave(), 0x8000 + 3 * kSlotStep, 9)->dwValue, 0x0301u) << "port 1: protocol entry 1";
