@@ -16,9 +16,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-namespace {
-
-QWidget* CreateControl(const QString& className, unsigned style, QWidget* parent) {
+QWidget* CScrollDialog::CreateControl(const QString& className, unsigned style, QWidget* parent) {
     const QString cls = className.toUpper();
     if (cls == QLatin1String("EDIT")) {
         auto* edit = new QLineEdit(parent);
@@ -50,6 +48,8 @@ QWidget* CreateControl(const QString& className, unsigned style, QWidget* parent
     }
     return nullptr;
 }
+
+namespace {
 
 bool IsComboClass(const QString& className) {
     return className.compare(QLatin1String("COMBOBOX"), Qt::CaseInsensitive) == 0;

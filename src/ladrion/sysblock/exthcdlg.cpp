@@ -34,18 +34,10 @@ constexpr int LabelOf(int id) {
     return 0;
 }
 
+// Identification and version in the first column, error status and the assignment button in the second.
 const std::vector<tagTemplateControl>& ModuleControls() {
-    using namespace tpl;
-    static const std::vector<tagTemplateControl> controls{
-        Label(2388, 7, 0),
-        Edit(2338, 7, 0),
-        Label(2389, 33, 0),
-        Edit(2339, 33, 0),
-        Label(2390, 7, 1),
-        Edit(2340, 7, 1),
-        Button(CExtModuleDlg::IDC_AUTO_ASSIGN, {200, 41, 182, 14}),
-        Button(CExtModuleDlg::IDC_HIDDEN_BUTTON, {524, 7, 50, 14}),
-    };
+    static const std::vector<tagTemplateControl> controls =
+        ModuleOperandControls({{{7, 0}, {33, 0}, {7, 1}}}, {200, 41, 182, 14});
     return controls;
 }
 

@@ -93,23 +93,19 @@ int ParamWidth(int number) {
     return 32;
 }
 
+// The three module operands side by side, the sample-rate group below them with the assignment button to
+// its right.
 const std::vector<tagTemplateControl>& ModuleControls() {
     using namespace tpl;
-    static const std::vector<tagTemplateControl> controls{
-        Label(2388, 7, 0),
-        Edit(2338, 7, 0),
-        Label(2389, 7, 1),
-        Edit(2339, 7, 1),
-        Label(2390, 7, 2),
-        Edit(2340, 7, 2),
-        Group(CExtWtDlg::IDC_RATE_GROUP, {7, 34, 380, 30}),
-        {CExtWtDlg::IDC_RATE_LABEL, "STATIC", 0, {13, 47, 90, 8}},
-        Radio(CExtWtDlg::IDC_RATE_FIRST, {110, 46, 60, 10}),
-        Radio(CExtWtDlg::IDC_RATE_FIRST + 1, {180, 46, 60, 10}),
-        Radio(CExtWtDlg::IDC_RATE_FIRST + 2, {250, 46, 60, 10}),
-        Button(CExtModuleDlg::IDC_AUTO_ASSIGN, {400, 42, 169, 14}),
-        Button(CExtModuleDlg::IDC_HIDDEN_BUTTON, {524, 7, 50, 14}),
-    };
+    static const std::vector<tagTemplateControl> controls = [] {
+        std::vector<tagTemplateControl> c =
+            ModuleOperandControls({{{7, 0}, {7, 1}, {7, 2}}}, {400, 42, 169, 14});
+        c.push_back(Group(CExtWtDlg::IDC_RATE_GROUP, {7, 34, 380, 30}));
+        c.push_back({CExtWtDlg::IDC_RATE_LABEL, "STATIC", 0, {13, 47, 90, 8}});
+        for (int i = 0; i < 3; ++i)
+            c.push_back(Radio(CExtWtDlg::IDC_RATE_FIRST + i, {110 + 70 * i, 46, 60, 10}));
+        return c;
+    }();
     return controls;
 }
 

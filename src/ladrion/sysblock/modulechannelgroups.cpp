@@ -11,41 +11,13 @@
 #include "baslet/widgets/dialogfont.h"
 #include "platform/messagebox.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include <algorithm>
-
-namespace {
-
-QWidget* MakeControl(const tagTemplateControl& control, QWidget* parent) {
-    const QString cls = QString::fromLatin1(control.className);
-    if (cls == u"EDIT")
-        return new QLineEdit(parent);
-    if (cls == u"COMBOBOX")
-        return new QComboBox(parent);
-    if (cls == u"STATIC")
-        return new QLabel(parent);
-    switch (control.style & CScrollDialog::BS_TYPEMASK) {
-    case CScrollDialog::BS_CHECKBOX:
-    case CScrollDialog::BS_AUTOCHECKBOX:
-        return new QCheckBox(parent);
-    case CScrollDialog::BS_RADIOBUTTON:
-    case CScrollDialog::BS_AUTORADIOBUTTON:
-        return new QRadioButton(parent);
-    case CScrollDialog::BS_GROUPBOX:
-        return new QGroupBox(parent);
-    default:
-        return new QPushButton(parent);
-    }
-}
-
-} // namespace
 
 namespace tpl {
 
@@ -84,11 +56,25 @@ tagTemplateControl Button(int id, const QRect& units) {
 
 } // namespace tpl
 
+std::vector<tagTemplateControl> ModuleOperandControls(const std::array<std::pair<int, int>, 3>& places,
+                                                      const QRect& assignUnits) {
+    std::vector<tagTemplateControl> controls;
+    for (size_t i = 0; i < kModuleLevelOperands.size(); ++i) {
+        const auto [top, column] = places[i];
+        controls.push_back(tpl::Label(kModuleLevelOperands[i].labelId, top, column));
+        controls.push_back(tpl::Edit(kModuleLevelOperands[i].editId, top, column));
+    }
+    controls.push_back(tpl::Button(CExtModuleDlg::IDC_AUTO_ASSIGN, assignUnits));
+    controls.push_back(tpl::Button(CExtModuleDlg::IDC_HIDDEN_BUTTON, {524, 7, 50, 14}));
+    return controls;
+}
+
 void CreateTemplateControls(CScrollDialog& dialog, std::span<const tagTemplateControl> controls,
                             const QSize& designUnits) {
     QWidget* client = dialog.GetClient();
     for (const tagTemplateControl& control : controls) {
-        QWidget* made = MakeControl(control, client);
+        QWidget* made =
+            CScrollDialog::CreateControl(QString::fromLatin1(control.className), control.style, client);
         made->setObjectName(QString::number(control.id));
         made->setGeometry(DialogUnitRect(control.units));
     }

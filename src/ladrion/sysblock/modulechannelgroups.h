@@ -45,6 +45,11 @@ tagTemplateControl Group(int id, const QRect& units);
 tagTemplateControl Button(int id, const QRect& units);
 } // namespace tpl
 
+// The three module operands' labels and edits at their label tops and columns, the automatic-assignment
+// button and the template's own push button (hidden at run time) in the top right corner.
+std::vector<tagTemplateControl> ModuleOperandControls(const std::array<std::pair<int, int>, 3>& places,
+                                                      const QRect& assignUnits);
+
 // Makes the template controls on the dialog's client at their designed places, each with its id as its
 // object name; the client gets the designed size.
 void CreateTemplateControls(CScrollDialog& dialog, std::span<const tagTemplateControl> controls,

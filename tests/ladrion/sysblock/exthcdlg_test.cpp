@@ -67,14 +67,7 @@ protected:
     }
     CExtHcDlg& ShowRack(SpecModal& rack) { return Show<CExtHcDlg>(nullptr, &rack); }
     CExtHcDlg& ShowSlot(tagEtherCATModule& slot) { return Show<CExtHcDlg>(&slot, nullptr); }
-    void PressBar() { QTest::mouseClick(Dialog()->findChild<CButtonDlg*>()->GetButton(), Qt::LeftButton); }
     int Item(int id) { return Ctl<QComboBox>(id)->currentIndex(); }
-    void Pick(int id, int item) {
-        auto* list = Ctl<QComboBox>(id);
-        list->setFocus();
-        while (list->currentIndex() != item)
-            QTest::keyClick(list, list->currentIndex() < item ? Qt::Key_Down : Qt::Key_Up);
-    }
 
     QList<tagPdoObject> offered;
     DefineVariableDialog m_previous;

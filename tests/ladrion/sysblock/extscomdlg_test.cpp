@@ -103,13 +103,6 @@ protected:
         ASSERT_TRUE(StartIde());
     }
     CExtScomDlg& ShowSlot(tagEtherCATModule& slot) { return Show<CExtScomDlg>(slot); }
-    void PressBar() { QTest::mouseClick(Dialog()->findChild<CButtonDlg*>()->GetButton(), Qt::LeftButton); }
-    void Pick(int id, int item) {
-        auto* list = Ctl<QComboBox>(id);
-        list->setFocus();
-        while (list->currentIndex() != item)
-            QTest::keyClick(list, list->currentIndex() < item ? Qt::Key_Down : Qt::Key_Up);
-    }
     QStringList Items(int id) {
         QStringList items;
         auto* list = Ctl<QComboBox>(id);

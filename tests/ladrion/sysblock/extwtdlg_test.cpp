@@ -86,13 +86,6 @@ protected:
     }
     CExtWtDlg& ShowRack(SpecModal& rack) { return Show<CExtWtDlg>(nullptr, &rack); }
     CExtWtDlg& ShowSlot(tagEtherCATModule& slot) { return Show<CExtWtDlg>(&slot, nullptr); }
-    void PressBar() { QTest::mouseClick(Dialog()->findChild<CButtonDlg*>()->GetButton(), Qt::LeftButton); }
-    void Pick(int id, int item) {
-        auto* list = Ctl<QComboBox>(id);
-        list->setFocus();
-        while (list->currentIndex() != item)
-            QTest::keyClick(list, list->currentIndex() < item ? Qt::Key_Down : Qt::Key_Up);
-    }
     bool Checked(int id) { return Ctl<QRadioButton>(id)->isChecked(); }
 };
 
