@@ -6,6 +6,8 @@
 
 #include "ladrion/shell/operandcheck.h"
 #include "ladrion/sysblock/exthcdlg.h"
+#include "ladrion/sysblock/extwtdlg.h"
+#include "ladrion/sysblock/moduledialogs.h"
 #include "ladrion/sysblock/moduleoperands.h"
 
 #include "baslet/elements/customvardata.h"
@@ -325,6 +327,34 @@ TEST_F(ExtHcDlgTest, EscapeTheCloseBoxAndTheBarStoreAlike) {
 TEST_F(ExtHcDlgTest, WithoutARecordNothingIsShown) {
     CExtHcDlg dialog(nullptr, nullptr);
     EXPECT_EQ(dialog.DoModal(), CScrollDialog::IDCANCEL);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExtHcDlgTest, TheRackRunsTheCounterAndWeighingDialogsModallyOnItsRecord) {
+    SpecModal counter = CounterRack();
+    AnswerNextModal([](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<CExtHcDlg*>(dialog), nullptr);
+        Control<QLineEdit>(dialog, 2338)->setText(u"D300"_qs);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(RunExtModuleDialog(counter), CScrollDialog::IDOK);
+    EXPECT_EQ(counter.strElem[0], u"D300"_qs) << "edited in place";
+
+    SpecModal weighing(u"WT2"_qs);
+    weighing.nKind = 34;
+    AnswerNextModal([](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<CExtWtDlg*>(dialog), nullptr);
+        dialog->close();
+    });
+    EXPECT_EQ(RunExtModuleDialog(weighing), CScrollDialog::IDOK);
+    EXPECT_EQ(weighing.byLayout1, 0) << "the unknown rate code was stored as 1 ms";
+
+    SpecModal digital(u"MR-16X"_qs);
+    digital.nKind = 20;
+    EXPECT_EQ(RunExtModuleDialog(digital), CScrollDialog::IDCANCEL);
 }
 
 } // namespace
