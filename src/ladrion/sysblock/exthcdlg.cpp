@@ -179,26 +179,25 @@ void CExtHcDlg::FillChannel(int c) {
         Ctl<QLabel>(c, LabelOf(l.id))->setText(SysText(l.label));
 
     auto* type = Ctl<QComboBox>(c, IDC_COUNTER_TYPE);
-    AddKeyItems(type, {"903", "904", "905", "907", "906"});
-    type->addItem(u"A "_qs + SysText("908"));
-    type->addItem(u"B "_qs + SysText("908"));
+    SetItems(type, KeyTexts({"903", "904", "905", "907", "906"})
+                       << u"A "_qs + SysText("908") << u"B "_qs + SysText("908"));
     SelectOrFirst(type, int(v[PARAM_MODE] & 0x0F));
     auto* direction = Ctl<QComboBox>(c, IDC_DIRECTION);
-    AddKeyItems(direction, {"1080", "1081"});
+    SetItems(direction, KeyTexts({"1080", "1081"}));
     direction->setCurrentIndex((v[PARAM_MODE] >> 4) & 1);
     auto* input = Ctl<QComboBox>(c, IDC_INPUT_TYPE);
-    AddKeyItems(input, {"1083", "1084"});
+    SetItems(input, KeyTexts({"1083", "1084"}));
     input->setCurrentIndex((v[PARAM_MODE] >> 5) & 1);
     for (const auto& [id, param] : {std::pair{IDC_DIN0, PARAM_DIN0}, std::pair{IDC_DIN1, PARAM_DIN1}}) {
         auto* din = Ctl<QComboBox>(c, id);
-        AddKeyItems(din, {"1086", "1087", "1088", "1089", "1090", "1091", "1121"});
+        SetItems(din, KeyTexts({"1086", "1087", "1088", "1089", "1090", "1091", "1121"}));
         din->setCurrentIndex(DinItem(v[size_t(param)]));
     }
     auto* dout = Ctl<QComboBox>(c, IDC_DOUT0);
-    AddKeyItems(dout, {"1094", "1095", "1096", "1097", "1098"});
+    SetItems(dout, KeyTexts({"1094", "1095", "1096", "1097", "1098"}));
     SelectOrFirst(dout, int(v[PARAM_DOUT0]));
     auto* error = Ctl<QComboBox>(c, IDC_DOUT0_ERROR);
-    AddKeyItems(error, {"1100", "1101", "1102"});
+    SetItems(error, KeyTexts({"1100", "1101", "1102"}));
     SelectOrFirst(error, int(v[PARAM_DOUT0_ERROR]));
 
     Ctl<QLineEdit>(c, IDC_DIFF_FILTER)->setText(QString::number(v[PARAM_DIFF_FILTER]));

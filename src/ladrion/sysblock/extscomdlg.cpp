@@ -143,30 +143,29 @@ bool CExtScomDlg::OnInitDialog() {
         for (const auto& l : labels)
             Ctl<QLabel>(port, l.label)->setText(SysText(l.key));
         auto* protocol = Ctl<QComboBox>(port, IDC_PROTOCOL);
-        AddKeyItems(protocol, {"1165", "1166", "1167"});
+        SetItems(protocol, KeyTexts({"1165", "1166", "1167"}));
         protocol->setCurrentIndex(p.protocol);
         auto* type = Ctl<QComboBox>(port, IDC_PORT_TYPE);
-        type->addItems({u"0:RS232"_qs, u"1:RS485"_qs});
-        if (port == 1)
-            type->addItem(u"2:RS422"_qs);
+        SetItems(type, port == 0 ? QStringList{u"0:RS232"_qs, u"1:RS485"_qs}
+                                 : QStringList{u"0:RS232"_qs, u"1:RS485"_qs, u"2:RS422"_qs});
         type->setCurrentIndex(p.portType);
         auto* baud = Ctl<QComboBox>(port, IDC_BAUD);
-        baud->addItems({u"4800"_qs, u"9600"_qs, u"19200"_qs, u"38400"_qs, u"57600"_qs, u"115200"_qs});
+        SetItems(baud, {u"4800"_qs, u"9600"_qs, u"19200"_qs, u"38400"_qs, u"57600"_qs, u"115200"_qs});
         baud->setCurrentIndex(p.baud);
         auto* dataBits = Ctl<QComboBox>(port, IDC_DATA_BITS);
-        dataBits->addItems({u"8"_qs, u"9"_qs});
+        SetItems(dataBits, {u"8"_qs, u"9"_qs});
         dataBits->setCurrentIndex(0);
         dataBits->setEnabled(false);
         auto* parity = Ctl<QComboBox>(port, IDC_PARITY);
-        AddKeyItems(parity, {"393", "394", "395"});
+        SetItems(parity, KeyTexts({"393", "394", "395"}));
         parity->setCurrentIndex(p.parity);
         auto* stop = Ctl<QComboBox>(port, IDC_STOP_BITS);
-        stop->addItems({u"1"_qs, u"2"_qs});
+        SetItems(stop, {u"1"_qs, u"2"_qs});
         stop->setCurrentIndex(p.stopBits);
         Ctl<QLineEdit>(port, IDC_STATION)->setText(QString::number(p.station));
         UpdateStationEdit(port);
         auto* readTimeout = Ctl<QComboBox>(port, IDC_READ_TIMEOUT);
-        AddKeyItems(readTimeout, {"1170", "1171"});
+        SetItems(readTimeout, KeyTexts({"1170", "1171"}));
         readTimeout->setCurrentIndex(p.readTimeout);
         Ctl<QLineEdit>(port, IDC_BYTE_INTERVAL)->setText(QString::number(p.byteInterval));
         Ctl<QLineEdit>(port, IDC_RESPONSE_TIMEOUT)->setText(QString::number(p.responseTimeout));

@@ -287,14 +287,14 @@ void CExtWtDlg::FillChannel(int c) {
     const quint32 modes = v[VALUE_MODES];
     Ctl<QLabel>(c, kFilterModeLabel)->setText(SysText("233"));
     auto* filter = Ctl<QComboBox>(c, IDC_FILTER_MODE);
-    AddKeyItems(filter, {"1124", "1125", "1126", "1127", "1176"});
+    SetItems(filter, KeyTexts({"1124", "1125", "1126", "1127", "1176"}));
     SelectOrFirst(filter, int(modes & 0x0F));
     Ctl<QLabel>(c, IDC_FILTER_PARAM_LABEL)->setText(SysText("3"));
     Ctl<QLineEdit>(c, IDC_FILTER_PARAM)->setText(QString::number(Param(c, 18)));
     OnFilterModeChanged(c);
     Ctl<QLabel>(c, kSensitivityLabel)->setText(SysText("232"));
     auto* sensitivity = Ctl<QComboBox>(c, IDC_SENSITIVITY);
-    sensitivity->addItems({u"1mV/V"_qs, u"2mV/V"_qs, u"4mV/V"_qs, u"6mV/V"_qs});
+    SetItems(sensitivity, {u"1mV/V"_qs, u"2mV/V"_qs, u"4mV/V"_qs, u"6mV/V"_qs});
     SelectOrFirst(sensitivity, int(Param(c, 16)));
     for (const tagWeighParam& p : kEditParams) {
         Ctl<QLabel>(c, p.labelId)->setText(SysText(p.labelKey));
@@ -304,16 +304,16 @@ void CExtWtDlg::FillChannel(int c) {
     }
     Ctl<QLabel>(c, kProcessingLabel)->setText(SysText("1143"));
     auto* processing = Ctl<QComboBox>(c, IDC_PROCESSING);
-    processing->addItem(platform::FormatText(SysText("1144"), 0));
-    processing->addItem(platform::FormatText(SysText("1144"), 1));
+    SetItems(processing,
+             {platform::FormatText(SysText("1144"), 0), platform::FormatText(SysText("1144"), 1)});
     SelectOrFirst(processing, int(modes >> 6) & 3);
     Ctl<QLabel>(c, kDisplayLabel)->setText(SysText("1145"));
     auto* display = Ctl<QComboBox>(c, IDC_DISPLAY);
-    AddKeyItems(display, {"1146", "1147"});
+    SetItems(display, KeyTexts({"1146", "1147"}));
     display->setCurrentIndex(int(modes >> 5) & 1);
     Ctl<QLabel>(c, kTriggerLabel)->setText(SysText("1148"));
     auto* trigger = Ctl<QComboBox>(c, IDC_TRIGGER);
-    AddKeyItems(trigger, {"1149", "1150"});
+    SetItems(trigger, KeyTexts({"1149", "1150"}));
     trigger->setCurrentIndex(int(modes >> 4) & 1);
     connect(filter, &QComboBox::currentIndexChanged, this, [this, c] { OnFilterModeChanged(c); });
 }

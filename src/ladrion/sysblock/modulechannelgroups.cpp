@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -81,9 +82,17 @@ void CreateTemplateControls(CScrollDialog& dialog, std::span<const tagTemplateCo
     client->resize(DialogUnitRect(QRect(QPoint(0, 0), designUnits)).size());
 }
 
-void AddKeyItems(QComboBox* list, std::initializer_list<const char*> keys) {
+QStringList KeyTexts(std::initializer_list<const char*> keys) {
+    QStringList texts;
     for (const char* key : keys)
-        list->addItem(SysText(key));
+        texts << SysText(key);
+    return texts;
+}
+
+void SetItems(QComboBox* list, const QStringList& items) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(items);
 }
 
 void SelectOrFirst(QComboBox* list, int index) {

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -54,8 +55,10 @@ std::vector<tagTemplateControl> ModuleOperandControls(const std::array<std::pair
 // object name; the client gets the designed size.
 void CreateTemplateControls(CScrollDialog& dialog, std::span<const tagTemplateControl> controls,
                             const QSize& designUnits);
-// Fills a list with the texts of the keys.
-void AddKeyItems(QComboBox* list, std::initializer_list<const char*> keys);
+// The texts of the keys.
+QStringList KeyTexts(std::initializer_list<const char*> keys);
+// The list holds just these items (a dialog shown again fills its template lists afresh).
+void SetItems(QComboBox* list, const QStringList& items);
 // Selects the item, the first one when the list has no such item.
 void SelectOrFirst(QComboBox* list, int index);
 

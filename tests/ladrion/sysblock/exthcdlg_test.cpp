@@ -357,4 +357,18 @@ TEST_F(ExtHcDlgTest, TheRackRunsTheCounterAndWeighingDialogsModallyOnItsRecord) 
     EXPECT_EQ(RunExtModuleDialog(digital), CScrollDialog::IDCANCEL);
 }
 
+TEST_F(ExtHcDlgTest, ShownAgainTheDialogFillsItsListsAfresh) {
+    SpecModal rack = CounterRack();
+    CExtHcDlg dialog(nullptr, &rack);
+    for (int run = 0; run < 2; ++run) {
+        AnswerNextModal([run](QWidget* shown) {
+            EXPECT_EQ(Control<QComboBox>(shown, CExtHcDlg::IDC_DIN0)->count(), 7) << run;
+            EXPECT_EQ(Control<QComboBox>(shown, 1000 + CExtHcDlg::IDC_DIN0)->count(), 7) << run;
+            EXPECT_EQ(shown->findChildren<CButtonDlg*>().size(), 1) << run;
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog.DoModal(), CScrollDialog::IDOK) << run;
+    }
+}
+
 } // namespace
