@@ -66,7 +66,6 @@ public:
     // The station edit is enabled exactly for protocol entry 1, showing "1" when it becomes enabled and "0"
     // while disabled; an enabled edit under entry 1 keeps its text.
     void UpdateStationEdit(int port);
-    const CChannelGroups& Groups() const { return m_groups; }
 
 protected:
     void Store() override;

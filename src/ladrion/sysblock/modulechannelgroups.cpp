@@ -246,7 +246,7 @@ bool CExtModuleDlg::OnInitDialog() {
         }
     }
     connect(assign, &QPushButton::clicked, this, &CExtModuleDlg::OnAutoAssign, Qt::UniqueConnection);
-    ShowGrown(qMax(extra, 0), 580);
+    ShowGrown(extra, 580);
     return true;
 }
 

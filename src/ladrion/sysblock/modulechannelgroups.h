@@ -93,7 +93,8 @@ public:
     void OnOK() override;
     void OnCancel() override;
 
-    // The design grows by extra pixels; the dialog opens with its design width and the given height.
+    // The design grows by extra pixels (shrinks for a negative value); the dialog opens with its design width
+    // and the given height (0: the design height).
     void ShowGrown(int extra, int initialHeight);
 
 protected:
@@ -124,7 +125,6 @@ public:
     void OnAutoAssign();
 
     int ChannelCount() const { return m_nChannels; }
-    const CChannelGroups& Groups() const { return m_groups; }
 
 protected:
     // Fills the working arrays from the record.

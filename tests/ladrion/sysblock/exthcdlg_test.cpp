@@ -218,7 +218,7 @@ TEST_F(ExtHcDlgTest, NewVariableNamesAreOfferedWithTheirTypesOnlyForARackModule)
     tagEtherCATModule slot;
     slot.strName = u"HC2_1"_qs;
     slot.SetChannelCount(1);
-    ShowSlot(slot);
+    CExtHcDlg& dialog = ShowSlot(slot);
     EXPECT_EQ(Dialog()->windowTitle(), u"HC2_1"_qs);
     for (const tagModuleOperand& op : kCounterOperands) {
         EXPECT_FALSE(Ctl<QWidget>(op.editId)->isVisible()) << op.editId;
@@ -228,6 +228,8 @@ TEST_F(ExtHcDlgTest, NewVariableNamesAreOfferedWithTheirTypesOnlyForARackModule)
         EXPECT_FALSE(Ctl<QWidget>(id)->isEnabled()) << id;
     auto* group = Ctl<QGroupBox>(CExtModuleDlg::IDC_CHANNEL_GROUP);
     EXPECT_EQ(group->geometry().bottom() + 1, Ctl(CExtHcDlg::IDC_COUNTER_MAX)->geometry().bottom() + 1 + 10);
+    EXPECT_LT(dialog.m_rcClient.height() - group->geometry().bottom(), 30)
+        << "the design lost the operand rows";
     Type(2341, u"name_in_a_number"_qs);
     PressBar();
     EXPECT_TRUE(offered.isEmpty());
