@@ -262,12 +262,14 @@ void CExtModuleDlg::OnAutoAssign() {
     } else if (result != ELEM_ADDR_VALID) {
         return;
     }
+    // The names the rack's register assignment gives the record; the edits show them until the dialog closes.
+    SpecModal names;
+    AssignModuleOperands(names, m_layout, letters, number, m_nChannels);
     for (size_t i = 0; i < kModuleLevelOperands.size(); ++i)
-        m_moduleOperands[i]->setText(ModuleOperandText(letters, number, kModuleLevelOperands[i].wordOffset));
+        m_moduleOperands[i]->setText(names.strElem[size_t(kModuleLevelOperands[i].field)]);
     for (int c = 0; c < m_nChannels; ++c)
         for (const tagModuleOperand& op : m_layout.channel)
-            Ctl<QLineEdit>(c, op.editId)
-                ->setText(ModuleOperandText(letters, number, ModuleOperandWord(m_layout, c, op)));
+            Ctl<QLineEdit>(c, op.editId)->setText(names.R[size_t(op.field)][size_t(c)]);
 }
 
 void CExtModuleDlg::Store() {

@@ -5,6 +5,7 @@
 // same registers.
 
 #include "baslet/elements/elementtypes.h"
+#include "baslet/sysblock/extmodule.h"
 
 #include <QString>
 
@@ -83,4 +84,20 @@ inline int ModuleOperandWord(const tagModuleOperandLayout& layout, int channel,
 // "%s%d": the register letters and the first number plus the word.
 inline QString ModuleOperandText(const QString& letters, int first, int word) {
     return letters + QString::number(first + word);
+}
+// The words all operands of a module with that many channels take.
+inline int ModuleOperandWordCount(const tagModuleOperandLayout& layout, int channels) {
+    return kModuleOperandWords + channels * layout.blockSize;
+}
+// The register assignment of a module record: its three module operands and every operand of channels 0 to
+// channels - 1 get the registers from the first one on, as the module dialogs' automatic assignment gives
+// them.
+inline void AssignModuleOperands(SpecModal& module, const tagModuleOperandLayout& layout,
+                                 const QString& letters, int first, int channels) {
+    for (const tagModuleOperand& op : kModuleLevelOperands)
+        module.strElem[size_t(op.field)] = ModuleOperandText(letters, first, op.wordOffset);
+    for (int c = 0; c < channels && c < kSpecChannels; ++c)
+        for (const tagModuleOperand& op : layout.channel)
+            module.R[size_t(op.field)][size_t(c)] =
+                ModuleOperandText(letters, first, ModuleOperandWord(layout, c, op));
 }

@@ -206,6 +206,13 @@ TEST_F(ExtWtDlgTest, AutomaticAssignmentReadsTheSharedOperandTable) {
     QTest::keyClick(Dialog(), Qt::Key_Escape);
     EXPECT_EQ(rack.R[13][0], u"D106"_qs);
     EXPECT_EQ(rack.strElem[2], u"D102"_qs);
+    // The rack's register assignment gives the record the same names.
+    SpecModal assigned = WeighingRack();
+    AssignModuleOperands(assigned, kWeighingLayout, u"D"_qs, 100, 2);
+    EXPECT_EQ(assigned.R, rack.R);
+    EXPECT_EQ(assigned.strElem, rack.strElem);
+    EXPECT_EQ(ModuleOperandWordCount(kWeighingLayout, 2), 51);
+    EXPECT_EQ(ModuleOperandWordCount(kCounterLayout, 2), 53);
 }
 
 TEST_F(ExtWtDlgTest, EscapeAndTheCloseBoxStoreAsTheBar) {
