@@ -18,6 +18,7 @@
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/monitor/elemmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/sysblock/moduledialogs.h"
 #include "ladrion/sysblock/systemblockdlg.h"
 #include "ladrion/tables/crossreftblview.h"
 #include "ladrion/tables/customvardoc.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     RegisterDebugDialog();
     RegisterDebugNewDialog();
     RegisterSystemBlockSheet();
+    RegisterEtherCATModuleDialogs();
     RegisterCanopenDocument();
     RegisterEtherCAT();
     RegisterCamDialogs();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -187,17 +188,35 @@ void ReverseHeightLowWordF(float value, float& out) {
     out = std::bit_cast<float>(swapped);
 }
 
-qint32 g_ReadLeadingDecimal(QStringView text) {
+namespace {
+
+// Sign and magnitude of the leading number; the magnitude stops growing just beyond 32 bits.
+std::pair<bool, qint64> ReadLeadingNumber(QStringView text) {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         negative = text[i++] == u'-';
-    qint64 value = 0;
+    qint64 magnitude = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min<qint64>(value * 10 + (text[i].unicode() - u'0'), qint64(1) << 32);
-    value = negative ? -value : value;
+        magnitude = std::min<qint64>(magnitude * 10 + (text[i].unicode() - u'0'), qint64(1) << 32);
+    return {negative, magnitude};
+}
+
+} // namespace
+
+quint32 g_StrToUInt32(QStringView text) {
+    const auto [negative, magnitude] = ReadLeadingNumber(text);
+    if (magnitude > 0xFFFFFFFFLL)
+        return 0xFFFFFFFFu;
+    const auto value = quint32(magnitude);
+    return negative ? quint32(0u - value) : value;
+}
+
+qint32 g_StrToInt32(QStringView text) {
+    const auto [negative, magnitude] = ReadLeadingNumber(text);
+    const qint64 value = negative ? -magnitude : magnitude;
     return qint32(
         std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }

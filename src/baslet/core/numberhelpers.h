@@ -14,9 +14,15 @@ bool IsNumber16String(const QString& text, double& value);
 float g_IntToFloat(std::int32_t bits);
 std::int32_t g_FloatToInt(float value);
 
-// The number at the start of the text as C reads it: blanks, a sign, decimal digits; out of range
-// saturates, no digits give 0.
-qint32 g_ReadLeadingDecimal(QStringView text);
+// The number at the start of the text as the 32-bit C readers take it, whatever the width of long here:
+// leading blanks, one sign, then decimal digits up to the first other character; no digits give 0.
+// Unsigned: beyond 32 bits 0xFFFFFFFF, a minus sign the 32-bit two's complement of the number.
+quint32 g_StrToUInt32(QStringView text);
+// Signed: limited to the signed 32-bit range.
+qint32 g_StrToInt32(QStringView text);
+inline qint32 g_ReadLeadingDecimal(QStringView text) {
+    return g_StrToInt32(text);
+}
 
 // Binary digits -> upper-case hexadecimal ("" when the text is not binary).
 QString BinToHex(const QString& binary);

@@ -3,6 +3,7 @@
 #include "baslet/core/csvdatamanager.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QWidget>
 
 CDialogFont::CDialogFont(int increment) : normal(QApplication::font()) {
@@ -25,4 +26,18 @@ void CDialogFont::ApplyTo(const QWidget* root) const {
     for (QWidget* control : controls) {
         control->setFont(normal);
     }
+}
+
+QRect DialogUnitRect(const QRect& units, const QFont& font) {
+    const QFontMetrics metrics(font);
+    const double x =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+        52.0 / 4.0;
+    const double y = metrics.height() / 8.0;
+    return {qRound(units.x() * x), qRound(units.y() * y), qRound(units.width() * x),
+            qRound(units.height() * y)};
+}
+
+QRect DialogUnitRect(const QRect& units) {
+    return DialogUnitRect(units, CDialogFont().normal);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 
 class QWidget;
 
@@ -15,3 +16,8 @@ struct CDialogFont {
     // Gives every control below the root the normal font.
     void ApplyTo(const QWidget* root) const;
 };
+
+// A rectangle of a dialog template in dialog units (a quarter of the font's average character width, an
+// eighth of its height), in pixels of the font (the dialog font when none is given).
+QRect DialogUnitRect(const QRect& units, const QFont& font);
+QRect DialogUnitRect(const QRect& units);

@@ -16,9 +16,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-namespace {
-
-QWidget* CreateControl(const QString& className, unsigned style, QWidget* parent) {
+QWidget* CScrollDialog::CreateControl(const QString& className, unsigned style, QWidget* parent) {
     const QString cls = className.toUpper();
     if (cls == QLatin1String("EDIT")) {
         auto* edit = new QLineEdit(parent);
@@ -51,6 +49,8 @@ QWidget* CreateControl(const QString& className, unsigned style, QWidget* parent
     return nullptr;
 }
 
+namespace {
+
 bool IsComboClass(const QString& className) {
     return className.compare(QLatin1String("COMBOBOX"), Qt::CaseInsensitive) == 0;
 }
@@ -77,10 +77,13 @@ QWidget* CScrollDialog::GetDlgItem(int id) const {
 }
 
 int CScrollDialog::DoModal() {
-    if (!EnsureInitialised()) {
-        return IDCANCEL;
-    }
-    return exec();
+    // With a bottom bar InitWinShow shows the window before exec does: it must be modal by then, since a
+    // window shown without modality stays without it.
+    const bool wasModal = testAttribute(Qt::WA_ShowModal);
+    setAttribute(Qt::WA_ShowModal, true);
+    const int result = EnsureInitialised() ? exec() : IDCANCEL;
+    setAttribute(Qt::WA_ShowModal, wasModal);
+    return result;
 }
 
 void CScrollDialog::setVisible(bool visible) {

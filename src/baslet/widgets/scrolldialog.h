@@ -74,6 +74,9 @@ public:
     void SetBottomBar(QWidget* bar);
     QWidget* GetBottomBar() const { return m_pBar; }
 
+    // A control of the window class ("EDIT", "COMBOBOX", "STATIC", "BUTTON" with its button style) as
+    // GetCtrlWnd makes it, not yet placed; null for another class.
+    static QWidget* CreateControl(const QString& className, unsigned style, QWidget* parent);
     // Group 0: the template control of the id; the rectangle becomes its place in client coordinates (a
     // "COMBOBOX" kComboListHeight taller). Group 1 and more: a new control of the class and style at the
     // rectangle, with id group * 1000 + id, in the dialog font, deleted with the dialog. Either way the

@@ -2,8 +2,6 @@
 
 #include "baslet/widgets/dialogfont.h"
 
-#include <QFontMetrics>
-
 #include <array>
 
 namespace {
@@ -32,14 +30,4 @@ CEtherCATPane* CreateEtherCATPane(int id, CEtherCATDoc* document, QWidget* paren
     if (!IsPaneKind(id) || !Factories()[size_t(id)])
         return nullptr;
     return Factories()[size_t(id)](document, parent);
-}
-
-QRect DialogUnitRect(const QRect& units) {
-    // Dialog units: a quarter of the font's average character width, an eighth of its height.
-    const QFontMetrics metrics(CDialogFont().normal);
-    const double x =
-        metrics.horizontalAdvance(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"_qs) / 52.0 / 4.0;
-    const double y = metrics.height() / 8.0;
-    return {qRound(units.x() * x), qRound(units.y() * y), qRound(units.width() * x),
-            qRound(units.height() * y)};
 }

@@ -2,6 +2,7 @@
 // The panes of the EtherCAT view: form views created by id from the factories that the slave, axis and
 // group pane folders register, each knowing its document. An id without a factory shows nothing.
 
+#include "baslet/widgets/dialogfont.h"
 #include "baslet/widgets/fontformview.h"
 
 #include <QRect>
@@ -46,8 +47,6 @@ private:
 using EtherCATPaneFactory = std::function<CEtherCATPane*(CEtherCATDoc* document, QWidget* parent)>;
 // Installs the factory of a pane id (an empty one removes it); the previous one.
 EtherCATPaneFactory RegisterEtherCATPane(int id, EtherCATPaneFactory factory);
-// A rectangle of a form template in dialog units, in pixels of the dialog font.
-QRect DialogUnitRect(const QRect& units);
 
 // A new pane of that id, or null when none is registered or the id is no pane kind.
 CEtherCATPane* CreateEtherCATPane(int id, CEtherCATDoc* document, QWidget* parent);

@@ -4,6 +4,15 @@
 #include "ladrion/sysblock/analogtcdlg.h"
 #include "ladrion/sysblock/extaddadlg.h"
 #include "ladrion/sysblock/extdidodlg.h"
+#include "ladrion/sysblock/exthcdlg.h"
+#include "ladrion/sysblock/extscomdlg.h"
+#include "ladrion/sysblock/extwtdlg.h"
+#include "ladrion/workspace/treedialogs.h"
+
+#include "baslet/fieldbus/ethercatdevice.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
 
 #include <memory>
 
@@ -44,4 +53,36 @@ int RunLeftModuleDialog(SpecModal& module) {
     default:
         return CScrollDialog::IDCANCEL;
     }
+}
+
+int RunExtModuleDialog(SpecModal& module) {
+    switch (module.nKind) {
+    case 34:
+        return CExtWtDlg(nullptr, &module).DoModal();
+    case 35:
+        return CExtHcDlg(nullptr, &module).DoModal();
+    default:
+        return CScrollDialog::IDCANCEL;
+    }
+}
+
+void RegisterEtherCATModuleDialogs() {
+    auto previous = std::make_shared<TreeDialogOpener>();
+    *previous = RegisterTreeDialog(TreeDialog::EtherCATModule, [previous](TreeDialogRequest& request) -> int {
+        auto* module = static_cast<tagEtherCATModule*>(request.record);
+        QWidget* parent = QApplication::activeWindow();
+        if (module) {
+            switch (request.index) {
+            case kModuleWeighing:
+                return CExtWtDlg(module, nullptr, parent).DoModal();
+            case kModuleCounter:
+                return CExtHcDlg(module, nullptr, parent).DoModal();
+            case kModuleSerial:
+                return CExtScomDlg(*module, parent).DoModal();
+            default:
+                break;
+            }
+        }
+        return *previous ? (*previous)(request) : int(platform::IDCANCEL);
+    });
 }

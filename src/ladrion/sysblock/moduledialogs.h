@@ -10,3 +10,9 @@ int RunAnalogModuleDialog(SpecModal& module, ISpecModalDobrin* description);
 // The left digital (51, 52) and analog (55, 56) modules: edited in place, always IDOK; IDCANCEL for a
 // module of another type.
 int RunLeftModuleDialog(SpecModal& module);
+// The weighing (type 34) and high-speed counter (35) modules: edited in place, always IDOK; IDCANCEL for a
+// module of another type.
+int RunExtModuleDialog(SpecModal& module);
+// The project tree's dialogs of the weighing (class 33), counter (34) and serial (35) slot modules of a
+// modular EtherCAT slave; every other class goes to the opener installed before.
+void RegisterEtherCATModuleDialogs();

@@ -128,3 +128,32 @@ TEST(NumberHelpers, LeadingDecimal) {
     for (const auto& [text, value] : cases)
         EXPECT_EQ(g_ReadLeadingDecimal(text), value) << text.toStdString();
 }
+
+TEST(NumberHelpers, UnsignedAndSigned32BitReading) {
+    const struct {
+        const char16_t* text;
+        quint32 unsignedValue;
+        qint32 signedValue;
+    } cases[] = {
+        {u"70000", 70000u, 70000},
+        {u"  +12x", 12u, 12},
+        {u"abc", 0u, 0},
+        {u"", 0u, 0},
+        {u"- 5", 0u, 0}, // a blank after the sign ends the digits
+        {u"-1", 0xFFFFFFFFu, -1},
+        {u"-70000", 0xFFFEEE90u, -70000},
+        {u"4294967295", 0xFFFFFFFFu, std::numeric_limits<qint32>::max()},
+        {u"4294967296", 0xFFFFFFFFu, std::numeric_limits<qint32>::max()},
+        {u"2147483648", 0x80000000u, std::numeric_limits<qint32>::max()},
+        {u"-2147483648", 0x80000000u, std::numeric_limits<qint32>::min()},
+        {u"-2147483649", 0x7FFFFFFFu, std::numeric_limits<qint32>::min()},
+        {u"-99999999999", 0xFFFFFFFFu, std::numeric_limits<qint32>::min()},
+        {u"000000000000000000012", 12u, 12},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(g_StrToUInt32(text), c.unsignedValue) << text.toStdString();
+        EXPECT_EQ(g_StrToInt32(text), c.signedValue) << text.toStdString();
+    }
+    EXPECT_EQ(quint16(g_StrToUInt32(u"70000")), 4464) << "the low 16 bits of a 16-bit parameter";
+}

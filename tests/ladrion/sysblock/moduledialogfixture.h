@@ -13,6 +13,7 @@
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/sysblock/extmodule.h"
 #include "baslet/sysblock/sysblockdata.h"
+#include "baslet/widgets/buttondlg.h"
 #include "platform/messagebox.h"
 #include "platform/wait.h"
 
@@ -91,6 +92,15 @@ protected:
         while (list->currentIndex() != index)
             QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
     }
+    // Picks the list's item with the arrow keys, as a person does.
+    void Pick(int id, int item) {
+        auto* list = Ctl<QComboBox>(id);
+        list->setFocus();
+        while (list->currentIndex() != item)
+            QTest::keyClick(list, list->currentIndex() < item ? Qt::Key_Down : Qt::Key_Up);
+    }
+    // Clicks the one button of the dialog's bottom bar.
+    void PressBar() { QTest::mouseClick(m_dialog->findChild<CButtonDlg*>()->GetButton(), Qt::LeftButton); }
     // The keys of the boxes shown since the project opened.
     QStringList Boxes() { return Dialogs().Keys().mid(m_boxesBefore); }
     // A message box is expected next.
