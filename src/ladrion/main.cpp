@@ -17,6 +17,7 @@
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/monitor/elemmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/sysblock/optionalpages.h"
 #include "ladrion/sysblock/systemblockdlg.h"
 #include "ladrion/tables/crossreftblview.h"
 #include "ladrion/tables/customvardoc.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     RegisterDebugDialog();
     RegisterDebugNewDialog();
     RegisterSystemBlockSheet();
+    RegisterOptionalSysBlockPages();
     RegisterCanopenDocument();
     RegisterEtherCAT();
     return theApp.Run(argc, argv);

@@ -174,7 +174,8 @@ void CWorkSpaceTreeCtrl::OpenItem(QTreeWidgetItem* item) {
         return;
     }
     if (parentCategory == SYS_BLOCK) {
-        theApp.OpenSystemBlockDialog(data);
+        // The children stand in the sheet's page order, under the same model conditions.
+        theApp.OpenSystemBlockDialog(parent->indexOfChild(item));
         return;
     }
     if (parentCategory == COMMUNICATION) {
