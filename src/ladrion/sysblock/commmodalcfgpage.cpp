@@ -2,8 +2,9 @@
 
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/tamberlinapp.h"
-#include "ladrion/sysblock/commmoduledlgs.h"
+#include "ladrion/sysblock/comm485dlg.h"
 #include "ladrion/sysblock/pagecontrols.h"
+#include "ladrion/sysblock/profibuscomm.h"
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/sysblock/commcanopen.h"

@@ -8,6 +8,7 @@
 #include "ladrion/workspace/treedialogs.h"
 
 #include "baslet/widgets/flexgrid.h"
+#include "baslet/widgets/flexgridmodel.h"
 
 class OptionalPagesFixture : public SysBlockFixture {
 protected:

@@ -1,7 +1,6 @@
 #pragma once
-// The dialogs of one left communication module: the protocol of an RS-485 module, whose port parameters
-// the port protocol dialogs edit, and the module ID and buffer start of a Profibus module. Both change the
-// module only on OK.
+// The protocol of an RS-485 left communication module; the port protocol dialogs edit its parameters on a
+// working copy, which OK alone hands to the module.
 
 #include "baslet/sysblock/commmodals.h"
 #include "baslet/widgets/scrolldialog.h"
@@ -10,7 +9,6 @@
 #include <QString>
 
 class QAbstractButton;
-class QLineEdit;
 class QPushButton;
 
 // The port protocol dialogs, opened by class name through the dialog registry with the block to edit as
@@ -53,30 +51,4 @@ private:
     QList<QAbstractButton*> m_radios;
     QPushButton* m_pFreePort;
     QPushButton* m_pModbus;
-};
-
-class CProfiBusComm : public CScrollDialog {
-    Q_OBJECT
-
-public:
-    enum { IDD = 411, IDC_ID_LABEL = 2388, IDC_START_LABEL = 2389, IDC_ID = 1052, IDC_START = 1056 };
-    // The module's buffer takes this many consecutive D registers from its start.
-    static constexpr int kBufferWords = 75;
-
-    CProfiBusComm(CCommProfibus* module, QWidget* parent = nullptr);
-
-    bool OnInitDialog() override;
-    bool DoDataExchange(bool saveAndValidate) override;
-    void OnOK() override;
-
-private:
-    CCommProfibus* m_pModule;
-    qint32 m_nId = 0;
-    qint32 m_nStart = 0;
-    // The model's D registers; without a model every start is taken.
-    bool m_bHasRange = false;
-    int m_nFirst = 0;
-    int m_nLast = 0;
-    QLineEdit* m_pId;
-    QLineEdit* m_pStart;
 };
