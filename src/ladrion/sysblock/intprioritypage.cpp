@@ -9,6 +9,7 @@
 #include "baslet/widgets/flexgrid.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMap>
 #include <QPalette>
@@ -52,11 +53,24 @@ void CIntPriorityPage::OnInitDialog() {
     m_pGrid->SetFixedCols(0);
     m_pGrid->SetEditable(CVSFlexGrid::EditKbdMouse);
     m_pGrid->SetColComboList(ColPriority, HighText() + u'|' + LowText());
+    ApplyColumnWidths();
+    m_pGrid->viewport()->installEventFilter(this);
+    FillRows(m_section);
+    FormatCells();
+}
+
+void CIntPriorityPage::ApplyColumnWidths() {
     const int width = m_pGrid->ClientWidth();
     m_pGrid->SetColWidth(ColNumber, width / 5);
     m_pGrid->SetColWidth(ColDescription, width * 3 / 5);
-    FillRows(m_section);
-    FormatCells();
+    // The priority takes the rest, so that no scroll bar shows for it.
+    m_pGrid->SetColWidth(ColPriority, qMax(0, width - width / 5 - width * 3 / 5));
+}
+
+bool CIntPriorityPage::eventFilter(QObject* watched, QEvent* event) {
+    if (m_pGrid && watched == m_pGrid->viewport() && event->type() == QEvent::Resize)
+        ApplyColumnWidths();
+    return CPropertyPage::eventFilter(watched, event);
 }
 
 void CIntPriorityPage::FillRows(const QByteArray& priorities) {

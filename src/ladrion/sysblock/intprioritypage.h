@@ -26,12 +26,15 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // The number and description columns keep their share of the grid's width.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool OnOK() override;
 
 private:
     // One row per described number below both the array's and the section's length.
     void FillRows(const QByteArray& priorities);
     void FormatCells();
+    void ApplyColumnWidths();
     void OnDefault();
 
     const CDataManageCenter& m_hub;

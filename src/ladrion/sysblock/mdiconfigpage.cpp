@@ -113,6 +113,7 @@ void CMDIConfigPage::OnInitDialog() {
     m_pMaker = WithControlId(new QComboBox(this), IDC_MAKER);
     m_pMaker->addItems({SysText("3970011"), SysText("3970012")});
     m_pMaker->setCurrentIndex(-1);
+    m_pMaker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     top->addWidget(m_pMaker);
     top->addStretch();
     layout->addLayout(top);

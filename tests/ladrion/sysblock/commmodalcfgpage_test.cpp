@@ -70,6 +70,8 @@ TEST_F(CommModalPageTest, DeletingARowRemovesItsModuleAndTheOthersMoveUp) {
     EXPECT_EQ(grid->TextMatrix(0, 0), Text("210679").split(u'|').value(0));
 
     grid->setFocus();
+    grid->Select(2, 1);
+    SaveWindowPicture("LADRION_COMMMODULES_PICTURE", sheet.get());
     grid->Select(2, 0);
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(grid->TextMatrix(2, 0), QString());
@@ -237,6 +239,7 @@ TEST_F(Comm485DlgTest, TheProtocolDialogsEditTheCopyAndOnlyOkTakesIt) {
     QTest::mouseClick(Control<QRadioButton>(dialog.get(), CComm485Dlg::IDC_MODBUS), Qt::LeftButton);
     EXPECT_FALSE(Enabled(CComm485Dlg::IDC_FREEPORT_SETTING));
     ASSERT_TRUE(Enabled(CComm485Dlg::IDC_MODBUS_SETTING));
+    SaveWindowPicture("LADRION_RS485_PICTURE", dialog.get());
     Press(dialog.get(), CComm485Dlg::IDC_MODBUS_SETTING);
     EXPECT_EQ(ports, std::vector<int>{2});
     Press(dialog.get(), 2);
@@ -286,6 +289,8 @@ TEST_F(Comm485DlgTest, TheProfibusBufferMustLieInsideTheModelsDRegisters) {
             edit->selectAll();
             QTest::keyClicks(edit, QString::fromLatin1(text));
         }
+        if (&c == &cases[0])
+            SaveWindowPicture("LADRION_PROFIBUS_PICTURE", &dlg);
         if (c.key)
             Dialogs().ExpectBox(platform::IDOK);
         Press(&dlg, 1);

@@ -42,6 +42,7 @@ TEST_F(IntPriorityPageTest, RowsOfTheDescribedNumbersAndOkSetsOnlyTheirBytes) {
     EXPECT_EQ(Column(grid, 2), (QStringList{low, high, low, low}));
     EXPECT_EQ(grid->ColComboList(2), high + u'|' + low);
     EXPECT_EQ(grid->TextMatrix(0, 2), Text("210500").split(u'|').value(2));
+    SaveWindowPicture("LADRION_INTPRIORITY_PICTURE", sheet.get());
 
     // Typing into the number or the description is refused; the priority offers the two texts.
     for (int col : {0, 1}) {

@@ -137,6 +137,7 @@ TEST_F(MDIConfigPageTest, TheRowsShowTheSectionAndOkWritesWhatWasTyped) {
     EXPECT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(1, 1));
     TypeIntoCell(*grid, 1, 1, u"VG300"_qs);
     TypeIntoCell(*grid, 2, 0, u" 12 "_qs);
+    SaveWindowPicture("LADRION_INVERTERS_PICTURE", sheet.get());
     PressOk();
     ASSERT_TRUE(Accepted());
     std::vector<std::pair<int, int>> items;
