@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +47,7 @@ CEthernetDlg::CEthernetDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     ip->setSpacing(2);
     for (int i = 0; i < 4; ++i) {
         auto* octet = WithControlId(new QLineEdit(client), kOctetIds[i]);
-        octet->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), octet));
+        AcceptDigitsOnly(octet);
         octet->setMaxLength(3);
         octet->setAlignment(Qt::AlignCenter);
         octet->setFixedWidth(octet->fontMetrics().horizontalAdvance(u"00000"_qs) + 8);

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 CProfiBusComm::CProfiBusComm(CCommProfibus* module, QWidget* parent)
@@ -21,7 +20,7 @@ CProfiBusComm::CProfiBusComm(CCommProfibus* module, QWidget* parent)
     auto* grid = new QGridLayout;
     const auto digits = [client](int id) {
         auto* edit = WithControlId(new QLineEdit(client), id);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), edit));
+        AcceptDigitsOnly(edit);
         return edit;
     };
     grid->addWidget(WithControlId(new QLabel(client), IDC_ID_LABEL), 0, 0);
