@@ -174,8 +174,7 @@ void CWorkSpaceTreeCtrl::OpenItem(QTreeWidgetItem* item) {
         return;
     }
     if (parentCategory == SYS_BLOCK) {
-        // The children stand in the sheet's page order, under the same model conditions.
-        theApp.OpenSystemBlockDialog(parent->indexOfChild(item));
+        theApp.OpenSystemBlockDialog(data);
         return;
     }
     if (parentCategory == COMMUNICATION) {

@@ -101,13 +101,17 @@ TEST_F(IntPriorityPageTest, APageNeverOpenedKeepsTheSectionAndTheTreeChildOpensI
     EXPECT_EQ(Info().IntPriority, before);
 
     // The tree's child opens the sheet on the page.
+    // The project's file list names its system block, which numbers the tree's children by page.
+    const std::uint32_t block = AddUnit(FILE_CATEGORY_SUB, FILE_TYPE_IL, u"BLOCK"_qs);
+    SetEntry(block, [](tagFileProp& entry) { entry.dwType = FILE_TYPE_SYSBLOCK; });
     CWorkSpaceTreeCtrl tree(nullptr);
     tree.BuildTree();
-    QTreeWidgetItem* block = tree.GetCategoryItem(CWorkSpaceTreeCtrl::SYS_BLOCK);
+    tree.RefreshProjectItems();
+    QTreeWidgetItem* node = tree.GetCategoryItem(CWorkSpaceTreeCtrl::SYS_BLOCK);
     QTreeWidgetItem* child = nullptr;
-    for (int i = 0; block && i < block->childCount(); ++i)
-        if (block->child(i)->text(0) == Text("210782"))
-            child = block->child(i);
+    for (int i = 0; node && i < node->childCount(); ++i)
+        if (node->child(i)->text(0) == Text("210782"))
+            child = node->child(i);
     ASSERT_NE(child, nullptr);
     bool shown = false;
     const SheetOpener previous = SetSheetOpener([&](const SheetRequest& request) {
