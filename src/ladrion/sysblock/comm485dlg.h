@@ -11,13 +11,6 @@
 class QAbstractButton;
 class QPushButton;
 
-// The port protocol dialogs, opened by class name through the dialog registry with the block to edit as
-// record and the port number as mode.
-namespace dialogkey {
-inline const QString kFreePort = QStringLiteral("CFreePortDlg");
-inline const QString kModbus = QStringLiteral("CModbusDlg");
-} // namespace dialogkey
-
 class CComm485Dlg : public CScrollDialog {
     Q_OBJECT
 
@@ -32,6 +25,10 @@ public:
     };
     // The module's port as the protocol dialogs number it.
     static constexpr int kPort = 2;
+    // The port protocol dialogs, opened by class name through the dialog registry with the block to edit
+    // as record and the port number as mode.
+    static inline const QString kFreePortDialog = QStringLiteral("CFreePortDlg");
+    static inline const QString kModbusDialog = QStringLiteral("CModbusDlg");
 
     CComm485Dlg(CCommSerial* module, QWidget* parent = nullptr);
 

@@ -172,7 +172,7 @@ void CCommModalCfgPage::OpenModule(int row) {
         args.record = static_cast<CCommCanOpen*>(module);
         args.edsLibrary = &m_edsLibrary;
         args.mode = 0;
-        OpenRegisteredDialog(dialogkey::kCanOpenSheet, args);
+        OpenRegisteredDialog(kCanOpenSheetDialog, args);
         break;
     }
     default:

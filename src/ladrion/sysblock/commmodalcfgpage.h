@@ -15,11 +15,6 @@
 class CDataManageCenter;
 class CVSFlexGrid;
 
-namespace dialogkey {
-// The CANopen module sheet: the module (CCommCanOpen) as record, DialogArgs::edsLibrary, start page as mode.
-inline const QString kCanOpenSheet = QStringLiteral("CCanOpenSheetDlg");
-} // namespace dialogkey
-
 class CCommModalCfgPage : public CPropertyPage {
     Q_OBJECT
 
@@ -27,6 +22,10 @@ public:
     enum { IDD = 409, IDC_GRID = 1352, IDC_NOTE = 2388 };
     enum { ColKind, ColSetting };
     static constexpr int kRows = 4;
+    // The CANopen module sheet, opened by class name through the dialog registry: the module
+    // (CCommCanOpen) as record, DialogArgs::edsLibrary, the start page as mode; it takes its caption
+    // "210772".
+    static inline const QString kCanOpenSheetDialog = QStringLiteral("CCanOpenSheetDlg");
 
     CCommModalCfgPage(const CDataManageCenter& hub, CCommModals& section);
     ~CCommModalCfgPage() override;

@@ -39,7 +39,8 @@ protected:
         model.ranges[u"D"_qs] = {0, 7999, 10};
     }
     void TearDown() override {
-        for (const QString& key : {dialogkey::kCanOpenSheet, dialogkey::kFreePort, dialogkey::kModbus})
+        for (const QString& key : {CCommModalCfgPage::kCanOpenSheetDialog, CComm485Dlg::kFreePortDialog,
+                                   CComm485Dlg::kModbusDialog})
             RegisterDialog(key, {});
         OptionalPagesFixture::TearDown();
     }
@@ -180,7 +181,7 @@ TEST_F(CommModalPageTest, TheCanopenRowLoadsThePublicDeviceFilesOnceForItsSheet)
     }
     std::vector<std::pair<const CEdsLibrary*, size_t>> opened;
     std::vector<const CEdsCfgData*> firstFiles;
-    RegisterDialog(dialogkey::kCanOpenSheet, [&](DialogArgs& args) {
+    RegisterDialog(CCommModalCfgPage::kCanOpenSheetDialog, [&](DialogArgs& args) {
         opened.emplace_back(args.edsLibrary, args.edsLibrary ? args.edsLibrary->size() : 0);
         if (args.edsLibrary && !args.edsLibrary->empty())
             firstFiles.push_back(args.edsLibrary->begin()->second.get());
@@ -207,8 +208,8 @@ TEST_F(CommModalPageTest, TheCanopenRowLoadsThePublicDeviceFilesOnceForItsSheet)
 class Comm485DlgTest : public OptionalPagesFixture {
 protected:
     void TearDown() override {
-        RegisterDialog(dialogkey::kModbus, {});
-        RegisterDialog(dialogkey::kFreePort, {});
+        RegisterDialog(CComm485Dlg::kModbusDialog, {});
+        RegisterDialog(CComm485Dlg::kFreePortDialog, {});
         OptionalPagesFixture::TearDown();
     }
     CComm485Dlg& Show(CCommSerial& module) {
@@ -224,7 +225,7 @@ protected:
 TEST_F(Comm485DlgTest, TheProtocolDialogsEditTheCopyAndOnlyOkTakesIt) {
     UseModel({});
     std::vector<int> ports;
-    RegisterDialog(dialogkey::kModbus, [&ports](DialogArgs& args) {
+    RegisterDialog(CComm485Dlg::kModbusDialog, [&ports](DialogArgs& args) {
         ports.push_back(args.mode);
         static_cast<tagSerialPortSetting*>(args.record)->w[1] = 0x1234;
         return int(platform::IDOK);
