@@ -3,6 +3,7 @@
 #include "baslet/core/edshelpers.h"
 #include "baslet/core/edsprofile.h"
 #include "baslet/fieldbus/canopendata.h"
+#include "baslet/fieldbus/edslibrary.h"
 #include "baslet/fieldbus/esilibrary.h"
 
 #include <QDir>
@@ -155,7 +156,7 @@ bool Matches(const Identity& identity, const tagCanSlave& slave) {
 class EdsLibrary {
 public:
     explicit EdsLibrary(const QString& folder) : m_folder(folder) {
-        m_names = QDir(folder).entryList({QStringLiteral("*.eds")}, QDir::Files, QDir::Name);
+        m_names = ListEdsFiles(folder);
         m_files.resize(size_t(m_names.size()));
     }
     // The position of the first file of the slave's identity, or -1.

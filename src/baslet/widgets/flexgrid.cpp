@@ -354,7 +354,19 @@ void CVSFlexGrid::SetColComboList(int col, const QString& list) {
 }
 
 QString CVSFlexGrid::ComboListFor(int col) const {
-    return m_strComboList.isEmpty() ? ColComboList(col) : m_strComboList;
+    const QString list = m_strComboList.isEmpty() ? ColComboList(col) : m_strComboList;
+    return list == EllipsisList() ? QString() : list;
+}
+
+QRect CVSFlexGrid::CellButtonRect(int row, int col) const {
+    if (row < FixedRows() || col < FixedCols() || row != Row() || col != Col() ||
+        ColComboList(col) != EllipsisList())
+        return {};
+    const QRect cell = visualRect(m_pModel->index(row, col));
+    if (!cell.isValid())
+        return {};
+    const int width = qMin(cell.height(), cell.width());
+    return {cell.right() - width + 1, cell.top(), width, cell.height()};
 }
 
 void CVSFlexGrid::EditCell() {

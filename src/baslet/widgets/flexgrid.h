@@ -162,6 +162,11 @@ public:
     void SetComboList(const QString& list) { m_strComboList = list; }
     QString ColComboList(int col) const;
     void SetColComboList(int col, const QString& list);
+    // A column whose list is this shows an ellipsis button in its current cell; a click on the button
+    // raises CellButtonClick instead of a drop-down list, and the cell's editor stays a plain edit.
+    static QString EllipsisList() { return QStringLiteral("..."); }
+    // The current cell's button, in the viewport's pixels; empty when the cell shows none.
+    QRect CellButtonRect(int row, int col) const;
     // The edit rule of the cell being entered: editable or not, its drop-down list and longest text.
     void SetCellEdit(bool editable, const QString& list = {}, int maxLength = 0) {
         SetComboList(editable ? list : QString());
@@ -228,6 +233,8 @@ signals:
     // button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt.
     void MouseDown(int button, int shift, int x, int y);
     void MouseUp(int button, int shift, int x, int y);
+    // The ellipsis button of the cell was clicked.
+    void CellButtonClick(int row, int col);
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

@@ -3,9 +3,11 @@
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/flexgridmodel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 CFlexGridDelegate::CFlexGridDelegate(CVSFlexGrid* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
 
@@ -25,6 +27,17 @@ void CFlexGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 void CFlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     const int row = index.row();
+    if (const QRect button = m_pGrid->CellButtonRect(row, index.column()); !button.isEmpty()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionButton look;
+        look.rect = button;
+        look.text = CVSFlexGrid::EllipsisList();
+        look.state = QStyle::State_Enabled | QStyle::State_Raised;
+        look.palette = option.palette;
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &look, painter, option.widget);
+        return;
+    }
     if (index.column() != m_pGrid->OutlineCol() || row < m_pGrid->FixedRows()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;

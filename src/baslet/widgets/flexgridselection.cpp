@@ -269,6 +269,10 @@ void CVSFlexGrid::PressAt(int row, int col, QMouseEvent* event, bool fromCells) 
         }
         return; // a right button leaves the selection to the menu that follows
     }
+    if (fromCells && CellButtonRect(row, col).contains(event->position().toPoint())) {
+        emit CellButtonClick(row, col);
+        return;
+    }
     if (fromCells && HitsOutlineBox(row, col, event->position().toPoint())) {
         ToggleNode(row);
         return;

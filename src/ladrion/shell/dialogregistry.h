@@ -3,6 +3,8 @@
 // registers its opener when it starts, tests register recorders; a command whose dialog nobody registered
 // offers no menu item and opens nothing.
 
+#include "baslet/fieldbus/edslibrary.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -66,6 +68,8 @@ struct DialogArgs {
     const CCamSetting* cam = nullptr;
     // The record a dialog opened by class name edits (a module, a port block); its kind is the key's.
     void* record = nullptr;
+    // The EDS library a CANopen module sheet offers; the caller keeps it.
+    CEdsLibrary* edsLibrary = nullptr;
 };
 
 // Runs the dialog modally and answers platform::IDOK or platform::IDCANCEL.

@@ -141,4 +141,13 @@ void RegisterFrameMenus() {
     tabMenu.push_back(Separator());
     tabMenu.push_back(Item("200225", kShowInFileManager));
     SetMenuItems(framemenu::kTabMenu, {Popup("200321", std::move(tabMenu))});
+    RegisterRowEditMenu();
+}
+
+void RegisterRowEditMenu() {
+    using namespace framemenu;
+    SetMenuItems(kRowEditMenu,
+                 {Popup("MDI Config", {Item("200178", kRowFillDown), Item("200043", frameid::kSelectAll),
+                                       Separator(), Item("200045", kRowInsert), Item("200046", kRowDelete),
+                                       Item("200049", kRowAppend)})});
 }

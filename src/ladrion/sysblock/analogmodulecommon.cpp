@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 #include <cmath>
@@ -156,10 +155,6 @@ QLineEdit* CAnalogModuleDlgBase::AddDItem(QGridLayout* grid, int row, int column
     edit->setMaxLength(4);
     grid->addWidget(edit, row, column + 2);
     return edit;
-}
-
-void CAnalogModuleDlgBase::AcceptDigitsOnly(QLineEdit* edit) {
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), edit));
 }
 
 QLineEdit* CAnalogModuleDlgBase::AddValueItem(QGridLayout* grid, int row, int column, int labelId, int editId,

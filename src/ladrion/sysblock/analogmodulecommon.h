@@ -90,7 +90,6 @@ protected:
     // A label, the "D" mark and an edit in one row of the grid.
     QLineEdit* AddDItem(QGridLayout* grid, int row, int column, int labelId, int markId, int editId,
                         const char* key);
-    static void AcceptDigitsOnly(QLineEdit* edit);
     QLineEdit* AddValueItem(QGridLayout* grid, int row, int column, int labelId, int editId, const char* key);
     QToolButton* AddPageButton(int id, bool next);
     // Pages a side: the pause under the wait cursor, then the switch (store shown, show neighbour); on

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -73,8 +72,7 @@ void CInputFilterPage::OnInitDialog() {
         auto* label = WithControlId(new QLabel(SysText(groups[g].key), this), groups[g].label);
         grid->addWidget(label, g, 0);
         m_edits[size_t(g)] = AddEditWithSpin(grid, g, 1, groups[g].edit, groups[g].spin, 2, 0, 60);
-        m_edits[size_t(g)]->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), this));
+        AcceptDigitsOnly(m_edits[size_t(g)]);
         m_combos[size_t(g)] = WithControlId(new QComboBox(this), groups[g].combo);
         grid->addWidget(m_combos[size_t(g)], g, 2);
         auto* unit = new QLabel(SysText("3963003"), this);

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 QString SysText(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
@@ -34,4 +35,8 @@ CSpinButton* SpinOf(const QLineEdit* edit) {
         if (spin->GetBuddy() == edit)
             return spin;
     return nullptr;
+}
+
+void AcceptDigitsOnly(QLineEdit* edit) {
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), edit));
 }

@@ -19,6 +19,8 @@ QString SysText(const char* key);
 QLineEdit* AddEditWithSpin(QGridLayout* grid, int row, int column, int editId, int spinId, int maxLength,
                            qint32 lowest, qint32 highest);
 CSpinButton* SpinOf(const QLineEdit* edit);
+// The edit takes digits only.
+void AcceptDigitsOnly(QLineEdit* edit);
 
 // Shows prefix + the text of key formatted with args (OK only) and gives the field the focus, its text
 // selected.

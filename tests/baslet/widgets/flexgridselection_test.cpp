@@ -188,3 +188,26 @@ TEST_F(FlexGridSelectionTest, EditorClipboardAndDropDownLists) {
 }
 
 } // namespace
+
+TEST_F(FlexGridSelectionTest, AnEllipsisColumnShowsItsButtonInTheCurrentCellAndReportsItsClick) {
+    grid.SetColComboList(2, CVSFlexGrid::EllipsisList());
+    std::vector<std::pair<int, int>> clicks;
+    QObject::connect(&grid, &CVSFlexGrid::CellButtonClick, &grid,
+                     [&clicks](int row, int col) { clicks.emplace_back(row, col); });
+
+    EXPECT_TRUE(grid.CellButtonRect(3, 2).isEmpty()) << "only the current cell shows the button";
+    Click(3, 2, Qt::LeftButton);
+    const QRect button = grid.CellButtonRect(3, 2);
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_TRUE(clicks.empty()) << "making the cell current is no button click";
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{3, 2}}));
+    EXPECT_TRUE(grid.CellButtonRect(3, 1).isEmpty()) << "a column without the list has no button";
+
+    // The cell's own editor stays a plain edit.
+    grid.EditCell();
+    EXPECT_NE(qobject_cast<QLineEdit*>(grid.GetEditor()), nullptr);
+    grid.FinishEditing();
+    grid.SetColComboList(2, {});
+    EXPECT_TRUE(grid.CellButtonRect(3, 2).isEmpty());
+}
