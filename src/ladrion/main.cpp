@@ -1,6 +1,6 @@
 // The IDE program: the subsystems register their panes and document templates (the shell knows none of
 // them), then the application object runs it.
-#include "ladrion/canopen/canopendoc.h"
+#include "ladrion/canopen/canopenregister.h"
 #include "ladrion/editors/dbdoc.h"
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/editors/sfcdoc.h"
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     RegisterDebugDialog();
     RegisterDebugNewDialog();
     RegisterSystemBlockSheet();
-    RegisterCanopenDocument();
+    RegisterCanopen();
     RegisterEtherCAT();
     return theApp.Run(argc, argv);
 }

@@ -1,0 +1,19 @@
+#include "ladrion/canopen/canopenregister.h"
+
+#include "ladrion/canopen/canopendlg.h"
+#include "ladrion/canopen/canopendoc.h"
+#include "ladrion/canopen/canopenview.h"
+#include "ladrion/shell/menus.h"
+
+void RegisterCanopen() {
+    RegisterCanopenDocument();
+    RegisterCanPortDialog();
+    RegisterViewClass(u"CCanopenView"_qs, [] { return new CCanopenView; });
+    SetMenuItems(CCanopenView::IDR_NETWORK_MENU, {{u"CANopen"_qs,
+                                                   0,
+                                                   false,
+                                                   {MenuCommand("200040", CCanopenView::ID_COPY_SLAVE),
+                                                    MenuCommand("200041", CCanopenView::ID_PASTE_SLAVE),
+                                                    MenuCommand("200042", CCanopenView::ID_DELETE_SLAVE),
+                                                    MenuCommand("3975002", CCanopenView::ID_PROPERTIES)}}});
+}
