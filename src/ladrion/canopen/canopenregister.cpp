@@ -1,5 +1,6 @@
 #include "ladrion/canopen/canopenregister.h"
 
+#include "ladrion/canopen/canopendeviceview.h"
 #include "ladrion/canopen/canopendlg.h"
 #include "ladrion/canopen/canopendoc.h"
 #include "ladrion/canopen/canopenview.h"
@@ -9,6 +10,13 @@ void RegisterCanopen() {
     RegisterCanopenDocument();
     RegisterCanPortDialog();
     RegisterViewClass(u"CCanopenView"_qs, [] { return new CCanopenView; });
+    RegisterViewClass(u"CCanopenDeviceView"_qs, [] { return new CCanopenDeviceView; });
+    SetMenuItems(CCanopenDeviceView::IDR_LIBRARY_MENU,
+                 {{u"EDS"_qs,
+                   0,
+                   false,
+                   {MenuCommand("200197", CCanopenDeviceView::ID_IMPORT_EDS),
+                    MenuCommand("200198", CCanopenDeviceView::ID_DELETE_EDS)}}});
     SetMenuItems(CCanopenView::IDR_NETWORK_MENU, {{u"CANopen"_qs,
                                                    0,
                                                    false,

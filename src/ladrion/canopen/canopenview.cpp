@@ -275,7 +275,7 @@ void CCanopenView::EditMaster() {
 void CCanopenView::EditSlave() {
     CCanopenDoc* document = GetDocument();
     const CanopenSheetRunner& run = SheetRunner(false);
-    if (!document || !run || !document->CheckSlaveEdsFile(m_nSelected))
+    if (!document || !document->CheckSlaveEdsFile(m_nSelected) || !run)
         return;
     if (run(*document, m_nSelected, this))
         SheetAccepted();

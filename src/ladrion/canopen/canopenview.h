@@ -72,14 +72,16 @@ public:
     void OnWheel(int delta);
     bool OnDeleteKey();
 
-private:
-    friend class CCanopenCanvas;
+    // What each device shows: the master first, then the slaves in list order.
     struct Node {
         int nodeId = 0;
         QString name;
         QImage picture;
     };
     std::vector<Node> CollectNodes() const;
+
+private:
+    friend class CCanopenCanvas;
     void ShowContextMenu(QPoint global);
     void DeleteSelected();
     void CopySelected();
