@@ -3,12 +3,14 @@
 #include "ladrion/canopen/canopendeviceview.h"
 #include "ladrion/canopen/canopendlg.h"
 #include "ladrion/canopen/canopendoc.h"
+#include "ladrion/canopen/canopenmasterdlg.h"
 #include "ladrion/canopen/canopenview.h"
 #include "ladrion/shell/menus.h"
 
 void RegisterCanopen() {
     RegisterCanopenDocument();
     RegisterCanPortDialog();
+    RegisterCanopenMasterSheet();
     RegisterViewClass(u"CCanopenView"_qs, [] { return new CCanopenView; });
     RegisterViewClass(u"CCanopenDeviceView"_qs, [] { return new CCanopenDeviceView; });
     SetMenuItems(CCanopenDeviceView::IDR_LIBRARY_MENU,
