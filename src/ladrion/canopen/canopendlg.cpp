@@ -51,6 +51,7 @@ CCanOpenDlg::CCanOpenDlg(QWidget* parent)
 
 bool CCanOpenDlg::OnInitDialog() {
     setWindowTitle(CanText("737"));
+    SetOkCancelTexts(this);
     m_pProtocol->clear();
     // 210673 none; the slave and master texts are ours: the table's 210961 and 210959 read the other way.
     for (const char* key : {"210673", "3975001", "3975000", "481"})

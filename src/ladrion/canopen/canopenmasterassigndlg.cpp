@@ -65,6 +65,7 @@ bool CCanopenMasterAssignDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
     setWindowTitle(CanText("779"));
+    SetOkCancelTexts(this);
     ShowFields();
     return true;
 }

@@ -54,13 +54,6 @@ template <typename List> List* MakeList(QWidget* parent, int id, const QStringLi
     return list;
 }
 
-void SizeColumns(QTreeWidget* list, std::initializer_list<double> fractions) {
-    const int width = std::max(list->viewport()->width(), 200);
-    int column = 0;
-    for (double fraction : fractions)
-        list->setColumnWidth(column++, int(width * fraction));
-}
-
 // Clicks on empty space of a node list clear its selection and focus.
 class EmptyClickClears : public QObject {
 public:
@@ -333,9 +326,10 @@ void CCanopenMasterAddrDlg::OnInitDialog() {
             EditPdoAddress(list == m_pRxList, list->indexOfTopLevelItem(item));
         });
     for (QTreeWidget* list : {m_pUnconfigured, static_cast<QTreeWidget*>(m_pConfigured)})
-        SizeColumns(list, {0.2, 2.0 / 3});
+        KeepColumnShares(list, {0.2, 2.0 / 3});
     for (QTreeWidget* list : {m_pRxList, m_pTxList})
-        SizeColumns(list, {6.0 / 20, 4.0 / 20, 5.0 / 20, 4.0 / 20});
+        KeepColumnShares(list, {6.0 / 20, 4.0 / 20, 5.0 / 20, 4.0 / 20});
+    setMinimumSize(760, 540);
 }
 
 void CCanopenMasterAddrDlg::OnAutoToggled() {

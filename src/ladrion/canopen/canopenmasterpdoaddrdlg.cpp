@@ -42,6 +42,7 @@ bool CCanopenMasterPdoAddrDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
     setWindowTitle(CanText("772"));
+    SetOkCancelTexts(this);
     const auto field = [this](int id) { return static_cast<QLineEdit*>(GetDlgItem(id)); };
     field(IDC_MAP_INDEX)->setText(QString::number(m_nMapIndex, 16).toUpper());
     field(IDC_ELEMENT_TYPE)->setText(u"D"_qs);

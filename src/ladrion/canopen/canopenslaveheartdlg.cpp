@@ -64,6 +64,7 @@ CCanopenSlaveHeartDlg::CCanopenSlaveHeartDlg(const CanopenData& network, int pos
     layout->addLayout(MakeOkCancelRow(this, client));
     client->resize(client->sizeHint());
     new CommitOnClick(m_pList, this);
+    KeepColumnShares(m_pList, {0.25, 1.0 / 3, 1.0 / 3});
     connect(m_pList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         if (column != ColumnEnabled)
             EditCell(item, column);
@@ -82,10 +83,7 @@ bool CCanopenSlaveHeartDlg::OnInitDialog() {
         item->setText(ColumnNode, entry.bEnabled ? QString::number(entry.nProducerNode) : QString());
         item->setText(ColumnTime, QString::number(entry.nTime));
     }
-    const int width = m_pList->viewport()->width();
-    m_pList->setColumnWidth(ColumnEnabled, width / 4);
-    m_pList->setColumnWidth(ColumnNode, width / 3);
-    m_pList->setColumnWidth(ColumnTime, width / 3);
+    SetOkCancelTexts(this);
     return true;
 }
 

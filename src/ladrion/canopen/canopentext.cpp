@@ -3,8 +3,50 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/dialogcontrols.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace {
+
+class ColumnShares : public QObject {
+public:
+    ColumnShares(QTreeWidget* list, std::initializer_list<double> shares)
+        : QObject(list), m_list(list), m_shares(shares) {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            const int width = m_list->viewport()->width();
+            for (size_t i = 0; i < m_shares.size(); ++i)
+                m_list->setColumnWidth(int(i), int(width * m_shares[i]));
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget* m_list;
+    std::vector<double> m_shares;
+};
+
+} // namespace
+
+void KeepColumnShares(QTreeWidget* list, std::initializer_list<double> shares) {
+    new ColumnShares(list, shares);
+}
+
+void SetOkCancelTexts(QWidget* dialog) {
+    if (auto* ok = dialog->findChild<QPushButton*>(u"1"_qs))
+        ok->setText(CanText("62"));
+    if (auto* cancel = dialog->findChild<QPushButton*>(u"2"_qs))
+        cancel->setText(CanText("63"));
+}
 
 QString CanText(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));

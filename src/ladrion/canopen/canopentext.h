@@ -8,7 +8,10 @@
 #include <QString>
 
 class QLineEdit;
+class QTreeWidget;
 class QWidget;
+
+#include <initializer_list>
 
 QString CanText(const char* key);
 
@@ -17,6 +20,11 @@ template <typename... Args> void RefuseCanField(QWidget* field, const char* key,
     platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK, args...);
     CDataExchange::FocusAndSelect(field);
 }
+
+// The list's columns keep these shares of its width whenever it is resized.
+void KeepColumnShares(QTreeWidget* list, std::initializer_list<double> shares);
+// The texts of a dialog's OK and Cancel buttons (ids 1 and 2).
+void SetOkCancelTexts(QWidget* dialog);
 
 // An edit that takes digits only.
 QLineEdit* MakeDigitsEdit(QWidget* parent, int id);
