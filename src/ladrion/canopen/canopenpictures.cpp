@@ -1,5 +1,6 @@
 #include "ladrion/canopen/canopenpictures.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -95,11 +96,18 @@ QIcon StripImage(int index) {
 } // namespace
 
 QImage CanopenPicture(int id) {
+    // Drawn once: every paint of the network asks for every node's picture.
+    static QHash<int, QImage> drawn;
+    if (auto it = drawn.constFind(id); it != drawn.constEnd())
+        return *it;
+    QImage picture;
     if (id == kControllerPicture || id == kControllerPictureOld)
-        return Controller(id == kControllerPictureOld);
-    if (id >= kFirstDevicePicture && id <= kUnknownDevicePicture)
-        return Device(id - kFirstDevicePicture + 1);
-    return {};
+        picture = Controller(id == kControllerPictureOld);
+    else if (id >= kFirstDevicePicture && id <= kUnknownDevicePicture)
+        picture = Device(id - kFirstDevicePicture + 1);
+    if (!picture.isNull())
+        drawn.insert(id, picture);
+    return picture;
 }
 
 QImage MasterPicture(int mainPic, int modListSupport) {

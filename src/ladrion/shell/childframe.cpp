@@ -131,10 +131,10 @@ bool CChildFrame::OnCreateClient(const CCreateContext& context) {
                 present.append(widths[index]);
             ++index;
         }
-        // The panes keep their shares of the width as the frame grows to its maximised size.
-        for (int i = 0; i < splitter->count(); ++i)
-            splitter->setStretchFactor(i, std::max(1, present.value(i)));
-        splitter->setSizes(present);
+        new LeadingPaneSizes(splitter, present.mid(0, std::max(0, int(present.size()) - 1)));
+        // A frame shown before it is maximised leaves the last pane no width at first: it must not stay
+        // collapsed when the frame grows.
+        splitter->setChildrenCollapsible(false);
         ActivateEditView();
         return last != nullptr;
     }
