@@ -11,7 +11,6 @@
 
 #include "baslet/fieldbus/canopenstartup.h"
 #include "baslet/widgets/dialogcontrols.h"
-#include "baslet/widgets/spinbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,18 +28,6 @@ namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
 constexpr qint64 kHighestStart = 7500;
-
-QLabel* Label(QWidget* parent, int id, const char* key) {
-    return WithControlId(new QLabel(CanText(key), parent), id);
-}
-
-// A field within bounds, or the range message with the focus on it.
-bool InRange(QLineEdit* edit, qint64 lowest, qint64 highest, qint64& value) {
-    if (ReadNumber(edit, value) && value >= lowest && value <= highest)
-        return true;
-    RefuseCanField(edit, "210365", lowest, highest);
-    return false;
-}
 
 // A list of the page: full rows, grid lines, columns as fractions of its width.
 template <typename List> List* MakeList(QWidget* parent, int id, const QStringList& headers) {
@@ -88,25 +75,16 @@ CCanopenMasterSettingDlg::CCanopenMasterSettingDlg(CCanopenMasterDlg& sheet)
     setObjectName(QString::number(IDD));
 }
 
-QWidget* CCanopenMasterSettingDlg::Item(int id) const {
-    return findChild<QWidget*>(QString::number(id));
-}
-
 void CCanopenMasterSettingDlg::OnInitDialog() {
     const CanopenData& data = m_sheet.GetWorkingCopy();
     const bool module = data.bTakenOver != 0;
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
-    top->addWidget(Label(this, 2388, "797"), 0, 0);
-    auto* idCell = new QHBoxLayout;
-    m_pNodeId = MakeDigitsEdit(this, IDC_NODE_ID);
-    auto* spin = WithControlId(new CSpinButton(this), IDC_NODE_SPIN);
-    spin->SetBuddy(m_pNodeId);
-    spin->SetRange32(1, 63);
-    idCell->addWidget(m_pNodeId);
-    idCell->addWidget(spin);
+    top->addWidget(CanLabel(this, 2388, "797"), 0, 0);
+    QBoxLayout* idCell = nullptr;
+    m_pNodeId = MakeNodeIdEdit(this, idCell, IDC_NODE_ID, IDC_NODE_SPIN, 63);
     top->addLayout(idCell, 0, 1);
-    top->addWidget(Label(this, 2389, "382"), 1, 0);
+    top->addWidget(CanLabel(this, 2389, "382"), 1, 0);
     m_pBaud = WithControlId(new QComboBox(this), IDC_BAUD);
     top->addWidget(m_pBaud, 1, 1);
     layout->addLayout(top);
@@ -115,11 +93,11 @@ void CCanopenMasterSettingDlg::OnInitDialog() {
     auto* sync = new QGridLayout(syncGroup);
     m_pSync = WithControlId(new QCheckBox(CanText("805"), syncGroup), IDC_SYNC_PRODUCER);
     sync->addWidget(m_pSync, 0, 0, 1, 2);
-    sync->addWidget(Label(syncGroup, 2390, "798"), 1, 0);
+    sync->addWidget(CanLabel(syncGroup, 2390, "798"), 1, 0);
     auto* cobId = WithControlId(new QLineEdit(syncGroup), IDC_SYNC_COB_ID);
     cobId->setEnabled(false);
     sync->addWidget(cobId, 1, 1);
-    sync->addWidget(Label(syncGroup, 2391, "799"), 2, 0);
+    sync->addWidget(CanLabel(syncGroup, 2391, "799"), 2, 0);
     m_pSyncPeriod = MakeDigitsEdit(syncGroup, IDC_SYNC_PERIOD);
     sync->addWidget(m_pSyncPeriod, 2, 1);
     layout->addWidget(syncGroup);
@@ -128,7 +106,7 @@ void CCanopenMasterSettingDlg::OnInitDialog() {
     auto* heart = new QGridLayout(heartGroup);
     m_pHeartbeat = WithControlId(new QCheckBox(CanText("806"), heartGroup), IDC_HEARTBEAT_PRODUCER);
     heart->addWidget(m_pHeartbeat, 0, 0, 1, 2);
-    heart->addWidget(Label(heartGroup, 2392, "800"), 1, 0);
+    heart->addWidget(CanLabel(heartGroup, 2392, "800"), 1, 0);
     m_pHeartbeatTime = MakeDigitsEdit(heartGroup, IDC_HEARTBEAT_TIME);
     heart->addWidget(m_pHeartbeatTime, 1, 1);
     layout->addWidget(heartGroup);
@@ -140,10 +118,10 @@ void CCanopenMasterSettingDlg::OnInitDialog() {
          {std::pair{int(IDC_NO_ACCESS_IN_RUN), "807"}, std::pair{int(IDC_CONTINUE_ON_ERROR), "809"},
           std::pair{int(IDC_NODE_MONITORING), "810"}, std::pair{int(IDC_DOWNLOAD_SDO), "808"}})
         other->addWidget(WithControlId(new QCheckBox(CanText(key), otherGroup), id), row++, 0, 1, 2);
-    other->addWidget(Label(otherGroup, 1394, "801"), row, 0);
+    other->addWidget(CanLabel(otherGroup, 1394, "801"), row, 0);
     m_pSdoTimeout = MakeDigitsEdit(otherGroup, IDC_SDO_TIMEOUT);
     other->addWidget(m_pSdoTimeout, row++, 1);
-    other->addWidget(Label(otherGroup, 1267, "802"), row, 0);
+    other->addWidget(CanLabel(otherGroup, 1267, "802"), row, 0);
     m_pMonitorStart = MakeDigitsEdit(otherGroup, IDC_MONITOR_START);
     other->addWidget(m_pMonitorStart, row++, 1);
     layout->addWidget(otherGroup);
@@ -166,10 +144,10 @@ void CCanopenMasterSettingDlg::OnInitDialog() {
     m_pSyncPeriod->setText(QString::number(master.dwSyncPeriod));
     m_pHeartbeat->setChecked(master.bHeartbeatProducer != 0);
     m_pHeartbeatTime->setText(QString::number(master.wHeartbeatTime));
-    static_cast<QCheckBox*>(Item(IDC_NO_ACCESS_IN_RUN))->setChecked(master.bNoAccessWhileRunning != 0);
-    static_cast<QCheckBox*>(Item(IDC_CONTINUE_ON_ERROR))->setChecked(master.bContinueOnSdoError != 0);
-    static_cast<QCheckBox*>(Item(IDC_NODE_MONITORING))->setChecked(master.bNodeMonitoring != 0);
-    static_cast<QCheckBox*>(Item(IDC_DOWNLOAD_SDO))->setChecked(data.bDownloadSdo != 0);
+    (Item<QCheckBox>(IDC_NO_ACCESS_IN_RUN))->setChecked(master.bNoAccessWhileRunning != 0);
+    (Item<QCheckBox>(IDC_CONTINUE_ON_ERROR))->setChecked(master.bContinueOnSdoError != 0);
+    (Item<QCheckBox>(IDC_NODE_MONITORING))->setChecked(master.bNodeMonitoring != 0);
+    (Item<QCheckBox>(IDC_DOWNLOAD_SDO))->setChecked(data.bDownloadSdo != 0);
     m_pSdoTimeout->setText(QString::number(master.wSdoTimeout));
     m_pMonitorStart->setText(QString::number(master.wMonitorStart));
     m_pSyncPeriod->setEnabled(m_pSync->isChecked());
@@ -199,7 +177,7 @@ void CCanopenMasterSettingDlg::OnSyncToggled(bool on) {
 bool CCanopenMasterSettingDlg::CheckAndStore() {
     CanopenData& data = m_sheet.GetWorkingCopy();
     qint64 nodeId = 0, heartbeat = 0, period = 0, timeout = 0, monitor = 0;
-    if (!InRange(m_pNodeId, 1, 63, nodeId))
+    if (!CheckCanRange(m_pNodeId, 1, 63, nodeId))
         return false;
     for (const tagCanSlave& slave : data.lstSlaves)
         if (slave.byNodeId == nodeId) {
@@ -208,15 +186,13 @@ bool CCanopenMasterSettingDlg::CheckAndStore() {
         }
     const bool heartbeatOn = m_pHeartbeat->isChecked();
     const bool syncOn = m_pSync->isChecked();
-    if (heartbeatOn && !InRange(m_pHeartbeatTime, 10, 65535, heartbeat))
+    if (heartbeatOn && !CheckCanRange(m_pHeartbeatTime, 10, 65535, heartbeat))
         return false;
-    if (syncOn && !InRange(m_pSyncPeriod, 0, 4294967, period))
+    if (syncOn && !CheckCanRange(m_pSyncPeriod, 0, 4294967, period))
         return false;
-    if (!InRange(m_pSdoTimeout, 0, 30000, timeout) || !InRange(m_pMonitorStart, 0, 7800, monitor))
+    if (!CheckCanRange(m_pSdoTimeout, 0, 30000, timeout) || !CheckCanRange(m_pMonitorStart, 0, 7800, monitor))
         return false;
-    const auto checked = [this](int id) {
-        return qint32(static_cast<QCheckBox*>(Item(id))->isChecked() ? 1 : 0);
-    };
+    const auto checked = [this](int id) { return qint32((Item<QCheckBox>(id))->isChecked() ? 1 : 0); };
     tagCanMaster& master = data.master;
     data.bDownloadSdo = checked(IDC_DOWNLOAD_SDO);
     data.byNodeId = quint8(nodeId);
@@ -253,18 +229,18 @@ void CCanopenMasterAddrDlg::OnInitDialog() {
     top->addWidget(m_pAuto, 0, 0, 1, 2);
     m_pReassign = WithControlId(new QPushButton(CanText("789"), this), IDC_REASSIGN);
     top->addWidget(m_pReassign, 0, 3);
-    top->addWidget(Label(this, 2388, "790"), 1, 0);
+    top->addWidget(CanLabel(this, 2388, "790"), 1, 0);
     m_pRxStart = MakeDigitsEdit(this, IDC_RX_START);
     top->addWidget(m_pRxStart, 1, 1);
-    top->addWidget(Label(this, 2389, "791"), 1, 2);
+    top->addWidget(CanLabel(this, 2389, "791"), 1, 2);
     m_pTxStart = MakeDigitsEdit(this, IDC_TX_START);
     top->addWidget(m_pTxStart, 1, 3);
     layout->addLayout(top);
 
     const QStringList nodeHeaders{CanText("3975004"), CanText("210977")};
     auto* nodes = new QGridLayout;
-    nodes->addWidget(Label(this, 2390, "792"), 0, 0);
-    nodes->addWidget(Label(this, 2391, "793"), 0, 2);
+    nodes->addWidget(CanLabel(this, 2390, "792"), 0, 0);
+    nodes->addWidget(CanLabel(this, 2391, "793"), 0, 2);
     m_pUnconfigured = MakeList<QTreeWidget>(this, IDC_UNCONFIGURED, nodeHeaders);
     m_pConfigured = MakeList<CCustomListCtrl>(this, IDC_CONFIGURED, nodeHeaders);
     nodes->addWidget(m_pUnconfigured, 1, 0);
@@ -412,7 +388,7 @@ bool CCanopenMasterAddrDlg::CheckStarts() {
     return true;
 }
 
-void CCanopenMasterAddrDlg::AssignNode(tagCanSlave& slave, int rx, int tx) const {
+void CCanopenMasterAddrDlg::AssignNode(tagCanSlave& slave, int& rx, int& tx) const {
     const int module = m_sheet.GetWorkingCopy().bTakenOver;
     slave.bPdoMapped = 1;
     for (tagCanPdo& pdo : slave.lstRxPdo) {
@@ -478,19 +454,9 @@ void CCanopenMasterAddrDlg::Reassign() {
         return;
     int rx = int(m_pRxStart->text().toUInt());
     int tx = int(m_pTxStart->text().toUInt());
-    const int module = m_sheet.GetWorkingCopy().bTakenOver;
-    for (tagCanSlave& slave : m_sheet.GetWorkingCopy().lstSlaves) {
-        if (!slave.bPdoMapped)
-            continue;
-        for (tagCanPdo& pdo : slave.lstRxPdo) {
-            pdo.wFirstReg = quint16(rx);
-            rx += pdo.UpdateRegisterRange(module);
-        }
-        for (tagCanPdo& pdo : slave.lstTxPdo) {
-            pdo.wFirstReg = quint16(tx);
-            tx += pdo.UpdateRegisterRange(module);
-        }
-    }
+    for (tagCanSlave& slave : m_sheet.GetWorkingCopy().lstSlaves)
+        if (slave.bPdoMapped)
+            AssignNode(slave, rx, tx);
     FillNodeLists();
 }
 

@@ -47,7 +47,6 @@ protected:
 
 private:
     void OnSyncToggled(bool on);
-    QWidget* Item(int id) const;
 
     CCanopenMasterDlg& m_sheet;
     bool m_bSyncTakenOver = false;
@@ -96,7 +95,8 @@ protected:
 private:
     bool CheckStarts();
     tagCanSlave* FocusedSlave(QTreeWidget* list) const;
-    void AssignNode(tagCanSlave& slave, int rx, int tx) const;
+    // Gives the node its registers from rx and tx on, which move past them.
+    void AssignNode(tagCanSlave& slave, int& rx, int& tx) const;
     void FillNodeLists();
     void FillRegisterLists();
     void OnAutoToggled();

@@ -11,7 +11,6 @@
 #include "baslet/fieldbus/canopenstartup.h"
 #include "baslet/fieldbus/esilibrary.h"
 #include "baslet/widgets/dialogcontrols.h"
-#include "baslet/widgets/spinbutton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,30 +32,11 @@ QString HexText(quint32 value) {
     return u"0x"_qs + QString::number(value, 16);
 }
 
-QLabel* Label(QWidget* parent, int id, const char* key) {
-    return WithControlId(new QLabel(CanText(key), parent), id);
-}
-
-bool InRange(QLineEdit* edit, qint64 lowest, qint64 highest, qint64& value) {
-    if (ReadNumber(edit, value) && value >= lowest && value <= highest)
-        return true;
-    RefuseCanField(edit, "210365", lowest, highest);
-    return false;
-}
-
 } // namespace
 
 CCanopenSlaveSettingDlg::CCanopenSlaveSettingDlg(CCanopenSlaveDlg& sheet)
     : CCanopenPage(CanText("828")), m_sheet(sheet) {
     setObjectName(QString::number(IDD));
-}
-
-QWidget* CCanopenSlaveSettingDlg::Item(int id) const {
-    return findChild<QWidget*>(QString::number(id));
-}
-
-QCheckBox* CCanopenSlaveSettingDlg::Check(int id) const {
-    return findChild<QCheckBox*>(QString::number(id));
 }
 
 void CCanopenSlaveSettingDlg::OnInitDialog() {
@@ -68,13 +48,10 @@ void CCanopenSlaveSettingDlg::OnInitDialog() {
     auto* layout = new QGridLayout(this);
     auto* general = WithControlId(new QGroupBox(CanText("15"), this), 2158);
     auto* g = new QGridLayout(general);
-    g->addWidget(Label(general, 2388, "829"), 0, 0);
-    auto* idCell = new QHBoxLayout;
-    m_pNodeId = MakeDigitsEdit(general, IDC_NODE_ID);
-    auto* spin = WithControlId(new CSpinButton(general), IDC_NODE_SPIN);
-    spin->SetBuddy(m_pNodeId);
-    idCell->addWidget(m_pNodeId);
-    idCell->addWidget(spin);
+    g->addWidget(CanLabel(general, 2388, "829"), 0, 0);
+    m_nMaxNodeId = module ? kModuleMaxNodeId : 63;
+    QBoxLayout* idCell = nullptr;
+    m_pNodeId = MakeNodeIdEdit(general, idCell, IDC_NODE_ID, IDC_NODE_SPIN, m_nMaxNodeId);
     g->addLayout(idCell, 0, 1);
     auto* info = WithControlId(new QPushButton(CanText("811"), general), IDC_DEVICE_INFO);
     g->addWidget(info, 0, 2);
@@ -102,15 +79,15 @@ void CCanopenSlaveSettingDlg::OnInitDialog() {
         m_pControl->addButton(radio, i);
         c->addWidget(radio, 0, i);
     }
-    c->addWidget(Label(control, 1820, "840"), 1, 0);
+    c->addWidget(CanLabel(control, 1820, "840"), 1, 0);
     m_pHeartbeatTime = MakeDigitsEdit(control, IDC_HEARTBEAT_TIME);
     c->addWidget(m_pHeartbeatTime, 1, 1);
     auto* consumers = WithControlId(new QPushButton(CanText("842"), control), IDC_CONSUMERS);
     c->addWidget(consumers, 1, 2);
-    c->addWidget(Label(control, 1821, "839"), 2, 0);
+    c->addWidget(CanLabel(control, 1821, "839"), 2, 0);
     m_pGuardTime = MakeDigitsEdit(control, IDC_GUARD_TIME);
     c->addWidget(m_pGuardTime, 2, 1);
-    c->addWidget(Label(control, 1823, "841"), 3, 0);
+    c->addWidget(CanLabel(control, 1823, "841"), 3, 0);
     m_pLifeFactor = MakeDigitsEdit(control, IDC_LIFE_FACTOR);
     c->addWidget(m_pLifeFactor, 3, 1);
     c->setRowStretch(4, 1);
@@ -119,11 +96,11 @@ void CCanopenSlaveSettingDlg::OnInitDialog() {
     auto* syncGroup = WithControlId(new QGroupBox(CanText("803"), this), 2160);
     auto* s = new QGridLayout(syncGroup);
     s->addWidget(WithControlId(new QCheckBox(CanText("805"), syncGroup), IDC_SYNC_PRODUCER), 0, 0, 1, 2);
-    s->addWidget(Label(syncGroup, 2389, "798"), 1, 0);
+    s->addWidget(CanLabel(syncGroup, 2389, "798"), 1, 0);
     auto* syncCobId = WithControlId(new QLineEdit(syncGroup), IDC_SYNC_COB_ID);
     syncCobId->setReadOnly(true);
     s->addWidget(syncCobId, 1, 1);
-    s->addWidget(Label(syncGroup, 2390, "799"), 2, 0);
+    s->addWidget(CanLabel(syncGroup, 2390, "799"), 2, 0);
     m_pSyncPeriod = MakeDigitsEdit(syncGroup, IDC_SYNC_PERIOD);
     s->addWidget(m_pSyncPeriod, 2, 1);
     layout->addWidget(syncGroup, 1, 0);
@@ -166,7 +143,6 @@ void CCanopenSlaveSettingDlg::OnInitDialog() {
         Check(IDC_SYNC_PRODUCER)->setChecked(false);
         Check(IDC_SYNC_PRODUCER)->setEnabled(false);
     }
-    m_nMaxNodeId = module ? kModuleMaxNodeId : 63;
     Item(IDC_NO_SUPERVISION)->setVisible(module);
     if (module) {
         for (int id : {1813, 1817, 1814, 1815, 1816})
@@ -174,7 +150,6 @@ void CCanopenSlaveSettingDlg::OnInitDialog() {
         for (int id : {1826, 1056, 1827, 1828, 1829})
             Item(id)->setEnabled(false);
     }
-    spin->SetRange32(1, m_nMaxNodeId);
     m_pSyncPeriod->setEnabled(Check(IDC_SYNC_PRODUCER)->isChecked());
     m_pRestore->setEnabled(Check(IDC_RESTORE)->isChecked());
     ShowErrorControl();
@@ -242,7 +217,7 @@ bool CCanopenSlaveSettingDlg::CheckAndStore() {
     const CanopenData& network = m_sheet.GetNetwork();
     const bool module = network.bTakenOver != 0;
     qint64 nodeId = 0, heartbeat = 0, guard = 0, factor = 0, period = 0;
-    if (!InRange(m_pNodeId, 1, m_nMaxNodeId, nodeId))
+    if (!CheckCanRange(m_pNodeId, 1, m_nMaxNodeId, nodeId))
         return false;
     bool used = nodeId == network.byNodeId;
     for (size_t i = 0; i < network.lstSlaves.size() && !used; ++i)
@@ -252,13 +227,13 @@ bool CCanopenSlaveSettingDlg::CheckAndStore() {
         return false;
     }
     const int choice = m_pControl->checkedId();
-    if (choice == ControlHeartbeat && !InRange(m_pHeartbeatTime, 0, 65535, heartbeat))
+    if (choice == ControlHeartbeat && !CheckCanRange(m_pHeartbeatTime, 0, 65535, heartbeat))
         return false;
     if (choice == ControlGuarding &&
-        (!InRange(m_pGuardTime, 0, 65535, guard) || !InRange(m_pLifeFactor, 0, 255, factor)))
+        (!CheckCanRange(m_pGuardTime, 0, 65535, guard) || !CheckCanRange(m_pLifeFactor, 0, 255, factor)))
         return false;
     const bool sync = Check(IDC_SYNC_PRODUCER)->isChecked();
-    if (sync && !InRange(m_pSyncPeriod, 2, 4294967, period))
+    if (sync && !CheckCanRange(m_pSyncPeriod, 2, 4294967, period))
         return false;
 
     if (nodeId != slave.byNodeId || module) {

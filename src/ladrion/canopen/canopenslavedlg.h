@@ -54,8 +54,7 @@ protected:
     void OnInitDialog() override;
 
 private:
-    QWidget* Item(int id) const;
-    QCheckBox* Check(int id) const;
+    QCheckBox* Check(int id) const { return Item<QCheckBox>(id); }
     void OnNodeIdTyped();
     void OnSyncToggled(bool on);
     void ShowErrorControl();

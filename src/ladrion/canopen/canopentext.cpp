@@ -3,7 +3,11 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/dialogcontrols.h"
 
+#include "baslet/widgets/spinbutton.h"
+
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -62,4 +66,26 @@ bool ReadNumber(const QLineEdit* edit, qint64& value) {
     bool ok = false;
     value = edit->text().trimmed().toLongLong(&ok, 10);
     return ok;
+}
+
+QLabel* CanLabel(QWidget* parent, int id, const char* key) {
+    return WithControlId(new QLabel(CanText(key), parent), id);
+}
+
+bool CheckCanRange(QLineEdit* edit, qint64 lowest, qint64 highest, qint64& value) {
+    if (ReadNumber(edit, value) && value >= lowest && value <= highest)
+        return true;
+    RefuseCanField(edit, "210365", lowest, highest);
+    return false;
+}
+
+QLineEdit* MakeNodeIdEdit(QWidget* parent, QBoxLayout*& cell, int editId, int spinId, int highest) {
+    QLineEdit* edit = MakeDigitsEdit(parent, editId);
+    auto* spin = WithControlId(new CSpinButton(parent), spinId);
+    spin->SetBuddy(edit);
+    spin->SetRange32(1, highest);
+    cell = new QHBoxLayout;
+    cell->addWidget(edit);
+    cell->addWidget(spin);
+    return edit;
 }

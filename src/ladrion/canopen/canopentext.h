@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QBoxLayout;
+class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QWidget;
@@ -25,6 +27,13 @@ template <typename... Args> void RefuseCanField(QWidget* field, const char* key,
 void KeepColumnShares(QTreeWidget* list, std::initializer_list<double> shares);
 // The texts of a dialog's OK and Cancel buttons (ids 1 and 2).
 void SetOkCancelTexts(QWidget* dialog);
+
+// A label of the language table's text with its control id.
+QLabel* CanLabel(QWidget* parent, int id, const char* key);
+// The field's number within the bounds; otherwise the range message (210365) with the focus on it.
+bool CheckCanRange(QLineEdit* edit, qint64 lowest, qint64 highest, qint64& value);
+// A digits-only edit with its spin button (range 1..highest) side by side in one layout.
+QLineEdit* MakeNodeIdEdit(QWidget* parent, QBoxLayout*& cell, int editId, int spinId, int highest);
 
 // An edit that takes digits only.
 QLineEdit* MakeDigitsEdit(QWidget* parent, int id);

@@ -23,6 +23,8 @@ public:
     using CPropertyPage::CPropertyPage;
     // Checks the fields and stores them into the working copy; false after telling the user.
     virtual bool CheckAndStore() = 0;
+    // The page's control of that id, null when it has none.
+    template <typename T = QWidget> T* Item(int id) const { return findChild<T*>(QString::number(id)); }
 
 protected:
     bool OnKillActive() override { return CheckAndStore(); }
