@@ -204,6 +204,36 @@ TEST_F(CanopenViewTest, ASlaveWithoutItsFileShowsUnknownAndRefusesCopyAndPaste) 
     EXPECT_EQ(Network().lstSlaves.size(), 1u);
 }
 
+TEST_F(CanopenViewTest, APasteScrollsToTheNewSlavesRowAndAnAcceptedSheetStoresTheMaster) {
+    ShowView(8, {440, 300});
+    ASSERT_EQ(network->GetLayout().columns, 2);
+    network->GetCanvas()->verticalScrollBar()->setValue(0);
+    network->SetSelectedNode(2, false);
+    ASSERT_TRUE(network->RunCommand(CCanopenView::ID_COPY_SLAVE));
+    ASSERT_TRUE(network->RunCommand(CCanopenView::ID_PASTE_SLAVE));
+    EXPECT_EQ(network->GetSelectedNode(), 10);
+    EXPECT_EQ(network->GetScrollPosition().y(), 200 * ((10 - 2) / 2));
+
+    // The master's sheet accepted with a new node id: the system block takes it, the copy is forgotten.
+    int opened = 0;
+    SetCanopenSheetRunner(true, [&](CCanopenDoc& document, int node, QWidget*) {
+        ++opened;
+        EXPECT_EQ(node, 1);
+        document.GetCanopenData().byNodeId = 40;
+        return true;
+    });
+    doc->SetModifiedFlag(false);
+    ClickNode(1);
+    QTest::mouseDClick(Surface(), Qt::LeftButton, {},
+                       network->GetLayout().hits[0].center() - network->GetScrollPosition());
+    SetCanopenSheetRunner(true, {});
+    RegisterCanopen();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Info().CanopenData.byNodeId, 40);
+    EXPECT_EQ(network->GetCopiedNode(), -1);
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(CanopenViewTest, PastingBeyondTheDeviceLimitIsRefused) {
     ShowView(1);
     tagCanSlave copy = Network().lstSlaves[0];
