@@ -102,6 +102,14 @@ TEST_F(CanopenWindowRoadTest, ANetworkBuiltThroughTheWindowIsSavedIntoTheSystemB
     DoubleClickNode(view, 2);
     EXPECT_EQ(document->GetCanopenData().lstSlaves[0].byNodeId, 5);
 
+    // Edit > Copy and Edit > Paste reach the view; the pasted slave goes again with the Delete key.
+    ASSERT_TRUE(TriggerCommand(CCanopenView::ID_EDIT_COPY));
+    ASSERT_TRUE(TriggerCommand(CCanopenView::ID_EDIT_PASTE));
+    ASSERT_EQ(document->GetCanopenData().lstSlaves.size(), 2u);
+    EXPECT_EQ(view->GetSelectedNode(), 3);
+    QTest::keyClick(view->GetCanvas(), Qt::Key_Delete);
+    ASSERT_EQ(document->GetCanopenData().lstSlaves.size(), 1u);
+
     AnswerNextModal([](QWidget* sheet) {
         Control<QCheckBox>(sheet, 1826)->click();
         SaveWindowPicture("LADRION_CANOPEN_MASTER_PICTURE", sheet);
