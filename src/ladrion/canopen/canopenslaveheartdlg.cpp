@@ -133,6 +133,7 @@ void CCanopenSlaveHeartDlg::CommitEditor() {
     QWidget* editor = m_pEditor;
     m_pEditor = nullptr;
     m_pList->removeItemWidget(item, column);
+    editor->hide();
     editor->deleteLater();
     item->setText(column, text);
 }

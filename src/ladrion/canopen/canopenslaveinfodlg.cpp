@@ -52,7 +52,8 @@ CCanopenSlaveInfoDlg::CCanopenSlaveInfoDlg(const tagCanSlave& slave, QWidget* pa
     buttons->addWidget(ok);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    client->resize(client->sizeHint());
+    // Room for the labels once they are bold.
+    client->resize(client->sizeHint() + QSize(60, 0));
 }
 
 bool CCanopenSlaveInfoDlg::OnInitDialog() {

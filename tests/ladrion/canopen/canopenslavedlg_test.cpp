@@ -131,6 +131,7 @@ TEST_F(CanopenSlaveDlgTest, GuardingDisablesEveryConsumerAndTheDialogChecksItsEn
             dialog.EditCell(list->topLevelItem(1), 2);
             EXPECT_EQ(list->topLevelItem(1)->text(1), u"3"_qs);
             qobject_cast<QLineEdit*>(dialog.GetEditor())->setText(u"500"_qs);
+            SaveWindowPicture("LADRION_CANOPEN_HEART_PICTURE", d);
             list->topLevelItem(1)->setCheckState(0, Qt::Checked);
             Dialogs().ExpectBox(platform::IDOK);
             Press(d, 1);
@@ -225,6 +226,7 @@ TEST_F(CanopenSlaveDlgTest, RestoreNamesInformationAndTheCopyWrittenBackOnOk) {
                           EXPECT_EQ(Control<QLineEdit>(info, 1832)->text(),
                                     platform::FormatText(u"0x%08X"_qs, network.lstSlaves[1].dwVendorId));
                           EXPECT_EQ(Control<QLineEdit>(info, 1247)->text(), u"0x00030191"_qs);
+                          SaveWindowPicture("LADRION_CANOPEN_INFO_PICTURE", info);
                           Press(info, 1);
                       });
                       At<QPushButton>(&sheet, P::IDC_DEVICE_INFO)->click();
