@@ -249,6 +249,37 @@ TEST_F(CanopenMasterDlgTest, NodesAreConfiguredAutomaticallyOrByHandAndReassigne
     EXPECT_EQ(network.master.bAutoAssign, 0);
 }
 
+TEST_F(CanopenMasterDlgTest, ARegisterRowDoubleClickedSetsItsPdosStartByHand) {
+    network.master.bAutoAssign = 0;
+    tagCanSlave slave = Slave(2, {16, 16}, {16}, true);
+    slave.lstRxPdo.push_back(Pdo(0x1401, {32}));
+    network.lstSlaves.push_back(slave);
+    ASSERT_EQ(Run([&](CCanopenMasterDlg& sheet) {
+                  ASSERT_TRUE(sheet.SetActivePage(1));
+                  auto* registers = At<QTreeWidget>(sheet, A::IDC_RX_REGISTERS);
+                  ASSERT_EQ(registers->topLevelItemCount(), 3);
+                  AnswerNextModal([](QWidget* d) {
+                      using D = CCanopenMasterPdoAddrDlg;
+                      EXPECT_EQ(Control<QLineEdit>(d, D::IDC_MAP_INDEX)->text(), u"1601"_qs);
+                      QLineEdit* start = Control<QLineEdit>(d, D::IDC_START);
+                      start->selectAll();
+                      QTest::keyClicks(start, u"40"_qs);
+                      Press(d, 1);
+                  });
+                  // The third row is the second PDO's object.
+                  QTreeWidgetItem* row = registers->topLevelItem(2);
+                  registers->scrollToItem(row);
+                  const QPoint at = registers->visualItemRect(row).center();
+                  QTest::mouseClick(registers->viewport(), Qt::LeftButton, {}, at);
+                  QTest::mouseDClick(registers->viewport(), Qt::LeftButton, {}, at);
+                  EXPECT_EQ(registers->topLevelItem(2)->text(0), u"D40,D41"_qs);
+                  Ok(sheet);
+              }),
+              CCanopenMasterDlg::IDOK);
+    EXPECT_EQ(network.lstSlaves[0].lstRxPdo[1].wFirstReg, 40);
+    EXPECT_EQ(network.lstSlaves[0].lstRxPdo[1].wLastReg, 41);
+}
+
 TEST_F(CanopenMasterDlgTest, AssignAndPdoAddressDialogsPutBackAStartBeyondD7999) {
     CCanopenMasterAssignDlg assign(4, u"Drive"_qs, 4, 1);
     AnswerNextModal([](QWidget* d) {
