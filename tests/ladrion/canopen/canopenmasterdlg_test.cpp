@@ -329,6 +329,23 @@ TEST_F(CanopenMasterDlgTest, OkWritesTheWholeCopyAndCancelNothing) {
               CCanopenMasterDlg::IDCANCEL);
     EXPECT_EQ(NetworkBytes(network), before);
 
+    // Only a page that was shown is checked: a start beyond D7500 stops OK once its page was visited.
+    network.master.bAutoAssign = 1;
+    network.master.wRxMappingStart = 7600;
+    ASSERT_EQ(Run([&](CCanopenMasterDlg& sheet) { Ok(sheet); }), CCanopenMasterDlg::IDOK);
+    const qsizetype refused = Mark();
+    ASSERT_EQ(Run([&](CCanopenMasterDlg& sheet) {
+                  sheet.SetActivePage(1);
+                  Dialogs().ExpectBox(platform::IDOK);
+                  Ok(sheet);
+                  EXPECT_TRUE(sheet.isVisible());
+                  Edit(sheet, A::IDC_RX_START)->setText(u"7500"_qs);
+                  Ok(sheet);
+              }),
+              CCanopenMasterDlg::IDOK);
+    EXPECT_EQ(Dialogs().Keys().mid(refused), QStringList{u"210365"_qs});
+    EXPECT_EQ(network.master.wRxMappingStart, 7500);
+
     // Taking SYNC over from a slave asks; confirmed, the slave stops producing it.
     const qsizetype mark = Mark();
     ASSERT_EQ(Run([&](CCanopenMasterDlg& sheet) {
