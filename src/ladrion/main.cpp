@@ -1,7 +1,7 @@
 // The IDE program: the subsystems register their panes and document templates (the shell knows none of
 // them), then the application object runs it.
 #include "ladrion/cam/camregister.h"
-#include "ladrion/canopen/canopendoc.h"
+#include "ladrion/canopen/canopenregister.h"
 #include "ladrion/editors/dbdoc.h"
 #include "ladrion/editors/ildoc.h"
 #include "ladrion/editors/sfcdoc.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     RegisterSystemBlockSheet();
     RegisterEtherCATModuleDialogs();
     RegisterOptionalSysBlockPages();
-    RegisterCanopenDocument();
+    RegisterCanopen();
     RegisterEtherCAT();
     RegisterCamDialogs();
     return theApp.Run(argc, argv);

@@ -121,9 +121,20 @@ bool CChildFrame::OnCreateClient(const CCreateContext& context) {
     if (viewClass == u"CCanopenView") {
         QSplitter* splitter = CreateSplitter(Qt::Horizontal);
         CView* last = nullptr;
-        for (const QString& name : {u"CCanopenNodeView"_qs, u"CCanopenView"_qs, u"CCanopenDeviceView"_qs})
+        // A pane whose view is not there yet takes no width: the others keep theirs.
+        const QList<int> widths = CanopenPaneWidths(w);
+        QList<int> present;
+        int index = 0;
+        for (const QString& name : {u"CCanopenNodeView"_qs, u"CCanopenView"_qs, u"CCanopenDeviceView"_qs}) {
             last = CreateView(context, name, splitter);
-        new LeadingPaneSizes(splitter, CanopenPaneWidths(w).mid(0, 2));
+            if (last)
+                present.append(widths[index]);
+            ++index;
+        }
+        new LeadingPaneSizes(splitter, present.mid(0, std::max(0, int(present.size()) - 1)));
+        // A frame shown before it is maximised leaves the last pane no width at first: it must not stay
+        // collapsed when the frame grows.
+        splitter->setChildrenCollapsible(false);
         ActivateEditView();
         return last != nullptr;
     }
