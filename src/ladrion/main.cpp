@@ -16,6 +16,8 @@
 #include "ladrion/monitor/debugnewdlg.h"
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/monitor/elemmonview.h"
+#include "ladrion/ports/commportsettingdlg.h"
+#include "ladrion/ports/commsettingdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/sysblock/systemblockdlg.h"
 #include "ladrion/tables/crossreftblview.h"
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
     RegisterDebugDialog();
     RegisterDebugNewDialog();
     RegisterSystemBlockSheet();
+    RegisterPortDialogs();
+    RegisterCommSettingDialog();
     RegisterCanopenDocument();
     RegisterEtherCAT();
     return theApp.Run(argc, argv);

@@ -1,0 +1,28 @@
+#pragma once
+// The programming-port protocol's block of port 0 or 3: only the baud rate can be chosen; the controller
+// speaks eight data bits, one stop bit and no parity there.
+
+#include "ladrion/ports/portblock.h"
+
+#include "baslet/widgets/scrolldialog.h"
+
+struct tagSerialPortSetting;
+
+class CCppPortDlg : public CScrollDialog {
+    Q_OBJECT
+
+public:
+    enum { IDD = 510 };
+
+    explicit CCppPortDlg(QWidget* parent = nullptr);
+    void SetBlock(int port, tagSerialPortSetting* block);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    portblock::SerialLists m_lists;
+    int m_nPort = 0;
+    tagSerialPortSetting* m_pBlock = nullptr;
+    quint8 m_flag = 0;
+};
