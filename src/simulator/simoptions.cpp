@@ -156,7 +156,7 @@ const OptionDef kOptions[] = {
     {"--line-format", "BAUD,PARITY,DATA,STOP", false, 0, 0,
      "with --pty or --serial: answer the state request (120) only while the PC's end of the line is set to "
      "BAUD, parity N, O or E, DATA bits (7 or 8) and STOP bits (1 or 2), as a controller at that format "
-     "does; e.g. 9600,E,8,1",
+     "does; e.g. 9600,E,8,1 (a pty always runs eight data bits)",
      [](Options& o, const QString& t, int) { o.lineFormatText = t; }},
 };
 

@@ -221,7 +221,8 @@ void Session::Serve(int fd) {
 bool Session::LineFormatMatches() const {
     if (!m_options.lineFormat || !::isatty(m_fd))
         return true;
-    // The master end of a pty reports the termios the PC set on its end.
+    // The master end of a pty reports the termios the PC set on its end, except that the kernel keeps a pty
+    // at eight data bits without PARENB: the parity shows in the input check flag there.
     termios line{};
     if (::tcgetattr(m_fd, &line) != 0)
         return false;
@@ -233,7 +234,7 @@ bool Session::LineFormatMatches() const {
     for (const auto& [baud, code] : kSpeeds)
         if (baud == want.baud)
             speed = code;
-    const bool parity = (line.c_cflag & PARENB) != 0;
+    const bool parity = (line.c_cflag & PARENB) != 0 || (line.c_iflag & INPCK) != 0;
     const bool odd = (line.c_cflag & PARODD) != 0;
     const char parityLetter = !parity ? 'N' : odd ? 'O' : 'E';
     const int data = (line.c_cflag & CSIZE) == CS7 ? 7 : (line.c_cflag & CSIZE) == CS8 ? 8 : 0;
