@@ -46,7 +46,7 @@ CCommPortSettingDlg::CCommPortSettingDlg(int port, QWidget* parent)
         connect(m_buttons[size_t(p)], &QPushButton::clicked, this, [this, p] { OnSettings(p); });
     }
     layout->addLayout(grid);
-    layout->addLayout(MakeOkCancelRow(this, client));
+    layout->addLayout(portblock::MakeButtonRow(this, client));
     client->resize(client->sizeHint().expandedTo(QSize(300, 0)));
 }
 

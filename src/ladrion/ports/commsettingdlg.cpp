@@ -121,7 +121,6 @@ CCommSettingDlg::CCommSettingDlg(tagSerialInfo& settings, EnumInterfaceType* kin
     grid->addWidget(m_pUsb, row++, 1);
     grid->addWidget(Label(2391, "590", client), row, 0);
     m_pAdapters = WithControlId(new QComboBox(client), IDC_ADAPTER);
-    m_pAdapters->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     grid->addWidget(m_pAdapters, row++, 1);
     m_pService = WithControlId(new QComboBox(client), IDC_SERVICE);
     m_pService->hide();
@@ -148,7 +147,7 @@ CCommSettingDlg::CCommSettingDlg(tagSerialInfo& settings, EnumInterfaceType* kin
     latency->addStretch(1);
     layout->addLayout(latency);
 
-    QHBoxLayout* buttons = MakeOkCancelRow(this, client);
+    QHBoxLayout* buttons = portblock::MakeButtonRow(this, client);
     m_pTest = WithControlId(new QPushButton(portblock::Text("592"), client), IDC_TEST);
     buttons->insertWidget(0, m_pTest);
     layout->addLayout(buttons);

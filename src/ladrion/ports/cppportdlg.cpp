@@ -14,7 +14,7 @@ CCppPortDlg::CCppPortDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     QGridLayout* grid =
         portblock::MakeSerialGroup(client, {2388, 2389, 2390, 2391}, {1067, 1254, 1068, 1070}, m_lists);
     layout->addWidget(grid->parentWidget());
-    layout->addLayout(MakeOkCancelRow(this, client));
+    layout->addLayout(portblock::MakeButtonRow(this, client));
     // The programming port always runs 8 data bits, 1 stop bit, no parity.
     m_lists.parity->clear();
     m_lists.parity->addItem(portblock::Text("393"));

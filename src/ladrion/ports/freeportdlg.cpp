@@ -48,11 +48,7 @@ CFreePortDlg::CFreePortDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
         connect(m_checks[size_t(f)], &QCheckBox::clicked, this, [this, f] { OnCheck(f); });
     }
     layout->addLayout(grid);
-    auto* defaults = WithControlId(new QPushButton(portblock::Text("210945"), client), IDC_DEFAULT);
-    connect(defaults, &QPushButton::clicked, this, &CFreePortDlg::OnDefault);
-    QHBoxLayout* buttons = MakeOkCancelRow(this, client);
-    buttons->insertWidget(0, defaults);
-    layout->addLayout(buttons);
+    layout->addLayout(portblock::MakeButtonRow(this, client, IDC_DEFAULT, [this] { OnDefault(); }));
     client->resize(client->sizeHint().expandedTo(QSize(300, 0)));
 }
 
@@ -93,10 +89,7 @@ void CFreePortDlg::ShowFields(const std::array<bool, kFields>& on,
 }
 
 void CFreePortDlg::OnCheck(int field) {
-    const bool on = m_checks[size_t(field)]->isChecked();
-    m_edits[size_t(field)]->setEnabled(on);
-    if (CSpinButton* spin = SpinOf(m_edits[size_t(field)]))
-        spin->setEnabled(on);
+    portblock::EnableWithSpin(m_edits[size_t(field)], m_checks[size_t(field)]->isChecked());
 }
 
 void CFreePortDlg::OnDefault() {

@@ -27,12 +27,6 @@ constexpr int kDefaultRetries = 3;
 constexpr int kDefaultStations = 8;
 constexpr int kLastStation = 31;
 
-QLineEdit* AddNumberRow(QGridLayout* grid, int labelId, const char* key, int editId, int spinId,
-                        qint32 lowest, qint32 highest) {
-    const int row = grid->rowCount();
-    grid->addWidget(WithControlId(new QLabel(portblock::Text(key), grid->parentWidget()), labelId), row, 0);
-    return AddEditWithSpin(grid, row, 1, editId, spinId, 15, lowest, highest);
-}
 } // namespace
 
 CKelbusDlg::CKelbusDlg(tagSerialPortSetting* block, int port, QWidget* parent)
@@ -49,9 +43,9 @@ CKelbusDlg::CKelbusDlg(tagSerialPortSetting* block, int port, QWidget* parent)
     m_pStation = portblock::AddListRow(grid, 2392, "387", IDC_STATION);
     for (int station = 0; station <= kLastStation; ++station)
         m_pStation->addItem(QString::number(station));
-    m_pStations = AddNumberRow(grid, 2393, "490", IDC_STATIONS, 1078, 1, 32);
-    m_pDelay = AddNumberRow(grid, 2394, "491", IDC_DELAY, 1324, 0, 2500);
-    m_pRetries = AddNumberRow(grid, 2395, "390", IDC_RETRIES, 1325, 0, 100);
+    m_pStations = portblock::AddNumberRow(grid, 2393, "490", IDC_STATIONS, 1078, 1, 32);
+    m_pDelay = portblock::AddNumberRow(grid, 2394, "491", IDC_DELAY, 1324, 0, 2500);
+    m_pRetries = portblock::AddNumberRow(grid, 2395, "390", IDC_RETRIES, 1325, 0, 100);
     int row = grid->rowCount();
     grid->addWidget(WithControlId(new QLabel(portblock::Text("492"), client), 2396), row, 0);
     auto* radios = new QVBoxLayout;
@@ -75,11 +69,7 @@ CKelbusDlg::CKelbusDlg(tagSerialPortSetting* block, int port, QWidget* parent)
         modes->addWidget(m_modes[size_t(layer)]);
     }
     grid->addLayout(modes, row, 1);
-    auto* defaults = WithControlId(new QPushButton(portblock::Text("210945"), client), IDC_DEFAULT);
-    connect(defaults, &QPushButton::clicked, this, &CKelbusDlg::OnDefault);
-    QHBoxLayout* buttons = MakeOkCancelRow(this, client);
-    buttons->insertWidget(0, defaults);
-    layout->addLayout(buttons);
+    layout->addLayout(portblock::MakeButtonRow(this, client, IDC_DEFAULT, [this] { OnDefault(); }));
     connect(m_lists.parity, &QComboBox::activated, this, [this] { OnParityChange(); });
     connect(m_pStation, &QComboBox::currentIndexChanged, this, [this] { OnStationChange(); });
     client->resize(client->sizeHint().expandedTo(QSize(300, 0)));
@@ -140,11 +130,8 @@ void CKelbusDlg::OnParityChange() {
 
 void CKelbusDlg::OnStationChange() {
     const bool master = m_pStation->currentIndex() == 0;
-    for (QLineEdit* edit : {m_pStations, m_pDelay, m_pRetries}) {
-        edit->setEnabled(master);
-        if (CSpinButton* spin = SpinOf(edit))
-            spin->setEnabled(master);
-    }
+    for (QLineEdit* edit : {m_pStations, m_pDelay, m_pRetries})
+        portblock::EnableWithSpin(edit, master);
     for (QRadioButton* radio : m_layers)
         radio->setEnabled(master);
     for (QComboBox* list : m_modes)

@@ -24,18 +24,6 @@ constexpr quint8 kDefaultFlag = 0x40; // transfer mode 0, slave
 constexpr int kStations = 247;
 enum Word { kStationWord = 1, kTimeoutWord = 2, kRetriesWord = 3, kIntervalWord = 4 };
 
-QLineEdit* AddNumberRow(QGridLayout* grid, int labelId, const char* key, int editId, int spinId,
-                        qint32 lowest, qint32 highest) {
-    const int row = grid->rowCount();
-    grid->addWidget(WithControlId(new QLabel(portblock::Text(key), grid->parentWidget()), labelId), row, 0);
-    return AddEditWithSpin(grid, row, 1, editId, spinId, 15, lowest, highest);
-}
-
-void EnableWithSpin(QLineEdit* edit, bool on) {
-    edit->setEnabled(on);
-    if (CSpinButton* spin = SpinOf(edit))
-        spin->setEnabled(on);
-}
 } // namespace
 
 CModbusDlg::CModbusDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
@@ -53,14 +41,10 @@ CModbusDlg::CModbusDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     for (int station = 1; station <= kStations; ++station)
         m_pStation->addItem(QString::number(station));
     m_pTransfer = portblock::AddListRow(grid, 2396, "388", IDC_TRANSFER);
-    m_pTimeout = AddNumberRow(grid, 2397, "389", IDC_TIMEOUT, 1301, 50, 65535);
-    m_pRetries = AddNumberRow(grid, 2398, "390", IDC_RETRIES, 1299, 0, 100);
-    m_pInterval = AddNumberRow(grid, 2388, "391", IDC_INTERVAL, 2538, 0, 65535);
-    auto* defaults = WithControlId(new QPushButton(portblock::Text("210945"), client), IDC_DEFAULT);
-    connect(defaults, &QPushButton::clicked, this, &CModbusDlg::OnDefault);
-    QHBoxLayout* buttons = MakeOkCancelRow(this, client);
-    buttons->insertWidget(0, defaults);
-    layout->addLayout(buttons);
+    m_pTimeout = portblock::AddNumberRow(grid, 2397, "389", IDC_TIMEOUT, 1301, 50, 65535);
+    m_pRetries = portblock::AddNumberRow(grid, 2398, "390", IDC_RETRIES, 1299, 0, 100);
+    m_pInterval = portblock::AddNumberRow(grid, 2388, "391", IDC_INTERVAL, 2538, 0, 65535);
+    layout->addLayout(portblock::MakeButtonRow(this, client, IDC_DEFAULT, [this] { OnDefault(); }));
     connect(m_pMaster, &QComboBox::activated, this, [this] { OnMasterChange(); });
     connect(m_pTransfer, &QComboBox::activated, this, [this] { OnTransferChange(); });
     client->resize(client->sizeHint().expandedTo(QSize(300, 0)));
@@ -123,7 +107,7 @@ void CModbusDlg::OnMasterChange() {
     m_pRetries->setText(QString::number(master ? 3 : 0));
     m_pInterval->setText(QString::number(master ? 5 : 0));
     for (QLineEdit* edit : {m_pTimeout, m_pRetries, m_pInterval})
-        EnableWithSpin(edit, master);
+        portblock::EnableWithSpin(edit, master);
 }
 
 void CModbusDlg::OnTransferChange() {

@@ -1,14 +1,20 @@
 #include "ladrion/ports/portblock.h"
 
+#include "ladrion/sysblock/pagecontrols.h"
+
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/sysblock/serialportsetting.h"
 
 #include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/spinbutton.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <array>
 
@@ -110,6 +116,24 @@ void FillStopBitsList(QComboBox* list) {
     list->addItems({QStringLiteral("1"), QStringLiteral("2")});
 }
 
+QHBoxLayout* MakeButtonRow(QDialog* dialog, QWidget* parent) {
+    QHBoxLayout* row = MakeOkCancelRow(dialog, parent);
+    for (const auto& [id, key] : {std::pair{1, "62"}, std::pair{2, "63"}}) {
+        if (auto* button = parent->findChild<QPushButton*>(QString::number(id), Qt::FindDirectChildrenOnly))
+            button->setText(Text(key));
+    }
+    return row;
+}
+
+QHBoxLayout* MakeButtonRow(QDialog* dialog, QWidget* parent, int defaultId,
+                           const std::function<void()>& onDefault) {
+    QHBoxLayout* row = MakeButtonRow(dialog, parent);
+    auto* defaults = WithControlId(new QPushButton(Text("210945"), parent), defaultId);
+    QObject::connect(defaults, &QPushButton::clicked, dialog, onDefault);
+    row->insertWidget(0, defaults);
+    return row;
+}
+
 QComboBox* AddListRow(QGridLayout* grid, int labelId, const char* key, int listId) {
     QWidget* parent = grid->parentWidget();
     const int row = grid->rowCount();
@@ -132,6 +156,19 @@ QGridLayout* MakeSerialGroup(QWidget* parent, const int (&labelIds)[4], const in
     FillDataBitsList(lists.data);
     FillStopBitsList(lists.stop);
     return grid;
+}
+
+QLineEdit* AddNumberRow(QGridLayout* grid, int labelId, const char* key, int editId, int spinId,
+                        qint32 lowest, qint32 highest) {
+    const int row = grid->rowCount();
+    grid->addWidget(WithControlId(new QLabel(Text(key), grid->parentWidget()), labelId), row, 0);
+    return AddEditWithSpin(grid, row, 1, editId, spinId, 15, lowest, highest);
+}
+
+void EnableWithSpin(QLineEdit* edit, bool on) {
+    edit->setEnabled(on);
+    if (CSpinButton* spin = SpinOf(edit))
+        spin->setEnabled(on);
 }
 
 void ShowFormat(const SerialLists& lists, const Format& format) {

@@ -4,9 +4,14 @@
 // list baud rates, parity, data and stop bits in one order, and map list indices to the format byte here.
 
 #include <QString>
+
+#include <functional>
 #include <QtGlobal>
 
 class QComboBox;
+class QDialog;
+class QHBoxLayout;
+class QLineEdit;
 class QGridLayout;
 class QWidget;
 struct tagSerialPortSetting;
@@ -61,12 +66,22 @@ struct SerialLists {
     QComboBox* data = nullptr;
     QComboBox* stop = nullptr;
 };
+// OK and Cancel (keys 62 and 63) at the right of a row, as MakeOkCancelRow makes them.
+QHBoxLayout* MakeButtonRow(QDialog* dialog, QWidget* parent);
+// The same row with a Default button (key 210945) at its left that runs onDefault.
+QHBoxLayout* MakeButtonRow(QDialog* dialog, QWidget* parent, int defaultId,
+                           const std::function<void()>& onDefault);
 // A label (its id and key) and a drop-down list (its id) in the next row of the grid.
 QComboBox* AddListRow(QGridLayout* grid, int labelId, const char* key, int listId);
 // Group box 2158 (key 381) with the baud, parity, data-bit and stop-bit rows (labels keys 382-385), the
 // lists filled; its grid, for the rows a dialog adds.
 QGridLayout* MakeSerialGroup(QWidget* parent, const int (&labelIds)[4], const int (&listIds)[4],
                              SerialLists& lists);
+// A label and a number edit (at most 15 characters) with its spin button (lowest..highest) in the next row.
+QLineEdit* AddNumberRow(QGridLayout* grid, int labelId, const char* key, int editId, int spinId,
+                        qint32 lowest, qint32 highest);
+// Enables or disables the edit together with its spin button.
+void EnableWithSpin(QLineEdit* edit, bool on);
 void ShowFormat(const SerialLists& lists, const Format& format);
 Format ReadFormat(const SerialLists& lists);
 

@@ -50,6 +50,7 @@ TEST_F(PortDialogsTest, ProgrammingPortChangesOnlyTheBaudRate) {
     for (const int fixed : {1254, 1068, 1070})
         EXPECT_FALSE(Ctl<QComboBox>(fixed)->isEnabled()) << fixed;
     Choose(1067, 3);
+    SavePicture("LADRION_CPP_PORT_PICTURE");
     PressOk();
     ASSERT_TRUE(Accepted());
     EXPECT_EQ(Format(block), 0x02);
@@ -131,6 +132,7 @@ TEST_F(PortDialogsTest, FreePortDefaultsChecksAndKeepsValuesOfBoxesTurnedOff) {
     Type(1052, u"65"_qs);
     Click(1283);
     Choose(1045, 1);
+    SavePicture("LADRION_FREE_PORT_PICTURE");
     PressOk();
     ASSERT_TRUE(Accepted());
     EXPECT_EQ(block.w[4], 65);
@@ -282,6 +284,7 @@ TEST_F(PortDialogsTest, NNLinkModesLayersAndMasterChecks) {
     EXPECT_TRUE(Focused(1314));
     EXPECT_EQ(block, CommPortSetting().port1.nn);
     Type(1314, u"2500"_qs);
+    SavePicture("LADRION_NN_PICTURE");
     PressOk();
     ASSERT_TRUE(Accepted());
     EXPECT_EQ(block.w[4], 14);

@@ -69,6 +69,13 @@ protected:
     void MarkBoxes() { m_boxes = Dialogs().Keys().size(); }
     QStringList Boxes() { return Dialogs().Keys().mid(m_boxes); }
     void ExpectBox() { Dialogs().ExpectBox(platform::IDOK); }
+    // scripts/screenshot asks for a picture of the dialog by naming its file in the variable.
+    void SavePicture(const char* variable) const {
+        if (const QString picture = qEnvironmentVariable(variable); !picture.isEmpty()) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(m_dialog->grab().save(picture));
+        }
+    }
     static quint8 Format(const tagSerialPortSetting& block) { return quint8(block.w[0] & 0xFF); }
     static quint8 Flag(const tagSerialPortSetting& block) { return quint8(block.w[0] >> 8); }
 
