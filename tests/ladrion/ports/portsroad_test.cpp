@@ -9,6 +9,7 @@
 #include "ladrion/ports/commportsettingdlg.h"
 #include "ladrion/ports/commsettingdlg.h"
 #include "ladrion/ports/modbusdlg.h"
+#include "ladrion/shell/commlink.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/mainframe.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -190,6 +192,28 @@ TEST_F(PortsRoadTest, ASerialSearchWithoutAnswerTriesEveryEntry) {
     EXPECT_EQ(Control<QLabel>(&dialog, CCommSettingDlg::IDC_PROGRESS)->text(), Text("210901"));
     EXPECT_EQ(record, before);
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// A controller reports its serial format in the first byte of its state reply; the simulator's state file
+// sets that byte.
+TEST_F(PortsRoadTest, TheStateReplysFirstByteComesFromTheStateFile) {
+    QTemporaryFile state;
+    ASSERT_TRUE(state.open());
+    state.write("state-byte = 0x18\n");
+    state.flush();
+    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--state"_qs, state.fileName()});
+    ASSERT_TRUE(simulator.Ready());
+    UseRealLink();
+    ASSERT_TRUE(StartIde());
+    tagSerialInfo record;
+    record.dwIPAddr = MakeNetOrderIPv4(127, 0, 0, 1);
+    record.nTcpPort = simulator.Port();
+    CommLink().SetInterface(INTERFACE_TCP);
+    ASSERT_EQ(CommLink().OpenCPPSerialPort(record), 1);
+    QByteArray reply;
+    EXPECT_EQ(CommLink().TestBauteRate(150, &reply), 1);
+    EXPECT_EQ(reply.left(1), QByteArray("\x18", 1));
+    CommLink().CloseCPPSerialPort();
 }
 
 TEST_F(PortsRoadTest, APortsProtocolIsSetFromTheProjectTree) {
