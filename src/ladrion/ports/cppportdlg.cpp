@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 
-CCppPortDlg::CCppPortDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
+CCppPortDlg::CCppPortDlg(QWidget* parent) : CPortBlockDlg(IDD, parent) {
     QWidget* client = GetClient();
     auto* layout = new QVBoxLayout(client);
     QGridLayout* grid =
@@ -23,11 +23,6 @@ CCppPortDlg::CCppPortDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     for (QComboBox* fixed : {m_lists.parity, m_lists.data, m_lists.stop})
         fixed->setEnabled(false);
     client->resize(client->sizeHint().expandedTo(QSize(260, 0)));
-}
-
-void CCppPortDlg::SetBlock(int port, tagSerialPortSetting* block) {
-    m_nPort = port;
-    m_pBlock = block;
 }
 
 bool CCppPortDlg::OnInitDialog() {

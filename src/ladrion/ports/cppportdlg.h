@@ -4,25 +4,20 @@
 
 #include "ladrion/ports/portblock.h"
 
-#include "baslet/widgets/scrolldialog.h"
-
 struct tagSerialPortSetting;
 
-class CCppPortDlg : public CScrollDialog {
+class CCppPortDlg : public CPortBlockDlg {
     Q_OBJECT
 
 public:
     enum { IDD = 510 };
 
     explicit CCppPortDlg(QWidget* parent = nullptr);
-    void SetBlock(int port, tagSerialPortSetting* block);
 
     bool OnInitDialog() override;
     void OnOK() override;
 
 private:
     portblock::SerialLists m_lists;
-    int m_nPort = 0;
-    tagSerialPortSetting* m_pBlock = nullptr;
     quint8 m_flag = 0;
 };

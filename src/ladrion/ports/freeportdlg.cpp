@@ -29,7 +29,7 @@ constexpr quint8 kDefaultFormat = 0x02;
 constexpr quint16 kDefaultFrameGap = 200;
 } // namespace
 
-CFreePortDlg::CFreePortDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
+CFreePortDlg::CFreePortDlg(QWidget* parent) : CPortBlockDlg(IDD, parent) {
     QWidget* client = GetClient();
     auto* layout = new QVBoxLayout(client);
     QGridLayout* serial =
@@ -50,11 +50,6 @@ CFreePortDlg::CFreePortDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     layout->addLayout(grid);
     layout->addLayout(portblock::MakeButtonRow(this, client, IDC_DEFAULT, [this] { OnDefault(); }));
     client->resize(client->sizeHint().expandedTo(QSize(300, 0)));
-}
-
-void CFreePortDlg::SetBlock(int port, tagSerialPortSetting* block) {
-    m_nPort = port;
-    m_pBlock = block;
 }
 
 bool CFreePortDlg::OnInitDialog() {

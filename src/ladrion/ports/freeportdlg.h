@@ -4,8 +4,6 @@
 
 #include "ladrion/ports/portblock.h"
 
-#include "baslet/widgets/scrolldialog.h"
-
 #include <array>
 
 class QCheckBox;
@@ -13,7 +11,7 @@ class QComboBox;
 class QLineEdit;
 struct tagSerialPortSetting;
 
-class CFreePortDlg : public CScrollDialog {
+class CFreePortDlg : public CPortBlockDlg {
     Q_OBJECT
 
 public:
@@ -25,7 +23,6 @@ public:
     static constexpr std::array<int, kFields> kEditIds{1052, 1053, 1054, 1055};
 
     explicit CFreePortDlg(QWidget* parent = nullptr);
-    void SetBlock(int port, tagSerialPortSetting* block);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -39,7 +36,5 @@ private:
     QComboBox* m_pValidBytes = nullptr;
     std::array<QCheckBox*, kFields> m_checks{};
     std::array<QLineEdit*, kFields> m_edits{};
-    int m_nPort = 0;
-    tagSerialPortSetting* m_pBlock = nullptr;
     quint8 m_flag = 0;
 };

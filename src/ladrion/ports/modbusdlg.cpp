@@ -26,7 +26,7 @@ enum Word { kStationWord = 1, kTimeoutWord = 2, kRetriesWord = 3, kIntervalWord 
 
 } // namespace
 
-CModbusDlg::CModbusDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
+CModbusDlg::CModbusDlg(QWidget* parent) : CPortBlockDlg(IDD, parent) {
     QWidget* client = GetClient();
     auto* layout = new QVBoxLayout(client);
     QGridLayout* serial =
@@ -48,11 +48,6 @@ CModbusDlg::CModbusDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     connect(m_pMaster, &QComboBox::activated, this, [this] { OnMasterChange(); });
     connect(m_pTransfer, &QComboBox::activated, this, [this] { OnTransferChange(); });
     client->resize(client->sizeHint().expandedTo(QSize(300, 0)));
-}
-
-void CModbusDlg::SetBlock(int port, tagSerialPortSetting* block) {
-    m_nPort = port;
-    m_pBlock = block;
 }
 
 bool CModbusDlg::OnInitDialog() {

@@ -4,13 +4,11 @@
 
 #include "ladrion/ports/portblock.h"
 
-#include "baslet/widgets/scrolldialog.h"
-
 class QComboBox;
 class QLineEdit;
 struct tagSerialPortSetting;
 
-class CModbusDlg : public CScrollDialog {
+class CModbusDlg : public CPortBlockDlg {
     Q_OBJECT
 
 public:
@@ -26,7 +24,6 @@ public:
     };
 
     explicit CModbusDlg(QWidget* parent = nullptr);
-    void SetBlock(int port, tagSerialPortSetting* block);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -43,6 +40,4 @@ private:
     QLineEdit* m_pTimeout = nullptr;
     QLineEdit* m_pRetries = nullptr;
     QLineEdit* m_pInterval = nullptr;
-    int m_nPort = 0;
-    tagSerialPortSetting* m_pBlock = nullptr;
 };

@@ -3,6 +3,8 @@
 // (low) and the flag byte (high), whose bits 5 to 7 mark which protocol wrote the block. The port dialogs
 // list baud rates, parity, data and stop bits in one order, and map list indices to the format byte here.
 
+#include "baslet/widgets/scrolldialog.h"
+
 #include <QString>
 
 #include <functional>
@@ -86,3 +88,17 @@ void ShowFormat(const SerialLists& lists, const Format& format);
 Format ReadFormat(const SerialLists& lists);
 
 } // namespace portblock
+
+// Base of the parameter dialogs the caller gives a port number and one block of that port.
+class CPortBlockDlg : public CScrollDialog {
+public:
+    using CScrollDialog::CScrollDialog;
+    void SetBlock(int port, tagSerialPortSetting* block) {
+        m_nPort = port;
+        m_pBlock = block;
+    }
+
+protected:
+    int m_nPort = 0;
+    tagSerialPortSetting* m_pBlock = nullptr;
+};
