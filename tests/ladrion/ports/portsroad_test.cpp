@@ -26,6 +26,7 @@
 #include "baslet/widgets/ipaddressctrl.h"
 #include "platform/serialpath.h"
 #include "trellink/communicater.h"
+#include "trellink/usbdevice.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -192,6 +193,46 @@ TEST_F(PortsRoadTest, ASerialSearchWithoutAnswerTriesEveryEntry) {
     EXPECT_EQ(Control<QLabel>(&dialog, CCommSettingDlg::IDC_PROGRESS)->text(), Text("210901"));
     EXPECT_EQ(record, before);
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// The USB list comes from the library's scan: two attached controllers of the USB backend.
+class TwoControllersOnUsb : public CUsbBackend {
+public:
+    void Rescan() override {}
+    std::vector<Device> Devices() override {
+        static int first = 0, second = 0;
+        return {{&first, CUSBDevice::kDefaultVendor, CUSBDevice::kDefaultProduct, 4},
+                {&second, CUSBDevice::kDefaultVendor, CUSBDevice::kDefaultProduct, 7}};
+    }
+    void* OpenDevice(void*) override { return nullptr; }
+    int CloseHandle(void*) override { return 0; }
+    int SerialNumber(void*, void*, char*, int) override { return 0; }
+    int ResetDevice(void*) override { return 0; }
+    int ClaimInterface(void*, int) override { return -1; }
+    int ReleaseInterface(void*, int) override { return 0; }
+    int BulkWrite(void*, int, const std::uint8_t*, int, int) override { return -1; }
+    int BulkRead(void*, int, std::uint8_t*, int, int) override { return -1; }
+};
+
+TEST_F(PortsRoadTest, TheUsbListShowsTheAttachedControllers) {
+    UseRealLink();
+    ASSERT_TRUE(StartIde());
+    CUSBDevice::Instance().SetBackend(std::make_unique<TwoControllersOnUsb>());
+    CUSBDevice::Instance().MarkReinitialise();
+    tagSerialInfo record;
+    record.nUsbDevice = 1;
+    EnumInterfaceType kind = INTERFACE_USB;
+    {
+        CCommSettingDlg dialog(record, &kind);
+        dialog.show();
+        auto* list = Control<QComboBox>(&dialog, CCommSettingDlg::IDC_USB_LIST);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->itemText(0), u"USB0"_qs);
+        EXPECT_EQ(list->currentText(), u"USB1"_qs);
+        EXPECT_TRUE(list->isEnabled());
+    }
+    CUSBDevice::Instance().SetBackend(CUsbBackend::CreateLibUsb());
+    CUSBDevice::Instance().MarkReinitialise();
 }
 
 // A controller reports its serial format in the first byte of its state reply; the simulator's state file
