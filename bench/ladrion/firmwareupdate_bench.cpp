@@ -1,7 +1,7 @@
 // A 1 MiB firmware update through the firmware dialog (the checks, the header, the update mode, the
 // transfer and the information read again) against a bare download of the same package to the same
 // simulator: the dialog's own cost, in one run. The pauses between the dialog's steps pass at once.
-#include "idefixture.h"
+#include "ideharness.h"
 #include "simulatorconnection.h"
 #include "simulatorprocess.h"
 #include "widgetdriver.h"
@@ -12,7 +12,6 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/crc16.h"
-#include "benchapplication.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
 #include "platform/wait.h"
@@ -28,19 +27,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class Harness : public IdeFixture {
-public:
-    Harness() {
-        benchapp::Application();
-        IdeFixture::SetUp();
-        UseRealLink();
-    }
-    ~Harness() override { IdeFixture::TearDown(); }
-    void TestBody() override {}
-    using IdeFixture::Dialogs;
-    using IdeFixture::StartIde;
-};
 
 // The end of a bare transfer.
 class TransferEnd : public QObject {
@@ -74,7 +60,7 @@ bool WritePackage(const QString& path) {
 }
 
 void BM_FirmwareUpdateAgainstBareDownload(benchmark::State& state) {
-    Harness ide;
+    RealLinkHarness ide;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("firmware.bin"));
     SimulatorProcess simulator(

@@ -17,6 +17,8 @@
 #include "ladrion/monitor/debugnewdlg.h"
 #include "ladrion/monitor/elemgraphicmonview.h"
 #include "ladrion/monitor/elemmonview.h"
+#include "ladrion/ports/commportsettingdlg.h"
+#include "ladrion/ports/commsettingdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/sysblock/moduledialogs.h"
 #include "ladrion/sysblock/optionalpages.h"
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
     RegisterEtherCATModuleDialogs();
     RegisterOptionalSysBlockPages();
     RegisterCanopen();
+    RegisterPortDialogs();
+    RegisterCommSettingDialog();
     RegisterEtherCAT();
     RegisterCamDialogs();
     return theApp.Run(argc, argv);

@@ -3,7 +3,9 @@
 // setting (sub-key "SerialPorts", value "COMn"); the default is /dev/ttyS(n-1). Any path is accepted,
 // a USB adapter (/dev/ttyUSB0) or one end of a pty pair alike.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -15,5 +17,18 @@ QString SerialDevicePath(int comNumber);
 void SetSerialDevicePath(int comNumber, const QString& path);
 // The device of a port text: a COM name through its mapping, anything else taken as a path.
 QString DevicePathForPortName(const QString& portName);
+
+// The COM numbers the settings map to a device, ascending.
+QList<int> MappedComPorts();
+
+struct SerialPortEntry {
+    int number = 0; // COM n
+    QString path;
+    bool operator==(const SerialPortEntry&) const = default;
+};
+// The PC's serial ports in ascending number order: every mapped port whose device exists, and every one of
+// the devices found. A found device without a mapping gets one: /dev/ttySk the default COM(k+1) where
+// that number is free, any other the next number above all in use, stored so that it keeps it.
+QList<SerialPortEntry> ListSerialPorts(const QStringList& devices);
 
 } // namespace platform

@@ -176,7 +176,7 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
         return DataAnswer({0x00, 0x01, std::uint8_t(check >> 8), std::uint8_t(check)});
     }
     case 120:
-        return DataAnswer({std::uint8_t(m_bRun ? 1 : 0)});
+        return DataAnswer({std::uint8_t(m_state.stateByte >= 0 ? m_state.stateByte : m_bRun ? 1 : 0)});
     case 121:
     case 125:
         return ElementList(p, 0, true, true, false);

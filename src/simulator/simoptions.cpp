@@ -153,6 +153,11 @@ const OptionDef kOptions[] = {
     {"--state", "FILE", false, 0, 0,
      "the controller's information, name, inverter words and faults, read again when it changes (below)",
      [](Options& o, const QString& t, int) { o.stateFile = t; }},
+    {"--line-format", "BAUD,PARITY,DATA,STOP", false, 0, 0,
+     "with --pty or --serial: answer the state request (120) only while the PC's end of the line is set to "
+     "BAUD, parity N, O or E, DATA bits (7 or 8) and STOP bits (1 or 2), as a controller at that format "
+     "does; e.g. 9600,E,8,1 (a pty always runs eight data bits)",
+     [](Options& o, const QString& t, int) { o.lineFormatText = t; }},
 };
 
 // The texts of --ip, --mac and --password, checked once every option was read.
@@ -183,6 +188,30 @@ bool TakeTextOptions(Options& o, QTextStream& err) {
             err << "simulator: --mac " << o.macText << ": not six hex bytes\n";
             return false;
         }
+    }
+    if (!o.lineFormatText.isEmpty()) {
+        const QStringList parts = o.lineFormatText.split(QLatin1Char(','));
+        LineFormat format;
+        bool ok = parts.size() == 4;
+        if (ok) {
+            bool baudOk = false, dataOk = false, stopOk = false;
+            format.baud = parts[0].toInt(&baudOk);
+            format.parity = parts[1].size() == 1 ? parts[1].toUpper()[0].toLatin1() : '?';
+            format.dataBits = parts[2].toInt(&dataOk);
+            format.stopBits = parts[3].toInt(&stopOk);
+            ok = baudOk && dataOk && stopOk && format.baud > 0 &&
+                 QByteArrayView("NOE").contains(format.parity) &&
+                 (format.dataBits == 7 || format.dataBits == 8) &&
+                 (format.stopBits == 1 || format.stopBits == 2);
+        }
+        if (!ok) {
+            err << "simulator: --line-format " << o.lineFormatText
+                << ": give BAUD,PARITY,DATA,STOP such as 9600,E,8,1 (parity N, O or E; 7 or 8 data bits; 1 "
+                   "or 2 "
+                   "stop bits)\n";
+            return false;
+        }
+        o.lineFormat = format;
     }
     for (const QString& text : o.modemAnswerTexts) {
         static const QStringList kAnswers{QStringLiteral("ERROR"), QStringLiteral("NO ANSWER"),
@@ -349,6 +378,10 @@ ParseResult ParseOptions(const QStringList& args, Options& o) {
         return ParseResult::Error;
     if (!o.tcp && o.serialPath.isEmpty() && !o.openPty) {
         err << "simulator: nothing to serve: give --tcp, --serial or --pty (see --help)\n";
+        return ParseResult::Error;
+    }
+    if (o.lineFormat && o.serialPath.isEmpty() && !o.openPty) {
+        err << "simulator: --line-format needs --pty or --serial\n";
         return ParseResult::Error;
     }
     return ParseResult::Run;

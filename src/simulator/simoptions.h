@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,6 +33,15 @@ struct Faults {
     int leftoverAcks = 0; // stray ACK frames sent in front of the first reply frame
     int oversize = 0;     // replies announcing more than the PC's receive buffer
     bool mute = false;    // never answer
+};
+
+// The serial format a controller listens with: the state request (120) on a serial link is answered only
+// while the PC's end of the line is set to it.
+struct LineFormat {
+    int baud = 0;
+    char parity = 'N'; // N, O or E
+    int dataBits = 8;
+    int stopBits = 1;
 };
 
 struct Options {
@@ -69,6 +79,8 @@ struct Options {
     bool nameProbe = false;              // answer the UDP name request on port 21948 of the TCP address
     int udpPort = 0;   // the name request on this port of every address (broadcasts too), answered from ours
     QString stateFile; // the controller's information, name, inverter and faults (simstate.h)
+    std::optional<LineFormat> lineFormat;
+    QString lineFormatText;
     QString ipText, macText; // as given, checked after the command line was read
     QStringList passwordTexts;
     QStringList refuseFirstTexts;

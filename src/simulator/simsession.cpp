@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <thread>
 
+#include <termios.h>
+#include <unistd.h>
+
 namespace Sim {
 
 namespace {
@@ -215,12 +218,40 @@ void Session::Serve(int fd) {
     }
 }
 
+bool Session::LineFormatMatches() const {
+    if (!m_options.lineFormat || !::isatty(m_fd))
+        return true;
+    // The master end of a pty reports the termios the PC set on its end, except that the kernel keeps a pty
+    // at eight data bits without PARENB: the parity shows in the input check flag there.
+    termios line{};
+    if (::tcgetattr(m_fd, &line) != 0)
+        return false;
+    const LineFormat& want = *m_options.lineFormat;
+    const std::pair<int, speed_t> kSpeeds[] = {{1200, B1200},   {2400, B2400},    {4800, B4800},
+                                               {9600, B9600},   {19200, B19200},  {38400, B38400},
+                                               {57600, B57600}, {115200, B115200}};
+    speed_t speed = B0;
+    for (const auto& [baud, code] : kSpeeds)
+        if (baud == want.baud)
+            speed = code;
+    const bool parity = (line.c_cflag & PARENB) != 0 || (line.c_iflag & INPCK) != 0;
+    const bool odd = (line.c_cflag & PARODD) != 0;
+    const char parityLetter = !parity ? 'N' : odd ? 'O' : 'E';
+    const int data = (line.c_cflag & CSIZE) == CS7 ? 7 : (line.c_cflag & CSIZE) == CS8 ? 8 : 0;
+    const int stop = (line.c_cflag & CSTOPB) ? 2 : 1;
+    return speed != B0 && ::cfgetospeed(&line) == speed && parityLetter == want.parity &&
+           data == want.dataBits && stop == want.stopBits;
+}
+
 void Session::Exchange(const Frame& request) {
     const std::uint8_t cmd = request.command;
     const std::uint8_t seq = request.sequence;
     if (cmd == kAck || cmd == kNak || cmd == kCan || cmd == kEnd)
         return; // stray transport frames between exchanges
     m_code = cmd;
+    // A controller at another serial format reads noise: it does not answer.
+    if (cmd == 120 && !LineFormatMatches())
+        return;
     if (!request.crcOk) {
         SendFrame(kNak, seq);
         return;

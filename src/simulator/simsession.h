@@ -30,6 +30,8 @@ private:
     bool SendReply(const Bytes& frameBytes, std::uint8_t command, std::uint8_t sequence, const Bytes& payload,
                    bool firstReply);
     bool Applies() const;
+    // Whether the line's far end is set to --line-format (always true without one, and on TCP).
+    bool LineFormatMatches() const;
     bool TakeFault(int Faults::*counter);
     // Whether this request of command is one of the first ones --refuse-first refuses (and counts it).
     bool TakeFirstRefusal(std::uint8_t command);

@@ -131,6 +131,14 @@ const std::map<QString, Setter>& Setters() {
         {QStringLiteral("time-b"), Word(&ControllerState::timeB)},
         {QStringLiteral("time-c"), Word(&ControllerState::timeC)},
         {QStringLiteral("run-state"), Word(&ControllerState::runState)},
+        {QStringLiteral("state-byte"),
+         [](ControllerState& s, const QString& v, const QStringList&) {
+             std::uint32_t n = 0;
+             if (!Number(v, 0xFF, n))
+                 return false;
+             s.stateByte = int(n);
+             return true;
+         }},
         {QStringLiteral("battery-state"), Word(&ControllerState::batteryState)},
         {QStringLiteral("count1"), Word(&ControllerState::count1)},
         {QStringLiteral("count2"), Word(&ControllerState::count2)},
@@ -341,6 +349,9 @@ QString StateFileHelp() {
         "to "
         "16 words; a coupler's slot words), comm (up to 4), coupler (up to 7); network-tail 0|1 (the long "
         "reply, 1 by default); can-protocol can-station can-baud (bytes); ip A.B.C.D; mac XX:XX:XX:XX:XX:XX. "
+        "state-byte (a byte): the first byte of the state reply (120) in place of the run state 1 or 0; a "
+        "controller reports its serial format there (bit 3 set; parity bits 4-5, stop bits bit 6, data bits "
+        "bit 7). "
         "Coupler models (20 25 30 35 36 37 38 160 163 164) answer in their own layout.\n"
         "  name record: name (24 characters at most), name-model, name-modules (up to 16 words), name-mac, "
         "name-count1, name-count2.\n"

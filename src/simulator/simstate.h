@@ -28,6 +28,7 @@ struct ControllerState {
     std::uint16_t timeC = 0;
     std::uint16_t timeB = 0;
     std::uint16_t runState = 0;
+    int stateByte = -1; // the first byte of the state reply (120); -1: the run state, 1 or 0
     std::uint16_t batteryState = 0;
     std::uint16_t count1 = 0;
     std::uint16_t count2 = 0;

@@ -13,6 +13,8 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,6 +47,14 @@ speed_t BaudConstant(int baud) {
     default:
         return B0;
     }
+}
+
+bool IsPtySlave(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode))
+        return false;
+    // The Unix 98 pty slaves' majors.
+    return major(info.st_rdev) >= 136 && major(info.st_rdev) <= 143;
 }
 
 bool ApplyLineSettings(int fd, int baud, int dataBits, int stopBits, int parity) {
@@ -89,8 +99,20 @@ bool ApplyLineSettings(int fd, int baud, int dataBits, int stopBits, int parity)
     }
     if (stopBits == 2)
         tio.c_cflag |= CSTOPB;
+    // Received bytes are checked against the parity. A pty keeps this flag where it clears PARENB, so the
+    // far end of a pty pair can tell a line with parity from one without.
+    tio.c_iflag &= ~INPCK;
+    if (parity != 0)
+        tio.c_iflag |= INPCK;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
+    if (tcsetattr(fd, TCSANOW, &tio) == 0)
+        return true;
+    // A pty runs eight data bits without PARENB whatever is asked, and refuses a request for parity once it
+    // holds what that request comes to: it is set in the form it keeps.
+    if (!IsPtySlave(fd))
+        return false;
+    tio.c_cflag = (tio.c_cflag & ~(CSIZE | PARENB)) | CS8;
     return tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 

@@ -2,9 +2,12 @@
 #include "platform/serialpath.h"
 #include "platform/settings.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -121,6 +124,36 @@ TEST_F(SettingsTest, ComPortsMapToDevicePaths) {
     EXPECT_EQ(platform::SerialDevicePath(3), QStringLiteral("/dev/ttyS2"));
     EXPECT_EQ(platform::ComPortNumber(QStringLiteral("COM")), 0);
     EXPECT_EQ(platform::ComPortNumber(QStringLiteral("COM12x")), 0);
+}
+
+// The port list: mapped ports whose device exists, found devices with their default or a new stored number,
+// ascending.
+TEST_F(SettingsTest, SerialPortListNumbersEveryDevice) {
+    QTemporaryDir devices;
+    const QString pty = devices.filePath(QStringLiteral("pty"));
+    const QString usb = devices.filePath(QStringLiteral("ttyUSB0"));
+    for (const QString& path : {pty, usb}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    platform::SetSerialDevicePath(5, pty);
+    platform::SetSerialDevicePath(9, devices.filePath(QStringLiteral("gone")));
+    platform::SetSerialDevicePath(2, devices.filePath(QStringLiteral("elsewhere")));
+    using Entry = platform::SerialPortEntry;
+    const QList<Entry> found =
+        platform::ListSerialPorts({QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1"), usb, pty});
+    // ttyS1 would be COM2, which is mapped to another device: it gets the next number above all in use.
+    EXPECT_EQ(
+        found,
+        (QList<Entry>{
+            {1, QStringLiteral("/dev/ttyS0")}, {5, pty}, {10, QStringLiteral("/dev/ttyS1")}, {11, usb}}));
+    // The new numbers are stored, so a device keeps its number.
+    EXPECT_EQ(platform::SerialDevicePath(11), usb);
+    EXPECT_EQ(platform::MappedComPorts(), (QList<int>{2, 5, 9, 10, 11}));
+    const QList<Entry> again = platform::ListSerialPorts({usb});
+    EXPECT_EQ(std::count(again.begin(), again.end(), Entry{11, usb}), 1);
+    EXPECT_EQ(std::count_if(again.begin(), again.end(), [](const Entry& e) { return e.number == 9; }), 0)
+        << "a mapped device that is gone is not listed";
 }
 
 } // namespace

@@ -105,6 +105,10 @@ TEST(SimulatorOptions, BadValuesAreRefused) {
         {{"--transcript", "x.log"}, "--tcp"},
         {{"--tcp", "0", "--udp-port", "0"}, "--udp-port 0"},
         {{"--tcp", "0", "--state", "/nonexistent/state.txt"}, "/nonexistent/state.txt"},
+        {{"--pty", "--line-format", "9600,X,8,1"}, "--line-format 9600,X,8,1"},
+        {{"--pty", "--line-format", "9600,E,9,1"}, "--line-format 9600,E,9,1"},
+        {{"--pty", "--line-format", "9600,E,8"}, "--line-format 9600,E,8"},
+        {{"--tcp", "0", "--line-format", "9600,E,8,1"}, "--line-format needs --pty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

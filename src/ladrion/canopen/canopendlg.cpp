@@ -53,7 +53,8 @@ bool CCanOpenDlg::OnInitDialog() {
     setWindowTitle(CanText("737"));
     SetOkCancelTexts(this);
     m_pProtocol->clear();
-    // 210673 none; the slave and master texts are ours: the table's 210961 and 210959 read the other way.
+    // 210673 none; the CANopen slave and master texts are ours: 210961 and 210959 read a plain Slave and
+    // Master.
     for (const char* key : {"210673", "3975001", "3975000", "481"})
         m_pProtocol->addItem(CanText(key));
     m_pBaud->clear();

@@ -29,6 +29,10 @@ public:
         return CCommunicater::OpenCPPSerialPort(&settings);
     }
 
+    int TestBauteRate(int replyMs, QByteArray* reply) override {
+        return CCommunicater::TestBauteRate(nullptr, replyMs, reply, nullptr, kSync, kUrgent);
+    }
+
     int GetZQMInfo(tagZQMInfo& info) override { return CCommunicater::GetZQMInfo(&info, kSync, kUrgent); }
     int OscilloSetData(int command, tagOscilloSetting& setting) override {
         return CCommunicater::OscilloSetData(Code(command), &setting, kSync, kUrgent);

@@ -38,6 +38,9 @@ public:
     virtual EnumInterfaceType GetInterface() = 0;
     // Gives the settings to the own-protocol port of the selected link kind and opens it; 1 when open.
     virtual int OpenCPPSerialPort(const tagSerialInfo& settings) = 0;
+    // The serial search's probe, synchronous and urgent: one state request without resends, answered within
+    // replyMs plus the open port's extra seconds; the reply's data bytes are appended to reply. 1 answered.
+    virtual int TestBauteRate(int replyMs, QByteArray* reply) = 0;
 
     // Controller requests, synchronous and urgent: they answer a communication result (1 done).
     virtual int GetZQMInfo(tagZQMInfo& info) = 0;

@@ -54,6 +54,13 @@ inline const QString kCamElectronic = QStringLiteral("CCamElectronicDlg");
 // The cam instruction dialogs of the ST editor, modeless.
 inline const QString kCamFlyCut = QStringLiteral("CCamInsFlyCutDlg");
 inline const QString kCamChasingCut = QStringLiteral("CCamInsChasingCutDlg");
+// The parameters of a controller port's free-port or Modbus protocol: record a tagSerialPortSetting, mode the
+// port number 0 to 3. OK writes the block.
+inline const QString kFreePort = QStringLiteral("CFreePortDlg");
+inline const QString kModbusPort = QStringLiteral("CModbusDlg");
+// The PC-to-controller link: record a CLinkSettings whose own-protocol record and link kind the dialog edits;
+// after OK both hold a link the controller answered over.
+inline const QString kCommSettings = QStringLiteral("CCommSettingDlg");
 } // namespace dialogkey
 
 struct DialogArgs {

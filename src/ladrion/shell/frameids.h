@@ -126,8 +126,6 @@ inline constexpr int kInverterInfo = 33118;
 inline constexpr int kStorageCard = 33115;
 inline constexpr int kCurrentFaults = 33194;
 inline constexpr int kFaultHistory = 33195;
-// The controller search of the PC link settings, from the PLC menu while that dialog has not come.
-inline constexpr int kControllerSearch = 33474;
 inline constexpr int kDownloadPassword = 33100; // 33101 upload, 33102 clock
 inline constexpr int kUploadPassword = 33101;
 inline constexpr int kClockPassword = 33102;

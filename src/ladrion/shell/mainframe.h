@@ -221,7 +221,7 @@ public:
     void OnStorageCard();
     void OnCurrentFaults();
     void OnFaultHistory();
-    void OnControllerSearch();
+    void OnCommSettings();
     void OnEncryptUnits();
     // Controller and storage-card passwords, firmware and FPGA image (maintenancecommands.cpp).
     void OnSetPassword(int kind);

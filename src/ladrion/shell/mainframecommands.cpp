@@ -176,8 +176,11 @@ void CMainFrame::RegisterCommands() {
     AddCommand(
         kEncryptUnits, [this] { OnEncryptUnits(); }, idleProject);
     AddCommand(32890, {}, project);
-    for (const int id : {kLinkSettings, 33131, 33166})
-        AddCommand(id, {}, idleNoTrace);
+    for (const int id : {kLinkSettings, 33166})
+        AddCommand(
+            id, [this] { OnCommSettings(); }, idleNoTrace, {},
+            [] { return HasDialog(dialogkey::kCommSettings); });
+    AddCommand(33131, {}, idleNoTrace);
     AddCommand(
         kFirmwareUpdate, [this] { OnFirmwareUpdate(); }, idleNoTrace);
     AddCommand(

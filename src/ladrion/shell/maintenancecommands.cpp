@@ -17,16 +17,13 @@
 #include "ladrion/maintenance/storagecarddlg.h"
 #include "ladrion/maintenance/zqminfodlg.h"
 #include "ladrion/shell/commlink.h"
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
-#include "baslet/core/resourcecenter.h"
 #include "platform/messagebox.h"
-
-#include <QHostAddress>
-#include <QtEndian>
 
 void CMainFrame::OnControllerClock() {
     if (theApp.GetDataCenter()->GetSupportFun() & 2) { // the model has no clock
@@ -90,23 +87,24 @@ void CMainFrame::OnFaultHistory() {
     dialog.DoModal();
 }
 
-// The chosen controller becomes the Ethernet link's, as the link settings would take it.
-void CMainFrame::OnControllerSearch() {
-    unsigned long adapter = 0;
-    CResourceCenter::GetData(settingkey::kNetCardIp, adapter);
+// The link dialog edits copies; only a link the controller answered over replaces the frame's. Either way
+// Trellink is handed the frame's link and the settings are written.
+void CMainFrame::OnCommSettings() {
+    CLinkSettings edited = m_link;
+    CommLink().SetProtocal(m_link.protocol);
     DialogArgs args;
     args.parent = this;
-    args.results = {{u"linkIp"_qs, qFromBigEndian(m_link.serial.dwIPAddr)},
-                    {u"localIp"_qs, quint32(adapter)},
-                    {u"extraSeconds"_qs, m_link.serial.nExtraReplySeconds}};
-    if (OpenRegisteredDialog(dialogkey::kEthernetSearch, args) != platform::IDOK)
-        return;
-    const QHostAddress address(args.results.value(u"address"_qs).toString());
-    if (address.protocol() != QAbstractSocket::IPv4Protocol)
-        return;
-    m_link.serial.dwIPAddr = qToBigEndian(address.toIPv4Address());
-    WriteLinkSettings(m_link);
+    args.record = &edited;
+    if (OpenRegisteredDialog(dialogkey::kCommSettings, args) == platform::IDOK) {
+        m_link.serial = edited.serial;
+        m_link.linkInterface = edited.linkInterface;
+        m_link.protocol = PROTOCOL_CPP;
+    }
+    CommLink().SetInterface(m_link.linkInterface);
+    CommLink().SetProtocal(m_link.protocol);
     CommLink().SetCommunicatCPPCfg(m_link.serial, this);
+    CommLink().SetCommunicatModbusCfg(m_link.modbus, this);
+    WriteLinkSettings(m_link);
 }
 
 void CMainFrame::OnEncryptUnits() {

@@ -94,9 +94,6 @@ void CMainFrame::RegisterOnlineCommands() {
     for (const int id : {kCurrentFaults, kIndicatorFault})
         AddCommand(id, [this] { OnCurrentFaults(); });
     AddCommand(kFaultHistory, [this] { OnFaultHistory(); });
-    AddCommand(
-        kControllerSearch, [this] { OnControllerSearch(); }, {}, {},
-        [] { return HasDialog(dialogkey::kEthernetSearch); });
     for (const int kind : {0, 1, 2})
         AddCommand(kDownloadPassword + kind, [this, kind] { OnSetPassword(kind); });
     AddCommand(kCardProtection, [this] { OnCardPassword(CSettingCardPswDlg::MODE_PROTECTION); });

@@ -38,8 +38,9 @@ CComm485Dlg::CComm485Dlg(CCommSerial* module, QWidget* parent)
     connect(m_radios[1], &QRadioButton::clicked, this, [this] { EnableButtons(1); });
     connect(m_radios[2], &QRadioButton::clicked, this, [this] { EnableButtons(2); });
     connect(m_pFreePort, &QPushButton::clicked, this,
-            [this] { OpenBlock(kFreePortDialog, m_copy.freePort); });
-    connect(m_pModbus, &QPushButton::clicked, this, [this] { OpenBlock(kModbusDialog, m_copy.modbus); });
+            [this] { OpenBlock(dialogkey::kFreePort, m_copy.freePort); });
+    connect(m_pModbus, &QPushButton::clicked, this,
+            [this] { OpenBlock(dialogkey::kModbusPort, m_copy.modbus); });
 }
 
 bool CComm485Dlg::OnInitDialog() {

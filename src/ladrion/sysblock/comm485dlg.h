@@ -25,10 +25,6 @@ public:
     };
     // The module's port as the protocol dialogs number it.
     static constexpr int kPort = 2;
-    // The port protocol dialogs, opened by class name through the dialog registry with the block to edit
-    // as record and the port number as mode.
-    static inline const QString kFreePortDialog = QStringLiteral("CFreePortDlg");
-    static inline const QString kModbusDialog = QStringLiteral("CModbusDlg");
 
     CComm485Dlg(CCommSerial* module, QWidget* parent = nullptr);
 

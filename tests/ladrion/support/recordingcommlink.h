@@ -4,6 +4,7 @@
 
 #include "ladrion/shell/commlink.h"
 
+#include "baslet/core/probetable.h"
 #include "baslet/elements/monitelembuffer.h"
 #include "baslet/elements/softaddrmap.h"
 #include "platform/messagenumbers.h"
@@ -76,8 +77,20 @@ public:
         return answer;
     }
     int OpenCPPSerialPort(const tagSerialInfo& settings) override {
+        opened = settings;
         return Record(QStringLiteral("OpenCPPSerialPort %1").arg(settings.nTcpPort));
     }
+    // Probes: recorded with their reply time, the wait each asks of the library (reply time and the opened
+    // record's extra seconds) kept in probeWaits; probeAnswer (none: silent) answers them for the record
+    // opened last and may fill the reply bytes.
+    int TestBauteRate(int replyMs, QByteArray* reply) override {
+        Note(QStringLiteral("TestBauteRate %1").arg(replyMs));
+        probeWaits.append(ProbeWaitMs(replyMs, opened));
+        return probeAnswer ? probeAnswer(opened, reply) : 0;
+    }
+    std::function<int(const tagSerialInfo& opened, QByteArray* reply)> probeAnswer;
+    QList<int> probeWaits;
+    tagSerialInfo opened;
     int GetMDIInfo(tagMDIInfo& record) override {
         record = mdi;
         return Record(QStringLiteral("GetMDIInfo"));

@@ -39,8 +39,8 @@ protected:
         model.ranges[u"D"_qs] = {0, 7999, 10};
     }
     void TearDown() override {
-        for (const QString& key : {CCommModalCfgPage::kCanOpenSheetDialog, CComm485Dlg::kFreePortDialog,
-                                   CComm485Dlg::kModbusDialog})
+        for (const QString& key :
+             {CCommModalCfgPage::kCanOpenSheetDialog, dialogkey::kFreePort, dialogkey::kModbusPort})
             RegisterDialog(key, {});
         OptionalPagesFixture::TearDown();
     }
@@ -208,8 +208,8 @@ TEST_F(CommModalPageTest, TheCanopenRowLoadsThePublicDeviceFilesOnceForItsSheet)
 class Comm485DlgTest : public OptionalPagesFixture {
 protected:
     void TearDown() override {
-        RegisterDialog(CComm485Dlg::kModbusDialog, {});
-        RegisterDialog(CComm485Dlg::kFreePortDialog, {});
+        RegisterDialog(dialogkey::kModbusPort, {});
+        RegisterDialog(dialogkey::kFreePort, {});
         OptionalPagesFixture::TearDown();
     }
     CComm485Dlg& Show(CCommSerial& module) {
@@ -225,7 +225,7 @@ protected:
 TEST_F(Comm485DlgTest, TheProtocolDialogsEditTheCopyAndOnlyOkTakesIt) {
     UseModel({});
     std::vector<int> ports;
-    RegisterDialog(CComm485Dlg::kModbusDialog, [&ports](DialogArgs& args) {
+    RegisterDialog(dialogkey::kModbusPort, [&ports](DialogArgs& args) {
         ports.push_back(args.mode);
         static_cast<tagSerialPortSetting*>(args.record)->w[1] = 0x1234;
         return int(platform::IDOK);

@@ -1,0 +1,506 @@
+#include "ladrion/ports/commsettingdlg.h"
+
+#include "ladrion/ports/portblock.h"
+#include "ladrion/shell/commlink.h"
+#include "ladrion/shell/controls/bitmapcombo.h"
+#include "ladrion/shell/dialogregistry.h"
+#include "ladrion/shell/idesettings.h"
+
+#include "baslet/core/nethelpers.h"
+#include "baslet/core/probetable.h"
+#include "baslet/core/projectrecords.h"
+#include "baslet/widgets/dataexchange.h"
+#include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/ipaddressctrl.h"
+#include "platform/formatter.h"
+#include "platform/messagebox.h"
+#include "platform/serialpath.h"
+#include "platform/wait.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPortInfo>
+#include <QtEndian>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPauseMs = 100;
+constexpr int kMaxExtraSeconds = 10;
+constexpr std::uint32_t kLoopback = 0x7F000001;
+const char* const kBaudTexts[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kAdapterTextRole = Qt::UserRole + 1;
+
+CCommSettingDlg::IpConflictCheck& ConflictCheck() {
+    static CCommSettingDlg::IpConflictCheck check;
+    return check;
+}
+
+// The serial list is built again whenever it drops down, so that a port plugged in meanwhile shows.
+class CPortList : public CBitmapCombo {
+public:
+    using CBitmapCombo::CBitmapCombo;
+    std::function<void()> onDropDown;
+    void showPopup() override {
+        if (onDropDown)
+            onDropDown();
+        CBitmapCombo::showPopup();
+    }
+};
+
+// The wait cursor for as long as a check runs.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QLabel* Label(int id, const char* key, QWidget* parent) {
+    return WithControlId(new QLabel(portblock::Text(key), parent), id);
+}
+
+int Box(const char* key) {
+    return platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK);
+}
+
+} // namespace
+
+CCommSettingDlg::IpConflictCheck CCommSettingDlg::SetIpConflictCheck(IpConflictCheck check) {
+    IpConflictCheck previous = std::move(ConflictCheck());
+    ConflictCheck() = std::move(check);
+    return previous;
+}
+
+CCommSettingDlg::CCommSettingDlg(tagSerialInfo& settings, EnumInterfaceType* kind, QWidget* parent)
+    : CScrollDialog(IDD, parent), m_settings(settings), m_pKind(kind) {
+    m_portPicture.SetBitmap(QImage(u":/shell/bitmaps/356.xpm"_qs));
+    QWidget* client = GetClient();
+    auto* layout = new QVBoxLayout(client);
+
+    auto* radios = new QHBoxLayout;
+    const int radioIds[3] = {IDC_SERIAL, IDC_ETHERNET, IDC_USB};
+    const QString radioTexts[3] = {portblock::Text("587"), portblock::Text("210875"), u"USB"_qs};
+    for (int r = 0; r < 3; ++r) {
+        m_radios[size_t(r)] = WithControlId(new QRadioButton(radioTexts[r], client), radioIds[r]);
+        radios->addWidget(m_radios[size_t(r)]);
+        connect(m_radios[size_t(r)], &QRadioButton::clicked, this, [this, r] { OnLinkKindChange(r); });
+    }
+    radios->addStretch(1);
+    layout->addLayout(radios);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    grid->addWidget(Label(2388, "588", client), row, 0);
+    auto* ports = WithControlId(new CPortList(client), IDC_PORT);
+    ports->onDropDown = [this] { FillSerialPorts(); };
+    m_pPorts = ports;
+    grid->addWidget(m_pPorts, row++, 1);
+    grid->addWidget(Label(2389, "382", client), row, 0);
+    m_pBaud = WithControlId(new QComboBox(client), IDC_BAUD);
+    for (const char* text : kBaudTexts)
+        m_pBaud->addItem(QString::fromLatin1(text));
+    m_pBaud->setEnabled(false);
+    grid->addWidget(m_pBaud, row++, 1);
+    m_pProgress = WithControlId(new QLabel(client), IDC_PROGRESS);
+    m_pProgress->setWordWrap(true);
+    grid->addWidget(m_pProgress, row++, 0, 1, 2);
+    grid->addWidget(Label(2390, "589", client), row, 0);
+    m_pUsb = WithControlId(new QComboBox(client), IDC_USB_LIST);
+    grid->addWidget(m_pUsb, row++, 1);
+    grid->addWidget(Label(2391, "590", client), row, 0);
+    m_pAdapters = WithControlId(new QComboBox(client), IDC_ADAPTER);
+    grid->addWidget(m_pAdapters, row++, 1);
+    m_pService = WithControlId(new QComboBox(client), IDC_SERVICE);
+    m_pService->hide();
+    grid->addWidget(Label(2392, "556", client), row, 0);
+    m_pIp = new CIPAddressCtrl(IDC_IP, client);
+    grid->addWidget(m_pIp, row++, 1);
+    grid->addWidget(Label(2393, "557", client), row, 0);
+    m_pTcpPort = WithControlId(new QLineEdit(client), IDC_TCP_PORT);
+    m_pTcpPort->setReadOnly(true);
+    grid->addWidget(m_pTcpPort, row++, 1);
+    grid->addWidget(Label(2394, "1163", client), row, 0);
+    m_pSide = WithControlId(new QComboBox(client), IDC_SIDE);
+    grid->addWidget(m_pSide, row++, 1);
+    m_pSearch = WithControlId(new QPushButton(portblock::Text("565"), client), IDC_SEARCH);
+    grid->addWidget(m_pSearch, row++, 1, Qt::AlignRight);
+    layout->addLayout(grid);
+
+    auto* latency = new QHBoxLayout;
+    m_pHighLatency = WithControlId(new QCheckBox(portblock::Text("591"), client), IDC_HIGH_LATENCY);
+    m_pSeconds = WithControlId(new QLineEdit(client), IDC_SECONDS);
+    m_pSeconds->setMaximumWidth(m_pSeconds->fontMetrics().horizontalAdvance(u"00000"_qs) + 12);
+    latency->addWidget(m_pHighLatency);
+    latency->addWidget(m_pSeconds);
+    latency->addStretch(1);
+    layout->addLayout(latency);
+
+    QHBoxLayout* buttons = portblock::MakeButtonRow(this, client);
+    m_pTest = WithControlId(new QPushButton(portblock::Text("592"), client), IDC_TEST);
+    buttons->insertWidget(0, m_pTest);
+    layout->addLayout(buttons);
+
+    connect(m_pTest, &QPushButton::clicked, this, &CCommSettingDlg::OnTest);
+    connect(m_pSearch, &QPushButton::clicked, this, &CCommSettingDlg::OnSearch);
+    connect(m_pHighLatency, &QCheckBox::toggled, m_pSeconds, &QLineEdit::setEnabled);
+    client->resize(client->sizeHint().expandedTo(QSize(380, 0)));
+}
+
+bool CCommSettingDlg::OnInitDialog() {
+    if (!CScrollDialog::OnInitDialog())
+        return false;
+    setWindowTitle(portblock::Text("210787"));
+    m_pService->clear();
+    m_pService->addItems({portblock::Text("211025"), portblock::Text("172")});
+    m_pSide->clear();
+    m_pSide->addItems({portblock::Text("210875"), portblock::Text("587")});
+    m_pSide->setCurrentIndex(m_settings.nRawTcp == 1 ? 1 : 0);
+    m_bBusy = false;
+    m_nSeconds = m_settings.nExtraReplySeconds > 0 ? m_settings.nExtraReplySeconds : 1;
+    m_pHighLatency->setChecked(m_settings.nExtraReplySeconds > 0);
+    m_pSeconds->setEnabled(m_pHighLatency->isChecked());
+    m_pService->setEnabled(false);
+    m_pService->setCurrentIndex(0);
+    FillSerialPorts();
+    FillSection();
+    DoDataExchange(false);
+    OnLinkKindChange(m_nRadio);
+    // A port other than the controller's two services is shown as it stands, so that a controller behind
+    // a mapped port can be reached.
+    const bool ethernet = *m_pKind == INTERFACE_TCP;
+    m_strTcpPort = QString::number(ethernet ? std::uint32_t(m_settings.nTcpPort) : 9016u);
+    m_pTcpPort->setText(m_strTcpPort);
+    return true;
+}
+
+bool CCommSettingDlg::DoDataExchange(bool saveAndValidate) {
+    CDataExchange dx(saveAndValidate);
+    dx.Number(m_pSeconds, m_nSeconds);
+    if (!saveAndValidate)
+        m_pTcpPort->setText(m_strTcpPort);
+    return dx.Ok();
+}
+
+int CCommSettingDlg::Radio() const {
+    for (int r = 0; r < 3; ++r)
+        if (m_radios[size_t(r)]->isChecked())
+            return r;
+    return 0;
+}
+
+int CCommSettingDlg::ExtraSeconds() const {
+    if (!m_pHighLatency->isChecked())
+        return 0;
+    bool ok = false;
+    const int value = m_pSeconds->text().trimmed().toInt(&ok);
+    if (!ok || value < 1)
+        return 0;
+    return std::min(value, kMaxExtraSeconds);
+}
+
+void CCommSettingDlg::FillSerialPorts() {
+    QStringList devices;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        devices << port.systemLocation();
+    m_pPorts->clear();
+    for (const platform::SerialPortEntry& entry : platform::ListSerialPorts(devices)) {
+        const int index = m_pPorts->AddItem(&m_portPicture, u"COM%1"_qs.arg(entry.number));
+        if (index >= 0)
+            m_pPorts->setItemData(index, entry.path, Qt::ToolTipRole);
+    }
+}
+
+void CCommSettingDlg::FillAdapters() {
+    QList<tagNetCard> cards;
+    g_GetNetCardInfo(cards, 1);
+    m_pAdapters->clear();
+    for (const tagNetCard& card : cards) {
+        m_pAdapters->addItem(card.dwIP == 0 ? portblock::Text("1071") : card.strText, card.dwIP);
+        m_pAdapters->setItemData(m_pAdapters->count() - 1, card.strText, kAdapterTextRole);
+    }
+    const std::uint32_t wanted = m_settings.dwLocalIP == kLoopback ? 0 : m_settings.dwLocalIP;
+    const int index = m_pAdapters->findData(wanted);
+    m_pAdapters->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void CCommSettingDlg::FillUsb() {
+    const int count = CommLink().GetUSBCount();
+    m_pUsb->clear();
+    for (int j = 0; j < count; ++j)
+        m_pUsb->addItem(u"USB%1"_qs.arg(j), j);
+    const int index = m_pUsb->findData(m_settings.nUsbDevice);
+    m_pUsb->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void CCommSettingDlg::SelectBaud(int baudRate) {
+    const QString prefix = QString::number(baudRate);
+    for (int i = 0; i < m_pBaud->count(); ++i) {
+        if (m_pBaud->itemText(i).startsWith(prefix)) {
+            m_pBaud->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void CCommSettingDlg::FillSection() {
+    switch (*m_pKind) {
+    case INTERFACE_TCP:
+        m_pIp->SetAddress(qFromBigEndian(m_settings.dwIPAddr));
+        m_pService->setCurrentIndex(m_settings.nTcpPort == 9016 ? 0 : 1);
+        FillAdapters();
+        m_nRadio = 1;
+        break;
+    case INTERFACE_USB:
+        FillUsb();
+        m_nRadio = 2;
+        break;
+    default:
+        m_pPorts->setCurrentIndex(m_pPorts->findText(u"COM%1"_qs.arg(m_settings.nPort), Qt::MatchExactly));
+        SelectBaud(m_settings.nBaudRate);
+        m_nRadio = 0;
+        break;
+    }
+    m_radios[size_t(m_nRadio)]->setChecked(true);
+}
+
+void CCommSettingDlg::EnableForKind(int radio) {
+    m_pPorts->setEnabled(radio == 0);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_pIp, m_pTcpPort, m_pSide, m_pSearch, m_pAdapters})
+        control->setEnabled(radio == 1);
+    m_pUsb->setEnabled(radio == 2);
+    m_pBaud->setEnabled(false);
+    m_pService->setEnabled(false);
+}
+
+void CCommSettingDlg::OnLinkKindChange(int radio) {
+    if (m_bBusy) {
+        // A click while a check runs changes nothing, not even the radio.
+        m_radios[size_t(m_nRadio)]->setChecked(true);
+        return;
+    }
+    DoDataExchange(true);
+    EnableForKind(radio);
+    if (*m_pKind != EnumInterfaceType(radio)) {
+        CommLink().CloseCPPSerialPort();
+        *m_pKind = EnumInterfaceType(radio);
+        CommLink().SetInterface(*m_pKind);
+    }
+    FillSection();
+}
+
+void CCommSettingDlg::SetProgress(const QString& text) {
+    m_pProgress->setText(text);
+    m_pProgress->repaint();
+}
+
+bool CCommSettingDlg::TakePortNumber() {
+    const QString text = m_pPorts->currentText();
+    if (text.isEmpty())
+        return false;
+    if (const int number = platform::ComPortNumber(text); number > 0)
+        m_settings.nPort = number;
+    return true;
+}
+
+void CCommSettingDlg::StoreCommonFields() {
+    m_settings.nExtraReplySeconds = ExtraSeconds();
+    m_settings.nRawTcp = std::max(0, m_pSide->currentIndex());
+}
+
+void CCommSettingDlg::OnSearch() {
+    if (m_bBusy || !DoDataExchange(true))
+        return;
+    std::uint32_t address = 0;
+    m_pIp->GetAddress(address);
+    DialogArgs args;
+    args.results = {{u"extraSeconds"_qs, ExtraSeconds()},
+                    {u"linkIp"_qs, quint32(address)},
+                    {u"localIp"_qs, m_pAdapters->currentData(kDataRole).toUInt()}};
+    const EnumInterfaceType before = *m_pKind;
+    CommLink().SetInterface(INTERFACE_TCP);
+    if (OpenRegisteredDialog(dialogkey::kEthernetSearch, args) == platform::IDOK) {
+        const QHostAddress found(args.results.value(u"address"_qs).toString());
+        if (found.protocol() == QAbstractSocket::IPv4Protocol)
+            m_pIp->SetAddress(found.toIPv4Address());
+    }
+    CommLink().SetInterface(before);
+}
+
+bool CCommSettingDlg::StateAnswered() {
+    int state = 0;
+    const int result = CommLink().GetZQMState(state);
+    CommLink().CloseCPPSerialPort();
+    return result == COMM_RESULT_DONE;
+}
+
+CCommSettingDlg::LinkCheck CCommSettingDlg::EthernetCheck(bool stopOnConflict) {
+    std::uint32_t address = 0;
+    m_pIp->GetAddress(address);
+    const QString adapter = m_pAdapters->currentData(kAdapterTextRole).toString();
+    const IpConflictCheck& check = ConflictCheck();
+    if (check ? check(adapter, address) : g_CheckIpConflict(adapter, address)) {
+        platform::MessageBoxByKey(u"211153"_qs, platform::MB_OK, g_IpToString(address));
+        if (stopOnConflict)
+            return LinkCheck::Conflict;
+    }
+    CommLink().CloseCPPSerialPort();
+    platform::WaitMs(kPauseMs);
+    CommLink().SetInterface(INTERFACE_TCP);
+    m_settings.dwIPAddr = qToBigEndian(address);
+    m_settings.nTcpPort = m_strTcpPort.toInt();
+    m_settings.dwLocalIP = m_pAdapters->currentData(kDataRole).toUInt();
+    if (CommLink().OpenCPPSerialPort(m_settings) != 1)
+        return LinkCheck::Silent;
+    return StateAnswered() ? LinkCheck::Answered : LinkCheck::Silent;
+}
+
+bool CCommSettingDlg::UsbCheck() {
+    m_settings.nUsbDevice = m_pUsb->currentData(kDataRole).toInt();
+    CommLink().CloseCPPSerialPort();
+    platform::WaitMs(kPauseMs);
+    CommLink().SetInterface(INTERFACE_USB);
+    if (CommLink().OpenCPPSerialPort(m_settings) != 1)
+        return false;
+    return StateAnswered();
+}
+
+void CCommSettingDlg::OnTest() {
+    if (m_bBusy || !DoDataExchange(true))
+        return;
+    m_bBusy = true;
+    WaitCursor cursor;
+    const tagSerialInfo before = m_settings;
+    StoreCommonFields();
+    switch (Radio()) {
+    case 1:
+        Box(EthernetCheck(false) == LinkCheck::Answered ? "210833" : "210834");
+        break;
+    case 2:
+        if (m_pUsb->currentText().isEmpty())
+            Box("210060");
+        else
+            Box(UsbCheck() ? "210833" : "210834");
+        break;
+    default:
+        SerialSearch(before);
+        return;
+    }
+    m_settings = before;
+    m_bBusy = false;
+}
+
+void CCommSettingDlg::SerialSearch(const tagSerialInfo& before) {
+    TakePortNumber();
+    const ProbeTable& table = BeginSerialProbe(m_settings);
+    for (const tagProbeEntry& entry : table) {
+        ApplyProbeEntry(entry, m_settings);
+        SetProgress(platform::FormatText(portblock::Text("210900"), m_settings.nPort, m_settings.nBaudRate,
+                                         QString(QChar::fromLatin1(ParityLetter(m_settings.nParity))),
+                                         m_settings.nDataBits, m_settings.nStopBits));
+        SelectBaud(m_settings.nBaudRate);
+        CommLink().OpenCPPSerialPort(m_settings);
+        QByteArray reply;
+        if (CommLink().TestBauteRate(entry.nReplyMs, &reply) == COMM_RESULT_DONE) {
+            if (TakeReportedFormat(reply, m_settings))
+                CommLink().OpenCPPSerialPort(m_settings);
+            m_bBusy = false;
+            SetProgress(platform::FormatText(portblock::Text("210918"), m_settings.nBaudRate,
+                                             QString(QChar::fromLatin1(ParityLetter(m_settings.nParity))),
+                                             m_settings.nDataBits, m_settings.nStopBits));
+            CommLink().CloseCPPSerialPort();
+            return;
+        }
+    }
+    SetProgress(portblock::Text("210901"));
+    Box("210885");
+    const int port = m_settings.nPort;
+    m_settings = before;
+    m_settings.nPort = port;
+    *m_pKind = INTERFACE_COM;
+    m_bBusy = false;
+    CommLink().CloseCPPSerialPort();
+}
+
+void CCommSettingDlg::OnOK() {
+    if (m_bBusy || !DoDataExchange(true))
+        return;
+    WaitCursor cursor;
+    const tagSerialInfo before = m_settings;
+    StoreCommonFields();
+    switch (Radio()) {
+    case 1:
+        switch (EthernetCheck(true)) {
+        case LinkCheck::Conflict:
+            m_settings = before; // told already; nothing is kept
+            return;
+        case LinkCheck::Silent:
+            Box("210805");
+            return;
+        case LinkCheck::Answered:
+            break;
+        }
+        *m_pKind = INTERFACE_TCP;
+        Box("210806");
+        break;
+    case 2:
+        if (m_pUsb->currentText().isEmpty()) {
+            Box("210060");
+            return;
+        }
+        if (!UsbCheck()) {
+            Box("210817");
+            return;
+        }
+        *m_pKind = INTERFACE_USB;
+        Box("210818");
+        break;
+    default:
+        if (!TakePortNumber()) {
+            Box("210340");
+            return;
+        }
+        CommLink().CloseCPPSerialPort();
+        platform::WaitMs(kPauseMs);
+        CommLink().SetInterface(INTERFACE_COM);
+        const bool opened = CommLink().OpenCPPSerialPort(m_settings) == 1;
+        if (!opened)
+            CommLink().CloseCPPSerialPort();
+        if (!opened || !StateAnswered()) {
+            Box("210339");
+            return;
+        }
+        *m_pKind = INTERFACE_COM;
+        Box("210332");
+        break;
+    }
+    done(IDOK);
+}
+
+void CCommSettingDlg::OnCancel() {
+    if (m_bBusy)
+        return;
+    done(IDCANCEL);
+}
+
+void RegisterCommSettingDialog() {
+    RegisterDialog(dialogkey::kCommSettings, [](DialogArgs& args) {
+        auto* link = static_cast<CLinkSettings*>(args.record);
+        if (!link)
+            return int(platform::IDCANCEL);
+        CCommSettingDlg dialog(link->serial, &link->linkInterface, args.parent);
+        return dialog.DoModal();
+    });
+}
