@@ -63,7 +63,7 @@ CEtherCATAddPdoDlg::CEtherCATAddPdoDlg(const tagEtherCATCfg* description, int mo
     grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
     layout->addLayout(MakeOkCancelRow(this, client));
-    client->resize(DialogUnitRect({0, 0, 472, 337}).size());
+    client->resize(DialogUnitRect({0, 0, 420, 300}).size());
     m_bResizable = true;
 
     connect(m_pList, &QTableWidget::cellClicked, this, &CEtherCATAddPdoDlg::OnClick);

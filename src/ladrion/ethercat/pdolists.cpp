@@ -108,6 +108,8 @@ void PrepareList(CTipListCtrl* list, const QStringList& headers, std::function<Q
     // The focused row's colour follows the current row.
     QObject::connect(list, &QTableWidget::currentCellChanged, list, [list] { list->viewport()->update(); });
     list->EnableCellTips();
+    // The columns follow the list's width, so the list must not ask for the width of its columns.
+    list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
 void SetColumnFractions(QTableWidget* list, std::span<const double> fractions, int width, int fixed) {

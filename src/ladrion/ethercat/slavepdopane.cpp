@@ -44,8 +44,8 @@ CEtherCATSlavePdoDlg::CEtherCATSlavePdoDlg(CEtherCATDoc* document, QWidget* pare
     bar->addWidget(m_pAdd);
     bar->addWidget(m_pDelete);
     bar->addWidget(m_pCollapse);
-    bar->addStretch(1);
     bar->addWidget(m_pFilter);
+    bar->addStretch(1);
     layout->addLayout(bar);
     layout->addWidget(m_pList, 1);
     GetClient()->resize(DialogUnitRect({0, 0, 415, 238}).size());
