@@ -17,6 +17,11 @@ struct tagGroupPDO;
 
 namespace pdolist {
 
+// The designed size of the three panes in dialog units: small enough to fit the view's pane area beside the
+// project tree, so that the lists stretch with it instead of scrolling the whole pane.
+inline constexpr int kDesignWidth = 300;
+inline constexpr int kDesignHeight = 200;
+
 // Pictures of the lists' first columns.
 enum Picture : int {
     PICTURE_NONE = -1,

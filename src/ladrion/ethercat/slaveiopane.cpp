@@ -39,7 +39,7 @@ CEtherCATSlaveIoDlg::CEtherCATSlaveIoDlg(CEtherCATDoc* document, QWidget* parent
     : CEtherCATPane(IDD, document, parent), m_pList(WithControlId(new CTipListCtrl, IDC_LIST)) {
     auto* layout = new QVBoxLayout(GetClient());
     layout->addWidget(m_pList, 1);
-    GetClient()->resize(DialogUnitRect({0, 0, 415, 238}).size());
+    GetClient()->resize(DialogUnitRect({0, 0, kDesignWidth, kDesignHeight}).size());
     m_pList->setSelectionMode(QAbstractItemView::MultiSelection);
     m_pList->viewport()->installEventFilter(this);
 }

@@ -48,7 +48,7 @@ CEtherCATSlavePdoDlg::CEtherCATSlavePdoDlg(CEtherCATDoc* document, QWidget* pare
     bar->addStretch(1);
     layout->addLayout(bar);
     layout->addWidget(m_pList, 1);
-    GetClient()->resize(DialogUnitRect({0, 0, 415, 238}).size());
+    GetClient()->resize(DialogUnitRect({0, 0, kDesignWidth, kDesignHeight}).size());
 
     connect(m_pAdd, &QPushButton::clicked, this, &CEtherCATSlavePdoDlg::OnAddEntry);
     connect(m_pDelete, &QPushButton::clicked, this, &CEtherCATSlavePdoDlg::OnDeleteEntry);

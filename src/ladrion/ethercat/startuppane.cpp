@@ -34,11 +34,11 @@ CEtherCATStartPdoDlg::CEtherCATStartPdoDlg(CEtherCATDoc* document, QWidget* pare
     bar->addWidget(m_pAdd);
     bar->addWidget(m_pModify);
     bar->addWidget(m_pDelete);
-    bar->addStretch(1);
     bar->addWidget(m_pHide);
+    bar->addStretch(1);
     layout->addLayout(bar);
     layout->addWidget(m_pList, 1);
-    GetClient()->resize(DialogUnitRect({0, 0, 415, 238}).size());
+    GetClient()->resize(DialogUnitRect({0, 0, kDesignWidth, kDesignHeight}).size());
 
     connect(m_pAdd, &QPushButton::clicked, this, &CEtherCATStartPdoDlg::OnAddParam);
     connect(m_pModify, &QPushButton::clicked, this, &CEtherCATStartPdoDlg::OnModifyParam);
