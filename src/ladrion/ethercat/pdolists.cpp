@@ -2,6 +2,7 @@
 
 #include "baslet/core/numberhelpers.h"
 #include "baslet/fieldbus/ethercatdevice.h"
+#include "baslet/fieldbus/ethercatslave.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -173,6 +174,19 @@ QString Hex4(quint32 value) {
 
 QString Hex2(quint32 value) {
     return u"0x"_qs + QString::number(value, 16).toUpper().rightJustified(2, u'0');
+}
+
+bool ForEachSlotModule(const tagEtherCATSlave& slave,
+                       const std::function<bool(const tagEtherCATModule&)>& visit) {
+    if (!slave.bSlots)
+        return false;
+    for (qsizetype slot = 0; slot < slave.adwSlotIdent.size(); ++slot) {
+        tagEtherCATModule module;
+        const quint32 ident = slave.adwSlotIdent[slot];
+        if (ident != 0 && slave.lstModules.GetModuleData(ident, int(slot), module) && visit(module))
+            return true;
+    }
+    return false;
 }
 
 int BitSum(const tagGroupPDO& group) {

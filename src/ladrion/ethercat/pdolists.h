@@ -13,6 +13,8 @@
 #include <optional>
 #include <span>
 
+struct tagEtherCATModule;
+struct tagEtherCATSlave;
 struct tagGroupPDO;
 
 namespace pdolist {
@@ -57,6 +59,10 @@ std::optional<quint32> ReadValueText(const QString& text);
 
 QString Hex4(quint32 value);
 QString Hex2(quint32 value);
+// Each module of a modular slave's slots in slot order, placed in its slot (empty slots and modules the
+// device lacks skipped), until visit answers true; whether one did. Nothing for other slaves.
+bool ForEachSlotModule(const tagEtherCATSlave& slave,
+                       const std::function<bool(const tagEtherCATModule&)>& visit);
 // The sum of the entries' bit lengths.
 int BitSum(const tagGroupPDO& group);
 

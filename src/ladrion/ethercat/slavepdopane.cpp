@@ -99,15 +99,11 @@ void CEtherCATSlavePdoDlg::FillList(bool collapsed) {
 }
 
 void CEtherCATSlavePdoDlg::RefreshGroupParams(tagGroupPDO& group, bool transmit) const {
-    if (m_pDescription->UpdatePdoParam(group, transmit ? 1 : 0) || !m_pSlave->bSlots)
+    if (m_pDescription->UpdatePdoParam(group, transmit ? 1 : 0))
         return;
-    for (qsizetype slot = 0; slot < m_pSlave->adwSlotIdent.size(); ++slot) {
-        tagEtherCATModule module;
-        const quint32 ident = m_pSlave->adwSlotIdent[slot];
-        if (ident != 0 && m_pSlave->lstModules.GetModuleData(ident, int(slot), module) &&
-            module.UpdatePdoParam(group, transmit ? 1 : 0))
-            return;
-    }
+    ForEachSlotModule(*m_pSlave, [&](const tagEtherCATModule& module) {
+        return module.UpdatePdoParam(group, transmit ? 1 : 0) != 0;
+    });
 }
 
 int CEtherCATSlavePdoDlg::FillGroups(QList<tagGroupPDO>& groups, int row, bool transmit, bool collapsed) {

@@ -134,16 +134,11 @@ void CEtherCATStartPdoDlg::OnHideSystem() {
 }
 
 void CEtherCATStartPdoDlg::CollectModuleObjects(EtherCATObjectMap& objects) const {
-    if (!m_pSlave->bSlots)
-        return;
-    for (qsizetype slot = 0; slot < m_pSlave->adwSlotIdent.size(); ++slot) {
-        tagEtherCATModule module;
-        const quint32 ident = m_pSlave->adwSlotIdent[slot];
-        if (ident == 0 || !m_pSlave->lstModules.GetModuleData(ident, int(slot), module))
-            continue;
+    ForEachSlotModule(*m_pSlave, [&objects](const tagEtherCATModule& module) {
         for (auto it = module.mapObjects.cbegin(); it != module.mapObjects.cend(); ++it)
             objects.insert(it.key(), it.value());
-    }
+        return false;
+    });
 }
 
 bool CEtherCATStartPdoDlg::RunPicker(tagStartParam& param, bool add) {
