@@ -4,6 +4,9 @@
 #include "ladrion/ethercat/ethercatview.h"
 #include "ladrion/ethercat/slavedcpane.h"
 #include "ladrion/ethercat/slaveinfopane.h"
+#include "ladrion/ethercat/slaveiopane.h"
+#include "ladrion/ethercat/slavepdopane.h"
+#include "ladrion/ethercat/startuppane.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/workspace/workspaceids.h"
 
@@ -17,4 +20,15 @@ void RegisterEtherCAT() {
     RegisterEtherCATPane(ETHERCAT_PANE_DC, [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
         return new CEtherCATSlaveDcDlg(document, parent);
     });
+    RegisterEtherCATPane(ETHERCAT_PANE_PDO, [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
+        return new CEtherCATSlavePdoDlg(document, parent);
+    });
+    RegisterEtherCATPane(ETHERCAT_PANE_STARTUP,
+                         [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
+                             return new CEtherCATStartPdoDlg(document, parent);
+                         });
+    RegisterEtherCATPane(ETHERCAT_PANE_IO, [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
+        return new CEtherCATSlaveIoDlg(document, parent);
+    });
+    RegisterSlaveIoMenu();
 }

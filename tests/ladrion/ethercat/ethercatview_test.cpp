@@ -51,7 +51,9 @@ TEST_F(EtherCATViewTest, ClickingTheCurrentRowReloadsItsPaneButTheInformationPan
     EXPECT_FALSE(pdo->isVisible());
 
     // A row whose pane nobody registered leaves the area empty.
+    EtherCATPaneFactory startup = RegisterEtherCATPane(ETHERCAT_PANE_STARTUP, {});
     ClickItem(view, 3);
+    RegisterEtherCATPane(ETHERCAT_PANE_STARTUP, std::move(startup));
     EXPECT_EQ(view->GetCurrentPane(), ETHERCAT_PANE_STARTUP);
     EXPECT_EQ(view->GetPaneWnd(ETHERCAT_PANE_STARTUP), nullptr);
     EXPECT_FALSE(info->isVisible());
