@@ -1,5 +1,6 @@
 #include "ladrion/ethercat/ethercatregister.h"
 
+#include "ladrion/ethercat/ethercatadddevdlg.h"
 #include "ladrion/ethercat/ethercatdoc.h"
 #include "ladrion/ethercat/ethercatview.h"
 #include "ladrion/ethercat/slavedcpane.h"
@@ -17,4 +18,5 @@ void RegisterEtherCAT() {
     RegisterEtherCATPane(ETHERCAT_PANE_DC, [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
         return new CEtherCATSlaveDcDlg(document, parent);
     });
+    RegisterEthercatAddDevDlg();
 }
