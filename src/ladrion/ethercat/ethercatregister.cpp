@@ -5,6 +5,7 @@
 #include "ladrion/ethercat/ethercatview.h"
 #include "ladrion/ethercat/slavedcpane.h"
 #include "ladrion/ethercat/slaveinfopane.h"
+#include "ladrion/ethercat/slaveslotspane.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/workspace/workspaceids.h"
 
@@ -17,6 +18,9 @@ void RegisterEtherCAT() {
                          });
     RegisterEtherCATPane(ETHERCAT_PANE_DC, [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
         return new CEtherCATSlaveDcDlg(document, parent);
+    });
+    RegisterEtherCATPane(ETHERCAT_PANE_SLOTS, [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
+        return new CEtherCATSlaveSlotsDlg(document, parent);
     });
     RegisterEthercatAddDevDlg();
 }
