@@ -81,7 +81,7 @@ CEtherCATSlaveSlotsDlg::CEtherCATSlaveSlotsDlg(CEtherCATDoc* document, QWidget* 
     grid->addWidget(m_pModules, 0, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
-    GetClient()->resize(DialogUnitRect({0, 0, 420, 220}).size());
+    GetClient()->resize(DialogUnitRect({0, 0, 330, 200}).size());
     connect(m_pAdd, &QPushButton::clicked, this, [this] { AssignModule(); });
     connect(m_pRemove, &QPushButton::clicked, this, [this] { RemoveModule(); });
     connect(m_pModules, &QTreeWidget::itemDoubleClicked, this, [this] { AssignModule(); });
@@ -118,14 +118,14 @@ void CEtherCATSlaveSlotsDlg::LoadClassImages() {
 
 void CEtherCATSlaveSlotsDlg::InitLists() {
     LoadClassImages();
-    const int slotsWidth = m_pSlots->viewport()->width();
+    // Columns fit their texts and the last takes the rest: fractions of a width taken before the pane is
+    // laid out would clip the names.
+    m_pSlots->header()->setMinimumSectionSize(0);
     m_pSlots->setColumnWidth(0, 0);
-    m_pSlots->setColumnWidth(1, slotsWidth / 4);
-    m_pSlots->setColumnWidth(2, slotsWidth * 2 / 3);
-    const int modulesWidth = m_pModules->viewport()->width();
-    m_pModules->setColumnWidth(0, modulesWidth / 4);
-    m_pModules->setColumnWidth(1, modulesWidth / 6);
-    m_pModules->setColumnWidth(2, modulesWidth * 11 / 20);
+    m_pSlots->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_pSlots->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_pModules->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_pModules->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 }
 
 int CEtherCATSlaveSlotsDlg::FindClassImage(const QString& className) const {

@@ -2,11 +2,13 @@
 // with the slave's process data and 0xF030 start parameters following and every change in the system block.
 
 #include "ethercatfixture.h"
+#include "widgetdriver.h"
 
 #include "ladrion/ethercat/slaveslotspane.h"
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -96,6 +98,9 @@ TEST_F(SlotPaneTest, AssignedModulesReachTheSystemBlockWithTheirSlotParameters) 
     // The project tree's slot nodes of the slave follow.
     QTreeWidgetItem* slaveItem = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT)->child(0);
     EXPECT_EQ(slaveItem->childCount(), 2);
+    // scripts/screenshot asks for the window with the coupler's slots filled.
+    QCoreApplication::processEvents();
+    SaveFramePicture("LADRION_SLOTS_PICTURE", 1280, 800);
 
     // Remove: an empty slot changes nothing but the focus; the last row wraps to the first.
     const QList<tagStartParam> before = Bus().arrSlaves[0].lstStartParam;
