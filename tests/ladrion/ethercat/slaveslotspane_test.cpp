@@ -5,6 +5,7 @@
 #include "widgetdriver.h"
 
 #include "ladrion/ethercat/slaveslotspane.h"
+#include "ladrion/workspace/treedialogs.h"
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
 
@@ -139,6 +140,36 @@ TEST_F(SlotPaneTest, AnUnknownModuleIdAndABrokenClassImageShowNoIcon) {
     const QString huge =
         u"424D3A00000000000000360000002800000001100000011000000100180000000000040000000000000000000000000000000000000000FF00FF00"_qs;
     EXPECT_TRUE(DecodeClassImage(huge).isNull());
+}
+
+} // namespace
+
+namespace {
+
+// A module put into a slot through the pane is reached from its slot node in the project tree: the
+// coupler's classes are texts ("DO"), so the dialog is chosen by the module's kind.
+TEST_F(SlotPaneTest, AFilledSlotOpensTheModuleDialogOfItsKindFromTheTree) {
+    std::vector<int> opened;
+    TreeDialogOpener previous =
+        RegisterTreeDialog(TreeDialog::EtherCATModule, [&opened](TreeDialogRequest& request) -> int {
+            opened.push_back(request.index);
+            return platform::IDCANCEL;
+        });
+    CEtherCATSlaveSlotsDlg* pane = OpenSlots();
+    ASSERT_NE(pane, nullptr);
+    Focus(pane->GetSlotList(), 0);
+    Focus(pane->GetModuleList(), 0);
+    Press(pane, CEtherCATSlaveSlotsDlg::IDC_ADD);
+    const tagEtherCATModule& module = Bus().arrSlaves[0].lstModules.arrModules[0];
+    ASSERT_FALSE(module.strClass.isEmpty());
+    ASSERT_NE(module.ChannelCount(), 0u);
+
+    QTreeWidgetItem* slot = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT)->child(0)->child(0);
+    ASSERT_NE(slot, nullptr);
+    Tree()->scrollToItem(slot);
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(slot).center());
+    RegisterTreeDialog(TreeDialog::EtherCATModule, previous);
+    EXPECT_EQ(opened, std::vector<int>{int(module.Kind())});
 }
 
 } // namespace
