@@ -11,7 +11,6 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
-#include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/fieldbus/esilibrary.h"
 #include "baslet/fieldbus/slavedescription.h"
@@ -49,16 +48,6 @@ int Depth(const QTreeWidgetItem* item) {
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
-}
-
-struct ReaderReleaser {
-    void operator()(IEthercatDobrin* reader) const { reader->Release(); }
-};
-using Reader = std::unique_ptr<IEthercatDobrin, ReaderReleaser>;
-
-Reader OpenReader(const QString& path) {
-    IDobrinCreater creater;
-    return Reader(creater.CreateEthercatDobrin(path));
 }
 
 // Copies the file into the library under its bare name: written beside the target first and renamed over
@@ -154,11 +143,8 @@ void CEthercatAddDevDlg::LoadCatalog() {
         library.entryInfoList({u"*.xml"_qs}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
         QList<tagEtherCATSlaveInfo> devices;
-        {
-            Reader reader = OpenReader(file.absoluteFilePath());
-            if (!reader || !reader->GetDeviceList(devices) || devices.isEmpty())
-                continue;
-        }
+        if (ReadEsiDevices(file.absoluteFilePath(), devices) != 1 || devices.isEmpty())
+            continue;
         const tagEtherCATSlaveInfo& first = devices.front();
         QTreeWidgetItem* vendor = nullptr;
         for (int i = 0; i < root->childCount() && !vendor; ++i) {
@@ -257,18 +243,15 @@ void CEthercatAddDevDlg::ImportEsiFile() {
     const std::optional<QString> chosen = platform::PromptOpenFile({}, {}, u"XML Files(*.xml)"_qs);
     if (!chosen || chosen->isEmpty())
         return;
-    {
-        Reader reader = OpenReader(*chosen);
-        if (!reader) {
-            platform::ShowMessageBox(u"Create IEthercatDobrin error"_qs, platform::MB_OK);
-            return;
-        }
-        QList<tagEtherCATSlaveInfo> devices;
-        if (!reader->GetDeviceList(devices) || devices.isEmpty()) {
-            reader.reset();
-            platform::MessageBoxByKey(u"210384"_qs, platform::MB_OK);
-            return;
-        }
+    QList<tagEtherCATSlaveInfo> devices;
+    const int listed = ReadEsiDevices(*chosen, devices);
+    if (listed < 0) {
+        platform::ShowMessageBox(u"Create IEthercatDobrin error"_qs, platform::MB_OK);
+        return;
+    }
+    if (listed == 0 || devices.isEmpty()) {
+        platform::MessageBoxByKey(u"210384"_qs, platform::MB_OK);
+        return;
     }
     const QString library = CTamberlinApp::GetPublicPath();
     if (!QDir().mkpath(library)) {
