@@ -32,9 +32,6 @@ using treeid::IMG_RACK_OFF;
 
 namespace {
 
-constexpr int kSlaveLimit = 72;
-constexpr int kSmallSlaveLimit = 16;
-constexpr quint16 kFewSlavesBit = 8;
 constexpr int kCatalogueMenu = 485;
 constexpr int kMasterMenu = 484;
 constexpr int kSlaveMenu = 487;
@@ -194,7 +191,7 @@ void CEthercatAddDevDlg::FillSlaveTree() {
 
 int CEthercatAddDevDlg::SlaveLimit() const {
     CDataManageCenter* hub = theApp.GetDataCenter();
-    return hub && (hub->IsMotionSupport() & kFewSlavesBit) != 0 ? kSmallSlaveLimit : kSlaveLimit;
+    return EtherCATSlaveLimit(hub ? hub->IsMotionSupport() : 0);
 }
 
 bool CEthercatAddDevDlg::IsDeviceSelected() const {
