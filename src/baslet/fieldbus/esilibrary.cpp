@@ -28,6 +28,18 @@ Reader OpenReader(const QString& path) {
     return Reader(creater.CreateEthercatDobrin(path));
 }
 
+} // namespace
+
+int ReadEsiDevices(const QString& path, QList<tagEtherCATSlaveInfo>& devices) {
+    devices.clear();
+    const Reader reader = OpenReader(path);
+    if (!reader)
+        return -1;
+    return reader->GetDeviceList(devices) ? 1 : 0;
+}
+
+namespace {
+
 // The device lists of the library's files as last read, keyed by path and checked against the file's size
 // and time: a project of many slaves whose files were renamed searches the library once, not once a slave.
 // The bus scan's worker searches too, hence the lock.
@@ -42,10 +54,9 @@ public:
             if (found != m_lists.constEnd() && found->stamp == stamp)
                 return found->devices;
         }
-        const Reader reader = OpenReader(path);
         QList<tagEtherCATSlaveInfo> devices;
         std::optional<QList<tagEtherCATSlaveInfo>> result;
-        if (reader && reader->GetDeviceList(devices))
+        if (ReadEsiDevices(path, devices) == 1)
             result = devices;
         const QMutexLocker lock(&m_lock);
         m_lists.insert(path, Entry{stamp, result});

@@ -2,10 +2,16 @@
 // The device library of ESI files: slaves keep the name of their file only, and find their device
 // again by vendor, product and revision.
 
+#include <QList>
 #include <QString>
 
 struct tagEtherCATSlave;
 struct tagEtherCATCfg;
+struct tagEtherCATSlaveInfo;
+
+// The devices one ESI file lists, read afresh: -1 without a reader for the file, 0 when its listing
+// fails, else 1 (the list may still be empty).
+int ReadEsiDevices(const QString& path, QList<tagEtherCATSlaveInfo>& devices);
 
 // The path of a file of the library folder. A name read from a project file must stay inside the
 // library: anything but a plain file name (a folder part, "." or "..") gives an empty path.

@@ -98,7 +98,7 @@ void CSysBlockData::FitEtherCATToModel(bool warn) {
                 axis.Unbind();
             }
     }
-    const qsizetype limit = (motion & 8) ? 16 : 72;
+    const qsizetype limit = EtherCATSlaveLimit(motion);
     if (s.arrSlaves.size() <= limit)
         return;
     // The controller takes no more: the slaves beyond are left out, so the user is told.

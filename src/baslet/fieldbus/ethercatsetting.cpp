@@ -9,6 +9,10 @@ void tagEtherCATAxis::Unbind() {
     dwInMap.fill(kUnmapped);
 }
 
+int EtherCATSlaveLimit(quint16 motionSupport) {
+    return (motionSupport & 8) != 0 ? 16 : 72;
+}
+
 quint16 tagEtherCATSetting::GetNextAxisId() const {
     for (quint16 id = 0; id < 64; ++id)
         if (std::none_of(arrAxes.begin(), arrAxes.end(),

@@ -99,6 +99,9 @@ struct tagEtherCATAxisGroup {
     bool operator==(const tagEtherCATAxisGroup&) const = default;
 };
 
+// The most slaves the controller keeps: 72, or 16 on a model whose motion capability word has bit 3.
+int EtherCATSlaveLimit(quint16 motionSupport);
+
 struct tagEtherCATSetting {
     quint16 wVersion = 22;
     quint8 byEnable = 0;

@@ -1,11 +1,13 @@
 #include "ladrion/ethercat/ethercatregister.h"
 
+#include "ladrion/ethercat/ethercatadddevdlg.h"
 #include "ladrion/ethercat/ethercatdoc.h"
 #include "ladrion/ethercat/ethercatview.h"
 #include "ladrion/ethercat/slavedcpane.h"
 #include "ladrion/ethercat/slaveinfopane.h"
 #include "ladrion/ethercat/slaveiopane.h"
 #include "ladrion/ethercat/slavepdopane.h"
+#include "ladrion/ethercat/slaveslotspane.h"
 #include "ladrion/ethercat/startuppane.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/workspace/workspaceids.h"
@@ -31,4 +33,8 @@ void RegisterEtherCAT() {
         return new CEtherCATSlaveIoDlg(document, parent);
     });
     RegisterSlaveIoMenu();
+    RegisterEtherCATPane(ETHERCAT_PANE_SLOTS, [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
+        return new CEtherCATSlaveSlotsDlg(document, parent);
+    });
+    RegisterEthercatAddDevDlg();
 }

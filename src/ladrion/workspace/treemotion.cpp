@@ -28,11 +28,8 @@ using Tree = CWorkSpaceTreeCtrl;
 
 constexpr int kAxisLimit = 64;
 constexpr int kGroupLimit = 8;
-constexpr int kSlaveLimit = 72;
-constexpr int kSmallSlaveLimit = 16;
-// Motion support value of the models whose new axes are pulse axes, and the bit that limits the slaves.
+// Motion support value of the models whose new axes are pulse axes.
 constexpr quint16 kPulseAxisModel = 4;
-constexpr quint16 kFewSlavesBit = 8;
 
 tagEtherCATSetting* Setting() {
     CDataManageCenter* hub = theApp.GetDataCenter();
@@ -283,8 +280,7 @@ void PasteSlave(Tree* tree) {
     const int copied = tree->GetCopiedSlave();
     if (!setting || copied < 0 || copied >= setting->arrSlaves.size() || !theApp.SaveAll())
         return;
-    const int limit =
-        (theApp.GetDataCenter()->IsMotionSupport() & kFewSlavesBit) != 0 ? kSmallSlaveLimit : kSlaveLimit;
+    const int limit = EtherCATSlaveLimit(theApp.GetDataCenter()->IsMotionSupport());
     if (setting->arrSlaves.size() >= limit) {
         ShowLimit();
         return;

@@ -293,7 +293,12 @@ void CWorkSpaceTreeCtrl::OpenModuleItem(QTreeWidgetItem* item) {
     if (!slave->lstModules.GetModuleData(ident, slot, module) || module.ChannelCount() == 0)
         return;
     slave->GetSlotStartParamVal(module);
-    const int moduleClass = slave->lstModules.GetModuleClass(ident).toInt();
+    // Device files name their classes as numbers or as texts ("DO"); a text class opens the dialog of
+    // the module's kind.
+    bool numbered = false;
+    int moduleClass = slave->lstModules.GetModuleClass(ident).toInt(&numbered);
+    if (!numbered)
+        moduleClass = int(module.Kind());
     if (!ModuleClassHasDialog(moduleClass))
         return;
     TreeDialogRequest request(TreeDialog::EtherCATModule);
