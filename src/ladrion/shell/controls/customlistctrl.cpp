@@ -22,6 +22,8 @@ public:
             text = Qt::white;
         } else if (index.row() == m_list->GetHotItem()) {
             background = QColor::fromRgb(CCustomListCtrl::kHotBackground);
+        } else if (const QVariant band = index.data(Qt::BackgroundRole); band.canConvert<QBrush>()) {
+            background = band.value<QBrush>().color(); // a row's own colour, such as a band of a list
         }
         painter->fillRect(option.rect, background);
         plain.palette.setColor(QPalette::Text, text);
