@@ -28,8 +28,9 @@ std::uint64_t AxisSpeedLimit(const AxisValues& axis) {
 AxisCheckFailure CheckAxisValues(const AxisValues& axis) {
     const std::uint64_t limit = AxisSpeedLimit(axis);
     const std::uint64_t bounds[AxisValues::Count][2] = {
-        {1, kMax32}, {1, kMax32}, {1, kMax32}, {1, kMax32},
-        {1, limit},  {1, axis.values[AxisValues::HomingSpeed]}, {1, limit}, {0, kMaxTimeout}};
+        {1, kMax32}, {1, kMax32},     {1, kMax32},
+        {1, kMax32}, {1, limit},      {1, axis.values[AxisValues::HomingSpeed]},
+        {1, limit},  {0, kMaxTimeout}};
     for (int field = 0; field < AxisValues::Count; ++field) {
         const std::uint64_t value = axis.values[size_t(field)];
         const std::uint64_t highest = bounds[field][1];

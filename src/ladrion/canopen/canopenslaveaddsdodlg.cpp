@@ -76,8 +76,8 @@ CCanopenSlaveAddSdoDlg::CCanopenSlaveAddSdoDlg(const QString& edsPath, bool sdoM
         int label;
         const char* key;
         int id;
-    } fields[] = {{2388, "401", IDC_NAME},     {2389, "812", IDC_INDEX}, {2390, "766", IDC_SUB_INDEX},
-                  {2391, "767", IDC_BITS},     {2392, "379", IDC_TYPE},  {IDC_VALUE_LABEL, "3977000", IDC_VALUE}};
+    } fields[] = {{2388, "401", IDC_NAME}, {2389, "812", IDC_INDEX}, {2390, "766", IDC_SUB_INDEX},
+                  {2391, "767", IDC_BITS}, {2392, "379", IDC_TYPE},  {IDC_VALUE_LABEL, "3977000", IDC_VALUE}};
     int position = 0;
     for (const auto& field : fields) {
         const int row = position / 2;

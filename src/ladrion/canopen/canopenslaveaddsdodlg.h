@@ -38,7 +38,8 @@ public:
     };
     // sdoMode: a start-up entry with a value; otherwise a PDO object (transmit: tpdo). add: adding, else
     // changing the preset entry.
-    CCanopenSlaveAddSdoDlg(const QString& edsPath, bool sdoMode, bool tpdo, bool add, QWidget* parent = nullptr);
+    CCanopenSlaveAddSdoDlg(const QString& edsPath, bool sdoMode, bool tpdo, bool add,
+                           QWidget* parent = nullptr);
     ~CCanopenSlaveAddSdoDlg() override;
 
     void SetAddTarget(CMappingTarget* target) { m_pTarget = target; }

@@ -127,9 +127,9 @@ void CCanopenSlaveAxisDlg::OnInitDialog() {
     layout->addStretch(1);
 
     const tagCanAxis& axis = m_sheet.GetWorkingCopy().axis;
-    const qint32 stored[AxisValues::Count] = {axis.nScale1,       axis.nScale4,     axis.nScale2,
-                                              axis.nScale3,       axis.nHomingSpeed1, axis.nHomingSpeed2,
-                                              axis.nHomingAcc,    axis.wExtra};
+    const qint32 stored[AxisValues::Count] = {axis.nScale1,    axis.nScale4,       axis.nScale2,
+                                              axis.nScale3,    axis.nHomingSpeed1, axis.nHomingSpeed2,
+                                              axis.nHomingAcc, axis.wExtra};
     for (int field = 0; field < AxisValues::Count; ++field)
         m_pFields[field]->setText(QString::number(quint32(stored[field])));
     m_pUnit->setCurrentIndex(axis.nTerm5 == 1 ? 1 : 0);

@@ -276,7 +276,8 @@ bool CCanopenSlaveSettingDlg::CheckAndStore() {
 }
 
 CCanopenSlaveDlg::CCanopenSlaveDlg(const QString& caption, QWidget* parent)
-    : CCustomPropertySheet(caption, parent), m_settings(*this), m_axis(*this), m_pdos(*this), m_startup(*this) {
+    : CCustomPropertySheet(caption, parent), m_settings(*this), m_axis(*this), m_pdos(*this),
+      m_startup(*this) {
     AddPage(&m_settings);
 }
 

@@ -51,8 +51,9 @@ void CCanopenSlavePdoSettingDlg::OnInitDialog() {
     auto* layout = new QVBoxLayout(this);
     m_pList = WithControlId(new CCustomListCtrl(this), IDC_LIST);
     m_pList->setColumnCount(ColCount);
-    m_pList->setHeaderLabels({QString(), u"RPDO/TPDO"_qs, CanText("210936"), CanText("3977005"), CanText("3977006"),
-                              CanText("210937"), CanText("210969"), u"COB-ID"_qs, CanText("210970")});
+    m_pList->setHeaderLabels({QString(), u"RPDO/TPDO"_qs, CanText("210936"), CanText("3977005"),
+                              CanText("3977006"), CanText("210937"), CanText("210969"), u"COB-ID"_qs,
+                              CanText("210970")});
     m_pList->setIconSize(QSize(20, 20));
     m_pList->setUniformRowHeights(true);
     m_pList->setMinimumSize(640, 320);
@@ -70,7 +71,8 @@ void CCanopenSlavePdoSettingDlg::OnInitDialog() {
     for (int id : {IDC_ADD, IDC_DELETE, IDC_PROPERTIES})
         Item(id)->setEnabled(false);
     connect(Item<QPushButton>(IDC_ADD), &QPushButton::clicked, this, &CCanopenSlavePdoSettingDlg::OnAddEntry);
-    connect(Item<QPushButton>(IDC_DELETE), &QPushButton::clicked, this, &CCanopenSlavePdoSettingDlg::DeleteEntry);
+    connect(Item<QPushButton>(IDC_DELETE), &QPushButton::clicked, this,
+            &CCanopenSlavePdoSettingDlg::DeleteEntry);
     connect(Item<QPushButton>(IDC_PROPERTIES), &QPushButton::clicked, this,
             &CCanopenSlavePdoSettingDlg::EditPdoProperties);
     connect(Item<QPushButton>(IDC_EXPAND), &QPushButton::clicked, this, [this] {
@@ -129,7 +131,8 @@ void CCanopenSlavePdoSettingDlg::FillPdoList(bool collapsed) {
     m_pList->setUpdatesEnabled(false);
     m_pList->clear();
     tagCanSlave& slave = m_sheet.GetWorkingCopy();
-    for (const auto& [pdos, receive] : {std::pair{&slave.lstRxPdo, true}, std::pair{&slave.lstTxPdo, false}}) {
+    for (const auto& [pdos, receive] :
+         {std::pair{&slave.lstRxPdo, true}, std::pair{&slave.lstTxPdo, false}}) {
         for (const tagCanPdo& pdo : *pdos) {
             auto* item = new QTreeWidgetItem(m_pList);
             SetPdoRow(item, pdo, receive, !collapsed);

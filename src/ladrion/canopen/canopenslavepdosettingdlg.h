@@ -24,7 +24,18 @@ public:
         IDC_EXPAND = 1837,
         IDC_PROPERTIES = 1838,
     };
-    enum Column { ColExpand, ColKind, ColName, ColIndex, ColSub, ColBits, ColRegister, ColCobId, ColType, ColCount };
+    enum Column {
+        ColExpand,
+        ColKind,
+        ColName,
+        ColIndex,
+        ColSub,
+        ColBits,
+        ColRegister,
+        ColCobId,
+        ColType,
+        ColCount
+    };
 
     explicit CCanopenSlavePdoSettingDlg(CCanopenSlaveDlg& sheet);
 

@@ -97,8 +97,7 @@ PickerRow CObjectPicker::EntryRow(std::uint32_t index, std::uint32_t sub, const 
 
 std::vector<PickerRow> CObjectPicker::TopRows() const {
     std::vector<std::uint32_t> indices;
-    for (const QString& list :
-         {u"MandatoryObjects"_qs, u"ManufacturerObjects"_qs, u"OptionalObjects"_qs}) {
+    for (const QString& list : {u"MandatoryObjects"_qs, u"ManufacturerObjects"_qs, u"OptionalObjects"_qs}) {
         const std::uint32_t count = m_eds.Number(list, u"SupportedObjects"_qs);
         // A count beyond the keys present stops at them.
         for (std::uint32_t key = 1; key <= count && m_eds.Contains(list, QString::number(key)); ++key)

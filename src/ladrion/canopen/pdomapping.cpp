@@ -21,7 +21,8 @@ int PdoMappingLimit(const CEdsProfile& eds, std::uint16_t mapIndex) {
     return int(std::min<std::uint32_t>(eds.Number(section, u"HighLimit"_qs), kMaxMappingLimit));
 }
 
-MappingResult AddPdoMapping(tagCanPdo& pdo, const tagCanMapping& entry, int limit, const PdoRegisterRule& rule) {
+MappingResult AddPdoMapping(tagCanPdo& pdo, const tagCanMapping& entry, int limit,
+                            const PdoRegisterRule& rule) {
     if (int(pdo.arrMapping.size()) >= limit)
         return MappingResult::TooManyObjects;
     if (pdo.byBits + entry.dwBits > kPdoBits)

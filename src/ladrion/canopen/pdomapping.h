@@ -23,7 +23,8 @@ enum class MappingResult { Added, TooManyObjects, TooManyBits };
 
 // The objects the mapping object takes: "HighLimit" of its sub-index 0, 4 without it, at most 8.
 int PdoMappingLimit(const CEdsProfile& eds, std::uint16_t mapIndex);
-MappingResult AddPdoMapping(tagCanPdo& pdo, const tagCanMapping& entry, int limit, const PdoRegisterRule& rule);
+MappingResult AddPdoMapping(tagCanPdo& pdo, const tagCanMapping& entry, int limit,
+                            const PdoRegisterRule& rule);
 // Removes the object at position; the last one gone frees the registers and switches the PDO off.
 void DeletePdoMapping(tagCanPdo& pdo, int position, const PdoRegisterRule& rule);
 // A PDO that maps an object is switched on or off: bit 31 of the COB-ID says "not valid". False when it
