@@ -18,8 +18,8 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -95,9 +95,7 @@ void CCanopenSlavePdoSettingDlg::OnInitDialog() {
             EditPdoProperties();
     });
     connect(m_pList, &QTreeWidget::currentItemChanged, this, [this] { UpdatePdoButtons(); });
-    auto* del = new QShortcut(QKeySequence::Delete, m_pList);
-    del->setContext(Qt::WidgetShortcut);
-    connect(del, &QShortcut::activated, this, &CCanopenSlavePdoSettingDlg::DeleteEntry);
+    m_pList->installEventFilter(this);
     FillPdoList(false);
 }
 
@@ -105,6 +103,15 @@ void CCanopenSlavePdoSettingDlg::showEvent(QShowEvent* event) {
     CCanopenPage::showEvent(event);
     if (m_pList)
         FillPdoList(false);
+}
+
+bool CCanopenSlavePdoSettingDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pList && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteEntry();
+        return true;
+    }
+    return CCanopenPage::eventFilter(watched, event);
 }
 
 bool CCanopenSlavePdoSettingDlg::CheckAndStore() {

@@ -57,6 +57,7 @@ protected:
     void OnInitDialog() override;
     bool OnOK() override { return true; } // the sheet's OK runs the page's steps itself
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override; // the Delete key on the list
 
 private:
     bool IsPdoRow(int row) const;
