@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 
 namespace {
 
@@ -417,6 +418,110 @@ TEST_F(CanopenSlavePagesTest, AxisPageOffersTheMethodsChecksInOrderAndRebuildsTh
             EXPECT_FALSE(page.Item(id)->isEnabled()) << id;
         QTest::mouseClick(sheet.GetButton(2), Qt::LeftButton);
     });
+}
+
+class CanopenSlavePagesRoadTest : public CanopenWindowFixture {
+protected:
+    static void DoubleClickNode(CCanopenView* view, int node) {
+        QWidget* surface = view->GetCanvas()->viewport();
+        const QPoint at = view->GetLayout().hits[size_t(node - 1)].center() - view->GetScrollPosition();
+        QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, at);
+    }
+    static void ClickTab(QWidget* sheet, const QString& title) {
+        auto* tabs = sheet->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == title) {
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+                return;
+            }
+        ADD_FAILURE() << "no tab " << title.toStdString();
+    }
+};
+
+TEST_F(CanopenSlavePagesRoadTest, ADriveMappedAndItsHomingChangedInTheWindowIsSavedWithTheProject) {
+    ShowProject();
+    CopyFixture(u"pagedrive402.eds"_qs, u"pagedrive402.eds"_qs);
+    AddNetworkItem();
+    CCanopenView* view = OpenNetworkWindow();
+    ASSERT_NE(view, nullptr);
+    {
+        tagCanSlave slave;
+        slave.byNodeId = 2;
+        slave.strEdsFile = u"pagedrive402.eds"_qs;
+        CanopenData& network = document->GetCanopenData();
+        InitSlaveFromEds(slave, theApp.GetPublicPath(), network);
+        BuildStartupSdos(slave, theApp.GetPublicPath(), false);
+        network.lstSlaves.push_back(slave);
+        document->UpdateAllViews(nullptr);
+    }
+    ASSERT_EQ(view->GetLayout().hits.size(), 2u);
+    document->SetModifiedFlag(false);
+
+    QString registerText;
+    AnswerNextModal([&](QWidget* sheet) {
+        auto& slaveSheet = *static_cast<CCanopenSlaveDlg*>(sheet);
+        ClickTab(sheet, g_language.GetString(u"820"_qs));
+        PdoPage& pdos = slaveSheet.GetPdoPage();
+        ASSERT_TRUE(pdos.isVisible());
+        CCustomListCtrl* list = pdos.GetList();
+        const int rpdo1 = RowWithText(list, PdoPage::ColIndex, u"1400"_qs);
+        ASSERT_GE(rpdo1, 0);
+        ClickListCell(list, rpdo1, PdoPage::ColName);
+        AnswerNextModal([&](QWidget* d) {
+            PickObject(d, u"6060"_qs);
+            Press(d, 2);
+        });
+        Press(&pdos, PdoPage::IDC_ADD);
+        const int entry = RowWithText(list, PdoPage::ColIndex, u"6060"_qs, rpdo1 + 1);
+        ASSERT_GT(entry, rpdo1);
+        registerText = list->topLevelItem(entry)->text(PdoPage::ColRegister);
+        SaveWindowPicture("LADRION_CANOPEN_SLAVE_PDO_PICTURE", sheet);
+
+        ClickTab(sheet, g_language.GetString(u"823"_qs));
+        StartupPage& startup = slaveSheet.GetStartupPage();
+        CCustomListCtrl* entries = startup.GetList();
+        const int homing = RowWithText(entries, 1, u"6098"_qs);
+        ASSERT_GE(homing, 0);
+        ClickListCell(entries, homing, 3);
+        AnswerNextModal([](QWidget* d) {
+            Control<QLineEdit>(d, EntryDlg::IDC_VALUE)->setText(u"35"_qs);
+            Press(d, 1);
+        });
+        Press(&startup, StartupPage::IDC_CHANGE);
+        EXPECT_EQ(entries->topLevelItem(homing)->text(4), u"0x23"_qs);
+
+        ClickTab(sheet, g_language.GetString(u"846"_qs));
+        auto* method = slaveSheet.GetAxisPage().Item<QComboBox>(AxisPage::IDC_METHOD);
+        EXPECT_EQ(method->currentData().toInt(), 34) << "method 35";
+        Press(sheet, 1);
+    });
+    DoubleClickNode(view, 2);
+    EXPECT_TRUE(registerText.startsWith(u"D"_qs) && registerText.endsWith(u"_L"_qs))
+        << registerText.toStdString();
+    EXPECT_TRUE(document->IsModified());
+    const auto check = [&](const CanopenData& network, const char* when) {
+        ASSERT_EQ(network.lstSlaves.size(), 1u) << when;
+        const tagCanSlave& slave = network.lstSlaves[0];
+        bool mapped = false;
+        for (const tagCanMapping& m : slave.lstRxPdo[0].arrMapping)
+            mapped |= m.wIndex == 0x6060;
+        EXPECT_TRUE(mapped) << when;
+        bool homing = false;
+        for (const tagCanSdo& sdo : slave.arrSdo)
+            homing |= sdo.wIndex == 0x6098 && sdo.bySubIndex == 0 && sdo.dwValue == 35;
+        EXPECT_TRUE(homing) << when;
+        EXPECT_EQ(slave.axis.nHomingMethod, 34) << when;
+    };
+    check(document->GetCanopenData(), "edited");
+
+    ASSERT_TRUE(TriggerCommand(frameid::kSaveProject));
+    const QString project = theApp.GetProjCenter()->GetProjectFilePath();
+    theApp.CloseProject(false, true);
+    Dialogs().ExpectBox(platform::IDOK); // the main program has no editor in this program
+    ASSERT_TRUE(theApp.OpenProject(project));
+    check(Info().CanopenData, "reopened");
 }
 
 } // namespace
