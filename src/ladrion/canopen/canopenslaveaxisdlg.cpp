@@ -47,8 +47,8 @@ CCanopenSlaveAxisDlg::CCanopenSlaveAxisDlg(CCanopenSlaveDlg& sheet)
     setObjectName(QString::number(IDD));
 }
 
-QString CCanopenSlaveAxisDlg::HomingPicturePath(int method, bool chinese) {
-    const QDir folder(QDir(g_fGetConfigPath()).filePath(chinese ? u"pic/CN"_qs : u"pic/EN"_qs));
+QString CCanopenSlaveAxisDlg::HomingPicturePath(const QString& configFolder, int method, bool chinese) {
+    const QDir folder(QDir(configFolder).filePath(chinese ? u"pic/CN"_qs : u"pic/EN"_qs));
     for (const QString& name : {platform::FormatText(u"Home%d.jpg"_qs, method), u"Null.jpg"_qs}) {
         const QString path = folder.filePath(name);
         if (QFileInfo::exists(path))
@@ -164,7 +164,7 @@ void CCanopenSlaveAxisDlg::showEvent(QShowEvent* event) {
 
 void CCanopenSlaveAxisDlg::ShowPicture() {
     const int method = m_pMethod->currentData().toInt() + 1;
-    const QString path = HomingPicturePath(method, IsChineseLanguage());
+    const QString path = HomingPicturePath(g_fGetConfigPath(), method, IsChineseLanguage());
     const QImage image = path.isEmpty() ? QImage() : QImage(path);
     if (image.isNull()) {
         QPixmap blank(m_pPicture->size());

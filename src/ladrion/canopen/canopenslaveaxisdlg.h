@@ -35,9 +35,10 @@ public:
     explicit CCanopenSlaveAxisDlg(CCanopenSlaveDlg& sheet);
 
     bool CheckAndStore() override;
-    // The picture file of the method (1 to 35) for the language: "Home%d.jpg", else "Null.jpg" of the same
-    // folder; empty when neither exists.
-    static QString HomingPicturePath(int method, bool chinese);
+    // The picture file of the method (1 to 35) in the configuration folder for the language:
+    // "pic/CN" or "pic/EN", "Home%d.jpg", else "Null.jpg" of the same folder; empty when neither exists.
+    static QString HomingPicturePath(const QString& configFolder, int method, bool chinese);
+    QLabel* GetPicture() const { return m_pPicture; }
     void ShowPicture();
 
 protected:

@@ -11,6 +11,7 @@
 #include "ladrion/canopen/canopenslavepdosettingdlg.h"
 #include "ladrion/shell/controls/customlistctrl.h"
 
+#include "baslet/core/filehelpers.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/fieldbus/canopeneds.h"
 #include "baslet/fieldbus/canopenstartup.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -370,6 +372,13 @@ TEST_F(CanopenSlavePagesTest, AxisPageOffersTheMethodsChecksInOrderAndRebuildsTh
                   EXPECT_EQ(method->itemData(14).toInt(), 16) << "15 and 16 are not offered";
                   EXPECT_TRUE(page.Item(AxisPage::IDC_TIMEOUT)->isEnabled());
 
+                  // The picture of the chosen method, drawn at build time, at its own size.
+                  const QString picture = AxisPage::HomingPicturePath(g_fGetConfigPath(), 34, false);
+                  ASSERT_TRUE(picture.endsWith(u"pic/EN/Home34.jpg"_qs)) << picture.toStdString();
+                  const QImage image(picture);
+                  ASSERT_FALSE(image.isNull()) << "the JPEG plugin loads offscreen";
+                  EXPECT_EQ(page.GetPicture()->size(), image.size());
+
                   auto* den = page.Item<QLineEdit>(AxisPage::IDC_GEAR_DEN);
                   den->setText(u"0"_qs);
                   Dialogs().ExpectBox(platform::IDOK);
@@ -522,6 +531,22 @@ TEST_F(CanopenSlavePagesRoadTest, ADriveMappedAndItsHomingChangedInTheWindowIsSa
     Dialogs().ExpectBox(platform::IDOK); // the main program has no editor in this program
     ASSERT_TRUE(theApp.OpenProject(project));
     check(Info().CanopenData, "reopened");
+}
+
+TEST(HomingPictureTest, AMissingMethodFallsBackToNullOfTheLanguagesFolder) {
+    QTemporaryDir config;
+    ASSERT_TRUE(QDir(config.path()).mkpath(u"pic/CN"_qs));
+    ASSERT_TRUE(QDir(config.path()).mkpath(u"pic/EN"_qs));
+    const QString cn = config.filePath(u"pic/CN/"_qs);
+    for (const QString& name : {u"Home1.jpg"_qs, u"Null.jpg"_qs}) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ASSERT_TRUE(image.save(cn + name, "JPG"));
+    }
+    EXPECT_EQ(AxisPage::HomingPicturePath(config.path(), 1, true), cn + u"Home1.jpg"_qs);
+    EXPECT_EQ(AxisPage::HomingPicturePath(config.path(), 2, true), cn + u"Null.jpg"_qs);
+    EXPECT_EQ(AxisPage::HomingPicturePath(config.path(), 1, false), QString())
+        << "neither file: a grey frame";
 }
 
 } // namespace
