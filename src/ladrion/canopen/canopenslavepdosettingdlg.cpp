@@ -57,7 +57,7 @@ void CCanopenSlavePdoSettingDlg::OnInitDialog() {
     m_pList->setIconSize(QSize(20, 20));
     m_pList->setUniformRowHeights(true);
     m_pList->setMinimumSize(640, 320);
-    KeepColumnShares(m_pList, {0.034, 0.095, 0.40, 0.055, 0.08, 0.062, 0.08, 0.064, 0.08});
+    KeepColumnShares(m_pList, {0.034, 0.095, 0.33, 0.055, 0.08, 0.062, 0.15, 0.064, 0.08});
     layout->addWidget(m_pList, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -125,7 +125,7 @@ void CCanopenSlavePdoSettingDlg::SetPdoRow(QTreeWidgetItem* item, const tagCanPd
     item->setIcon(ColExpand, CanopenGroupImage(expanded));
     item->setText(ColKind, receive ? u"RPDO"_qs : u"TPDO"_qs);
     item->setIcon(ColKind, CanopenPdoStateImage(pdo.bValid != 0));
-    item->setText(ColName, pdo.strName);
+    item->setText(ColName, pdo.strText1);
     item->setText(ColIndex, platform::FormatText(u"%X"_qs, pdo.wCommIndex));
     item->setText(ColBits, QString::number(pdo.byBits));
     item->setText(ColCobId, platform::FormatText(u"%X"_qs, pdo.dwCobId & kCobIdMask));
@@ -233,7 +233,7 @@ void CCanopenSlavePdoSettingDlg::EditPdoProperties() {
         return;
     CCanopenSlavePdoProDlg dialog(this);
     dialog.m_bReadOnly = ModuleMaster();
-    dialog.m_strDescription = pdo->strName;
+    dialog.m_strDescription = pdo->strText1;
     dialog.m_strCobId = platform::FormatText(u"%x"_qs, pdo->dwCobId & kCobIdMask);
     dialog.m_strEvent = QString::number(pdo->wEvent);
     dialog.m_strInhibit = QString::number(pdo->wInhibit);

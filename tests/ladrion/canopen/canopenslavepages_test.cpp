@@ -479,6 +479,7 @@ TEST_F(CanopenSlavePagesRoadTest, ADriveMappedAndItsHomingChangedInTheWindowIsSa
         ASSERT_GE(rpdo1, 0);
         ClickListCell(list, rpdo1, PdoPage::ColName);
         AnswerNextModal([&](QWidget* d) {
+            SaveWindowPicture("LADRION_CANOPEN_OBJECT_PICTURE", d);
             PickObject(d, u"6060"_qs);
             Press(d, 2);
         });
@@ -500,10 +501,12 @@ TEST_F(CanopenSlavePagesRoadTest, ADriveMappedAndItsHomingChangedInTheWindowIsSa
         });
         Press(&startup, StartupPage::IDC_CHANGE);
         EXPECT_EQ(entries->topLevelItem(homing)->text(4), u"0x23"_qs);
+        SaveWindowPicture("LADRION_CANOPEN_STARTUP_PICTURE", sheet);
 
         ClickTab(sheet, g_language.GetString(u"846"_qs));
         auto* method = slaveSheet.GetAxisPage().Item<QComboBox>(AxisPage::IDC_METHOD);
         EXPECT_EQ(method->currentData().toInt(), 34) << "method 35";
+        SaveWindowPicture("LADRION_CANOPEN_AXIS_PICTURE", sheet);
         Press(sheet, 1);
     });
     DoubleClickNode(view, 2);
