@@ -65,10 +65,10 @@ CCanopenSlaveAddSdoDlg::CCanopenSlaveAddSdoDlg(const QString& edsPath, bool sdoM
     m_pList->setColumnCount(PickerRow::ColumnCount);
     m_pList->setHeaderLabels({CanText("3977005"), CanText("3977006"), CanText("210936"), CanText("210944"),
                               CanText("210939"), CanText("210945")});
-    m_pList->setMinimumSize(640, 300);
+    m_pList->setMinimumSize(700, 300);
     m_pList->setUniformRowHeights(true);
     m_pList->setIconSize(QSize(20, 20));
-    KeepColumnShares(m_pList, {0.102, 0.095, 0.439, 0.110, 0.110, 0.117});
+    KeepColumnShares(m_pList, {0.09, 0.09, 0.40, 0.08, 0.17, 0.17});
     layout->addWidget(m_pList, 1);
 
     auto* grid = new QGridLayout;
