@@ -259,15 +259,18 @@ void CCanopenSlavePdoSettingDlg::OnAddEntry() {
     dialog.DoModal();
 }
 
+PdoRegisterRule CCanopenSlavePdoSettingDlg::RegisterRule(int pdoRow) {
+    const bool receive = m_pList->topLevelItem(pdoRow)->text(ColKind) == u"RPDO"_qs;
+    const bool automatic = m_sheet.GetNetwork().master.bAutoAssign && m_sheet.GetWorkingCopy().bPdoMapped;
+    return {ModuleMaster(), automatic, &m_sheet.NextPdoAddress(receive)};
+}
+
 void CCanopenSlavePdoSettingDlg::AddMappingEntry(const tagCanMapping& entry) {
     const int pdoRow = PdoRowAbove(FocusedRow());
     tagCanPdo* pdo = PdoOfRow(pdoRow);
     if (!pdo)
         return;
-    const bool receive = m_pList->topLevelItem(pdoRow)->text(ColKind) == u"RPDO"_qs;
-    const tagCanSlave& slave = m_sheet.GetWorkingCopy();
-    PdoRegisterRule rule{ModuleMaster(), m_sheet.GetNetwork().master.bAutoAssign && slave.bPdoMapped,
-                         &m_sheet.NextPdoAddress(receive)};
+    const PdoRegisterRule rule = RegisterRule(pdoRow);
     const int limit = PdoMappingLimit(CEdsProfile(EdsPath()), pdo->wMapIndex);
     switch (AddPdoMapping(*pdo, entry, limit, rule)) {
     case MappingResult::TooManyObjects:
@@ -303,10 +306,7 @@ void CCanopenSlavePdoSettingDlg::DeleteEntry() {
     tagCanPdo* pdo = PdoOfRow(pdoRow);
     if (!pdo)
         return;
-    const bool receive = m_pList->topLevelItem(pdoRow)->text(ColKind) == u"RPDO"_qs;
-    const tagCanSlave& slave = m_sheet.GetWorkingCopy();
-    PdoRegisterRule rule{ModuleMaster(), m_sheet.GetNetwork().master.bAutoAssign && slave.bPdoMapped,
-                         &m_sheet.NextPdoAddress(receive)};
+    const PdoRegisterRule rule = RegisterRule(pdoRow);
     DeletePdoMapping(*pdo, row - pdoRow - 1, rule);
     QTreeWidgetItem* pdoItem = m_pList->topLevelItem(pdoRow);
     pdoItem->setText(ColBits, QString::number(pdo->byBits));

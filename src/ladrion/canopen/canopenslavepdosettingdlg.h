@@ -6,6 +6,7 @@
 
 #include "ladrion/canopen/canopenslaveaddsdodlg.h"
 #include "ladrion/canopen/custompropertysheet.h"
+#include "ladrion/canopen/pdomapping.h"
 
 class CCanopenSlaveDlg;
 class CCustomListCtrl;
@@ -70,6 +71,8 @@ private:
     void SetPdoRow(QTreeWidgetItem* item, const tagCanPdo& pdo, bool receive, bool expanded);
     QString EdsPath() const;
     bool ModuleMaster() const;
+    // How the PDO of the row places its registers, with the sheet's next free one of its direction.
+    PdoRegisterRule RegisterRule(int pdoRow);
 
     CCanopenSlaveDlg& m_sheet;
     CCustomListCtrl* m_pList = nullptr;
