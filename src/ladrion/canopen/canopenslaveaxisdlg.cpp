@@ -203,7 +203,8 @@ bool CCanopenSlaveAxisDlg::CheckAndStore() {
     axis.nScale4 = v(AxisValues::Travel);
     axis.nScale1 = v(AxisValues::Pulses);
     axis.nHomingSpeed1 = v(AxisValues::HomingSpeed);
-    axis.wExtra = quint16(values.values[AxisValues::Timeout]);
+    if (axis.bExtraPresent) // a drive without the timeout keeps the stored one
+        axis.wExtra = quint16(values.values[AxisValues::Timeout]);
     axis.nTerm5 = m_pUnit->currentIndex();
     axis.nHomingMethod = m_pMethod->currentData().toInt();
     BuildStartupSdos(slave, theApp.GetPublicPath(), false);

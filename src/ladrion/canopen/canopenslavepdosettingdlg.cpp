@@ -272,7 +272,8 @@ void CCanopenSlavePdoSettingDlg::AddMappingEntry(const tagCanMapping& entry) {
         return;
     const PdoRegisterRule rule = RegisterRule(pdoRow);
     const int limit = PdoMappingLimit(CEdsProfile(EdsPath()), pdo->wMapIndex);
-    switch (AddPdoMapping(*pdo, entry, limit, rule)) {
+    int position = 0;
+    switch (AddPdoMapping(*pdo, entry, limit, rule, &position)) {
     case MappingResult::TooManyObjects:
         platform::MessageBoxByKey(u"210858"_qs, platform::MB_OK);
         return;
@@ -288,10 +289,6 @@ void CCanopenSlavePdoSettingDlg::AddMappingEntry(const tagCanMapping& entry) {
     pdoItem->setData(ColExpand, kExpandedRole, true);
     pdoItem->setIcon(ColExpand, CanopenGroupImage(true));
     InsertEntryRows(pdoRow, *pdo);
-    int position = 0;
-    for (size_t i = 0; i < pdo->arrMapping.size(); ++i)
-        if (pdo->arrMapping[i].wIndex == entry.wIndex && pdo->arrMapping[i].bySubIndex == entry.bySubIndex)
-            position = int(i);
     QTreeWidgetItem* added = m_pList->topLevelItem(pdoRow + 1 + position);
     m_pList->setCurrentItem(added);
     m_pList->scrollToItem(added);

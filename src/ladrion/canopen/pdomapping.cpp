@@ -22,7 +22,7 @@ int PdoMappingLimit(const CEdsProfile& eds, std::uint16_t mapIndex) {
 }
 
 MappingResult AddPdoMapping(tagCanPdo& pdo, const tagCanMapping& entry, int limit,
-                            const PdoRegisterRule& rule) {
+                            const PdoRegisterRule& rule, int* position) {
     if (int(pdo.arrMapping.size()) >= limit)
         return MappingResult::TooManyObjects;
     if (pdo.byBits + entry.dwBits > kPdoBits)
@@ -31,6 +31,8 @@ MappingResult AddPdoMapping(tagCanPdo& pdo, const tagCanMapping& entry, int limi
     if (entry.dwBits != 8)
         at = std::find_if(pdo.arrMapping.begin(), pdo.arrMapping.end(),
                           [](const tagCanMapping& m) { return m.dwBits == 8; });
+    if (position)
+        *position = int(at - pdo.arrMapping.begin());
     pdo.arrMapping.insert(at, entry);
     pdo.byBits = quint8(pdo.byBits + entry.dwBits);
     if (rule.bAutoAssign && rule.pNextFree) {

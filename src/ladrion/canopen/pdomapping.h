@@ -23,8 +23,9 @@ enum class MappingResult { Added, TooManyObjects, TooManyBits };
 
 // The objects the mapping object takes: "HighLimit" of its sub-index 0, 4 without it, at most 8.
 int PdoMappingLimit(const CEdsProfile& eds, std::uint16_t mapIndex);
+// position: where the entry went in the PDO's list.
 MappingResult AddPdoMapping(tagCanPdo& pdo, const tagCanMapping& entry, int limit,
-                            const PdoRegisterRule& rule);
+                            const PdoRegisterRule& rule, int* position = nullptr);
 // Removes the object at position; the last one gone frees the registers and switches the PDO off.
 void DeletePdoMapping(tagCanPdo& pdo, int position, const PdoRegisterRule& rule);
 // A PDO that maps an object is switched on or off: bit 31 of the COB-ID says "not valid". False when it
