@@ -262,6 +262,38 @@ TEST_F(CanopenSlavePagesTest, PdoPageMapsSwitchesAndEditsPdos) {
     EXPECT_EQ(mapped, 3);
 }
 
+TEST_F(CanopenSlavePagesTest, WithTheModuleMasterEachObjectHasItsWordAndTheCobIdIsFixed) {
+    network.bTakenOver = 1;
+    network.master.bAutoAssign = 0;
+    network.lstSlaves[0].lstRxPdo[1].wFirstReg = 100;
+    Run([&](CCanopenSlaveDlg& sheet) {
+        PdoPage& page = sheet.GetPdoPage();
+        ASSERT_TRUE(sheet.SetActivePage(&page));
+        CCustomListCtrl* list = page.GetList();
+        const int rpdo2 = RowWithText(list, PdoPage::ColIndex, u"1401"_qs);
+        ClickListCell(list, rpdo2, PdoPage::ColName);
+        AnswerNextModal([&](QWidget* d) {
+            PickObject(d, u"6060"_qs);
+            PickObject(d, u"6060"_qs);
+            PickObject(d, u"607A"_qs);
+            Press(d, 2);
+        });
+        Press(&page, PdoPage::IDC_ADD);
+        QStringList texts;
+        for (int row = rpdo2 + 1; row <= rpdo2 + 3; ++row)
+            texts << list->topLevelItem(row)->text(PdoPage::ColRegister);
+        EXPECT_EQ(texts, (QStringList{u"D100,D101"_qs, u"D102"_qs, u"D103"_qs}));
+        ClickListCell(list, rpdo2, PdoPage::ColName);
+        AnswerNextModal([](QWidget* d) {
+            EXPECT_FALSE(Control<QLineEdit>(d, CCanopenSlavePdoProDlg::IDC_COB_ID)->isEnabled());
+            Press(d, 2);
+        });
+        Press(&page, PdoPage::IDC_PROPERTIES);
+        QTest::mouseClick(sheet.GetButton(2), Qt::LeftButton);
+    });
+    EXPECT_TRUE(network.lstSlaves[0].lstRxPdo[1].arrMapping.empty()) << "Cancel keeps the document's slave";
+}
+
 TEST_F(CanopenSlavePagesTest, StartupPageShowsBandsAndEditsAddedAndDefaultEntries) {
     tagCanSlave& stored = network.lstSlaves[0];
     stored.bCreateAllSdos = 1;
