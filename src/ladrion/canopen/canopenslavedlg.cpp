@@ -276,7 +276,8 @@ bool CCanopenSlaveSettingDlg::CheckAndStore() {
 }
 
 CCanopenSlaveDlg::CCanopenSlaveDlg(const QString& caption, QWidget* parent)
-    : CCustomPropertySheet(caption, parent), m_settings(*this) {
+    : CCustomPropertySheet(caption, parent), m_settings(*this), m_axis(*this), m_pdos(*this),
+      m_startup(*this) {
     AddPage(&m_settings);
 }
 
@@ -285,10 +286,25 @@ int CCanopenSlaveDlg::DoModal() {
         return IDCANCEL;
     m_work = m_pNetwork->lstSlaves[size_t(m_nPosition)];
     RefreshSlaveFromEds(m_work, theApp.GetPublicPath());
+    // The axis page only for a CiA 402 drive, which the working copy knows once it is taken.
+    if (GetPageCount() == 1) {
+        if (m_work.axis.bEnabled)
+            AddPage(&m_axis);
+        AddPage(&m_pdos);
+        AddPage(&m_startup);
+    }
     return CCustomPropertySheet::DoModal();
 }
 
 bool CCanopenSlaveDlg::OnSheetOK() {
+    if (m_pdos.IsCreated())
+        BuildStartupSdos(m_work, theApp.GetPublicPath(), false);
+    if (m_startup.IsCreated())
+        m_startup.StoreEntries();
+    if (m_axis.IsCreated() && !m_axis.CheckAndStore()) {
+        m_axis.BringToFront();
+        return false;
+    }
     // One SYNC producer per network: the others stop, and their start-up lists no longer enable it.
     if (m_work.bSyncProducer) {
         m_pNetwork->master.bSyncProducer = 0;

@@ -3,6 +3,9 @@
 // slave list. Its node settings page (557) sets the node id, start-up options, identity checks, error
 // control and SYNC production.
 
+#include "ladrion/canopen/canopenslaveaxisdlg.h"
+#include "ladrion/canopen/canopenslavepdoobjectdlg.h"
+#include "ladrion/canopen/canopenslavepdosettingdlg.h"
 #include "ladrion/canopen/custompropertysheet.h"
 
 #include "baslet/fieldbus/canopendata.h"
@@ -90,11 +93,16 @@ public:
     }
     quint16 GetNextRxAddress() const { return m_nNextRx; }
     quint16 GetNextTxAddress() const { return m_nNextTx; }
+    // The next free register of the direction, which the PDO page moves while it maps objects.
+    quint16& NextPdoAddress(bool receive) { return receive ? m_nNextRx : m_nNextTx; }
 
     tagCanSlave& GetWorkingCopy() { return m_work; }
     const CanopenData& GetNetwork() const { return *m_pNetwork; }
     int GetPosition() const { return m_nPosition; }
     CCanopenSlaveSettingDlg& GetSettingPage() { return m_settings; }
+    CCanopenSlavePdoSettingDlg& GetPdoPage() { return m_pdos; }
+    CCanopenSlaveAxisDlg& GetAxisPage() { return m_axis; }
+    CCanopenSlavePdoObjectDlg& GetStartupPage() { return m_startup; }
 
     int DoModal();
 
@@ -108,6 +116,9 @@ private:
     quint16 m_nNextTx = 0;
     tagCanSlave m_work;
     CCanopenSlaveSettingDlg m_settings;
+    CCanopenSlaveAxisDlg m_axis;
+    CCanopenSlavePdoSettingDlg m_pdos;
+    CCanopenSlavePdoObjectDlg m_startup;
 };
 
 // Installs the slave sheet as what the network view's properties command opens for a slave.

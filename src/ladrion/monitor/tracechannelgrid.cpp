@@ -6,6 +6,7 @@
 #include "ladrion/monitor/tracevalues.h"
 
 #include "ladrion/ladder/ldfindelemdlg.h"
+#include "ladrion/shell/controls/stateimages.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
 
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 
 #include <algorithm>
@@ -53,23 +53,8 @@ QPixmap Picture(int id) {
     const QRectF disc(1.5, 1.5, 13, 13);
     switch (id) {
     case 521:
-    case 523: {
-        QPainterPath eye;
-        eye.moveTo(1, 8);
-        eye.quadTo(8, 0, 15, 8);
-        eye.quadTo(8, 16, 1, 8);
-        painter.setPen(id == 521 ? QColor(42, 74, 122) : QColor(150, 150, 150));
-        painter.setBrush(id == 521 ? QColor(255, 255, 255) : QColor(235, 235, 235));
-        painter.drawPath(eye);
-        if (id == 521) {
-            painter.setBrush(QColor(42, 74, 122));
-            painter.drawEllipse(QPointF(8, 8), 2.5, 2.5);
-        } else {
-            painter.setPen(QPen(QColor(176, 0, 0), 1.5));
-            painter.drawLine(QPointF(2, 14), QPointF(14, 2));
-        }
-        break;
-    }
+    case 523:
+        return ShownStatePicture(id == 521);
     case 631:
     case 638:
         painter.setPen(Qt::NoPen);

@@ -25,8 +25,8 @@ IdeTestFolder::IdeTestFolder(const IdeFolderOptions& options) {
     const QDir config(build.filePath(QStringLiteral("Config")));
     for (const QString& name : config.entryList({QStringLiteral("*.so")}, QDir::Files))
         m_ok &= QFile::link(config.filePath(name), ConfigFolder() + u'/' + name);
-    for (const QString& folder :
-         {QStringLiteral("XmlSetting"), QStringLiteral("Help"), QStringLiteral("gvt")}) {
+    for (const QString& folder : {QStringLiteral("XmlSetting"), QStringLiteral("Help"), QStringLiteral("gvt"),
+                                  QStringLiteral("pic")}) {
         if (config.exists(folder))
             m_ok &= QFile::link(config.filePath(folder), ConfigFolder() + u'/' + folder);
     }

@@ -15,21 +15,33 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem plain(option);
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
-        QColor background = Qt::white;
-        QColor text = Qt::black;
-        if (index.row() == m_list->currentIndex().row() && m_list->currentIndex().isValid()) {
-            background = QColor::fromRgb(CCustomListCtrl::kFocusBackground);
-            text = Qt::white;
-        } else if (index.row() == m_list->GetHotItem()) {
-            background = QColor::fromRgb(CCustomListCtrl::kHotBackground);
-        }
-        painter->fillRect(option.rect, background);
-        plain.palette.setColor(QPalette::Text, text);
-        plain.backgroundBrush = background;
+        painter->fillRect(option.rect, Background(index));
         QStyledItemDelegate::paint(painter, plain, index);
     }
 
+protected:
+    // After the item's own roles, so that the current and hot rows keep their colours over a row's own.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = Background(index);
+        option->palette.setColor(QPalette::Text, IsCurrent(index) ? Qt::white : Qt::black);
+    }
+
 private:
+    bool IsCurrent(const QModelIndex& index) const {
+        return m_list->currentIndex().isValid() && index.row() == m_list->currentIndex().row();
+    }
+    QColor Background(const QModelIndex& index) const {
+        if (IsCurrent(index))
+            return QColor::fromRgb(CCustomListCtrl::kFocusBackground);
+        if (index.row() == m_list->GetHotItem())
+            return QColor::fromRgb(CCustomListCtrl::kHotBackground);
+        // A row's own colour, such as a band of a list.
+        if (const QVariant band = index.data(Qt::BackgroundRole); band.canConvert<QBrush>())
+            return band.value<QBrush>().color();
+        return Qt::white;
+    }
+
     CCustomListCtrl* m_list;
 };
 

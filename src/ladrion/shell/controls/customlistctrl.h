@@ -1,6 +1,6 @@
 #pragma once
 // A list that highlights the row under the mouse: the current row blue with white text, the row under
-// the mouse light grey, every other row white, whether selected or not.
+// the mouse light grey, every other row its own background colour or white, whether selected or not.
 
 #include <QTreeWidget>
 
