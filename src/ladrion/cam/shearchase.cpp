@@ -52,32 +52,29 @@ void ChaseToRecord(const ChaseParams& p, tagCamFollowCut& r) {
 }
 
 std::optional<ShearRefusal> ChaseValidate(const ChaseParams& p) {
-    const auto zero = [](int focus) {
-        return ShearRefusal{"210920", focus, ShearRefusal::Args::OneInteger, 0, 0};
-    };
     const auto range = [](int focus, double low, double high) {
         return ShearRefusal{"210505", focus, ShearRefusal::Args::TwoReals, low, high};
     };
     if (p.travelPerRev < 0.01)
-        return zero(IDC_CHASE_TRAVEL);
+        return ShearNotZero(IDC_CHASE_TRAVEL);
     if (p.slavePulses == 0)
-        return zero(IDC_CHASE_SLAVE_PULSES);
+        return ShearNotZero(IDC_CHASE_SLAVE_PULSES);
     if (p.slaveSyncStart < 0.01)
-        return zero(IDC_CHASE_SLAVE_START);
+        return ShearNotZero(IDC_CHASE_SLAVE_START);
     if (p.syncDistance < 0.01)
-        return zero(IDC_CHASE_SYNC_DISTANCE);
+        return ShearNotZero(IDC_CHASE_SYNC_DISTANCE);
     if (p.effectiveStroke < 0.01)
-        return zero(IDC_CHASE_STROKE);
+        return ShearNotZero(IDC_CHASE_STROKE);
     if (p.compensation < 0.9 || p.compensation > 1.1)
         return range(IDC_CHASE_COMPENSATION, 0.9, 1.1);
     if (p.stayAngle < 0 || p.stayAngle > 360)
         return range(IDC_SHEAR_STAY, 0, 360);
     if (p.feedDiameter < 0.01)
-        return zero(IDC_SHEAR_FEED_DIAMETER);
+        return ShearNotZero(IDC_SHEAR_FEED_DIAMETER);
     if (p.masterSyncStart < 0.01)
-        return zero(IDC_CHASE_MASTER_START);
+        return ShearNotZero(IDC_CHASE_MASTER_START);
     if (p.feedPulses == 0)
-        return zero(IDC_SHEAR_FEED_PULSES);
+        return ShearNotZero(IDC_SHEAR_FEED_PULSES);
     // Hundredths of 32 bits: larger values would wrap when stored.
     const std::pair<double, int> reals[] = {
         {p.cutLength[0], IDC_SHEAR_LENGTH1},       {p.cutLength[1], IDC_SHEAR_LENGTH2},

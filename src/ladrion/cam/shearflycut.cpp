@@ -56,12 +56,11 @@ void FlyCutToRecord(const FlyCutParams& p, tagCamFlyCut& r) {
 }
 
 std::optional<ShearRefusal> FlyCutValidate(const FlyCutParams& p) {
-    const ShearRefusal zero{"210920", 0};
     // Fewer cutter pulses than cutters would give no pulse per cut: refused like a zero count.
     if (p.cutterPulses == 0 || p.cutterPulses < p.cutterCount)
-        return ShearRefusal{zero.key, IDC_FLY_CUTTER_PULSES};
+        return ShearNotZero(IDC_FLY_CUTTER_PULSES);
     if (p.feedPulses == 0)
-        return ShearRefusal{zero.key, IDC_SHEAR_FEED_PULSES};
+        return ShearNotZero(IDC_SHEAR_FEED_PULSES);
     if (p.compensation < 0.9 || p.compensation > 1.1)
         return Range(IDC_FLY_COMPENSATION, 0.9, 1.1);
     if (p.stayAngle < 0 || p.stayAngle >= 360)
@@ -76,7 +75,7 @@ std::optional<ShearRefusal> FlyCutValidate(const FlyCutParams& p) {
         return ShearRefusal{"210315", IDC_FLY_CUTTER_COUNT, ShearRefusal::Args::TwoIntegers, 1, 4};
     // A zero feed diameter makes the master cycle infinite.
     if (!(p.feedDiameter >= 0.01))
-        return ShearRefusal{zero.key, IDC_SHEAR_FEED_DIAMETER};
+        return ShearNotZero(IDC_SHEAR_FEED_DIAMETER);
     // Hundredths of 32 bits: larger values would wrap when stored.
     const std::pair<double, int> reals[] = {
         {p.cutLength[0], IDC_SHEAR_LENGTH1},         {p.cutLength[1], IDC_SHEAR_LENGTH2},
@@ -93,7 +92,7 @@ ShearResult FlyCutGenerate(const FlyCutParams& p, int order, ShearTable& table, 
     const double L = p.cutLength[std::size_t(order)];
     if (L < 0.01) {
         if (refusal)
-            *refusal = ShearRefusal{"210920", kShearLengthIds[order]};
+            *refusal = ShearNotZero(kShearLengthIds[order]);
         return ShearResult::Unused;
     }
     const double pi = std::numbers::pi;

@@ -27,6 +27,11 @@ struct ShearRefusal {
     double second = 0;
 };
 
+// "210920": a value that must be above 0.
+inline ShearRefusal ShearNotZero(int focus) {
+    return ShearRefusal{"210920", focus, ShearRefusal::Args::OneInteger, 0, 0};
+}
+
 // Shows the refusal's message box with its arguments.
 void ShowRefusal(const ShearRefusal& refusal);
 
