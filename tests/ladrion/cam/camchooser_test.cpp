@@ -4,8 +4,8 @@
 #include "camfixture.h"
 
 #include "ladrion/cam/camelectronicdlg.h"
-#include "ladrion/cam/sheargendlg.h"
 #include "ladrion/cam/camregister.h"
+#include "ladrion/cam/sheargendlg.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/treedialogs.h"
