@@ -3,6 +3,7 @@
 #include "ladrion/cam/camelectronicdlg.h"
 #include "ladrion/cam/camflycutnewdlg.h"
 #include "ladrion/cam/camfollowcutnewdlg.h"
+#include "ladrion/cam/rotarycutdlg.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -42,6 +43,7 @@ int OpenCamDialog(TreeDialogRequest& request) {
 
 void RegisterCamDialogs() {
     RegisterTreeDialog(TreeDialog::CamEditor, OpenCamDialog);
+    RegisterCutInstructionDialogs();
     // The ladder shows a table read from the controller: a copy, never written back.
     RegisterDialog(dialogkey::kCamElectronic, [](DialogArgs& args) {
         CCamSetting shown = args.cam ? *args.cam : CCamSetting();

@@ -1,6 +1,7 @@
 #include "ladrion/cam/shearpreview.h"
 
 #include "ladrion/cam/camcommon.h"
+#include "ladrion/cam/rotarycut.h"
 
 #include <QPainter>
 
@@ -33,8 +34,47 @@ double CShearPreview::ValueToPixel(int plot, double value) const {
     return span != 0 ? m_zero[plot] - value * m_plotHeight / span : m_zero[plot];
 }
 
+static bool IsArc(quint8 shape) {
+    return shape >= 3 && shape <= 5;
+}
+
+void CShearPreview::Sample() {
+    auto& points = table.points;
+    if (std::none_of(points.begin(), points.end(), [](const tagCamLine& p) { return IsArc(p.byShape); })) {
+        CamSampleTable(points, table.masterLength, m_samples, m_extremes);
+        return;
+    }
+    // The knife arcs have their own sampler; lines and quintics as everywhere.
+    m_samples.clear();
+    m_extremes.speedMin = m_extremes.speedMax = {points[0].dMaster, points[0].dSlope};
+    m_extremes.accelMin = m_extremes.accelMax = {0, 0};
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const tagCamLine& p0 = points[i - 1];
+        const tagCamLine& p1 = points[i];
+        const int n = CamSampleCount(p1.dMaster - p0.dMaster, table.masterLength);
+        if (IsArc(p1.byShape)) {
+            CamArcSample(p0, p1, m_samples, m_extremes, n);
+            continue;
+        }
+        if (p1.byShape != CamShapeLine) {
+            CamSampleQuintic(p0, p1, m_samples, m_extremes, n);
+            continue;
+        }
+        m_samples.push_back({p0.dMaster, p0.dSlave, p0.dSlope, 0});
+        if (p0.byShape == CamShapeLine)
+            m_samples.push_back({p0.dMaster, p0.dSlave, p1.dSlope, 0});
+        m_samples.push_back({p1.dMaster, p1.dSlave, p1.dSlope, 0});
+        if (p1.dSlope >= m_extremes.speedMax.dValue)
+            m_extremes.speedMax = {p1.dMaster, p1.dSlope};
+        if (p1.dSlope <= m_extremes.speedMin.dValue)
+            m_extremes.speedMin = {p1.dMaster, p1.dSlope};
+    }
+}
+
 void CShearPreview::Draw(QImage& image) {
-    CamSampleTable(table.points, table.masterLength, m_samples, m_extremes);
+    if (table.points.empty())
+        return;
+    Sample();
     const double W = image.deviceIndependentSize().width();
     const double H = image.deviceIndependentSize().height();
     QPainter painter(&image);
@@ -53,7 +93,7 @@ void CShearPreview::Draw(QImage& image) {
     double top = table.slaveMax;
     for (const CamEvalPoint& s : m_samples)
         top = std::max(top, s.dSlave);
-    m_range[0] = {top, -top};
+    m_range[0] = {top, masterAxis ? table.slaveMin : -top};
     const double speed = Symmetric(m_extremes.speedMin, m_extremes.speedMax, 10);
     const double accel = Symmetric(m_extremes.accelMin, m_extremes.accelMax, 40);
     m_range[1] = {speed, -speed};
@@ -69,8 +109,9 @@ void CShearPreview::Draw(QImage& image) {
     const QFontMetricsF metrics(font);
     const int positionDecimals = showDecimals ? 2 : 0;
     double labelWidth = 0;
+    const double axisLength = masterAxis ? table.masterLength : 360.0;
     for (int k = 0; k <= 10; ++k)
-        labelWidth += metrics.horizontalAdvance(QString::number(k * 36.0, 'f', positionDecimals));
+        labelWidth += metrics.horizontalAdvance(QString::number(k * axisLength / 10, 'f', positionDecimals));
     const int degreeSteps = labelWidth >= 0.75 * W ? 5 : 10;
     const char* titles[3] = {"210872", "210873", "210874"};
     for (int p = 0; p < 3; ++p) {
@@ -100,7 +141,7 @@ void CShearPreview::Draw(QImage& image) {
                 QPointF(m_left - 5 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1), label);
         }
         for (int k = 0; k <= degreeSteps; ++k) {
-            const QString label = QString::number(k * 360.0 / degreeSteps, 'f', positionDecimals);
+            const QString label = QString::number(k * axisLength / degreeSteps, 'f', positionDecimals);
             const double x = m_left + k * m_plotWidth / degreeSteps;
             painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2,
                                      m_top[p] + m_plotHeight + 5 + metrics.ascent()),
@@ -185,7 +226,8 @@ std::optional<QString> CShearPreview::Hover(const QPointF& at, const QColor& pix
             const tagCamLine& p0 = *(next - 1);
             const tagCamLine& p1 = *next;
             if (p1.byShape != CamShapeLine) {
-                const CamEvalPoint e = CamQuinticSegment(p0, p1, xm);
+                const CamEvalPoint e =
+                    IsArc(p1.byShape) ? CamArcEvaluate(p0, p1, xm) : CamQuinticSegment(p0, p1, xm);
                 value = p == 0 ? e.dSlave : p == 1 ? e.dSpeed : e.dAccel;
             } else {
                 const double span = p1.dMaster - p0.dMaster;
@@ -198,7 +240,7 @@ std::optional<QString> CShearPreview::Hover(const QPointF& at, const QColor& pix
         const int xDecimals = showDecimals ? 2 : 0;
         const int yDecimals = p == 0 ? (showDecimals ? 2 : 0) : p == 1 ? speedReadoutDecimals : 6;
         return QStringLiteral("X=%1 \r\nY=%2")
-            .arg(QString::number(xm * 360 / table.masterLength, 'f', xDecimals),
+            .arg(QString::number(masterAxis ? xm : xm * 360 / table.masterLength, 'f', xDecimals),
                  QString::number(value, 'f', yDecimals));
     }
     return QString();

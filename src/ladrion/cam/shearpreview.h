@@ -20,6 +20,9 @@ public:
     int speedReadoutDecimals = 6;
     // Two-decimal position labels and read-out.
     bool showDecimals = false;
+    // The cut instructions: x in master units rather than cycle degrees, and the position plot keeps the
+    // table's lower end (0 on its bottom) instead of mirroring its top.
+    bool masterAxis = false;
 
     // Samples the table and paints the whole preview into image (its device-independent size).
     void Draw(QImage& image);
@@ -35,6 +38,8 @@ public:
     double ValueToPixel(int plot, double value) const;
 
 private:
+    void Sample();
+
     struct Range {
         double max = 0;
         double min = 0;
