@@ -133,13 +133,28 @@ void CShearPreview::Draw(QImage& image) {
             title);
         painter.setPen(Qt::black);
         const int decimals = p == 0 ? positionDecimals : p == 1 ? 2 : 6;
-        for (int k = 0; k <= 10; ++k) {
-            const double value = m_range[p].max - (m_range[p].max - m_range[p].min) * k / 10;
-            const QString label = QString::number(value, 'f', decimals);
-            const double y = m_top[p] + k * m_plotHeight / 10;
-            painter.drawText(
-                QPointF(m_left - 5 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1), label);
+        QStringList labels;
+        for (int k = 0; k <= 10; ++k)
+            labels << QString::number(m_range[p].max - (m_range[p].max - m_range[p].min) * k / 10, 'f',
+                                      decimals);
+        // Long labels (six decimals) shrink to fit the margin rather than be cut at the image's edge.
+        QFont labelFont = font;
+        for (int size = 10; size > 6; --size) {
+            labelFont.setPointSize(size);
+            const QFontMetricsF fit(labelFont);
+            if (std::all_of(labels.begin(), labels.end(),
+                            [&](const QString& l) { return fit.horizontalAdvance(l) <= m_left - 7; }))
+                break;
         }
+        painter.setFont(labelFont);
+        const QFontMetricsF labelMetrics(labelFont);
+        for (int k = 0; k <= 10; ++k) {
+            const double y = m_top[p] + k * m_plotHeight / 10;
+            painter.drawText(QPointF(m_left - 5 - labelMetrics.horizontalAdvance(labels[k]),
+                                     y + labelMetrics.ascent() / 2 - 1),
+                             labels[k]);
+        }
+        painter.setFont(font);
         for (int k = 0; k <= degreeSteps; ++k) {
             const QString label = QString::number(k * axisLength / degreeSteps, 'f', positionDecimals);
             const double x = m_left + k * m_plotWidth / degreeSteps;
@@ -177,7 +192,8 @@ void CShearPreview::Draw(QImage& image) {
     painter.setPen(kExtreme);
     auto extreme = [&](int plot, const CamExtremum& e, bool above, int decimals) {
         const QString text = QString::number(e.dValue, 'f', decimals);
-        const double x = MasterToPixel(e.dMaster) - metrics.horizontalAdvance(text) / 2;
+        const double width = metrics.horizontalAdvance(text);
+        const double x = std::clamp(MasterToPixel(e.dMaster) - width / 2, 2.0, std::max(2.0, W - width - 2));
         const double y = ValueToPixel(plot, e.dValue);
         painter.drawText(QPointF(x, above ? y - 5 - metrics.descent() : y + 5 + metrics.ascent()), text);
     };
