@@ -3,7 +3,7 @@
 #include "ladrion/cam/camelectronicdlg.h"
 #include "ladrion/cam/camflycutnewdlg.h"
 #include "ladrion/cam/camfollowcutnewdlg.h"
-#include "ladrion/cam/rotarycutdlg.h"
+#include "ladrion/cam/cutinstructiondlg.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/tamberlinapp.h"

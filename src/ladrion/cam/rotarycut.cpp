@@ -67,7 +67,8 @@ CutLineOperands ParseCutLine(const QString& line, int modeToken, const QList<int
 }
 
 QString RebuildCutLine(const QString& line, int modeToken, int mode, bool keepMode,
-                       const QList<int>& valueTokens, const QList<double>& values) {
+                       const QList<int>& valueTokens, const QList<double>& values,
+                       const QList<int>& wholeTokens) {
     if (line.isEmpty())
         return {};
     const CutLineTokens cut = SplitCutLine(line);
@@ -83,7 +84,8 @@ QString RebuildCutLine(const QString& line, int modeToken, int mode, bool keepMo
         } else if (const int field = int(valueTokens.indexOf(index)); replace && field >= 0) {
             const double value = values.value(field);
             // An integer operand keeps its integer form: the decimal part is dropped.
-            token = kind == 1 ? QString::number(qint64(std::trunc(value))) : QString::asprintf("%f", value);
+            token = kind == 1 || wholeTokens.contains(index) ? QString::number(qint64(std::trunc(value)))
+                                                             : QString::asprintf("%f", value);
         }
         result += u' ' + token;
     }

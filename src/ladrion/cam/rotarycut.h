@@ -46,9 +46,11 @@ struct CutLineOperands {
 // valueTokens: the token numbers of the value operands (rotary cut 3 to 6).
 CutLineOperands ParseCutLine(const QString& line, int modeToken, const QList<int>& valueTokens, int modes);
 // The line with its constant and placeholder operands replaced: the mode with "%d" (kept when keepMode),
-// each value with "%f", or its integer part with "%d" where the line held an integer constant.
+// each value with "%f", or its integer part with "%d" where the line held an integer constant or the
+// operand is an integer one (wholeTokens).
 QString RebuildCutLine(const QString& line, int modeToken, int mode, bool keepMode,
-                       const QList<int>& valueTokens, const QList<double>& values);
+                       const QList<int>& valueTokens, const QList<double>& values,
+                       const QList<int>& wholeTokens = {});
 
 std::optional<ShearRefusal> RotaryCutValidate(const RotaryCutValues& v);
 // False (table untouched) when the values are refused.

@@ -6,7 +6,7 @@
 #include "widgetdriver.h"
 
 #include "ladrion/cam/camregister.h"
-#include "ladrion/cam/rotarycutdlg.h"
+#include "ladrion/cam/cutinstructiondlg.h"
 #include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldmanualinputdlg.h"
 

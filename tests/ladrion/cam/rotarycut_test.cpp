@@ -3,8 +3,9 @@
 
 #include "camfixture.h"
 
+#include "ladrion/cam/chasingcut.h"
+#include "ladrion/cam/cutinstructiondlg.h"
 #include "ladrion/cam/rotarycut.h"
-#include "ladrion/cam/rotarycutdlg.h"
 #include "ladrion/shell/dialogregistry.h"
 
 #include "platform/messagebox.h"
@@ -185,6 +186,111 @@ TEST_F(RotaryCutDlgTest, ReadOnlyAndTheCalculator) {
     EXPECT_EQ(calculator->findChild<QLineEdit*>(u"1928"_qs)->text(), u"200"_qs);
     EXPECT_EQ(calculator->Preview().table.points.size(), 4u);
     QPointer<CCamInsFlyCutDlg> watch(calculator);
+    calculator->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
+
+} // namespace
+
+namespace {
+
+struct ChasePoint {
+    double x, y;
+};
+
+void ExpectChase(const ChasingCutValues& v, const std::vector<ChasePoint>& expected) {
+    ShearTable table;
+    ASSERT_TRUE(ChasingCutTable(v, table));
+    ASSERT_EQ(table.points.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(table.points[i].dMaster, expected[i].x, 1e-9);
+        EXPECT_NEAR(table.points[i].dSlave, expected[i].y, 1e-9);
+    }
+}
+
+TEST(ChasingCutTable, TheFourCycles) {
+    ExpectChase({}, {{0, 0}, {100, 50}, {200, 150}, {300, 200}, {400, 0}});
+    ExpectChase({1}, {{0, 0}, {100, 100}, {150, 125}, {350, -25}, {400, 0}});
+    ExpectChase({0, 200, 100, 100, 1, 1000},
+                {{0, 0}, {100, 50}, {200, 150}, {300, 200}, {700, 0}, {1000, 0}});
+    ExpectChase({1, 200, 100, 100, 1, 1000},
+                {{0, 0}, {100, 100}, {200, 150}, {600, -50}, {900, -50}, {1000, 0}});
+    ShearTable table;
+    ASSERT_TRUE(ChasingCutTable({}, table));
+    EXPECT_EQ(table.slaveMin, 0);
+    EXPECT_EQ(table.slaveMax, 200);
+    ASSERT_TRUE(ChasingCutTable({1}, table));
+    EXPECT_EQ(table.slaveMin, -25);
+    EXPECT_EQ(table.slaveMax, 125);
+}
+
+TEST(ChasingCutTable, Checks) {
+    struct Case {
+        ChasingCutValues v;
+        const char* key;
+        int focus;
+    };
+    const Case cases[] = {
+        {{0, 200, 39}, "210365", 1930},
+        {{0, 200, 501}, "210365", 1930},
+        {{0, 200, 100, 100, 1.25}, "210505", 1927},
+        {{0, 200, 100, 0, 1}, "210920", 1926},
+        {{0, 120, 100, 100, 1.2, 400}, "211019", 1926},
+        {{0, 200, 100, 100, 1, 200}, "211020", 1928},
+        {{1, 200, 100, 150, 0.9, 210}, "211021", 1928},
+        {{0, 200, 100, 100, 1, 300}, "211022", 1928}, // L = Z + 2R − 2w
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const auto refusal = ChasingCutValidate(c.v);
+        ASSERT_TRUE(refusal);
+        EXPECT_STREQ(refusal->key, c.key);
+        EXPECT_EQ(refusal->focus, c.focus);
+    }
+    for (int coef : {40, 500})
+        EXPECT_FALSE(ChasingCutValidate({0, 200, coef}));
+    EXPECT_FALSE(ChasingCutValidate({0, 200, 100, 100, 1.2}));
+}
+
+class ChasingCutDlgTest : public CamFixture {};
+
+TEST_F(ChasingCutDlgTest, TheLineComesBackWithTheEditedOperands) {
+    const QString line = u"MC_ChasingCut 0 1 200.0 100 100.0 1.0 400.0 0 M0 D0 D2 M1 M2 M3 M4 D4"_qs;
+    CCamInsChasingCutDlg dialog(line, 0);
+    dialog.resize(1000, 480);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.Mode(), 1);
+    EXPECT_EQ(dialog.Preview().table.points.size(), 5u);
+    dialog.findChild<QLineEdit*>(u"1928"_qs)->setText(u"500"_qs);
+    dialog.findChild<QLineEdit*>(u"1930"_qs)->setText(u"80.7"_qs);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(u"1"_qs), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), CScrollDialog::IDOK);
+    EXPECT_EQ(dialog.BuildInstructionText(),
+              u"MC_ChasingCut 0 1 200.000000 80 100.000000 1.000000 500.000000 0 M0 D0 D2 M1 M2 M3 M4 D4"_qs);
+
+    CCamInsChasingCutDlg variable(u"MC_ChasingCut 0 0 ?? 100 100.0 1.0 D100 0 M0 D0 D2 M1 M2 M3 M4 D4"_qs, 0);
+    variable.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(variable.findChild<QLabel*>(u"1397"_qs)->text(), u"(D100)"_qs);
+    EXPECT_EQ(variable.findChild<QLineEdit*>(u"1928"_qs)->text(), u"400"_qs);
+    EXPECT_EQ(variable.BuildInstructionText(),
+              u"MC_ChasingCut 0 0 200.000000 100 100.000000 1.000000 D100 0 M0 D0 D2 M1 M2 M3 M4 D4"_qs);
+    variable.reject();
+
+    // From the ST editor: a calculator beside the editor, OK disabled, freed on close.
+    DialogArgs args;
+    EXPECT_EQ(OpenRegisteredDialog(dialogkey::kCamChasingCut, args), platform::IDCANCEL);
+    CCamInsChasingCutDlg* calculator = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CCamInsChasingCutDlg*>(top); found && found->isVisible())
+            calculator = found;
+    ASSERT_TRUE(calculator);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(calculator->findChild<QPushButton*>(u"1"_qs)->isEnabled());
+    QPointer<CCamInsChasingCutDlg> watch(calculator);
     calculator->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
