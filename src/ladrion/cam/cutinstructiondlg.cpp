@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -213,26 +212,11 @@ QString CCutInstructionDlg::BuildInstructionText() const {
 }
 
 void CCutInstructionDlg::DrawChart() {
-    if (m_pChart->width() <= 0 || m_pChart->height() <= 0)
-        return;
-    QImage image = m_pChart->NewImage();
-    m_preview.Draw(image);
-    m_pChart->image = image;
-    m_pChart->update();
+    ShearDrawChart(m_pChart, m_preview);
 }
 
 void CCutInstructionDlg::OnChartMouse(QMouseEvent* event) {
-    if (event->type() != QEvent::MouseMove)
-        return;
-    const QPointF at = event->position();
-    const auto text = m_preview.Hover(at, m_pChart->PixelAt(at.toPoint()));
-    if (!text || *text == m_strTip)
-        return;
-    m_strTip = *text;
-    if (m_strTip.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(event->globalPosition().toPoint(), m_strTip, m_pChart);
+    ShearHover(m_pChart, m_preview, event, m_strTip);
 }
 
 CCamInsFlyCutDlg::CCamInsFlyCutDlg(const QString& instruction, int readOnly, QWidget* parent)

@@ -14,17 +14,6 @@ bool IsPlaceholder(const QString& token) {
     return token == u"-"_qs || token == u"??"_qs;
 }
 
-void Track(CamExtremes& e, const CamEvalPoint& s) {
-    if (s.dSpeed >= e.speedMax.dValue)
-        e.speedMax = {s.dMaster, s.dSpeed};
-    if (s.dSpeed <= e.speedMin.dValue)
-        e.speedMin = {s.dMaster, s.dSpeed};
-    if (s.dAccel >= e.accelMax.dValue)
-        e.accelMax = {s.dMaster, s.dAccel};
-    if (s.dAccel <= e.accelMin.dValue)
-        e.accelMin = {s.dMaster, s.dAccel};
-}
-
 } // namespace
 
 CutLineTokens SplitCutLine(const QString& line) {
@@ -228,7 +217,7 @@ void CamArcSample(const tagCamLine& p0, const tagCamLine& p1, std::vector<CamEva
         const double slope = (y - lastY) / step;
         const CamEvalPoint sample{x, y, slope, (slope - lastSlope) / step};
         samples.push_back(sample);
-        Track(extremes, sample);
+        CamTrackExtremes(sample, extremes);
         lastY = y;
         lastSlope = slope;
     }

@@ -3,7 +3,9 @@
 #include "ladrion/cam/camcommon.h"
 #include "ladrion/cam/rotarycut.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -260,4 +262,27 @@ std::optional<QString> CShearPreview::Hover(const QPointF& at, const QColor& pix
                  QString::number(value, 'f', yDecimals));
     }
     return QString();
+}
+
+void ShearDrawChart(CCamChartArea* chart, CShearPreview& preview) {
+    if (chart->width() <= 0 || chart->height() <= 0)
+        return;
+    QImage image = chart->NewImage();
+    preview.Draw(image);
+    chart->image = image;
+    chart->update();
+}
+
+void ShearHover(CCamChartArea* chart, const CShearPreview& preview, QMouseEvent* event, QString& tip) {
+    if (event->type() != QEvent::MouseMove)
+        return;
+    const QPointF at = event->position();
+    const auto text = preview.Hover(at, chart->PixelAt(at.toPoint()));
+    if (!text || *text == tip)
+        return;
+    tip = *text;
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPosition().toPoint(), tip, chart);
 }

@@ -55,5 +55,13 @@ private:
     double m_zero[3] = {};
 };
 
+class CCamChartArea;
+class QMouseEvent;
+
+// The dialogs' side: the preview drawn into the chart area's kept image, and a mouse move over the area
+// turned into the tooltip (tip holds the last text).
+void ShearDrawChart(CCamChartArea* chart, CShearPreview& preview);
+void ShearHover(CCamChartArea* chart, const CShearPreview& preview, QMouseEvent* event, QString& tip);
+
 inline const QColor kShearCurve{68, 138, 202};
 inline const QColor kShearMarker{250, 250, 0};
