@@ -59,6 +59,7 @@ CCamFlyCutNewDlg::CCamFlyCutNewDlg(CCamSetting* cam, QWidget* parent) : CShearGe
     m_pAxes->addWidget(cutter, 0, 0);
     m_pAxes->addWidget(feed, 1, 0);
     connect(m_pCutType, &QComboBox::activated, this, [this] { OnCutType(); });
+    FitClient();
 }
 
 void CCamFlyCutNewDlg::SetTexts() {

@@ -48,6 +48,7 @@ CCamFollowCutNewDlg::CCamFollowCutNewDlg(CCamSetting* cam, QWidget* parent)
             AddField(grid, row++, f.label, f.id, f.real);
         m_pAxes->addWidget(box, column++, 0);
     }
+    FitClient();
 }
 
 void CCamFollowCutNewDlg::SetTexts() {

@@ -58,6 +58,8 @@ CShearGenDlg::CShearGenDlg(int templateId, CCamSetting* cam, int kind, QWidget* 
         auto* length = WithControlId(new CDigitEdit(orders), kShearLengthIds[k]);
         length->decimals = 2;
         auto* count = WithControlId(new QLineEdit(orders), kShearCountIds[k]);
+        length->setMinimumWidth(90);
+        count->setMinimumWidth(70);
         count->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,10}"_qs), count));
         orderGrid->addWidget(WithControlId(new QLabel(orders), kLengthLabels[k]), k + 1, 0);
         orderGrid->addWidget(length, k + 1, 1);
@@ -110,6 +112,13 @@ CShearGenDlg::CShearGenDlg(int templateId, CCamSetting* cam, int kind, QWidget* 
     connect(m_pChart, &CCamChartArea::MouseEvent, this, &CShearGenDlg::OnChartMouse);
 }
 
+void CShearGenDlg::FitClient() {
+    QWidget* client = GetClient();
+    // Never squeezed below what the fields need: the dialog scrolls instead.
+    client->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    client->resize(client->layout()->sizeHint().expandedTo(QSize(1080, 600)));
+}
+
 QGroupBox* CShearGenDlg::AddGroup(int id) {
     return WithControlId(new QGroupBox(GetClient()), id);
 }
@@ -118,6 +127,7 @@ CDigitEdit* CShearGenDlg::AddReal(QGridLayout* grid, int row, int labelId, int i
     QWidget* parent = grid->parentWidget();
     auto* edit = WithControlId(new CDigitEdit(parent), id);
     edit->decimals = 2;
+    edit->setMinimumWidth(90);
     grid->addWidget(WithControlId(new QLabel(parent), labelId), row, 0);
     grid->addWidget(edit, row, 1);
     connect(edit, &QLineEdit::textEdited, this, [this] { m_bModified = true; });
@@ -127,6 +137,7 @@ CDigitEdit* CShearGenDlg::AddReal(QGridLayout* grid, int row, int labelId, int i
 QLineEdit* CShearGenDlg::AddCount(QGridLayout* grid, int row, int labelId, int id) {
     QWidget* parent = grid->parentWidget();
     auto* edit = WithControlId(new QLineEdit(parent), id);
+    edit->setMinimumWidth(90);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,10}"_qs), edit));
     grid->addWidget(WithControlId(new QLabel(parent), labelId), row, 0);
     grid->addWidget(edit, row, 1);

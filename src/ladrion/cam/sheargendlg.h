@@ -44,6 +44,8 @@ protected:
     CDigitEdit* AddReal(QGridLayout* grid, int row, int labelId, int id);
     QLineEdit* AddCount(QGridLayout* grid, int row, int labelId, int id);
     void AddField(QGridLayout* grid, int row, int labelId, int id, bool real);
+    // The designed size: room for every field of the kind's groups (derived constructors end with it).
+    void FitClient();
     QGroupBox* AddGroup(int id);
     void SetLabel(int id, const QString& text);
     void SetLabel(int id, const char* key) { SetLabel(id, CamText(key)); }

@@ -205,6 +205,10 @@ TEST_F(ShearDlgTest, HoverReadsTheCurveAndIgnoresMarkersFarFromTheirPoint) {
 TEST_F(ShearDlgTest, ChasingShearPreviewWarnsAndOkStores) {
     CCamFollowCutNewDlg& dialog = OpenChase();
     EXPECT_EQ(dialog.Preview().table.points.size(), 4u);
+    if (const QString picture = qEnvironmentVariable("LADRION_CHASING_SHEAR_PICTURE"); !picture.isEmpty()) {
+        dialog.DrawChart();
+        EXPECT_TRUE(dialog.grab().save(picture));
+    }
     Type(dialog, 1065, u"1.11"_qs);
     Dialogs().ExpectBox(platform::IDOK);
     Click(dialog, IDC_SHEAR_PREVIEW);
