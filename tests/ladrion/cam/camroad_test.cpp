@@ -200,7 +200,7 @@ TEST_F(CamRoadTest, AFlyingShearCamIsSetUpFromTheTree) {
         EXPECT_NEAR(dialog->Preview().table.masterLength, 240.5 * 5000 / (3.141592653589793 * 30), 1e-6);
         if (const QString picture = qEnvironmentVariable("LADRION_FLYING_SHEAR_PICTURE");
             !picture.isEmpty()) {
-            dialog->resize(1180, 680);
+            dialog->resize(1180, 780);
             QCoreApplication::processEvents();
             dialog->DrawChart();
             EXPECT_TRUE(dialog->grab().save(picture));
