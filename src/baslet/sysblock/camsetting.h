@@ -11,8 +11,9 @@ struct tagCamLine {
     double dMaster = 0;
     double dSlave = 0;
     double dSlope = 0;
-    double dRatio = 0;  // used by shape 11 only
-    quint8 byShape = 0; // curve law of the segment ending at this point
+    double dRatio = 0;       // used by shape 11 only
+    quint8 byShape = 0;      // curve law of the segment ending at this point
+    double dKnifeRadius = 0; // arc laws of the cut instructions only; never stored
 };
 
 struct tagCamGeneral {
@@ -57,6 +58,85 @@ struct tagCamFollowCut {
     quint16 wValue = 0;
     std::array<quint32, 3> dwB{3000, 3000, 5000};
 };
+
+// The shear records by meaning. Their stored layout keeps generic members and is read one word shifted:
+// the first word is the order mode, each order's length follows, and an order's count shares a pair with
+// the next order's length; the fifth pair ends with the cutter diameter or the travel per revolution.
+// Orders are numbered 0 to 3 here.
+template <typename Shear> auto& ShearOrderMode(Shear& r) {
+    return r.orders[0].wCount;
+}
+template <typename Shear> auto& ShearCutLength(Shear& r, int order) {
+    return r.orders[std::size_t(order)].dwLength;
+}
+template <typename Shear> auto& ShearCutCount(Shear& r, int order) {
+    return order < 3 ? r.orders[std::size_t(order + 1)].wCount : r.fifth.wCount;
+}
+
+inline quint32& FlyCutterDiameter(tagCamFlyCut& r) {
+    return r.fifth.dwLength;
+}
+inline quint16& FlyCutterCount(tagCamFlyCut& r) {
+    return r.w1;
+}
+inline quint16& FlySyncAngle(tagCamFlyCut& r) {
+    return r.w3000;
+}
+inline quint32& FlyCompensation(tagCamFlyCut& r) {
+    return r.dw100;
+}
+inline quint16& FlyStayAngle(tagCamFlyCut& r) {
+    return r.w0;
+}
+inline quint32& FlyStartSpeedRatio(tagCamFlyCut& r) {
+    return r.dw[0];
+}
+inline quint32& FlyCutterPulses(tagCamFlyCut& r) {
+    return r.dw[1];
+}
+inline quint32& FlyFeedDiameter(tagCamFlyCut& r) {
+    return r.dw[2];
+}
+inline quint32& FlyFeedPulses(tagCamFlyCut& r) {
+    return r.dw[3];
+}
+inline quint16& FlyCutType(tagCamFlyCut& r) {
+    return r.wLast;
+}
+inline quint32& FlyFixedLength(tagCamFlyCut& r) {
+    return r.dwLast;
+}
+
+inline quint32& ChaseTravelPerRev(tagCamFollowCut& r) {
+    return r.fifth.dwLength;
+}
+inline quint32& ChaseSlavePulses(tagCamFollowCut& r) {
+    return r.dwA[0];
+}
+inline quint32& ChaseSlaveSyncStart(tagCamFollowCut& r) {
+    return r.dwA[1];
+}
+inline quint32& ChaseSyncDistance(tagCamFollowCut& r) {
+    return r.dwA[2];
+}
+inline quint32& ChaseEffectiveStroke(tagCamFollowCut& r) {
+    return r.dwA[3];
+}
+inline quint32& ChaseCompensation(tagCamFollowCut& r) {
+    return r.dwA[4];
+}
+inline quint16& ChaseStayAngle(tagCamFollowCut& r) {
+    return r.wValue;
+}
+inline quint32& ChaseFeedDiameter(tagCamFollowCut& r) {
+    return r.dwB[0];
+}
+inline quint32& ChaseMasterSyncStart(tagCamFollowCut& r) {
+    return r.dwB[1];
+}
+inline quint32& ChaseFeedPulses(tagCamFollowCut& r) {
+    return r.dwB[2];
+}
 
 class CCamSetting {
 public:

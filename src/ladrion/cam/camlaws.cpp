@@ -54,6 +54,12 @@ Blend BlendPoints(const tagCamLine& p0, const tagCamLine& p1) {
 }
 
 void Track(const CamEvalPoint& sample, CamExtremes& e) {
+    CamTrackExtremes(sample, e);
+}
+
+} // namespace
+
+void CamTrackExtremes(const CamEvalPoint& sample, CamExtremes& e) {
     if (sample.dSpeed >= e.speedMax.dValue)
         e.speedMax = {sample.dMaster, sample.dSpeed};
     if (sample.dSpeed <= e.speedMin.dValue)
@@ -63,6 +69,8 @@ void Track(const CamEvalPoint& sample, CamExtremes& e) {
     if (sample.dAccel <= e.accelMin.dValue)
         e.accelMin = {sample.dMaster, sample.dAccel};
 }
+
+namespace {
 
 using Law = CamEvalPoint (*)(const tagCamLine&, const tagCamLine&, double);
 

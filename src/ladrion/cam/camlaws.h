@@ -42,6 +42,10 @@ struct CamExtremes {
     CamExtremum accelMax;
 };
 
+// A sample's speed and acceleration against the extremes: a value at least the maximum (or at most the
+// minimum) replaces it with its master position.
+void CamTrackExtremes(const CamEvalPoint& sample, CamExtremes& extremes);
+
 // The laws from p0 to p1 at master position x (not clamped to the segment).
 CamEvalPoint CamQuinticSegment(const tagCamLine& p0, const tagCamLine& p1, double x);
 CamEvalPoint CamCubicSegment(const tagCamLine& p0, const tagCamLine& p1, double x);

@@ -1,6 +1,9 @@
 #include "ladrion/cam/camregister.h"
 
 #include "ladrion/cam/camelectronicdlg.h"
+#include "ladrion/cam/camflycutnewdlg.h"
+#include "ladrion/cam/camfollowcutnewdlg.h"
+#include "ladrion/cam/cutinstructiondlg.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -10,10 +13,13 @@
 #include "baslet/sysblock/sysblockinfo.h"
 #include "platform/messagebox.h"
 
+#include <memory>
+
 int OpenCamDialog(TreeDialogRequest& request) {
     CDataManageCenter* hub = theApp.GetDataCenter();
     tagSysBlockInfo* info = request.settings ? request.settings : hub ? hub->GetSysBlockInfoPtr() : nullptr;
-    if (!hub || !info || request.index < 0 || theApp.GetCamKind(request.index) != 0)
+    const int kind = request.index >= 0 ? theApp.GetCamKind(request.index) : -1;
+    if (!hub || !info || kind < 0 || kind > 2)
         return platform::IDCANCEL;
     const std::size_t index = std::size_t(request.index);
     CCamSetting* cam = nullptr;
@@ -25,12 +31,19 @@ int OpenCamDialog(TreeDialogRequest& request) {
     }
     if (!cam)
         return platform::IDCANCEL;
-    CCamElectronicDlg dialog(cam, nullptr);
-    return dialog.DoModal() == CScrollDialog::IDOK ? platform::IDOK : platform::IDCANCEL;
+    std::unique_ptr<CScrollDialog> dialog;
+    if (kind == 1)
+        dialog = std::make_unique<CCamFlyCutNewDlg>(cam, nullptr);
+    else if (kind == 2)
+        dialog = std::make_unique<CCamFollowCutNewDlg>(cam, nullptr);
+    else
+        dialog = std::make_unique<CCamElectronicDlg>(cam, nullptr);
+    return dialog->DoModal() == CScrollDialog::IDOK ? platform::IDOK : platform::IDCANCEL;
 }
 
 void RegisterCamDialogs() {
     RegisterTreeDialog(TreeDialog::CamEditor, OpenCamDialog);
+    RegisterCutInstructionDialogs();
     // The ladder shows a table read from the controller: a copy, never written back.
     RegisterDialog(dialogkey::kCamElectronic, [](DialogArgs& args) {
         CCamSetting shown = args.cam ? *args.cam : CCamSetting();

@@ -4,8 +4,9 @@
 
 struct TreeDialogRequest;
 
-// Opens the dialog of one cam by the model's cam support and the cam's type: the cam table editor for a
-// type 0 cam of the four records or of the newer list. Other kinds and the eight-cam model open nothing yet.
+// Opens the dialog of one cam by the model's cam support and the cam's type, for a cam of the four records
+// or of the newer list: the cam table editor (type 0), the flying shear (1) or the chasing shear (2). The
+// eight-cam model opens nothing yet.
 int OpenCamDialog(TreeDialogRequest& request);
 
 void RegisterCamDialogs();

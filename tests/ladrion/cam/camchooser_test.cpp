@@ -1,10 +1,11 @@
-// The cam chooser behind the project tree's cam nodes: which cam opens the table editor, and which open
-// nothing yet.
+// The cam chooser behind the project tree's cam nodes: which dialog each cam opens, and which open nothing
+// yet.
 
 #include "camfixture.h"
 
 #include "ladrion/cam/camelectronicdlg.h"
 #include "ladrion/cam/camregister.h"
+#include "ladrion/cam/sheargendlg.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/treedialogs.h"
@@ -28,6 +29,9 @@ protected:
             if (auto* modal = qobject_cast<CCamElectronicDlg*>(QApplication::activeModalWidget())) {
                 shown = QString::number(modal->Points().size()) + u" points"_qs;
                 modal->reject();
+            } else if (auto* shear = qobject_cast<CShearGenDlg*>(QApplication::activeModalWidget())) {
+                shown = QString::fromLatin1(shear->metaObject()->className());
+                shear->reject();
             }
         });
         guard.start(20);
@@ -39,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(CamChooserTest, TableCamsOpenTheEditorAndTheOtherKindsNothing) {
+TEST_F(CamChooserTest, EachKindOpensItsDialog) {
     UseModel(1, 4);
     Info().CamSetting[1].wType = 1;
     Info().CamSetting[2].wType = 2;
@@ -47,15 +51,15 @@ TEST_F(CamChooserTest, TableCamsOpenTheEditorAndTheOtherKindsNothing) {
     Info().CamSetting[3].general.lines[1].dMaster = 1500;
     EXPECT_EQ(Open(0), u"2 points"_qs);
     EXPECT_EQ(Open(3), u"3 points"_qs);
-    EXPECT_EQ(Open(1), QString());
-    EXPECT_EQ(Open(2), QString());
+    EXPECT_EQ(Open(1), u"CCamFlyCutNewDlg"_qs);
+    EXPECT_EQ(Open(2), u"CCamFollowCutNewDlg"_qs);
     EXPECT_EQ(Open(4), QString());
 
     UseModel(3, 32); // the newer list at a level above 2
     Info().CamList.resize(2);
     Info().CamList[1].wType = 1;
     EXPECT_EQ(Open(0), u"2 points"_qs);
-    EXPECT_EQ(Open(1), QString());
+    EXPECT_EQ(Open(1), u"CCamFlyCutNewDlg"_qs);
     EXPECT_EQ(Open(2), QString());
 
     UseModel(1, 8); // eight cam tables: their dialog is not built yet

@@ -8,6 +8,7 @@
 
 #include "ladrion/cam/camejectordlg.h"
 #include "ladrion/cam/camelectronicdlg.h"
+#include "ladrion/cam/camflycutnewdlg.h"
 #include "ladrion/cam/camregister.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
@@ -26,6 +27,8 @@
 #include "platform/messagebox.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -161,6 +164,55 @@ TEST_F(CamRoadTest, ACamOfTheNewerListIsEditedInMillimetres) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(info->CamList[0].general.lines[1].byShape, CamShapeCosSqEnd);
     EXPECT_EQ(info->CamList[0].byValue & 0x08, 0x08);
+    Dialogs().ExpectBox(platform::IDNO);
+}
+
+// A cam of the four-cam model made a flying shear with the tree's cam type command, double-clicked, its
+// first cut length changed, previewed and kept.
+TEST_F(CamRoadTest, AFlyingShearCamIsSetUpFromTheTree) {
+    ASSERT_TRUE(StartIde());
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->resize(1280, 800);
+    frame->show();
+    NewProjectByMenu(Dialogs(), u"Shears"_qs, u"PX8Q"_qs, Folder().SubFolder(u"projects"_qs));
+    ASSERT_TRUE(theApp.IsProjectOpen());
+    theApp.GetProjCenter()->SetModified(false);
+    QTreeWidgetItem* cam1 = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::CAMS)->child(0);
+    Tree()->setCurrentItem(cam1);
+    const std::unique_ptr<QMenu> menu = Tree()->CreateContextMenu(cam1);
+    auto* flying = menu->findChild<QAction*>(u"33138"_qs);
+    ASSERT_NE(flying, nullptr);
+    ASSERT_TRUE(flying->isEnabled());
+    Dialogs().ExpectBox(platform::IDYES); // "210847": change the type
+    flying->trigger();
+    const CCamSetting& cam = theApp.GetDataCenter()->GetSysBlockInfoPtr()->CamSetting[0];
+    ASSERT_EQ(cam.wType, 1);
+    bool shown = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CCamFlyCutNewDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        auto* length = Control<QLineEdit>(dialog, IDC_SHEAR_LENGTH1);
+        length->setFocus();
+        length->selectAll();
+        QTest::keyClicks(length, u"240.5"_qs);
+        Press(dialog, IDC_SHEAR_PREVIEW);
+        EXPECT_NEAR(dialog->Preview().table.masterLength, 240.5 * 5000 / (3.141592653589793 * 30), 1e-6);
+        if (const QString picture = qEnvironmentVariable("LADRION_FLYING_SHEAR_PICTURE");
+            !picture.isEmpty()) {
+            dialog->resize(1180, 780);
+            QCoreApplication::processEvents();
+            dialog->DrawChart();
+            EXPECT_TRUE(dialog->grab().save(picture));
+        }
+        Press(dialog, CScrollDialog::IDOK);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    Tree()->scrollToItem(cam1);
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(cam1).center());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(cam.flyCut.orders[0].dwLength, 24050u);
+    EXPECT_TRUE(theApp.GetProjCenter()->IsModified());
     Dialogs().ExpectBox(platform::IDNO);
 }
 
