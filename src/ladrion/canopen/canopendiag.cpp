@@ -3,6 +3,9 @@
 #include "ladrion/canopen/canopentext.h"
 
 #include "baslet/elements/elementtypes.h"
+#include "ladrion/shell/commlink.h"
+
+#include "baslet/elements/monitelembuffer.h"
 #include "baslet/elements/softaddrmap.h"
 
 #include <QDateTime>
@@ -44,6 +47,16 @@ void AddDiagElements(CSoftAddrMap& map, const QStringList& names) {
         auto* entry = new tagSoftAddr(name, 0, QString(), ZQM_DATA_INT, 0);
         map.AddElem(entry->GetKey(), entry);
     }
+}
+
+void SendDiagWatchList(CMonitElemBuffer& buffer, const QStringList& names, QObject* window) {
+    buffer.ClearBuffer();
+    CSoftAddrMap map;
+    AddDiagElements(map, names);
+    map.OctToDec();
+    buffer.m_nStatus = 0;
+    buffer.WriteMonitBuf(map, 0);
+    CommLink().WriteWatchElem(&buffer, window);
 }
 
 QString Hex4(int value) {

@@ -9,7 +9,9 @@
 
 #include <optional>
 
+class CMonitElemBuffer;
 class CSoftAddrMap;
+class QObject;
 
 // The name of an NMT state value as the master reports it; "--" for any other value and for an empty one.
 QString NmtStateText(const QString& value);
@@ -20,6 +22,8 @@ std::optional<QString> DiagValue(const CSoftAddrMap& map, const QString& name);
 int DiagNumber(const QString& value);
 // Adds the registers as INT elements, keyed as the buffer expects.
 void AddDiagElements(CSoftAddrMap& map, const QStringList& names);
+// The buffer's list replaced by the registers and sent as the watch list; window receives the answer.
+void SendDiagWatchList(CMonitElemBuffer& buffer, const QStringList& names, QObject* window);
 
 // The last emergency the master reports: empty when none (no node, or code 0).
 struct CanEmergency {

@@ -28,30 +28,6 @@ namespace {
 constexpr int kWatchWritten = 72;
 constexpr int kValuesRead = 73;
 
-QTreeWidget* MakeReportList(QWidget* parent, int id, const QStringList& headers) {
-    auto* list = WithControlId(new QTreeWidget(parent), id);
-    list->setRootIsDecorated(false);
-    list->setColumnCount(int(headers.size()));
-    list->setHeaderLabels(headers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setAllColumnsShowFocus(true);
-    list->setStyleSheet(
-        u"QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"_qs);
-    return list;
-}
-
-QLineEdit* MakeReadOnlyEdit(QWidget* parent, int id) {
-    auto* edit = WithControlId(new QLineEdit(parent), id);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-bool ControllerReachable() {
-    CMainFrame* frame = theApp.GetMainFrame();
-    return frame && frame->IsPLCConnected();
-}
-
 } // namespace
 
 CCanopenNetMonitorDlg::CCanopenNetMonitorDlg(QWidget* parent)
@@ -84,14 +60,14 @@ CCanopenNetMonitorDlg::CCanopenNetMonitorDlg(QWidget* parent)
     buttons->addWidget(m_pStart);
     buttons->addWidget(m_pStop);
     statesLayout->addLayout(buttons, 0, 2, 2, 1);
-    m_pStates = MakeReportList(states, IDC_STATES, {CanText("210557"), CanText("210703")});
+    m_pStates = MakeCanReportList(states, IDC_STATES, {CanText("210557"), CanText("210703")});
     m_pStates->setMinimumHeight(150);
     statesLayout->addWidget(m_pStates, 2, 0, 1, 3);
     layout->addWidget(states);
 
     auto* emergencies = WithControlId(new QGroupBox(CanText("748"), client), IDC_EMCY_GROUP);
     auto* emergencyLayout = new QVBoxLayout(emergencies);
-    m_pEmergencies = MakeReportList(
+    m_pEmergencies = MakeCanReportList(
         emergencies, IDC_EMCY,
         {CanText("210980"), CanText("210557"), CanText("210981"), CanText("210982"), CanText("210983")});
     m_pEmergencies->setMinimumSize(600, 170);
@@ -100,9 +76,9 @@ CCanopenNetMonitorDlg::CCanopenNetMonitorDlg(QWidget* parent)
 
     auto* error = WithControlId(new QGroupBox(CanText("749"), client), IDC_ERROR_GROUP);
     auto* errorLayout = new QHBoxLayout(error);
-    m_pFailNode = MakeReadOnlyEdit(error, IDC_FAIL_NODE);
-    m_pFailStep = MakeReadOnlyEdit(error, IDC_FAIL_STEP);
-    m_pFailCode = MakeReadOnlyEdit(error, IDC_FAIL_CODE);
+    m_pFailNode = MakeCanReadOnlyEdit(error, IDC_FAIL_NODE);
+    m_pFailStep = MakeCanReadOnlyEdit(error, IDC_FAIL_STEP);
+    m_pFailCode = MakeCanReadOnlyEdit(error, IDC_FAIL_CODE);
     errorLayout->addWidget(CanLabel(error, IDC_NODE_LABEL, "3976000"));
     errorLayout->addWidget(m_pFailNode);
     errorLayout->addWidget(CanLabel(error, IDC_STEP_LABEL, "752"));
@@ -169,20 +145,14 @@ void CCanopenNetMonitorDlg::Report() {
 void CCanopenNetMonitorDlg::StartMonitor() {
     if (m_bMonitoring)
         return;
-    if (!ControllerReachable()) {
+    if (!CanControllerReachable()) {
         Report();
         return;
     }
     m_bMonitoring = true;
     m_pStart->hide();
     m_pStop->show();
-    m_pBuffer->ClearBuffer();
-    CSoftAddrMap map;
-    AddDiagElements(map, MonitorRegisters(m_nodeIds));
-    map.OctToDec();
-    m_pBuffer->m_nStatus = 0;
-    m_pBuffer->WriteMonitBuf(map, 0);
-    CommLink().WriteWatchElem(m_pBuffer.get(), this);
+    SendDiagWatchList(*m_pBuffer, MonitorRegisters(m_nodeIds), this);
     CommLink().ReadWatchElemValue(m_pBuffer.get(), this);
     m_pTimer->start();
 }

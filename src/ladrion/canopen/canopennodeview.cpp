@@ -2,6 +2,7 @@
 
 #include "ladrion/canopen/canopennetmonitordlg.h"
 #include "ladrion/canopen/canopenpictures.h"
+#include "ladrion/canopen/canopensdodebugdlg.h"
 #include "ladrion/canopen/canopentext.h"
 #include "ladrion/shell/controls/treectrlex.h"
 #include "ladrion/shell/mainframe.h"
@@ -25,6 +26,10 @@ void OpenToolDialog(CanopenTool tool, CanopenData& network, QWidget* parent) {
     ScopedPollingPause pause;
     if (tool == CanopenTool::NetworkMonitor) {
         CCanopenNetMonitorDlg dialog(parent);
+        dialog.SetNetwork(&network);
+        dialog.DoModal();
+    } else {
+        CCanopenSdoDebugDlg dialog(parent);
         dialog.SetNetwork(&network);
         dialog.DoModal();
     }

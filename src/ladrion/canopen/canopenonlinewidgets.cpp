@@ -1,5 +1,13 @@
 #include "ladrion/canopen/canopenonlinewidgets.h"
 
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/widgets/dialogcontrols.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -30,4 +38,28 @@ void CCanColourStatic::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_colour);
     painter.setPen(Qt::black);
     painter.drawText(rect().adjusted(2, 0, -2, 0), int(alignment()) | Qt::TextSingleLine, text());
+}
+
+QTreeWidget* MakeCanReportList(QWidget* parent, int id, const QStringList& headers) {
+    auto* list = WithControlId(new QTreeWidget(parent), id);
+    list->setRootIsDecorated(false);
+    list->setColumnCount(int(headers.size()));
+    list->setHeaderLabels(headers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setAllColumnsShowFocus(true);
+    list->setStyleSheet(
+        u"QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"_qs);
+    return list;
+}
+
+QLineEdit* MakeCanReadOnlyEdit(QWidget* parent, int id) {
+    auto* edit = WithControlId(new QLineEdit(parent), id);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+bool CanControllerReachable() {
+    CMainFrame* frame = theApp.GetMainFrame();
+    return frame && frame->IsPLCConnected();
 }

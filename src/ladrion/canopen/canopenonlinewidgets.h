@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+class QLineEdit;
+class QTreeWidget;
+
 // Green fill, sunken while pressed and raised otherwise, its text in black and centred on one line.
 class CCanStopButton : public QPushButton {
     Q_OBJECT
@@ -30,3 +33,9 @@ protected:
 private:
     QColor m_colour{210, 210, 210};
 };
+
+// A report list of the tools: full-row selection, grid lines, not editable.
+QTreeWidget* MakeCanReportList(QWidget* parent, int id, const QStringList& headers);
+QLineEdit* MakeCanReadOnlyEdit(QWidget* parent, int id);
+// The controller answers its run state: the tools start monitoring only then.
+bool CanControllerReachable();
