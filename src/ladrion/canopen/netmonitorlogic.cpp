@@ -1,17 +1,14 @@
 #include "ladrion/canopen/netmonitorlogic.h"
 
+#include "ladrion/canopen/canbaudrates.h"
+
 #include "baslet/elements/softaddrmap.h"
 
 #include <cmath>
 
-int CanBitRateKbit(int baudIndex) {
-    static constexpr int kRates[] = {1000, 800, 500, 250, 125, 100, 50, 20, 10};
-    return baudIndex >= 0 && baudIndex < int(std::size(kRates)) ? kRates[baudIndex] : 1000;
-}
-
 SyncPdoLoad CalcSyncPdoLoad(const CanopenData& network) {
     SyncPdoLoad result;
-    const quint32 rate = quint32(CanBitRateKbit(network.byBaudIndex));
+    const quint32 rate = quint32(canbaud::NetworkRateKbit(network.byBaudIndex));
     quint32 bits = 0;
     for (const tagCanSlave& slave : network.lstSlaves)
         for (const std::vector<tagCanPdo>* list : {&slave.lstRxPdo, &slave.lstTxPdo})

@@ -14,9 +14,6 @@
 
 class CSoftAddrMap;
 
-// The bit rate in kbit/s of a baud index (0 = 1000 ... 8 = 10; anything else 1000).
-int CanBitRateKbit(int baudIndex);
-
 struct SyncPdoLoad {
     float load = 0;
     QString text; // "1.08%", "0%", "--" for a SYNC period of 0

@@ -5,6 +5,7 @@
 #include "recordingcommlink.h"
 #include "widgetdriver.h"
 
+#include "ladrion/canopen/canbaudrates.h"
 #include "ladrion/canopen/canopennetmonitordlg.h"
 #include "ladrion/canopen/canopenonlinewidgets.h"
 #include "ladrion/shell/mainframe.h"
@@ -65,9 +66,9 @@ TEST(CanopenSyncLoadTest, TheoreticalLoadFollowsTheSynchronousPdos) {
     EXPECT_EQ(load.text, u"--"_qs);
     EXPECT_EQ(load.colour, QColor(255, 0, 0));
 
-    EXPECT_EQ(CanBitRateKbit(0), 1000);
-    EXPECT_EQ(CanBitRateKbit(8), 10);
-    EXPECT_EQ(CanBitRateKbit(9), 1000);
+    EXPECT_EQ(canbaud::NetworkRateKbit(0), 1000);
+    EXPECT_EQ(canbaud::NetworkRateKbit(8), 10);
+    EXPECT_EQ(canbaud::NetworkRateKbit(9), 1000);
 }
 
 class CanopenNetMonitorTest : public CanopenFixture {
