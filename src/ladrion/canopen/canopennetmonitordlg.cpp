@@ -10,8 +10,6 @@
 #include "baslet/elements/softaddrmap.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
-#include "platform/messagenumbers.h"
-#include "platform/postedmessage.h"
 #include "platform/wait.h"
 
 #include <QGridLayout>
@@ -23,20 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kWatchWritten = 72;
-constexpr int kValuesRead = 73;
-
-} // namespace
-
-CCanopenNetMonitorDlg::CCanopenNetMonitorDlg(QWidget* parent)
-    : CScrollDialog(IDD, parent), m_pBuffer(std::make_unique<CMonitElemBuffer>()),
-      m_pTimer(new QTimer(this)) {
-    platform::RegisterMessageReceiver(this);
-    m_bIgnoreEnter = true;
-    m_pTimer->setInterval(kTimerMs);
-    connect(m_pTimer, &QTimer::timeout, this, &CCanopenNetMonitorDlg::OnTimer);
+CCanopenNetMonitorDlg::CCanopenNetMonitorDlg(QWidget* parent) : CCanopenOnlineDlg(IDD, parent) {
 
     QWidget* client = GetClient();
     auto* layout = new QVBoxLayout(client);
@@ -92,16 +77,6 @@ CCanopenNetMonitorDlg::CCanopenNetMonitorDlg(QWidget* parent)
     KeepColumnShares(m_pEmergencies, {7.0 / 30, 3.0 / 30, 5.0 / 30, 7.0 / 30, 8.0 / 30});
     connect(m_pStart, &QPushButton::clicked, this, &CCanopenNetMonitorDlg::StartMonitor);
     connect(m_pStop, &QPushButton::clicked, this, &CCanopenNetMonitorDlg::StopMonitor);
-}
-
-CCanopenNetMonitorDlg::~CCanopenNetMonitorDlg() {
-    ReleaseBuffer();
-}
-
-void CCanopenNetMonitorDlg::ReleaseBuffer() {
-    m_pTimer->stop();
-    m_bMonitoring = false;
-    CommLink().ReleaseMonitorBuffer(m_pBuffer.get());
 }
 
 bool CCanopenNetMonitorDlg::OnInitDialog() {
@@ -224,19 +199,4 @@ void CCanopenNetMonitorDlg::ShowMonitorValues(const CSoftAddrMap& map) {
         m_loadColour = kIdleLoadColour;
     }
     ShowTexts();
-}
-
-void CCanopenNetMonitorDlg::OnCancel() {
-    ReleaseBuffer();
-    m_pBuffer->ClearBuffer();
-    CScrollDialog::OnCancel();
-}
-
-bool CCanopenNetMonitorDlg::event(QEvent* e) {
-    if (auto* message = platform::CPostedMessage::From(e);
-        message && message->Message() == WM_COMM_WATCH_DONE) {
-        OnCommResult(int(message->WParam()), int(message->LParam()));
-        return true;
-    }
-    return CScrollDialog::event(e);
 }

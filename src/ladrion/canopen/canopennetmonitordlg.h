@@ -5,19 +5,15 @@
 
 #include "ladrion/canopen/netmonitorlogic.h"
 
-#include "baslet/widgets/scrolldialog.h"
-
-#include <memory>
+#include "ladrion/canopen/canopenonlinedlg.h"
 
 class CCanColourStatic;
 class CCanStopButton;
-class CMonitElemBuffer;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class QTreeWidget;
 
-class CCanopenNetMonitorDlg : public CScrollDialog {
+class CCanopenNetMonitorDlg : public CCanopenOnlineDlg {
     Q_OBJECT
 public:
     enum : int {
@@ -40,44 +36,31 @@ public:
         IDC_CODE_LABEL = 2392,
         IDC_FAIL_CODE = 1862,
     };
-    static constexpr int kTimerMs = 1000;
     static constexpr int kMaxEmergencies = 8;
 
     explicit CCanopenNetMonitorDlg(QWidget* parent = nullptr);
-    ~CCanopenNetMonitorDlg() override;
 
     void SetNetwork(const CanopenData* network) { m_pNetwork = network; }
-    CMonitElemBuffer* GetBuffer() const { return m_pBuffer.get(); }
-    bool IsMonitoring() const { return m_bMonitoring; }
     QTreeWidget* GetStateList() const { return m_pStates; }
     QTreeWidget* GetEmergencyList() const { return m_pEmergencies; }
     CCanColourStatic* GetLoadStatic() const { return m_pLoad; }
     CCanColourStatic* GetSyncLoadStatic() const { return m_pSyncLoad; }
 
     bool OnInitDialog() override;
-    void OnCancel() override;
 
     void StartMonitor();
     void StopMonitor();
-    // Timer 10: the next read of the values.
-    void OnTimer();
-    // Message 1226: the watch list written (72) or the values read (73).
-    void OnCommResult(int result, int command);
+    void OnTimer() override;
+    void OnCommResult(int result, int command) override;
     void ShowMonitorValues(const CSoftAddrMap& values);
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     void FillNodeList();
     void ShowTexts();
     void Report();
-    void ReleaseBuffer();
 
     const CanopenData* m_pNetwork = nullptr;
-    std::unique_ptr<CMonitElemBuffer> m_pBuffer;
     QList<int> m_nodeIds;
-    bool m_bMonitoring = false;
     int m_nLastEmcyNode = -1;
     int m_nLastEmcyCode = -1;
     SyncPdoLoad m_syncLoad;
@@ -85,7 +68,6 @@ private:
     QColor m_loadColour = kIdleLoadColour;
     CanSdoError m_sdoError;
 
-    QTimer* m_pTimer;
     CCanColourStatic* m_pLoad;
     CCanColourStatic* m_pSyncLoad;
     QPushButton* m_pStart;

@@ -11,8 +11,6 @@
 #include "baslet/fieldbus/esilibrary.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
-#include "platform/messagenumbers.h"
-#include "platform/postedmessage.h"
 #include "platform/wait.h"
 
 #include <QComboBox>
@@ -28,9 +26,6 @@
 
 namespace {
 
-constexpr int kWatchWritten = 72;
-constexpr int kValuesRead = 73;
-
 QPushButton* Button(QWidget* parent, int id, const char* key) {
     return WithControlId(new QPushButton(CanText(key), parent), id);
 }
@@ -43,13 +38,7 @@ QComboBox* Combo(QWidget* parent, int id) {
 
 } // namespace
 
-CCanopenSdoDebugDlg::CCanopenSdoDebugDlg(QWidget* parent)
-    : CScrollDialog(IDD, parent), m_pBuffer(std::make_unique<CMonitElemBuffer>()),
-      m_pTimer(new QTimer(this)) {
-    platform::RegisterMessageReceiver(this);
-    m_bIgnoreEnter = true;
-    m_pTimer->setInterval(kTimerMs);
-    connect(m_pTimer, &QTimer::timeout, this, &CCanopenSdoDebugDlg::OnTimer);
+CCanopenSdoDebugDlg::CCanopenSdoDebugDlg(QWidget* parent) : CCanopenOnlineDlg(IDD, parent) {
 
     QWidget* client = GetClient();
     auto* layout = new QVBoxLayout(client);
@@ -165,16 +154,6 @@ CCanopenSdoDebugDlg::CCanopenSdoDebugDlg(QWidget* parent)
         m_nFormat = format;
         m_pValue->setText(ConvertSdoValue(m_pValue->text(), Decimal(), m_nTypeCode));
     });
-}
-
-CCanopenSdoDebugDlg::~CCanopenSdoDebugDlg() {
-    ReleaseBuffer();
-}
-
-void CCanopenSdoDebugDlg::ReleaseBuffer() {
-    m_pTimer->stop();
-    m_bMonitoring = false;
-    CommLink().ReleaseMonitorBuffer(m_pBuffer.get());
 }
 
 bool CCanopenSdoDebugDlg::OnInitDialog() {
@@ -495,19 +474,4 @@ void CCanopenSdoDebugDlg::AddResultLine(const QString& text) {
     m_pResults->addItem(text);
     m_pResults->scrollToBottom();
     m_pResults->setCurrentRow(m_pResults->count() - 1);
-}
-
-void CCanopenSdoDebugDlg::OnCancel() {
-    ReleaseBuffer();
-    m_pBuffer->ClearBuffer();
-    CScrollDialog::OnCancel();
-}
-
-bool CCanopenSdoDebugDlg::event(QEvent* e) {
-    if (auto* message = platform::CPostedMessage::From(e);
-        message && message->Message() == WM_COMM_WATCH_DONE) {
-        OnCommResult(int(message->WParam()), int(message->LParam()));
-        return true;
-    }
-    return CScrollDialog::event(e);
 }

@@ -7,21 +7,17 @@
 
 #include "baslet/core/edsprofile.h"
 #include "baslet/fieldbus/canopendata.h"
-#include "baslet/widgets/scrolldialog.h"
-
-#include <memory>
+#include "ladrion/canopen/canopenonlinedlg.h"
 
 class CCanStopButton;
-class CMonitElemBuffer;
 class CSoftAddrMap;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTimer;
 class QTreeWidget;
 
-class CCanopenSdoDebugDlg : public CScrollDialog {
+class CCanopenSdoDebugDlg : public CCanopenOnlineDlg {
     Q_OBJECT
 public:
     enum : int {
@@ -49,34 +45,25 @@ public:
         IDC_RESULTS = 1848,
     };
     enum class Pending { None, Read, Write };
-    static constexpr int kTimerMs = 1000;
     static constexpr int kMaxEmergencies = 17;
 
     explicit CCanopenSdoDebugDlg(QWidget* parent = nullptr);
-    ~CCanopenSdoDebugDlg() override;
 
     void SetNetwork(const CanopenData* network) { m_pNetwork = network; }
-    CMonitElemBuffer* GetBuffer() const { return m_pBuffer.get(); }
-    bool IsMonitoring() const { return m_bMonitoring; }
     Pending GetPending() const { return m_pending; }
     int GetWatchMode() const { return m_nWatchMode; }
 
     bool OnInitDialog() override;
-    void OnCancel() override;
 
     void StartMonitor();
     void StopMonitor();
-    // Timer 10.
-    void OnTimer();
-    void OnCommResult(int result, int command);
+    void OnTimer() override;
+    void OnCommResult(int result, int command) override;
     void ShowSdoValues(const CSoftAddrMap& values);
     void SendNmtCommand(int code);
     void ReadSdo();
     void WriteSdo();
     void AddResultLine(const QString& text);
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     void SetWatchMode(int mode);
@@ -90,12 +77,9 @@ private:
     void ShowStatus(const CSoftAddrMap& values);
     int SelectedNode() const;
     bool Decimal() const;
-    void ReleaseBuffer();
 
     const CanopenData* m_pNetwork = nullptr;
-    std::unique_ptr<CMonitElemBuffer> m_pBuffer;
     CEdsProfile m_eds;
-    bool m_bMonitoring = false;
     Pending m_pending = Pending::None;
     qint64 m_requestTime = 0; // wait clock, when SD361 was written
     int m_nWatchMode = -1;
@@ -106,7 +90,6 @@ private:
     QString m_strNode, m_strIndex, m_strSub;
     int m_nFormat = 0;
 
-    QTimer* m_pTimer;
     QComboBox* m_pNode;
     QPushButton* m_pStart;
     CCanStopButton* m_pStop;

@@ -2,6 +2,7 @@
 // decoding of what the master reports, its answers to failed reads, and the close that releases the
 // buffer before it goes.
 #include "canopenfixture.h"
+#include "canopenwatch.h"
 #include "recordingcommlink.h"
 #include "widgetdriver.h"
 
@@ -91,34 +92,10 @@ protected:
         dialog.reset();
         CanopenFixture::TearDown();
     }
-    // The values the master reports, as the worker stores them in the buffer.
-    static void Put(CSoftAddrMap& map, const QString& name, const QString& value) {
-        auto* entry = new tagSoftAddr(name, 0, QString(), ZQM_DATA_INT, 0);
-        entry->m_strValue = value;
-        map.SetAt(entry->GetKey(), entry);
+    void Deliver(const WatchValues& values, int result = 1) {
+        DeliverWatchValues(dialog.get(), values, result);
     }
-    void Deliver(const QList<std::pair<QString, QString>>& values, int result = 1) {
-        CSoftAddrMap map;
-        for (const auto& [name, value] : values)
-            Put(map, name, value);
-        // What the worker read replaces the list; a register it did not read is missing.
-        dialog->GetBuffer()->ClearBuffer();
-        dialog->GetBuffer()->WriteMonitBuf(map, 0);
-        platform::PostMessage(dialog.get(), WM_COMM_WATCH_DONE, quintptr(result), 73);
-        QCoreApplication::sendPostedEvents(dialog.get());
-    }
-    QStringList BufferNames() const {
-        CSoftAddrMap map;
-        dialog->GetBuffer()->ReadMonitBuf(map);
-        QStringList names;
-        QString key;
-        tagSoftAddr* entry = nullptr;
-        for (CSoftAddrMap::POSITION pos = map.GetStartPosition(); pos;) {
-            map.GetNextAssoc(pos, key, entry);
-            names.append(key);
-        }
-        return names;
-    }
+    QStringList BufferNames() const { return WatchedKeys(dialog.get()); }
     QString State(int row) const { return dialog->GetStateList()->topLevelItem(row)->text(1); }
     QStringList EmergencyRow(int row) const {
         QStringList texts;

@@ -1,6 +1,7 @@
 // The online tools reached as a person reaches them: the CANopen window opened from the project tree, its
 // node tree pane at the left, the SDO tool and the network monitor opened by double clicks on its items.
 // The controller's side is the recording link, whose watch answers the test fills in.
+#include "canopenwatch.h"
 #include "canopenwindow.h"
 #include "recordingcommlink.h"
 
@@ -44,19 +45,6 @@ protected:
         EXPECT_NE(pane, nullptr);
         return pane ? pane->GetTree() : nullptr;
     }
-    static void Deliver(QWidget* dialog, CMonitElemBuffer* buffer,
-                        const QList<std::pair<QString, QString>>& values) {
-        CSoftAddrMap map;
-        for (const auto& [name, value] : values) {
-            auto* entry = new tagSoftAddr(name, 0, QString(), ZQM_DATA_INT, 0);
-            entry->m_strValue = value;
-            map.SetAt(entry->GetKey(), entry);
-        }
-        buffer->ClearBuffer();
-        buffer->WriteMonitBuf(map, 0);
-        platform::PostMessage(dialog, WM_COMM_WATCH_DONE, 1, 73);
-        QCoreApplication::sendPostedEvents(dialog);
-    }
     // The tool drawn over the window it was opened from.
     static void SaveToolPicture(const char* variable, QWidget* dialog) {
         const QString picture = qEnvironmentVariable(variable);
@@ -95,7 +83,7 @@ TEST_F(CanopenOnlineRoadTest, TheSdoToolReadsWritesAndStopsANodeFromTheNodeTree)
         Control<QComboBox>(dialog, CCanopenSdoDebugDlg::IDC_SUB)->setCurrentText(u"0"_qs);
         Press(dialog, CCanopenSdoDebugDlg::IDC_READ);
         dialog->OnTimer();
-        Deliver(dialog, dialog->GetBuffer(), {{u"SD361"_qs, u"1"_qs}, {u"SD357"_qs, u"567"_qs}});
+        DeliverWatchValues(dialog, {{u"SD361"_qs, u"1"_qs}, {u"SD357"_qs, u"567"_qs}});
         EXPECT_EQ(Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_VALUE)->text(), u"00000237"_qs);
         auto* results = Control<QListWidget>(dialog, CCanopenSdoDebugDlg::IDC_RESULTS);
         ASSERT_EQ(results->count(), 1);
@@ -106,10 +94,10 @@ TEST_F(CanopenOnlineRoadTest, TheSdoToolReadsWritesAndStopsANodeFromTheNodeTree)
         Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_VALUE)->setText(u"6"_qs);
         Press(dialog, CCanopenSdoDebugDlg::IDC_WRITE);
         EXPECT_TRUE(Link().sent.contains(u"WriteWait SD357=6"_qs));
-        Deliver(dialog, dialog->GetBuffer(), {{u"SD361"_qs, u"0"_qs}, {u"SD357"_qs, u"6"_qs}});
+        DeliverWatchValues(dialog, {{u"SD361"_qs, u"0"_qs}, {u"SD357"_qs, u"6"_qs}});
         EXPECT_TRUE(results->item(1)->text().startsWith(Text("210555")));
         Press(dialog, CCanopenSdoDebugDlg::IDC_READ);
-        Deliver(dialog, dialog->GetBuffer(), {{u"SD361"_qs, u"1"_qs}, {u"SD357"_qs, u"6"_qs}});
+        DeliverWatchValues(dialog, {{u"SD361"_qs, u"1"_qs}, {u"SD357"_qs, u"6"_qs}});
         EXPECT_EQ(Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_VALUE)->text(), u"6"_qs);
 
         Press(dialog, CCanopenSdoDebugDlg::IDC_NMT_STOP);
@@ -117,7 +105,7 @@ TEST_F(CanopenOnlineRoadTest, TheSdoToolReadsWritesAndStopsANodeFromTheNodeTree)
                   (QStringList{u"WriteWait SD354=%1"_qs.arg(node), u"WriteWait SD361=259"_qs}));
         EXPECT_EQ(results->item(results->count() - 1)->text(), Text("3976001"));
         dialog->OnTimer();
-        Deliver(dialog, dialog->GetBuffer(), {{u"D%1"_qs.arg(7800 + node), u"4"_qs}});
+        DeliverWatchValues(dialog, {{u"D%1"_qs.arg(7800 + node), u"4"_qs}});
         EXPECT_EQ(Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_STATE)->text(), Text("164"));
         SaveToolPicture("LADRION_CANOPEN_SDO_PICTURE", dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -139,14 +127,13 @@ TEST_F(CanopenOnlineRoadTest, TheMonitorShowsNodeStatesAndTheBusLoad) {
         ASSERT_NE(dialog, nullptr);
         Press(dialog, CCanopenNetMonitorDlg::IDC_START);
         ASSERT_TRUE(dialog->IsMonitoring());
-        Deliver(dialog, dialog->GetBuffer(),
-                {{u"SD347"_qs, u"34"_qs},
-                 {u"SD348"_qs, QString::number(network.lstSlaves[1].byNodeId)},
-                 {u"SD349"_qs, QString::number(0x8130)},
-                 {u"SD350"_qs, u"17"_qs},
-                 {u"D7800"_qs, u"5"_qs},
-                 {u"D%1"_qs.arg(7800 + network.lstSlaves[0].byNodeId), u"5"_qs},
-                 {u"D%1"_qs.arg(7800 + network.lstSlaves[1].byNodeId), u"127"_qs}});
+        DeliverWatchValues(dialog, {{u"SD347"_qs, u"34"_qs},
+                                    {u"SD348"_qs, QString::number(network.lstSlaves[1].byNodeId)},
+                                    {u"SD349"_qs, QString::number(0x8130)},
+                                    {u"SD350"_qs, u"17"_qs},
+                                    {u"D7800"_qs, u"5"_qs},
+                                    {u"D%1"_qs.arg(7800 + network.lstSlaves[0].byNodeId), u"5"_qs},
+                                    {u"D%1"_qs.arg(7800 + network.lstSlaves[1].byNodeId), u"127"_qs}});
         EXPECT_EQ(dialog->GetLoadStatic()->text(), u"34%"_qs);
         QTreeWidget* states = dialog->GetStateList();
         ASSERT_EQ(states->topLevelItemCount(), 3);

@@ -2,6 +2,7 @@
 // commands, the value checks, the decoding of the status (a slow answer is waited for until the master's
 // SDO time-out), and the diagnosis list of the selected node.
 #include "canopenfixture.h"
+#include "canopenwatch.h"
 #include "recordingcommlink.h"
 #include "widgetdriver.h"
 
@@ -66,32 +67,10 @@ protected:
         Get<QComboBox>(Dlg::IDC_FORMAT)->setCurrentIndex(format);
         Get<QLineEdit>(Dlg::IDC_VALUE)->setText(text);
     }
-    // The values the worker read, replacing the buffer's list, and the answer posted.
-    void Deliver(const QList<std::pair<QString, QString>>& values, int result = 1) {
-        CSoftAddrMap map;
-        for (const auto& [name, value] : values) {
-            auto* entry = new tagSoftAddr(name, 0, QString(), ZQM_DATA_INT, 0);
-            entry->m_strValue = value;
-            map.SetAt(entry->GetKey(), entry);
-        }
-        dialog->GetBuffer()->ClearBuffer();
-        dialog->GetBuffer()->WriteMonitBuf(map, 0);
-        platform::PostMessage(dialog.get(), WM_COMM_WATCH_DONE, quintptr(result), 73);
-        QCoreApplication::sendPostedEvents(dialog.get());
+    void Deliver(const WatchValues& values, int result = 1) {
+        DeliverWatchValues(dialog.get(), values, result);
     }
-    QStringList Watched() const {
-        CSoftAddrMap map;
-        dialog->GetBuffer()->ReadMonitBuf(map);
-        QStringList names;
-        QString key;
-        tagSoftAddr* entry = nullptr;
-        for (CSoftAddrMap::POSITION pos = map.GetStartPosition(); pos;) {
-            map.GetNextAssoc(pos, key, entry);
-            names.append(entry->m_strName);
-        }
-        names.sort();
-        return names;
-    }
+    QStringList Watched() const { return WatchedNames(dialog.get()); }
     QString LastResult() const {
         auto* results = Get<QListWidget>(Dlg::IDC_RESULTS);
         return results->count() ? results->item(results->count() - 1)->text() : QString();
