@@ -77,14 +77,7 @@ CanopenToolOpener SetCanopenToolOpener(CanopenToolOpener opener) {
 
 CCanopenNodeView::CCanopenNodeView() : m_pTree(WithControlId(new NodeTree, IDC_NODE_TREE)) {
     setObjectName(QString::number(IDD_FORM));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pTree);
-    m_pTree->setHeaderHidden(true);
-    m_pTree->setColumnCount(1);
-    m_pTree->setIconSize(QSize(16, 20));
-    m_pTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pTree->SetImageList(DeviceLibraryImages());
+    FillPaneWithTree(this, m_pTree);
     auto* tree = static_cast<NodeTree*>(m_pTree);
     tree->onClick = [this](QTreeWidgetItem* item) { OnItemClicked(item); };
     tree->onDoubleClick = [this](QTreeWidgetItem* item) { OnItemDoubleClicked(item); };
