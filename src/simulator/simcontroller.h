@@ -114,6 +114,7 @@ private:
     static constexpr int kSlotUnitTable = 3;
 
     Options m_options;
+    CanopenMaster m_canopen;
     ControllerState m_baseState; // from the options: the state file applies on top of it
     ControllerState m_state;
     QByteArray m_stateText; // the state file's text last applied

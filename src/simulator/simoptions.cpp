@@ -153,6 +153,8 @@ const OptionDef kOptions[] = {
     {"--state", "FILE", false, 0, 0,
      "the controller's information, name, inverter words and faults, read again when it changes (below)",
      [](Options& o, const QString& t, int) { o.stateFile = t; }},
+    {"--canopen", "FILE", false, 0, 0, "the devices the CANopen master has on its bus, read at start (below)",
+     [](Options& o, const QString& t, int) { o.canopenFile = t; }},
 };
 
 // The texts of --ip, --mac and --password, checked once every option was read.
@@ -298,7 +300,7 @@ QString UsageText() {
     };
     for (const auto& [code, help] : kErrors)
         line(QString::number(code), QLatin1String(help));
-    out << '\n' << StateFileHelp();
+    out << '\n' << StateFileHelp() << '\n' << CanopenScenarioHelp();
     return text;
 }
 
@@ -347,6 +349,11 @@ ParseResult ParseOptions(const QStringList& args, Options& o) {
     }
     if (!TakeTextOptions(o, err))
         return ParseResult::Error;
+    QString scenarioError;
+    if (!o.canopenFile.isEmpty() && !LoadCanopenScenario(o.canopenFile, o.canopen, scenarioError)) {
+        err << "simulator: --canopen " << o.canopenFile << ": " << scenarioError << '\n';
+        return ParseResult::Error;
+    }
     if (!o.tcp && o.serialPath.isEmpty() && !o.openPty) {
         err << "simulator: nothing to serve: give --tcp, --serial or --pty (see --help)\n";
         return ParseResult::Error;

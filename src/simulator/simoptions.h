@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simcanopen.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -69,6 +71,8 @@ struct Options {
     bool nameProbe = false;              // answer the UDP name request on port 21948 of the TCP address
     int udpPort = 0;   // the name request on this port of every address (broadcasts too), answered from ours
     QString stateFile; // the controller's information, name, inverter and faults (simstate.h)
+    QString canopenFile;     // the CANopen master's scenario (simcanopen.h)
+    CanopenScenario canopen; // read from it at start
     QString ipText, macText; // as given, checked after the command line was read
     QStringList passwordTexts;
     QStringList refuseFirstTexts;
