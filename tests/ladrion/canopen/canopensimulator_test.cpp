@@ -50,6 +50,7 @@ protected:
             ConnectToSimulator(theApp.GetMainFrame(), simulator->Port());
         return simulator;
     }
+    QString TranscriptPath() const { return folder.filePath(u"transcript.log"_qs); }
     // Ticks the tool until the condition holds (bounded).
     static bool TickUntil(CCanopenOnlineDlg* dialog, const std::function<bool()>& done) {
         for (int i = 0; i < 50; ++i) {
