@@ -1,9 +1,12 @@
 // The online tools reached as a person reaches them: the CANopen window opened from the project tree, its
 // node tree pane at the left, the SDO tool and the network monitor opened by double clicks on its items.
-// The controller's side is the recording link, whose watch answers the test fills in.
+// The SDO tool talks to the controller simulator's CANopen master; the monitor to the recording link, whose
+// watch answers the test fills in.
 #include "canopenwatch.h"
 #include "canopenwindow.h"
 #include "recordingcommlink.h"
+#include "simulatorconnection.h"
+#include "simulatorprocess.h"
 
 #include "ladrion/canopen/canopennetmonitordlg.h"
 #include "ladrion/canopen/canopennodeview.h"
@@ -20,6 +23,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -64,56 +68,75 @@ protected:
     }
 };
 
-TEST_F(CanopenOnlineRoadTest, TheSdoToolReadsWritesAndStopsANodeFromTheNodeTree) {
+TEST_F(CanopenOnlineRoadTest, TheSdoToolReadsWritesAndStopsANodeOfTheSimulatorFromTheNodeTree) {
+    UseRealLink();
     CTreeCtrlEx* tree = OpenWindowWithTwoSlaves();
     ASSERT_NE(tree, nullptr);
-    EXPECT_TRUE(tree->isVisible());
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     ASSERT_EQ(tree->topLevelItem(2)->childCount(), 2);
-    const int node = document->GetCanopenData().lstSlaves[0].byNodeId;
+    const CanopenData& network = document->GetCanopenData();
+    const int node = network.lstSlaves[0].byNodeId;
+    QTemporaryDir folder;
+    const QString scenario = folder.filePath(u"bus.txt"_qs);
+    QFile file(scenario);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        u"node %1 127\nnode %2 5\nobject %1 0x6041 0 6 ro 567\nobject %1 0x6060 0 2 rw 1\nsdo-delay 0\n"_qs
+            .arg(node)
+            .arg(network.lstSlaves[1].byNodeId)
+            .toUtf8());
+    file.close();
+    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--canopen"_qs, scenario});
+    ASSERT_TRUE(simulator.Ready());
+    ConnectToSimulator(theApp.GetMainFrame(), simulator.Port());
 
     bool pausedWhileOpen = false;
     AnswerNextModal([&](QWidget* window) {
         auto* dialog = qobject_cast<CCanopenSdoDebugDlg*>(window);
         ASSERT_NE(dialog, nullptr);
         pausedWhileOpen = theApp.GetMainFrame()->IsPollingPaused();
+        auto tickUntil = [dialog](const std::function<bool()>& done) {
+            for (int i = 0; i < 50; ++i) {
+                dialog->OnTimer();
+                if (QTest::qWaitFor(done, 200))
+                    return true;
+            }
+            return false;
+        };
+        auto idle = [dialog] { return dialog->GetPending() == CCanopenSdoDebugDlg::Pending::None; };
+        auto* value = Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_VALUE);
+        auto* results = Control<QListWidget>(dialog, CCanopenSdoDebugDlg::IDC_RESULTS);
         Press(dialog, CCanopenSdoDebugDlg::IDC_START);
         ASSERT_TRUE(dialog->IsMonitoring());
         Control<QComboBox>(dialog, CCanopenSdoDebugDlg::IDC_INDEX)->setCurrentText(u"6041"_qs);
         Control<QComboBox>(dialog, CCanopenSdoDebugDlg::IDC_SUB)->setCurrentText(u"0"_qs);
         Press(dialog, CCanopenSdoDebugDlg::IDC_READ);
-        dialog->OnTimer();
-        DeliverWatchValues(dialog, {{u"SD361"_qs, u"1"_qs}, {u"SD357"_qs, u"567"_qs}});
-        EXPECT_EQ(Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_VALUE)->text(), u"00000237"_qs);
-        auto* results = Control<QListWidget>(dialog, CCanopenSdoDebugDlg::IDC_RESULTS);
+        ASSERT_TRUE(tickUntil(idle));
+        EXPECT_EQ(value->text(), u"00000237"_qs);
         ASSERT_EQ(results->count(), 1);
         EXPECT_TRUE(results->item(0)->text().startsWith(Text("210554")));
 
         Control<QComboBox>(dialog, CCanopenSdoDebugDlg::IDC_FORMAT)->setCurrentIndex(1);
         Control<QComboBox>(dialog, CCanopenSdoDebugDlg::IDC_INDEX)->setCurrentText(u"6060"_qs);
-        Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_VALUE)->setText(u"6"_qs);
+        value->setText(u"6"_qs);
         Press(dialog, CCanopenSdoDebugDlg::IDC_WRITE);
-        EXPECT_TRUE(Link().sent.contains(u"WriteWait SD357=6"_qs));
-        DeliverWatchValues(dialog, {{u"SD361"_qs, u"0"_qs}, {u"SD357"_qs, u"6"_qs}});
+        ASSERT_TRUE(tickUntil(idle));
         EXPECT_TRUE(results->item(1)->text().startsWith(Text("210555")));
+        value->clear();
         Press(dialog, CCanopenSdoDebugDlg::IDC_READ);
-        DeliverWatchValues(dialog, {{u"SD361"_qs, u"1"_qs}, {u"SD357"_qs, u"6"_qs}});
-        EXPECT_EQ(Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_VALUE)->text(), u"6"_qs);
+        ASSERT_TRUE(tickUntil(idle));
+        EXPECT_EQ(value->text(), u"6"_qs);
 
         Press(dialog, CCanopenSdoDebugDlg::IDC_NMT_STOP);
-        EXPECT_EQ(Link().sent.mid(Link().sent.size() - 2),
-                  (QStringList{u"WriteWait SD354=%1"_qs.arg(node), u"WriteWait SD361=259"_qs}));
         EXPECT_EQ(results->item(results->count() - 1)->text(), Text("3976001"));
-        dialog->OnTimer();
-        DeliverWatchValues(dialog, {{u"D%1"_qs.arg(7800 + node), u"4"_qs}});
-        EXPECT_EQ(Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_STATE)->text(), Text("164"));
+        auto* state = Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_STATE);
+        EXPECT_TRUE(tickUntil([&] { return state->text() == Text("164"); })) << state->text().toStdString();
         SaveToolPicture("LADRION_CANOPEN_SDO_PICTURE", dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     DoubleClickItem(tree, tree->topLevelItem(0));
     EXPECT_TRUE(pausedWhileOpen);
     EXPECT_FALSE(theApp.GetMainFrame()->IsPollingPaused());
-    EXPECT_TRUE(Link().calls.contains(u"ReleaseMonitorBuffer"_qs));
     EXPECT_TRUE(Dialogs().AllAnswered());
     document->SetModifiedFlag(false); // the slaves were added in code: nothing to ask when the IDE ends
 }
