@@ -95,14 +95,7 @@ TEST_F(CanopenOnlineRoadTest, TheSdoToolReadsWritesAndStopsANodeOfTheSimulatorFr
         auto* dialog = qobject_cast<CCanopenSdoDebugDlg*>(window);
         ASSERT_NE(dialog, nullptr);
         pausedWhileOpen = theApp.GetMainFrame()->IsPollingPaused();
-        auto tickUntil = [dialog](const std::function<bool()>& done) {
-            for (int i = 0; i < 50; ++i) {
-                dialog->OnTimer();
-                if (QTest::qWaitFor(done, 200))
-                    return true;
-            }
-            return false;
-        };
+        auto tickUntil = [dialog](const std::function<bool()>& done) { return TickUntil(dialog, done); };
         auto idle = [dialog] { return dialog->GetPending() == CCanopenSdoDebugDlg::Pending::None; };
         auto* value = Control<QLineEdit>(dialog, CCanopenSdoDebugDlg::IDC_VALUE);
         auto* results = Control<QListWidget>(dialog, CCanopenSdoDebugDlg::IDC_RESULTS);

@@ -30,13 +30,7 @@ protected:
         ASSERT_TRUE(StartIde());
         QDir().mkpath(theApp.GetPublicPath());
         CopyFixture(u"sdotool.eds"_qs, u"sdotool.eds"_qs);
-        for (int id : {3, 7}) {
-            tagCanSlave slave;
-            slave.byNodeId = quint8(id);
-            slave.strEdsFile = u"sdotool.eds"_qs;
-            network.lstSlaves.push_back(slave);
-        }
-        network.master.wSdoTimeout = 3000;
+        network = SdoToolNetwork();
         dialog = std::make_unique<Dlg>();
         dialog->SetNetwork(&network);
         ASSERT_TRUE(dialog->OnInitDialog());

@@ -2,6 +2,7 @@
 // names the devices, the SDO tool reads, writes and stops a node through the real link, and the monitor
 // reads the node states and the bus load.
 #include "canopenfixture.h"
+#include "canopenwatch.h"
 #include "simulatorconnection.h"
 #include "simulatorprocess.h"
 #include "widgetdriver.h"
@@ -28,13 +29,7 @@ protected:
         ASSERT_TRUE(StartIde());
         QDir().mkpath(theApp.GetPublicPath());
         CopyFixture(u"sdotool.eds"_qs, u"sdotool.eds"_qs);
-        for (int id : {3, 7}) {
-            tagCanSlave slave;
-            slave.byNodeId = quint8(id);
-            slave.strEdsFile = u"sdotool.eds"_qs;
-            network.lstSlaves.push_back(slave);
-        }
-        network.master.wSdoTimeout = 3000;
+        network = SdoToolNetwork();
     }
     // The simulator serving the scenario's lines.
     std::unique_ptr<SimulatorProcess> Start(const QString& scenario) {
@@ -51,15 +46,6 @@ protected:
         return simulator;
     }
     QString TranscriptPath() const { return folder.filePath(u"transcript.log"_qs); }
-    // Ticks the tool until the condition holds (bounded).
-    static bool TickUntil(CCanopenOnlineDlg* dialog, const std::function<bool()>& done) {
-        for (int i = 0; i < 50; ++i) {
-            dialog->OnTimer();
-            if (QTest::qWaitFor(done, 200))
-                return true;
-        }
-        return false;
-    }
     static QString LastLine(QWidget* dialog) {
         auto* results = Control<QListWidget>(dialog, CCanopenSdoDebugDlg::IDC_RESULTS);
         return results->count() ? results->item(results->count() - 1)->text() : QString();

@@ -5,6 +5,8 @@
 
 #include "ladrion/canopen/canopenonlinedlg.h"
 
+#include "baslet/fieldbus/canopendata.h"
+
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/monitelembuffer.h"
 #include "baslet/elements/softaddrmap.h"
@@ -14,6 +16,9 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QStringList>
+#include <QTest>
+
+#include <functional>
 
 #include <utility>
 
@@ -53,4 +58,27 @@ inline QStringList WatchedNames(const CCanopenOnlineDlg* dialog) {
     for (QString& name : names)
         name.remove(0, 1);
     return names;
+}
+
+// Slaves 3 and 7 of the tests' EDS file "sdotool.eds", with an SDO time-out of 3 s.
+inline CanopenData SdoToolNetwork() {
+    CanopenData network;
+    for (int id : {3, 7}) {
+        tagCanSlave slave;
+        slave.byNodeId = quint8(id);
+        slave.strEdsFile = QStringLiteral("sdotool.eds");
+        network.lstSlaves.push_back(slave);
+    }
+    network.master.wSdoTimeout = 3000;
+    return network;
+}
+
+// Ticks the tool until the condition holds, answered by a real link (bounded).
+inline bool TickUntil(CCanopenOnlineDlg* dialog, const std::function<bool()>& done) {
+    for (int i = 0; i < 50; ++i) {
+        dialog->OnTimer();
+        if (QTest::qWaitFor(done, 200))
+            return true;
+    }
+    return false;
 }
