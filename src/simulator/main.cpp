@@ -109,6 +109,9 @@ int main(int argc, char* argv[]) {
         std::printf("TCP %d\n", port);
     }
     Sim::Transcript transcript(options.transcript);
+    controller.SetCanopenLog([&transcript](const std::string& line) {
+        transcript.Text(false, Sim::Bytes(line.begin(), line.end()));
+    });
     std::vector<std::thread> links;
     Sim::ModbusSlave modbusSlave(controller, controllerMutex, transcript, options);
     // Every link speaks to the one controller; each has its own exchange in progress.

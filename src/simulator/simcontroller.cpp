@@ -51,6 +51,7 @@ const Answer kRefuse{Answer::Refuse, {}, false};
 
 Controller::Controller(const Options& options) : m_options(options), m_baseState(options), m_state(options) {
     m_passwords.fill(Bytes(8, 0));
+    m_canopen.SetScenario(options.canopen);
     for (const auto& [command, password] : options.passwords) {
         const int slot = command == 156 ? 3 : (command - 88) / 2;
         m_passwords[size_t(slot)] = Bytes(password.begin(), password.end());
@@ -492,6 +493,8 @@ Answer Controller::ElementList(const Bytes& p, std::size_t offset, bool withValu
         const auto d = ElementMemory::ReadDescriptor(p, offset);
         if (!d || (withValues && !m_memory.WriteValue(*d, p, offset)))
             return kRefuse;
+        if (withValues && !force && d->area == AREA_SD && std::uint32_t(d->number) == kSdCanopenRequest)
+            m_canopen.OnRequest(m_memory, m_scopeClockUs);
         if (force) {
             m_forced[d->raw] = *d;
             if (d->mode <= 5 && d->type != 9 && d->type != 10)
@@ -709,6 +712,7 @@ void Controller::RecordOperationError(const ScanFault& fault) {
 void Controller::Scan(std::uint32_t elapsedUs) {
     m_scopeClockUs += elapsedUs;
     TakeScopeSamples();
+    m_canopen.Tick(m_memory, m_scopeClockUs, m_bRun);
     if (!m_bRun)
         return;
     m_clockUs += elapsedUs;

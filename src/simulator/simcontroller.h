@@ -30,6 +30,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace Sim {
@@ -72,6 +73,10 @@ public:
     // The watchdog time: the option, else the system block's, else 200 ms.
     int WatchdogMs() const;
 
+    // Told one line for every CANopen request the master finished.
+    void SetCanopenLog(std::function<void(const std::string&)> log) {
+        m_canopen.onRequestDone = std::move(log);
+    }
     // Silent after a firmware transfer for the restart time of the options.
     bool Restarting() const;
 
@@ -114,6 +119,7 @@ private:
     static constexpr int kSlotUnitTable = 3;
 
     Options m_options;
+    CanopenMaster m_canopen;
     ControllerState m_baseState; // from the options: the state file applies on top of it
     ControllerState m_state;
     QByteArray m_stateText; // the state file's text last applied

@@ -158,6 +158,8 @@ const OptionDef kOptions[] = {
      "BAUD, parity N, O or E, DATA bits (7 or 8) and STOP bits (1 or 2), as a controller at that format "
      "does; e.g. 9600,E,8,1 (a pty always runs eight data bits)",
      [](Options& o, const QString& t, int) { o.lineFormatText = t; }},
+    {"--canopen", "FILE", false, 0, 0, "the devices the CANopen master has on its bus, read at start (below)",
+     [](Options& o, const QString& t, int) { o.canopenFile = t; }},
 };
 
 // The texts of --ip, --mac and --password, checked once every option was read.
@@ -327,7 +329,7 @@ QString UsageText() {
     };
     for (const auto& [code, help] : kErrors)
         line(QString::number(code), QLatin1String(help));
-    out << '\n' << StateFileHelp();
+    out << '\n' << StateFileHelp() << '\n' << CanopenScenarioHelp();
     return text;
 }
 
@@ -376,6 +378,11 @@ ParseResult ParseOptions(const QStringList& args, Options& o) {
     }
     if (!TakeTextOptions(o, err))
         return ParseResult::Error;
+    QString scenarioError;
+    if (!o.canopenFile.isEmpty() && !LoadCanopenScenario(o.canopenFile, o.canopen, scenarioError)) {
+        err << "simulator: --canopen " << o.canopenFile << ": " << scenarioError << '\n';
+        return ParseResult::Error;
+    }
     if (!o.tcp && o.serialPath.isEmpty() && !o.openPty) {
         err << "simulator: nothing to serve: give --tcp, --serial or --pty (see --help)\n";
         return ParseResult::Error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simcanopen.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -81,6 +83,8 @@ struct Options {
     QString stateFile; // the controller's information, name, inverter and faults (simstate.h)
     std::optional<LineFormat> lineFormat;
     QString lineFormatText;
+    QString canopenFile;     // the CANopen master's scenario (simcanopen.h)
+    CanopenScenario canopen; // read from it at start
     QString ipText, macText; // as given, checked after the command line was read
     QStringList passwordTexts;
     QStringList refuseFirstTexts;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CBuffer;
+class CMonitElemBuffer;
 class CCPPProtocol;
 class CModbusProtocol;
 class CModbusBuffer;
@@ -47,6 +48,8 @@ public:
     CModbusBuffer* GetModbusBuffer() const { return m_pModbusBuffer; }
 
     virtual Polling PollingKind() const { return Polling::None; }
+    // The monitor buffer the command reads or fills, if any.
+    virtual const CMonitElemBuffer* MonitorBuffer() const { return nullptr; }
     bool IsStarted() const { return m_bStarted; }
     void SetStarted() { m_bStarted = true; }
 

@@ -144,6 +144,10 @@ int CCommunicater::ClearWatchCommand() {
     return 1;
 }
 
+void CCommunicater::ReleaseMonitorBuffer(CMonitElemBuffer* buffer) {
+    Instance()->m_pPool->ReleaseMonitorBuffer(buffer);
+}
+
 void CCommunicater::ClearTaskPool() {
     Instance()->m_pPool->ClearTaskPool();
 }

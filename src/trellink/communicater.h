@@ -45,6 +45,9 @@ public:
     static int CloseModbusSerialPort();
     static void ClosePort();
     static int ClearWatchCommand();
+    // Drops every queued command that refers to the buffer and returns once none does (a running one
+    // finishes first): the buffer may be freed then.
+    static void ReleaseMonitorBuffer(CMonitElemBuffer* buffer);
     static void ClearTaskPool();
     static int GetUSBCount(QList<unsigned>* deviceNumbers);
     static int CheckUSBDev(int unused);

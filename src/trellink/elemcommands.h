@@ -19,6 +19,7 @@ public:
     CReadWatchElemValueCommand(EnumExecuteMode mode, EnumCommandLevel level, CMonitElemBuffer* buffer)
         : CCommandBase(mode, level), m_pBuffer(buffer) {}
     Polling PollingKind() const override { return Polling::WatchRead; }
+    const CMonitElemBuffer* MonitorBuffer() const override { return m_pBuffer; }
     EnumCommExecuteResult ExecuteCPP() override;
     EnumCommExecuteResult ExecuteModbus() override;
 
@@ -37,6 +38,7 @@ public:
                            EnumProgType kind, CMonitElemBuffer* buffer)
         : CCommandBase(mode, level), m_nPassed(passed), m_eKind(kind), m_pBuffer(buffer) {}
     Polling PollingKind() const override { return Polling::WatchWrite; }
+    const CMonitElemBuffer* MonitorBuffer() const override { return m_pBuffer; }
     EnumCommExecuteResult ExecuteCPP() override;
     EnumCommExecuteResult ExecuteModbus() override;
 

@@ -3,6 +3,8 @@
 #include "trellink/commandbase.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 CTaskPool::~CTaskPool() {
     std::lock_guard lock(m_mutex);
@@ -103,6 +105,26 @@ void CTaskPool::ClearWatchCommands() {
         if ((*it)->PollingKind() != CCommandBase::Polling::None && !(*it)->IsStarted() && *it != m_pRunning)
             Discard(it);
         it = next;
+    }
+}
+
+void CTaskPool::ReleaseMonitorBuffer(const CMonitElemBuffer* buffer) {
+    if (!buffer)
+        return;
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            for (auto it = m_list.begin(); it != m_list.end();) {
+                auto next = std::next(it);
+                if ((*it)->MonitorBuffer() == buffer && *it != m_pRunning)
+                    Discard(it);
+                it = next;
+            }
+            if (!m_pRunning || m_pRunning->MonitorBuffer() != buffer)
+                return;
+        }
+        // The running command finishes within its own time-out; the worker never waits for this thread.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 

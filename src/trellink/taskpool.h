@@ -13,6 +13,7 @@ class CCommandBase;
 class CCPPProtocol;
 class CModbusBuffer;
 class CModbusProtocol;
+class CMonitElemBuffer;
 
 // The protocols a command can be bound to: the own framed protocol and, when present, the Modbus master.
 struct tagProtocolSet {
@@ -40,6 +41,8 @@ public:
     int RemoveTask(CCommandBase* command);
     void ClearTaskPool();
     void ClearWatchCommands();
+    // Discards the queued commands that refer to the buffer and returns once the running one no longer does.
+    void ReleaseMonitorBuffer(const CMonitElemBuffer* buffer);
     bool IsEmpty() const { return m_nCount.load() == 0; }
     int GetCount() const { return m_nCount.load(); }
     // Takes, binds, runs and removes the head command.

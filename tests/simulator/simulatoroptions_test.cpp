@@ -1,7 +1,9 @@
 // The simulator's command line: --help names every option, a bad value is refused with exit code 2.
 #include "simulatorprocess.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,7 @@ TEST(SimulatorOptions, BadValuesAreRefused) {
         {{"--pty", "--line-format", "9600,E,9,1"}, "--line-format 9600,E,9,1"},
         {{"--pty", "--line-format", "9600,E,8"}, "--line-format 9600,E,8"},
         {{"--tcp", "0", "--line-format", "9600,E,8,1"}, "--line-format needs --pty"},
+        {{"--tcp", "0", "--canopen", "/nonexistent/bus.txt"}, "/nonexistent/bus.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -124,6 +127,32 @@ TEST(SimulatorOptions, ValuesAtTheEndsOfTheirRangesAreTaken) {
                           QStringLiteral("--station"), QStringLiteral("247"), QStringLiteral("--model"),
                           QStringLiteral("0xFFFF"), QStringLiteral("--refuse"), QStringLiteral("255")});
     EXPECT_TRUE(sim.Ready());
+}
+
+TEST(SimulatorOptions, AMalformedCanopenScenarioLineIsRefusedWithItsNumber) {
+    QTemporaryDir folder;
+    const struct {
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {"node 3 127\nnode 4 9\n", "line 2"},
+        {"# comment\n\nobject 3 0x6041 0 8 ro 1\n", "line 3"},
+        {"object 3 0x6041 0 6 xx 1\n", "line 1"},
+        {"emcy 3 0x8130 1 0 0 0 0 after 5\n", "line 1"},
+        {"load 101\n", "line 1"},
+        {"bus 1\n", "line 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString path = folder.filePath(QStringLiteral("bus.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        const Outcome run = Simulator({"--tcp", "0", "--canopen", path});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.named))) << run.err.toStdString();
+    }
 }
 
 } // namespace

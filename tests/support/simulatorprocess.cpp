@@ -91,3 +91,19 @@ QList<TranscriptLine> ReadTranscript(const QString& path) {
     }
     return lines;
 }
+
+QStringList ReadCanopenRequests(const QString& path) {
+    QStringList requests;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return requests;
+    QTextStream in(&file);
+    const QString marker = QStringLiteral(" text canopen ");
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const qsizetype at = line.indexOf(marker);
+        if (at > 0)
+            requests << line.mid(at + marker.size());
+    }
+    return requests;
+}

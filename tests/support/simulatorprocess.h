@@ -39,3 +39,6 @@ struct TranscriptLine {
     QString data;
 };
 QList<TranscriptLine> ReadTranscript(const QString& path);
+// The CANopen master's requests the transcript recorded, one each: "node N index IIII sub S code C done"
+// (or "abort CODE", "no answer" for NMT to a silent node).
+QStringList ReadCanopenRequests(const QString& path);

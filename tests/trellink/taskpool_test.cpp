@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -19,6 +21,8 @@ public:
           Polling polling = Polling::None)
         : CCommandBase(mode, level), m_log(log), m_name(std::move(name)), m_polling(polling) {}
     Polling PollingKind() const override { return m_polling; }
+    const CMonitElemBuffer* MonitorBuffer() const override { return m_pMonitor; }
+    const CMonitElemBuffer* m_pMonitor = nullptr;
     EnumCommExecuteResult ExecuteCPP() override {
         m_log.push_back(m_name);
         if (m_whileRunning)
@@ -142,6 +146,39 @@ TEST_F(Queue, ProtocolKindIsTakenPerCommand) {
     EXPECT_EQ(m_log, std::vector<std::string>{"cpp"});
     delete first;
     delete second;
+}
+
+TEST_F(Queue, ReleasingABufferDropsItsCommandsAndWaitsForTheRunningOne) {
+    // Only the addresses matter: the probes never touch a buffer.
+    const auto* mine = reinterpret_cast<const CMonitElemBuffer*>(&m_log);
+    const auto* other = reinterpret_cast<const CMonitElemBuffer*>(&m_pool);
+    auto For = [this](const char* name, Polling polling, const CMonitElemBuffer* buffer) {
+        auto command = Make(name, LEVEL_BACKGROUND, polling);
+        command->m_pMonitor = buffer;
+        return command;
+    };
+    auto running = For("running", Polling::WatchRead, mine);
+    std::atomic<bool> released{false};
+    bool releasedWhileRunning = true;
+    std::thread releaser;
+    running->m_whileRunning = [&] {
+        m_pool.AddTask(For("write", Polling::WatchWrite, mine));
+        m_pool.AddTask(For("read", Polling::WatchRead, mine));
+        m_pool.AddTask(For("other", Polling::None, other));
+        m_pool.AddTask(Make("plain", LEVEL_BACKGROUND));
+        releaser = std::thread([&] {
+            m_pool.ReleaseMonitorBuffer(mine);
+            released = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        releasedWhileRunning = released;
+    };
+    m_pool.AddTask(std::move(running));
+    m_pool.RunNext(PROTOCOL_CPP, m_protocols);
+    releaser.join();
+    EXPECT_FALSE(releasedWhileRunning) << "the running command still refers to the buffer";
+    RunAll();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"running", "other", "plain"}));
 }
 
 } // namespace

@@ -178,7 +178,8 @@ public:
     quint8 byProtocol = 0; // 2: CANopen master, the only value that carries the blocks
     quint8 byNodeId = 1;
     quint8 byConfigured = 0; // the project tree shows the network
-    quint8 byBaudIndex = 2;  // 10, 20, 50, 125, 250, 500, 800, 1000 Kbit/s
+    quint8 byBaudIndex =
+        2; // 0 = 1000, 1 = 800, 2 = 500, 3 = 250, 4 = 125, 5 = 100, 6 = 50, 7 = 20, 8 = 10 kbit/s
     tagCanMaster master;
     std::vector<tagCanSlave> lstSlaves;
     qint32 bTakenOver = 0;   // taken over from the older module; not serialised

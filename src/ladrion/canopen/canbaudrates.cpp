@@ -19,6 +19,10 @@ QStringList NetworkRateNames(bool megabit, bool with800) {
     return names;
 }
 
+int NetworkRateKbit(int index) {
+    return index >= 0 && index < int(std::size(kNetworkKbits)) ? kNetworkKbits[index] : 1000;
+}
+
 QStringList ModuleRateNames() {
     QStringList names;
     for (int kbits : kModuleKbits)

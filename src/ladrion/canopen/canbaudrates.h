@@ -11,6 +11,8 @@ namespace canbaud {
 // The network record's rates, fastest first: "1Mbps" style (megabit) or "1000Kbps" style; with or
 // without 800 Kbit/s.
 QStringList NetworkRateNames(bool megabit, bool with800);
+// The rate in Kbit/s of a network index; 1000 for an index outside the list.
+int NetworkRateKbit(int index);
 // The module master's eight rates, slowest first.
 QStringList ModuleRateNames();
 

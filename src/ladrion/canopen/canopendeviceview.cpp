@@ -74,13 +74,7 @@ bool IsEdsMakerName(const QString& vendor) {
 
 CCanopenDeviceView::CCanopenDeviceView() : m_pTree(WithControlId(new DeviceTree, IDC_DEVICE_TREE)) {
     setObjectName(QString::number(IDD_FORM));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pTree);
-    m_pTree->setHeaderHidden(true);
-    m_pTree->setColumnCount(1);
-    m_pTree->setIconSize(QSize(16, 20));
-    m_pTree->SetImageList(DeviceLibraryImages());
+    FillPaneWithTree(this, m_pTree);
     static_cast<DeviceTree*>(m_pTree)->onRightClick = [this](const QPoint& at) { OnRightClick(at); };
     static_cast<DeviceTree*>(m_pTree)->onDoubleClick = [this](QTreeWidgetItem* item) { OnDoubleClick(item); };
     OnCommand(ID_IMPORT_EDS, [this](int) { Import(); });

@@ -1,5 +1,9 @@
 #include "ladrion/canopen/canopenpictures.h"
 
+#include "ladrion/shell/controls/treectrlex.h"
+
+#include <QVBoxLayout>
+
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
@@ -127,4 +131,14 @@ QList<QIcon> DeviceLibraryImages() {
     for (int i = 0; i < 4; ++i)
         images.append(StripImage(i));
     return images;
+}
+
+void FillPaneWithTree(QWidget* pane, CTreeCtrlEx* tree) {
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tree);
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    tree->setIconSize(QSize(16, 20));
+    tree->SetImageList(DeviceLibraryImages());
 }

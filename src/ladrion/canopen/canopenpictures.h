@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QList>
 
+class CTreeCtrlEx;
+class QWidget;
+
 inline constexpr int kControllerPicture = 3050;
 inline constexpr int kControllerPictureOld = 3051;
 inline constexpr int kFirstDevicePicture = 30000;
@@ -20,3 +23,5 @@ QImage MasterPicture(int mainPic, int modListSupport);
 QImage SlavePicture(int kind);
 // Images 0 to 3 of strip 550.
 QList<QIcon> DeviceLibraryImages();
+// A pane of the CANopen window filled by its tree: one column, no header, the pictures of strip 550.
+void FillPaneWithTree(QWidget* pane, CTreeCtrlEx* tree);

@@ -4,6 +4,7 @@
 #include "ladrion/canopen/canopendlg.h"
 #include "ladrion/canopen/canopendoc.h"
 #include "ladrion/canopen/canopenmasterdlg.h"
+#include "ladrion/canopen/canopennodeview.h"
 #include "ladrion/canopen/canopenslavedlg.h"
 #include "ladrion/canopen/canopenview.h"
 #include "ladrion/shell/menus.h"
@@ -13,6 +14,7 @@ void RegisterCanopen() {
     RegisterCanPortDialog();
     RegisterCanopenMasterSheet();
     RegisterCanopenSlaveSheet();
+    RegisterCanopenNodeView();
     RegisterViewClass(u"CCanopenView"_qs, [] { return new CCanopenView; });
     RegisterViewClass(u"CCanopenDeviceView"_qs, [] { return new CCanopenDeviceView; });
     SetMenuItems(CCanopenDeviceView::IDR_LIBRARY_MENU,

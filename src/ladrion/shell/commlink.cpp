@@ -114,6 +114,9 @@ public:
         return CCommunicater::GetZQMState(nullptr, window, EXECUTE_ASYNC, LEVEL_BACKGROUND);
     }
     int ClearWatchCommand() override { return CCommunicater::ClearWatchCommand(); }
+    void ReleaseMonitorBuffer(CMonitElemBuffer* buffer) override {
+        CCommunicater::ReleaseMonitorBuffer(buffer);
+    }
     int ReadFouceElemTable(CSoftAddrMap& map) override {
         return CCommunicater::ReadFouceElemTable(&map, kSync, kUrgent);
     }

@@ -82,6 +82,8 @@ public:
     virtual int RequestZQMState(QObject* window) = 0;
     // Drops the queued watch commands.
     virtual int ClearWatchCommand() = 0;
+    // Drops the queued commands that refer to the buffer and returns once none does: then it may go.
+    virtual void ReleaseMonitorBuffer(CMonitElemBuffer* buffer) = 0;
     // The controller's forced elements, synchronously and urgently.
     virtual int ReadFouceElemTable(CSoftAddrMap& map) = 0;
     // Element values written, forced or released in the background; the link owns both maps from the call

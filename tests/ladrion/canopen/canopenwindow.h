@@ -46,6 +46,7 @@ protected:
     void TearDown() override {
         SetContextMenuShower({});
         CanopenFixture::TearDown();
+        UnregisterViewClass(u"CCanopenNodeView"_qs);
         UnregisterViewClass(u"CCanopenView"_qs);
         UnregisterViewClass(u"CCanopenDeviceView"_qs);
         RegisterTreeDialog(TreeDialog::CanopenSetting, {});

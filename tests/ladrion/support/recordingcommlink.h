@@ -193,6 +193,7 @@ public:
     }
     int RequestZQMState(QObject*) override { return Watch(QStringLiteral("RequestZQMState")); }
     int ClearWatchCommand() override { return Watch(QStringLiteral("ClearWatchCommand")); }
+    void ReleaseMonitorBuffer(CMonitElemBuffer*) override { Note(QStringLiteral("ReleaseMonitorBuffer")); }
     // The modem: the connection test answers connected, each AT line its entry of atAnswers (0 without).
     int ATIsConnected() override {
         Note(QStringLiteral("ATIsConnected"));
