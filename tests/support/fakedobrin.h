@@ -145,6 +145,8 @@ struct FakeModule {
     QList<quint16> inModes, outModes;
     QStringList inKeys, outKeys;
     int nLow = 0, nHigh = 2000, nAverage = 8;
+    // What LoadSpecModal answers for this module; -1: the description's nLoadResult.
+    int nFillResult = -1;
 };
 
 class FakeSpecModalDobrin : public ISpecModalDobrin {
@@ -152,7 +154,8 @@ public:
     ~FakeSpecModalDobrin() override = default;
 
     QList<FakeModule> modules;
-    // LoadSpecModal cannot fill a module record here; it answers this value.
+    // LoadSpecModal answers this value for a module without a fill result of its own; when it succeeds it
+    // fills type, picture and channel count from the module of the record's name.
     int nLoadResult = 0;
     bool bDeleteOnRelease = false;
     int nReleaseCount = 0;
