@@ -19,6 +19,7 @@
 #include "ladrion/monitor/elemmonview.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/sysblock/moduledialogs.h"
+#include "ladrion/sysblock/modlistdoc.h"
 #include "ladrion/sysblock/optionalpages.h"
 #include "ladrion/sysblock/systemblockdlg.h"
 #include "ladrion/tables/crossreftblview.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     RegisterDebugNewDialog();
     RegisterSystemBlockSheet();
     RegisterEtherCATModuleDialogs();
+    RegisterModuleRack();
     RegisterOptionalSysBlockPages();
     RegisterCanopen();
     RegisterEtherCAT();
