@@ -5,6 +5,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/sysblock/extinfoview.h"
 #include "ladrion/sysblock/modlistview.h"
+#include "ladrion/sysblock/scanextensiondlg.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
@@ -13,6 +14,7 @@
 #include "baslet/sysblock/sysblockdata.h"
 #include "platform/messagebox.h"
 
+#include <QFileInfo>
 #include <QPoint>
 
 static void InitModListResources() {
@@ -47,8 +49,11 @@ bool CModListDoc::DoFileSave() {
     CSysBlockData* block = hub->GetSysBlock();
     view->Rack().Store(*block->GetSysBlockInfo(), block->GetLeftExtend());
     theApp.SetProjectModified();
-    if (!hub->SaveAll(centre->GetFilePathByType(FILE_TYPE_SYSBLOCK)))
+    const QString path = centre->GetFilePathByType(FILE_TYPE_SYSBLOCK);
+    if (!hub->SaveAll(path)) {
+        ReportSysBlockSaveFailure(path);
         return false;
+    }
     SetModifiedFlag(false);
     SetTitle(g_language.GetString(u"210835"_qs));
     return true;
@@ -69,6 +74,11 @@ void CModListDoc::InsertInstruction(const QString& instruction) {
         view->InsertModule(instruction);
 }
 
+void ReportSysBlockSaveFailure(const QString& path) {
+    platform::MessageBoxByKey(u"219002"_qs, platform::MB_OK | platform::MB_ICONERROR,
+                              QFileInfo(path).fileName());
+}
+
 void RegisterModuleRack() {
     InitModListResources();
     SetTemplateDocument(12, [] { return new CModListDoc; });
@@ -83,4 +93,5 @@ void RegisterModuleRack() {
                         MenuCommand("1160", CModListView::ID_START_REGISTER), MenuSeparator(),
                         MenuCommand("3969001", CModListView::ID_REMOVE),
                         MenuCommand("3969002", CModListView::ID_REMOVE_ALL)}}});
+    RegisterScanExtensionDialog();
 }

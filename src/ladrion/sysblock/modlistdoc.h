@@ -22,5 +22,8 @@ public:
     void InsertInstruction(const QString& instruction) override;
 };
 
+// The document framework's report of a system block file that could not be written.
+void ReportSysBlockSaveFailure(const QString& path);
+
 // The document template, the two views, menu 458 and the pictures.
 void RegisterModuleRack();
