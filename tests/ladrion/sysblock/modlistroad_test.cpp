@@ -4,10 +4,14 @@
 // for the picture of the module list window.
 
 #include "idefixture.h"
+#include "simulatorconnection.h"
+#include "simulatorprocess.h"
+#include "widgetdriver.h"
 
 #include "ladrion/sysblock/extinfoview.h"
 #include "ladrion/sysblock/modlistdoc.h"
 #include "ladrion/sysblock/modlistview.h"
+#include "ladrion/sysblock/scanextensiondlg.h"
 #include "ladrion/sysblock/transparentstatic.h"
 #include "ladrion/workspace/workspacebar.h"
 #include "ladrion/workspace/workspacepanes.h"
@@ -31,9 +35,11 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -60,7 +66,9 @@ protected:
         return qobject_cast<CWorkspaceBar*>(pane->widget());
     }
     // A new project of the model, the module list opened by a double-click on its tree node.
-    void OpenRack(const char* library) {
+    void OpenRack(const char* library, bool realLink = false) {
+        if (realLink)
+            UseRealLink();
         ASSERT_TRUE(StartIde());
         Dialogs().ExpectBox(platform::IDOK); // the main program has no editor in this test program
         ASSERT_TRUE(OpenNewProject(u"Rack"_qs, QLatin1String(library), 0));
@@ -230,6 +238,48 @@ TEST_F(ModListRoadTest, SelectionFrameAndHitsFollowTheGeometry) {
     EXPECT_EQ(Dialogs().Keys().last(), u"211115"_qs);
     EXPECT_FALSE(theApp.GetDataCenter()->GetSysBlockInfoPtr()->ModuleListMR.IsEmpty());
     document->SetModifiedFlag(false);
+    Dialogs().ExpectBox(platform::IDNO);
+}
+
+// The scan against the simulator: two configured modules reported in their places and one more.
+TEST_F(ModListRoadTest, ScanTakesTheReportedModulesOver) {
+    OpenRack("MR740", true);
+    document->InsertInstruction(u"MR-0808ETN"_qs);
+    document->InsertInstruction(u"MR-4AD"_qs);
+    view->RunCommand(CModListView::ID_START_REGISTER);
+    ASSERT_TRUE(document->DoFileSave());
+
+    const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
+    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model, u"--flags"_qs, u"0x4000"_qs,
+                                u"--ext-modules"_qs, u"7,9,23"_qs});
+    ASSERT_TRUE(simulator.Ready());
+    ConnectToSimulator(theApp.GetMainFrame(), simulator.Port());
+
+    CWorkSpaceTreeCtrl* tree = Bar()->GetTree();
+    tree->setCurrentItem(tree->GetCategoryItem(CWorkSpaceTreeCtrl::MODULE_LIST));
+    QList<int> colours;
+    bool shown = false;
+    AnswerNextModal([&](QWidget* dialog) {
+        shown = true;
+        auto* scanned = dialog->findChild<QTreeWidget*>(QString::number(CScanExtensionDlg::IDC_SCANNED));
+        ASSERT_NE(scanned, nullptr);
+        QTreeWidgetItem* local = scanned->topLevelItem(scanned->topLevelItemCount() - 1);
+        for (int row = 0; row < 3; ++row)
+            colours << local->child(row)->data(0, Qt::UserRole).toInt();
+        if (const QString picture = qEnvironmentVariable("LADRION_SCAN_PICTURE"); !picture.isEmpty()) {
+            EXPECT_TRUE(dialog->grab().save(picture));
+        }
+        Dialogs().ExpectBox(platform::IDYES);
+        dialog->findChild<QPushButton*>(u"1"_qs)->click();
+    });
+    ASSERT_TRUE(tree->RunCommand(33218));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(colours, (QList<int>{0, 0, 1}));
+    EXPECT_EQ(Dialogs().Keys().last(), u"73"_qs);
+    ASSERT_NE(view->Rack().ModuleAt(2), nullptr);
+    EXPECT_EQ(view->Rack().ModuleAt(0)->strElem[0], u"D200"_qs);
+    EXPECT_EQ(view->Rack().ModuleAt(1)->strElem[0], u"D203"_qs);
+    EXPECT_EQ(Column(0), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs}));
     Dialogs().ExpectBox(platform::IDNO);
 }
 
