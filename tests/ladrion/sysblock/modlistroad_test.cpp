@@ -156,10 +156,24 @@ TEST_F(ModListRoadTest, ModulesFromThePaletteAreMovedNumberedAndSaved) {
     QTest::mouseRelease(view->Canvas(), Qt::LeftButton, {}, CanvasPoint(kRackPicture));
     EXPECT_EQ(view->Rack().ModuleAt(5), analog);
 
-    // Neither module has a dialog registered here: "57".
+    // The analog module's dialog is not registered here: "57"; once a stand-in is, it gets the record.
     Dialogs().ExpectBox(platform::IDOK);
     QTest::mouseDClick(view->Canvas(), Qt::LeftButton, {}, CanvasPoint(5));
     EXPECT_EQ(Dialogs().Keys().last(), u"57"_qs);
+    void* opened = nullptr;
+    const DialogOpener before = RegisterDialog(u"CEtherCATAdDlgNew"_qs, [&opened](DialogArgs& args) {
+        opened = args.record;
+        return int(platform::IDOK);
+    });
+    QTest::mouseDClick(view->Canvas(), Qt::LeftButton, {}, CanvasPoint(5));
+    RegisterDialog(u"CEtherCATAdDlgNew"_qs, before);
+    EXPECT_EQ(opened, analog);
+    // The I/O pane: choosing the CPU row selects the rack; the CPU opens nothing.
+    pane->Grid()->Select(1, 0);
+    pane->OnRowChosen(true);
+    EXPECT_EQ(view->Selection(), view->Picture(kRackPicture));
+    pane->FillModuleRows(3);
+    EXPECT_EQ(pane->StoredRow(), 1) << "an empty position selects the CPU row";
 
     // The context menu, and the start register through the name prompt.
     std::unique_ptr<QMenu> menu = view->BuildContextMenu();

@@ -2,6 +2,7 @@
 
 #include "fakedobrin.h"
 
+#include "ladrion/sysblock/extinfoview.h"
 #include "ladrion/sysblock/modulerack.h"
 
 #include "baslet/sysblock/extmodule.h"
@@ -180,6 +181,29 @@ TEST(RackHitTest, PointsByGeometry) {
     EXPECT_EQ(RackHitTest(g, {x0 + 1, 30}), kNoPicture);
     g.leftTop = 0;
     EXPECT_EQ(RackHitTest(g, {30, 117 + 30}), kRackPicture);
+}
+
+TEST(ModuleIoRange, RunningOctalNumbersByType) {
+    int x = 8, y = 8;
+    const struct {
+        int type;
+        const char* text;
+    } rows[] = {
+        {22, "X10 - X17;"},
+        {24, "X20 - X27;Y10 - Y17;"},
+        {0, ""},
+        {34, ""},
+        {35, ""},
+        {36, "Y20 - Y23;"},
+        {20, "Y24 - Y33;"},
+        {23, "X30 - X47;"},
+        {37, "X50 - X67;Y34 - Y53;"},
+        {38, "Y54 - Y113;"},
+        {39, "X70 - X127;"},
+        {255, ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ModuleIoRangeText(row.type, x, y), QString::fromLatin1(row.text)) << row.type;
 }
 
 } // namespace
