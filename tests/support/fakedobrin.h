@@ -147,6 +147,18 @@ struct FakeModule {
     int nLow = 0, nHigh = 2000, nAverage = 8;
     // What LoadSpecModal answers for this module; -1: the description's nLoadResult.
     int nFillResult = -1;
+
+    static FakeModule Make(const QString& name, quint16 id, int type, int picture, int count,
+                           bool left = false) {
+        FakeModule module;
+        module.strName = name;
+        module.wId = id;
+        module.nType = type;
+        module.nPicture = picture;
+        module.nCount = count;
+        module.bLeft = left;
+        return module;
+    }
 };
 
 class FakeSpecModalDobrin : public ISpecModalDobrin {

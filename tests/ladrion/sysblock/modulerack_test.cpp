@@ -12,31 +12,20 @@
 
 namespace {
 
-FakeModule Module(const QString& name, quint16 id, int type, int picture, int count, bool left = false) {
-    FakeModule module;
-    module.strName = name;
-    module.wId = id;
-    module.nType = type;
-    module.nPicture = picture;
-    module.nCount = count;
-    module.bLeft = left;
-    return module;
-}
-
 class ModuleRackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         description.nLoadResult = 1;
         description.modules = {
-            Module(u"MR-0808ETN"_qs, 7, 24, 14, 0x0808),
-            Module(u"MR-0800END"_qs, 9, 22, 12, 0x0008),
-            Module(u"MR-4AD"_qs, 23, 25, 15, 4),
-            Module(u"MR-2WT"_qs, 30, 34, 16, 2),
-            Module(u"MR-2HC"_qs, 31, 35, 17, 2),
-            Module(u"PX-0016ENR"_qs, 40, 255, 3, 0),
-            Module(u"BIG"_qs, 41, 24, 54, 0),
-            Module(u"MR-2AD1DA-V"_qs, 3, 56, 32, 3, true),
-            Module(u"BROKEN"_qs, 42, 24, 14, 0),
+            FakeModule::Make(u"MR-0808ETN"_qs, 7, 24, 14, 0x0808),
+            FakeModule::Make(u"MR-0800END"_qs, 9, 22, 12, 0x0008),
+            FakeModule::Make(u"MR-4AD"_qs, 23, 25, 15, 4),
+            FakeModule::Make(u"MR-2WT"_qs, 30, 34, 16, 2),
+            FakeModule::Make(u"MR-2HC"_qs, 31, 35, 17, 2),
+            FakeModule::Make(u"PX-0016ENR"_qs, 40, 255, 3, 0),
+            FakeModule::Make(u"BIG"_qs, 41, 24, 54, 0),
+            FakeModule::Make(u"MR-2AD1DA-V"_qs, 3, 56, 32, 3, true),
+            FakeModule::Make(u"BROKEN"_qs, 42, 24, 14, 0),
         };
         description.modules.back().nFillResult = 0;
         rack.SetModel(2, true, 7);

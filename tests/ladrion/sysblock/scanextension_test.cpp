@@ -12,16 +12,6 @@
 
 namespace {
 
-FakeModule Described(const char* name, quint16 id, int type, bool left = false) {
-    FakeModule module;
-    module.strName = QString::fromLatin1(name);
-    module.wId = id;
-    module.nType = type;
-    module.nPicture = 14;
-    module.bLeft = left;
-    return module;
-}
-
 void SetExtensionWords(tagZQMInfo& info, std::initializer_list<quint16> ids) {
     int i = 0;
     for (quint16 id : ids) {
@@ -35,9 +25,12 @@ class ScanExtensionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         description.nLoadResult = 1;
-        description.modules = {Described("MR-0808ETN", 7, 24),    Described("MR-0800END", 9, 22),
-                               Described("MR-4AD", 23, 25),       Described("BROKEN", 30, 24),
-                               Described("MR-4DI", 51, 51, true), Described("MR-4DO", 52, 52, true)};
+        description.modules = {FakeModule::Make(u"MR-0808ETN"_qs, 7, 24, 14, 0),
+                               FakeModule::Make(u"MR-0800END"_qs, 9, 22, 14, 0),
+                               FakeModule::Make(u"MR-4AD"_qs, 23, 25, 14, 0),
+                               FakeModule::Make(u"BROKEN"_qs, 30, 24, 14, 0),
+                               FakeModule::Make(u"MR-4DI"_qs, 51, 51, 14, 0, true),
+                               FakeModule::Make(u"MR-4DO"_qs, 52, 52, 14, 0, true)};
         description.modules[3].nFillResult = 0;
     }
     void Configure(quint16 position, const char* name, quint16 id) {
