@@ -283,6 +283,11 @@ TEST_F(ModListRoadTest, ScanTakesTheReportedModulesOver) {
         if (const QString picture = qEnvironmentVariable("LADRION_SCAN_PICTURE"); !picture.isEmpty()) {
             EXPECT_TRUE(dialog->grab().save(picture));
         }
+        // "No" keeps the dialog open and the system block as it was.
+        Dialogs().ExpectBox(platform::IDNO);
+        dialog->findChild<QPushButton*>(u"1"_qs)->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(theApp.GetDataCenter()->GetSysBlockInfoPtr()->ModuleListMR.Lookup(2), nullptr);
         Dialogs().ExpectBox(platform::IDYES);
         dialog->findChild<QPushButton*>(u"1"_qs)->click();
     });
