@@ -32,7 +32,9 @@
 #include "platform/widgets/mdichildframe.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -299,6 +301,26 @@ TEST_F(ModListRoadTest, ScanTakesTheReportedModulesOver) {
     EXPECT_EQ(view->Rack().ModuleAt(0)->strElem[0], u"D200"_qs);
     EXPECT_EQ(view->Rack().ModuleAt(1)->strElem[0], u"D203"_qs);
     EXPECT_EQ(Column(0), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs}));
+    Dialogs().ExpectBox(platform::IDNO);
+}
+
+// A system block file that cannot be written: the save reports it and the rack stays modified, so that
+// the close question refuses to close.
+TEST_F(ModListRoadTest, FailedSaveKeepsTheRackModified) {
+    OpenRack("MR740");
+    const QString path = theApp.GetProjCenter()->GetFilePathByType(FILE_TYPE_SYSBLOCK);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    document->InsertInstruction(u"MR-0808ETN"_qs);
+    Dialogs().ExpectBox(platform::IDOK);
+    EXPECT_FALSE(document->DoFileSave());
+    EXPECT_EQ(Dialogs().Keys().last(), u"219002"_qs);
+    EXPECT_TRUE(document->IsModified());
+    Dialogs().ExpectBox(platform::IDYES);
+    Dialogs().ExpectBox(platform::IDOK);
+    EXPECT_FALSE(document->SaveModified());
+    QDir(path).removeRecursively();
+    document->SetModifiedFlag(false);
     Dialogs().ExpectBox(platform::IDNO);
 }
 
