@@ -62,13 +62,8 @@ void CModuleRack::Load(const tagSysBlockInfo& info, const SpecModal* left) {
     m_left = SpecModal();
     if (m_bHasLeft && left)
         m_left = *left;
-    // Positions outside the rack's pictures cannot be shown; they are dropped like the original's.
-    std::vector<quint16> outside;
-    for (const auto& [position, module] : m_map.Modules())
-        if (position >= kRackSlots || !CanPlace(module.get()))
-            outside.push_back(position);
-    for (quint16 position : outside)
-        m_map.RemoveKey(position);
+    // Entries the pictures cannot show (a position beyond 15, a picture index of 54 or more) stay in the
+    // copy, so that saving writes them back unchanged.
 }
 
 void CModuleRack::Store(tagSysBlockInfo& info, SpecModal* left) const {
