@@ -20,6 +20,7 @@
 #include "ladrion/ports/commportsettingdlg.h"
 #include "ladrion/ports/commsettingdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/sysblock/modlistdoc.h"
 #include "ladrion/sysblock/moduledialogs.h"
 #include "ladrion/sysblock/optionalpages.h"
 #include "ladrion/sysblock/systemblockdlg.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     RegisterDebugNewDialog();
     RegisterSystemBlockSheet();
     RegisterEtherCATModuleDialogs();
+    RegisterModuleRack();
     RegisterOptionalSysBlockPages();
     RegisterCanopen();
     RegisterPortDialogs();

@@ -9,6 +9,7 @@
 #include <QTextStream>
 
 #include <climits>
+#include <tuple>
 
 namespace Sim {
 
@@ -131,6 +132,15 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString&, int n) { o.firmware = std::uint16_t(n); }},
     {"--flags", "WORD", true, 0, 0xFFFF, "the flags word of the information reply (0x200 long frames, ...)",
      [](Options& o, const QString&, int n) { o.flags = std::uint16_t(n); }},
+    {"--ext-modules", "ID,ID,...", false, 0, 0,
+     "the extension module identifiers of the information reply in position order (the state record's "
+     "extension field), at most 16",
+     [](Options& o, const QString& t, int) { o.extModulesText = t; }},
+    {"--left-module", "ID", true, 0, 0xFFFF, "the left module word of the information reply (left-module)",
+     [](Options& o, const QString&, int n) { o.leftModule = std::uint16_t(n); }},
+    {"--name-modules", "ID,ID,...", false, 0, 0,
+     "the name record's module words (name-modules), at most 16; without it the record carries none",
+     [](Options& o, const QString& t, int) { o.nameModulesText = t; }},
     {"--ip", "A.B.C.D", false, 0, 0, "serve TCP at this IPv4 address and tell it in the information reply",
      [](Options& o, const QString& t, int) { o.ipText = t; }},
     {"--mac", "XX:XX:XX:XX:XX:XX", false, 0, 0, "the station address of the information reply",
@@ -162,8 +172,31 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString& t, int) { o.canopenFile = t; }},
 };
 
+// A comma-separated list of at most 16 words, decimal or 0x hex.
+bool TakeWordList(const QString& text, std::array<std::uint16_t, 16>& words) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() > int(words.size()))
+        return false;
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        const uint value = parts[i].trimmed().toUInt(&ok, 0);
+        if (!ok || value > 0xFFFF)
+            return false;
+        words[size_t(i)] = std::uint16_t(value);
+    }
+    return true;
+}
+
 // The texts of --ip, --mac and --password, checked once every option was read.
 bool TakeTextOptions(Options& o, QTextStream& err) {
+    for (const auto& [text, words, name] :
+         {std::tuple{o.extModulesText, &o.extModules, "--ext-modules"},
+          std::tuple{o.nameModulesText, &o.nameModules, "--name-modules"}}) {
+        if (!text.isEmpty() && !TakeWordList(text, *words)) {
+            err << "simulator: " << name << ' ' << text << ": give at most 16 words separated by commas\n";
+            return false;
+        }
+    }
     if (!o.ipText.isEmpty()) {
         const QStringList parts = o.ipText.split(QLatin1Char('.'));
         bool ok = parts.size() == 4;

@@ -76,6 +76,11 @@ struct Options {
     std::uint16_t flags = 0;
     std::array<std::uint8_t, 4> ip{127, 0, 0, 1};
     std::array<std::uint8_t, 6> mac{0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
+    // Shorthands of the state record's extension, left-module and name-modules fields.
+    std::array<std::uint16_t, 16> extModules{};
+    std::uint16_t leftModule = 0;
+    std::array<std::uint16_t, 16> nameModules{};
+    QString extModulesText, nameModulesText;
     std::map<int, QByteArray> passwords; // by check command (88, 90, 92, 156): set at start
     QString ideChannel;                  // local socket the IDE that started the simulator talks to
     bool nameProbe = false;              // answer the UDP name request on port 21948 of the TCP address

@@ -228,8 +228,9 @@ Bytes RunningTimeFault(std::uint16_t code, std::uint32_t value, std::uint32_t mi
 }
 
 ControllerState::ControllerState(const Options& options)
-    : model(options.model), version(options.firmware), flags(options.flags), ip(options.ip),
-      mac(options.mac) {
+    : model(options.model), version(options.firmware), extension(options.extModules),
+      leftModule(options.leftModule), flags(options.flags), ip(options.ip), mac(options.mac),
+      nameModules(options.nameModules) {
     SetName(QStringLiteral("SIM-PLC"));
     // A new controller carries two records: one dated, one with a running time of 1 h 2 min 3 s.
     currentFaults = {DatedFault(0x0102, 0x00010203, 2024, 5, 17, 10, 20, 30),

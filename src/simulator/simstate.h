@@ -51,7 +51,7 @@ struct ControllerState {
     Bytes name; // 48 bytes of UTF-16 little-endian
     std::uint16_t nameModel = 0;
     bool nameModelSet = false;
-    std::array<std::uint16_t, 16> nameModules{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::array<std::uint16_t, 16> nameModules{};
     std::array<std::uint8_t, 6> nameMac{};
     bool nameMacSet = false;
     std::uint16_t nameCount1 = 0x1234;

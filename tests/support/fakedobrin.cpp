@@ -1,5 +1,7 @@
 #include "fakedobrin.h"
 
+#include "baslet/sysblock/extmodule.h"
+
 #include <algorithm>
 
 namespace {
@@ -387,8 +389,16 @@ int FakeSpecModalDobrin::FindModule(quint16 wId, QString& nameKey, int& nType, i
     return 0;
 }
 
-int FakeSpecModalDobrin::LoadSpecModal(SpecModal*, int) {
-    return nLoadResult;
+int FakeSpecModalDobrin::LoadSpecModal(SpecModal* module, int bLeft) {
+    const FakeModule* known = module ? Find(module->strName, bLeft) : nullptr;
+    const int result = known && known->nFillResult >= 0 ? known->nFillResult : nLoadResult;
+    if (result && known) {
+        module->wId = known->wId;
+        module->nKind = known->nType;
+        module->nPrivate1 = known->nPicture;
+        module->arrChannels.resize(size_t(qBound(0, known->nCount, kSpecChannels)));
+    }
+    return result;
 }
 
 int FakeSpecModalDobrin::GetChannelModes(const QString& name, int& nClosedIn, int& nClosedOut,

@@ -145,6 +145,20 @@ struct FakeModule {
     QList<quint16> inModes, outModes;
     QStringList inKeys, outKeys;
     int nLow = 0, nHigh = 2000, nAverage = 8;
+    // What LoadSpecModal answers for this module; -1: the description's nLoadResult.
+    int nFillResult = -1;
+
+    static FakeModule Make(const QString& name, quint16 id, int type, int picture, int count,
+                           bool left = false) {
+        FakeModule module;
+        module.strName = name;
+        module.wId = id;
+        module.nType = type;
+        module.nPicture = picture;
+        module.nCount = count;
+        module.bLeft = left;
+        return module;
+    }
 };
 
 class FakeSpecModalDobrin : public ISpecModalDobrin {
@@ -152,7 +166,8 @@ public:
     ~FakeSpecModalDobrin() override = default;
 
     QList<FakeModule> modules;
-    // LoadSpecModal cannot fill a module record here; it answers this value.
+    // LoadSpecModal answers this value for a module without a fill result of its own; when it succeeds it
+    // fills type, picture and channel count from the module of the record's name.
     int nLoadResult = 0;
     bool bDeleteOnRelease = false;
     int nReleaseCount = 0;

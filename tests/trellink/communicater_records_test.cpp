@@ -152,6 +152,36 @@ TEST_P(FacadeRecords, OperationsModbusLacks) {
     EXPECT_EQ(CCommunicater::OpenModbusSerialPort(&info), 0);
 }
 
+// The simulator's module shorthands reach the information record and, with flags bit 14, the name record
+// (the scan reaches such controllers over TCP).
+using FacadeModules = FacadeTest;
+
+TEST_P(FacadeModules, ExtensionModulesOfTheInformationAndNameRecords) {
+    Start({QStringLiteral("--flags"), QStringLiteral("0x4000"), QStringLiteral("--ext-modules"),
+           QStringLiteral("7,9,23"), QStringLiteral("--left-module"), QStringLiteral("51"),
+           QStringLiteral("--name-modules"), QStringLiteral("7,9,0x17")});
+    tagZQMInfo info;
+    info.dwNameReadAllowed = 1;
+    ASSERT_EQ(CCommunicater::GetZQMInfo(&info, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(info.ExtensionWord(0), 7);
+    EXPECT_EQ(info.ExtensionWord(1), 9);
+    EXPECT_EQ(info.ExtensionWord(2), 23);
+    EXPECT_EQ(info.ExtensionWord(3), 0);
+    EXPECT_EQ(info.LeftModuleCode(), 51);
+    EXPECT_EQ(info.name.nWordCount, 3);
+    EXPECT_EQ(info.name.words[2], 23);
+}
+
+TEST_P(FacadeModules, NoNameRecordModulesWithoutTheirOption) {
+    Start({QStringLiteral("--flags"), QStringLiteral("0x4000")});
+    tagZQMInfo info;
+    info.dwNameReadAllowed = 1;
+    ASSERT_EQ(CCommunicater::GetZQMInfo(&info, EXECUTE_SYNC, LEVEL_URGENT), COMM_RESULT_DONE);
+    EXPECT_EQ(info.name.nWordCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tcp, FacadeModules, ::testing::Values(Link::Tcp), LinkName);
+
 INSTANTIATE_TEST_SUITE_P(Links, FacadeRecords, ::testing::Values(Link::Tcp, Link::Pty), LinkName);
 
 // The modem operations against the simulator's AT responder on its own pty.

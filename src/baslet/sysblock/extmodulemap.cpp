@@ -49,6 +49,15 @@ SpecModal* CSpecModalsMap::SetAt(quint16 position, std::unique_ptr<SpecModal> mo
     return raw;
 }
 
+std::unique_ptr<SpecModal> CSpecModalsMap::Take(quint16 position) {
+    const auto it = m_modules.find(position);
+    if (it == m_modules.end())
+        return nullptr;
+    std::unique_ptr<SpecModal> module = std::move(it->second);
+    m_modules.erase(it);
+    return module;
+}
+
 SpecModal* CSpecModalsMap::Lookup(quint16 position) const {
     const auto it = m_modules.find(position);
     return it == m_modules.end() ? nullptr : it->second.get();

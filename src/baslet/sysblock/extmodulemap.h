@@ -27,6 +27,8 @@ public:
     SpecModal* SetAt(quint16 position, std::unique_ptr<SpecModal> module);
     SpecModal* Lookup(quint16 position) const;
     void RemoveKey(quint16 position) { m_modules.erase(position); }
+    // Hands the module of the position to the caller and removes the position; null when it has none.
+    std::unique_ptr<SpecModal> Take(quint16 position);
     const std::map<quint16, std::unique_ptr<SpecModal>>& Modules() const { return m_modules; }
     bool IsEmpty() const { return m_modules.empty(); }
 

@@ -148,6 +148,9 @@ bool CChildFrame::OnCreateClient(const CCreateContext& context) {
         // The cross reference under a usage table activates and starts as its lower pane.
         if (lower && !modList)
             lower->setProperty("embedded", 1);
+        // The rack's I/O pane must not stay collapsed when the frame grows after it was shown.
+        if (modList)
+            splitter->setChildrenCollapsible(false);
         ActivateEditView();
         return lower != nullptr;
     }

@@ -191,6 +191,9 @@ public:
     bool AskStopPLC(bool ask);
     // Reads the controller's information and finds its model among the installed ones.
     bool IdentifyPLCModel(tagZQMInfo& info);
+    // The extension bus scan: saves an open module list, reads the controller's modules and opens the
+    // scan dialog (which has an open rack reload after OK).
+    void ScanExtensionModules();
     static bool CheckModelMatch(const QString& plcModel, const QString& projectModel, quint32 plcId,
                                 quint32 projectId);
     bool CheckDownloadPassword();

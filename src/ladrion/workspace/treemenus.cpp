@@ -105,11 +105,16 @@ void RegisterTreeMenus() {
     RegisterTreeCommands();
 }
 
-void CWorkSpaceTreeCtrl::SetCommandHandler(int command, CommandHandler handler) {
+CWorkSpaceTreeCtrl::CommandHandler CWorkSpaceTreeCtrl::SetCommandHandler(int command,
+                                                                         CommandHandler handler) {
+    CommandHandler previous;
+    if (const auto found = Handlers().find(command); found != Handlers().end())
+        previous = found->second;
     if (handler)
         Handlers()[command] = std::move(handler);
     else
         Handlers().erase(command);
+    return previous;
 }
 
 bool CWorkSpaceTreeCtrl::IsCommandHandled(int command) const {

@@ -137,7 +137,8 @@ public:
     bool RunCommand(int command);
     // Handlers of the tree's commands that live elsewhere (adding, deleting, renaming, properties).
     using CommandHandler = std::function<void(CWorkSpaceTreeCtrl* tree)>;
-    static void SetCommandHandler(int command, CommandHandler handler);
+    // Returns the handler it replaces.
+    static CommandHandler SetCommandHandler(int command, CommandHandler handler);
     bool IsCommandHandled(int command) const;
 
     // Renaming in place (treerename.cpp): StartRename opens the label editor on the item, which shows
