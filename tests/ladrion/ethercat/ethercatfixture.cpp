@@ -27,10 +27,29 @@
 #include <QFile>
 #include <QTest>
 
-void EtherCATFixture::SetUp() {
+void EtherCATWindowFixture::SetUp() {
     IdeFixture::SetUp();
     RegisterWorkspacePanes();
     RegisterEtherCAT();
+}
+
+void EtherCATWindowFixture::TearDown() {
+    StopIde();
+    ForgetWorkspacePanes();
+    IdeFixture::TearDown();
+}
+
+CWorkSpaceTreeCtrl* EtherCATWindowFixture::Tree() {
+    QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
+    return qobject_cast<CWorkspaceBar*>(pane->widget())->GetTree();
+}
+
+tagEtherCATSetting& EtherCATWindowFixture::Bus() {
+    return theApp.GetDataCenter()->GetSysBlockInfoPtr()->EtherCATSetting;
+}
+
+void EtherCATFixture::SetUp() {
+    EtherCATWindowFixture::SetUp();
     ASSERT_TRUE(StartIde());
     CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1280, 800);
@@ -60,9 +79,7 @@ void EtherCATFixture::TearDown() {
         for (CMDIChildFrame* child : frame->GetMDIChildFrames())
             if (CDocument* document = child->GetActiveDocument())
                 document->SetModifiedFlag(false);
-    StopIde();
-    ForgetWorkspacePanes();
-    IdeFixture::TearDown();
+    EtherCATWindowFixture::TearDown();
 }
 
 void EtherCATFixture::UseCountingPane(int id) {
@@ -74,10 +91,6 @@ void EtherCATFixture::UseCountingPane(int id) {
 
 CountingPane* EtherCATFixture::Counting(CEtherCATView* view, int id) const {
     return dynamic_cast<CountingPane*>(view->GetPaneWnd(id));
-}
-
-tagEtherCATSetting& EtherCATFixture::Bus() {
-    return theApp.GetDataCenter()->GetSysBlockInfoPtr()->EtherCATSetting;
 }
 
 tagEtherCATSlave& EtherCATFixture::AddSlave(quint32 product) {
@@ -110,11 +123,6 @@ CEtherCATView* EtherCATFixture::ViewOf(std::uint32_t documentId) {
     CMDIDocBase* document = theApp.GetMainFrame()->FindFileDocument(int(documentId));
     auto* ethercat = qobject_cast<CEtherCATDoc*>(document);
     return ethercat ? ethercat->GetView() : nullptr;
-}
-
-CWorkSpaceTreeCtrl* EtherCATFixture::Tree() const {
-    QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
-    return qobject_cast<CWorkspaceBar*>(pane->widget())->GetTree();
 }
 
 void EtherCATFixture::RebuildTree() {

@@ -33,7 +33,16 @@ public:
     std::function<void()> onCommit;
 };
 
-class EtherCATFixture : public IdeFixture {
+// The IDE's tree panes and the EtherCAT document registered as the program does; each test starts the IDE.
+class EtherCATWindowFixture : public IdeFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static CWorkSpaceTreeCtrl* Tree();
+    static tagEtherCATSetting& Bus();
+};
+
+class EtherCATFixture : public EtherCATWindowFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -42,7 +51,6 @@ protected:
     void UseCountingPane(int id);
     CountingPane* Counting(CEtherCATView* view, int id) const;
 
-    tagEtherCATSetting& Bus();
     // A slave as the add-device dialog makes it from our device file, appended to the master.
     tagEtherCATSlave& AddSlave(quint32 product);
     // An axis bound to the slave at the position, mapped to its drive objects.
@@ -50,7 +58,6 @@ protected:
 
     CEtherCATDoc* Open(std::uint32_t documentId);
     CEtherCATView* ViewOf(std::uint32_t documentId);
-    CWorkSpaceTreeCtrl* Tree() const;
     // Rebuilds the project tree's EtherCAT, axis and group nodes from the system block.
     void RebuildTree();
     static QStringList ItemTexts(const CEtherCATView* view);

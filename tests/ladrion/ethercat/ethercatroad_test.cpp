@@ -3,6 +3,7 @@
 // master cycle, the tab closed and the changes kept.
 
 #include "binfolder.h"
+#include "ethercatfixture.h"
 #include "idefixture.h"
 #include "projectdriver.h"
 #include "widgetdriver.h"
@@ -35,24 +36,7 @@
 
 namespace {
 
-class EtherCATRoadTest : public IdeFixture {
-protected:
-    void SetUp() override {
-        IdeFixture::SetUp();
-        RegisterWorkspacePanes();
-        RegisterEtherCAT();
-    }
-    void TearDown() override {
-        StopIde();
-        ForgetWorkspacePanes();
-        IdeFixture::TearDown();
-    }
-    static CWorkSpaceTreeCtrl* Tree() {
-        QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
-        return qobject_cast<CWorkspaceBar*>(pane->widget())->GetTree();
-    }
-    static tagEtherCATSetting& Bus() { return theApp.GetDataCenter()->GetSysBlockInfoPtr()->EtherCATSetting; }
-};
+class EtherCATRoadTest : public EtherCATWindowFixture {};
 
 void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* item) {
     tree->scrollToItem(item);

@@ -4,6 +4,7 @@
 // and the assignment and bindings found in the system block.
 
 #include "binfolder.h"
+#include "ethercatfixture.h"
 #include "idefixture.h"
 #include "projectdriver.h"
 #include "widgetdriver.h"
@@ -44,24 +45,7 @@
 
 namespace processdataroad {
 
-class ProcessDataRoadTest : public IdeFixture {
-protected:
-    void SetUp() override {
-        IdeFixture::SetUp();
-        RegisterWorkspacePanes();
-        RegisterEtherCAT();
-    }
-    void TearDown() override {
-        StopIde();
-        ForgetWorkspacePanes();
-        IdeFixture::TearDown();
-    }
-    static CWorkSpaceTreeCtrl* Tree() {
-        QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
-        return qobject_cast<CWorkspaceBar*>(pane->widget())->GetTree();
-    }
-    static tagEtherCATSetting& Bus() { return theApp.GetDataCenter()->GetSysBlockInfoPtr()->EtherCATSetting; }
-};
+class ProcessDataRoadTest : public EtherCATWindowFixture {};
 
 void ClickPaneItem(CEtherCATView* view, int row) {
     CCustomListCtrl* list = view->GetItemList();
