@@ -37,9 +37,7 @@ enum : quint8 {
 };
 
 QLabel* Label(QWidget* page, int id, const char* key) {
-    auto* label = WithControlId(new QLabel(CamText(key), page), id);
-    label->setWordWrap(true);
-    return label;
+    return WithControlId(new QLabel(CamText(key), page), id);
 }
 
 // Radio buttons of one group, each with its id and text key, in the order of the exchanged index.
@@ -270,7 +268,9 @@ void CCamExecCtrlPage::OnInitDialog() {
     cycles->addWidget(Label(this, 2392, "658"), 2, 2);
     layout->addWidget(Group(this, 2161, "645", cycles));
     auto* noteBox = new QVBoxLayout;
-    noteBox->addWidget(Label(this, 2393, "659"));
+    QLabel* note = Label(this, 2393, "659");
+    note->setWordWrap(true);
+    noteBox->addWidget(note);
     layout->addWidget(Group(this, 2162, "646", noteBox));
     layout->addStretch();
 
