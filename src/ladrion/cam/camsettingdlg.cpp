@@ -128,20 +128,25 @@ void CCamMasterPage::OnInitDialog() {
     layout->addWidget(Group(this, 2159, "675", gear));
 
     const int longIds[4] = {IDC_MASTER_PULSES, IDC_MASTER_TRAVEL, IDC_SLAVE_PULSES, IDC_SLAVE_TRAVEL};
+    // The master's units on the left, the slave's on the right.
     auto* units = new QGridLayout;
-    units->addWidget(Label(this, 2390, "683"), 0, 0);
-    units->addWidget(Label(this, 2395, "683"), 0, 3);
-    units->addWidget(Label(this, 2391, "684"), 1, 0);
-    units->addWidget(Label(this, 2396, "688"), 1, 3);
-    units->addWidget(Label(this, 2392, "685"), 2, 0);
-    units->addWidget(Label(this, 2397, "685"), 2, 3);
-    units->addWidget(Label(this, 2393, "686"), 3, 0);
-    units->addWidget(Label(this, 2398, "686"), 3, 3);
-    units->addWidget(Label(this, 2394, "687"), 4, 0);
-    units->addWidget(Label(this, 2399, "687"), 4, 3);
-    for (int i = 0; i < 4; ++i) {
-        m_longEdits[size_t(i)] = Edit(this, longIds[i]);
-        units->addWidget(m_longEdits[size_t(i)], 2 + i % 2, 1 + 3 * (i / 2));
+    const struct {
+        int header, pulses, travel, range;
+        const char *headerKey, *pulsesKey;
+    } sides[2] = {{2390, 2391, 2393, 2394, "683", "684"}, {2396, 2397, 2398, 2399, "688", "685"}};
+    for (int side = 0; side < 2; ++side) {
+        const auto& ids = sides[side];
+        const int col = 2 * side;
+        units->addWidget(Label(this, ids.header, ids.headerKey), 0, col, 1, 2);
+        units->addWidget(Label(this, ids.pulses, ids.pulsesKey), 1, col);
+        units->addWidget(Label(this, ids.travel, "686"), 2, col);
+        units->addWidget(Label(this, ids.range, "687"), 3, col, 1, 2);
+        for (int row = 0; row < 2; ++row) {
+            QLineEdit*& edit = m_longEdits[size_t(2 * side + row)];
+            edit = Edit(this, longIds[2 * side + row]);
+            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(u'0') * 11 + 8);
+            units->addWidget(edit, 1 + row, col + 1);
+        }
     }
     layout->addWidget(Group(this, 2161, "677", units));
 
