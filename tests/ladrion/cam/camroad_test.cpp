@@ -50,6 +50,17 @@ protected:
         ForgetWorkspacePanes();
         IdeFixture::TearDown();
     }
+    // The IDE shown with a new, unmodified project of the four-cam model.
+    bool OpenFourCamProject(const QString& name) {
+        if (!StartIde())
+            return false;
+        CMainFrame* frame = theApp.GetMainFrame();
+        frame->resize(1280, 800);
+        frame->show();
+        NewProjectByMenu(Dialogs(), name, u"PX8Q"_qs, Folder().SubFolder(u"projects"_qs));
+        theApp.GetProjCenter()->SetModified(false);
+        return theApp.IsProjectOpen();
+    }
     CWorkSpaceTreeCtrl* Tree() const {
         QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
         return qobject_cast<CWorkspaceBar*>(pane->widget())->GetTree();
@@ -63,13 +74,7 @@ void ClickGridCell(CVSFlexGrid* grid, int row, int col) {
 }
 
 TEST_F(CamRoadTest, ACamOpenedFromTheTreeIsEditedOnTheChartAndKept) {
-    ASSERT_TRUE(StartIde());
-    CMainFrame* frame = theApp.GetMainFrame();
-    frame->resize(1280, 800);
-    frame->show();
-    NewProjectByMenu(Dialogs(), u"Cams"_qs, u"PX8Q"_qs, Folder().SubFolder(u"projects"_qs));
-    ASSERT_TRUE(theApp.IsProjectOpen());
-    theApp.GetProjCenter()->SetModified(false);
+    ASSERT_TRUE(OpenFourCamProject(u"Cams"_qs));
     theApp.GetDataCenter()->SetModifyFlag(0);
 
     QTreeWidgetItem* cams = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::CAMS);
@@ -173,13 +178,7 @@ TEST_F(CamRoadTest, ACamOfTheNewerListIsEditedInMillimetres) {
 // A cam of the four-cam model made a flying shear with the tree's cam type command, double-clicked, its
 // first cut length changed, previewed and kept.
 TEST_F(CamRoadTest, AFlyingShearCamIsSetUpFromTheTree) {
-    ASSERT_TRUE(StartIde());
-    CMainFrame* frame = theApp.GetMainFrame();
-    frame->resize(1280, 800);
-    frame->show();
-    NewProjectByMenu(Dialogs(), u"Shears"_qs, u"PX8Q"_qs, Folder().SubFolder(u"projects"_qs));
-    ASSERT_TRUE(theApp.IsProjectOpen());
-    theApp.GetProjCenter()->SetModified(false);
+    ASSERT_TRUE(OpenFourCamProject(u"Shears"_qs));
     QTreeWidgetItem* cam1 = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::CAMS)->child(0);
     Tree()->setCurrentItem(cam1);
     const std::unique_ptr<QMenu> menu = Tree()->CreateContextMenu(cam1);
@@ -222,13 +221,7 @@ TEST_F(CamRoadTest, AFlyingShearCamIsSetUpFromTheTree) {
 // The cam modes of the four-cam model: a double click on the cams node opens the mode sheet, the Y2
 // execution page is chosen in its navigation tree, cyclic execution set and kept with OK.
 TEST_F(CamRoadTest, CamModesAreSetFromTheCamsNode) {
-    ASSERT_TRUE(StartIde());
-    CMainFrame* frame = theApp.GetMainFrame();
-    frame->resize(1280, 800);
-    frame->show();
-    NewProjectByMenu(Dialogs(), u"Modes"_qs, u"PX8Q"_qs, Folder().SubFolder(u"projects"_qs));
-    ASSERT_TRUE(theApp.IsProjectOpen());
-    theApp.GetProjCenter()->SetModified(false);
+    ASSERT_TRUE(OpenFourCamProject(u"Modes"_qs));
     bool shown = false;
     AnswerNextModal([&](QWidget* modal) {
         auto* sheet = qobject_cast<CCamSettingDlg*>(modal);
