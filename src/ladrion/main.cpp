@@ -1,6 +1,7 @@
 // The IDE program: the subsystems register their panes and document templates (the shell knows none of
 // them), then the application object runs it.
 #include "ladrion/cam/camregister.h"
+#include "ladrion/cam/camsettingdlg.h"
 #include "ladrion/canopen/canopenregister.h"
 #include "ladrion/editors/dbdoc.h"
 #include "ladrion/editors/ildoc.h"
@@ -74,5 +75,6 @@ int main(int argc, char** argv) {
     RegisterCommSettingDialog();
     RegisterEtherCAT();
     RegisterCamDialogs();
+    RegisterCamSettingSheet();
     return theApp.Run(argc, argv);
 }

@@ -154,6 +154,55 @@ public:
     tagMandrillSetting mandrill;
 };
 
+// The mode fields of a cam of the older model, which the cam mode sheet edits; the 32-bit values are two
+// header words, high word first.
+enum class CamModeLong {
+    MasterPulses = 0,
+    MasterTravel = 2,
+    SlavePulses = 4,
+    SlaveTravel = 6,
+    DelayPulses = 14
+};
+inline quint8& CamFlags(CCamSetting& c) {
+    return c.byValue;
+}
+inline quint32 GetCamModeLong(const CCamSetting& c, CamModeLong which) {
+    const auto at = std::size_t(which);
+    return quint32(c.H[at]) << 16 | c.H[at + 1];
+}
+inline void SetCamModeLong(CCamSetting& c, CamModeLong which, quint32 value) {
+    const auto at = std::size_t(which);
+    c.H[at] = quint16(value >> 16);
+    c.H[at + 1] = quint16(value & 0xFFFF);
+}
+inline quint16& CamOutputMode(CCamSetting& c) {
+    return c.H[8];
+}
+inline quint16& CamGearNum(CCamSetting& c) {
+    return c.H[9];
+}
+inline quint16& CamGearDen(CCamSetting& c) {
+    return c.H[10];
+}
+inline quint16& CamSelect(CCamSetting& c) {
+    return c.H[11];
+}
+inline quint16& CamMasterNo(CCamSetting& c) {
+    return c.H[12];
+}
+inline quint16& CamCycleCount(CCamSetting& c) {
+    return c.H[13];
+}
+inline quint16& CamSlaveScale(CCamSetting& c) {
+    return c.H[16];
+}
+inline quint16& CamStartTrigger(CCamSetting& c) {
+    return c.H[17];
+}
+inline quint16& CamStopTrigger(CCamSetting& c) {
+    return c.H[18];
+}
+
 class CCamSetting5 {
 public:
     virtual ~CCamSetting5() = default;

@@ -100,8 +100,10 @@ void CPropertySheet::SetLook(Look look, int navigationWidth) {
         m_pTree->setFixedWidth(navigationWidth);
 }
 
-int CPropertySheet::AddCategory(const QString& label, int image, int selectedImage) {
-    auto* item = new QTreeWidgetItem(m_pTree, QStringList{label});
+int CPropertySheet::AddCategory(const QString& label, int image, int selectedImage, int parent) {
+    auto* item = parent >= 0 && parent < int(m_categories.size())
+                     ? new QTreeWidgetItem(m_categories[size_t(parent)], QStringList{label})
+                     : new QTreeWidgetItem(m_pTree, QStringList{label});
     item->setData(0, kPageRole, -1);
     item->setData(0, kImageRole, image);
     item->setData(0, kSelectedRole, selectedImage);

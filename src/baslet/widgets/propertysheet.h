@@ -78,8 +78,9 @@ public:
 
     // Before the sheet is shown.
     void SetLook(Look look, int navigationWidth = 0);
-    // A category of the tree look; its index for AddPage.
-    int AddCategory(const QString& label, int image = ImageCategory, int selectedImage = ImageCategoryOpen);
+    // A category of the tree look, under the category parent (-1: at the top level); its index for AddPage.
+    int AddCategory(const QString& label, int image = ImageCategory, int selectedImage = ImageCategoryOpen,
+                    int parent = -1);
     // Adds the page under the category (-1: at the top level); the sheet becomes its parent.
     void AddPage(CPropertyPage* page, int category = -1, int image = ImagePage,
                  int selectedImage = ImagePageSelected);

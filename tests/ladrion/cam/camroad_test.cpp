@@ -10,6 +10,7 @@
 #include "ladrion/cam/camelectronicdlg.h"
 #include "ladrion/cam/camflycutnewdlg.h"
 #include "ladrion/cam/camregister.h"
+#include "ladrion/cam/camsettingdlg.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -26,6 +27,7 @@
 #include "baslet/widgets/flexgridmodel.h"
 #include "platform/messagebox.h"
 
+#include <QAbstractButton>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,11 +43,23 @@ protected:
         IdeFixture::SetUp();
         RegisterWorkspacePanes();
         RegisterCamDialogs();
+        RegisterCamSettingSheet();
     }
     void TearDown() override {
         StopIde();
         ForgetWorkspacePanes();
         IdeFixture::TearDown();
+    }
+    // The IDE shown with a new, unmodified project of the four-cam model.
+    bool OpenFourCamProject(const QString& name) {
+        if (!StartIde())
+            return false;
+        CMainFrame* frame = theApp.GetMainFrame();
+        frame->resize(1280, 800);
+        frame->show();
+        NewProjectByMenu(Dialogs(), name, u"PX8Q"_qs, Folder().SubFolder(u"projects"_qs));
+        theApp.GetProjCenter()->SetModified(false);
+        return theApp.IsProjectOpen();
     }
     CWorkSpaceTreeCtrl* Tree() const {
         QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
@@ -60,13 +74,7 @@ void ClickGridCell(CVSFlexGrid* grid, int row, int col) {
 }
 
 TEST_F(CamRoadTest, ACamOpenedFromTheTreeIsEditedOnTheChartAndKept) {
-    ASSERT_TRUE(StartIde());
-    CMainFrame* frame = theApp.GetMainFrame();
-    frame->resize(1280, 800);
-    frame->show();
-    NewProjectByMenu(Dialogs(), u"Cams"_qs, u"PX8Q"_qs, Folder().SubFolder(u"projects"_qs));
-    ASSERT_TRUE(theApp.IsProjectOpen());
-    theApp.GetProjCenter()->SetModified(false);
+    ASSERT_TRUE(OpenFourCamProject(u"Cams"_qs));
     theApp.GetDataCenter()->SetModifyFlag(0);
 
     QTreeWidgetItem* cams = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::CAMS);
@@ -170,13 +178,7 @@ TEST_F(CamRoadTest, ACamOfTheNewerListIsEditedInMillimetres) {
 // A cam of the four-cam model made a flying shear with the tree's cam type command, double-clicked, its
 // first cut length changed, previewed and kept.
 TEST_F(CamRoadTest, AFlyingShearCamIsSetUpFromTheTree) {
-    ASSERT_TRUE(StartIde());
-    CMainFrame* frame = theApp.GetMainFrame();
-    frame->resize(1280, 800);
-    frame->show();
-    NewProjectByMenu(Dialogs(), u"Shears"_qs, u"PX8Q"_qs, Folder().SubFolder(u"projects"_qs));
-    ASSERT_TRUE(theApp.IsProjectOpen());
-    theApp.GetProjCenter()->SetModified(false);
+    ASSERT_TRUE(OpenFourCamProject(u"Shears"_qs));
     QTreeWidgetItem* cam1 = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::CAMS)->child(0);
     Tree()->setCurrentItem(cam1);
     const std::unique_ptr<QMenu> menu = Tree()->CreateContextMenu(cam1);
@@ -212,6 +214,44 @@ TEST_F(CamRoadTest, AFlyingShearCamIsSetUpFromTheTree) {
     QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(cam1).center());
     ASSERT_TRUE(shown);
     EXPECT_EQ(cam.flyCut.orders[0].dwLength, 24050u);
+    EXPECT_TRUE(theApp.GetProjCenter()->IsModified());
+    Dialogs().ExpectBox(platform::IDNO);
+}
+
+// The cam modes of the four-cam model: a double click on the cams node opens the mode sheet, the Y2
+// execution page is chosen in its navigation tree, cyclic execution set and kept with OK.
+TEST_F(CamRoadTest, CamModesAreSetFromTheCamsNode) {
+    ASSERT_TRUE(OpenFourCamProject(u"Modes"_qs));
+    bool shown = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* sheet = qobject_cast<CCamSettingDlg*>(modal);
+        ASSERT_NE(sheet, nullptr);
+        shown = true;
+        QTreeWidget* navigation = sheet->GetNavigationTree();
+        QTreeWidgetItem* exec = navigation->topLevelItem(0)->child(1)->child(1);
+        navigation->scrollToItem(exec);
+        QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                          navigation->visualItemRect(exec).center());
+        ASSERT_EQ(sheet->GetActivePage(), &sheet->ExecPage(1));
+        auto* cyclic = Control<QAbstractButton>(sheet->GetActivePage(), CCamExecCtrlPage::IDC_CYCLIC);
+        ASSERT_NE(cyclic, nullptr);
+        QTest::mouseClick(cyclic, Qt::LeftButton);
+        ASSERT_TRUE(cyclic->isChecked());
+        if (const QString picture = qEnvironmentVariable("LADRION_CAM_MODES_PICTURE"); !picture.isEmpty()) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(sheet->grab().save(picture));
+        }
+        QTest::mouseClick(sheet->GetButton(CPropertySheet::IDOK), Qt::LeftButton);
+        EXPECT_FALSE(sheet->isVisible());
+    });
+    QTreeWidgetItem* cams = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::CAMS);
+    Tree()->scrollToItem(cams);
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(cams).center());
+    ASSERT_TRUE(shown);
+    CCamSetting& cam = theApp.GetDataCenter()->GetSysBlockInfoPtr()->CamSetting[1];
+    EXPECT_EQ(CamCycleCount(cam), 65535);
+    EXPECT_TRUE(CamFlags(cam) & 0x10);
+    EXPECT_EQ(CamCycleCount(theApp.GetDataCenter()->GetSysBlockInfoPtr()->CamSetting[0]), 1);
     EXPECT_TRUE(theApp.GetProjCenter()->IsModified());
     Dialogs().ExpectBox(platform::IDNO);
 }

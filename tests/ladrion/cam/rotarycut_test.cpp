@@ -2,6 +2,7 @@
 // laws, its checks, and the dialog opened through the registry as the ladder and the ST editor open it.
 
 #include "camfixture.h"
+#include "sheartablecheck.h"
 
 #include "ladrion/cam/chasingcut.h"
 #include "ladrion/cam/cutinstructiondlg.h"
@@ -22,22 +23,6 @@
 #include <numbers>
 
 namespace {
-
-struct Point {
-    double x, y, v;
-    int shape;
-};
-
-void ExpectPoints(const ShearTable& table, const std::vector<Point>& expected) {
-    ASSERT_EQ(table.points.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(table.points[i].dMaster, expected[i].x, 1e-4);
-        EXPECT_NEAR(table.points[i].dSlave, expected[i].y, 1e-4);
-        EXPECT_NEAR(table.points[i].dSlope, expected[i].v, 1e-4);
-        EXPECT_EQ(table.points[i].byShape, expected[i].shape);
-    }
-}
 
 TEST(RotaryCutTable, TheWorkedModesAndTheLongCut) {
     ShearTable table;

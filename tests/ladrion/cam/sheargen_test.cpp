@@ -4,28 +4,14 @@
 #include "ladrion/cam/shearchase.h"
 #include "ladrion/cam/shearflycut.h"
 
+#include "sheartablecheck.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-struct Point {
-    double x, y, v;
-    int shape;
-};
-
-void ExpectPoints(const ShearTable& table, const std::vector<Point>& expected, double tolerance = 1e-4) {
-    ASSERT_EQ(table.points.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(table.points[i].dMaster, expected[i].x, tolerance);
-        EXPECT_NEAR(table.points[i].dSlave, expected[i].y, tolerance);
-        EXPECT_NEAR(table.points[i].dSlope, expected[i].v, tolerance);
-        EXPECT_EQ(table.points[i].byShape, expected[i].shape);
-    }
-}
 
 FlyCutParams FlyDefaults() {
     tagCamFlyCut record;
