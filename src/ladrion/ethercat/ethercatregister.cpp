@@ -10,7 +10,11 @@
 #include "ladrion/ethercat/slaveslotspane.h"
 #include "ladrion/ethercat/startuppane.h"
 #include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspaceids.h"
+#include "ladrion/workspace/workspacetree.h"
 
 void RegisterEtherCAT() {
     SetTemplateDocument(treeid::kEtherCATTemplate, [] { return new CEtherCATDoc; });
@@ -37,4 +41,19 @@ void RegisterEtherCAT() {
         return new CEtherCATSlaveSlotsDlg(document, parent);
     });
     RegisterEthercatAddDevDlg();
+    // The tree's scan on the EtherCAT node; the other nodes' scans (the module list) go to the handler
+    // before.
+    static CWorkSpaceTreeCtrl::CommandHandler before;
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    before = CWorkSpaceTreeCtrl::SetCommandHandler(treecmd::kScan, [](CWorkSpaceTreeCtrl* tree) {
+        if (tree->CategoryOf(tree->currentItem()) == CWorkSpaceTreeCtrl::ETHERCAT) {
+            if (CMainFrame* frame = theApp.GetMainFrame())
+                frame->ScanEtherCAT();
+        } else if (before) {
+            before(tree);
+        }
+    });
 }

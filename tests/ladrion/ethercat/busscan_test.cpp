@@ -3,8 +3,15 @@
 
 #include "ethercatfixture.h"
 
+#include "dialogrecorder.h"
+#include "ladrion/shell/configtables.h"
+
 #include "ladrion/ethercat/busscan.h"
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/treemenus.h"
+#include "ladrion/workspace/workspacetree.h"
+#include <QFileInfo>
 
 #include "baslet/core/datamanagecenter.h"
 
@@ -159,6 +166,34 @@ TEST_F(BusScanWorkerTest, FailuresAreReported) {
     readyAfter = 0;
     EXPECT_EQ(Scan(false), BusScanResult::NoSlaves) << "an empty bus";
     EXPECT_EQ(messages, (QStringList{u"210394"_qs, u"211080"_qs}));
+}
+
+// The tree's scan on the EtherCAT node goes to the frame: a controller that serves no variables by name
+// is told so and no dialog opens; else the scan dialog opens without a parent.
+TEST_F(BusScanTest, TheTreeScanOnTheEtherCATNodeNeedsVariablesByName) {
+    int opened = 0;
+    const DialogOpener previous = RegisterDialog(dialogkey::kEtherCATScan, [&opened](DialogArgs& args) {
+        ++opened;
+        EXPECT_EQ(args.parent, nullptr);
+        EXPECT_NE(args.record, nullptr);
+        return int(platform::IDCANCEL);
+    });
+    Tree()->setCurrentItem(Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT));
+    for (const tagZqmLib& entry : TheConfigTables().GetSupportedModels())
+        if (QFileInfo(entry.strLibPath).completeBaseName() == u"MR918"_qs)
+            Link().info.wModel = std::uint16_t(entry.dwModelCode);
+    Link().info.wMember38 = kZQMFlagPlainModelCode;
+    {
+        DialogRecorder boxes;
+        boxes.ExpectBox(platform::IDOK);
+        EXPECT_TRUE(Tree()->RunCommand(treecmd::kScan));
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(boxes.Keys(), QStringList{u"1023"_qs});
+    }
+    Link().info.wMember38 = kZQMFlagPlainModelCode | kZQMFlagVarsAndName;
+    EXPECT_TRUE(Tree()->RunCommand(treecmd::kScan));
+    EXPECT_EQ(opened, 1);
+    RegisterDialog(dialogkey::kEtherCATScan, previous);
 }
 
 } // namespace
