@@ -41,19 +41,10 @@ void RegisterEtherCAT() {
         return new CEtherCATSlaveSlotsDlg(document, parent);
     });
     RegisterEthercatAddDevDlg();
-    // The tree's scan on the EtherCAT node; the other nodes' scans (the module list) go to the handler
-    // before.
-    static CWorkSpaceTreeCtrl::CommandHandler before;
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    before = CWorkSpaceTreeCtrl::SetCommandHandler(treecmd::kScan, [](CWorkSpaceTreeCtrl* tree) {
-        if (tree->CategoryOf(tree->currentItem()) == CWorkSpaceTreeCtrl::ETHERCAT) {
-            if (CMainFrame* frame = theApp.GetMainFrame())
-                frame->ScanEtherCAT();
-        } else if (before) {
-            before(tree);
-        }
-    });
+    // The tree's scan on the EtherCAT node; the module list's scan lives with the rack.
+    CWorkSpaceTreeCtrl::SetCategoryHandler(treecmd::kScan, CWorkSpaceTreeCtrl::ETHERCAT,
+                                           [](CWorkSpaceTreeCtrl*) {
+                                               if (CMainFrame* frame = theApp.GetMainFrame())
+                                                   frame->ScanEtherCAT();
+                                           });
 }
