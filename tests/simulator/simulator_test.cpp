@@ -395,15 +395,19 @@ TEST_F(FramedLink, UpgradePasswordClearedAndCardPasswordKept) {
     QFile::remove(transcript);
 }
 
+QString BusFile(const QTemporaryDir& dir, const char* text) {
+    const QString path = dir.filePath(QStringLiteral("bus.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
 // The EtherCAT master's system variables at the addresses the IDE computes from SystemVar.data:
 // _ECATMaster at 0xFF00000 and _ECATSlave[64] at 0xFF00100, bit addresses, one slave 1136 bits long.
 TEST_F(FramedLink, EthercatBusAnswersAtTheSystemVariables) {
     QTemporaryDir dir;
-    const QString busFile = dir.filePath(QStringLiteral("bus.txt"));
-    QFile file(busFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("ready-after 2\n0x12345678 0x1234 3 0x10 0x70002\n5 6 7\n");
-    file.close();
+    const QString busFile = BusFile(dir, "ready-after 2\n0x12345678 0x1234 3 0x10 0x70002\n5 6 7\n");
     Start({QStringLiteral("--ethercat"), busFile});
     auto read = [this](std::uint32_t address, int count) {
         const auto reply =
@@ -449,11 +453,7 @@ TEST_F(FramedLink, EthercatBusAnswersAtTheSystemVariables) {
 
 TEST(SimulatorEthercat, MalformedBusFileIsRefusedWithItsLine) {
     QTemporaryDir dir;
-    const QString busFile = dir.filePath(QStringLiteral("bus.txt"));
-    QFile file(busFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1 2 3\n1 two 3\n");
-    file.close();
+    const QString busFile = BusFile(dir, "1 2 3\n1 two 3\n");
     QProcess process;
     process.start(SimulatorProcess::ProgramPath(),
                   {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--ethercat"), busFile});
