@@ -52,6 +52,8 @@ const Answer kRefuse{Answer::Refuse, {}, false};
 Controller::Controller(const Options& options) : m_options(options), m_baseState(options), m_state(options) {
     m_passwords.fill(Bytes(8, 0));
     m_canopen.SetScenario(options.canopen);
+    if (options.ethercat)
+        m_ethercat.Set(*options.ethercat, options.ethercatLayout);
     for (const auto& [command, password] : options.passwords) {
         const int slot = command == 156 ? 3 : (command - 88) / 2;
         m_passwords[size_t(slot)] = Bytes(password.begin(), password.end());
@@ -138,9 +140,13 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
         m_passwords.fill(Bytes(8, 0));
         return kDone;
     case 84:
+        if (m_ethercatStopped)
+            m_ethercat.Restart();
+        m_ethercatStopped = false;
         SetRun(true);
         return kDone;
     case 85:
+        m_ethercatStopped = true;
         SetRun(false);
         return kDone;
     case 87:
@@ -412,6 +418,11 @@ Answer Controller::ReadWords(std::uint8_t command, const Bytes& p) {
         const auto& area = m_memory.VarArea();
         for (int i = 0; i < count; ++i)
             Put16(out, first + std::uint32_t(i) < area.size() ? area[first + std::uint32_t(i)] : 0);
+    } else if (p.size() == 6 && m_ethercat.Serves(Be32(p, 2))) {
+        // The EtherCAT master's system variables, by bit address.
+        const std::uint32_t first = Be32(p, 2);
+        for (int i = 0; i < count; ++i)
+            Put16(out, m_ethercat.Word(first + std::uint32_t(i) * 16).value_or(0));
     } else {
         const int area = p[3];
         const int number = Be16(p, 4);

@@ -120,7 +120,9 @@ private:
 
     Options m_options;
     CanopenMaster m_canopen;
-    ControllerState m_baseState; // from the options: the state file applies on top of it
+    EthercatMaster m_ethercat;
+    bool m_ethercatStopped = false; // 85 was answered: the next 84 scans the bus again
+    ControllerState m_baseState;    // from the options: the state file applies on top of it
     ControllerState m_state;
     QByteArray m_stateText; // the state file's text last applied
     ElementMemory m_memory;

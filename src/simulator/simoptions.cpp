@@ -5,6 +5,7 @@
 #include "simlayout.h"
 #include "simoperand.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -170,6 +171,13 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString& t, int) { o.lineFormatText = t; }},
     {"--canopen", "FILE", false, 0, 0, "the devices the CANopen master has on its bus, read at start (below)",
      [](Options& o, const QString& t, int) { o.canopenFile = t; }},
+    {"--ethercat", "FILE", false, 0, 0,
+     "the slaves the EtherCAT master found on its bus, read at start (below)",
+     [](Options& o, const QString& t, int) { o.ethercatFile = t; }},
+    {"--system-vars", "PATH", false, 0, 0,
+     "with --ethercat: the SystemVar.data whose _ECATMaster and _ECATSlave give the addresses the bus is "
+     "read at; by default Config/SystemVar.data beside the program",
+     [](Options& o, const QString& t, int) { o.systemVarsFile = t; }},
 };
 
 // A comma-separated list of at most 16 words, decimal or 0x hex.
@@ -362,7 +370,7 @@ QString UsageText() {
     };
     for (const auto& [code, help] : kErrors)
         line(QString::number(code), QLatin1String(help));
-    out << '\n' << StateFileHelp() << '\n' << CanopenScenarioHelp();
+    out << '\n' << StateFileHelp() << '\n' << CanopenScenarioHelp() << '\n' << EthercatBusHelp();
     return text;
 }
 
@@ -415,6 +423,21 @@ ParseResult ParseOptions(const QStringList& args, Options& o) {
     if (!o.canopenFile.isEmpty() && !LoadCanopenScenario(o.canopenFile, o.canopen, scenarioError)) {
         err << "simulator: --canopen " << o.canopenFile << ": " << scenarioError << '\n';
         return ParseResult::Error;
+    }
+    if (!o.ethercatFile.isEmpty()) {
+        EthercatBus bus;
+        if (!LoadEthercatBus(o.ethercatFile, bus, scenarioError)) {
+            err << "simulator: --ethercat " << o.ethercatFile << ": " << scenarioError << '\n';
+            return ParseResult::Error;
+        }
+        const QString vars = o.systemVarsFile.isEmpty() ? QCoreApplication::applicationDirPath() +
+                                                              QStringLiteral("/Config/SystemVar.data")
+                                                        : o.systemVarsFile;
+        if (!LoadEthercatLayout(vars, o.ethercatLayout, scenarioError)) {
+            err << "simulator: --system-vars " << vars << ": " << scenarioError << '\n';
+            return ParseResult::Error;
+        }
+        o.ethercat = std::move(bus);
     }
     if (!o.tcp && o.serialPath.isEmpty() && !o.openPty) {
         err << "simulator: nothing to serve: give --tcp, --serial or --pty (see --help)\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simcanopen.h"
+#include "simethercat.h"
 
 #include <QByteArray>
 #include <QString>
@@ -90,6 +91,10 @@ struct Options {
     QString lineFormatText;
     QString canopenFile;     // the CANopen master's scenario (simcanopen.h)
     CanopenScenario canopen; // read from it at start
+    QString ethercatFile;    // the EtherCAT master's bus (simethercat.h)
+    QString systemVarsFile;  // SystemVar.data with the master's variables; empty: Config/ beside the program
+    std::optional<EthercatBus> ethercat; // read at start
+    EthercatLayout ethercatLayout;
     QString ipText, macText; // as given, checked after the command line was read
     QStringList passwordTexts;
     QStringList refuseFirstTexts;

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -391,6 +393,73 @@ TEST_F(FramedLink, UpgradePasswordClearedAndCardPasswordKept) {
     }
     EXPECT_EQ(secrets, 2);
     QFile::remove(transcript);
+}
+
+QString BusFile(const QTemporaryDir& dir, const char* text) {
+    const QString path = dir.filePath(QStringLiteral("bus.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
+// The EtherCAT master's system variables at the addresses the IDE computes from SystemVar.data:
+// _ECATMaster at 0xFF00000 and _ECATSlave[64] at 0xFF00100, bit addresses, one slave 1136 bits long.
+TEST_F(FramedLink, EthercatBusAnswersAtTheSystemVariables) {
+    QTemporaryDir dir;
+    const QString busFile = BusFile(dir, "ready-after 2\n0x12345678 0x1234 3 0x10 0x70002\n5 6 7\n");
+    Start({QStringLiteral("--ethercat"), busFile});
+    auto read = [this](std::uint32_t address, int count) {
+        const auto reply =
+            Ask(m_link, 70,
+                {0, std::uint8_t(count), std::uint8_t(address >> 24), std::uint8_t(address >> 16),
+                 std::uint8_t(address >> 8), std::uint8_t(address)});
+        std::vector<int> words;
+        if (reply && reply->data.size() >= 6)
+            for (std::size_t i = 6; i + 1 < reply->data.size(); i += 2)
+                words.push_back(reply->data[i] << 8 | reply->data[i + 1]);
+        return words;
+    };
+    constexpr std::uint32_t kReady = 0xFF00000, kSlaves = 0xFF00100, kSlaveBits = 1136;
+    EXPECT_EQ(read(kReady, 1), std::vector<int>{0});
+    EXPECT_EQ(read(kReady, 1), std::vector<int>{0});
+    EXPECT_EQ(read(kReady, 1), std::vector<int>{1});
+    EXPECT_EQ(read(kReady + 16, 1), std::vector<int>{2}); // iSlaveNumber
+    const struct {
+        std::uint32_t address;
+        int count;
+        std::vector<int> words;
+    } kCases[] = {
+        {kSlaves, 2, {0x5678, 0x1234}},            // dEep_man, low word first
+        {kSlaves + 32, 2, {0x1234, 0}},            // dEep_id
+        {kSlaves + 96, 1, {2}},                    // iRdSlotsNum
+        {kSlaves + 112 + 32, 2, {0x0002, 0x0007}}, // dRdSlotsIds[1]
+        {kSlaves + 112 + 64, 2, {0, 0}},           // past the list
+        {kSlaves + kSlaveBits + 64, 2, {7, 0}},    // _ECATSlave[1].dEep_rev
+        {kSlaves + 2 * kSlaveBits + 96, 1, {0}},   // no third slave
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(read(c.address, c.count), c.words) << std::hex << c.address;
+    // A stop followed by a run scans the bus again.
+    EXPECT_EQ(CommandOf(Ask(m_link, 85)), kEnd);
+    EXPECT_EQ(CommandOf(Ask(m_link, 84)), kEnd);
+    EXPECT_EQ(read(kReady, 1), std::vector<int>{0});
+    // A run alone does not.
+    EXPECT_EQ(read(kReady, 1), std::vector<int>{0});
+    EXPECT_EQ(read(kReady, 1), std::vector<int>{1});
+    EXPECT_EQ(CommandOf(Ask(m_link, 84)), kEnd);
+    EXPECT_EQ(read(kReady, 1), std::vector<int>{1});
+}
+
+TEST(SimulatorEthercat, MalformedBusFileIsRefusedWithItsLine) {
+    QTemporaryDir dir;
+    const QString busFile = BusFile(dir, "1 2 3\n1 two 3\n");
+    QProcess process;
+    process.start(SimulatorProcess::ProgramPath(),
+                  {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--ethercat"), busFile});
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains(QLatin1String("line 2")));
 }
 
 } // namespace

@@ -70,6 +70,8 @@ TEST(SimulatorOptions, HelpNamesEveryOption) {
                                "--udp-port",
                                "--refuse-first",
                                "--restart-silence",
+                               "--ethercat",
+                               "--system-vars",
                                "--help"})
         EXPECT_TRUE(run.out.contains(QLatin1String(option) + QLatin1Char(' '))) << option;
     for (const char* code : {"6501", "6502", "6503", "6504", "6505", "6506", "6507"})

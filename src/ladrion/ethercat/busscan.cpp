@@ -5,12 +5,19 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/operand.h"
 
+#include "platform/wait.h"
+
 #include <QVector>
+
+#include <algorithm>
 
 namespace {
 constexpr quint32 kType64 = 64;
 constexpr quint32 kType128 = 128;
 constexpr quint32 kTypeReal = 32;
+// The lengths of the _ECATSlave array and of its slot id lists.
+constexpr int kMaxScannedSlaves = 64;
+constexpr int kMaxScannedSlotIds = 32;
 } // namespace
 
 std::int32_t ReadControllerValue(ICommLink& link, const CCustomVarData* systemVariables, const QString& name,
@@ -39,4 +46,77 @@ std::int32_t ReadControllerValue(ICommLink& link, const CCustomVarData* systemVa
     if (count == 1)
         return std::int32_t(words[0]);
     return std::int32_t(std::uint32_t(words[0]) | std::uint32_t(words[1]) << 16);
+}
+
+BusScanResult ScanEthercatBus(ICommLink& link, const CCustomVarData* systemVariables,
+                              const BusScanHooks& hooks, std::vector<tagScannedSlave>& slaves) {
+    slaves.clear();
+    auto say = [&hooks](const char* key) {
+        if (hooks.message)
+            hooks.message(QString::fromLatin1(key));
+    };
+    auto cancelled = [&hooks] { return hooks.cancelled && hooks.cancelled(); };
+    auto read = [&](const QString& name, int type) {
+        return ReadControllerValue(link, systemVariables, name, type);
+    };
+    if (hooks.askRestart && hooks.askRestart()) {
+        // A controller in Stop is not started by the scan: it keeps the result its master already has.
+        int state = 0;
+        if (link.GetZQMState(state) != COMM_RESULT_DONE || link.SingleCommand(85) != COMM_RESULT_DONE) {
+            say("210394");
+            return BusScanResult::Failed;
+        }
+        platform::WaitMs(100);
+        if (state == ZQM_STATE_RUN) {
+            if (link.SingleCommand(84) != COMM_RESULT_DONE) {
+                say("210394");
+                return BusScanResult::Failed;
+            }
+            platform::WaitMs(500);
+        } else {
+            say("3982005");
+        }
+    }
+    const qint64 start = platform::WaitClockNow();
+    for (;;) {
+        if (cancelled())
+            return BusScanResult::Cancelled;
+        if (read(QStringLiteral("_ECATMaster.iScanReady"), kScanTypeInt) == 1)
+            break;
+        const qint64 elapsed = platform::WaitClockNow() - start;
+        if (hooks.progress)
+            hooks.progress(int(std::min<qint64>(100, elapsed * 100 / kBusScanLimitMs)));
+        if (elapsed >= kBusScanLimitMs) {
+            if (hooks.progress)
+                hooks.progress(100);
+            say("210394");
+            return BusScanResult::Failed;
+        }
+        platform::WaitMs(kBusScanPollMs);
+    }
+    if (hooks.progress)
+        hooks.progress(100);
+    const int count = read(QStringLiteral("_ECATMaster.iSlaveNumber"), kScanTypeInt);
+    if (count <= 0 || count > kMaxScannedSlaves) {
+        say("211080");
+        return BusScanResult::NoSlaves;
+    }
+    for (int n = 0; n < count; ++n) {
+        if (cancelled())
+            return BusScanResult::Cancelled;
+        const QString prefix = QStringLiteral("_ECATSlave[%1].").arg(n);
+        tagScannedSlave slave;
+        slave.dwVendor = std::uint32_t(read(prefix + QStringLiteral("dEep_man"), kScanTypeDint));
+        slave.dwProduct = std::uint32_t(read(prefix + QStringLiteral("dEep_id"), kScanTypeDint));
+        slave.dwRevision = std::uint32_t(read(prefix + QStringLiteral("dEep_rev"), kScanTypeDint));
+        int slotCount =
+            std::clamp(read(prefix + QStringLiteral("iRdSlotsNum"), kScanTypeInt), 0, kMaxScannedSlotIds);
+        if (hooks.slotLimit)
+            slotCount = std::min(slotCount, std::max(0, hooks.slotLimit(slave)));
+        for (int i = 0; i < slotCount; ++i)
+            slave.adwSlotIds.push_back(
+                std::uint32_t(read(prefix + QStringLiteral("dRdSlotsIds[%1]").arg(i), kScanTypeDint)));
+        slaves.push_back(std::move(slave));
+    }
+    return BusScanResult::Done;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class CCustomVarData;
 class ICommLink;
@@ -17,3 +19,29 @@ inline constexpr int kScanTypeDint = 16;
 // type; two-word values come low word first on both paths, the controller's word order.
 std::int32_t ReadControllerValue(ICommLink& link, const CCustomVarData* systemVariables, const QString& name,
                                  int dataType);
+
+// One slave as the controller's master found it.
+struct tagScannedSlave {
+    std::uint32_t dwVendor = 0, dwProduct = 0, dwRevision = 0;
+    std::vector<std::uint32_t> adwSlotIds;
+};
+
+// What the scan asks of the user-interface side; the worker thread calls these and never a widget.
+struct BusScanHooks {
+    std::function<bool()> askRestart;                           // "211087": Yes restarts the bus scan
+    std::function<void(const QString& key)> message;            // a message box by key
+    std::function<void(int percent)> progress;                  // the polling's share of the time limit
+    std::function<bool()> cancelled;                            // Cancel was pressed
+    std::function<int(const tagScannedSlave& slave)> slotLimit; // the device's slots; empty: all read
+};
+
+enum class BusScanResult { Done, Failed, NoSlaves, Cancelled };
+
+inline constexpr int kBusScanLimitMs = 60000;
+inline constexpr int kBusScanPollMs = 100;
+
+// The scan: with the user's consent a restart of the bus scan (85; 84 only to a controller that was
+// running), then polling _ECATMaster.iScanReady until the time limit, then the slaves' identities and
+// slot ids. The time goes through the replaceable wait clock.
+BusScanResult ScanEthercatBus(ICommLink& link, const CCustomVarData* systemVariables,
+                              const BusScanHooks& hooks, std::vector<tagScannedSlave>& slaves);

@@ -10,7 +10,11 @@
 #include "ladrion/ethercat/slaveslotspane.h"
 #include "ladrion/ethercat/startuppane.h"
 #include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspaceids.h"
+#include "ladrion/workspace/workspacetree.h"
 
 void RegisterEtherCAT() {
     SetTemplateDocument(treeid::kEtherCATTemplate, [] { return new CEtherCATDoc; });
@@ -37,4 +41,10 @@ void RegisterEtherCAT() {
         return new CEtherCATSlaveSlotsDlg(document, parent);
     });
     RegisterEthercatAddDevDlg();
+    // The tree's scan on the EtherCAT node; the module list's scan lives with the rack.
+    CWorkSpaceTreeCtrl::SetCategoryHandler(treecmd::kScan, CWorkSpaceTreeCtrl::ETHERCAT,
+                                           [](CWorkSpaceTreeCtrl*) {
+                                               if (CMainFrame* frame = theApp.GetMainFrame())
+                                                   frame->ScanEtherCAT();
+                                           });
 }

@@ -194,6 +194,9 @@ public:
     // The extension bus scan: saves an open module list, reads the controller's modules and opens the
     // scan dialog (which has an open rack reload after OK).
     void ScanExtensionModules();
+    // The controller's EtherCAT bus: the scan dialog, modal and without a parent, for a controller that
+    // serves variables by name.
+    void ScanEtherCAT();
     static bool CheckModelMatch(const QString& plcModel, const QString& projectModel, quint32 plcId,
                                 quint32 projectId);
     bool CheckDownloadPassword();

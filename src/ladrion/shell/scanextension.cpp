@@ -1,4 +1,5 @@
-// The main frame's extension bus scan: what it needs from the controller before the scan dialog opens.
+// The main frame's bus scans (extension modules, EtherCAT): what they need from the controller before the
+// scan dialog opens.
 
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/dialogregistry.h"
@@ -36,4 +37,17 @@ void CMainFrame::ScanExtensionModules() {
     args.parent = this;
     args.record = &info;
     OpenRegisteredDialog(dialogkey::kScanExtension, args);
+}
+
+void CMainFrame::ScanEtherCAT() {
+    tagZQMInfo info;
+    if (!IdentifyPLCModel(info))
+        return;
+    if (!info.HasFlag(kZQMFlagVarsAndName)) {
+        platform::MessageBoxByKey(u"1023"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    DialogArgs args;
+    args.record = &info;
+    OpenRegisteredDialog(dialogkey::kEtherCATScan, args);
 }

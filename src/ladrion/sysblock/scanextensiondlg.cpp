@@ -221,20 +221,12 @@ void CScanExtensionDlg::OnOK() {
 
 void RegisterScanExtensionDialog() {
     RegisterScanOpener();
-    // The tree's scan on the module list node; the EtherCAT node's scan goes to the handler before.
-    static CWorkSpaceTreeCtrl::CommandHandler before;
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    before = CWorkSpaceTreeCtrl::SetCommandHandler(treecmd::kScan, [](CWorkSpaceTreeCtrl* tree) {
-        if (tree->CategoryOf(tree->currentItem()) == CWorkSpaceTreeCtrl::MODULE_LIST) {
-            if (CMainFrame* frame = theApp.GetMainFrame())
-                frame->ScanExtensionModules();
-        } else if (before) {
-            before(tree);
-        }
-    });
+    // The tree's scan on the module list node; the EtherCAT node's scan lives with the slave list.
+    CWorkSpaceTreeCtrl::SetCategoryHandler(treecmd::kScan, CWorkSpaceTreeCtrl::MODULE_LIST,
+                                           [](CWorkSpaceTreeCtrl*) {
+                                               if (CMainFrame* frame = theApp.GetMainFrame())
+                                                   frame->ScanExtensionModules();
+                                           });
 }
 
 void RegisterScanOpener() {

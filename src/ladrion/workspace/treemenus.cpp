@@ -25,6 +25,7 @@
 #include <QMimeData>
 
 #include <map>
+#include <memory>
 #include <set>
 
 using namespace treeid;
@@ -115,6 +116,19 @@ CWorkSpaceTreeCtrl::CommandHandler CWorkSpaceTreeCtrl::SetCommandHandler(int com
     else
         Handlers().erase(command);
     return previous;
+}
+
+void CWorkSpaceTreeCtrl::SetCategoryHandler(int command, int category, CommandHandler handler) {
+    static std::set<std::pair<int, int>> installed;
+    if (!installed.insert({command, category}).second)
+        return;
+    auto before = std::make_shared<CommandHandler>();
+    *before = SetCommandHandler(command, [category, handler, before](CWorkSpaceTreeCtrl* tree) {
+        if (tree->CategoryOf(tree->currentItem()) == category)
+            handler(tree);
+        else if (*before)
+            (*before)(tree);
+    });
 }
 
 bool CWorkSpaceTreeCtrl::IsCommandHandled(int command) const {

@@ -139,6 +139,9 @@ public:
     using CommandHandler = std::function<void(CWorkSpaceTreeCtrl* tree)>;
     // Returns the handler it replaces.
     static CommandHandler SetCommandHandler(int command, CommandHandler handler);
+    // Handles command while the selected item is of category, leaving the other items to the handler
+    // before; once per command and category however often it is called.
+    static void SetCategoryHandler(int command, int category, CommandHandler handler);
     bool IsCommandHandled(int command) const;
 
     // Renaming in place (treerename.cpp): StartRename opens the label editor on the item, which shows

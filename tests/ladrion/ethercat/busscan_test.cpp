@@ -3,11 +3,21 @@
 
 #include "ethercatfixture.h"
 
+#include "dialogrecorder.h"
+#include "ladrion/shell/configtables.h"
+
 #include "ladrion/ethercat/busscan.h"
+#include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/treemenus.h"
+#include "ladrion/workspace/workspacetree.h"
+#include <QFileInfo>
 
 #include "baslet/core/datamanagecenter.h"
 
+#include "platform/wait.h"
+
+#include <map>
 #include <vector>
 
 namespace {
@@ -58,6 +68,132 @@ TEST_F(BusScanTest, VariablesAndElementsAreReadLowWordFirst) {
     const size_t before = reads.size();
     EXPECT_EQ(Value(u"_ECATMaster.noSuchMember"_qs, kScanTypeInt, {7}), 0);
     EXPECT_EQ(reads.size(), before) << "nothing is read for a member the structure lacks";
+}
+
+// A controller's master behind the recording link, by the bit addresses of the system variables (the
+// simulator's test asserts the same addresses): ready after readyAfter reads, then the slaves.
+class BusScanWorkerTest : public EtherCATFixture {
+protected:
+    static constexpr std::uint32_t kReady = 0xFF00000, kCount = 0xFF00010, kSlaves = 0xFF00100;
+    static constexpr std::uint32_t kSlaveBits = 1136;
+
+    void SetUp() override {
+        EtherCATFixture::SetUp();
+        // Every look at the clock moves it on, so pauses pass at once and the limit comes after ~600 polls.
+        m_oldClock = platform::SetWaitClock([this] { return m_now += 50; });
+        Link().wordReader = [this](std::uint32_t address, const QString&, std::uint16_t count,
+                                   QVector<std::uint16_t>* out) {
+            for (std::uint16_t i = 0; i < count; ++i)
+                (*out)[i] = Word(address + 16u * i);
+            return 1;
+        };
+    }
+    void TearDown() override {
+        platform::SetWaitClock(m_oldClock);
+        EtherCATFixture::TearDown();
+    }
+    std::uint16_t Word(std::uint32_t bit) {
+        if (bit == kReady)
+            return readyAfter >= 0 && readyReads++ >= readyAfter ? 1 : 0;
+        if (bit == kCount)
+            return std::uint16_t(bus.size());
+        const std::uint32_t n = (bit - kSlaves) / kSlaveBits, offset = (bit - kSlaves) % kSlaveBits;
+        if (n >= bus.size())
+            return 0;
+        ++slaveReads[n];
+        const std::vector<std::uint32_t>& s = bus[n];
+        std::uint32_t value = 0;
+        if (offset < 96)
+            value = s[offset / 32];
+        else if (offset == 96)
+            value = std::uint32_t(s.size() - 3);
+        else if ((offset - 112) / 32 + 3 < s.size())
+            value = s[(offset - 112) / 32 + 3];
+        const bool high = offset < 96 ? offset % 32 == 16 : offset > 96 && (offset - 112) % 32 == 16;
+        return std::uint16_t(high ? value >> 16 : value);
+    }
+    BusScanResult Scan(bool restart) {
+        BusScanHooks hooks;
+        hooks.askRestart = [restart] { return restart; };
+        hooks.message = [this](const QString& key) { messages << key; };
+        hooks.progress = [this](int percent) { lastProgress = percent; };
+        return ScanEthercatBus(Link(), theApp.GetDataCenter()->GetSysVarData(), hooks, slaves);
+    }
+    QStringList Commands() { return Link().Calls().filter(u"SingleCommand"_qs); }
+
+    std::vector<std::vector<std::uint32_t>> bus; // vendor, product, revision, slot ids
+    int readyAfter = 0, readyReads = 0, lastProgress = -1;
+    std::map<std::uint32_t, int> slaveReads;
+    QStringList messages;
+    std::vector<tagScannedSlave> slaves;
+    qint64 m_now = 0;
+    platform::WaitClock m_oldClock;
+};
+
+TEST_F(BusScanWorkerTest, SlavesAreReadWithTheirSlotIds) {
+    bus = {{0x12345678, 0x1234, 3}, {0x00000A, 0x20, 1, 0x70002, 0x80003}};
+    readyAfter = 3;
+    ASSERT_EQ(Scan(false), BusScanResult::Done);
+    EXPECT_TRUE(Commands().isEmpty()) << "No to the restart sends neither 85 nor 84";
+    EXPECT_EQ(readyReads, 4);
+    ASSERT_EQ(slaves.size(), 2u);
+    EXPECT_EQ(slaves[0].dwVendor, 0x12345678u);
+    EXPECT_EQ(slaves[0].dwRevision, 3u);
+    EXPECT_TRUE(slaves[0].adwSlotIds.empty());
+    EXPECT_EQ(slaves[1].adwSlotIds, (std::vector<std::uint32_t>{0x70002, 0x80003}));
+    // Three DINTs (two words each), one slot count, one DINT per slot.
+    EXPECT_EQ(slaveReads[0], 7);
+    EXPECT_EQ(slaveReads[1], 11);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(BusScanWorkerTest, RestartStartsOnlyARunningController) {
+    bus = {{1, 2, 3}};
+    Link().runState = ZQM_STATE_RUN;
+    ASSERT_EQ(Scan(true), BusScanResult::Done);
+    EXPECT_EQ(Commands(), (QStringList{u"SingleCommand 85"_qs, u"SingleCommand 84"_qs}));
+    Link().runState = ZQM_STATE_STOP;
+    ASSERT_EQ(Scan(true), BusScanResult::Done);
+    EXPECT_EQ(Commands().count(u"SingleCommand 84"_qs), 1) << "a stopped controller is not started";
+    EXPECT_EQ(messages, QStringList{u"3982005"_qs});
+}
+
+TEST_F(BusScanWorkerTest, FailuresAreReported) {
+    readyAfter = -1;
+    EXPECT_EQ(Scan(false), BusScanResult::Failed);
+    EXPECT_EQ(lastProgress, 100);
+    EXPECT_GE(m_now, kBusScanLimitMs);
+    readyAfter = 0;
+    EXPECT_EQ(Scan(false), BusScanResult::NoSlaves) << "an empty bus";
+    EXPECT_EQ(messages, (QStringList{u"210394"_qs, u"211080"_qs}));
+}
+
+// The tree's scan on the EtherCAT node goes to the frame: a controller that serves no variables by name
+// is told so and no dialog opens; else the scan dialog opens without a parent.
+TEST_F(BusScanTest, TheTreeScanOnTheEtherCATNodeNeedsVariablesByName) {
+    int opened = 0;
+    const DialogOpener previous = RegisterDialog(dialogkey::kEtherCATScan, [&opened](DialogArgs& args) {
+        ++opened;
+        EXPECT_EQ(args.parent, nullptr);
+        EXPECT_NE(args.record, nullptr);
+        return int(platform::IDCANCEL);
+    });
+    Tree()->setCurrentItem(Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT));
+    for (const tagZqmLib& entry : TheConfigTables().GetSupportedModels())
+        if (QFileInfo(entry.strLibPath).completeBaseName() == u"MR918"_qs)
+            Link().info.wModel = std::uint16_t(entry.dwModelCode);
+    Link().info.wMember38 = kZQMFlagPlainModelCode;
+    {
+        DialogRecorder boxes;
+        boxes.ExpectBox(platform::IDOK);
+        EXPECT_TRUE(Tree()->RunCommand(treecmd::kScan));
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(boxes.Keys(), QStringList{u"1023"_qs});
+    }
+    Link().info.wMember38 = kZQMFlagPlainModelCode | kZQMFlagVarsAndName;
+    EXPECT_TRUE(Tree()->RunCommand(treecmd::kScan));
+    EXPECT_EQ(opened, 1);
+    RegisterDialog(dialogkey::kEtherCATScan, previous);
 }
 
 } // namespace
