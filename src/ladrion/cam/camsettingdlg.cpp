@@ -392,7 +392,7 @@ CCamSettingDlg::CCamSettingDlg(const QString& title, tagSysBlockInfo* info, bool
                                int startPage)
     : CPropertySheet(title, parent, startPage), m_pInfo(info), m_bEditable(editable) {
     SetLook(LookTree, 200);
-    const int root = AddCategory(CamText("210296"), ImageCategory, ImageCategoryOpen);
+    const int root = AddCategory(CamText("3986001"), ImageCategory, ImageCategoryOpen);
     for (int pair = 0; pair < 4; ++pair) {
         const int category =
             AddCategory(u"Y"_qs + QString::number(2 * pair), ImageCategory, ImageCategoryOpen, root);
