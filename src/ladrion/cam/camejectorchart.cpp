@@ -69,6 +69,8 @@ void CCamEjectorDlg::UpdateScroll(int elements) {
 }
 
 void CCamEjectorDlg::DrawChart() {
+    if (!m_pChart)
+        return;
     UpdateScroll(int(Elements().size()));
     if (m_pChart->width() <= 0 || m_pChart->height() <= 0)
         return;

@@ -52,6 +52,15 @@ int AddressOf(int type, const QString& text) {
     return text.trimmed().toInt(nullptr, type == 1 ? 8 : 10);
 }
 
+// The digits an address starts with, read in decimal (the older table reads an M address so).
+int LeadingNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    qsizetype digits = 0;
+    while (digits < trimmed.size() && trimmed.at(digits).isDigit())
+        ++digits;
+    return trimmed.left(digits).toInt();
+}
+
 bool IsWhole(const QString& text, double& value) {
     bool ok = false;
     value = text.trimmed().toDouble(&ok);
@@ -62,60 +71,71 @@ bool IsWhole(const QString& text, double& value) {
 
 CCamEjectorDlg::CCamEjectorDlg(tagMandrillSetting& setting, int unitCode, const QString& masterLengthText,
                                QWidget* parent)
-    : CScrollDialog(IDD, parent), m_setting(setting), m_nUnitCode(unitCode),
-      m_strMasterLength(masterLengthText) {
+    : CCamEjectorDlg(Variant::Output, setting, unitCode, masterLengthText, parent) {}
+
+CCamEjectorDlg::CCamEjectorDlg(Variant variant, tagMandrillSetting& setting, int unitCode,
+                               const QString& masterLengthText, QWidget* parent)
+    : CScrollDialog(variant == Variant::Older ? kOlderTemplate : int(IDD), parent), m_setting(setting),
+      m_nUnitCode(unitCode), m_strMasterLength(masterLengthText), m_variant(variant) {
     m_bResizable = true;
     QWidget* client = GetClient();
     auto* layout = new QVBoxLayout(client);
-    auto* form = new QGridLayout;
-    form->addWidget(WithControlId(new QLabel(client), IDC_UNIT_LABEL), 0, 0);
-    auto* units = new QHBoxLayout;
     m_pPulses = WithControlId(new QRadioButton(client), IDC_PULSES);
     m_pMillimetres = WithControlId(new QRadioButton(client), IDC_MILLIMETRES);
     m_pShear = WithControlId(new QRadioButton(client), IDC_SHEAR);
-    units->addWidget(m_pPulses);
-    units->addWidget(m_pMillimetres);
-    units->addWidget(m_pShear);
-    units->addStretch();
-    form->addLayout(units, 0, 1, 1, 3);
-    form->addWidget(WithControlId(new QLabel(client), IDC_LENGTH_LABEL), 1, 0);
     m_pMasterLength = WithControlId(new QLineEdit(client), IDC_MASTER_LENGTH);
     m_pMasterLength->setReadOnly(true);
-    form->addWidget(m_pMasterLength, 1, 1);
-    form->addWidget(WithControlId(new QLabel(client), IDC_SLAVE_LABEL), 1, 2);
     m_pSlave = WithControlId(new QComboBox(client), IDC_SLAVE);
-    form->addWidget(m_pSlave, 1, 3);
     m_pSync = WithControlId(new QCheckBox(client), IDC_SYNC);
-    form->addWidget(m_pSync, 2, 0, 1, 2);
-    form->addWidget(WithControlId(new QLabel(client), IDC_START_LABEL), 3, 0);
-    auto* block = new QHBoxLayout;
     m_pElemKind = WithControlId(new QComboBox(client), IDC_ELEM_KIND);
     m_pStart = WithControlId(new QLineEdit(client), IDC_START);
     m_pEnd = WithControlId(new QLineEdit(client), IDC_END);
     m_pEnd->setReadOnly(true);
-    block->addWidget(m_pElemKind);
-    block->addWidget(m_pStart);
-    block->addWidget(new QLabel(u"--"_qs, client));
-    block->addWidget(m_pEnd);
-    form->addLayout(block, 3, 1, 1, 3);
-    form->setColumnStretch(4, 1);
     for (QWidget* field : {static_cast<QWidget*>(m_pMasterLength), static_cast<QWidget*>(m_pStart),
                            static_cast<QWidget*>(m_pEnd)})
         field->setMaximumWidth(140);
     m_pSlave->setMinimumWidth(110);
-    layout->addLayout(form);
+    if (variant == Variant::Older) {
+        LayOutOlderForm(client);
+        layout->addWidget(m_pForm);
+    } else {
+        auto* form = new QGridLayout;
+        form->addWidget(WithControlId(new QLabel(client), IDC_UNIT_LABEL), 0, 0);
+        auto* units = new QHBoxLayout;
+        units->addWidget(m_pPulses);
+        units->addWidget(m_pMillimetres);
+        units->addWidget(m_pShear);
+        units->addStretch();
+        form->addLayout(units, 0, 1, 1, 3);
+        form->addWidget(WithControlId(new QLabel(client), IDC_LENGTH_LABEL), 1, 0);
+        form->addWidget(m_pMasterLength, 1, 1);
+        form->addWidget(WithControlId(new QLabel(client), IDC_SLAVE_LABEL), 1, 2);
+        form->addWidget(m_pSlave, 1, 3);
+        form->addWidget(m_pSync, 2, 0, 1, 2);
+        form->addWidget(WithControlId(new QLabel(client), IDC_START_LABEL), 3, 0);
+        auto* block = new QHBoxLayout;
+        block->addWidget(m_pElemKind);
+        block->addWidget(m_pStart);
+        block->addWidget(WithControlId(new QLabel(u"--"_qs, client), IDC_DASH));
+        block->addWidget(m_pEnd);
+        form->addLayout(block, 3, 1, 1, 3);
+        form->setColumnStretch(4, 1);
+        layout->addLayout(form);
+    }
     auto* body = new QHBoxLayout;
     m_pGrid = WithControlId(new CVSFlexGrid(client), IDC_GRID);
     m_pGrid->setMinimumWidth(420);
-    body->addWidget(m_pGrid, 0);
-    m_pChart = WithControlId(new CCamChartArea(client), IDC_CHART);
-    m_pChart->setMinimumSize(520, 380);
-    body->addWidget(m_pChart, 1);
-    m_pScroll = WithControlId(new QScrollBar(Qt::Vertical, client), IDC_SCROLL);
-    body->addWidget(m_pScroll);
+    body->addWidget(m_pGrid, variant == Variant::Older ? 1 : 0);
+    if (variant == Variant::Output) {
+        m_pChart = WithControlId(new CCamChartArea(client), IDC_CHART);
+        m_pChart->setMinimumSize(520, 380);
+        body->addWidget(m_pChart, 1);
+        m_pScroll = WithControlId(new QScrollBar(Qt::Vertical, client), IDC_SCROLL);
+        body->addWidget(m_pScroll);
+    }
     layout->addLayout(body, 1);
     layout->addLayout(MakeOkCancelRow(this, client));
-    client->resize(1040, 560);
+    client->resize(variant == Variant::Older ? 560 : 1040, 560);
 
     connect(m_pSync, &QCheckBox::clicked, this, [this] { SyncUpdate(true); });
     connect(m_pStart, &QLineEdit::editingFinished, this, [this] { OnStartLostFocus(); });
@@ -125,6 +145,8 @@ CCamEjectorDlg::CCamEjectorDlg(tagMandrillSetting& setting, int unitCode, const 
     connect(m_pGrid, &CVSFlexGrid::AfterEdit, this, &CCamEjectorDlg::OnAfterEdit);
     connect(m_pGrid, &CVSFlexGrid::Click, this, &CCamEjectorDlg::OnClick);
     connect(m_pGrid, &CVSFlexGrid::DblClick, this, &CCamEjectorDlg::OnDblClick);
+    if (!m_pChart)
+        return;
     connect(m_pChart, &CCamChartArea::MouseEvent, this, &CCamEjectorDlg::OnChartMouse);
     connect(m_pChart, &CCamChartArea::NeedsDrawing, this, &CCamEjectorDlg::DrawChart);
     connect(m_pChart, &CCamChartArea::Wheel, this, [this](int steps) {
@@ -140,19 +162,47 @@ CCamEjectorDlg::CCamEjectorDlg(tagMandrillSetting& setting, int unitCode, const 
     });
 }
 
+// The older table's template places its controls at fixed points; with eight cams the rows of the unit and
+// the slave output are left out and what lies below moves up.
+void CCamEjectorDlg::LayOutOlderForm(QWidget* client) {
+    m_pForm = new QWidget(client);
+    m_pForm->setMinimumHeight(184);
+    m_pForm->setMinimumWidth(520);
+    auto place = [this](QWidget* control, int x, int y, int width) {
+        control->setParent(m_pForm);
+        control->setGeometry(x, y, width, 24);
+    };
+    place(WithControlId(new QLabel(m_pForm), IDC_UNIT_LABEL), 8, 8, 90);
+    place(m_pPulses, 100, 8, 100);
+    place(m_pMillimetres, 204, 8, 100);
+    place(m_pShear, 308, 8, 100);
+    place(WithControlId(new QLabel(m_pForm), IDC_UNIT_NOTE), 100, 36, 320);
+    place(WithControlId(new QLabel(m_pForm), IDC_LENGTH_LABEL), 8, 74, 140);
+    place(m_pMasterLength, 150, 74, 120);
+    place(WithControlId(new QLabel(m_pForm), IDC_SLAVE_LABEL), 8, 110, 140);
+    place(m_pSlave, 150, 110, 120);
+    place(m_pSync, 8, 150, 200);
+    place(m_pElemKind, 212, 150, 60);
+    place(m_pStart, 276, 150, 80);
+    place(WithControlId(new QLabel(u"--"_qs, m_pForm), IDC_DASH), 360, 150, 20);
+    place(m_pEnd, 384, 150, 80);
+}
+
 CCamEjectorDlg::~CCamEjectorDlg() = default;
 
 bool CCamEjectorDlg::OnInitDialog() {
     if (!CScrollDialog::OnInitDialog())
         return false;
-    setWindowTitle(CamText("631"));
+    setWindowTitle(CamText(m_variant == Variant::Older ? "3987006" : "631"));
     static_cast<QLabel*>(GetDlgItem(IDC_UNIT_LABEL))->setText(CamText("632"));
     m_pPulses->setText(CamText("61138"));
     m_pMillimetres->setText(CamText("633"));
     m_pShear->setText(CamText("634"));
     static_cast<QLabel*>(GetDlgItem(IDC_SLAVE_LABEL))->setText(CamText("635"));
     static_cast<QLabel*>(GetDlgItem(IDC_LENGTH_LABEL))->setText(CamText("636"));
-    static_cast<QLabel*>(GetDlgItem(IDC_START_LABEL))->setText(CamText("637"));
+    // The older table's template has no label before the register block.
+    if (auto* start = qobject_cast<QLabel*>(GetDlgItem(IDC_START_LABEL)))
+        start->setText(CamText("637"));
     m_pSync->setText(CamText("638"));
     // Enter finishes the start address rather than closing the table.
     for (const auto& [id, key] : {std::pair{int(IDOK), "62"}, std::pair{int(IDCANCEL), "63"}}) {
@@ -161,15 +211,20 @@ bool CCamEjectorDlg::OnInitDialog() {
         button->setDefault(false);
         button->setAutoDefault(false);
     }
-    m_pScroll->setRange(0, 5);
-    m_pScroll->setPageStep(6);
-    m_pScroll->setValue(0);
-    m_pScroll->setEnabled(false);
+    if (m_pScroll) {
+        m_pScroll->setRange(0, 5);
+        m_pScroll->setPageStep(6);
+        m_pScroll->setValue(0);
+        m_pScroll->setEnabled(false);
+    }
     m_addPicture = CamInsertPicture();
     m_delPicture = CamDeletePicture();
 
     CDataManageCenter* hub = theApp.GetDataCenter();
-    m_bNewer = hub && hub->IsCamModelSupportNew() != 0;
+    const bool older = m_variant == Variant::Older;
+    m_bNewer = !older && hub && hub->IsCamModelSupportNew() != 0;
+    const int cams = hub ? hub->GetCamCout() : 4;
+    m_bEightCams = older && cams != 4;
     IHardwareDobrin* hardware = hub ? hub->GetHardwareDobrin() : theApp.GetHardwareDobrin();
     if (hardware) {
         int base = 10;
@@ -188,8 +243,21 @@ bool CCamEjectorDlg::OnInitDialog() {
     } else {
         for (const char* output : {"Y0", "Y2", "Y4", "Y6"})
             m_pSlave->addItem(QString::fromLatin1(output));
-        m_pSlave->setCurrentIndex(m_setting.points.empty() ? 0
-                                                           : std::min(m_setting.points.front().P[3] / 2, 3));
+        const bool fromPoints = !m_setting.points.empty() && !m_bEightCams;
+        m_pSlave->setCurrentIndex(fromPoints ? std::min(m_setting.points.front().P[3] / 2, 3) : 0);
+    }
+    if (older) {
+        static_cast<QLabel*>(GetDlgItem(IDC_UNIT_NOTE))->setText(CamText("3987005"));
+        if (cams == 8) {
+            for (int id : {int(IDC_UNIT_LABEL), int(IDC_PULSES), int(IDC_MILLIMETRES), int(IDC_SHEAR),
+                           int(IDC_UNIT_NOTE), int(IDC_SLAVE_LABEL), int(IDC_SLAVE)})
+                GetDlgItem(id)->setVisible(false);
+            for (int id : {int(IDC_LENGTH_LABEL), int(IDC_MASTER_LENGTH)})
+                GetDlgItem(id)->move(GetDlgItem(id)->pos() - QPoint(0, 66));
+            for (int id : {int(IDC_SYNC), int(IDC_ELEM_KIND), int(IDC_START), int(IDC_DASH), int(IDC_END)})
+                GetDlgItem(id)->move(GetDlgItem(id)->pos() - QPoint(0, 110));
+            m_pForm->setMinimumHeight(m_pForm->minimumHeight() - 110);
+        }
     }
     m_pPulses->setEnabled(m_nUnitCode == 0);
     m_pMillimetres->setEnabled(m_nUnitCode == 1);
@@ -212,10 +280,16 @@ bool CCamEjectorDlg::OnInitDialog() {
             m_pGrid->SetColWidth(c, widths[c]);
         m_pGrid->SetColHidden(COL_ELEM, true);
         m_pGrid->SetColComboList(COL_NACTION, shell::kCamOutputActions.toString());
+    } else if (m_bEightCams) {
+        m_pGrid->SetColumnHeaders(u"Add|Del|Type|Addr|M-Pos|Elem|F-Action|B-Action"_qs);
+        const int widths[] = {500, 500, 600, 700, 700, 800, 820};
+        for (int c = 0; c < 7; ++c)
+            m_pGrid->SetColWidth(c, widths[c]);
+        m_pGrid->SetColComboList(COL_NACTION, shell::kCamOutputActions.toString());
     } else {
         m_pGrid->SetColumnHeaders(u"Add|Del|Type|Addr|M-Pos|Elem|Action"_qs);
-        const int widths[] = {500, 500, 600, 1000, 1000, 850, 600};
-        for (int c = 0; c < 7; ++c)
+        const int widths[] = {500, 500, 600, 1000, 1000, older ? 1100 : 850, 600};
+        for (int c = 0; c < (older ? 6 : 7); ++c)
             m_pGrid->SetColWidth(c, widths[c]);
     }
     m_pGrid->SetFixedRows(1);
@@ -298,8 +372,8 @@ void CCamEjectorDlg::AddPointRow(int row, const tagMandrill& point) {
     m_pGrid->SetTextMatrix(row, COL_POS, FormatPosition(point.dPosition));
     m_pGrid->SetCellForeColor(row, COL_ELEM, QColor(192, 192, 192));
     m_pGrid->SetTextMatrix(row, COL_ACTION, Actions().value(point.P[2] & 3));
-    if (m_bNewer)
-        m_pGrid->SetTextMatrix(row, COL_NACTION, Actions().value(point.P[4] & 3));
+    if (m_bNewer || m_bEightCams)
+        m_pGrid->SetTextMatrix(row, COL_NACTION, Actions().value(point.P[m_bNewer ? 4 : 3] & 3));
     SetRowPictures(row);
 }
 
@@ -328,9 +402,16 @@ void CCamEjectorDlg::FillGrid() {
 
 int CCamEjectorDlg::FirstFreeM() const {
     std::vector<int> used;
-    for (const Element& element : Elements())
-        if (element.type == 0)
-            used.push_back(element.addr);
+    if (m_variant == Variant::Older) {
+        // Every address cell blocks its digits, whatever the row's type.
+        for (int r = 1; r < LastRow(); ++r)
+            if (IsElementRow(r) && !m_pGrid->TextMatrix(r, COL_ADDR).trimmed().isEmpty())
+                used.push_back(m_pGrid->TextMatrix(r, COL_ADDR).trimmed().toInt());
+    } else {
+        for (const Element& element : Elements())
+            if (element.type == 0)
+                used.push_back(element.addr);
+    }
     for (int addr = m_nMFirst; addr <= m_nMLast; ++addr)
         if (std::find(used.begin(), used.end(), addr) == used.end())
             return addr;
@@ -410,8 +491,50 @@ void CCamEjectorDlg::OnDblClick() {
         m_pGrid->EditCell();
 }
 
+int CCamEjectorDlg::ListPosition(const QStringList& list, const QString& text) {
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return int(list.size());
+}
+
 void CCamEjectorDlg::OnValidateEdit(int row, int col, bool& cancel) {
     const QString text = m_pGrid->EditText();
+    if (m_variant == Variant::Older) {
+        // A type or action that is not in its list would store the list's length.
+        const QStringList& list = col == COL_TYPE ? Kinds() : Actions();
+        if ((col == COL_TYPE || col == COL_ACTION || col == COL_NACTION) &&
+            ListPosition(list, text) >= list.size()) {
+            platform::MessageBoxByKey(u"3987002"_qs, platform::MB_OK | platform::MB_ICONWARNING, text);
+            cancel = true;
+            return;
+        }
+        if (col == COL_TYPE || col == COL_ADDR) {
+            const QString type = col == COL_TYPE ? text : m_pGrid->TextMatrix(row, COL_TYPE);
+            const QString addr = (col == COL_ADDR ? text : m_pGrid->TextMatrix(row, COL_ADDR)).trimmed();
+            if (type.compare(u"Y"_qs, Qt::CaseInsensitive) == 0) {
+                for (QChar c : addr)
+                    if (c < u'0' || c > u'7') {
+                        CamWarn("210253");
+                        cancel = true;
+                        return;
+                    }
+                const int value = addr.toInt();
+                if (addr.isEmpty() || value < m_nYFirst || value > m_nYLast) {
+                    CamWarn("210277");
+                    cancel = true;
+                }
+                return;
+            }
+            // An M address is its leading digits read in decimal.
+            const int value = LeadingNumber(addr);
+            if (addr.isEmpty() || !addr.at(0).isDigit() || value < m_nMFirst || value > m_nMLast) {
+                CamWarn("210277");
+                cancel = true;
+            }
+            return;
+        }
+    }
     if (col == COL_TYPE || col == COL_ADDR) {
         const QString type = col == COL_TYPE ? text : m_pGrid->TextMatrix(row, COL_TYPE);
         const QString addrText = col == COL_ADDR ? text : m_pGrid->TextMatrix(row, COL_ADDR);
@@ -464,7 +587,9 @@ void CCamEjectorDlg::OnValidateEdit(int row, int col, bool& cancel) {
 
 void CCamEjectorDlg::OnAfterEdit(int row, int col) {
     if (col == COL_TYPE || col == COL_ADDR) {
-        m_pGrid->SetTextMatrix(row, COL_ADDR, g_fFormatFloat(m_pGrid->TextMatrix(row, COL_ADDR), 0));
+        const QString typed = m_pGrid->TextMatrix(row, COL_ADDR);
+        m_pGrid->SetTextMatrix(row, COL_ADDR, m_variant == Variant::Older ? QString::number(LeadingNumber(typed))
+                                                                          : g_fFormatFloat(typed, 0));
         const int type = m_pGrid->TextMatrix(row, COL_TYPE) == u"Y"_qs ? 1 : 0;
         const int addr = AddressOf(type, m_pGrid->TextMatrix(row, COL_ADDR));
         for (int r = row + 1; r < LastRow() && !IsElementRow(r); ++r) {
@@ -479,7 +604,7 @@ void CCamEjectorDlg::OnAfterEdit(int row, int col) {
         m_points[size_t(index)].dPosition = text.toDouble();
     } else if (col == COL_ACTION || col == COL_NACTION) {
         const int code = std::max<int>(0, Actions().indexOf(m_pGrid->TextMatrix(row, col)));
-        m_points[size_t(PointIndexOfRow(row))].P[col == COL_ACTION ? 2 : 4] = quint16(code);
+        m_points[size_t(PointIndexOfRow(row))].P[col == COL_ACTION ? 2 : m_bNewer ? 4 : 3] = quint16(code);
     } else {
         return;
     }
@@ -502,7 +627,9 @@ void CCamEjectorDlg::OnClick() {
                 m_pGrid->RemoveRow(r);
         } else {
             const int element = ElementRowOf(row);
-            const bool only = row == element + 1 && (row + 1 >= LastRow() || IsElementRow(row + 1));
+            // The older table keeps an element row without points until OK drops it.
+            const bool only = m_variant == Variant::Output && row == element + 1 &&
+                              (row + 1 >= LastRow() || IsElementRow(row + 1));
             m_points.erase(m_points.begin() + index);
             m_pGrid->RemoveRow(row);
             if (only)
@@ -549,7 +676,10 @@ void CCamEjectorDlg::Changed() {
 void CCamEjectorDlg::OnOK() {
     if (m_pGrid->IsEditing())
         m_pGrid->FinishEditing();
-    m_setting.w[0] = quint16(std::max(0, m_pSlave->currentIndex()));
+    const bool older = m_variant == Variant::Older;
+    const int slave = std::max(0, m_pSlave->currentIndex());
+    if (!older)
+        m_setting.w[0] = quint16(slave);
     m_setting.w[1] = m_pSync->isChecked() ? 1 : 0;
     m_setting.w[2] = quint16(m_nStart);
     m_setting.points.clear();
@@ -557,7 +687,8 @@ void CCamEjectorDlg::OnOK() {
     int addr = 0;
     for (int r = 1; r < LastRow(); ++r) {
         if (IsElementRow(r)) {
-            type = std::max<int>(0, Kinds().indexOf(m_pGrid->TextMatrix(r, COL_TYPE)));
+            type = older ? ListPosition(Kinds(), m_pGrid->TextMatrix(r, COL_TYPE))
+                         : std::max<int>(0, Kinds().indexOf(m_pGrid->TextMatrix(r, COL_TYPE)));
             addr = AddressOf(type, m_pGrid->TextMatrix(r, COL_ADDR));
             continue;
         }
@@ -565,11 +696,18 @@ void CCamEjectorDlg::OnOK() {
         point.dPosition = m_pGrid->TextMatrix(r, COL_POS).trimmed().toDouble();
         point.P[0] = quint16(type);
         point.P[1] = quint16(addr);
-        point.P[2] = quint16(std::max<int>(0, Actions().indexOf(m_pGrid->TextMatrix(r, COL_ACTION))));
-        if (m_bNewer)
-            point.P[4] = quint16(std::max<int>(0, Actions().indexOf(m_pGrid->TextMatrix(r, COL_NACTION))));
-        else
-            point.P[3] = quint16(2 * m_setting.w[0]);
+        if (older) {
+            point.P[2] = quint16(ListPosition(Actions(), m_pGrid->TextMatrix(r, COL_ACTION)));
+            point.P[3] = quint16(m_bEightCams ? ListPosition(Actions(), m_pGrid->TextMatrix(r, COL_NACTION))
+                                              : 2 * slave);
+        } else {
+            point.P[2] = quint16(std::max<int>(0, Actions().indexOf(m_pGrid->TextMatrix(r, COL_ACTION))));
+            if (m_bNewer)
+                point.P[4] =
+                    quint16(std::max<int>(0, Actions().indexOf(m_pGrid->TextMatrix(r, COL_NACTION))));
+            else
+                point.P[3] = quint16(2 * slave);
+        }
         m_setting.points.push_back(point);
     }
     theApp.SetProjectModified();
@@ -577,5 +715,5 @@ void CCamEjectorDlg::OnOK() {
 }
 
 void CCamEjectorDlg::OnCancel() {
-    CamCancel(*this, m_bModified, [this] { OnOK(); });
+    CamCancel(*this, m_variant == Variant::Output && m_bModified, [this] { OnOK(); });
 }

@@ -2,7 +2,8 @@
 // The push-rod output table of a cam: output elements (M relays or Y outputs), each with the master
 // positions where the output switches on, off or inverts, edited in a grid and on a timing chart. In the
 // older cam model the points can be mapped to D registers, six per point. Nothing reaches the setting
-// before OK.
+// before OK. The older push-rod table (cammandrilldlg.h) is this table without its chart, on the same grid
+// rules.
 
 #include "ladrion/cam/camcommon.h"
 
@@ -43,6 +44,8 @@ public:
         IDC_SLAVE_LABEL = 2389,
         IDC_LENGTH_LABEL = 2390,
         IDC_START_LABEL = 2391,
+        IDC_DASH = 1725,
+        IDC_UNIT_NOTE = 1354,
     };
     enum { COL_ADD, COL_DEL, COL_TYPE, COL_ADDR, COL_POS, COL_ELEM, COL_ACTION, COL_NACTION };
     // Registers per synchronised point.
@@ -67,6 +70,13 @@ public:
     QPoint LinePoint(int pointIndex) const;
     const QString& TipText() const { return m_strTip; }
     void DrawChart();
+
+protected:
+    // The older table: no chart, working list or change tracking; its own columns and rules by cam count.
+    enum class Variant { Output, Older };
+    static constexpr int kOlderTemplate = 469;
+    CCamEjectorDlg(Variant variant, tagMandrillSetting& setting, int unitCode, const QString& masterLengthText,
+                   QWidget* parent);
 
 private:
     struct Element {
@@ -98,6 +108,9 @@ private:
     void OnClick();
     void OnDblClick();
     void Changed();
+    void LayOutOlderForm(QWidget* client);
+    // The list position of a cell text (case ignored), the list's length when absent.
+    static int ListPosition(const QStringList& list, const QString& text);
     void PaintImage(QImage& image);
     void UpdateScroll(int elements);
     void OnChartMouse(QMouseEvent* event);
@@ -110,6 +123,9 @@ private:
     QString m_strMasterLength;
     double m_dMasterLength = 0;
     bool m_bNewer = false;
+    Variant m_variant = Variant::Output;
+    // The older table with eight cams: actions forward and backward, no slave output.
+    bool m_bEightCams = false;
     int m_nDFirst = 0, m_nDLast = 0, m_nMFirst = 0, m_nMLast = 0, m_nYFirst = 0, m_nYLast = 0;
     int m_nStart = 0;
     std::vector<tagMandrill> m_points;
@@ -132,4 +148,5 @@ private:
     CVSFlexGrid* m_pGrid = nullptr;
     CCamChartArea* m_pChart = nullptr;
     QScrollBar* m_pScroll = nullptr;
+    QWidget* m_pForm = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ladrion/cam/camelectronicdlg.h"
 #include "ladrion/cam/camflycutnewdlg.h"
+#include "ladrion/cam/camgraphdlg.h"
 #include "ladrion/cam/camfollowcutnewdlg.h"
 #include "ladrion/cam/cutinstructiondlg.h"
 #include "ladrion/shell/dialogregistry.h"
@@ -22,6 +23,12 @@ int OpenCamDialog(TreeDialogRequest& request) {
     if (!hub || !info || kind < 0 || kind > 2)
         return platform::IDCANCEL;
     const std::size_t index = std::size_t(request.index);
+    if (hub->IsCamModelSupportNew() == 0 && hub->GetCamCout() == 8) {
+        if (index >= info->CamSetting5.size())
+            return platform::IDCANCEL;
+        CCamGraphDlg dialog(info->CamSetting5[index], nullptr);
+        return dialog.DoModal() == CScrollDialog::IDOK ? platform::IDOK : platform::IDCANCEL;
+    }
     CCamSetting* cam = nullptr;
     if (hub->IsCamModelSupportNew() != 0) {
         if (index < info->CamList.size())
@@ -58,4 +65,7 @@ void RegisterCamDialogs() {
                            false,
                            {MenuCommand("200233", CCamElectronicDlg::ID_ADD_POINT),
                             MenuCommand("200234", CCamElectronicDlg::ID_DELETE_POINT)}}});
+    static_assert(CCamGraphDlg::kPointMenu == CCamElectronicDlg::kPointMenu &&
+                  CCamGraphDlg::ID_INSERT_POINT == CCamElectronicDlg::ID_ADD_POINT &&
+                  CCamGraphDlg::ID_DELETE_POINT == CCamElectronicDlg::ID_DELETE_POINT);
 }

@@ -1,9 +1,10 @@
 // The cam chooser behind the project tree's cam nodes: which dialog each cam opens, and which open nothing
-// yet.
+// at all.
 
 #include "camfixture.h"
 
 #include "ladrion/cam/camelectronicdlg.h"
+#include "ladrion/cam/camgraphdlg.h"
 #include "ladrion/cam/camregister.h"
 #include "ladrion/cam/sheargendlg.h"
 #include "ladrion/shell/dialogregistry.h"
@@ -32,6 +33,9 @@ protected:
             } else if (auto* shear = qobject_cast<CShearGenDlg*>(QApplication::activeModalWidget())) {
                 shown = QString::fromLatin1(shear->metaObject()->className());
                 shear->reject();
+            } else if (auto* graph = qobject_cast<CCamGraphDlg*>(QApplication::activeModalWidget())) {
+                shown = QString::number(graph->Grid()->Rows() - 1) + u" rows"_qs;
+                graph->reject();
             }
         });
         guard.start(20);
@@ -62,11 +66,12 @@ TEST_F(CamChooserTest, EachKindOpensItsDialog) {
     EXPECT_EQ(Open(1), u"CCamFlyCutNewDlg"_qs);
     EXPECT_EQ(Open(2), QString());
 
-    UseModel(1, 8); // eight cam tables: their dialog is not built yet
+    UseModel(0, 8); // eight cam tables: the cam graph dialog on the table, which Cancel leaves alone
     theApp.GetProjCenter()->SetModified(false);
-    const std::size_t before = Info().CamSetting5[0].general.lines.size();
-    EXPECT_EQ(Open(0), QString());
-    EXPECT_EQ(Info().CamSetting5[0].general.lines.size(), before);
+    Info().CamSetting5[7].general.lines.push_back(tagCamLine{2000, 0, 0, 0, 1});
+    EXPECT_EQ(Open(7), u"3 rows"_qs);
+    EXPECT_EQ(Open(8), QString());
+    EXPECT_EQ(Info().CamSetting5[7].general.lines.size(), 3u);
     EXPECT_FALSE(theApp.GetProjCenter()->IsModified());
 }
 
