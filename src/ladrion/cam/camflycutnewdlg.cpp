@@ -42,7 +42,10 @@ const Field kFeedFields[] = {
 
 } // namespace
 
-CCamFlyCutNewDlg::CCamFlyCutNewDlg(CCamSetting* cam, QWidget* parent) : CShearGenDlg(IDD, cam, 1, parent) {
+CCamFlyCutNewDlg::CCamFlyCutNewDlg(CCamSetting* cam, QWidget* parent) : CCamFlyCutNewDlg(IDD, cam, parent) {}
+
+CCamFlyCutNewDlg::CCamFlyCutNewDlg(int templateId, CCamSetting* cam, QWidget* parent)
+    : CShearGenDlg(templateId, cam, 1, parent) {
     QGroupBox* cutter = AddGroup(kGroupCutter);
     auto* cutterGrid = new QGridLayout(cutter);
     cutterGrid->addWidget(WithControlId(new QLabel(cutter), kCutTypeLabel), 0, 0);

@@ -19,6 +19,7 @@ public:
     bool FixedLengthAllowed() const { return m_bFixedLengthAllowed; }
 
 protected:
+    CCamFlyCutNewDlg(int templateId, CCamSetting* cam, QWidget* parent);
     void SetTexts() override;
     void Load() override;
     void ShowDemo() override;

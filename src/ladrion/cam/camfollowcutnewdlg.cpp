@@ -35,7 +35,10 @@ const Field kFeedFields[] = {
 } // namespace
 
 CCamFollowCutNewDlg::CCamFollowCutNewDlg(CCamSetting* cam, QWidget* parent)
-    : CShearGenDlg(IDD, cam, 2, parent) {
+    : CCamFollowCutNewDlg(IDD, cam, parent) {}
+
+CCamFollowCutNewDlg::CCamFollowCutNewDlg(int templateId, CCamSetting* cam, QWidget* parent)
+    : CShearGenDlg(templateId, cam, 2, parent) {
     m_preview.speedExtremeDecimals = 2;
     m_preview.speedReadoutDecimals = 2;
     int column = 0;

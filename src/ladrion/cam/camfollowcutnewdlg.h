@@ -18,6 +18,7 @@ public:
     ChaseParams Params() const;
 
 protected:
+    CCamFollowCutNewDlg(int templateId, CCamSetting* cam, QWidget* parent);
     void SetTexts() override;
     void Load() override;
     void ShowDemo() override;

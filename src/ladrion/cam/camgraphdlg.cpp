@@ -174,6 +174,8 @@ bool CCamGraphDlg::OnInitDialog() {
         m_pGrid->SetColWidth(c, widths[c]);
     // The older models know the line and the quintic only.
     m_shapes = CamText("210838").split(u'|').mid(0, 2);
+    if (m_shapes.size() < 2)
+        m_shapes = QStringList{u"Line"_qs, u"Curve5"_qs};
     m_pGrid->SetColComboList(COL_SHAPE, m_shapes.join(u'|'));
     FillTable(m_cam.general.lines);
 

@@ -1,7 +1,9 @@
 #include "ladrion/cam/camregister.h"
 
 #include "ladrion/cam/camelectronicdlg.h"
+#include "ladrion/cam/camflycutdlg.h"
 #include "ladrion/cam/camflycutnewdlg.h"
+#include "ladrion/cam/camfollowcutdlg.h"
 #include "ladrion/cam/camgraphdlg.h"
 #include "ladrion/cam/camfollowcutnewdlg.h"
 #include "ladrion/cam/cutinstructiondlg.h"
@@ -48,9 +50,26 @@ int OpenCamDialog(TreeDialogRequest& request) {
     return dialog->DoModal() == CScrollDialog::IDOK ? platform::IDOK : platform::IDCANCEL;
 }
 
+namespace {
+
+// The older shear dialogs: no command opens them; a caller hands the cam record to edit (a CCamSetting) by
+// their class names.
+template <typename Dialog> void RegisterOlderShear(const char* name) {
+    RegisterDialog(QString::fromLatin1(name), [](DialogArgs& args) {
+        if (!args.record)
+            return int(platform::IDCANCEL);
+        Dialog dialog(static_cast<CCamSetting*>(args.record), args.parent);
+        return dialog.DoModal() == CScrollDialog::IDOK ? int(platform::IDOK) : int(platform::IDCANCEL);
+    });
+}
+
+} // namespace
+
 void RegisterCamDialogs() {
     RegisterTreeDialog(TreeDialog::CamEditor, OpenCamDialog);
     RegisterCutInstructionDialogs();
+    RegisterOlderShear<CCamFlyCutDlg>("CCamFlyCutDlg");
+    RegisterOlderShear<CCamFollowCutDlg>("CCamFollowCutDlg");
     // The ladder shows a table read from the controller: a copy, never written back.
     RegisterDialog(dialogkey::kCamElectronic, [](DialogArgs& args) {
         CCamSetting shown = args.cam ? *args.cam : CCamSetting();

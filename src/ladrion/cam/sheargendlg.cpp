@@ -206,6 +206,10 @@ void CShearGenDlg::WriteOrders(int mode, const std::array<double, 4>& lengths,
     }
 }
 
+QVBoxLayout* CShearGenDlg::PreviewLayout() const {
+    return qobject_cast<QVBoxLayout*>(GetDlgItem(kGroupPreview)->layout());
+}
+
 int CShearGenDlg::PreviewOrder() const {
     return std::max(0, m_pOrders->checkedId());
 }

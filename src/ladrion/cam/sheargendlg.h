@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 
 class CShearGenDlg : public CScrollDialog {
     Q_OBJECT
@@ -57,7 +58,9 @@ protected:
     void SetCount(int id, quint32 value);
     void Refuse(const ShearRefusal& refusal);
     void ShowPicture();
-    void OpenPushRods();
+    virtual void OpenPushRods();
+    // The preview group's layout, under its order radios.
+    QVBoxLayout* PreviewLayout() const;
     // Opening texts of the shared controls; the kind's own come after.
     virtual void SetTexts() = 0;
     virtual void Load() = 0;
