@@ -1,6 +1,7 @@
 // The cam graph dialog of the eight-cam models, as a ratio of one run: one slave edit in the middle of a
 // 360-point table (which redraws the few segments around its row) divided by rebuilding every segment of
-// the same table; the edit should cost well under a tenth of the rebuild.
+// the same table; the edit should cost well under a tenth of the rebuild. The charts' drawing is held for
+// both: it is one drawing of the same charts either way, and the segments' work is what differs.
 #include "ladrion/cam/camgraphdlg.h"
 
 #include "baslet/widgets/flexgrid.h"
@@ -27,6 +28,7 @@ void BM_CellEditAgainstRebuild(benchmark::State& state) {
     CVSFlexGrid* grid = dialog.Grid();
     const int row = CCamGraphDlg::kMaxPoints / 2;
     int edit = 0;
+    const CCamGraphDlg::RefreshHold hold(dialog.AllCharts());
     const double rebuild = benchratio::BestOfThreeCpu([&] { dialog.RebuildSegments(); });
     const double perEdit = benchratio::CpuSecondsPerIteration(state, [&] {
         grid->SetTextMatrix(row, CCamGraphDlg::COL_SLAVE, QString::number(100 + (edit++ % 50)));

@@ -23,6 +23,16 @@ constexpr double kSameMaster = 0.002;
 
 } // namespace
 
+CCamGraphDlg::RefreshHold::RefreshHold(CSTGrid* const (&charts)[3]) : m_charts(charts) {
+    for (CSTGrid* chart : m_charts)
+        chart->EnableRefresh(false);
+}
+
+CCamGraphDlg::RefreshHold::~RefreshHold() {
+    for (CSTGrid* chart : m_charts)
+        chart->EnableRefresh(true);
+}
+
 QPoint CCamGraphDlg::ValueToPixel(const CSTGrid* chart, double master, double value) {
     return QPoint(int(std::lround(chart->GetBottomAxis()->ValueToScreen(master))),
                   int(std::lround(chart->GetLeftAxis()->ValueToScreen(value))));
@@ -108,6 +118,8 @@ STLineParam CCamGraphDlg::SegmentFromTable(int k) const {
 
 void CCamGraphDlg::RebuildSegments() {
     const CamSegmentCharts charts = Charts();
+    // One drawing of each chart at the end, not one per segment.
+    const RefreshHold hold(m_charts);
     for (const STLineParam& segment : m_segments)
         CamRemoveSegment(segment, charts);
     m_segments.clear();
@@ -119,6 +131,7 @@ void CCamGraphDlg::RebuildSegments() {
 
 void CCamGraphDlg::DeriveRows(std::initializer_list<int> rows) {
     const CamSegmentCharts charts = Charts();
+    const RefreshHold hold(m_charts);
     int done[8];
     int count = 0;
     for (int row : rows)

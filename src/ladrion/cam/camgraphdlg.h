@@ -103,6 +103,19 @@ public:
     // Rebuilds every segment in new series (the import does; the benchmark compares it).
     void RebuildSegments();
 
+    // Holds the charts' drawing for its lifetime (nested holds count), so they draw once at its end.
+    class RefreshHold {
+    public:
+        explicit RefreshHold(CSTGrid* const (&charts)[3]);
+        ~RefreshHold();
+        RefreshHold(const RefreshHold&) = delete;
+        RefreshHold& operator=(const RefreshHold&) = delete;
+
+    private:
+        CSTGrid* const (&m_charts)[3];
+    };
+    CSTGrid* const (&AllCharts() const)[3] { return m_charts; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
