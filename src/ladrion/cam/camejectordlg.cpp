@@ -588,8 +588,9 @@ void CCamEjectorDlg::OnValidateEdit(int row, int col, bool& cancel) {
 void CCamEjectorDlg::OnAfterEdit(int row, int col) {
     if (col == COL_TYPE || col == COL_ADDR) {
         const QString typed = m_pGrid->TextMatrix(row, COL_ADDR);
-        m_pGrid->SetTextMatrix(row, COL_ADDR, m_variant == Variant::Older ? QString::number(LeadingNumber(typed))
-                                                                          : g_fFormatFloat(typed, 0));
+        m_pGrid->SetTextMatrix(row, COL_ADDR,
+                               m_variant == Variant::Older ? QString::number(LeadingNumber(typed))
+                                                           : g_fFormatFloat(typed, 0));
         const int type = m_pGrid->TextMatrix(row, COL_TYPE) == u"Y"_qs ? 1 : 0;
         const int addr = AddressOf(type, m_pGrid->TextMatrix(row, COL_ADDR));
         for (int r = row + 1; r < LastRow() && !IsElementRow(r); ++r) {

@@ -75,8 +75,8 @@ protected:
     // The older table: no chart, working list or change tracking; its own columns and rules by cam count.
     enum class Variant { Output, Older };
     static constexpr int kOlderTemplate = 469;
-    CCamEjectorDlg(Variant variant, tagMandrillSetting& setting, int unitCode, const QString& masterLengthText,
-                   QWidget* parent);
+    CCamEjectorDlg(Variant variant, tagMandrillSetting& setting, int unitCode,
+                   const QString& masterLengthText, QWidget* parent);
 
 private:
     struct Element {

@@ -9,7 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-CCamFollowCutDlg::CCamFollowCutDlg(CCamSetting* cam, QWidget* parent) : CCamFollowCutNewDlg(IDD, cam, parent) {
+CCamFollowCutDlg::CCamFollowCutDlg(CCamSetting* cam, QWidget* parent)
+    : CCamFollowCutNewDlg(IDD, cam, parent) {
     QVBoxLayout* preview = PreviewLayout();
     m_charts = std::make_unique<COlderShearCharts>(preview->parentWidget(), preview, 2);
 }

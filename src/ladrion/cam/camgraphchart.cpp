@@ -174,14 +174,16 @@ void CCamGraphDlg::InsertMidpoint(int row) {
     QString master;
     QString slave;
     if (m_nUnit == 0) {
-        master = QString::number((qlonglong(Cell(row - 1, COL_MASTER)) + qlonglong(Cell(row, COL_MASTER))) / 2);
+        master =
+            QString::number((qlonglong(Cell(row - 1, COL_MASTER)) + qlonglong(Cell(row, COL_MASTER))) / 2);
         slave = QString::number((qlonglong(Cell(row - 1, COL_SLAVE)) + qlonglong(Cell(row, COL_SLAVE))) / 2);
     } else {
         master = FormatValue((Cell(row - 1, COL_MASTER) + Cell(row, COL_MASTER)) / 2);
         slave = FormatValue((Cell(row - 1, COL_SLAVE) + Cell(row, COL_SLAVE)) / 2);
     }
     // A midpoint on a neighbour's master would make a segment of no length.
-    if (master == m_pGrid->TextMatrix(row - 1, COL_MASTER) || master == m_pGrid->TextMatrix(row, COL_MASTER)) {
+    if (master == m_pGrid->TextMatrix(row - 1, COL_MASTER) ||
+        master == m_pGrid->TextMatrix(row, COL_MASTER)) {
         CamWarn("210844");
         return;
     }

@@ -151,6 +151,12 @@ bool CCamGraphDlg::OnInitDialog() {
                              static_cast<QWidget*>(m_pMillimetres)})
         control->setVisible(false);
     static_cast<QLabel*>(GetDlgItem(IDC_MASTER_LABEL))->setText(CamText("636"));
+    // Enter commits a length box rather than pressing OK.
+    for (const auto& [id, key] : {std::pair{int(IDOK), "62"}, std::pair{int(IDCANCEL), "63"}}) {
+        auto* button = static_cast<QPushButton*>(GetDlgItem(id));
+        button->setText(CamText(key));
+        button->setAutoDefault(false);
+    }
     static_cast<QLabel*>(GetDlgItem(IDC_SLAVE_LABEL))->setText(CamText("639"));
     m_insertPicture = CamInsertPicture();
     m_deletePicture = CamDeletePicture();

@@ -64,7 +64,17 @@ public:
         IDC_SPEED_CHART = 1692,
         IDC_ACCEL_CHART = 1693,
     };
-    enum { COL_NO, COL_MASTER, COL_SLAVE, COL_SPEED, COL_SHAPE, COL_INSERT, COL_DELETE, COL_EMPTY, COL_COUNT };
+    enum {
+        COL_NO,
+        COL_MASTER,
+        COL_SLAVE,
+        COL_SPEED,
+        COL_SHAPE,
+        COL_INSERT,
+        COL_DELETE,
+        COL_EMPTY,
+        COL_COUNT
+    };
     static constexpr int kMaxPoints = 360;
     // The position chart's context menu and its commands.
     static constexpr int kPointMenu = 471;

@@ -79,7 +79,8 @@ void CCamGraphDlg::OnChartMouseUp(CSTGrid* chart, const QPoint&) {
     if (chart == m_charts[0]) {
         const QString masterText = FormatValue(master);
         for (int r = 1; r <= Rows(); ++r)
-            if (r != row && m_pGrid->TextMatrix(r, COL_MASTER).compare(masterText, Qt::CaseInsensitive) == 0) {
+            if (r != row &&
+                m_pGrid->TextMatrix(r, COL_MASTER).compare(masterText, Qt::CaseInsensitive) == 0) {
                 CamWarn("210846");
                 return;
             }

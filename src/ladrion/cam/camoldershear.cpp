@@ -38,13 +38,23 @@ OlderShearPlot Chain(const std::vector<End>& ends, double perDegree) {
         segment.endSlave2 = end.slave / perDegree;
         segment.endSpeed = end.speed;
         segment.shape = end.shape;
-        for (double value : {segment.endMaster, segment.endMaster2, segment.endSlave, segment.endSlave2,
-                             segment.endSpeed})
+        for (double value :
+             {segment.endMaster, segment.endMaster2, segment.endSlave, segment.endSlave2, segment.endSpeed})
             if (!std::isfinite(value))
                 return {};
         plot.segments.push_back(segment);
-        from = STLineParam{segment.endMaster, segment.endMaster2, segment.endSlave, segment.endSlave2,
-                           segment.endSpeed, 0, 0, 0, 0, 0, 0, -1};
+        from = STLineParam{segment.endMaster,
+                           segment.endMaster2,
+                           segment.endSlave,
+                           segment.endSlave2,
+                           segment.endSpeed,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           -1};
     }
     return plot;
 }

@@ -28,7 +28,8 @@ CSTGrid* ChartOf(int which, const CamSegmentCharts& charts) {
 }
 
 CChartXYSerie* SerieOf(const STLineParam& segment, int which, const CamSegmentCharts& charts) {
-    return dynamic_cast<CChartXYSerie*>(ChartOf(which, charts)->GetSerie(unsigned(segment.firstSerie + which)));
+    return dynamic_cast<CChartXYSerie*>(
+        ChartOf(which, charts)->GetSerie(unsigned(segment.firstSerie + which)));
 }
 
 void CreateSeries(STLineParam& segment, const CamSegmentCharts& charts) {
@@ -90,9 +91,9 @@ void CamDrawSegment(STLineParam& segment, bool create, const CamSegmentCharts& c
         const double y1 = charts.secondUnit ? segment.endSlave2 : segment.endSlave;
         // Position in the first unit: the second-unit curve scaled back by its slave factor.
         const double scale =
-            charts.secondUnit && segment.endSlave2 != 0 ? segment.endSlave / segment.endSlave2
+            charts.secondUnit && segment.endSlave2 != 0     ? segment.endSlave / segment.endSlave2
             : charts.secondUnit && segment.startSlave2 != 0 ? segment.startSlave / segment.startSlave2
-                                                              : 1;
+                                                            : 1;
         const tagCamLine p0{x0, y0, segment.startSpeed, 0, 0};
         const tagCamLine p1{x1, y1, segment.endSpeed, 0, 1};
         double x = x0;

@@ -29,9 +29,9 @@ struct CamSegmentCharts {
     CSTGrid* position = nullptr;
     CSTGrid* speed = nullptr;
     CSTGrid* accel = nullptr;
-    int resolution = 1;       // samples over the full master range
-    double masterRange = 1;   // the full master range
-    bool secondUnit = false;  // speed and acceleration from the second-unit slaves
+    int resolution = 1;      // samples over the full master range
+    double masterRange = 1;  // the full master range
+    bool secondUnit = false; // speed and acceleration from the second-unit slaves
 };
 
 inline const QColor kCamSegmentLine{0, 128, 255};

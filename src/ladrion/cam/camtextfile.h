@@ -23,7 +23,7 @@ QByteArray WriteCamText(const CamTextTable& table);
 // What a read found: the unit line when it had one, and the first line whose shape is not in the list.
 struct CamTextRead {
     bool unitGiven = false;
-    int badLine = 0;   // 1-based line number, 0 when every shape is known
+    int badLine = 0; // 1-based line number, 0 when every shape is known
     QString badShape;
 };
 

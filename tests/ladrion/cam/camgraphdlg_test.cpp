@@ -67,14 +67,17 @@ protected:
         emit edit->editingFinished();
     }
     QString Length(int id) { return Control<QLineEdit>(dialog.get(), id)->text(); }
-    CChartXYSerie* Serie(CSTGrid* chart, int id) { return dynamic_cast<CChartXYSerie*>(chart->GetSerie(unsigned(id))); }
+    CChartXYSerie* Serie(CSTGrid* chart, int id) {
+        return dynamic_cast<CChartXYSerie*>(chart->GetSerie(unsigned(id)));
+    }
 
     std::unique_ptr<Graph> dialog;
 };
 
 // Four points: a curve to 300, a line to 600 (slope 0.5), a curve to the end.
 std::vector<tagCamLine> GraphFourPoints() {
-    return {GraphPoint(0, 0, 0, 0), GraphPoint(300, 100, 0.5, 1), GraphPoint(600, 250, 0.5, 0), GraphPoint(1000, 0, 0, 1)};
+    return {GraphPoint(0, 0, 0, 0), GraphPoint(300, 100, 0.5, 1), GraphPoint(600, 250, 0.5, 0),
+            GraphPoint(1000, 0, 0, 1)};
 }
 
 TEST_F(CamGraphDlgTest, OnePointOpensWithoutACurveAndOkIsRefused) {
@@ -135,11 +138,10 @@ TEST_F(CamGraphDlgTest, LinesKeepTheirSlopeThroughEdits) {
 TEST_F(CamGraphDlgTest, EditsOutsideTheRulesAreRefused) {
     Open(GraphFourPoints());
     // The ends' fixed cells take no edit.
-    for (const auto& [row, col, refused] : {std::tuple{1, int(Graph::COL_MASTER), true},
-                                            std::tuple{1, int(Graph::COL_SLAVE), true},
-                                            std::tuple{4, int(Graph::COL_MASTER), true},
-                                            std::tuple{4, int(Graph::COL_SLAVE), false},
-                                            std::tuple{2, int(Graph::COL_INSERT), true}}) {
+    for (const auto& [row, col, refused] :
+         {std::tuple{1, int(Graph::COL_MASTER), true}, std::tuple{1, int(Graph::COL_SLAVE), true},
+          std::tuple{4, int(Graph::COL_MASTER), true}, std::tuple{4, int(Graph::COL_SLAVE), false},
+          std::tuple{2, int(Graph::COL_INSERT), true}}) {
         bool cancel = false;
         emit Grid().BeforeEdit(row, col, cancel);
         EXPECT_EQ(cancel, refused) << row << ' ' << col;
@@ -262,7 +264,8 @@ TEST_F(CamGraphDlgTest, PointsAreDraggedOnThePositionAndSpeedCharts) {
     EXPECT_NEAR(Cell(2, Graph::COL_MASTER).toDouble(), 450, 4);
     EXPECT_NEAR(Cell(2, Graph::COL_SLAVE).toDouble(), 300, 8);
     // Beyond the next point the master stops at it, and a drop on its master is refused.
-    from = Graph::ValueToPixel(position, Cell(2, Graph::COL_MASTER).toDouble(), Cell(2, Graph::COL_SLAVE).toDouble());
+    from = Graph::ValueToPixel(position, Cell(2, Graph::COL_MASTER).toDouble(),
+                               Cell(2, Graph::COL_SLAVE).toDouble());
     to = Graph::ValueToPixel(position, 900, 300);
     Dialogs().ExpectBox(platform::IDOK);
     QTest::mousePress(position, Qt::LeftButton, {}, from);
@@ -330,8 +333,8 @@ TEST_F(CamGraphDlgTest, TheTextFileIsWrittenAndReadBack) {
     file.close();
     const QString expected = u"单位:脉冲数\r\n主轴长度:1000\r\n从轴下限:-500\r\n从轴上限:500\r\n"
                              u"\t\t主轴位置\t\t从轴位置\t\t速度\t\t形状\r\n"_qs +
-                             u"\t\t0\t\t0\t\t0.00\t\t"_qs + Shape(0) + u"\r\n\t\t1000\t\t250\t\t0.25\t\t"_qs + Shape(1) +
-                             u"\r\n"_qs;
+                             u"\t\t0\t\t0\t\t0.00\t\t"_qs + Shape(0) + u"\r\n\t\t1000\t\t250\t\t0.25\t\t"_qs +
+                             Shape(1) + u"\r\n"_qs;
     EXPECT_EQ(bytes, platform::ToCodePage(expected, "GB18030"));
 
     // Changed in the dialog, then imported: the cells are back.
@@ -346,8 +349,10 @@ TEST_F(CamGraphDlgTest, TheTextFileIsWrittenAndReadBack) {
     // A file in millimetres, in UTF-8, with a shape name holding a blank.
     QFile mm(path);
     ASSERT_TRUE(mm.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    mm.write(QStringLiteral("单位:毫米\n主轴长度:360.50\n从轴下限:-10\n从轴上限:10\n\t\t主轴位置\t\t从轴位置\t\t速度\t\t形状\n"
-                            "\t\t0.00\t\t0.00\t\t0.00\t\tline\n\t\t120.25\t\t5.50\t\t0.00\t\t%1\n\t\t360.50\t\t0.00\t\t0.00\t\t%1\n")
+    mm.write(QStringLiteral("单位:毫米\n主轴长度:360.50\n从轴下限:-10\n从轴上限:"
+                            "10\n\t\t主轴位置\t\t从轴位置\t\t速度\t\t形状\n"
+                            "\t\t0.00\t\t0.00\t\t0.00\t\tline\n\t\t120.25\t\t5.50\t\t0.00\t\t%1\n\t\t360."
+                            "50\t\t0.00\t\t0.00\t\t%1\n")
                  .arg(Shape(1))
                  .toUtf8());
     mm.close();
@@ -377,7 +382,9 @@ TEST_F(CamGraphDlgTest, ABadFileChangesNothing) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const QString length = QString::fromLatin1(c.key) == u"210839"_qs ? u"0"_qs : u"1000"_qs;
-        file.write((u"单位:毫米\n主轴长度:"_qs + length + u"\n从轴下限:-1\n从轴上限:1\nheader\n"_qs).toUtf8() + c.body);
+        file.write(
+            (u"单位:毫米\n主轴长度:"_qs + length + u"\n从轴下限:-1\n从轴上限:1\nheader\n"_qs).toUtf8() +
+            c.body);
         file.close();
         Dialogs().ExpectPrompt(platform::PromptAnswer{true, path, {}, {}});
         Dialogs().ExpectBox(platform::IDOK);
@@ -400,7 +407,8 @@ TEST(CamTextFileTest, FieldsAreTheTextsBetweenDoubleTabs) {
     table.millimetres = true;
     table.masterLength = u"5"_qs;
     const QByteArray bytes = platform::ToCodePage(
-        u"cam\r\n主轴长度:720 extra\r\nfoo\r\n从轴上限:9\r\nh\r\n\t\t1\t\t2\t\t3\t\tCos start\r\n\t\t4\r\n"_qs, "GB18030");
+        u"cam\r\n主轴长度:720 extra\r\nfoo\r\n从轴上限:9\r\nh\r\n\t\t1\t\t2\t\t3\t\tCos start\r\n\t\t4\r\n"_qs,
+        "GB18030");
     const CamTextRead read = ReadCamText(bytes, {u"Line"_qs, u"Cos start"_qs, u""_qs}, table);
     EXPECT_FALSE(read.unitGiven);
     EXPECT_EQ(read.badLine, 0);

@@ -95,6 +95,7 @@ TEST_F(CamGraphRoadTest, ACamOfTheEightCamModelIsEditedInTheTableAndOnTheChart) 
         EXPECT_EQ(grid->TextMatrix(3, CCamGraphDlg::COL_MASTER), u"1000"_qs);
         // scripts/screenshot asks for the curved table.
         if (const QString picture = qEnvironmentVariable("LADRION_CAM_GRAPH_PICTURE"); !picture.isEmpty()) {
+            dialog->resize(1240, 720);
             QCoreApplication::processEvents();
             EXPECT_TRUE(dialog->grab().save(picture));
         }

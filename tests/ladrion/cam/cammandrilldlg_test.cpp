@@ -83,7 +83,8 @@ TEST_F(CamMandrillDlgTest, EveryAddressBlocksItsDigitsAndDuplicatesAreAccepted) 
     ClickCell(&Grid(), Grid().Rows() - 1, OlderRods::COL_ADD);
     EXPECT_EQ(Cell(Grid().Rows() - 3, OlderRods::COL_ADDR), u"3"_qs);
     // Y4 blocks M4: with M0 to M3 used the range 0 to 4 has no free address, which reads 0.
-    setting.points = {OlderRod(0, 0, 10), OlderRod(0, 1, 10), OlderRod(0, 2, 10), OlderRod(0, 3, 10), OlderRod(1, 4, 20)};
+    setting.points = {OlderRod(0, 0, 10), OlderRod(0, 1, 10), OlderRod(0, 2, 10), OlderRod(0, 3, 10),
+                      OlderRod(1, 4, 20)};
     Open(4);
     ClickCell(&Grid(), Grid().Rows() - 1, OlderRods::COL_ADD);
     EXPECT_EQ(Cell(Grid().Rows() - 3, OlderRods::COL_ADDR), u"0"_qs);
@@ -116,8 +117,9 @@ TEST_F(CamMandrillDlgTest, WithEightCamsEachPointHasAForwardAndABackwardAction) 
     four.reset();
 
     Open(8, 1);
-    for (int id : {OlderRods::IDC_UNIT_LABEL, OlderRods::IDC_PULSES, OlderRods::IDC_MILLIMETRES, OlderRods::IDC_SHEAR,
-                   OlderRods::IDC_UNIT_NOTE, OlderRods::IDC_SLAVE_LABEL, OlderRods::IDC_SLAVE})
+    for (int id :
+         {OlderRods::IDC_UNIT_LABEL, OlderRods::IDC_PULSES, OlderRods::IDC_MILLIMETRES, OlderRods::IDC_SHEAR,
+          OlderRods::IDC_UNIT_NOTE, OlderRods::IDC_SLAVE_LABEL, OlderRods::IDC_SLAVE})
         EXPECT_FALSE(Control<QWidget>(dialog.get(), id)->isVisible()) << id;
     EXPECT_EQ(Control<QCheckBox>(dialog.get(), OlderRods::IDC_SYNC)->y(), syncFour - 110);
     EXPECT_EQ(Control<QLineEdit>(dialog.get(), OlderRods::IDC_MASTER_LENGTH)->y(), lengthFour - 66);

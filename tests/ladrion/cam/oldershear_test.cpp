@@ -74,9 +74,9 @@ TEST(OlderShearPlotTest, CutterPulsesDivideWholeAndAStayAddsTwoSegments) {
     plot = OlderChasePlot(chase, 1);
     ASSERT_EQ(plot.segments.size(), 3u);
     EXPECT_DOUBLE_EQ(plot.segments[0].endMaster, chase.masterSyncStart * 360 / chase.cutLength[1]);
-    EXPECT_DOUBLE_EQ(plot.segments[1].endSlave,
-                     chase.compensation * chase.slavePulses * (chase.slaveSyncStart + chase.syncDistance) /
-                         chase.travelPerRev);
+    EXPECT_DOUBLE_EQ(plot.segments[1].endSlave, chase.compensation * chase.slavePulses *
+                                                    (chase.slaveSyncStart + chase.syncDistance) /
+                                                    chase.travelPerRev);
     EXPECT_EQ(plot.segments[2].endSlave, 0);
     EXPECT_EQ(plot.positionMax, 140000);
     chase.stayAngle = 20;
