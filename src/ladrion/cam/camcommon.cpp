@@ -4,6 +4,7 @@
 #include "baslet/widgets/scrolldialog.h"
 #include "platform/messagebox.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -13,6 +14,19 @@ QString CamText(const char* key) {
 
 void CamWarn(const char* key) {
     platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+bool CamCommitOnEnter(QObject* watched, QEvent* event, const QObject* const (&fields)[3],
+                      const std::function<void(int field)>& commit) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    for (int field = 0; field < 3; ++field)
+        if (watched == fields[field])
+            commit(field);
+    return true;
 }
 
 void CamCancel(CScrollDialog& dialog, bool ask, const std::function<void()>& save) {

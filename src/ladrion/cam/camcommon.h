@@ -16,6 +16,11 @@ class CScrollDialog;
 // dialog as OK does), No closes it, Cancel keeps it open. Without edits it closes.
 void CamCancel(CScrollDialog& dialog, bool ask, const std::function<void()>& save);
 
+// Enter in a cam dialog's value fields (master length, slave lower and upper limit, in that order) commits
+// the field instead of pressing the default button; true when the key was one of them.
+bool CamCommitOnEnter(QObject* watched, QEvent* event, const QObject* const (&fields)[3],
+                      const std::function<void(int field)>& commit);
+
 inline const QColor kCamChartBackground{240, 240, 240};
 
 // The chart area: shows the dialog's image and hands mouse, wheel and leaving to the dialog.

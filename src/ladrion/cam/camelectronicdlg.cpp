@@ -848,17 +848,13 @@ void CCamElectronicDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CCamElectronicDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_pMasterLength)
+    const QObject* const fields[3] = {m_pMasterLength, m_pSlaveLow, m_pSlaveHigh};
+    if (CamCommitOnEnter(watched, event, fields, [this](int field) {
+            if (field == 0)
                 CommitMasterLength();
-            else if (watched == m_pSlaveLow)
-                CommitSlave(false);
-            else if (watched == m_pSlaveHigh)
-                CommitSlave(true);
-            return true;
-        }
-    }
+            else
+                CommitSlave(field == 2);
+        }))
+        return true;
     return CScrollDialog::eventFilter(watched, event);
 }

@@ -219,9 +219,7 @@ void CCamGraphDlg::DeleteRow(int row) {
     m_pGrid->RemoveRow(row);
     // row now holds the point that followed the removed one.
     if (IsLine(row)) {
-        WriteSpeed(row, Slope(row));
-        if (IsCurve(row - 1))
-            m_pGrid->SetTextMatrix(row - 1, COL_SPEED, m_pGrid->TextMatrix(row, COL_SPEED));
+        LineSlopeBack(row);
     } else if (removedLine && IsCurve(row - 1)) {
         m_pGrid->SetTextMatrix(row - 1, COL_SPEED, u"0.00"_qs);
     }

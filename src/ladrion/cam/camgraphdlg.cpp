@@ -307,6 +307,20 @@ void CCamGraphDlg::OnAfterEdit(int row, int col) {
     AfterEditRules(row, col);
 }
 
+bool CCamGraphDlg::LineSlopeBack(int row) {
+    if (row <= 1 || !IsLine(row))
+        return false;
+    WriteSpeed(row, Slope(row));
+    return MeetCurveBefore(row);
+}
+
+bool CCamGraphDlg::MeetCurveBefore(int row) {
+    if (!IsCurve(row - 1))
+        return false;
+    m_pGrid->SetTextMatrix(row - 1, COL_SPEED, m_pGrid->TextMatrix(row, COL_SPEED));
+    return true;
+}
+
 void CCamGraphDlg::AfterEditRules(int row, int col) {
     const int n = Rows();
     if (row < 1 || row > n)
@@ -314,23 +328,13 @@ void CCamGraphDlg::AfterEditRules(int row, int col) {
     // The rows whose cells change besides the edited one.
     bool before = false;
     bool after = false;
-    auto copySpeed = [this](int to, int from) {
-        m_pGrid->SetTextMatrix(to, COL_SPEED, m_pGrid->TextMatrix(from, COL_SPEED));
-    };
     if (col == COL_MASTER || col == COL_SLAVE) {
         m_pGrid->SetTextMatrix(row, col, FormatValue(Cell(row, col)));
-        if (row > 1 && IsLine(row)) {
-            WriteSpeed(row, Slope(row));
-            if (IsCurve(row - 1)) {
-                copySpeed(row - 1, row);
-                before = true;
-            }
-        }
+        before = LineSlopeBack(row);
         if (row < n && IsLine(row + 1)) {
             WriteSpeed(row + 1, Slope(row + 1));
             after = true;
-            if (IsCurve(row))
-                copySpeed(row, row + 1);
+            MeetCurveBefore(row + 1);
         }
     } else if (col == COL_SPEED) {
         WriteSpeed(row, Cell(row, COL_SPEED));
@@ -338,23 +342,14 @@ void CCamGraphDlg::AfterEditRules(int row, int col) {
             const double slave = Cell(row - 1, COL_SLAVE) +
                                  (Cell(row, COL_MASTER) - Cell(row - 1, COL_MASTER)) * Cell(row, COL_SPEED);
             m_pGrid->SetTextMatrix(row, COL_SLAVE, FormatValue(slave));
-            if (IsCurve(row - 1)) {
-                copySpeed(row - 1, row);
-                before = true;
-            }
+            before = MeetCurveBefore(row);
         }
         if (row < n && IsLine(row + 1)) {
             WriteSpeed(row + 1, Slope(row + 1));
             after = true;
         }
     } else if (col == COL_SHAPE) {
-        if (row > 1 && IsLine(row)) {
-            WriteSpeed(row, Slope(row));
-            if (IsCurve(row - 1)) {
-                copySpeed(row - 1, row);
-                before = true;
-            }
-        }
+        before = LineSlopeBack(row);
     } else {
         return;
     }
@@ -363,18 +358,14 @@ void CCamGraphDlg::AfterEditRules(int row, int col) {
 
 bool CCamGraphDlg::eventFilter(QObject* watched, QEvent* event) {
     // Enter in a length box commits it instead of pressing OK.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_pMasterLength)
+    const QObject* const fields[3] = {m_pMasterLength, m_pSlaveLower, m_pSlaveUpper};
+    if (CamCommitOnEnter(watched, event, fields, [this](int field) {
+            if (field == 0)
                 CommitMasterLength();
-            else if (watched == m_pSlaveLower)
-                CommitSlave(false);
-            else if (watched == m_pSlaveUpper)
-                CommitSlave(true);
-            return true;
-        }
-    }
+            else
+                CommitSlave(field == 2);
+        }))
+        return true;
     return CScrollDialog::eventFilter(watched, event);
 }
 
@@ -403,11 +394,7 @@ bool CCamGraphDlg::CommitMasterLength() {
     SetMasterAxes(length);
     if (n >= 2) {
         m_pGrid->SetTextMatrix(n, COL_MASTER, FormatValue(length));
-        if (IsLine(n)) {
-            WriteSpeed(n, Slope(n));
-            if (IsCurve(n - 1))
-                m_pGrid->SetTextMatrix(n - 1, COL_SPEED, m_pGrid->TextMatrix(n, COL_SPEED));
-        }
+        LineSlopeBack(n);
         DeriveRows({n - 1, n});
     }
     return true;

@@ -5,6 +5,7 @@
 // push-rod table it opens writes its own settings.
 
 #include "ladrion/cam/camsegments.h"
+#include "ladrion/cam/camtextfile.h"
 
 #include "baslet/sysblock/camsetting.h"
 #include "baslet/widgets/scrolldialog.h"
@@ -140,6 +141,12 @@ private:
     int Rows() const;
     double Slope(int row) const;
     void WriteSpeed(int row, double speed);
+    // A line's slope as its speed, and the curve before it meeting it with that speed; whether that curve's
+    // row changed.
+    bool LineSlopeBack(int row);
+    bool MeetCurveBefore(int row);
+    // The unit and the three lengths as the dialog shows them.
+    CamTextTable ShownTexts() const;
     void SetUnitTexts();
     void DecorateRows();
     void FillTable(const std::vector<tagCamLine>& lines);

@@ -21,15 +21,20 @@ const FileFilterList kTextFilter{{u"*.txt"_qs, u"*.txt"_qs}};
 
 } // namespace
 
-void CCamGraphDlg::ExportFile() {
-    QString path;
-    if (g_ExportFile(this, path, CamText("210170"), {}, u"txt"_qs, kTextFilter) == 0)
-        return;
+CamTextTable CCamGraphDlg::ShownTexts() const {
     CamTextTable table;
     table.millimetres = m_nUnit == 1;
     table.masterLength = m_pMasterLength->text();
     table.slaveLower = m_pSlaveLower->text();
     table.slaveUpper = m_pSlaveUpper->text();
+    return table;
+}
+
+void CCamGraphDlg::ExportFile() {
+    QString path;
+    if (g_ExportFile(this, path, CamText("210170"), {}, u"txt"_qs, kTextFilter) == 0)
+        return;
+    CamTextTable table = ShownTexts();
     for (int row = 1; row <= Rows(); ++row)
         table.rows.push_back({m_pGrid->TextMatrix(row, COL_MASTER), m_pGrid->TextMatrix(row, COL_SLAVE),
                               m_pGrid->TextMatrix(row, COL_SPEED), m_pGrid->TextMatrix(row, COL_SHAPE)});
@@ -50,11 +55,7 @@ void CCamGraphDlg::ImportFile() {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    CamTextTable table;
-    table.millimetres = m_nUnit == 1;
-    table.masterLength = m_pMasterLength->text();
-    table.slaveLower = m_pSlaveLower->text();
-    table.slaveUpper = m_pSlaveUpper->text();
+    CamTextTable table = ShownTexts();
     const CamTextRead read = ReadCamText(file.readAll(), m_shapes, table);
     if (read.badLine > 0) {
         platform::MessageBoxByKey(u"3987001"_qs, platform::MB_OK | platform::MB_ICONWARNING, read.badLine,
