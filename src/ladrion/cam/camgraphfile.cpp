@@ -83,6 +83,8 @@ void CCamGraphDlg::ImportFile() {
     for (CSTGrid* chart : m_charts)
         chart->RemoveAllSeries();
     m_segments.clear();
+    m_nGrabbed = -1;
+    m_nMarker = -1;
     SetMasterAxes(std::strtod(m_strMasterLength.toLatin1().constData(), nullptr));
     ApplySlaveRange();
     RebuildSegments();
