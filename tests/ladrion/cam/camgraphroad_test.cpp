@@ -1,6 +1,7 @@
 // The road in the IDE window for the eight-cam models: a project whose model keeps eight cam tables, CAM4
 // double-clicked in the project tree, a middle row's slave typed, the last point dragged up on the position
-// chart, OK pressed; the system block's fourth table holds both changes and the project counts as modified.
+// chart, its push-rod table opened and given an output, OK pressed; the system block's fourth table holds
+// the changes and the project counts as modified.
 
 #include "fakedobrin.h"
 #include "idefixture.h"
@@ -8,6 +9,7 @@
 #include "widgetdriver.h"
 
 #include "ladrion/cam/camgraphdlg.h"
+#include "ladrion/cam/cammandrilldlg.h"
 #include "ladrion/cam/camregister.h"
 #include "ladrion/cam/stgrid.h"
 #include "ladrion/shell/frameids.h"
@@ -21,6 +23,7 @@
 #include "baslet/core/projcenter.h"
 #include "baslet/sysblock/sysblockinfo.h"
 #include "baslet/widgets/flexgrid.h"
+#include "baslet/widgets/flexgridmodel.h"
 #include "platform/messagebox.h"
 
 #include <QDockWidget>
@@ -99,6 +102,19 @@ TEST_F(CamGraphRoadTest, ACamOfTheEightCamModelIsEditedInTheTableAndOnTheChart) 
             QCoreApplication::processEvents();
             EXPECT_TRUE(dialog->grab().save(picture));
         }
+        // The push-rod table of the cam, from its button: one element added and kept by its own OK.
+        AnswerNextModal([](QWidget* rods) {
+            auto* table = qobject_cast<CCamMandrillDlg*>(rods);
+            ASSERT_NE(table, nullptr);
+            EXPECT_FALSE(Control<QWidget>(table, CCamMandrillDlg::IDC_SLAVE)->isVisible());
+            CVSFlexGrid* rodGrid = table->Grid();
+            QTest::mouseClick(
+                rodGrid->viewport(), Qt::LeftButton, {},
+                rodGrid->visualRect(rodGrid->GetModel()->index(1, CCamMandrillDlg::COL_ADD)).center());
+            EditCellText(*rodGrid, 2, CCamMandrillDlg::COL_POS, u"500"_qs);
+            Press(table, CScrollDialog::IDOK);
+        });
+        Press(dialog, CCamGraphDlg::IDC_PUSH_RODS);
         Press(dialog, CScrollDialog::IDOK);
         EXPECT_FALSE(dialog->isVisible());
     });
@@ -111,6 +127,9 @@ TEST_F(CamGraphRoadTest, ACamOfTheEightCamModelIsEditedInTheTableAndOnTheChart) 
     EXPECT_NEAR(table.lines[2].dSlave, 200, 8);
     EXPECT_EQ(table.lines[2].dMaster, 1000);
     EXPECT_EQ(table.lines[2].byShape, 1);
+    const tagMandrillSetting& rods = info->CamSetting5[3].mandrill;
+    ASSERT_EQ(rods.points.size(), 1u);
+    EXPECT_EQ(rods.points[0].dPosition, 500);
     EXPECT_TRUE(theApp.GetProjCenter()->IsModified());
     Dialogs().ExpectBox(platform::IDNO); // closing the IDE: the changes are not saved
 }
