@@ -143,7 +143,7 @@ void RegisterModbusTcpDialog() {
             return int(platform::IDCANCEL);
         const CDataManageCenter* hub = theApp.GetDataCenter();
         CModbusTcpDlg dialog(request.settings->ModbusTcpSetting, hub ? hub->IsEthernetSupport() : 0,
-                             theApp.GetHardwareDobrin(), theApp.GetMainFrame());
+                             ProjectHardware(), theApp.GetMainFrame());
         // A link table is stored at once: the project must know, even when this dialog is cancelled.
         dialog.onLinkTableChanged = [] { theApp.SetProjectModified(); };
         return dialog.DoModal();

@@ -9,6 +9,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/treedialogs.h"
 
+#include "baslet/core/datamanagecenter.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
@@ -382,7 +383,7 @@ void CMOD_MBCLinkDlg::OnOK() {
 
 void CMOD_MBCLinkDlg::OnImport() {
     QString path;
-    if (!g_ImportFile(this, path, kDefaultFile, kExtension, {{kPattern, kPattern}}))
+    if (!g_ImportFile(this, path, kDefaultFile, kExtension, {{u"CSV(*.csv)"_qs, kPattern}}))
         return;
     CsvTable file;
     if (!ReadCsv(path, file)) {
@@ -417,12 +418,17 @@ void CMOD_MBCLinkDlg::OnExport() {
         platform::MessageBoxByKey(u"211023"_qs, platform::MB_OK | platform::MB_ICONERROR);
 }
 
+IHardwareDobrin* ProjectHardware() {
+    const CDataManageCenter* hub = theApp.GetDataCenter();
+    return hub ? hub->GetHardwareDobrin() : nullptr;
+}
+
 void RegisterModLinkDialog() {
     RegisterTreeDialog(TreeDialog::ModbusLink, [](TreeDialogRequest& request) {
         auto* table = static_cast<CModLinkArray*>(request.record);
         if (!table)
             return int(platform::IDCANCEL);
-        CMOD_MBCLinkDlg dialog(*table, theApp.GetHardwareDobrin(), theApp.GetMainFrame());
+        CMOD_MBCLinkDlg dialog(*table, ProjectHardware(), theApp.GetMainFrame());
         dialog.setWindowTitle(request.title);
         const int result = dialog.DoModal();
         if (result == platform::IDOK)

@@ -83,5 +83,8 @@ private:
     std::unique_ptr<QMenu> m_pMenu;
 };
 
+// The open project's model, whose ranges and limits the link tables follow; null without a project.
+IHardwareDobrin* ProjectHardware();
+
 // Opens the dialog for the link-table nodes of the controller's serial ports.
 void RegisterModLinkDialog();
