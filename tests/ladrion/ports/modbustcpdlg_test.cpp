@@ -1,6 +1,8 @@
 // The Modbus TCP connections dialog on the system block's record: the refusals that leave the record as
 // it was, the rows a model offers, and a link table edited through "…".
 
+#include "mbslaveprocess.h"
+#include "modbuslinkrunner.h"
 #include "portfixture.h"
 #include "widgetdriver.h"
 
@@ -8,10 +10,16 @@
 #include "ladrion/ports/modlinkdlg.h"
 #include "ladrion/workspace/treedialogs.h"
 
+#include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/ipaddressctrl.h"
+
+#include <modbus/modbus.h>
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
+
+using namespace modlink;
 
 class ModbusTcpDlgTest : public PortFixture {
 protected:
@@ -121,4 +129,69 @@ TEST_F(ModbusTcpDlgTest, LinkTableEditedThenCancelStaysAndMarksTheProject) {
     EXPECT_EQ(Record().wUsed[0], 0);
     EXPECT_TRUE(centre.IsModified()) << "and the project knows it";
     RegisterTreeDialog(TreeDialog::ModbusTcp, {});
+}
+
+// The records the dialogs write are requests a real slave answers: the link runner plays the controller
+// against the libmodbus slave, whose register i holds i.
+TEST_F(ModbusTcpDlgTest, StoredConnectionRunsAgainstARealSlave) {
+    LibmodbusSlave slave({u"tcp"_qs});
+    ASSERT_TRUE(slave.Ready());
+    Open();
+    Use(1, "127.0.0.1", slave.Port());
+    AnswerNextModal([&](QWidget* dialog) {
+        auto* grid = Control<CVSFlexGrid>(dialog, CMOD_MBCLinkDlg::IDC_GRID);
+        Control<QRadioButton>(dialog, CMOD_MBCLinkDlg::IDC_DECIMAL)->click();
+        Press(dialog, CMOD_MBCLinkDlg::IDC_ADD);
+        Press(dialog, CMOD_MBCLinkDlg::IDC_ADD);
+        KeyIntoCell(*grid, 1, ColCount, u"10"_qs);
+        KeyIntoCell(*grid, 1, ColLocal, u"D300"_qs);
+        EditCellText(*grid, 2, ColFunction, FunctionText(16));
+        KeyIntoCell(*grid, 2, ColRemote, u"2500"_qs);
+        KeyIntoCell(*grid, 2, ColCount, u"4"_qs);
+        KeyIntoCell(*grid, 2, ColLocal, u"D310"_qs);
+        // Function 4 carries at most what a reply holds.
+        Press(dialog, CMOD_MBCLinkDlg::IDC_ADD);
+        EditCellText(*grid, 3, ColFunction, FunctionText(4));
+        ExpectBox();
+        KeyIntoCell(*grid, 3, ColCount, u"121"_qs);
+        EXPECT_EQ(Dialogs().Keys().back(), u"210315"_qs);
+        grid->Select(3, 1);
+        Press(dialog, CMOD_MBCLinkDlg::IDC_DELETE);
+        Press(dialog, 1);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    Click(Dlg::IDC_LINKS);
+    PressOk();
+    ASSERT_TRUE(Accepted());
+
+    modbuslink::RegisterImage image;
+    for (int i = 0; i < 4; ++i)
+        image[u"D%1"_qs.arg(310 + i)] = quint16(0xA000 + i);
+    const auto results = modbuslink::RunLinks(Record(), image);
+    ASSERT_EQ(results.size(), 2u);
+    for (const auto& result : results)
+        EXPECT_EQ(result.kind, modbuslink::EntryResult::Done) << result.entry << ' ' << result.exception;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(image.value(u"D%1"_qs.arg(300 + i)), 2000 + i) << i;
+
+    modbus_t* client = modbus_new_tcp("127.0.0.1", slave.Port());
+    ASSERT_EQ(modbus_connect(client), 0);
+    uint16_t words[4] = {};
+    EXPECT_EQ(modbus_read_registers(client, 2500, 4, words), 4);
+    modbus_close(client);
+    modbus_free(client);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(words[i], 0xA000 + i) << i;
+
+    // The count the old limit let through for function 4: the slave refuses it.
+    tagModbusTcpCfg wide = Record();
+    wide.links[0].DeleteAll();
+    auto entry = std::make_unique<CMODLINKItem>();
+    entry->byFunction = 4;
+    entry->wCount = 200;
+    wide.links[0].Add(std::move(entry));
+    const auto refused = modbuslink::RunLinks(wide, image);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].kind, modbuslink::EntryResult::Exception);
+    EXPECT_EQ(refused[0].exception, 3);
 }
