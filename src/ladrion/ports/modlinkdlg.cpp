@@ -130,14 +130,22 @@ void CMOD_MBCLinkDlg::SetupColumns() {
 }
 
 void CMOD_MBCLinkDlg::Refill() {
+    std::vector<RowTexts> rows;
+    rows.reserve(size_t(m_table.GetSize()));
+    for (int i = 0; i < m_table.GetSize(); ++i)
+        rows.push_back(m_rules.TextsOf(*m_table.GetAt(i), i + 1));
+    FillGrid(rows);
+}
+
+void CMOD_MBCLinkDlg::FillGrid(const std::vector<RowTexts>& rows) {
+    m_pGrid->SetRedraw(false);
     m_pGrid->SetRows(1);
-    m_pGrid->SetRows(m_table.GetSize() + 1);
-    for (int i = 0; i < m_table.GetSize(); ++i) {
-        const RowTexts texts = TextsOf(*m_table.GetAt(i), i + 1, m_rules.IsDecimal());
+    m_pGrid->SetRows(int(rows.size()) + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
         for (int col = 0; col < kColumns; ++col)
-            m_pGrid->SetTextMatrix(i + 1, col, texts[size_t(col)]);
-    }
+            m_pGrid->SetTextMatrix(int(i) + 1, col, rows[i][size_t(col)]);
     AlignAndNumber();
+    m_pGrid->SetRedraw(true);
 }
 
 void CMOD_MBCLinkDlg::AlignAndNumber() {
@@ -257,7 +265,7 @@ void CMOD_MBCLinkDlg::ApplyEdited(int row, int col) {
     if (row < 1 || row > m_table.GetSize() || col < 1)
         return;
     if (col == ColKind || col == ColTrigger) {
-        const TriggerFix fix = KeepKindAndTrigger(col, m_pGrid->TextMatrix(row, ColKind),
+        const TriggerFix fix = m_rules.KeepKindAndTrigger(col, m_pGrid->TextMatrix(row, ColKind),
                                                   m_pGrid->TextMatrix(row, ColTrigger), *m_table.GetAt(row - 1));
         if (fix.warn && !m_bFillDown)
             platform::MessageBoxByKey(u"210884"_qs, platform::MB_OK | platform::MB_ICONWARNING);
@@ -350,6 +358,7 @@ void CMOD_MBCLinkDlg::ShowContextMenu() {
 
 std::vector<RowTexts> CMOD_MBCLinkDlg::GridRows(int first) const {
     std::vector<RowTexts> rows;
+    rows.reserve(size_t(qMax(0, m_pGrid->Rows() - first)));
     for (int row = first; row < m_pGrid->Rows(); ++row) {
         RowTexts texts;
         for (int col = 0; col < kColumns; ++col)
@@ -359,8 +368,8 @@ std::vector<RowTexts> CMOD_MBCLinkDlg::GridRows(int first) const {
     return rows;
 }
 
-bool CMOD_MBCLinkDlg::RebuildFromGrid() {
-    if (const auto error = m_rules.Rebuild(GridRows(1), m_table)) {
+bool CMOD_MBCLinkDlg::Rebuild(const std::vector<RowTexts>& rows) {
+    if (const auto error = m_rules.Rebuild(rows, m_table)) {
         Refuse(error->row, error->col, error->error);
         return false;
     }
@@ -377,7 +386,7 @@ void CMOD_MBCLinkDlg::OnOK() {
         platform::MessageBoxByKey(u"210911"_qs, platform::MB_OK | platform::MB_ICONWARNING, m_nEntryLimit);
         return;
     }
-    if (RebuildFromGrid())
+    if (Rebuild(rows))
         CScrollDialog::OnOK();
 }
 
@@ -396,13 +405,9 @@ void CMOD_MBCLinkDlg::OnImport() {
         (*file.decimal ? m_pDecimal : m_pHex)->setChecked(true);
         SetupColumns();
     }
-    m_pGrid->SetRows(1);
-    m_pGrid->SetRows(int(file.rows.size()) + 1);
-    for (size_t i = 0; i < file.rows.size(); ++i)
-        for (int col = 0; col < kColumns; ++col)
-            m_pGrid->SetTextMatrix(int(i) + 1, col, file.rows[i][size_t(col)]);
-    AlignAndNumber();
-    if (RebuildFromGrid())
+    FillGrid(file.rows);
+    // The grid now holds the file's texts: the rebuild reads them where they came from.
+    if (Rebuild(file.rows))
         platform::MessageBoxByKey(u"210917"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 

@@ -61,6 +61,8 @@ public:
 private:
     void SetupColumns();
     void Refill();
+    // The grid's data rows from the texts (rows[0] is grid row 1), aligned and numbered.
+    void FillGrid(const std::vector<modlink::RowTexts>& rows);
     void AlignAndNumber();
     bool RoomForEntry() const;
     // Applies the edited cell to its row's entry, keeping columns 2 and 4 in agreement first.
@@ -68,7 +70,8 @@ private:
     bool ApplyOne(int row, int col);
     void Refuse(int row, int col, const modlink::CellError& error);
     std::vector<modlink::RowTexts> GridRows(int first) const;
-    bool RebuildFromGrid();
+    // The table from the texts of the grid's data rows; a refused cell is shown and made current.
+    bool Rebuild(const std::vector<modlink::RowTexts>& rows);
     void ShowContextMenu();
 
     CModLinkArray m_table;

@@ -7,6 +7,7 @@
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace modlink {
@@ -84,13 +85,6 @@ QString FunctionText(int function) {
     return {};
 }
 
-int FunctionOfText(const QString& text) {
-    for (const FunctionKey& entry : kFunctionKeys)
-        if (text == Text(entry.key))
-            return entry.code;
-    return -1;
-}
-
 QString KindText(bool trigger) {
     return Text(trigger ? "210897" : "210896");
 }
@@ -110,14 +104,29 @@ QString FunctionList() {
     return texts.join(u'|');
 }
 
-RowTexts TextsOf(const CMODLINKItem& entry, int row, bool decimal) {
+CModLinkRules::CModLinkRules(const ElementRanges& ranges, bool decimal)
+    : m_ranges(ranges), m_bDecimal(decimal), m_kindNone(KindText(false)), m_kindTrigger(KindText(true)) {
+    for (size_t i = 0; i < kFunctions.size(); ++i)
+        m_functionTexts[i] = FunctionText(kFunctions[i]);
+}
+
+int CModLinkRules::FunctionOf(const QString& text) const {
+    for (size_t i = 0; i < kFunctions.size(); ++i)
+        if (text == m_functionTexts[i])
+            return kFunctions[i];
+    return -1;
+}
+
+RowTexts CModLinkRules::TextsOf(const CMODLINKItem& entry, int row) const {
     RowTexts texts;
     texts[ColRow] = QString::number(row - 1);
     texts[ColStation] = QString::number(entry.byStation);
-    texts[ColKind] = KindText(entry.byTrigger != 0);
-    texts[ColFunction] = FunctionText(entry.byFunction);
+    texts[ColKind] = entry.byTrigger ? m_kindTrigger : m_kindNone;
+    const auto function = std::find(kFunctions.begin(), kFunctions.end(), entry.byFunction);
+    if (function != kFunctions.end())
+        texts[ColFunction] = m_functionTexts[size_t(function - kFunctions.begin())];
     texts[ColTrigger] = entry.byTrigger ? u"M%1"_qs.arg(entry.wTriggerM) : QString();
-    texts[ColRemote] = decimal ? QString::number(entry.wRemoteAddr)
+    texts[ColRemote] = m_bDecimal ? QString::number(entry.wRemoteAddr)
                                : u"16#"_qs + u"%1"_qs.arg(int(entry.wRemoteAddr), 4, 16, QChar(u'0')).toUpper();
     texts[ColCount] = QString::number(entry.wCount);
     texts[ColLocal] =
@@ -126,9 +135,9 @@ RowTexts TextsOf(const CMODLINKItem& entry, int row, bool decimal) {
     return texts;
 }
 
-TriggerFix KeepKindAndTrigger(int editedCol, const QString& kind, const QString& trigger,
-                              const CMODLINKItem& entry) {
-    const bool none = kind == KindText(false);
+TriggerFix CModLinkRules::KeepKindAndTrigger(int editedCol, const QString& kind, const QString& trigger,
+                                             const CMODLINKItem& entry) const {
+    const bool none = kind == m_kindNone;
     TriggerFix fix;
     if (editedCol == ColKind) {
         if (none && !trigger.isEmpty())
@@ -209,17 +218,17 @@ std::optional<CellError> CModLinkRules::ApplyCell(CMODLINKItem& entry, int col, 
         entry.byStation = quint8(value);
         break;
     case ColCount: {
-        const int function = FunctionOfText(functionText);
+        const int function = FunctionOf(functionText);
         if (auto error = CheckNumber(upper, 1, CountLimit(function >= 0 ? function : entry.byFunction), value))
             return error;
         entry.wCount = quint16(value);
         break;
     }
     case ColKind:
-        entry.byTrigger = text == KindText(false) ? 0 : 1;
+        entry.byTrigger = text == m_kindNone ? 0 : 1;
         break;
     case ColFunction: {
-        const int function = FunctionOfText(text);
+        const int function = FunctionOf(text);
         if (function < 0)
             return CellError{};
         entry.byFunction = quint8(function);

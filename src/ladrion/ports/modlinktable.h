@@ -56,8 +56,6 @@ inline constexpr std::array<int, 10> kFunctions{1, 2, 3, 4, 5, 6, 8, 15, 16, 65}
 // Most registers or bits one request of the function moves.
 int CountLimit(int function);
 QString FunctionText(int function);
-// The code of the text, -1 when it is none of the ten.
-int FunctionOfText(const QString& text);
 QString KindText(bool trigger);
 // The nine column titles, "|"-separated.
 QString Titles(bool decimal);
@@ -65,22 +63,25 @@ QString Titles(bool decimal);
 QString KindList();
 QString FunctionList();
 
-RowTexts TextsOf(const CMODLINKItem& entry, int row, bool decimal);
-
 // What the edit of column 2 or 4 makes of column 4 so the two agree: its new text when it changes, and
 // whether the person is told that the kind names no M element.
 struct TriggerFix {
     std::optional<QString> trigger;
     bool warn = false;
 };
-TriggerFix KeepKindAndTrigger(int editedCol, const QString& kind, const QString& trigger,
-                              const CMODLINKItem& entry);
 
+// The checks of one table's cells, with the ten function texts and the two kind texts read once from the
+// language table.
 class CModLinkRules {
 public:
-    CModLinkRules(const ElementRanges& ranges, bool decimal) : m_ranges(ranges), m_bDecimal(decimal) {}
+    CModLinkRules(const ElementRanges& ranges, bool decimal);
     bool IsDecimal() const { return m_bDecimal; }
     void SetDecimal(bool decimal) { m_bDecimal = decimal; }
+
+    // The grid texts of the entry in grid row `row`.
+    RowTexts TextsOf(const CMODLINKItem& entry, int row) const;
+    TriggerFix KeepKindAndTrigger(int editedCol, const QString& kind, const QString& trigger,
+                                  const CMODLINKItem& entry) const;
 
     // Checks one cell's text and on success stores it into the entry; an empty cell passes and changes
     // nothing. functionText is column 3 of the same row (the count's limit). shown: the text the cell then
@@ -103,8 +104,13 @@ private:
     std::optional<CellError> CheckTrigger(const QString& text, int& number) const;
     std::optional<CellError> CheckLocal(const QString& text, quint16& elem) const;
 
+    int FunctionOf(const QString& text) const;
+
     ElementRanges m_ranges;
     bool m_bDecimal;
+    std::array<QString, kFunctions.size()> m_functionTexts;
+    QString m_kindNone;
+    QString m_kindTrigger;
 };
 
 } // namespace modlink

@@ -27,6 +27,11 @@ ElementRanges Ranges(bool hasR) {
 
 class ModLinkTableTest : public PortFixture {
 protected:
+    void SetUp() override {
+        PortFixture::SetUp();
+        ASSERT_EQ(FunctionText(3), Text("210888")) << "the texts come from the language table";
+        ASSERT_NE(FunctionText(3), u"210888"_qs);
+    }
     // The key the cell raised, empty when it passed; the entry as it then stands.
     QString Apply(int col, const QString& text, const QString& function = {}, bool hasR = false,
                   bool decimal = true) {
@@ -123,20 +128,21 @@ TEST_F(ModLinkTableTest, ElementChecksOfTheTriggerAndMasterColumns) {
     EXPECT_EQ(entry.wLocalElem, 200) << "the last accepted master element";
     Apply(ColLocal, u"R10"_qs, {}, true);
     EXPECT_EQ(entry.wLocalElem, 0x8000 | 10);
-    EXPECT_EQ(TextsOf(entry, 1, true)[ColLocal], u"R10"_qs);
+    EXPECT_EQ(CModLinkRules(Ranges(false), true).TextsOf(entry, 1)[ColLocal], u"R10"_qs);
 }
 
 TEST_F(ModLinkTableTest, KindAndTriggerColumnsAgree) {
     entry.wTriggerM = 42;
+    const CModLinkRules rules(Ranges(false), true);
     const QString none = KindText(false);
     const QString some = KindText(true);
-    EXPECT_EQ(KeepKindAndTrigger(ColKind, none, u"M5"_qs, entry).trigger, QString());
-    EXPECT_EQ(KeepKindAndTrigger(ColKind, some, QString(), entry).trigger, u"M0"_qs);
-    EXPECT_FALSE(KeepKindAndTrigger(ColKind, some, u"M5"_qs, entry).trigger);
-    const TriggerFix typed = KeepKindAndTrigger(ColTrigger, none, u"M5"_qs, entry);
+    EXPECT_EQ(rules.KeepKindAndTrigger(ColKind, none, u"M5"_qs, entry).trigger, QString());
+    EXPECT_EQ(rules.KeepKindAndTrigger(ColKind, some, QString(), entry).trigger, u"M0"_qs);
+    EXPECT_FALSE(rules.KeepKindAndTrigger(ColKind, some, u"M5"_qs, entry).trigger);
+    const TriggerFix typed = rules.KeepKindAndTrigger(ColTrigger, none, u"M5"_qs, entry);
     EXPECT_TRUE(typed.warn);
     EXPECT_EQ(typed.trigger, QString());
-    EXPECT_EQ(KeepKindAndTrigger(ColTrigger, some, QString(), entry).trigger, u"M42"_qs);
+    EXPECT_EQ(rules.KeepKindAndTrigger(ColTrigger, some, QString(), entry).trigger, u"M42"_qs);
 }
 
 TEST_F(ModLinkTableTest, RebuildSkipsEmptiedRowsAndFallsBackToNewEntryValues) {
@@ -147,7 +153,7 @@ TEST_F(ModLinkTableTest, RebuildSkipsEmptiedRowsAndFallsBackToNewEntryValues) {
     stored.wCount = 4;
     stored.wLocalElem = 200;
     stored.strComment = u"first"_qs;
-    std::vector<RowTexts> rows{TextsOf(stored, 1, false), {}, TextsOf(stored, 3, false)};
+    std::vector<RowTexts> rows{CModLinkRules(Ranges(false), false).TextsOf(stored, 1), {}, CModLinkRules(Ranges(false), false).TextsOf(stored, 3)};
     rows[1][ColComment] = u"only a comment"_qs; // no entry for a row emptied in the six value columns
     rows[2][ColStation].clear();                 // the new entry's station
     rows[2][ColCount] = u" "_qs;
@@ -167,7 +173,7 @@ TEST_F(ModLinkTableTest, RebuildSkipsEmptiedRowsAndFallsBackToNewEntryValues) {
     EXPECT_EQ(table.GetAt(1)->byFunction, 16);
 
     // The index wraps at 256 rows; the decimal radix reaches the table.
-    std::vector<RowTexts> many(258, TextsOf(stored, 1, true));
+    std::vector<RowTexts> many(258, CModLinkRules(Ranges(false), true).TextsOf(stored, 1));
     ASSERT_FALSE(CModLinkRules(Ranges(false), true).Rebuild(many, table));
     EXPECT_EQ(table.GetAt(257)->wReserved, 1);
     EXPECT_EQ(table.byDecimal, 1);
@@ -185,15 +191,15 @@ TEST_F(ModLinkTableTest, RowTextsFollowTheRadixAndTheKind) {
     CMODLINKItem item;
     item.byTrigger = 0;
     item.wRemoteAddr = 2000;
-    const RowTexts hex = TextsOf(item, 5, false);
+    const RowTexts hex = CModLinkRules(Ranges(false), false).TextsOf(item, 5);
     EXPECT_EQ(hex[ColRow], u"4"_qs);
     EXPECT_EQ(hex[ColRemote], u"16#07D0"_qs);
     EXPECT_TRUE(hex[ColTrigger].isEmpty());
     EXPECT_EQ(hex[ColKind], Text("210896"));
     EXPECT_EQ(hex[ColLocal], u"D3000"_qs);
-    EXPECT_EQ(TextsOf(item, 5, true)[ColRemote], u"2000"_qs);
+    EXPECT_EQ(CModLinkRules(Ranges(false), true).TextsOf(item, 5)[ColRemote], u"2000"_qs);
     item.byFunction = 7;
-    EXPECT_TRUE(TextsOf(item, 1, true)[ColFunction].isEmpty()) << "a code of none of the ten";
+    EXPECT_TRUE(CModLinkRules(Ranges(false), true).TextsOf(item, 1)[ColFunction].isEmpty()) << "a code of none of the ten";
 }
 
 TEST_F(ModLinkTableTest, CsvRadixFromTheTitleAndFormulaCommentsProtected) {
@@ -202,7 +208,7 @@ TEST_F(ModLinkTableTest, CsvRadixFromTheTitleAndFormulaCommentsProtected) {
     const QStringList titles = Titles(false).split(u'|');
     for (int col = 0; col < kColumns; ++col)
         title[size_t(col)] = titles.value(col);
-    RowTexts row = TextsOf(CMODLINKItem(), 1, false);
+    RowTexts row = CModLinkRules(Ranges(false), false).TextsOf(CMODLINKItem(), 1);
     row[ColComment] = u"=SUM(A1)"_qs;
     ASSERT_TRUE(WriteCsv(path, {title, row}, true));
     QFile file(path);
