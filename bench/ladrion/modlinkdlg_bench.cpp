@@ -75,12 +75,12 @@ void BM_ImportAndRebuildAgainstParse(benchmark::State& state) {
         }
         import = benchratio::BestOfThree([&] {
             dialog.OnImport();
-            dialog.OnOK();
-        });
-        state.counters["entries"] = dialog.GetTable().GetSize();
-    }
-    state.counters["import_and_ok_vs_parse"] = import / parse;
+        dialog.OnOK();
+    });
+    state.counters["entries"] = dialog.GetTable().GetSize();
 }
+state.counters["import_and_ok_vs_parse"] = import / parse;
+} // namespace
 
 void BM_RefillAgainstBareTable(benchmark::State& state) {
     RealLinkHarness ide;

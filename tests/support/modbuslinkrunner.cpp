@@ -37,8 +37,12 @@ EntryResult::Kind FromErrno(int& exception) {
 // The reads go out as raw requests, so a count beyond what a reply holds reaches the slave, which answers
 // it with its exception.
 EntryResult::Kind Read(modbus_t* ctx, const CMODLINKItem& entry, RegisterImage& image, int& exception) {
-    const uint8_t request[] = {entry.byStation, entry.byFunction, uint8_t(entry.wRemoteAddr >> 8), uint8_t(entry.wRemoteAddr),
-                               uint8_t(entry.wCount >> 8), uint8_t(entry.wCount)};
+    const uint8_t request[] = {entry.byStation,
+                               entry.byFunction,
+                               uint8_t(entry.wRemoteAddr >> 8),
+                               uint8_t(entry.wRemoteAddr),
+                               uint8_t(entry.wCount >> 8),
+                               uint8_t(entry.wCount)};
     if (modbus_send_raw_request(ctx, request, sizeof request) < 0)
         return EntryResult::Failed;
     uint8_t reply[MODBUS_TCP_MAX_ADU_LENGTH];
@@ -60,7 +64,8 @@ EntryResult::Kind Read(modbus_t* ctx, const CMODLINKItem& entry, RegisterImage& 
     return EntryResult::Done;
 }
 
-EntryResult::Kind Write(modbus_t* ctx, const CMODLINKItem& entry, const RegisterImage& image, int& exception) {
+EntryResult::Kind Write(modbus_t* ctx, const CMODLINKItem& entry, const RegisterImage& image,
+                        int& exception) {
     std::vector<uint16_t> words(entry.wCount);
     std::vector<uint8_t> bits(entry.wCount);
     for (int i = 0; i < entry.wCount; ++i) {
@@ -96,7 +101,8 @@ std::vector<EntryResult> RunLinks(const tagModbusTcpCfg& record, RegisterImage& 
             continue;
         const auto& ip = record.byIp[size_t(c)];
         const QByteArray address = u"%1.%2.%3.%4"_qs.arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]).toLatin1();
-        std::unique_ptr<modbus_t, ContextFree> ctx(modbus_new_tcp(address.constData(), record.wPort[size_t(c)]));
+        std::unique_ptr<modbus_t, ContextFree> ctx(
+            modbus_new_tcp(address.constData(), record.wPort[size_t(c)]));
         const bool connected = ctx && modbus_connect(ctx.get()) == 0;
         // A slave waits out its own response time before it answers a malformed request.
         if (connected)

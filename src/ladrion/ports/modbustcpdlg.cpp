@@ -27,14 +27,6 @@ QString Text(const char* key) {
     return platform::LookupText(QString::fromLatin1(key));
 }
 
-std::uint32_t AddressOf(const std::array<quint8, 4>& bytes) {
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
-}
-
-std::array<quint8, 4> BytesOf(std::uint32_t address) {
-    return {quint8(address >> 24), quint8(address >> 16), quint8(address >> 8), quint8(address)};
-}
-
 } // namespace
 
 CModbusTcpDlg::CModbusTcpDlg(tagModbusTcpCfg& record, int shown, IHardwareDobrin* hardware, QWidget* parent)
@@ -48,8 +40,8 @@ CModbusTcpDlg::CModbusTcpDlg(tagModbusTcpCfg& record, int shown, IHardwareDobrin
     for (int col = 0; col < 4; ++col)
         grid->addWidget(WithControlId(new QLabel(Text(labels[col]), client), 2388 + col), 0, col);
     for (int i = 0; i < kConnections; ++i) {
-        m_used[size_t(i)] = WithControlId(
-            new QCheckBox(platform::FormatText(Text("559"), i + 1), client), IDC_USED + i);
+        m_used[size_t(i)] =
+            WithControlId(new QCheckBox(platform::FormatText(Text("559"), i + 1), client), IDC_USED + i);
         m_address[size_t(i)] = new CIPAddressCtrl(IDC_ADDRESS + i, client);
         m_port[size_t(i)] = WithControlId(new QLineEdit(client), IDC_PORT + i);
         m_port[size_t(i)]->setMaxLength(5);
@@ -63,6 +55,11 @@ CModbusTcpDlg::CModbusTcpDlg(tagModbusTcpCfg& record, int shown, IHardwareDobrin
         connect(m_links[size_t(i)], &QPushButton::clicked, this, [this, i] { OnLinkTable(i); });
     }
     layout->addLayout(portblock::MakeButtonRow(this, client));
+    // Only the connections the model offers show; the others keep their values.
+    for (int i = m_nShown; i < kConnections; ++i)
+        for (QWidget* control : std::initializer_list<QWidget*>{m_used[size_t(i)], m_address[size_t(i)],
+                                                                m_port[size_t(i)], m_links[size_t(i)]})
+            control->hide();
     client->resize(client->sizeHint());
 }
 
@@ -74,11 +71,7 @@ bool CModbusTcpDlg::OnInitDialog() {
         m_port[size_t(i)]->setText(QString::number(m_record.wPort[size_t(i)]));
         m_used[size_t(i)]->setChecked(m_record.wUsed[size_t(i)] != 0);
         EnableRow(i);
-        m_address[size_t(i)]->SetAddress(AddressOf(m_record.byIp[size_t(i)]));
-        const bool shown = i < m_nShown;
-        for (QWidget* control : std::initializer_list<QWidget*>{m_used[size_t(i)], m_address[size_t(i)],
-                                                                m_port[size_t(i)], m_links[size_t(i)]})
-            control->setVisible(shown);
+        m_address[size_t(i)]->SetAddress(IPv4FromOctets(m_record.byIp[size_t(i)]));
     }
     return true;
 }
@@ -131,7 +124,7 @@ void CModbusTcpDlg::OnOK() {
     }
     for (int i = 0; i < kConnections; ++i) {
         m_record.wUsed[size_t(i)] = used[size_t(i)] ? 1 : 0;
-        m_record.byIp[size_t(i)] = BytesOf(addresses[size_t(i)]);
+        m_record.byIp[size_t(i)] = OctetsOfIPv4(addresses[size_t(i)]);
         m_record.wPort[size_t(i)] = quint16(ports[size_t(i)]);
     }
     CScrollDialog::OnOK();

@@ -1,11 +1,11 @@
 #include "ladrion/ports/modlinkdlg.h"
 
 #include "ladrion/ports/modlinkcsv.h"
-#include "ladrion/shell/framemenus.h"
-#include "ladrion/shell/frameids.h"
-#include "ladrion/shell/menus.h"
 #include "ladrion/ports/portblock.h"
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/framemenus.h"
 #include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/menus.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/treedialogs.h"
 
@@ -17,6 +17,7 @@
 
 #include <QButtonGroup>
 #include <QCursor>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -49,15 +50,14 @@ constexpr MenuEntry kMenuEntries[] = {{framemenu::kRowFillDown, "200178"}, {0, n
 } // namespace
 
 CMOD_MBCLinkDlg::CMOD_MBCLinkDlg(const CModLinkArray& source, IHardwareDobrin* hardware, QWidget* parent)
-    : CScrollDialog(IDD, parent), m_table(source), m_pHardware(hardware), m_rules(m_ranges, source.byDecimal != 0) {
+    : CScrollDialog(IDD, parent), m_table(source), m_pHardware(hardware),
+      m_rules(m_ranges, source.byDecimal != 0) {
     QWidget* client = GetClient();
     auto* layout = new QVBoxLayout(client);
-    auto* body = new QHBoxLayout;
-    layout->addLayout(body, 1);
     m_pGrid = WithControlId(new CVSFlexGrid(client), IDC_GRID);
-    body->addWidget(m_pGrid, 1);
-    auto* side = new QVBoxLayout;
-    body->addLayout(side);
+    layout->addWidget(m_pGrid, 1);
+    auto* controls = new QHBoxLayout;
+    layout->addLayout(controls);
     auto* group = WithControlId(new QGroupBox(Text("536"), client), IDC_RADIX_GROUP);
     auto* radios = new QVBoxLayout(group);
     m_pHex = WithControlId(new QRadioButton(Text("210515"), group), IDC_HEX);
@@ -67,23 +67,30 @@ CMOD_MBCLinkDlg::CMOD_MBCLinkDlg(const CModLinkArray& source, IHardwareDobrin* h
     auto* radix = new QButtonGroup(this);
     radix->addButton(m_pHex);
     radix->addButton(m_pDecimal);
-    side->addWidget(group);
+    controls->addWidget(group);
+    auto* buttonGrid = new QGridLayout;
+    controls->addLayout(buttonGrid);
+    controls->addStretch();
     const std::pair<int, const char*> buttons[] = {
-        {IDC_ADD, "537"},  {IDC_INSERT, "210342"}, {IDC_DELETE, "538"},    {IDC_CLEAR, "351"},
-        {IDC_UP, "539"},   {IDC_DOWN, "540"},      {IDC_IMPORT, "200150"}, {IDC_EXPORT, "200151"}};
-    void (CMOD_MBCLinkDlg::*const handlers[])() = {
-        &CMOD_MBCLinkDlg::OnAdd,    &CMOD_MBCLinkDlg::OnInsert,   &CMOD_MBCLinkDlg::OnDelete,
-        &CMOD_MBCLinkDlg::OnClear,  &CMOD_MBCLinkDlg::OnMoveUp,   &CMOD_MBCLinkDlg::OnMoveDown,
-        &CMOD_MBCLinkDlg::OnImport, &CMOD_MBCLinkDlg::OnExport};
+        {IDC_ADD, "537"}, {IDC_INSERT, "210342"}, {IDC_DELETE, "538"},    {IDC_CLEAR, "351"},
+        {IDC_UP, "539"},  {IDC_DOWN, "540"},      {IDC_IMPORT, "200150"}, {IDC_EXPORT, "200151"}};
+    void (CMOD_MBCLinkDlg::*const handlers[])() = {&CMOD_MBCLinkDlg::OnAdd,    &CMOD_MBCLinkDlg::OnInsert,
+                                                   &CMOD_MBCLinkDlg::OnDelete, &CMOD_MBCLinkDlg::OnClear,
+                                                   &CMOD_MBCLinkDlg::OnMoveUp, &CMOD_MBCLinkDlg::OnMoveDown,
+                                                   &CMOD_MBCLinkDlg::OnImport, &CMOD_MBCLinkDlg::OnExport};
     for (size_t i = 0; i < std::size(buttons); ++i) {
         auto* button = WithControlId(new QPushButton(Text(buttons[i].second), client), buttons[i].first);
         button->setAutoDefault(false);
-        side->addWidget(button);
+        buttonGrid->addWidget(button, int(i) / 4, int(i) % 4);
         connect(button, &QPushButton::clicked, this, handlers[i]);
     }
-    side->addStretch();
     layout->addLayout(portblock::MakeButtonRow(this, client));
-    client->resize(QSize(900, 420));
+    // The grid shows every column at its width.
+    int twips = 1500;
+    for (const int width : kColumnTwips)
+        twips += width;
+    m_pGrid->setMinimumSize(m_pGrid->TwipsToPixels(twips), 240);
+    client->resize(client->sizeHint());
 
     connect(m_pHex, &QRadioButton::clicked, this, &CMOD_MBCLinkDlg::OnRadix);
     connect(m_pDecimal, &QRadioButton::clicked, this, &CMOD_MBCLinkDlg::OnRadix);
@@ -241,8 +248,8 @@ void CMOD_MBCLinkDlg::OnRadix() {
 
 void CMOD_MBCLinkDlg::Refuse(int row, int col, const CellError& error) {
     if (!error.key.isEmpty())
-        platform::ShowMessageBox(
-            platform::MessageBoxRequest{error.key, error.text, {}, platform::MB_OK | platform::MB_ICONWARNING});
+        platform::ShowMessageBox(platform::MessageBoxRequest{
+            error.key, error.text, {}, platform::MB_OK | platform::MB_ICONWARNING});
     m_pGrid->Select(row, col);
     m_pGrid->ShowCell(row, col);
     m_pGrid->setFocus();
@@ -265,8 +272,9 @@ void CMOD_MBCLinkDlg::ApplyEdited(int row, int col) {
     if (row < 1 || row > m_table.GetSize() || col < 1)
         return;
     if (col == ColKind || col == ColTrigger) {
-        const TriggerFix fix = m_rules.KeepKindAndTrigger(col, m_pGrid->TextMatrix(row, ColKind),
-                                                  m_pGrid->TextMatrix(row, ColTrigger), *m_table.GetAt(row - 1));
+        const TriggerFix fix =
+            m_rules.KeepKindAndTrigger(col, m_pGrid->TextMatrix(row, ColKind),
+                                       m_pGrid->TextMatrix(row, ColTrigger), *m_table.GetAt(row - 1));
         if (fix.warn && !m_bFillDown)
             platform::MessageBoxByKey(u"210884"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         if (fix.trigger) {
@@ -378,9 +386,8 @@ bool CMOD_MBCLinkDlg::Rebuild(const std::vector<RowTexts>& rows) {
 
 void CMOD_MBCLinkDlg::OnOK() {
     const std::vector<RowTexts> rows = GridRows(1);
-    const auto used = std::count_if(rows.begin(), rows.end(), [](const RowTexts& row) {
-        return !CModLinkRules::IsEmptyRow(row);
-    });
+    const auto used = std::count_if(rows.begin(), rows.end(),
+                                    [](const RowTexts& row) { return !CModLinkRules::IsEmptyRow(row); });
     // An import may bring more rows than the model runs: they are kept for trimming, not stored.
     if (used > m_nEntryLimit) {
         platform::MessageBoxByKey(u"210911"_qs, platform::MB_OK | platform::MB_ICONWARNING, m_nEntryLimit);

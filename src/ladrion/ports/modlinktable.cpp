@@ -22,8 +22,8 @@ struct FunctionKey {
     int code;
     const char* key;
 };
-constexpr FunctionKey kFunctionKeys[] = {{1, "210886"},  {2, "210887"},  {3, "210888"},  {4, "210895"},
-                                         {5, "210889"},  {6, "210890"},  {8, "210891"},  {15, "210892"},
+constexpr FunctionKey kFunctionKeys[] = {{1, "210886"},  {2, "210887"}, {3, "210888"}, {4, "210895"},
+                                         {5, "210889"},  {6, "210890"}, {8, "210891"}, {15, "210892"},
                                          {16, "210893"}, {65, "210894"}};
 
 QString Text(const char* key) {
@@ -126,8 +126,9 @@ RowTexts CModLinkRules::TextsOf(const CMODLINKItem& entry, int row) const {
     if (function != kFunctions.end())
         texts[ColFunction] = m_functionTexts[size_t(function - kFunctions.begin())];
     texts[ColTrigger] = entry.byTrigger ? u"M%1"_qs.arg(entry.wTriggerM) : QString();
-    texts[ColRemote] = m_bDecimal ? QString::number(entry.wRemoteAddr)
-                               : u"16#"_qs + u"%1"_qs.arg(int(entry.wRemoteAddr), 4, 16, QChar(u'0')).toUpper();
+    texts[ColRemote] = m_bDecimal
+                           ? QString::number(entry.wRemoteAddr)
+                           : u"16#"_qs + u"%1"_qs.arg(int(entry.wRemoteAddr), 4, 16, QChar(u'0')).toUpper();
     texts[ColCount] = QString::number(entry.wCount);
     texts[ColLocal] =
         entry.wLocalElem & kRBit ? u"R%1"_qs.arg(entry.wLocalElem & ~kRBit) : u"D%1"_qs.arg(entry.wLocalElem);
@@ -155,7 +156,8 @@ TriggerFix CModLinkRules::KeepKindAndTrigger(int editedCol, const QString& kind,
     return fix;
 }
 
-std::optional<CellError> CModLinkRules::CheckNumber(const QString& text, int first, int last, int& value) const {
+std::optional<CellError> CModLinkRules::CheckNumber(const QString& text, int first, int last,
+                                                    int& value) const {
     double number = 0;
     if (IsNumberString(text, number)) {
         const double whole = std::trunc(number);
@@ -219,7 +221,8 @@ std::optional<CellError> CModLinkRules::ApplyCell(CMODLINKItem& entry, int col, 
         break;
     case ColCount: {
         const int function = FunctionOf(functionText);
-        if (auto error = CheckNumber(upper, 1, CountLimit(function >= 0 ? function : entry.byFunction), value))
+        if (auto error =
+                CheckNumber(upper, 1, CountLimit(function >= 0 ? function : entry.byFunction), value))
             return error;
         entry.wCount = quint16(value);
         break;
@@ -271,7 +274,7 @@ bool CModLinkRules::IsEmptyRow(const RowTexts& row) {
 
 std::optional<CModLinkRules::RebuildError> CModLinkRules::Rebuild(const std::vector<RowTexts>& rows,
                                                                   CModLinkArray& table) const {
-    static constexpr int kOrder[] = {ColKind, ColTrigger, ColStation, ColFunction,
+    static constexpr int kOrder[] = {ColKind,   ColTrigger, ColStation, ColFunction,
                                      ColRemote, ColCount,   ColLocal,   ColComment};
     table.DeleteAll();
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -2,25 +2,22 @@
 // opened again; the Modbus TCP connections from the Ethernet node; and the dial road from the PLC menu,
 // the number typed into the dial dialog, against the simulator's modem on a pty.
 
-#include "idefixture.h"
-#include "projectdriver.h"
-#include "simulatorprocess.h"
+#include "portsroadfixture.h"
+#include "ptymodem.h"
 #include "widgetdriver.h"
 
-#include "ladrion/ports/commportsettingdlg.h"
 #include "ladrion/ports/dialdlg.h"
 #include "ladrion/ports/modbustcpdlg.h"
 #include "ladrion/ports/modlinkdlg.h"
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/dialprocessdlg.h"
-#include "ladrion/shell/framemenus.h"
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/framemenus.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspacebar.h"
-#include "ladrion/workspace/workspacepanes.h"
 #include "ladrion/workspace/workspacetree.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -61,29 +58,11 @@ void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* item) {
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 }
 
-class ModLinkRoadTest : public IdeFixture {
+class ModLinkRoadTest : public PortsRoadFixture {
 protected:
-    void SetUp() override {
-        IdeFixture::SetUp();
-        RegisterWorkspacePanes();
-        RegisterPortDialogs();
-        RegisterModLinkDialog();
-        RegisterModbusTcpDialog();
-        RegisterDialDialog();
-    }
     void TearDown() override {
         SetContextMenuShower(m_shower);
-        StopIde();
-        ForgetWorkspacePanes();
-        IdeFixture::TearDown();
-    }
-    void StartWithProject() {
-        ASSERT_TRUE(StartIde());
-        CMainFrame* frame = theApp.GetMainFrame();
-        frame->resize(1280, 800);
-        frame->show();
-        NewProjectByMenu(Dialogs(), u"Links"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
-        ASSERT_TRUE(theApp.IsProjectOpen());
+        PortsRoadFixture::TearDown();
     }
     CWorkSpaceTreeCtrl* Tree() const {
         QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
@@ -166,13 +145,7 @@ TEST_F(ModLinkRoadTest, ALinkTableIsTypedFilledDownSavedAndReopened) {
     }
     EXPECT_TRUE(theApp.GetProjCenter()->IsModified());
 
-    const QString projectFile = theApp.GetProjCenter()->GetProjectFilePath();
-    ASSERT_TRUE(TriggerCommand(frameid::kSaveProject));
-    ASSERT_TRUE(TriggerCommand(frameid::kCloseProject));
-    Dialogs().ExpectPrompt(platform::PromptAnswer{true, projectFile, {}, {}});
-    Dialogs().ExpectBox(platform::IDOK); // the main program has no editor in this program
-    ASSERT_TRUE(TriggerCommand(frameid::kOpenProject));
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    ASSERT_TRUE(ReopenProjectByMenu(Dialogs()));
     QTreeWidgetItem* com1 = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::COM1);
     ASSERT_EQ(com1->childCount(), 1);
     OpenNode(com1->child(0), [](QWidget* dialog) {
@@ -214,20 +187,6 @@ TEST_F(ModLinkRoadTest, ModbusTcpConnectionsOpenFromTheEthernetNode) {
     Dialogs().ExpectBox(platform::IDNO);
 }
 
-// A pty has no carrier line: the modem lines read the carrier the simulator keeps in a file.
-class CarrierFileLines : public CModemLines {
-public:
-    explicit CarrierFileLines(QString path) : m_path(std::move(path)) {}
-    int SetDtr(int, bool) override { return 1; }
-    int CarrierState(int) override {
-        QFile file(m_path);
-        return file.open(QIODevice::ReadOnly) && file.readAll() == "1" ? 0 : -2;
-    }
-
-private:
-    QString m_path;
-};
-
 class DialRoadTest : public ModLinkRoadTest {
 protected:
     static constexpr int kPort = 9;
@@ -242,20 +201,8 @@ protected:
         frame = theApp.GetMainFrame();
         frame->show();
         CCPPProtocol::SetTimeoutScale(10);
-        transcript = Folder().SubFolder(u"sim"_qs) + u"/t.log"_qs;
-        const QString carrier = Folder().SubFolder(u"sim"_qs) + u"/carrier"_qs;
-        CSerial::SetModemLines(std::make_shared<CarrierFileLines>(carrier));
-        simulator =
-            std::make_unique<SimulatorProcess>(QStringList{u"--pty"_qs, u"--modem"_qs, u"--transcript"_qs,
-                                                           transcript, u"--carrier-file"_qs, carrier} +
-                                               extra);
+        simulator = StartPtyModem(Folder().SubFolder(u"sim"_qs), kPort, frame, extra, transcript);
         ASSERT_TRUE(simulator->Ready());
-        platform::SetSerialDevicePath(kPort, simulator->PtyPath());
-        CLinkSettings link = frame->GetLinkSettings();
-        link.serial.nPort = kPort;
-        CommLink().CloseCPPSerialPort();
-        CommLink().SetInterface(INTERFACE_COM);
-        CommLink().SetCommunicatCPPCfg(link.serial, frame);
     }
     // The dial dialog answered: the number typed over what it shows.
     void Dial(const QString& typed, QString* shown = nullptr) {

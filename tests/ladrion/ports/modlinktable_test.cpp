@@ -40,7 +40,9 @@ protected:
         lastText = error ? error->text : QString();
         return error ? (error->key.isEmpty() ? u"silent"_qs : error->key) : QString();
     }
-    static QString Formatted(const char* key, auto... args) { return platform::FormatText(Text(key), args...); }
+    static QString Formatted(const char* key, auto... args) {
+        return platform::FormatText(Text(key), args...);
+    }
 
     CMODLINKItem entry;
     QString lastText;
@@ -81,9 +83,10 @@ TEST_F(ModLinkTableTest, StationAndAddressRangesInBothRadixes) {
         bool decimal;
         int value; // -1: refused
     };
-    for (const Case c : {Case{u"16#FFFF", false, 0xFFFF}, Case{u"16#10000", false, -1},
-                         Case{u"ABC0010", false, 0x10}, Case{u"16#00ff", false, 0xFF}, Case{u"65535", true, 65535},
-                         Case{u"-1", true, -1}, Case{u"65536", true, -1}, Case{u" 100 ", true, 100}}) {
+    for (const Case c :
+         {Case{u"16#FFFF", false, 0xFFFF}, Case{u"16#10000", false, -1}, Case{u"ABC0010", false, 0x10},
+          Case{u"16#00ff", false, 0xFF}, Case{u"65535", true, 65535}, Case{u"-1", true, -1},
+          Case{u"65536", true, -1}, Case{u" 100 ", true, 100}}) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         entry.wRemoteAddr = 7;
         const QString key = Apply(ColRemote, QString::fromUtf16(c.text), {}, false, c.decimal);
@@ -153,9 +156,11 @@ TEST_F(ModLinkTableTest, RebuildSkipsEmptiedRowsAndFallsBackToNewEntryValues) {
     stored.wCount = 4;
     stored.wLocalElem = 200;
     stored.strComment = u"first"_qs;
-    std::vector<RowTexts> rows{CModLinkRules(Ranges(false), false).TextsOf(stored, 1), {}, CModLinkRules(Ranges(false), false).TextsOf(stored, 3)};
+    std::vector<RowTexts> rows{CModLinkRules(Ranges(false), false).TextsOf(stored, 1),
+                               {},
+                               CModLinkRules(Ranges(false), false).TextsOf(stored, 3)};
     rows[1][ColComment] = u"only a comment"_qs; // no entry for a row emptied in the six value columns
-    rows[2][ColStation].clear();                 // the new entry's station
+    rows[2][ColStation].clear();                // the new entry's station
     rows[2][ColCount] = u" "_qs;
     CModLinkArray table;
     table.byEnable = 1;
@@ -199,7 +204,8 @@ TEST_F(ModLinkTableTest, RowTextsFollowTheRadixAndTheKind) {
     EXPECT_EQ(hex[ColLocal], u"D3000"_qs);
     EXPECT_EQ(CModLinkRules(Ranges(false), true).TextsOf(item, 5)[ColRemote], u"2000"_qs);
     item.byFunction = 7;
-    EXPECT_TRUE(CModLinkRules(Ranges(false), true).TextsOf(item, 1)[ColFunction].isEmpty()) << "a code of none of the ten";
+    EXPECT_TRUE(CModLinkRules(Ranges(false), true).TextsOf(item, 1)[ColFunction].isEmpty())
+        << "a code of none of the ten";
 }
 
 TEST_F(ModLinkTableTest, CsvRadixFromTheTitleAndFormulaCommentsProtected) {

@@ -1,6 +1,7 @@
 // An independent Modbus slave for the master's tests: libmodbus serving 7,000 coils, discrete inputs, input
-// registers and holding registers, each register holding its own address and each bit set at odd addresses. "mbslave rtu DEVICE [BAUD]" answers as station 1 at 19200 (or BAUD) 8E1 on a
-// serial device; "mbslave tcp" listens on a free loopback port. Prints "ready PORT" once it serves.
+// registers and holding registers, each register holding its own address and each bit set at odd
+// addresses. "mbslave rtu DEVICE [BAUD]" answers as station 1 at 19200 (or BAUD) 8E1 on a serial device;
+// "mbslave tcp" listens on a free loopback port. Prints "ready PORT" once it serves.
 #include <modbus/modbus.h>
 
 #include <arpa/inet.h>
