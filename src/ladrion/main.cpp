@@ -20,6 +20,9 @@
 #include "ladrion/monitor/elemmonview.h"
 #include "ladrion/ports/commportsettingdlg.h"
 #include "ladrion/ports/commsettingdlg.h"
+#include "ladrion/ports/dialdlg.h"
+#include "ladrion/ports/modbustcpdlg.h"
+#include "ladrion/ports/modlinkdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/sysblock/modlistdoc.h"
 #include "ladrion/sysblock/moduledialogs.h"
@@ -73,6 +76,9 @@ int main(int argc, char** argv) {
     RegisterCanopen();
     RegisterPortDialogs();
     RegisterCommSettingDialog();
+    RegisterModLinkDialog();
+    RegisterModbusTcpDialog();
+    RegisterDialDialog();
     RegisterEtherCAT();
     RegisterCamDialogs();
     RegisterCamSettingSheet();

@@ -101,7 +101,7 @@ TEST_F(Gprs, RegistersOfTheTerminalThroughTheTunnel) {
     EXPECT_EQ(answer.data, (Bytes{0x12, 0x34, 0xAB, 0xCD}));
 
     // Beyond the terminal's registers: its exception, not success.
-    EXPECT_EQ(m_gprs.SendGprsPack(MODBUS_CONTROL, MODBUS_KEEP_REPLY, ReadFrame(5990, 20), answer),
+    EXPECT_EQ(m_gprs.SendGprsPack(MODBUS_CONTROL, MODBUS_KEEP_REPLY, ReadFrame(6990, 20), answer),
               MODBUS_ERR_EXCEPTION + 2);
 }
 

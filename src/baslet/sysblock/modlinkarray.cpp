@@ -37,6 +37,31 @@ CMODLINKItem* CModLinkArray::Add(std::unique_ptr<CMODLINKItem> item) {
     return m_items.back().get();
 }
 
+CMODLINKItem* CModLinkArray::InsertAt(int index, std::unique_ptr<CMODLINKItem> item) {
+    return m_items.insert(m_items.begin() + index, std::move(item))->get();
+}
+
+void CModLinkArray::RemoveAt(int index) {
+    m_items.erase(m_items.begin() + index);
+}
+
+void CModLinkArray::SetAt(int index, std::unique_ptr<CMODLINKItem> item) {
+    m_items.at(size_t(index)) = std::move(item);
+}
+
+void CModLinkArray::SetSize(int size) {
+    if (size < GetSize()) {
+        m_items.resize(size_t(size));
+        return;
+    }
+    while (GetSize() < size)
+        m_items.push_back(std::make_unique<CMODLINKItem>());
+}
+
+void CModLinkArray::Swap(int first, int second) {
+    std::swap(m_items.at(size_t(first)), m_items.at(size_t(second)));
+}
+
 void CModLinkArray::Serialize(CArchive& ar, bool withText) {
     LE(ar, byEnable);
     LE(ar, byDecimal);

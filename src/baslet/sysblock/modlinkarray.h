@@ -35,6 +35,14 @@ public:
     int GetSize() const { return int(m_items.size()); }
     CMODLINKItem* GetAt(int index) const { return m_items.at(size_t(index)).get(); }
     CMODLINKItem* Add(std::unique_ptr<CMODLINKItem> item);
+    // index from 0 to GetSize(); the entry before which the new one stands.
+    CMODLINKItem* InsertAt(int index, std::unique_ptr<CMODLINKItem> item);
+    void RemoveAt(int index);
+    // Replaces the entry, deleting the one it held.
+    void SetAt(int index, std::unique_ptr<CMODLINKItem> item);
+    // A longer table gets new entries, a shorter one loses its last.
+    void SetSize(int size);
+    void Swap(int first, int second);
     void DeleteAll() { m_items.clear(); }
 
     // Serial-port form: enable and decimal bytes, eight zeros, the row count (0 and no rows while the

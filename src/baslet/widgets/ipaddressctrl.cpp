@@ -46,6 +46,16 @@ bool CIPAddressCtrl::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+std::uint32_t IPv4FromOctets(const std::array<std::uint8_t, 4>& octets) {
+    return std::uint32_t(octets[0]) << 24 | std::uint32_t(octets[1]) << 16 | std::uint32_t(octets[2]) << 8 |
+           octets[3];
+}
+
+std::array<std::uint8_t, 4> OctetsOfIPv4(std::uint32_t address) {
+    return {std::uint8_t(address >> 24), std::uint8_t(address >> 16), std::uint8_t(address >> 8),
+            std::uint8_t(address)};
+}
+
 int CIPAddressCtrl::GetAddress(std::uint32_t& address) const {
     address = 0;
     int filled = 0;

@@ -10,6 +10,10 @@
 
 class QLineEdit;
 
+// The control's 32-bit value of a record's four address bytes (first octet first), and back.
+std::uint32_t IPv4FromOctets(const std::array<std::uint8_t, 4>& octets);
+std::array<std::uint8_t, 4> OctetsOfIPv4(std::uint32_t address);
+
 class CIPAddressCtrl : public QWidget {
     Q_OBJECT
 public:

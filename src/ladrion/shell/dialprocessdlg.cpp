@@ -2,6 +2,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +25,7 @@ CDialProcessDlg::CDialProcessDlg(QWidget* parent)
     layout->addWidget(m_pDetail);
     layout->addLayout(buttons);
     setMinimumWidth(320);
+    setWindowTitle(g_language.GetString(u"3972004"_qs));
     ShowButtons(false, true);
     connect(m_pOK, &QPushButton::clicked, this, &CDialProcessDlg::OnOK);
     connect(m_pCancel, &QPushButton::clicked, this, &CDialProcessDlg::OnCancelButton);
@@ -72,4 +74,13 @@ void CDialProcessDlg::OnCancelButton() {
     hide();
     if (onCancel)
         onCancel();
+}
+
+void CDialProcessDlg::reject() {
+    OnCancelButton();
+}
+
+void CDialProcessDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    OnCancelButton();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The modeless progress of a modem dial or hang-up: a caption, a status line, a detail line, OK (1) and
-// Cancel (2). OK redials while it offers the redial, else closes as Cancel does. The frame owns it hidden.
+// Cancel (2). OK redials while it offers the redial, else closes as Cancel does. While the buttons are hidden
+// a dial runs: Escape and the close box do nothing then. The frame owns it hidden.
 
 #include <QDialog>
 
@@ -12,7 +13,7 @@ class QPushButton;
 class CDialProcessDlg : public QDialog {
     Q_OBJECT
 public:
-    enum { IDC_STATUS = 1000, IDC_DETAIL = 1001 };
+    enum { IDD = 403, IDC_STATUS = 1383, IDC_DETAIL = 1384 };
 
     explicit CDialProcessDlg(QWidget* parent = nullptr);
 
@@ -27,6 +28,11 @@ public:
     // What OK (while it offers the redial) and closing do besides hiding the dialog.
     std::function<void()> onRedial;
     std::function<void()> onCancel;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnOK();

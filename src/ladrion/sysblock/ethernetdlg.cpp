@@ -25,15 +25,6 @@ namespace {
 constexpr int kOctetIds[4] = {CEthernetDlg::IDC_IP1, CEthernetDlg::IDC_IP2, CEthernetDlg::IDC_IP3,
                               CEthernetDlg::IDC_IP4};
 
-std::uint32_t Address(const std::array<quint8, 4>& bytes) {
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 |
-           bytes[3];
-}
-
-std::array<quint8, 4> Bytes(std::uint32_t address) {
-    return {quint8(address >> 24), quint8(address >> 16), quint8(address >> 8), quint8(address)};
-}
-
 } // namespace
 
 CEthernetDlg::CEthernetDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
@@ -124,8 +115,8 @@ bool CEthernetDlg::OnInitDialog() {
     m_wPort2 = m_pRecord->wPort2;
     m_nMode = m_pRecord->byMode < m_pMode->count() ? m_pRecord->byMode : -1;
     DoDataExchange(false);
-    m_pMask->SetAddress(Address(m_pRecord->byMask));
-    m_pGateway->SetAddress(Address(m_pRecord->byGateway));
+    m_pMask->SetAddress(IPv4FromOctets(m_pRecord->byMask));
+    m_pGateway->SetAddress(IPv4FromOctets(m_pRecord->byGateway));
     if (!hub || hub->EthDipSupport() == 0)
         GetDlgItem(IDC_NOTE)->setVisible(false);
     return true;
@@ -166,9 +157,9 @@ void CEthernetDlg::OnOK() {
     m_pRecord->byOption = quint8(m_nCustom == 1 ? 1 : 0);
     std::uint32_t address = 0;
     m_pMask->GetAddress(address);
-    m_pRecord->byMask = Bytes(address);
+    m_pRecord->byMask = OctetsOfIPv4(address);
     m_pGateway->GetAddress(address);
-    m_pRecord->byGateway = Bytes(address);
+    m_pRecord->byGateway = OctetsOfIPv4(address);
     m_pRecord->wPort = m_wPort1;
     m_pRecord->wPort2 = m_wPort2;
     // Without a selection (a mode the list does not offer) the stored mode stays.

@@ -34,6 +34,38 @@ TEST(CModLinkArray, RowBytesAndCommentOnlyWithTheTextFlag) {
     EXPECT_TRUE(back.GetAt(0)->strComment.isEmpty());
 }
 
+TEST(CModLinkArray, ArrayOperationsKeepTheEntriesInOrder) {
+    CModLinkArray table;
+    const auto stations = [&table] {
+        std::vector<int> numbers;
+        for (int i = 0; i < table.GetSize(); ++i)
+            numbers.push_back(table.GetAt(i)->byStation);
+        return numbers;
+    };
+    const auto entry = [](int station) {
+        auto item = std::make_unique<CMODLINKItem>();
+        item->byStation = quint8(station);
+        return item;
+    };
+    table.Add(entry(1));
+    table.Add(entry(3));
+    EXPECT_EQ(table.InsertAt(1, entry(2))->byStation, 2);
+    table.InsertAt(3, entry(4));
+    EXPECT_EQ(stations(), (std::vector<int>{1, 2, 3, 4}));
+    table.Swap(0, 3);
+    EXPECT_EQ(stations(), (std::vector<int>{4, 2, 3, 1}));
+    table.RemoveAt(1);
+    table.SetAt(0, entry(9));
+    EXPECT_EQ(stations(), (std::vector<int>{9, 3, 1}));
+    table.SetSize(5);
+    EXPECT_EQ(stations(), (std::vector<int>{9, 3, 1, 1, 1})) << "new entries as a new entry stands";
+    table.SetSize(1);
+    EXPECT_EQ(stations(), (std::vector<int>{9}));
+    const CModLinkArray copy(table);
+    table.GetAt(0)->byStation = 5;
+    EXPECT_EQ(copy.GetAt(0)->byStation, 9) << "a copy owns entries of its own";
+}
+
 TEST(CMDIConfigList, VectorRoundTripAndTypeZeroDropped) {
     CMDIConfigList list;
     EXPECT_EQ(Written([&](CArchive& ar) { list.Serialize(ar); }), Hex("000f0000"));

@@ -87,13 +87,7 @@ TEST_F(ProcessDataRoadTest, PdoAssignedAndEntriesBoundThroughTheWindowAreKept) {
     slave.arrRxPdo[1].byAssigned = 0;
     Bus().arrSlaves.append(slave);
     theApp.SetProjectModified();
-    const QString projectFile = theApp.GetProjCenter()->GetProjectFilePath();
-    ASSERT_TRUE(TriggerCommand(frameid::kSaveProject));
-    ASSERT_TRUE(TriggerCommand(frameid::kCloseProject));
-    Dialogs().ExpectPrompt(platform::PromptAnswer{true, projectFile, {}, {}});
-    Dialogs().ExpectBox(platform::IDOK); // the main program has no editor in this program
-    ASSERT_TRUE(TriggerCommand(frameid::kOpenProject));
-    ASSERT_TRUE(theApp.IsProjectOpen());
+    ASSERT_TRUE(ReopenProjectByMenu(Dialogs()));
     ASSERT_EQ(Bus().arrSlaves.size(), 1);
 
     QTreeWidgetItem* node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT);

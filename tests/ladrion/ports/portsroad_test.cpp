@@ -1,8 +1,7 @@
 // The roads in the IDE window: the PC link set from Tools, communication against the simulator over
 // Ethernet and over a serial line, and a controller port's protocol set from the project tree.
 
-#include "idefixture.h"
-#include "projectdriver.h"
+#include "portsroadfixture.h"
 #include "simulatorprocess.h"
 #include "widgetdriver.h"
 
@@ -64,27 +63,8 @@ template <typename T> T Stored(const QString& key) {
     return value;
 }
 
-class PortsRoadTest : public IdeFixture {
+class PortsRoadTest : public PortsRoadFixture {
 protected:
-    void SetUp() override {
-        IdeFixture::SetUp();
-        RegisterWorkspacePanes();
-        RegisterPortDialogs();
-        RegisterCommSettingDialog();
-    }
-    void TearDown() override {
-        StopIde();
-        ForgetWorkspacePanes();
-        IdeFixture::TearDown();
-    }
-    void StartWithProject() {
-        ASSERT_TRUE(StartIde());
-        CMainFrame* frame = theApp.GetMainFrame();
-        frame->resize(1280, 800);
-        frame->show();
-        NewProjectByMenu(Dialogs(), u"Ports"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
-        ASSERT_TRUE(theApp.IsProjectOpen());
-    }
     static void SavePicture(const char* variable, QWidget* dialog) {
         if (const QString picture = qEnvironmentVariable(variable); !picture.isEmpty()) {
             QCoreApplication::processEvents();

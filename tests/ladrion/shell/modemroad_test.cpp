@@ -13,7 +13,7 @@
 #include "ladrion/shell/statusbar.h"
 #include "ladrion/shell/tamberlinapp.h"
 
-#include "simulatorprocess.h"
+#include "ptymodem.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/errorcenter.h"
@@ -29,19 +29,6 @@
 namespace {
 
 constexpr int kPort = 9;
-
-class CarrierFileLines : public CModemLines {
-public:
-    explicit CarrierFileLines(QString path) : m_path(std::move(path)) {}
-    int SetDtr(int, bool) override { return 1; }
-    int CarrierState(int) override {
-        QFile file(m_path);
-        return file.open(QIODevice::ReadOnly) && file.readAll() == "1" ? 0 : -2;
-    }
-
-private:
-    QString m_path;
-};
 
 class ModemRoadTest : public IdeFixture {
 protected:
@@ -64,20 +51,8 @@ protected:
     }
     // The simulator's modem on a pty, and the IDE's serial link on it.
     void StartModem(const QStringList& extra) {
-        transcript = Folder().SubFolder(u"sim"_qs) + u"/t.log"_qs;
-        const QString carrier = Folder().SubFolder(u"sim"_qs) + u"/carrier"_qs;
-        CSerial::SetModemLines(std::make_shared<CarrierFileLines>(carrier));
-        simulator =
-            std::make_unique<SimulatorProcess>(QStringList{u"--pty"_qs, u"--modem"_qs, u"--transcript"_qs,
-                                                           transcript, u"--carrier-file"_qs, carrier} +
-                                               extra);
+        simulator = StartPtyModem(Folder().SubFolder(u"sim"_qs), kPort, frame, extra, transcript);
         ASSERT_TRUE(simulator->Ready());
-        platform::SetSerialDevicePath(kPort, simulator->PtyPath());
-        tagSerialInfo serial = frame->GetLinkSettings().serial;
-        serial.nPort = kPort;
-        CommLink().CloseCPPSerialPort();
-        CommLink().SetInterface(INTERFACE_COM);
-        CommLink().SetCommunicatCPPCfg(serial, frame);
     }
     // What the modem was sent, in order (the simulator logs it on its own time: wait for the last line).
     QStringList SentLines(const QString& last) {

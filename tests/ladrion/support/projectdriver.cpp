@@ -8,6 +8,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/modelrecords.h"
+#include "baslet/core/projcenter.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -52,6 +53,15 @@ QString NewProjectByMenu(DialogRecorder& dialogs, const QString& name, const QSt
     dialogs.ExpectBox(platform::IDOK);
     TriggerCommand(frameid::kNewProject);
     return parent + u'/' + name;
+}
+
+bool ReopenProjectByMenu(DialogRecorder& dialogs) {
+    const QString projectFile = theApp.GetProjCenter()->GetProjectFilePath();
+    if (!TriggerCommand(frameid::kSaveProject) || !TriggerCommand(frameid::kCloseProject))
+        return false;
+    dialogs.ExpectPrompt(platform::PromptAnswer{true, projectFile, {}, {}});
+    dialogs.ExpectBox(platform::IDOK); // the main program has no editor in this program
+    return TriggerCommand(frameid::kOpenProject) && theApp.IsProjectOpen();
 }
 
 bool RunInSimulatorByMenu(DialogRecorder& dialogs) {

@@ -19,6 +19,9 @@ void AnswerProjectDialog(DialogRecorder& dialogs, const QString& name, const QSt
 // main program has no editor in the test program accepted. The project's folder.
 QString NewProjectByMenu(DialogRecorder& dialogs, const QString& name, const QString& library,
                          const QString& parent);
+// File > Save, File > Close and File > Open of the same project file as a person does them (the notice
+// that the main program has no editor in the test program accepted). True when the project is open again.
+bool ReopenProjectByMenu(DialogRecorder& dialogs);
 // PLC > Simulator as a person does it: Download in the download options, Yes to run the controller. False
 // when the command is disabled or the download and the start have not ended within 30 seconds.
 bool RunInSimulatorByMenu(DialogRecorder& dialogs);

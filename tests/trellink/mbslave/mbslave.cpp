@@ -1,6 +1,7 @@
-// An independent Modbus slave for the master's tests: libmodbus serving holding registers 0 to 5999, each
-// holding its own address. "mbslave rtu DEVICE [BAUD]" answers as station 1 at 19200 (or BAUD) 8E1 on a
-// serial device; "mbslave tcp" listens on a free loopback port. Prints "ready PORT" once it serves.
+// An independent Modbus slave for the master's tests: libmodbus serving 7,000 coils, discrete inputs, input
+// registers and holding registers, each register holding its own address and each bit set at odd
+// addresses. "mbslave rtu DEVICE [BAUD]" answers as station 1 at 19200 (or BAUD) 8E1 on a serial device;
+// "mbslave tcp" listens on a free loopback port. Prints "ready PORT" once it serves.
 #include <modbus/modbus.h>
 
 #include <arpa/inet.h>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kRegisters = 6000;
+constexpr int kEntries = 7000;
 
 struct ContextFree {
     void operator()(modbus_t* ctx) const {
@@ -45,9 +46,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mbslave rtu DEVICE [BAUD] | mbslave tcp\n");
         return 2;
     }
-    std::unique_ptr<modbus_mapping_t, MappingFree> mapping(modbus_mapping_new(0, 0, kRegisters, 0));
-    for (int i = 0; i < kRegisters; ++i)
+    std::unique_ptr<modbus_mapping_t, MappingFree> mapping(
+        modbus_mapping_new(kEntries, kEntries, kEntries, kEntries));
+    for (int i = 0; i < kEntries; ++i) {
         mapping->tab_registers[i] = uint16_t(i);
+        mapping->tab_input_registers[i] = uint16_t(i);
+        mapping->tab_bits[i] = uint8_t(i % 2);
+        mapping->tab_input_bits[i] = uint8_t(i % 2);
+    }
 
     if (std::strcmp(argv[1], "rtu") == 0) {
         const int baud = argc > 3 ? std::atoi(argv[3]) : 19200;
