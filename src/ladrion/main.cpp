@@ -20,6 +20,7 @@
 #include "ladrion/monitor/elemmonview.h"
 #include "ladrion/ports/commportsettingdlg.h"
 #include "ladrion/ports/commsettingdlg.h"
+#include "ladrion/ports/gpconfigdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/sysblock/modlistdoc.h"
 #include "ladrion/sysblock/moduledialogs.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     RegisterCanopen();
     RegisterPortDialogs();
     RegisterCommSettingDialog();
+    RegisterGprsConfigDialog();
     RegisterEtherCAT();
     RegisterCamDialogs();
     RegisterCamSettingSheet();

@@ -345,7 +345,7 @@ TEST_P(ModbusAgainstLibmodbus, ReadWriteAndException) {
     m_buffer.ClearReceivePack();
 
     // Beyond the slave's mapping: 0x83 02, an exception and not "another slave".
-    m_protocol.AddFrame(ReadRequest(5990, 20));
+    m_protocol.AddFrame(ReadRequest(6990, 20));
     EXPECT_EQ(m_protocol.SendProcess(MODBUS_CONTROL, MODBUS_KEEP_REPLY), MODBUS_ERR_EXCEPTION + 2);
     EXPECT_FALSE(m_buffer.IsHasReceivePack());
     EXPECT_FALSE(m_buffer.IsHasSendPack());

@@ -95,6 +95,7 @@ void RegisterFrameMenus() {
                           Item("200083", kOnlineEdit),
                           Item("200084", kReadDataRegisters),
                           Item("200121", kDisconnect),
+                          Item("3973100", kGprsConfig),
                           Separator(),
                           Item("200093", 32885),
                           Item("200094", 32886),

@@ -1,4 +1,4 @@
-// An independent Modbus slave for the master's tests: libmodbus serving holding registers 0 to 5999, each
+// An independent Modbus slave for the master's tests: libmodbus serving holding registers 0 to 6999, each
 // holding its own address. "mbslave rtu DEVICE [BAUD]" answers as station 1 at 19200 (or BAUD) 8E1 on a
 // serial device; "mbslave tcp" listens on a free loopback port. Prints "ready PORT" once it serves.
 #include <modbus/modbus.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRegisters = 6000;
+constexpr int kRegisters = 7000;
 
 struct ContextFree {
     void operator()(modbus_t* ctx) const {
