@@ -2,6 +2,7 @@
 // and enabling, the checks before each button's action, files, the login, and upload and download with
 // their failure and cancel paths.
 
+#include "fakegprsterminal.h"
 #include "gprsfixture.h"
 
 #include "ladrion/ports/gpconfigdlg.h"
@@ -70,6 +71,7 @@ protected:
         return f;
     }
 
+    FakeGprsTerminal m_terminal;
     std::unique_ptr<CGPConfig> m_config;
     QTemporaryDir m_dir;
 };

@@ -1,13 +1,13 @@
 #pragma once
-// The GPRS dialogs over the IDE's settings and language table, with the terminal in process: a dialog
-// shown as its opener shows it (but not modally), edits typed into and buttons clicked as a person does,
-// the nested modal dialogs answered once they show, message boxes through the recorder.
+// The GPRS dialogs over the IDE's settings and language table: edits typed into and buttons clicked as a
+// person does, the nested modal dialogs answered once they show, message boxes through the recorder. The
+// port dialog lists two serial ports of the test's.
 
-#include "fakegprsterminal.h"
 #include "idefixture.h"
 #include "widgetdriver.h"
 
 #include "ladrion/ports/gpcommdlg.h"
+#include "ladrion/ports/gprsimage.h"
 
 #include "baslet/core/csvdatamanager.h"
 
@@ -22,6 +22,8 @@ class GprsFixture : public IdeFixture {
 protected:
     void SetUp() override {
         IdeFixture::SetUp();
+        if (m_bRealLink)
+            UseRealLink();
         ASSERT_TRUE(StartIde());
         m_previousLister = CGPComm::SetPortLister([] { return QStringList{u"/dev/ttyS0"_qs, u"/dev/ttyUSB10"_qs}; });
     }
@@ -66,7 +68,7 @@ protected:
     void MarkBoxes() { m_boxes = Dialogs().Keys().size(); }
     QStringList Boxes() { return Dialogs().Keys().mid(m_boxes); }
 
-    FakeGprsTerminal m_terminal;
+    bool m_bRealLink = false;
 
 private:
     CGPComm::PortLister m_previousLister;
