@@ -12,6 +12,7 @@
 
 #include "baslet/widgets/dataexchange.h"
 #include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/dialogfont.h"
 #include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/ipaddressctrl.h"
 #include "platform/messagebox.h"
@@ -110,6 +111,8 @@ CGPConfig::CGPConfig(QWidget* parent)
     for (QRadioButton* radio : {m_centerType[0], m_centerType[1], m_operator[0], m_operator[1], m_operator[2],
                                 m_heartbeat[0], m_heartbeat[1]})
         connect(radio, &QRadioButton::toggled, this, [this] { ApplyEnabling(); });
+    // Sized for the font the controls will have.
+    CDialogFont().ApplyTo(client);
     client->resize(client->sizeHint());
 }
 

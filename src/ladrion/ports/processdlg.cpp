@@ -3,6 +3,7 @@
 #include "ladrion/ports/portblock.h"
 
 #include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/dialogfont.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
 
@@ -29,6 +30,8 @@ CProcessDlg::CProcessDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     auto* layout = new QVBoxLayout(client);
     m_pText = WithControlId(new QLabel(client), IDC_TEXT);
     m_pText->setWordWrap(true);
+    // Room for the longest of the mode's texts, which replace one another while the dialog shows.
+    m_pText->setMinimumHeight(3 * QFontMetrics(CDialogFont().normal).lineSpacing());
     layout->addWidget(m_pText);
     m_pProgress = WithControlId(new QProgressBar(client), IDC_PROGRESS);
     m_pProgress->setTextVisible(false);
@@ -36,7 +39,7 @@ CProcessDlg::CProcessDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     layout->addLayout(portblock::MakeButtonRow(this, client));
     m_pOk = qobject_cast<QPushButton*>(GetDlgItem(1));
     m_pClose = qobject_cast<QPushButton*>(GetDlgItem(2));
-    client->resize(client->sizeHint().expandedTo(QSize(340, 0)));
+    client->resize(client->sizeHint().expandedTo(QSize(380, 0)));
     platform::RegisterMessageReceiver(this);
 }
 

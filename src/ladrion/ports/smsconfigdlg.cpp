@@ -5,6 +5,7 @@
 
 #include "baslet/widgets/dataexchange.h"
 #include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/dialogfont.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
 
@@ -90,6 +91,8 @@ CSMSConfig::CSMSConfig(tagSmsArea& area, QWidget* parent) : CScrollDialog(IDD, p
     }
     layout->addLayout(groups);
     layout->addLayout(portblock::MakeButtonRow(this, client));
+    // Sized for the font the controls will have.
+    CDialogFont().ApplyTo(client);
     client->resize(client->sizeHint());
 }
 

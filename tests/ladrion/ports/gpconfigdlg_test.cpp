@@ -108,6 +108,7 @@ TEST_F(GpConfigTest, OpensWithTheDefaultsAndFollowsItsRadios) {
         Click(Dlg(), CGPConfig::IDC_CENTER_DOMAIN);
         Click(Dlg(), CGPConfig::IDC_MOBILE);
         Click(Dlg(), CGPConfig::IDC_HEARTBEAT_SEND);
+        dialog.setFixedSize(dialog.m_rcWindow.size()); // whole, on a screen smaller than the design
         SaveWindowPicture("LADRION_GPRS_CONFIG_PICTURE", Dlg());
     }
 }

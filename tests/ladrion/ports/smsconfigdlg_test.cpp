@@ -51,7 +51,10 @@ TEST_F(SmsConfigTest, OkCopiesEveryItemBackAndCancelNothing) {
     EXPECT_EQ(TextOf(Dlg(), CSMSConfig::IDC_TRIGGER), u"100"_qs);
     EXPECT_EQ(TextOf(Dlg(), CSMSConfig::IDC_PASSWORD), u"40938152"_qs);
     EXPECT_EQ(TextOf(Dlg(), CSMSConfig::kGroupIds[5].bfm[4]), u"100"_qs);
-    SaveWindowPicture("LADRION_GPRS_SMS_PICTURE", Dlg());
+    if (qEnvironmentVariableIsSet("LADRION_GPRS_SMS_PICTURE")) {
+        m_dialog->setFixedSize(m_dialog->m_rcWindow.size()); // whole, on a screen smaller than the design
+        SaveWindowPicture("LADRION_GPRS_SMS_PICTURE", Dlg());
+    }
     Fill();
     const tagSmsArea before = m_area;
     Click(Dlg(), 2);
