@@ -3,8 +3,8 @@
 // senders and receivers use these names. Parameters as the senders document them.
 
 enum EnumPostedMessage : int {
-    WM_COMPILE_DONE = 1124,       // compile executer done: wParam 1 (unit, data block) or 2 (project)
-    WM_CONVERT_DONE = 1125,       // unit converter done: wParam 0 on success
+    WM_COMPILE_DONE = 1124, // compile executer done: wParam 1 (unit, data block) or 2 (project)
+    WM_CONVERT_DONE = 1125, // unit converter done: wParam 0 on success
     // GPRS terminal transfer to its progress dialog: wParam the position or -1 (failed), lParam above 0 a new
     // range maximum.
     WM_GPRS_PROGRESS = 1125,

@@ -99,9 +99,10 @@ CGPConfig::CGPConfig(QWidget* parent)
         int id;
         const char* key;
         void (CGPConfig::*action)();
-    } actions[] = {{IDC_COMM, "3973044", &CGPConfig::OnComm},     {IDC_OPEN, "3973045", &CGPConfig::OnOpen},
-                   {IDC_SAVE, "3973046", &CGPConfig::OnSave},     {IDC_UPLOAD, "3973047", &CGPConfig::OnUpload},
-                   {IDC_DOWNLOAD, "3973048", &CGPConfig::OnDownload}, {IDC_SMS, "3973049", &CGPConfig::OnSms}};
+    } actions[] = {
+        {IDC_COMM, "3973044", &CGPConfig::OnComm},         {IDC_OPEN, "3973045", &CGPConfig::OnOpen},
+        {IDC_SAVE, "3973046", &CGPConfig::OnSave},         {IDC_UPLOAD, "3973047", &CGPConfig::OnUpload},
+        {IDC_DOWNLOAD, "3973048", &CGPConfig::OnDownload}, {IDC_SMS, "3973049", &CGPConfig::OnSms}};
     for (const auto& action : actions) {
         auto* button = WithControlId(new QPushButton(Text(action.key), client), action.id);
         connect(button, &QPushButton::clicked, this, action.action);
@@ -156,9 +157,10 @@ void CGPConfig::BuildCenterGroup(QGridLayout* outer) {
         QWidget* address;
         QLineEdit** port;
         int portId;
-    } rows[] = {{"3973010", m_pDomain = NewEdit(IDC_DOMAIN, box), &m_pDomainPort, IDC_DOMAIN_PORT},
-                {"3973009", m_pIp = new CIPAddressCtrl(IDC_IP, box), &m_pIpPort, IDC_IP_PORT},
-                {"3973012", m_pBackupIp = new CIPAddressCtrl(IDC_BACKUP_IP, box), &m_pBackupPort, IDC_BACKUP_PORT}};
+    } rows[] = {
+        {"3973010", m_pDomain = NewEdit(IDC_DOMAIN, box), &m_pDomainPort, IDC_DOMAIN_PORT},
+        {"3973009", m_pIp = new CIPAddressCtrl(IDC_IP, box), &m_pIpPort, IDC_IP_PORT},
+        {"3973012", m_pBackupIp = new CIPAddressCtrl(IDC_BACKUP_IP, box), &m_pBackupPort, IDC_BACKUP_PORT}};
     for (const auto& row : rows) {
         const int at = grid->rowCount();
         grid->addWidget(Label(row.key, box), at, 0);
@@ -206,7 +208,8 @@ void CGPConfig::BuildLinkGroups(QGridLayout* outer) {
 
     QGridLayout* heartbeat = NewGroup("3973024", client, outer, 2, 1);
     box = heartbeat->parentWidget();
-    m_heartbeat = {NewRadio(IDC_HEARTBEAT_STOP, "3973025", box), NewRadio(IDC_HEARTBEAT_SEND, "3973026", box)};
+    m_heartbeat = {NewRadio(IDC_HEARTBEAT_STOP, "3973025", box),
+                   NewRadio(IDC_HEARTBEAT_SEND, "3973026", box)};
     heartbeat->addWidget(m_heartbeat[0], 0, 0);
     heartbeat->addWidget(m_heartbeat[1], 0, 1);
     m_pHeartbeatText = NewEdit(IDC_HEARTBEAT_TEXT, box);

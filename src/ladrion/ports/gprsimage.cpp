@@ -174,7 +174,8 @@ void BuildGprsImage(const tagGprsFields& f, GprsImage& image) {
     w.Word(kAntenna, f.nAntenna);
     for (int n = 0; n < kGprsCenterNumbers; ++n) {
         const int at = kCenterNumbers + n * kCenterNumberStep;
-        w.Word(at + kGprsCenterNumberLength, w.Latin1(at, f.centerNumbers[size_t(n)], kGprsCenterNumberLength));
+        w.Word(at + kGprsCenterNumberLength,
+               w.Latin1(at, f.centerNumbers[size_t(n)], kGprsCenterNumberLength));
     }
     w.Byte(kBaud, f.nBaud);
     w.Byte(kDataBits, f.nDataBits);

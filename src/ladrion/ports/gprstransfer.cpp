@@ -98,7 +98,8 @@ bool GprsExchange(IGprsTunnel& tunnel, const CMbusFrame& request, CMbusFrame& re
     reply = CMbusFrame{};
     if (tunnel.Exchange(request, reply) != MODBUS_OK)
         return false;
-    return request.nFunc == MB_FUNC_READ_REGS ? IsGprsReadReply(request, reply) : IsGprsWriteEcho(request, reply);
+    return request.nFunc == MB_FUNC_READ_REGS ? IsGprsReadReply(request, reply)
+                                              : IsGprsWriteEcho(request, reply);
 }
 
 CGprsTransfer::~CGprsTransfer() {
@@ -106,8 +107,8 @@ CGprsTransfer::~CGprsTransfer() {
     Join();
 }
 
-void CGprsTransfer::Start(GprsDirection direction, std::unique_ptr<IGprsTunnel> tunnel, const GprsImage& image,
-                          GprsProgress progress) {
+void CGprsTransfer::Start(GprsDirection direction, std::unique_ptr<IGprsTunnel> tunnel,
+                          const GprsImage& image, GprsProgress progress) {
     Join();
     m_cancel = false;
     m_complete = false;

@@ -10,7 +10,7 @@ class CKeyFilterEdit : public QLineEdit {
     Q_OBJECT
 public:
     struct Rule {
-        QString accepted;        // the characters that may be typed
+        QString accepted;         // the characters that may be typed
         bool plusAtStart = false; // "+" too, with the caret at the very start and nothing selected
         qint64 highest = -1;      // a digit is refused when the value would exceed it (-1: no check)
     };

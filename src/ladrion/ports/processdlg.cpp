@@ -20,7 +20,8 @@ struct ModeTexts {
     const char* finished;
     const char* failed;
 };
-constexpr ModeTexts kTexts[2] = {{"210807", "210808", "210813", "210599"}, {"210809", "210810", "210811", "210600"}};
+constexpr ModeTexts kTexts[2] = {{"210807", "210808", "210813", "210599"},
+                                 {"210809", "210810", "210811", "210600"}};
 
 } // namespace
 
@@ -66,7 +67,8 @@ bool CProcessDlg::OnInitDialog() {
 }
 
 bool CProcessDlg::event(QEvent* event) {
-    if (auto* message = platform::CPostedMessage::From(event); message && message->Message() == WM_GPRS_PROGRESS) {
+    if (auto* message = platform::CPostedMessage::From(event);
+        message && message->Message() == WM_GPRS_PROGRESS) {
         OnProgress(int(qintptr(message->WParam())), int(message->LParam()));
         return true;
     }

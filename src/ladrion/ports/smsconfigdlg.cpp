@@ -116,7 +116,8 @@ bool CSMSConfig::DoDataExchange(bool save) {
             .Number(edits.trigger, group.nTrigger, std::uint16_t(1), std::uint16_t(65535));
         for (int l = 0; l < kSmsLines; ++l) {
             tagSmsLine& line = group.lines[size_t(l)];
-            dx.Number(edits.bfm[size_t(l)], line.nBfm, kLowestBfm, kHighestBfm).Text(edits.text[size_t(l)], line.strText);
+            dx.Number(edits.bfm[size_t(l)], line.nBfm, kLowestBfm, kHighestBfm)
+                .Text(edits.text[size_t(l)], line.strText);
         }
     }
     return dx.Ok();

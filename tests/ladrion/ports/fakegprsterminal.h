@@ -22,7 +22,8 @@ public:
             m_registers[r] = std::uint16_t(r);
         for (int r = 6000; r <= 6268; ++r)
             m_registers[r] = std::uint16_t(r);
-        const std::uint16_t info[8] = {0x0102, 0x0304, 'G' << 8 | 'T', '-' << 8 | '4', '2' << 8, 'X' << 8 | 'Y'};
+        const std::uint16_t info[8] = {0x0102,         0x0304,   'G' << 8 | 'T',
+                                       '-' << 8 | '4', '2' << 8, 'X' << 8 | 'Y'};
         for (int i = 0; i < 8; ++i)
             m_info[5240 + i] = info[i];
         m_previous = SetGprsTunnelFactory([this] { return std::make_unique<Tunnel>(*this); });
@@ -67,8 +68,8 @@ public:
         std::lock_guard lock(m_mutex);
         for (const GprsBlock& block : GprsBlocks())
             for (int i = 0; i < block.wCount; ++i)
-                m_registers[block.wStart + i] =
-                    std::uint16_t(image[size_t(block.nOffset + 2 * i)] << 8 | image[size_t(block.nOffset + 2 * i + 1)]);
+                m_registers[block.wStart + i] = std::uint16_t(image[size_t(block.nOffset + 2 * i)] << 8 |
+                                                              image[size_t(block.nOffset + 2 * i + 1)]);
     }
     // The passwords of every login, in order.
     std::vector<QByteArray> Logins() const {
@@ -118,7 +119,8 @@ private:
                                               qsizetype(request.data.size())));
             } else {
                 for (int i = 0; i < request.wQuantity; ++i)
-                    m_registers[start + i] = std::uint16_t(request.data[size_t(2 * i)] << 8 | request.data[size_t(2 * i + 1)]);
+                    m_registers[start + i] =
+                        std::uint16_t(request.data[size_t(2 * i)] << 8 | request.data[size_t(2 * i + 1)]);
             }
             reply.wStart = std::uint16_t(fault == Fault::WrongEcho ? start + 1 : start);
             reply.wQuantity = request.wQuantity;

@@ -52,6 +52,28 @@ protected:
         });
         Click(Dlg(), CGPConfig::IDC_COMM);
     }
+    // Starts the transfer of the button, presses Esc in its progress dialog while the terminal holds the
+    // block's request, then lets the terminal answer and closes the configuration, which waits for the
+    // transfer to end.
+    void EscapeDuringBlock(int block, int button) {
+        std::atomic<bool> inStep{false}, release{false};
+        m_terminal.OnBlock([&](int arrived) {
+            if (arrived == block) {
+                inStep = true;
+                while (!release)
+                    std::this_thread::yield();
+            }
+        });
+        AnswerNextModal([&](QWidget* progress) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return bool(inStep); }, 10000));
+            QTest::keyClick(progress, Qt::Key_Escape);
+            EXPECT_FALSE(progress->isVisible());
+            release = true;
+        });
+        Click(Dlg(), button);
+        m_config->done(CScrollDialog::IDCANCEL);
+        m_terminal.OnBlock({});
+    }
     // A configuration of every field away from the defaults, as the terminal holds it.
     static tagGprsFields Stored() {
         tagGprsFields f = GprsDefaultFields(u"55554444"_qs);
@@ -99,8 +121,8 @@ TEST_F(GpConfigTest, OpensWithTheDefaultsAndFollowsItsRadios) {
     Click(Dlg(), CGPConfig::IDC_OTHER);
     Click(Dlg(), CGPConfig::IDC_HEARTBEAT_STOP);
     EXPECT_FALSE(Enabled(CGPConfig::IDC_DOMAIN_PORT));
-    for (const int id : {CGPConfig::IDC_IP, CGPConfig::IDC_IP_PORT, CGPConfig::IDC_BACKUP_IP, CGPConfig::IDC_BACKUP_PORT,
-                         CGPConfig::IDC_APN_CUSTOM})
+    for (const int id : {CGPConfig::IDC_IP, CGPConfig::IDC_IP_PORT, CGPConfig::IDC_BACKUP_IP,
+                         CGPConfig::IDC_BACKUP_PORT, CGPConfig::IDC_APN_CUSTOM})
         EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled(CGPConfig::IDC_HEARTBEAT_TEXT));
     EXPECT_FALSE(Enabled(CGPConfig::IDC_HEARTBEAT_PERIOD));
@@ -118,17 +140,21 @@ TEST_F(GpConfigTest, AFieldOutOfRangeStopsEveryButtonButOpenAndSms) {
         int id;
         const char* text;
         qint64 lowest, highest;
-    } cases[] = {{CGPConfig::IDC_IDLE, "59", 60, 65535}, {CGPConfig::IDC_SIGNAL, "51", 10, 50},
-                 {CGPConfig::IDC_UPGRADE_EXIT, "31", 5, 30}, {CGPConfig::IDC_DOMAIN_PORT, "0", 1, 65535}};
+    } cases[] = {{CGPConfig::IDC_IDLE, "59", 60, 65535},
+                 {CGPConfig::IDC_SIGNAL, "51", 10, 50},
+                 {CGPConfig::IDC_UPGRADE_EXIT, "31", 5, 30},
+                 {CGPConfig::IDC_DOMAIN_PORT, "0", 1, 65535}};
     for (const auto& c : cases) {
         Open();
         Type(Dlg(), c.id, QString::fromLatin1(c.text));
-        for (const int button : {CGPConfig::IDC_COMM, CGPConfig::IDC_SAVE, CGPConfig::IDC_UPLOAD, CGPConfig::IDC_DOWNLOAD}) {
+        for (const int button :
+             {CGPConfig::IDC_COMM, CGPConfig::IDC_SAVE, CGPConfig::IDC_UPLOAD, CGPConfig::IDC_DOWNLOAD}) {
             MarkBoxes();
             Dialogs().ExpectBox(platform::IDOK);
             Click(Dlg(), button);
             ASSERT_EQ(Boxes(), QStringList{u"3963000"_qs}) << c.id << ' ' << button;
-            EXPECT_EQ(Dialogs().Boxes().back().text, platform::FormatText(Lang("3963000"), c.lowest, c.highest));
+            EXPECT_EQ(Dialogs().Boxes().back().text,
+                      platform::FormatText(Lang("3963000"), c.lowest, c.highest));
             EXPECT_TRUE(Focused(Dlg(), c.id));
         }
         EXPECT_TRUE(m_terminal.Logins().empty());
@@ -282,7 +308,8 @@ TEST_F(GpConfigTest, ThePortDialogLogsInAndReadsTheTerminal) {
     EXPECT_EQ(TextOf(Dlg(), CGPConfig::IDC_SOFTWARE), u"772"_qs);
     EXPECT_EQ(TextOf(Dlg(), CGPConfig::IDC_ID), u"GT-42"_qs);
     EXPECT_EQ(m_config->GetLoginPassword(), u"77778888"_qs);
-    EXPECT_EQ(platform::Settings(u"COMMPORT"_qs).Value({}, u"COMMPORTNAME"_qs), QVariant(u"/dev/ttyUSB10"_qs));
+    EXPECT_EQ(platform::Settings(u"COMMPORT"_qs).Value({}, u"COMMPORTNAME"_qs),
+              QVariant(u"/dev/ttyUSB10"_qs));
 
     // The next opening, of this dialog or of a new one, preselects the port; the password is the default.
     for (int round = 0; round < 2; ++round) {
@@ -349,22 +376,7 @@ TEST_F(GpConfigTest, AFailedOrCancelledUploadLeavesTheFields) {
     // Esc during step 3: the step ends, no further block is asked for, the fields stay.
     m_terminal.FailAfterBlocks(-1, FakeGprsTerminal::Fault::None);
     const int start = m_terminal.Blocks();
-    std::atomic<bool> inStep{false}, release{false};
-    m_terminal.OnBlock([&](int block) {
-        if (block == start + 3) {
-            inStep = true;
-            while (!release)
-                std::this_thread::yield();
-        }
-    });
-    AnswerNextModal([&](QWidget* progress) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(inStep); }, 10000));
-        QTest::keyClick(progress, Qt::Key_Escape);
-        EXPECT_FALSE(progress->isVisible());
-        release = true;
-    });
-    Click(Dlg(), CGPConfig::IDC_UPLOAD);
-    m_config->done(CScrollDialog::IDCANCEL); // closing waits for the transfer
+    EscapeDuringBlock(start + 3, CGPConfig::IDC_UPLOAD);
     EXPECT_EQ(m_terminal.Blocks(), start + 3);
     EXPECT_EQ(m_config->GetFields(), before);
 }
@@ -382,21 +394,7 @@ TEST_F(GpConfigTest, DownloadWritesTheFieldsAndStopsWhenCancelled) {
     EXPECT_EQ(m_terminal.Image(), expected);
 
     // Esc during step 12: the terminal is asked for no block after it.
-    std::atomic<bool> inStep{false}, release{false};
-    m_terminal.OnBlock([&](int block) {
-        if (block == 21 + 12) {
-            inStep = true;
-            while (!release)
-                std::this_thread::yield();
-        }
-    });
-    AnswerNextModal([&](QWidget* progress) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(inStep); }, 10000));
-        QTest::keyClick(progress, Qt::Key_Escape);
-        release = true;
-    });
-    Click(Dlg(), CGPConfig::IDC_DOWNLOAD);
-    m_config->done(CScrollDialog::IDCANCEL);
+    EscapeDuringBlock(21 + 12, CGPConfig::IDC_DOWNLOAD);
     EXPECT_EQ(m_terminal.Blocks(), 21 + 12);
 }
 

@@ -25,7 +25,9 @@ protected:
         if (m_bRealLink)
             UseRealLink();
         ASSERT_TRUE(StartIde());
-        m_previousLister = CGPComm::SetPortLister([] { return QStringList{u"/dev/ttyS0"_qs, u"/dev/ttyUSB10"_qs}; });
+        m_previousLister = CGPComm::SetPortLister([] {
+            return QStringList{u"/dev/ttyS0"_qs, u"/dev/ttyUSB10"_qs};
+        });
     }
     void TearDown() override {
         CGPComm::SetPortLister(std::move(m_previousLister));

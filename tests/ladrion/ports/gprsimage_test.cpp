@@ -82,7 +82,7 @@ TEST(GprsImage, AFreshDialogsImage) {
     EXPECT_EQ(Slice(image, 20, 2), (Bytes{0x00, 0x0B}));
     EXPECT_EQ(Slice(image, 22, 8), Latin1("40938152", 8));
     EXPECT_EQ(Slice(image, 32, 2), (Bytes{0x00, 0x01})); // domain name
-    EXPECT_EQ(Slice(image, 38, 2), (Bytes{0x13, 0x89}));  // 5001
+    EXPECT_EQ(Slice(image, 38, 2), (Bytes{0x13, 0x89})); // 5001
     EXPECT_EQ(Slice(image, 86, 24), Latin1("cmnet", 24));
     EXPECT_EQ(Slice(image, 110, 2), (Bytes{0x00, 0x05}));
     EXPECT_EQ(Slice(image, 112, 2), (Bytes{0x01, 0x2C})); // 300 s
@@ -93,7 +93,7 @@ TEST(GprsImage, AFreshDialogsImage) {
     EXPECT_EQ(Slice(image, 248, 2), (Bytes{0x00, 0x64}));
     for (int k = 0; k < kSmsGroups; ++k) {
         const int at = 250 + 88 * k;
-        EXPECT_EQ(Slice(image, at, 4), (Bytes{0, 0, 0, 1})) << k; // not enabled, trigger value 1
+        EXPECT_EQ(Slice(image, at, 4), (Bytes{0, 0, 0, 1})) << k;        // not enabled, trigger value 1
         EXPECT_EQ(Slice(image, at + 16, 4), (Bytes{0, 1, 0, 100})) << k; // send count 1, line 1 at BFM 100
     }
     EXPECT_EQ(Slice(image, 250 + 88 * 5 + 74, 2), (Bytes{0, 100})); // the last line ends the image
@@ -143,7 +143,8 @@ TEST(GprsImage, SmsGroupsInUtf16) {
     GprsImage image = Build(fields);
     EXPECT_EQ(Slice(image, 250, 2), (Bytes{0x00, 0x01}));
     EXPECT_EQ(Slice(image, 254, 12), (Bytes{0x00, 0x41, 0x00, 0x42, 0, 0, 0, 0, 0, 0, 0x00, 0x04}));
-    EXPECT_EQ(Slice(image, 250 + 74 + 2, 12), (Bytes{0x6E, 0x29, 0x5E, 0xA6, 0x9A, 0xD8, 0, 0, 0, 0, 0x00, 0x06}));
+    EXPECT_EQ(Slice(image, 250 + 74 + 2, 12),
+              (Bytes{0x6E, 0x29, 0x5E, 0xA6, 0x9A, 0xD8, 0, 0, 0, 0, 0x00, 0x06}));
     EXPECT_EQ(Slice(image, 338, 2), (Bytes{0x00, 0x00}));
     EXPECT_EQ(Slice(image, 338 + 18 + 2, 2), (Bytes{0x00, 0x78}));
 
@@ -235,7 +236,8 @@ TEST_F(GprsFile, ShortLongAndMissingFiles) {
     if (geteuid() != 0) {
         QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         EXPECT_FALSE(SaveGprsFile(Path("short.dat"), image));
-        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile file(Path("short.dat"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.size(), 100);

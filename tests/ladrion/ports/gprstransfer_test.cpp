@@ -135,7 +135,8 @@ TEST(GprsTerminal, LoginAndInformation) {
     EXPECT_EQ(info.nSoftwareVersion, 0x0304);
     EXPECT_EQ(info.strId, u"GT-42"_qs); // up to the first zero byte
 
-    for (const Fault fault : {Fault::Exception, Fault::WrongEcho, Fault::Silent, Fault::BadCrc, Fault::OtherSlave}) {
+    for (const Fault fault :
+         {Fault::Exception, Fault::WrongEcho, Fault::Silent, Fault::BadCrc, Fault::OtherSlave}) {
         terminal.FailLogin(fault);
         EXPECT_EQ(GprsLogin(*MakeGprsTunnel(), u"40938152"_qs), GPRS_NO_REPLY) << int(fault);
     }
@@ -181,7 +182,8 @@ TEST_F(GprsRun, DownloadWritesTheImageAfterPostingItsRange) {
     EXPECT_EQ(m_progress.Last(), 21);
     for (const int offset : {0, 238, 240, 248, 250, 776}) {
         const int reg = RegisterOfByte(offset);
-        EXPECT_EQ(m_terminal.Register(reg), std::uint16_t(image[size_t(offset)] << 8 | image[size_t(offset + 1)]))
+        EXPECT_EQ(m_terminal.Register(reg),
+                  std::uint16_t(image[size_t(offset)] << 8 | image[size_t(offset + 1)]))
             << offset;
     }
     EXPECT_EQ(image, Counting());
@@ -193,10 +195,10 @@ TEST_F(GprsRun, ABlockWithoutItsAnswerEndsTheRun) {
         int after;
         Fault fault;
     } cases[] = {
-        {GprsDirection::Upload, 9, Fault::Silent},      {GprsDirection::Upload, 0, Fault::Exception},
+        {GprsDirection::Upload, 9, Fault::Silent},          {GprsDirection::Upload, 0, Fault::Exception},
         {GprsDirection::Upload, 20, Fault::WrongByteCount}, {GprsDirection::Upload, 4, Fault::ShortData},
-        {GprsDirection::Upload, 6, Fault::BadCrc},      {GprsDirection::Download, 12, Fault::WrongEcho},
-        {GprsDirection::Download, 3, Fault::OtherSlave}, {GprsDirection::Download, 1, Fault::Exception},
+        {GprsDirection::Upload, 6, Fault::BadCrc},          {GprsDirection::Download, 12, Fault::WrongEcho},
+        {GprsDirection::Download, 3, Fault::OtherSlave},    {GprsDirection::Download, 1, Fault::Exception},
     };
     for (const auto& c : cases) {
         FakeGprsTerminal terminal; // this case's terminal, installed over the fixture's
@@ -214,8 +216,9 @@ TEST_F(GprsRun, ABlockWithoutItsAnswerEndsTheRun) {
 }
 
 TEST_F(GprsRun, CancelEndsAfterTheStepUnderWay) {
-    for (const auto& [direction, step] : {std::pair{GprsDirection::Upload, 3}, std::pair{GprsDirection::Download, 12},
-                                          std::pair{GprsDirection::Upload, 15}, std::pair{GprsDirection::Download, 1}}) {
+    for (const auto& [direction, step] :
+         {std::pair{GprsDirection::Upload, 3}, std::pair{GprsDirection::Download, 12},
+          std::pair{GprsDirection::Upload, 15}, std::pair{GprsDirection::Download, 1}}) {
         FakeGprsTerminal terminal;
         std::atomic<bool> cancel{false};
         terminal.OnBlock([&, step = step](int block) {

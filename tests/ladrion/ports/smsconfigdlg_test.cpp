@@ -36,7 +36,8 @@ protected:
             Type(Dlg(), ids.trigger, QString::number(60000 + g));
             for (int l = 0; l < kSmsLines; ++l) {
                 Type(Dlg(), ids.bfm[size_t(l)], QString::number(101 + 8 * g + l));
-                Control<QLineEdit>(Dlg(), ids.text[size_t(l)])->setText(QStringLiteral("L%1-%2xyz").arg(g).arg(l));
+                Control<QLineEdit>(Dlg(), ids.text[size_t(l)])
+                    ->setText(QStringLiteral("L%1-%2xyz").arg(g).arg(l));
             }
         }
     }
@@ -159,7 +160,8 @@ TEST(KeyFilterEdits, TypedCharactersAndLimits) {
         {"send 31 selected", TypeInto<CSendNumEdit>, "3", -1, true, '1', "1"},
         {"trigger 65535", TypeInto<CTriggerUnitEdit>, "6553", -1, false, '5', "65535"},
         {"trigger 65536", TypeInto<CTriggerUnitEdit>, "6553", -1, false, '6', "6553"},
-        {"trigger long", TypeInto<CTriggerUnitEdit>, "99999999999999999999", -1, false, '9', "99999999999999999999"},
+        {"trigger long", TypeInto<CTriggerUnitEdit>, "99999999999999999999", -1, false, '9',
+         "99999999999999999999"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.type(QString::fromLatin1(c.text), c.caret, c.selected, QChar(c.typed)),
