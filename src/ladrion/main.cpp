@@ -23,6 +23,7 @@
 #include "ladrion/ports/dialdlg.h"
 #include "ladrion/ports/modbustcpdlg.h"
 #include "ladrion/ports/modlinkdlg.h"
+#include "ladrion/ports/gpconfigdlg.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/sysblock/modlistdoc.h"
 #include "ladrion/sysblock/moduledialogs.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     RegisterModLinkDialog();
     RegisterModbusTcpDialog();
     RegisterDialDialog();
+    RegisterGprsConfigDialog();
     RegisterEtherCAT();
     RegisterCamDialogs();
     RegisterCamSettingSheet();

@@ -3,8 +3,11 @@
 // senders and receivers use these names. Parameters as the senders document them.
 
 enum EnumPostedMessage : int {
-    WM_COMPILE_DONE = 1124,       // compile executer done: wParam 1 (unit, data block) or 2 (project)
-    WM_CONVERT_DONE = 1125,       // unit converter done: wParam 0 on success
+    WM_COMPILE_DONE = 1124, // compile executer done: wParam 1 (unit, data block) or 2 (project)
+    WM_CONVERT_DONE = 1125, // unit converter done: wParam 0 on success
+    // GPRS terminal transfer to its progress dialog: wParam the position or -1 (failed), lParam above 0 a new
+    // range maximum.
+    WM_GPRS_PROGRESS = 1125,
     WM_LD_MARGIN = 1132,          // main frame to the active ladder view after a project compile; 0, 0
     WM_LD_CONVERTED = 1134,       // main frame to the active view after a conversion to ladder; 0, 0
     WM_COMM_TRANSFER_DONE = 1130, // communication library, below

@@ -94,7 +94,8 @@ bool Controller::PcSendsData(std::uint8_t c) {
 }
 
 bool Controller::CarriesSecret(std::uint8_t c) {
-    return (c >= 87 && c <= 92) || c == 154 || c == 156 || c == 172;
+    // 139 and 140 carry the GPRS terminal's frames: its login and configuration hold passwords.
+    return (c >= 87 && c <= 92) || c == 139 || c == 140 || c == 154 || c == 156 || c == 172;
 }
 
 bool Controller::IsLongReply(std::uint8_t c) {

@@ -54,7 +54,7 @@ public:
 
     // Request types 3 whose payload follows in numbered data frames.
     static bool PcSendsData(std::uint8_t command);
-    // Commands whose requests carry passwords: the transcript hides their data.
+    // Commands whose requests or answers carry passwords: the transcript hides their data.
     static bool CarriesSecret(std::uint8_t command);
     static bool IsLongReply(std::uint8_t command);
 

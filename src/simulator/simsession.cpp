@@ -399,7 +399,7 @@ bool Session::SendReply(const Bytes& frameBytes, std::uint8_t command, std::uint
             out.insert(out.begin(), m_heldAck.begin(), m_heldAck.end());
             m_heldAck.clear();
         }
-        m_transcript.Frame(false, command, sequence, payload, false,
+        m_transcript.Frame(false, command, sequence, payload, Controller::CarriesSecret(command),
                            out[out.size() - 2] == frameBytes[frameBytes.size() - 2]);
         Write(out);
         Frame answer;

@@ -78,9 +78,12 @@ TEST_F(Gprs, RegistersOfTheTerminalThroughTheTunnel) {
 
     CMbusFrame answer;
     ASSERT_EQ(m_gprs.SendGprsPack(MODBUS_CONTROL, MODBUS_KEEP_REPLY, ReadFrame(5000, 20), answer), MODBUS_OK);
-    // Command 139 carries 00 01 and the RTU frame with its CRC.
-    EXPECT_TRUE(WaitUntil([&] { return Transcript().contains(" rx 8B FF 0001010313880014C16B"); }))
+    // Command 139 carries 00 01 and the RTU frame with its CRC; the transcript hides both directions of the
+    // tunnel, whose frames carry the terminal's passwords.
+    EXPECT_TRUE(WaitUntil([&] { return Transcript().contains(" rx 8B FF [10 bytes hidden]"); }))
         << Transcript().constData();
+    EXPECT_TRUE(Transcript().contains(" tx 8C FF [45 bytes hidden]")) << Transcript().constData();
+    EXPECT_FALSE(Transcript().contains("13880014C16B"));
     ASSERT_EQ(answer.data.size(), 40u);
     EXPECT_EQ(answer.data[0], 0x13); // register 5000 holds 5000
     EXPECT_EQ(answer.data[1], 0x88);

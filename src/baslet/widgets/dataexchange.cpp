@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -78,6 +79,21 @@ CDataExchange& CDataExchange::Text(QLineEdit* edit, QString& value, int maxLengt
     const QString text = edit->text();
     if (maxLength > 0 && text.size() > maxLength) {
         platform::MessageBoxByKey(u"3963001"_qs, platform::MB_OK | platform::MB_ICONWARNING, maxLength);
+        FocusAndSelect(edit);
+        m_bOk = false;
+        return *this;
+    }
+    value = text;
+    return *this;
+}
+
+CDataExchange& CDataExchange::SingleByteText(QLineEdit* edit, QString& value, int maxLength) {
+    QString text = value;
+    Text(edit, text, maxLength);
+    if (!m_bOk || !m_bSave)
+        return *this;
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
+        platform::MessageBoxByKey(u"3973053"_qs, platform::MB_OK | platform::MB_ICONWARNING, maxLength);
         FocusAndSelect(edit);
         m_bOk = false;
         return *this;

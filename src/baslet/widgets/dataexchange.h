@@ -37,6 +37,9 @@ public:
                           std::type_identity_t<T> highest);
     // Text; with a positive maximum length the edit takes no more and longer text is refused.
     CDataExchange& Text(QLineEdit* edit, QString& value, int maxLength = -1);
+    // Text stored one byte per character: as Text, and a character above U+00FF is refused with the
+    // single-byte message naming the maximum length.
+    CDataExchange& SingleByteText(QLineEdit* edit, QString& value, int maxLength);
     // A check box: 0 cleared, 1 ticked, 2 indeterminate (the box becomes tri-state to show it).
     CDataExchange& Check(QCheckBox* box, int& state);
     // A group of radio buttons: the index of the selected one, -1 for none.

@@ -95,6 +95,7 @@ void RegisterFrameMenus() {
                           Item("200083", kOnlineEdit),
                           Item("200084", kReadDataRegisters),
                           Item("200121", kDisconnect),
+                          Item("3973100", kGprsConfig),
                           Separator(),
                           Item("3972005", kModemInit),
                           Item("3972006", kDial),

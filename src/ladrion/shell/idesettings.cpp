@@ -85,6 +85,7 @@ std::vector<SettingDefault> Defaults(const QString& defaultModel) {
         {u"DisplayType"_qs, 0},
         {u"ClickParam"_qs, 0},
         {u"AddLdWidth"_qs, 0},
+        {settingkey::kGprsDefaultPassword, QStringLiteral("40938152")},
     };
 }
 

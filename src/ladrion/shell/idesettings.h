@@ -52,4 +52,6 @@ inline const QString kEthernetIp = QStringLiteral("EPMIP");
 inline const QString kEthernetPort = QStringLiteral("EPMPORT");
 inline const QString kNetCardIp = QStringLiteral("NetCardIp");
 inline const QString kDefaultModel = QStringLiteral("DefaultPLCModel");
+// The GPRS terminal's factory password: the first login, terminal and SMS password and terminal ID offered.
+inline const QString kGprsDefaultPassword = QStringLiteral("GprsDefaultPassword");
 } // namespace settingkey

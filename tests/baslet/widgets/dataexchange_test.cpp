@@ -20,6 +20,7 @@ protected:
         g_language.SetString(u"219010"_qs, u"Please enter a whole number."_qs);
         g_language.SetString(u"3963000"_qs, u"Enter a number between %d and %d."_qs);
         g_language.SetString(u"3963001"_qs, u"Enter no more than %d characters."_qs);
+        g_language.SetString(u"3973053"_qs, u"Enter no more than %d single-byte characters."_qs);
         platform::SetTextLookup([](const QString& key) { return g_language.GetString(key); });
         m_previous = platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
             boxes.push_back(request);
@@ -131,6 +132,21 @@ TEST_F(DataExchangeTest, TextChecksAndControlsLoadAndSave) {
     EXPECT_EQ(name, u"abc"_qs);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"Enter no more than 4 characters."_qs);
+
+    // Text kept one byte per character: longer text and characters above U+00FF are refused.
+    QString id = u"old"_qs;
+    edit->setText(u"caf\u00e9"_qs);
+    EXPECT_TRUE(CDataExchange(true).SingleByteText(edit, id, 4).Ok());
+    EXPECT_EQ(id, u"caf\u00e9"_qs);
+    for (const QString& refused : {u"\u6e29A"_qs, u"abcde"_qs}) {
+        edit->setText(refused);
+        EXPECT_FALSE(CDataExchange(true).SingleByteText(edit, id, 4).Ok());
+        EXPECT_EQ(id, u"caf\u00e9"_qs);
+        EXPECT_EQ(edit->selectedText(), refused); // focused and selected
+    }
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].text, u"Enter no more than 4 single-byte characters."_qs);
+    EXPECT_EQ(boxes[2].text, u"Enter no more than 4 characters."_qs);
 
     QCheckBox box(&window);
     int state = 2;

@@ -37,21 +37,28 @@ class IdeSettingsTest : public IdeFixture {};
 
 TEST_F(IdeSettingsTest, EverySettingIsRegisteredInOrderWithItsType) {
     const std::vector<SettingDefault> defaults = IdeSettingDefaults();
-    ASSERT_EQ(defaults.size(), 43u);
+    ASSERT_EQ(defaults.size(), 44u);
     EXPECT_EQ(defaults.front().key, u"bLineNumber"_qs);
     EXPECT_EQ(defaults[1].key, u"nZoomScale"_qs);
-    EXPECT_EQ(defaults.back().key, u"AddLdWidth"_qs);
+    EXPECT_EQ(defaults[42].key, u"AddLdWidth"_qs);
+    EXPECT_EQ(defaults.back().key, u"GprsDefaultPassword"_qs);
 
     ASSERT_TRUE(StartIde());
     const struct {
         const char16_t* key;
         const char* type;
     } types[] = {
-        {u"nZoomScale", "long"},         {u"bShowSymbol", "int"},
-        {u"clrLDText", "unsigned long"}, {u"SFCSolidFocus", "unsigned long"},
-        {u"bShowRetJumpDlg", "bool"},    {u"CommunicaterConfig", "tagSerialInfo"},
-        {u"DefaultPLCModel", "CString"}, {u"EPMIP", "unsigned long"},
-        {u"FindDlgPos_X", "long"},       {u"AddLdWidth", "int"},
+        {u"nZoomScale", "long"},
+        {u"bShowSymbol", "int"},
+        {u"clrLDText", "unsigned long"},
+        {u"SFCSolidFocus", "unsigned long"},
+        {u"bShowRetJumpDlg", "bool"},
+        {u"CommunicaterConfig", "tagSerialInfo"},
+        {u"DefaultPLCModel", "CString"},
+        {u"EPMIP", "unsigned long"},
+        {u"FindDlgPos_X", "long"},
+        {u"AddLdWidth", "int"},
+        {u"GprsDefaultPassword", "CString"},
     };
     for (const auto& t : types)
         EXPECT_EQ(TypeOf(QString::fromUtf16(t.key)), QString::fromLatin1(t.type)) << t.type;
@@ -62,6 +69,7 @@ TEST_F(IdeSettingsTest, EverySettingIsRegisteredInOrderWithItsType) {
     EXPECT_EQ(Read<unsigned long>(u"SFCSolidFocus"_qs), ColorRefOf(QPalette::Highlight));
     EXPECT_EQ(Read<unsigned long>(u"EPMIP"_qs), 0x0A01A8C0ul);
     EXPECT_EQ(Read<bool>(u"bShowRetJumpDlg"_qs), true);
+    EXPECT_EQ(Read<QString>(u"GprsDefaultPassword"_qs), u"40938152"_qs);
     // The first installed model's name.
     EXPECT_FALSE(Read<QString>(u"DefaultPLCModel"_qs).isEmpty());
 }
