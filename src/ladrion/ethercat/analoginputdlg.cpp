@@ -46,7 +46,8 @@ constexpr int kDigitalLabel = 2390;
 constexpr int kGroupTop = 50;
 
 const std::vector<tagTemplateControl>& ModuleControls() {
-    static const std::vector<tagTemplateControl> controls = ModuleElemControls(kElemEdits, 7, {400, 30, 169, 14});
+    static const std::vector<tagTemplateControl> controls =
+        ModuleElemControls(kElemEdits, 7, {400, 30, 169, 14});
     return controls;
 }
 
@@ -99,24 +100,7 @@ void CEtherCATAdDlgNew::LoadModule(const tagEtherCATModule& module) {
     m_filter.assign(size_t(m_nChannels), 0);
     m_flags.assign(size_t(m_nChannels), 0);
     m_elems = QStringList(QList<QString>(m_nChannels));
-    for (const tagStartParam& param : module.lstStartParam) {
-        const int c = ParamChannel(param, m_nChannels);
-        if (c < 0)
-            continue;
-        switch (ParamClass(param)) {
-        case 0x8000:
-            m_mode[size_t(c)] = qint32(param.dwValue);
-            break;
-        case 0x8001:
-            m_filter[size_t(c)] = qint32(param.dwValue);
-            break;
-        case 0x8002:
-            m_flags[size_t(c)] = qint32(param.dwValue);
-            break;
-        default:
-            break;
-        }
-    }
+    LoadChannelParams(module, std::array{&m_mode, &m_filter, &m_flags});
 }
 
 void CEtherCATAdDlgNew::LoadExtModule(const SpecModal& module) {
@@ -235,24 +219,7 @@ void CEtherCATAdDlgNew::ReadChannels() {
 
 void CEtherCATAdDlgNew::StoreModule(tagEtherCATModule& module) {
     ReadChannels();
-    for (tagStartParam& param : module.lstStartParam) {
-        const int c = ParamChannel(param, m_nChannels);
-        if (c < 0)
-            continue;
-        switch (ParamClass(param)) {
-        case 0x8000:
-            param.dwValue = quint32(m_mode[size_t(c)]);
-            break;
-        case 0x8001:
-            param.dwValue = quint32(m_filter[size_t(c)]);
-            break;
-        case 0x8002:
-            param.dwValue = quint32(m_flags[size_t(c)]);
-            break;
-        default:
-            break;
-        }
-    }
+    StoreChannelParams(module, std::array{&m_mode, &m_filter, &m_flags});
 }
 
 void CEtherCATAdDlgNew::StoreExtModule(SpecModal& module, QList<tagPdoObject>& newVariables) {

@@ -49,7 +49,8 @@ constexpr int kEqualsLabel = 2395;
 constexpr int kGroupTop = 50;
 
 const std::vector<tagTemplateControl>& ModuleControls() {
-    static const std::vector<tagTemplateControl> controls = ModuleElemControls(kElemEdits, 7, {400, 30, 169, 14});
+    static const std::vector<tagTemplateControl> controls =
+        ModuleElemControls(kElemEdits, 7, {400, 30, 169, 14});
     return controls;
 }
 
@@ -100,24 +101,10 @@ void CEtherCATDaDlgNew::Resize(int channels) {
 void CEtherCATDaDlgNew::LoadModule(const tagEtherCATModule& module) {
     m_nVariant = AnalogSignalVariant(module.strName);
     Resize(int(module.ChannelCount()));
-    for (const tagStartParam& param : module.lstStartParam) {
-        const int c = ParamChannel(param, m_nChannels);
-        if (c < 0)
-            continue;
-        switch (ParamClass(param)) {
-        case 0x8000:
-            m_mode[size_t(c)] = qint32(param.dwValue);
-            break;
-        case 0x8001:
-            m_stop[size_t(c)] = qint32(param.dwValue);
-            break;
-        case 0x8002:
-            m_preset[size_t(c)] = qint16(param.dwValue & 0xFFFF);
-            break;
-        default:
-            break;
-        }
-    }
+    LoadChannelParams(module, std::array{&m_mode, &m_stop, &m_preset});
+    // The preset is the signed low word, whatever the upper bits hold.
+    for (qint32& preset : m_preset)
+        preset = qint16(preset & 0xFFFF);
 }
 
 void CEtherCATDaDlgNew::LoadExtModule(const SpecModal& module) {
@@ -162,7 +149,9 @@ int CEtherCATDaDlgNew::CreateControls() {
         Ctl(c, IDC_DIGITAL_27648)->hide();
         QButtonGroup* digital =
             MakeRadioGroup({Ctl(c, IDC_DIGITAL_20000), Ctl(c, IDC_DIGITAL_32000), Ctl(c, IDC_DIGITAL_27648)});
-        const int digitalId = (mode & 0x20) ? IDC_DIGITAL_32000 : (mode & 0x40) ? IDC_DIGITAL_27648 : IDC_DIGITAL_20000;
+        const int digitalId = (mode & 0x20)   ? IDC_DIGITAL_32000
+                              : (mode & 0x40) ? IDC_DIGITAL_27648
+                                              : IDC_DIGITAL_20000;
         Ctl<QRadioButton>(c, digitalId)->setChecked(true);
         Ctl<QLabel>(c, kStopLabel)->setText(SysText("9"));
         Ctl<QRadioButton>(c, IDC_STOP_CLEAR)->setText(SysText("10"));
@@ -171,7 +160,9 @@ int CEtherCATDaDlgNew::CreateControls() {
         QButtonGroup* stop =
             MakeRadioGroup({Ctl(c, IDC_STOP_CLEAR), Ctl(c, IDC_STOP_HOLD), Ctl(c, IDC_STOP_PRESET)});
         const qint32 stopMode = m_stop[size_t(c)];
-        Ctl<QRadioButton>(c, stopMode == 2 ? IDC_STOP_PRESET : stopMode == 1 ? IDC_STOP_HOLD : IDC_STOP_CLEAR)
+        Ctl<QRadioButton>(c, stopMode == 2   ? IDC_STOP_PRESET
+                             : stopMode == 1 ? IDC_STOP_HOLD
+                                             : IDC_STOP_CLEAR)
             ->setChecked(true);
         Ctl<QLabel>(c, kAnalogLabel)->setText(SysText("13"));
         Ctl<QLineEdit>(c, IDC_ANALOG)->clear();
@@ -219,7 +210,8 @@ quint32 CEtherCATDaDlgNew::ConvertPresetValue(int c, bool clamp) {
     qint64 digital = 0;
     if (analogText.isEmpty()) {
         const qint64 v = std::clamp<qint64>(g_StrToInt32(digitalEdit->text()), qint64(dlo), qint64(dhi));
-        analogText = QString::asprintf("%f", analog.low + double(v - dlo) / (dhi - dlo) * (analog.high - analog.low));
+        analogText =
+            QString::asprintf("%f", analog.low + double(v - dlo) / (dhi - dlo) * (analog.high - analog.low));
         digital = v;
     } else {
         double a = LeadingReal(analogText);
@@ -236,7 +228,8 @@ quint32 CEtherCATDaDlgNew::ConvertPresetValue(int c, bool clamp) {
 }
 
 void CEtherCATDaDlgNew::OnModeChanged(int c) {
-    Ctl<QLabel>(c, IDC_UNIT)->setText(SysText(RangeCode(c) == 1 || RangeCode(c) == 2 ? "3967000" : "3967001"));
+    Ctl<QLabel>(c, IDC_UNIT)
+        ->setText(SysText(RangeCode(c) == 1 || RangeCode(c) == 2 ? "3967000" : "3967001"));
     ConvertPresetValue(c, true);
 }
 
@@ -256,7 +249,7 @@ void CEtherCATDaDlgNew::ReadChannels() {
         m_mode[size_t(c)] = mode;
         const qint32 stop = Ctl<QRadioButton>(c, IDC_STOP_PRESET)->isChecked() ? 2
                             : Ctl<QRadioButton>(c, IDC_STOP_HOLD)->isChecked() ? 1
-                                                                                 : 0;
+                                                                               : 0;
         m_stop[size_t(c)] = stop;
         m_preset[size_t(c)] = stop == 2 ? qint32(ConvertPresetValue(c, true)) : 0;
         if (IsExtension())
@@ -266,24 +259,7 @@ void CEtherCATDaDlgNew::ReadChannels() {
 
 void CEtherCATDaDlgNew::StoreModule(tagEtherCATModule& module) {
     ReadChannels();
-    for (tagStartParam& param : module.lstStartParam) {
-        const int c = ParamChannel(param, m_nChannels);
-        if (c < 0)
-            continue;
-        switch (ParamClass(param)) {
-        case 0x8000:
-            param.dwValue = quint32(m_mode[size_t(c)]);
-            break;
-        case 0x8001:
-            param.dwValue = quint32(m_stop[size_t(c)]);
-            break;
-        case 0x8002:
-            param.dwValue = quint32(m_preset[size_t(c)]);
-            break;
-        default:
-            break;
-        }
-    }
+    StoreChannelParams(module, std::array{&m_mode, &m_stop, &m_preset});
 }
 
 void CEtherCATDaDlgNew::StoreExtModule(SpecModal& module, QList<tagPdoObject>& newVariables) {

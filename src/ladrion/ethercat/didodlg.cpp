@@ -92,7 +92,9 @@ const std::vector<tagTemplateControl>& Template() {
             const auto& ids = CEtherCATDiDoDlg::kChannelIds[size_t(ch)];
             const int left = 7 + ch * 142;
             c.push_back(Group(ids.filterGroup, {left, kFilterTop, 136, kFilterHeight}));
-            c.push_back({ids.filterList, "COMBOBOX", CScrollDialog::CBS_DROPDOWNLIST,
+            c.push_back({ids.filterList,
+                         "COMBOBOX",
+                         CScrollDialog::CBS_DROPDOWNLIST,
                          {left + 6, kFilterTop + 15, 124, 12}});
         }
         for (int ch = 0; ch < CEtherCATDiDoDlg::kChannels; ++ch) {

@@ -78,6 +78,26 @@ quint16 CModuleDialogBase::ParamClass(const tagStartParam& param) {
     return param.wIndex & 0x800F;
 }
 
+void CModuleDialogBase::LoadChannelParams(const tagEtherCATModule& module,
+                                          std::span<ChannelValues* const> arrays, int first) const {
+    for (const tagStartParam& param : module.lstStartParam) {
+        const int c = ParamChannel(param, m_nChannels);
+        const int k = int(ParamClass(param)) - 0x8000 - first;
+        if (c >= 0 && k >= 0 && k < int(arrays.size()))
+            (*arrays[size_t(k)])[size_t(c)] = qint32(param.dwValue);
+    }
+}
+
+void CModuleDialogBase::StoreChannelParams(tagEtherCATModule& module, std::span<ChannelValues* const> arrays,
+                                           int first) const {
+    for (tagStartParam& param : module.lstStartParam) {
+        const int c = ParamChannel(param, m_nChannels);
+        const int k = int(ParamClass(param)) - 0x8000 - first;
+        if (c >= 0 && k >= 0 && k < int(arrays.size()))
+            param.dwValue = quint32((*arrays[size_t(k)])[size_t(c)]);
+    }
+}
+
 bool CModuleDialogBase::OnInitDialog() {
     if (!CModuleChannelDlg::OnInitDialog())
         return false;
@@ -108,7 +128,8 @@ bool CModuleDialogBase::OnInitDialog() {
     assign->setText(SysText("59"));
     if (QWidget* own = GetDlgItem(IDC_HIDDEN_BUTTON))
         own->hide();
-    connect(assign, &QPushButton::clicked, this, &CModuleDialogBase::OnAutoAssignAddress, Qt::UniqueConnection);
+    connect(assign, &QPushButton::clicked, this, &CModuleDialogBase::OnAutoAssignAddress,
+            Qt::UniqueConnection);
 
     ShowGrown(CreateControls(), kInitialHeight);
     return true;

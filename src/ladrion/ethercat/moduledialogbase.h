@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -92,13 +93,24 @@ protected:
     virtual void StoreExtModule(SpecModal& module, QList<tagPdoObject>& newVariables) = 0;
     // The further element edits of the assignment, each with its register number, after the module's own
     // edits took first, first + 1 and so on.
-    virtual void AssignFurther(const QString& letters, int first) { Q_UNUSED(letters) Q_UNUSED(first) }
+    virtual void AssignFurther(const QString& letters, int first) {
+        Q_UNUSED(letters)
+        Q_UNUSED(first)
+    }
     // Which element edits the extension module enables (all by default).
     virtual bool ElemEditEnabled(int index) const {
         Q_UNUSED(index)
         return true;
     }
 
+    // The per-channel values of the start-parameter classes 0x8000 + first, + first + 1 and so on, one array
+    // each: a parameter of sub-index 1 to the channel count loads its array's entry of channel sub-index - 1
+    // and is written from it; parameters are never added or removed.
+    using ChannelValues = std::vector<qint32>;
+    void LoadChannelParams(const tagEtherCATModule& module, std::span<ChannelValues* const> arrays,
+                           int first = 0) const;
+    void StoreChannelParams(tagEtherCATModule& module, std::span<ChannelValues* const> arrays,
+                            int first = 0) const;
     // The channel of a start parameter (sub-index - 1), or -1 for sub-index 0 or above the limit.
     static int ParamChannel(const tagStartParam& param, int limit);
     static quint16 ParamClass(const tagStartParam& param);

@@ -31,9 +31,8 @@ constexpr tagSensorType kTungsten[] = {
     {10, "3984020", 0, 1800},
 };
 constexpr tagSensorType kResistances[] = {
-    {1, "3984021", -150, 600}, {2, "3984022", -150, 600}, {3, "3984023", -150, 600},
-    {5, "3984024", -30, 120},  {6, "3984025", -30, 120},  {7, "3984026", 0, 200},
-    {8, "3984027", -30, 200},  {9, "3984028", -25, 200},
+    {1, "3984021", -150, 600}, {2, "3984022", -150, 600}, {3, "3984023", -150, 600}, {5, "3984024", -30, 120},
+    {6, "3984025", -30, 120},  {7, "3984026", 0, 200},    {8, "3984027", -30, 200},  {9, "3984028", -25, 200},
 };
 
 using Dlg = CEtherCATPtDlgNew;
@@ -151,11 +150,15 @@ CEtherCATPtDlgNew::CEtherCATPtDlgNew(tagEtherCATModule* module, SpecModal* extMo
     connect(samples, &QButtonGroup::idClicked, this, [this](int id) { m_nSampleIndex = id; });
 }
 
+std::array<CModuleDialogBase::ChannelValues*, 7> CEtherCATPtDlgNew::ChannelArrays() {
+    // Classes 0x8001 to 0x8007.
+    return {&m_bValue, &m_mode, &m_filter, &m_offset, &m_high, &m_low, &m_flags};
+}
+
 void CEtherCATPtDlgNew::Resize(int channels) {
     m_nChannels = channels;
-    for (auto* values : {&m_mode, &m_filter, &m_low, &m_high, &m_offset, &m_flags})
+    for (ChannelValues* values : ChannelArrays())
         values->assign(size_t(channels), 0);
-    m_bValue.assign(size_t(channels), 0);
     m_elems = QStringList(QList<QString>(channels));
 }
 
@@ -165,44 +168,18 @@ void CEtherCATPtDlgNew::LoadModule(const tagEtherCATModule& module) {
     m_bThermocouple = module.Kind() == kModuleThermocouple;
     Resize(int(module.ChannelCount()));
     for (const tagStartParam& param : module.lstStartParam) {
-        const quint16 paramClass = ParamClass(param);
-        if (paramClass == 0x8000) {
-            if (param.bySub == 1)
-                m_nSampleIndex = param.dwValue == 3 ? 1 : param.dwValue == 4 ? 2 : 0;
-            else if (param.bySub == 2)
-                m_nUnitFlag = param.dwValue != 0 ? 1 : 0;
+        if (ParamClass(param) != 0x8000)
             continue;
-        }
-        const int c = ParamChannel(param, m_nChannels);
-        if (c < 0)
-            continue;
-        const auto i = size_t(c);
-        switch (paramClass) {
-        case 0x8001:
-            m_bValue[i] = param.dwValue;
-            break;
-        case 0x8002:
-            m_mode[i] = qint32(param.dwValue);
-            break;
-        case 0x8003:
-            m_filter[i] = qint32(param.dwValue);
-            break;
-        case 0x8004:
-            m_offset[i] = qint16(param.dwValue & 0xFFFF);
-            break;
-        case 0x8005:
-            m_high[i] = qint16(param.dwValue & 0xFFFF);
-            break;
-        case 0x8006:
-            m_low[i] = qint16(param.dwValue & 0xFFFF);
-            break;
-        case 0x8007:
-            m_flags[i] = qint32(param.dwValue);
-            break;
-        default:
-            break;
-        }
+        if (param.bySub == 1)
+            m_nSampleIndex = param.dwValue == 3 ? 1 : param.dwValue == 4 ? 2 : 0;
+        else if (param.bySub == 2)
+            m_nUnitFlag = param.dwValue != 0 ? 1 : 0;
     }
+    LoadChannelParams(module, ChannelArrays(), 1);
+    // Temperatures are the signed low word.
+    for (auto* tenths : {&m_offset, &m_high, &m_low})
+        for (qint32& value : *tenths)
+            value = qint16(value & 0xFFFF);
 }
 
 void CEtherCATPtDlgNew::LoadExtModule(const SpecModal& module) {
@@ -236,9 +213,10 @@ int CEtherCATPtDlgNew::CreateControls() {
     static_cast<QRadioButton*>(GetDlgItem(m_nUnitFlag == 0 ? IDC_CELSIUS : IDC_FAHRENHEIT))->setChecked(true);
     static_cast<QLabel*>(GetDlgItem(IDC_SAMPLE_LABEL))->setText(SysText("19"));
     for (int i = 0; i < 3; ++i)
-        static_cast<QRadioButton*>(GetDlgItem(IDC_SAMPLE_250 + i))->setText(SysText(i == 0   ? "3984029"
-                                                                                  : i == 1 ? "3984030"
-                                                                                           : "3984031"));
+        static_cast<QRadioButton*>(GetDlgItem(IDC_SAMPLE_250 + i))
+            ->setText(SysText(i == 0   ? "3984029"
+                              : i == 1 ? "3984030"
+                                       : "3984031"));
     static_cast<QRadioButton*>(GetDlgItem(IDC_SAMPLE_250 + m_nSampleIndex))->setChecked(true);
 
     if (!IsExtension())
@@ -285,7 +263,8 @@ int CEtherCATPtDlgNew::CreateControls() {
         Ctl(c, IDC_UNDERFLOW)->hide();
         Ctl<QLabel>(c, IDC_B_LABEL)->setText(SysText("25"));
         const int code = sensor->currentData().toInt();
-        Ctl<QLineEdit>(c, IDC_B_VALUE)->setText(IsNtc(code) ? QString::number(m_bValue[i]) : u"3950"_qs);
+        Ctl<QLineEdit>(c, IDC_B_VALUE)
+            ->setText(IsNtc(code) ? QString::number(quint32(m_bValue[i])) : u"3950"_qs);
         auto* label = Ctl<QLabel>(c, IDC_TEMP_LABEL);
         label->setText(tempText);
         label->setVisible(IsExtension());
@@ -295,10 +274,14 @@ int CEtherCATPtDlgNew::CreateControls() {
         OnSensorChanged(c);
 
         connect(sensor, &QComboBox::currentIndexChanged, this, [this, c] { OnSensorChanged(c); });
-        connect(Ctl<QLineEdit>(c, IDC_LOWER), &QLineEdit::editingFinished, this, [this, c] { CheckLowerLimit(c); });
-        connect(Ctl<QLineEdit>(c, IDC_UPPER), &QLineEdit::editingFinished, this, [this, c] { CheckUpperLimit(c); });
-        connect(Ctl<QLineEdit>(c, IDC_OFFSET), &QLineEdit::editingFinished, this, [this, c] { CheckOffset(c); });
-        connect(Ctl<QLineEdit>(c, IDC_B_VALUE), &QLineEdit::editingFinished, this, [this, c] { CheckBValue(c); });
+        connect(Ctl<QLineEdit>(c, IDC_LOWER), &QLineEdit::editingFinished, this,
+                [this, c] { CheckLowerLimit(c); });
+        connect(Ctl<QLineEdit>(c, IDC_UPPER), &QLineEdit::editingFinished, this,
+                [this, c] { CheckUpperLimit(c); });
+        connect(Ctl<QLineEdit>(c, IDC_OFFSET), &QLineEdit::editingFinished, this,
+                [this, c] { CheckOffset(c); });
+        connect(Ctl<QLineEdit>(c, IDC_B_VALUE), &QLineEdit::editingFinished, this,
+                [this, c] { CheckBValue(c); });
     }
     return extra;
 }
@@ -387,7 +370,7 @@ void CEtherCATPtDlgNew::ReadChannels() {
         const int code = Ctl<QComboBox>(c, IDC_SENSOR)->currentData().toInt();
         if (IsNtc(code))
             CheckBValue(c);
-        m_bValue[i] = IsNtc(code) ? g_StrToUInt32(Ctl<QLineEdit>(c, IDC_B_VALUE)->text()) : kDefaultB;
+        m_bValue[i] = qint32(IsNtc(code) ? g_StrToUInt32(Ctl<QLineEdit>(c, IDC_B_VALUE)->text()) : kDefaultB);
         m_offset[i] = TenthsOf(Number(c, IDC_OFFSET));
         m_high[i] = TenthsOf(Number(c, IDC_UPPER));
         m_low[i] = TenthsOf(Number(c, IDC_LOWER));
@@ -411,44 +394,14 @@ void CEtherCATPtDlgNew::ReadChannels() {
 void CEtherCATPtDlgNew::StoreModule(tagEtherCATModule& module) {
     ReadChannels();
     for (tagStartParam& param : module.lstStartParam) {
-        const quint16 paramClass = ParamClass(param);
-        if (paramClass == 0x8000) {
-            if (param.bySub == 1)
-                param.dwValue = quint32(m_nSampleIndex + 2);
-            else if (param.bySub == 2)
-                param.dwValue = quint32(m_nUnitFlag);
+        if (ParamClass(param) != 0x8000)
             continue;
-        }
-        const int c = ParamChannel(param, m_nChannels);
-        if (c < 0)
-            continue;
-        const auto i = size_t(c);
-        switch (paramClass) {
-        case 0x8001:
-            param.dwValue = m_bValue[i];
-            break;
-        case 0x8002:
-            param.dwValue = quint32(m_mode[i]);
-            break;
-        case 0x8003:
-            param.dwValue = quint32(m_filter[i]);
-            break;
-        case 0x8004:
-            param.dwValue = quint32(m_offset[i]);
-            break;
-        case 0x8005:
-            param.dwValue = quint32(m_high[i]);
-            break;
-        case 0x8006:
-            param.dwValue = quint32(m_low[i]);
-            break;
-        case 0x8007:
-            param.dwValue = quint32(m_flags[i]);
-            break;
-        default:
-            break;
-        }
+        if (param.bySub == 1)
+            param.dwValue = quint32(m_nSampleIndex + 2);
+        else if (param.bySub == 2)
+            param.dwValue = quint32(m_nUnitFlag);
     }
+    StoreChannelParams(module, ChannelArrays(), 1);
 }
 
 void CEtherCATPtDlgNew::StoreExtModule(SpecModal& module, QList<tagPdoObject>& newVariables) {

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 // One sensor of the list: its code, text key and range in degrees Celsius.
@@ -89,7 +90,9 @@ private:
     bool m_bThermocouple = false;
     int m_nSampleIndex = 0;
     int m_nUnitFlag = 0;
-    std::vector<qint32> m_mode, m_filter, m_low, m_high, m_offset, m_flags;
-    std::vector<quint32> m_bValue;
+    // The per-channel values of the classes 0x8001 to 0x8007.
+    std::array<ChannelValues*, 7> ChannelArrays();
+
+    ChannelValues m_bValue, m_mode, m_filter, m_offset, m_high, m_low, m_flags;
     QStringList m_elems;
 };

@@ -34,8 +34,9 @@ TEST(AnalogSignalVariant, ByModuleName) {
 
 TEST_F(AnalogModuleDlgTest, CurrentOnlyInputListsTheCurrentRanges) {
     SetDisplayFilter(0);
-    tagEtherCATModule module = SlotModule("AI4-I", kModuleAnalogInputs, 2,
-                                          {{0x8000, 1, 0xE0}, {0x8001, 1, 300}, {0x8000, 2, 0x82}, {0x8002, 2, 0x0F}});
+    tagEtherCATModule module =
+        SlotModule("AI4-I", kModuleAnalogInputs, 2,
+                   {{0x8000, 1, 0xE0}, {0x8001, 1, 300}, {0x8000, 2, 0x82}, {0x8002, 2, 0x0F}});
     Show<Ad>(&module, nullptr);
     EXPECT_EQ(Items(Ad::IDC_RANGE), (QStringList{u"-20mA~20mA"_qs, u"4mA~20mA"_qs}));
     EXPECT_EQ(Ctl<QComboBox>(Ad::IDC_RANGE)->currentIndex(), 0) << "code 0 is not in the list";
@@ -58,7 +59,8 @@ TEST_F(AnalogModuleDlgTest, CurrentOnlyInputListsTheCurrentRanges) {
 
 TEST_F(AnalogModuleDlgTest, FirstOrderFilterFollowsTheStyleTable) {
     SetDisplayFilter(1);
-    tagEtherCATModule module = SlotModule("AI4", kModuleAnalogInputs, 1, {{0x8000, 1, 0x42}, {0x8002, 1, 0x02}});
+    tagEtherCATModule module =
+        SlotModule("AI4", kModuleAnalogInputs, 1, {{0x8000, 1, 0x42}, {0x8002, 1, 0x02}});
     Show<Ad>(&module, nullptr);
     EXPECT_EQ(Items(Ad::IDC_RANGE).size(), 3);
     EXPECT_TRUE(Shown(Ad::IDC_FIRST_ORDER));
@@ -105,11 +107,16 @@ TEST_F(AnalogModuleDlgTest, EightChannelsOneStepApartAndTheirAssignment) {
 }
 
 TEST_F(AnalogModuleDlgTest, OutputPresetIsConvertedAndClampedAtTheClose) {
-    tagEtherCATModule module =
-        SlotModule("AO4", kModuleAnalogOutputs, 3,
-                   {{0x8000, 1, 0x80}, {0x8001, 1, 2}, {0x8002, 1, 0xABCDB1E0}, // low 16 bits -20000
-                    {0x8000, 2, 0x42}, {0x8001, 2, 1}, {0x8002, 2, 777},
-                    {0x8000, 3, 0x60}, {0x8001, 3, 2}, {0x8002, 3, 0}});
+    tagEtherCATModule module = SlotModule("AO4", kModuleAnalogOutputs, 3,
+                                          {{0x8000, 1, 0x80},
+                                           {0x8001, 1, 2},
+                                           {0x8002, 1, 0xABCDB1E0}, // low 16 bits -20000
+                                           {0x8000, 2, 0x42},
+                                           {0x8001, 2, 1},
+                                           {0x8002, 2, 777},
+                                           {0x8000, 3, 0x60},
+                                           {0x8001, 3, 2},
+                                           {0x8002, 3, 0}});
     Show<Da>(&module, nullptr);
     EXPECT_EQ(TextOf(Da::IDC_ANALOG), u"-10.000000"_qs);
     EXPECT_EQ(TextOf(Da::IDC_DIGITAL), u"-20000"_qs);

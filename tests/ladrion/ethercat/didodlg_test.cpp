@@ -26,16 +26,16 @@ TEST(DiDoChannels, ByKindAndTypeCode) {
         int code, count;
         tagDiDoChannels expected;
     } cases[] = {
-        {true, 1, 2, {0, 2, 8}},  {true, 2, 3, {3, 0, 8}},  {true, 5, 2, {0, 2, 4}},
-        {true, 3, 3, {1, 1, 8}},  {true, 3, 12, {4, 4, 8}}, {true, 2, 9, {4, 0, 8}},
-        {true, 7, 4, {2, 2, 8}},  {false, 20, 0, {0, 1, 8}}, {false, 21, 0, {0, 2, 8}},
+        {true, 1, 2, {0, 2, 8}},   {true, 2, 3, {3, 0, 8}},   {true, 5, 2, {0, 2, 4}},
+        {true, 3, 3, {1, 1, 8}},   {true, 3, 12, {4, 4, 8}},  {true, 2, 9, {4, 0, 8}},
+        {true, 7, 4, {2, 2, 8}},   {false, 20, 0, {0, 1, 8}}, {false, 21, 0, {0, 2, 8}},
         {false, 22, 0, {1, 0, 8}}, {false, 23, 0, {2, 0, 8}}, {false, 24, 0, {1, 1, 8}},
         {false, 36, 0, {0, 1, 4}}, {false, 37, 0, {2, 2, 8}}, {false, 38, 0, {0, 4, 8}},
         {false, 39, 0, {4, 0, 8}}, {false, 25, 0, {0, 0, 8}},
     };
     for (const auto& c : cases) {
-        const tagDiDoChannels got = c.ethercat ? DiDoChannelsOfKind(quint32(c.code), quint32(c.count))
-                                               : DiDoChannelsOfType(c.code);
+        const tagDiDoChannels got =
+            c.ethercat ? DiDoChannelsOfKind(quint32(c.code), quint32(c.count)) : DiDoChannelsOfType(c.code);
         EXPECT_EQ(got, c.expected) << c.code << " " << c.count;
     }
 }
@@ -90,8 +90,8 @@ TEST_F(DiDoDlgTest, ClassesOfAModuleWithInputsAndOfAnOutputModule) {
     EXPECT_EQ(Param(inout, 0x8003, 1), 9);
 
     // Outputs only: 0x8000 the mode mask, 0x8001 the value mask, 0x8002 nothing.
-    tagEtherCATModule outputs =
-        SlotModule("DO16", kModuleDigitalOutputs8, 2, {{0x8000, 1, 0x81}, {0x8001, 1, 0x02}, {0x8002, 1, 0x33}});
+    tagEtherCATModule outputs = SlotModule("DO16", kModuleDigitalOutputs8, 2,
+                                           {{0x8000, 1, 0x81}, {0x8001, 1, 0x02}, {0x8002, 1, 0x33}});
     ShowSlot(outputs);
     EXPECT_FALSE(Shown(1968)) << "no filter group";
     EXPECT_TRUE(Checked(Dlg::RadioId(0, 7, Dlg::RADIO_SET)));
@@ -104,7 +104,8 @@ TEST_F(DiDoDlgTest, ClassesOfAModuleWithInputsAndOfAnOutputModule) {
 }
 
 TEST_F(DiDoDlgTest, FourPointChannelsShowTheShortHeaderAndDropTheUpperBits) {
-    tagEtherCATModule module = SlotModule("DO8R", kModuleDigitalOutputs4, 2, {{0x8000, 1, 0xFF}, {0x8001, 2, 0xFF}});
+    tagEtherCATModule module =
+        SlotModule("DO8R", kModuleDigitalOutputs4, 2, {{0x8000, 1, 0xFF}, {0x8001, 2, 0xFF}});
     ShowSlot(module);
     EXPECT_EQ(Ctl<QLabel>(1976)->text(),
               u"________________  Bit0  ________  Bit1  ________  Bit2  ________  Bit3  ________________"_qs);

@@ -5,8 +5,8 @@
 // modules' dialogs on their records. scripts/screenshot asks these tests for pictures of the temperature and
 // digital dialogs.
 
-#include "ethercatfixture.h"
 #include "binfolder.h"
+#include "ethercatfixture.h"
 #include "projectdriver.h"
 #include "widgetdriver.h"
 
@@ -84,14 +84,17 @@ QByteArray CouplerWithChannelParameters() {
         QByteArray text = "<Mailbox><CoE>";
         for (int cls : classes)
             for (int sub = 1; sub <= subs; ++sub)
-                text += QByteArray("<InitCmd><Index>#x") + QByteArray::number(cls, 16) + "</Index><SubIndex>" +
-                        QByteArray::number(sub) + "</SubIndex><Data>00000000</Data></InitCmd>";
+                text += QByteArray("<InitCmd><Index>#x") + QByteArray::number(cls, 16) +
+                        "</Index><SubIndex>" + QByteArray::number(sub) +
+                        "</SubIndex><Data>00000000</Data></InitCmd>";
         return text + "</CoE></Mailbox>";
     };
     const auto give = [&](const QByteArray& name, const QByteArray& from, const QByteArray& to,
                           const QByteArray& extra) {
-        xml.replace("ModuleClass=\"" + from + "\">" + name + "</Type>", "ModuleClass=\"" + to + "\">" + name + "</Type>");
-        xml.replace("<Name LcId=\"1033\">" + name + "</Name>", "<Name LcId=\"1033\">" + name + "</Name>" + extra);
+        xml.replace("ModuleClass=\"" + from + "\">" + name + "</Type>",
+                    "ModuleClass=\"" + to + "\">" + name + "</Type>");
+        xml.replace("<Name LcId=\"1033\">" + name + "</Name>",
+                    "<Name LcId=\"1033\">" + name + "</Name>" + extra);
     };
     give("DIO16", "DIO", "3", commands({0x8000, 0x8001, 0x8002}, 2));
     give("RTD4", "TEMP", "16", commands({0x8000, 0x8001, 0x8002, 0x8003, 0x8004, 0x8005, 0x8006, 0x8007}, 4));

@@ -50,10 +50,19 @@ TEST_F(TemperatureDlgTest, SensorTextsOfTheTungstenThermocouples) {
 TEST_F(TemperatureDlgTest, LimitsOffsetAndBValueOfAResistanceModule) {
     SetDisplayFilter(0);
     tagEtherCATModule module = SlotModule("RTD4", kModuleResistanceTemperature, 2,
-                                          {{0x8000, 1, 7}, {0x8000, 2, 0}, {0x8001, 1, 4100}, {0x8002, 1, 0x81},
-                                           {0x8003, 1, 5}, {0x8004, 1, 0}, {0x8005, 1, 7000}, {0x8006, 1, 0xFFF6},
-                                           {0x8007, 1, 0x0F}, {0x8002, 2, 0x09}, {0x8001, 2, 1500},
-                                           {0x8003, 2, 140}, {0x8005, 2, 1000}});
+                                          {{0x8000, 1, 7},
+                                           {0x8000, 2, 0},
+                                           {0x8001, 1, 4100},
+                                           {0x8002, 1, 0x81},
+                                           {0x8003, 1, 5},
+                                           {0x8004, 1, 0},
+                                           {0x8005, 1, 7000},
+                                           {0x8006, 1, 0xFFF6},
+                                           {0x8007, 1, 0x0F},
+                                           {0x8002, 2, 0x09},
+                                           {0x8001, 2, 1500},
+                                           {0x8003, 2, 140},
+                                           {0x8005, 2, 1000}});
     Show<Pt>(&module, nullptr);
     EXPECT_EQ(Dialog()->windowTitle(), u"RTD4_2"_qs);
     EXPECT_TRUE(Checked(Pt::IDC_SAMPLE_250)) << "code 7 shows 250ms";
@@ -115,8 +124,12 @@ TEST_F(TemperatureDlgTest, OffsetIsTruncatedAlsoWhenEscClosesWithTheFocusInIt) {
 
 TEST_F(TemperatureDlgTest, FahrenheitConvertsTheLimitsButNotTheOffset) {
     tagEtherCATModule module = SlotModule("RTD4", kModuleResistanceTemperature, 1,
-                                          {{0x8000, 1, 3}, {0x8000, 2, 0}, {0x8002, 1, 1}, {0x8004, 1, 55},
-                                           {0x8005, 1, 5000}, {0x8006, 1, quint32(-1000)}});
+                                          {{0x8000, 1, 3},
+                                           {0x8000, 2, 0},
+                                           {0x8002, 1, 1},
+                                           {0x8004, 1, 55},
+                                           {0x8005, 1, 5000},
+                                           {0x8006, 1, quint32(-1000)}});
     Show<Pt>(&module, nullptr);
     EXPECT_TRUE(Checked(Pt::IDC_SAMPLE_250 + 1)) << "code 3 shows 500ms";
     Click(Pt::IDC_FAHRENHEIT);
