@@ -58,11 +58,6 @@ class CModuleDialogBase : public CModuleChannelDlg {
     Q_OBJECT
 
 public:
-    enum : int {
-        IDC_CHANNEL_GROUP = 2158,
-        IDC_AUTO_ASSIGN = 2488,
-        IDC_HIDDEN_BUTTON = 2, // the template's own push button, hidden at run time
-    };
     // Opened windows keep their design width and this height.
     static constexpr int kInitialHeight = 580;
 

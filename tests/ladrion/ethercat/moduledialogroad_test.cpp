@@ -103,31 +103,19 @@ QByteArray CouplerWithChannelParameters() {
     return xml;
 }
 
-class ModuleDialogRoadTest : public EtherCATWindowFixture {
+class ModuleDialogRoadTest : public EtherCATFixture {
 protected:
+    QString ControllerModel() const override { return u"MR918"_qs; }
     void SetUp() override {
-        EtherCATWindowFixture::SetUp();
-        RegisterModuleRack();
-        ASSERT_TRUE(StartIde());
-        CMainFrame* frame = theApp.GetMainFrame();
-        frame->resize(1280, 800);
-        frame->show();
-        NewProjectByMenu(Dialogs(), u"Modules"_qs, u"MR918"_qs, Folder().SubFolder(u"projects"_qs));
-        ASSERT_TRUE(theApp.IsProjectOpen());
-        const QString library = CTamberlinApp::GetPublicPath();
-        QDir().mkpath(library);
-        QFile device(library + u"/lc8-coupler.xml"_qs);
+        RegisterModuleRack(); // before the IDE starts, as the program registers it
+        EtherCATFixture::SetUp();
+        QFile device(CTamberlinApp::GetPublicPath() + u"/lc8-coupler.xml"_qs);
         ASSERT_TRUE(device.open(QIODevice::WriteOnly | QIODevice::Truncate));
         device.write(CouplerWithChannelParameters());
         device.close();
-
-        tagEtherCATSlave slave;
-        slave.dwVendorId = 0x00004C44;
-        slave.dwProductCode = kCouplerProduct;
-        ASSERT_EQ(FindSlaveEsiDevice(slave, library), 1);
-        ASSERT_EQ(ReadSlaveFromEsi(slave, library), 1);
-        const auto placed = {std::pair{u"DIO16"_qs, 0}, std::pair{u"RTD4"_qs, 1}, std::pair{u"TC4"_qs, 2}};
-        for (const auto& [name, slot] : placed) {
+        tagEtherCATSlave& slave = AddSlave(kCouplerProduct);
+        for (const auto& [name, slot] :
+             {std::pair{u"DIO16"_qs, 0}, std::pair{u"RTD4"_qs, 1}, std::pair{u"TC4"_qs, 2}}) {
             const quint32 ident = slave.lstModules.mapNames.value(name);
             tagEtherCATModule prepared;
             ASSERT_EQ(slave.lstModules.GetModuleData(ident, slot, prepared), 1) << name.toStdString();
@@ -135,21 +123,9 @@ protected:
             slave.AddModuleData(prepared);
         }
         slave.UpdateSlotStartParam();
-        Bus().arrSlaves << slave;
         theApp.GetProjCenter()->SetModified(false);
         theApp.GetDataCenter()->SetModifyFlag(0);
         Tree()->RebuildSlaveItems(true);
-    }
-    void TearDown() override {
-        if (theApp.IsProjectOpen()) {
-            theApp.GetProjCenter()->SetModified(false);
-            theApp.GetDataCenter()->SetModifyFlag(0);
-        }
-        if (CMainFrame* frame = theApp.GetMainFrame())
-            for (CMDIChildFrame* child : frame->GetMDIChildFrames())
-                if (CDocument* document = child->GetActiveDocument())
-                    document->SetModifiedFlag(false);
-        EtherCATWindowFixture::TearDown();
     }
     static tagEtherCATSlave& Slave() { return Bus().arrSlaves[0]; }
     static qint64 Value(const tagEtherCATSlave& slave, quint16 index, int sub) {
