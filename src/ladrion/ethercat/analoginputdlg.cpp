@@ -45,12 +45,6 @@ constexpr int kFilterLabel = 2389;
 constexpr int kDigitalLabel = 2390;
 constexpr int kGroupTop = 50;
 
-const std::vector<tagTemplateControl>& ModuleControls() {
-    static const std::vector<tagTemplateControl> controls =
-        ModuleElemControls(kElemEdits, 7, {400, 30, 169, 14});
-    return controls;
-}
-
 // The template controls of channel 0 in the order they are made per channel.
 const std::vector<tagTemplateControl>& Channel() {
     using namespace tpl;
@@ -89,7 +83,6 @@ constexpr std::pair<int, quint32> kFlagBoxes[] = {
 
 CEtherCATAdDlgNew::CEtherCATAdDlgNew(tagEtherCATModule* module, SpecModal* extModule, QWidget* parent)
     : CModuleDialogBase(IDD, module, extModule, kElemEdits, parent) {
-    CreateTemplateControls(*this, ModuleControls(), {581, kGroupTop + 90});
     CreateTemplateControls(*this, Channel(), {581, kGroupTop + 90});
 }
 

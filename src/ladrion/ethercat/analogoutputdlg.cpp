@@ -48,12 +48,6 @@ constexpr int kDigitalLabel = 2393;
 constexpr int kEqualsLabel = 2395;
 constexpr int kGroupTop = 50;
 
-const std::vector<tagTemplateControl>& ModuleControls() {
-    static const std::vector<tagTemplateControl> controls =
-        ModuleElemControls(kElemEdits, 7, {400, 30, 169, 14});
-    return controls;
-}
-
 const std::vector<tagTemplateControl>& Channel() {
     using namespace tpl;
     constexpr int g = kGroupTop;
@@ -86,7 +80,6 @@ const std::vector<tagTemplateControl>& Channel() {
 
 CEtherCATDaDlgNew::CEtherCATDaDlgNew(tagEtherCATModule* module, SpecModal* extModule, QWidget* parent)
     : CModuleDialogBase(IDD, module, extModule, kElemEdits, parent) {
-    CreateTemplateControls(*this, ModuleControls(), {581, kGroupTop + 140});
     CreateTemplateControls(*this, Channel(), {581, kGroupTop + 140});
 }
 

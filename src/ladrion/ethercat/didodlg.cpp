@@ -87,7 +87,7 @@ constexpr int kPointStep = 62;
 const std::vector<tagTemplateControl>& Template() {
     using namespace tpl;
     static const std::vector<tagTemplateControl> controls = [] {
-        std::vector<tagTemplateControl> c = ModuleElemControls(kElemEdits, 7, {400, 30, 169, 14});
+        std::vector<tagTemplateControl> c;
         for (int ch = 0; ch < CEtherCATDiDoDlg::kChannels; ++ch) {
             const auto& ids = CEtherCATDiDoDlg::kChannelIds[size_t(ch)];
             const int left = 7 + ch * 142;

@@ -24,15 +24,18 @@
 
 #include <cmath>
 
-std::vector<tagTemplateControl> ModuleElemControls(std::span<const tagModuleElemEdit> edits, int top,
-                                                   const QRect& assignUnits) {
+std::vector<tagTemplateControl> ModuleElemControls(std::span<const tagModuleElemEdit> edits) {
+    constexpr int kTop = 7, kRow = 26;
     std::vector<tagTemplateControl> controls;
     for (size_t i = 0; i < edits.size(); ++i) {
-        const int row = top + int(i / 3) * 26, column = int(i % 3);
+        const int row = kTop + int(i / 3) * kRow, column = int(i % 3);
         controls.push_back(tpl::Label(edits[i].labelId, row, column));
         controls.push_back(tpl::Edit(edits[i].editId, row, column));
     }
-    controls.push_back(tpl::Button(CModuleDialogBase::IDC_AUTO_ASSIGN, assignUnits));
+    const int rows = int(edits.size() + 2) / 3, last = int(edits.size() % 3);
+    const QRect assign = last == 0 ? QRect(400, kTop + rows * kRow - 3, 169, 14)
+                                   : QRect(13 + 187 * last, kTop + (rows - 1) * kRow + 10, 182, 14);
+    controls.push_back(tpl::Button(CModuleDialogBase::IDC_AUTO_ASSIGN, assign));
     controls.push_back(tpl::Button(CModuleDialogBase::IDC_HIDDEN_BUTTON, {524, 7, 50, 14}));
     return controls;
 }
@@ -64,7 +67,9 @@ QString OneDecimal(double value) {
 CModuleDialogBase::CModuleDialogBase(int templateId, tagEtherCATModule* module, SpecModal* extModule,
                                      std::span<const tagModuleElemEdit> elemEdits, QWidget* parent)
     : CModuleChannelDlg(templateId, parent), m_pModule(module), m_pExtModule(module ? nullptr : extModule),
-      m_elemEditIds(elemEdits) {}
+      m_elemEditIds(elemEdits) {
+    CreateTemplateControls(*this, ModuleElemControls(elemEdits), {581, 0});
+}
 
 int CModuleDialogBase::DisplayFilter() {
     return g_StrToInt32(theApp.GetConfigTable().GetString(u"DisplayFilter"_qs));

@@ -31,10 +31,9 @@ struct tagModuleElemEdit {
     const char* labelKey;
 };
 
-// The element edits with their labels and the automatic-assignment button, at the tops of the template's
-// first rows (three edits a row).
-std::vector<tagTemplateControl> ModuleElemControls(std::span<const tagModuleElemEdit> edits, int top,
-                                                   const QRect& assignUnits);
+// The element edits with their labels (three a row from the template's top), the automatic-assignment
+// button after the last edit (below the row when it is full) and the template's own push button.
+std::vector<tagTemplateControl> ModuleElemControls(std::span<const tagModuleElemEdit> edits);
 
 // The low and high ends of a range of values.
 struct tagValueRange {

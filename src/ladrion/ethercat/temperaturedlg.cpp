@@ -53,10 +53,10 @@ constexpr int kOffsetLabel = 2394;
 constexpr int kOffsetRange = 2398;
 constexpr int kGroupTop = 112;
 
-const std::vector<tagTemplateControl>& ModuleControls() {
+const std::vector<tagTemplateControl>& BaseSettingControls() {
     using namespace tpl;
     static const std::vector<tagTemplateControl> controls = [] {
-        std::vector<tagTemplateControl> c = ModuleElemControls(kElemEdits, 7, {387, 43, 182, 14});
+        std::vector<tagTemplateControl> c;
         c.push_back(Group(Dlg::IDC_BASE_GROUP, {7, 62, 567, 44}));
         c.push_back({Dlg::IDC_UNIT_LABEL, "STATIC", 0, {13, 76, 70, 8}});
         c.push_back(Radio(Dlg::IDC_CELSIUS, {86, 75, 90, 10}));
@@ -141,7 +141,7 @@ tagValueRange SensorRange(bool thermocouple, int code) {
 
 CEtherCATPtDlgNew::CEtherCATPtDlgNew(tagEtherCATModule* module, SpecModal* extModule, QWidget* parent)
     : CModuleDialogBase(IDD, module, extModule, kElemEdits, parent) {
-    CreateTemplateControls(*this, ModuleControls(), {581, kGroupTop + 130});
+    CreateTemplateControls(*this, BaseSettingControls(), {581, kGroupTop + 130});
     CreateTemplateControls(*this, Channel(), {581, kGroupTop + 130});
     QButtonGroup* units = MakeRadioGroup({GetDlgItem(IDC_CELSIUS), GetDlgItem(IDC_FAHRENHEIT)});
     connect(units, &QButtonGroup::buttonClicked, this, [this] { OnUnitChanged(); });
