@@ -141,14 +141,7 @@ protected:
         ASSERT_NE(slaveItem, nullptr);
         QTreeWidgetItem* moduleItem = slaveItem->child(item);
         ASSERT_NE(moduleItem, nullptr);
-        bool shown = false;
-        AnswerNextModal([&](QWidget* dialog) {
-            shown = true;
-            act(dialog);
-        });
-        tree->scrollToItem(moduleItem);
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(moduleItem).center());
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(DoubleClickForModal(tree, moduleItem, act));
     }
     // The temperature dialog of the RTD4 slot: channel 0 takes PT1000 and an upper limit.
     void SetSensorAndLimit(const QString& upper) {
