@@ -1,5 +1,4 @@
 #pragma once
 
-// The EtherCAT document of template 13, its view class and the slave information and distributed-clock
-// panes.
+// The EtherCAT document of template 13, its view class, its panes and the module channel dialogs.
 void RegisterEtherCAT();

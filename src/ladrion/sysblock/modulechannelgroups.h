@@ -87,6 +87,13 @@ class CModuleChannelDlg : public CScrollDialog {
     Q_OBJECT
 
 public:
+    // The template controls the module dialogs share.
+    enum : int {
+        IDC_CHANNEL_GROUP = 2158,
+        IDC_AUTO_ASSIGN = 2488,
+        IDC_HIDDEN_BUTTON = 2, // the template's own push button, hidden at run time
+    };
+
     CModuleChannelDlg(int templateId, QWidget* parent);
 
     bool OnInitDialog() override;
@@ -109,11 +116,6 @@ class CExtModuleDlg : public CModuleChannelDlg {
     Q_OBJECT
 
 public:
-    enum : int {
-        IDC_CHANNEL_GROUP = 2158,
-        IDC_AUTO_ASSIGN = 2488,
-        IDC_HIDDEN_BUTTON = 2, // the template's own push button, hidden at run time
-    };
     static constexpr int kRackChannels = 2;
 
     CExtModuleDlg(int templateId, tagEtherCATModule* slot, SpecModal* rack,

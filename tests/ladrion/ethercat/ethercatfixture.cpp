@@ -54,7 +54,7 @@ void EtherCATFixture::SetUp() {
     CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1280, 800);
     frame->show();
-    NewProjectByMenu(Dialogs(), u"Bus"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
+    NewProjectByMenu(Dialogs(), u"Bus"_qs, ControllerModel(), Folder().SubFolder(u"projects"_qs));
     ASSERT_TRUE(theApp.IsProjectOpen());
     const QString library = CTamberlinApp::GetPublicPath();
     QDir().mkpath(library);

@@ -46,6 +46,8 @@ class EtherCATFixture : public EtherCATWindowFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The controller model of the new project.
+    virtual QString ControllerModel() const { return u"MR935"_qs; }
 
     // A counting pane under the id for the rest of the test.
     void UseCountingPane(int id);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,17 @@ void AnswerNextModal(std::function<void(QWidget*)> act) {
         }
     });
     timer->start(10);
+}
+
+bool DoubleClickForModal(QTreeWidget* tree, QTreeWidgetItem* item, std::function<void(QWidget*)> act) {
+    bool shown = false;
+    AnswerNextModal([&shown, act = std::move(act)](QWidget* dialog) {
+        shown = true;
+        act(dialog);
+    });
+    tree->scrollToItem(item);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    return shown;
 }
 
 void TypeIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text) {

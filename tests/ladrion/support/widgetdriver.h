@@ -9,6 +9,8 @@
 
 class CVSFlexGrid;
 class QAction;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // The action of the command id, its state as the routing decides it now.
 QAction* FindCommand(int id);
@@ -17,6 +19,9 @@ bool TriggerCommand(int id);
 // Runs act on the next modal dialog as soon as it shows (from the event loop of that dialog); the test
 // fails when none shows within a few seconds.
 void AnswerNextModal(std::function<void(QWidget*)> act);
+// Double-clicks the tree's item as a person does and runs act on the modal dialog that opens; false when
+// none opened.
+bool DoubleClickForModal(QTreeWidget* tree, QTreeWidgetItem* item, std::function<void(QWidget*)> act);
 // The child widget of the dialog by its control id.
 template <typename T> T* Control(QWidget* dialog, int id) {
     return dialog->findChild<T*>(QString::number(id));

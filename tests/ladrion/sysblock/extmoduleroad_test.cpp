@@ -127,14 +127,7 @@ protected:
         // Slot 0 is empty and has no item.
         QTreeWidgetItem* moduleItem = slaveItem->child(slot - 1);
         ASSERT_NE(moduleItem, nullptr);
-        bool shown = false;
-        AnswerNextModal([&](QWidget* dialog) {
-            shown = true;
-            act(dialog);
-        });
-        tree->scrollToItem(moduleItem);
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(moduleItem).center());
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(DoubleClickForModal(tree, moduleItem, act));
     }
 
 private:
