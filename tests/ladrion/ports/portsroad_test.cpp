@@ -39,10 +39,6 @@
 
 namespace {
 
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
-
 void ClickMark(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(qMin(8, button->width() / 2), button->height() / 2));
 }

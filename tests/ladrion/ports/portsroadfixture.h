@@ -3,6 +3,7 @@
 // made through File > New.
 
 #include "idefixture.h"
+#include "baslet/core/csvdatamanager.h"
 #include "projectdriver.h"
 
 #include "ladrion/ports/commportsettingdlg.h"
@@ -16,6 +17,7 @@
 
 class PortsRoadFixture : public IdeFixture {
 protected:
+    static QString Text(const char* key) { return g_language.GetString(QString::fromLatin1(key), 1); }
     void SetUp() override {
         IdeFixture::SetUp();
         RegisterWorkspacePanes();
