@@ -41,7 +41,7 @@ TEST_F(EtherCATDocTest, TitlesAndItemListsOfTheThreeKinds) {
     Bus().arrSlaves.append(plain); // no device file: the default display name, still shown
     AddSlave(kCouplerProduct);
     AddAxis(5, tagEtherCATAxis::kNoSlave);
-    AddAxis(7, tagEtherCATAxis::kNoSlave, 0, AXIS_BUS2);
+    AddAxis(7, tagEtherCATAxis::kNoSlave, 0, AXIS_VIRTUAL);
     tagEtherCATAxisGroup group;
     group.wGroupId = 2;
     Bus().arrGroups.append(group);

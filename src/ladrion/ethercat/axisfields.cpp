@@ -1,0 +1,92 @@
+#include "ladrion/ethercat/axisfields.h"
+
+#include "ladrion/shell/controls/customcombobox.h"
+#include "ladrion/shell/tamberlinapp.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/datamanagecenter.h"
+#include "baslet/core/numberhelpers.h"
+#include "baslet/sysblock/sysblockinfo.h"
+#include "baslet/widgets/dialogcontrols.h"
+#include "platform/messagebox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+QString AxisText(const char* key) {
+    return g_language.GetString(QString::fromLatin1(key));
+}
+
+tagEtherCATSetting* AxisSetting() {
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    tagSysBlockInfo* info = hub ? hub->GetSysBlockInfoPtr() : nullptr;
+    return info ? &info->EtherCATSetting : nullptr;
+}
+
+QLabel* AxisLabel(int id) {
+    return WithControlId(new QLabel, id);
+}
+
+QLineEdit* DigitsEdit(int id) {
+    auto* edit = WithControlId(new QLineEdit, id);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,9}"_qs), edit));
+    return edit;
+}
+
+QLineEdit* FloatEdit(int id) {
+    return WithControlId(new QLineEdit, id);
+}
+
+CCustomComboBox* KeyList(int id, std::initializer_list<const char*> keys) {
+    auto* list = WithControlId(new CCustomComboBox, id);
+    int index = 0;
+    for (const char* key : keys)
+        list->addItem(AxisText(key), index++);
+    return list;
+}
+
+CCustomComboBox* PointList(int id, const QString& prefix) {
+    auto* list = WithControlId(new CCustomComboBox, id);
+    for (int i = 0; i < 8; ++i)
+        list->addItem(prefix + QString::number(i), i);
+    return list;
+}
+
+QString FloatText(double value) {
+    return TransFloatToString(float(value), 0);
+}
+
+double ReadDecimal(const QString& text) {
+    static const QRegularExpression number(u"^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"_qs);
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+}
+
+bool ReadInteger(const QString& text, qint64& value) {
+    bool ok = false;
+    value = text.trimmed().toLongLong(&ok, 10);
+    return ok;
+}
+
+void SelectData(QComboBox* list, const QVariant& data) {
+    SelectIndex(list, std::max(list->findData(data), 0));
+}
+
+void SelectIndex(QComboBox* list, int index) {
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(index);
+}
+
+void RestoreText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    edit->setCursorPosition(int(text.size()));
+}
+
+void RefuseOutOfRange(QLineEdit* edit, qint64 lowest, qint64 highest, const QString& stored) {
+    platform::MessageBoxByKey(u"210365"_qs, platform::MB_OK, lowest, highest);
+    RestoreText(edit, stored);
+    edit->setFocus();
+}
