@@ -75,6 +75,7 @@ CAxisBaseDlg::CAxisBaseDlg(CEtherCATDoc* document, QWidget* parent)
       m_pAutoMap(WithControlId(new QPushButton, IDC_AUTO_MAP)), m_pHint(WithControlId(new QLabel, 2391)),
       m_pOutputModel(new QStandardItemModel(this)), m_pInputModel(new QStandardItemModel(this)) {
     m_pNumber->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,9}"_qs), m_pNumber));
+    m_pNumber->setMaximumWidth(DialogUnitRect({0, 0, 50, 0}).width());
     auto* layout = new QVBoxLayout(GetClient());
     auto* top = new QGridLayout;
     const std::array<QWidget*, 3> fields{m_pNumber, m_pKind, m_pDevice};

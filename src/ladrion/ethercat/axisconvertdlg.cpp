@@ -124,8 +124,10 @@ CAxisConvertDlg::CAxisConvertDlg(CEtherCATDoc* document, QWidget* parent)
       m_pPreview(WithControlId(new CProfilePreview, IDC_PREVIEW)) {
     const std::array<int, FIELD_COUNT> ids{IDC_TARGET_SPEED, IDC_MOTOR_SPEED, IDC_ACC_TIME, IDC_DEC_TIME,
                                            IDC_ACC,          IDC_DEC,         IDC_JERK};
-    for (size_t i = 0; i < ids.size(); ++i)
+    for (size_t i = 0; i < ids.size(); ++i) {
         m_edits[i] = FloatEdit(ids[i]);
+        m_edits[i]->setMaximumWidth(DialogUnitRect({0, 0, 56, 0}).width());
+    }
     const auto label = [this](int id, const char* key) {
         QLabel* made = AxisLabel(id);
         m_labels.append({made, key});
@@ -144,30 +146,32 @@ CAxisConvertDlg::CAxisConvertDlg(CEtherCATDoc* document, QWidget* parent)
     speeds->addWidget(label(2389, "876"), 0, 2);
     speeds->addWidget(m_edits[MOTOR], 0, 3);
     speeds->addWidget(m_pDecEqual, 1, 0, 1, 4);
+    speeds->setColumnStretch(4, 1);
     layout->addLayout(speeds);
 
+    // The times on the left, the direct values on the right, the smoothing of the times below both.
     auto* forms = new QGridLayout;
-    forms->addWidget(m_pByTimes, 0, 0, 1, 3);
+    forms->addWidget(m_pByTimes, 0, 0, 1, 2);
     forms->addWidget(label(2390, "879"), 1, 0);
     forms->addWidget(m_edits[ACC_TIME], 1, 1);
     forms->addWidget(label(2391, "880"), 2, 0);
     forms->addWidget(m_edits[DEC_TIME], 2, 1);
-    forms->addWidget(label(2392, "881"), 3, 0);
-    forms->addWidget(m_pAccSmooth, 3, 1);
-    forms->addWidget(m_pAccSmoothText, 3, 2);
-    forms->addWidget(label(2393, "882"), 4, 0);
-    forms->addWidget(m_pDecSmooth, 4, 1);
-    forms->addWidget(m_pDecSmoothText, 4, 2);
-    forms->addWidget(m_pDirect, 0, 3, 1, 2);
-    forms->addWidget(label(2394, "884"), 1, 3);
-    forms->addWidget(m_edits[ACC], 1, 4);
-    forms->addWidget(label(2395, "885"), 2, 3);
-    forms->addWidget(m_edits[DEC], 2, 4);
-    forms->addWidget(label(2396, "886"), 3, 3);
-    forms->addWidget(m_edits[JERK], 3, 4);
-    forms->setColumnStretch(5, 1);
+    forms->addWidget(m_pDirect, 0, 2, 1, 2);
+    forms->addWidget(label(2394, "884"), 1, 2);
+    forms->addWidget(m_edits[ACC], 1, 3);
+    forms->addWidget(label(2395, "885"), 2, 2);
+    forms->addWidget(m_edits[DEC], 2, 3);
+    forms->addWidget(label(2396, "886"), 3, 2);
+    forms->addWidget(m_edits[JERK], 3, 3);
+    forms->addWidget(label(2392, "881"), 4, 0);
+    forms->addWidget(m_pAccSmooth, 4, 1, 1, 2);
+    forms->addWidget(m_pAccSmoothText, 4, 3);
+    forms->addWidget(label(2393, "882"), 5, 0);
+    forms->addWidget(m_pDecSmooth, 5, 1, 1, 2);
+    forms->addWidget(m_pDecSmoothText, 5, 3);
+    forms->setColumnStretch(4, 1);
     layout->addLayout(forms);
-    m_pPreview->setMinimumSize(480, 260);
+    m_pPreview->setMinimumSize(400, 260);
     layout->addWidget(m_pPreview, 1);
 
     for (int field = 0; field < FIELD_COUNT; ++field)

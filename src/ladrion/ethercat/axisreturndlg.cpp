@@ -92,8 +92,8 @@ CAxisReturnDlg::CAxisReturnDlg(CEtherCATDoc* document, QWidget* parent)
         return row;
     };
 
-    auto* layout = new QHBoxLayout(GetClient());
-    auto* left = new QVBoxLayout;
+    // The signals beside the limit switches, the speeds beside the method and its picture.
+    auto* layout = new QGridLayout(GetClient());
     auto* origin = new QGridLayout;
     origin->addWidget(label(2388, "982"), 0, 0);
     origin->addWidget(m_signals[HOME_ORIGIN], 0, 1);
@@ -108,7 +108,7 @@ CAxisReturnDlg::CAxisReturnDlg(CEtherCATDoc* document, QWidget* parent)
     origin->addWidget(label(2394, "997"), 4, 0);
     origin->addWidget(m_signals[HOME_DIRECTION], 4, 1);
     origin->setColumnStretch(3, 1);
-    left->addLayout(origin);
+    layout->addLayout(origin, 0, 0, Qt::AlignTop);
 
     auto* limits = new QGridLayout(m_pLimitGroup);
     limits->addWidget(label(2392, "993"), 0, 0);
@@ -122,7 +122,7 @@ CAxisReturnDlg::CAxisReturnDlg(CEtherCATDoc* document, QWidget* parent)
     limits->addWidget(label(2391, "992"), 3, 0);
     limits->addWidget(m_limitLogics[1], 3, 1);
     limits->setColumnStretch(3, 1);
-    left->addWidget(m_pLimitGroup);
+    layout->addWidget(m_pLimitGroup, 0, 1, Qt::AlignTop);
 
     auto* speeds = new QGridLayout;
     const std::array<std::tuple<int, const char*, QLineEdit*>, 4> rows{
@@ -130,11 +130,10 @@ CAxisReturnDlg::CAxisReturnDlg(CEtherCATDoc* document, QWidget* parent)
     for (int row = 0; row < 4; ++row) {
         speeds->addWidget(label(std::get<0>(rows[size_t(row)]), std::get<1>(rows[size_t(row)])), row, 0);
         speeds->addWidget(std::get<2>(rows[size_t(row)]), row, 1);
+        std::get<2>(rows[size_t(row)])->setMaximumWidth(DialogUnitRect({0, 0, 50, 0}).width());
     }
-    speeds->setColumnStretch(2, 1);
-    left->addLayout(speeds);
-    left->addStretch(1);
-    layout->addLayout(left);
+    speeds->setRowStretch(4, 1);
+    layout->addLayout(speeds, 1, 0);
 
     auto* right = new QVBoxLayout;
     auto* method = new QHBoxLayout;
@@ -144,7 +143,9 @@ CAxisReturnDlg::CAxisReturnDlg(CEtherCATDoc* document, QWidget* parent)
     m_pPicture->SetImage({});
     right->addWidget(m_pPicture, 0, Qt::AlignLeft | Qt::AlignTop);
     right->addStretch(1);
-    layout->addLayout(right, 1);
+    layout->addLayout(right, 1, 1);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(2, 1);
 
     for (QComboBox* list : m_signals)
         connect(list, &QComboBox::activated, this, [this] { OnSignalChosen(); });
