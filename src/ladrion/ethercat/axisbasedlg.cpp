@@ -1,6 +1,7 @@
 #include "ladrion/ethercat/axisbasedlg.h"
 
 #include "ladrion/ethercat/axisfields.h"
+#include "ladrion/ethercat/axismappingmodel.h"
 #include "ladrion/ethercat/axisrules.h"
 #include "ladrion/ethercat/ethercatdoc.h"
 #include "ladrion/shell/controls/customcombobox.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,18 +40,11 @@ constexpr std::array<const char*, CAxisBaseDlg::kInputSlots> kInputNames{
     "StatusWord",   "ActPosition",  "ActVelocity",  "ActTorque",    "ActOprationMode", "TouchStatus",
     "TouchPPos[0]", "TouchPPos[1]", "TouchNPos[0]", "TouchNPos[1]", "DigitalInput",    "ErrorCode"};
 
-void ResetToNone(QStandardItemModel& model) {
-    model.clear();
-    auto* none = new QStandardItem(AxisText("210949"));
-    none->setData(tagEtherCATAxis::kUnmapped, Qt::UserRole);
-    model.appendRow(none);
-}
-
 // Puts a mapping list's rows into its layout: label, list.
 template <size_t N>
 QGroupBox* MappingGroup(int id, const std::array<int, N>& labelIds, const std::array<const char*, N>& names,
                         const std::array<int, N>& listIds, std::array<CCustomComboBox*, N>& lists,
-                        QStandardItemModel* model) {
+                        CAxisMappingModel* model) {
     auto* box = WithControlId(new QGroupBox, id);
     auto* grid = new QGridLayout(box);
     for (size_t k = 0; k < N; ++k) {
@@ -73,7 +66,7 @@ CAxisBaseDlg::CAxisBaseDlg(CEtherCATDoc* document, QWidget* parent)
       m_pKind(WithControlId(new CCustomComboBox, IDC_KIND)),
       m_pDevice(WithControlId(new CCustomComboBox, IDC_DEVICE)),
       m_pAutoMap(WithControlId(new QPushButton, IDC_AUTO_MAP)), m_pHint(WithControlId(new QLabel, 2391)),
-      m_pOutputModel(new QStandardItemModel(this)), m_pInputModel(new QStandardItemModel(this)) {
+      m_pOutputModel(new CAxisMappingModel(this)), m_pInputModel(new CAxisMappingModel(this)) {
     m_pNumber->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,9}"_qs), m_pNumber));
     m_pNumber->setMaximumWidth(DialogUnitRect({0, 0, 50, 0}).width());
     auto* layout = new QVBoxLayout(GetClient());
@@ -90,8 +83,6 @@ CAxisBaseDlg::CAxisBaseDlg(CEtherCATDoc* document, QWidget* parent)
     m_pDevice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     layout->addLayout(top);
     layout->addWidget(m_pHint);
-    ResetToNone(*m_pOutputModel);
-    ResetToNone(*m_pInputModel);
     m_pOutputGroup = MappingGroup(IDC_OUTPUT_GROUP, kOutputLabelIds, kOutputNames, kOutputListIds,
                                   m_outputLists, m_pOutputModel);
     m_pInputGroup = MappingGroup(IDC_INPUT_GROUP, kInputLabelIds, kInputNames, kInputListIds, m_inputLists,
@@ -135,25 +126,24 @@ void CAxisBaseDlg::OnUpdate() {
 }
 
 void CAxisBaseDlg::FillKinds() {
-    const QSignalBlocker quiet(m_pKind);
-    m_pKind->clear();
     CDataManageCenter* hub = theApp.GetDataCenter();
     const bool pulseOnly = hub && hub->IsMotionSupport() == kPulseAxesOnly;
     const std::array<std::pair<const char*, quint16>, 4> kinds{
         {{"87", AXIS_BUS}, {"88", AXIS_PULSE}, {"89", AXIS_VIRTUAL}, {"90", AXIS_ENCODER}}};
+    QList<std::pair<QString, QVariant>> items;
     for (const auto& [key, kind] : kinds)
         if (!pulseOnly || kind == AXIS_PULSE || kind == AXIS_ENCODER)
-            m_pKind->addItem(AxisText(key), kind);
+            items.append({AxisText(key), kind});
+    SetListItems(m_pKind, items);
 }
 
 void CAxisBaseDlg::FillDevices() {
-    const QSignalBlocker quiet(m_pDevice);
-    m_pDevice->clear();
     static const tagEtherCATAxis kNoAxis;
-    const QList<AxisDeviceChoice> choices =
-        m_pAxis ? AxisDeviceChoices(AxisSetting(), *m_pAxis) : AxisDeviceChoices(nullptr, kNoAxis);
-    for (const AxisDeviceChoice& choice : choices)
-        m_pDevice->addItem(choice.text, choice.data);
+    QList<std::pair<QString, QVariant>> items;
+    for (const AxisDeviceChoice& choice :
+         m_pAxis ? AxisDeviceChoices(AxisSetting(), *m_pAxis) : AxisDeviceChoices(nullptr, kNoAxis))
+        items.append({choice.text, choice.data});
+    SetListItems(m_pDevice, items);
 }
 
 void CAxisBaseDlg::SelectDevice() {
@@ -174,8 +164,9 @@ bool CAxisBaseDlg::FetchSlave(tagEtherCATSlave& copy) {
     return described != 0 || !copy.bSlots;
 }
 
-void CAxisBaseDlg::FillMappingModel(QStandardItemModel& model, const QList<tagGroupPDO>& groups,
+void CAxisBaseDlg::FillMappingModel(CAxisMappingModel& model, const QList<tagGroupPDO>& groups,
                                     const tagEtherCATSlave& slave, const QString& module) {
+    QList<CAxisMappingModel::Entry> entries;
     for (const tagGroupPDO& group : groups) {
         if (!group.byAssigned || (!module.isEmpty() && group.strModule != module))
             continue;
@@ -186,15 +177,10 @@ void CAxisBaseDlg::FillMappingModel(QStandardItemModel& model, const QList<tagGr
                 if (slave.UpdateStartParam(found, &m_description.mapObjects))
                     name = found.strComment;
             }
-            const quint32 word = AxisMappingWord(entry);
-            QString text = platform::FormatText(u"0x%08X"_qs, word);
-            if (!name.isEmpty())
-                text += u'-' + name;
-            auto* item = new QStandardItem(text);
-            item->setData(word, Qt::UserRole);
-            model.appendRow(item);
+            entries.append({AxisMappingWord(entry), name});
         }
     }
+    model.SetEntries(std::move(entries));
 }
 
 void CAxisBaseDlg::ShowMapping() {
@@ -204,26 +190,20 @@ void CAxisBaseDlg::ShowMapping() {
     m_pInputGroup->setVisible(shown);
     if (!shown)
         return;
-    for (QComboBox* list : m_outputLists)
-        list->blockSignals(true);
-    for (QComboBox* list : m_inputLists)
-        list->blockSignals(true);
-    ResetToNone(*m_pOutputModel);
-    ResetToNone(*m_pInputModel);
     tagEtherCATSlave slave;
     if (FetchSlave(slave)) {
         const QString module = AxisSlotModule(slave, m_pAxis->bySlot);
         FillMappingModel(*m_pOutputModel, slave.arrRxPdo, slave, module);
         FillMappingModel(*m_pInputModel, slave.arrTxPdo, slave, module);
+    } else {
+        m_pOutputModel->SetEntries({});
+        m_pInputModel->SetEntries({});
     }
-    for (int k = 0; k < kOutputSlots; ++k) {
-        SelectData(m_outputLists[size_t(k)], m_pAxis->dwOutMap[size_t(k)]);
-        m_outputLists[size_t(k)]->blockSignals(false);
-    }
-    for (int k = 0; k < kInputSlots; ++k) {
-        SelectData(m_inputLists[size_t(k)], m_pAxis->dwInMap[size_t(k)]);
-        m_inputLists[size_t(k)]->blockSignals(false);
-    }
+    // The display never changes the stored words: a word not offered shows none.
+    for (int k = 0; k < kOutputSlots; ++k)
+        SelectIndex(m_outputLists[size_t(k)], m_pOutputModel->RowOf(m_pAxis->dwOutMap[size_t(k)]));
+    for (int k = 0; k < kInputSlots; ++k)
+        SelectIndex(m_inputLists[size_t(k)], m_pInputModel->RowOf(m_pAxis->dwInMap[size_t(k)]));
 }
 
 void CAxisBaseDlg::AutoMap() {

@@ -10,12 +10,12 @@
 
 #include <array>
 
+class CAxisMappingModel;
 class CCustomComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 struct tagEtherCATAxis;
 struct tagEtherCATSetting;
 struct tagEtherCATSlave;
@@ -59,7 +59,7 @@ private:
     void FillDevices();
     void SelectDevice();
     void ShowMapping();
-    void FillMappingModel(QStandardItemModel& model, const QList<tagGroupPDO>& groups,
+    void FillMappingModel(CAxisMappingModel& model, const QList<tagGroupPDO>& groups,
                           const tagEtherCATSlave& slave, const QString& module);
     // The linked slave's copy, kept in line with its description; false when it cannot be used.
     bool FetchSlave(tagEtherCATSlave& copy);
@@ -82,8 +82,8 @@ private:
     std::array<CCustomComboBox*, kOutputSlots> m_outputLists{};
     std::array<CCustomComboBox*, kInputSlots> m_inputLists{};
     // One item model per direction, shared by its lists: the entries are the same in each.
-    QStandardItemModel* m_pOutputModel;
-    QStandardItemModel* m_pInputModel;
+    CAxisMappingModel* m_pOutputModel;
+    CAxisMappingModel* m_pInputModel;
 
     tagEtherCATAxis* m_pAxis = nullptr;
     tagEtherCATCfg m_description;

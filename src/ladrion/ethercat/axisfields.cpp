@@ -71,6 +71,18 @@ bool ReadInteger(const QString& text, qint64& value) {
     return ok;
 }
 
+void SetListItems(QComboBox* list, const QList<std::pair<QString, QVariant>>& items) {
+    bool same = list->count() == items.size();
+    for (int i = 0; same && i < list->count(); ++i)
+        same = list->itemText(i) == items[i].first && list->itemData(i) == items[i].second;
+    if (same)
+        return;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const auto& [text, data] : items)
+        list->addItem(text, data);
+}
+
 void SelectData(QComboBox* list, const QVariant& data) {
     SelectIndex(list, std::max(list->findData(data), 0));
 }

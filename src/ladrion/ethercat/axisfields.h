@@ -35,6 +35,9 @@ double ReadDecimal(const QString& text);
 // A whole decimal number; false for no number.
 bool ReadInteger(const QString& text, qint64& value);
 
+// The list holds these texts and data, without a change signal; a list that holds them already is kept
+// with its selection.
+void SetListItems(QComboBox* list, const QList<std::pair<QString, QVariant>>& items);
 // The list's item of that data, else its first item, without a change signal.
 void SelectData(QComboBox* list, const QVariant& data);
 void SelectIndex(QComboBox* list, int index);
