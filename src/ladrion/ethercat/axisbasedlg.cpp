@@ -34,8 +34,8 @@ namespace {
 constexpr quint16 kPulseAxesOnly = 4;
 
 constexpr std::array<const char*, CAxisBaseDlg::kOutputSlots> kOutputNames{
-    "ControlWord",  "TargetPosition", "TargetVelocity", "TargetTorque", "OprationMode",
-    "TouchFunction", "MaxVelocity",   "MaxTorque",      "DigitalOutput"};
+    "ControlWord",   "TargetPosition", "TargetVelocity", "TargetTorque", "OprationMode",
+    "TouchFunction", "MaxVelocity",    "MaxTorque",      "DigitalOutput"};
 constexpr std::array<const char*, CAxisBaseDlg::kInputSlots> kInputNames{
     "StatusWord",   "ActPosition",  "ActVelocity",  "ActTorque",    "ActOprationMode", "TouchStatus",
     "TouchPPos[0]", "TouchPPos[1]", "TouchNPos[0]", "TouchNPos[1]", "DigitalInput",    "ErrorCode"};
@@ -100,9 +100,11 @@ CAxisBaseDlg::CAxisBaseDlg(CEtherCATDoc* document, QWidget* parent)
     connect(m_pDevice, &QComboBox::activated, this, [this] { OnDeviceChanged(); });
     connect(m_pAutoMap, &QPushButton::clicked, this, [this] { OnAutoMap(); });
     for (int k = 0; k < kOutputSlots; ++k)
-        connect(m_outputLists[size_t(k)], &QComboBox::activated, this, [this, k] { OnMappingChanged(true, k); });
+        connect(m_outputLists[size_t(k)], &QComboBox::activated, this,
+                [this, k] { OnMappingChanged(true, k); });
     for (int k = 0; k < kInputSlots; ++k)
-        connect(m_inputLists[size_t(k)], &QComboBox::activated, this, [this, k] { OnMappingChanged(false, k); });
+        connect(m_inputLists[size_t(k)], &QComboBox::activated, this,
+                [this, k] { OnMappingChanged(false, k); });
 }
 
 CAxisBaseDlg::~CAxisBaseDlg() = default;

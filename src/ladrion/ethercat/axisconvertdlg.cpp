@@ -44,15 +44,20 @@ void DrawPhase(QPainter& painter, const std::vector<tagCamLine>& points, const C
                const Rows& rows, double speed, double peak) {
     if (points.empty() || !(column.time > 0))
         return;
-    const auto x = [&](const tagCamLine& point) { return column.left + column.width * point.dMaster / column.time; };
+    const auto x = [&](const tagCamLine& point) {
+        return column.left + column.width * point.dMaster / column.time;
+    };
     const auto velocityY = [&](const tagCamLine& point) {
         return rows.h + 6 + (rows.r - 2) * (1 - (speed != 0 ? point.dSlave / speed : 0));
     };
     const double top1 = rows.Top(1);
     const auto accelerationY = [&](const tagCamLine& point) {
-        return peak > 0 ? top1 + rows.r * (1 - 0.8 * point.dSlope / peak) : top1 + rows.r * 0.8 * point.dSlope / peak;
+        return peak > 0 ? top1 + rows.r * (1 - 0.8 * point.dSlope / peak)
+                        : top1 + rows.r * 0.8 * point.dSlope / peak;
     };
-    const auto jerkY = [&](const tagCamLine& point) { return 3 * rows.p + 2.5 * rows.r - 0.3 * rows.r * point.dRatio; };
+    const auto jerkY = [&](const tagCamLine& point) {
+        return 3 * rows.p + 2.5 * rows.r - 0.3 * rows.r * point.dRatio;
+    };
     painter.setPen(QPen(kCurve, 2));
     for (size_t i = 1; i < points.size(); ++i) {
         const tagCamLine& a = points[i - 1];
@@ -200,13 +205,15 @@ CAxisConvertDlg::CAxisConvertDlg(CEtherCATDoc* document, QWidget* parent)
     if (CEtherCATView* view = document ? document->GetView() : nullptr) {
         const auto rule = [this](CCmdUI& ui) { ui.Enable(FocusedEdit() != nullptr); };
         view->OnCommand(
-            frameid::kCopy, [this](int) {
+            frameid::kCopy,
+            [this](int) {
                 if (QLineEdit* edit = FocusedEdit())
                     edit->copy();
             },
             rule);
         view->OnCommand(
-            frameid::kPaste, [this](int) {
+            frameid::kPaste,
+            [this](int) {
                 if (QLineEdit* edit = FocusedEdit())
                     edit->paste();
             },
@@ -234,7 +241,8 @@ void CAxisConvertDlg::OnUpdate() {
     if (!m_pAxis)
         return;
     tagAccDecConvert& p = m_pAxis->convert;
-    p.dMotorSpeed = MotorSpeedOf(p.dTargetSpeed, m_pAxis->fTravelPerRev, m_pAxis->fGearNum, m_pAxis->fGearDen);
+    p.dMotorSpeed =
+        MotorSpeedOf(p.dTargetSpeed, m_pAxis->fTravelPerRev, m_pAxis->fGearNum, m_pAxis->fGearDen);
     ShowSpeeds();
     m_pDecEqual->setChecked(p.bDecEqualAcc != 0);
     (p.nMode == 1 ? m_pDirect : m_pByTimes)->setChecked(true);
@@ -270,7 +278,8 @@ void CAxisConvertDlg::Recalculate(bool afterEdit) {
     m_edits[ACC]->setText(FloatText(p.dAcc));
     m_edits[DEC]->setText(FloatText(p.dDec));
     m_edits[JERK]->setText(FloatText(p.dJerk));
-    for (auto [slider, value] : {std::pair{m_pAccSmooth, p.dAccSmooth}, std::pair{m_pDecSmooth, p.dDecSmooth}}) {
+    for (auto [slider, value] :
+         {std::pair{m_pAccSmooth, p.dAccSmooth}, std::pair{m_pDecSmooth, p.dDecSmooth}}) {
         const QSignalBlocker quiet(slider);
         slider->setValue(int(value));
     }
@@ -301,7 +310,8 @@ void CAxisConvertDlg::OnFieldFinished(Field field) {
     if (field == MOTOR)
         p.dTargetSpeed = UnitSpeedOf(value, m_pAxis->fTravelPerRev, m_pAxis->fGearNum, m_pAxis->fGearDen);
     if (field == TARGET || field == MOTOR) {
-        p.dMotorSpeed = MotorSpeedOf(p.dTargetSpeed, m_pAxis->fTravelPerRev, m_pAxis->fGearNum, m_pAxis->fGearDen);
+        p.dMotorSpeed =
+            MotorSpeedOf(p.dTargetSpeed, m_pAxis->fTravelPerRev, m_pAxis->fGearNum, m_pAxis->fGearDen);
         ShowSpeeds();
     }
     Modified();

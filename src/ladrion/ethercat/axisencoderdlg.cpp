@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr std::array<const char*, kCounterModeCount> kCounterModeKeys{"903", "904", "905", "906", "907", "908"};
+constexpr std::array<const char*, kCounterModeCount> kCounterModeKeys{"903", "904", "905",
+                                                                      "906", "907", "908"};
 
 quint32 High(quint32 word) {
     return word >> 16;
@@ -32,16 +33,20 @@ quint32 Low(quint32 word) {
 } // namespace
 
 CAxisEncoderModeDlg::CAxisEncoderModeDlg(CEtherCATDoc* document, QWidget* parent)
-    : CEtherCATPane(IDD, document, parent), m_pCounterMode(WithControlId(new CCustomComboBox, IDC_COUNTER_MODE)),
-      m_pInputs(AxisLabel(IDC_INPUTS)), m_pReset(KeyList(IDC_RESET, {"283", "1135", "1136", "1137"})),
+    : CEtherCATPane(IDD, document, parent),
+      m_pCounterMode(WithControlId(new CCustomComboBox, IDC_COUNTER_MODE)), m_pInputs(AxisLabel(IDC_INPUTS)),
+      m_pReset(KeyList(IDC_RESET, {"283", "1135", "1136", "1137"})),
       m_pResetInput(PointList(IDC_RESET_INPUT, u"X"_qs)), m_pEnable(WithControlId(new QCheckBox, IDC_ENABLE)),
-      m_pEnableInput(PointList(IDC_ENABLE_INPUT, u"X"_qs)), m_pPreset(WithControlId(new QCheckBox, IDC_PRESET)),
-      m_pPresetInput(PointList(IDC_PRESET_INPUT, u"X"_qs)), m_pCompare(WithControlId(new QCheckBox, IDC_COMPARE)),
+      m_pEnableInput(PointList(IDC_ENABLE_INPUT, u"X"_qs)),
+      m_pPreset(WithControlId(new QCheckBox, IDC_PRESET)),
+      m_pPresetInput(PointList(IDC_PRESET_INPUT, u"X"_qs)),
+      m_pCompare(WithControlId(new QCheckBox, IDC_COMPARE)),
       m_pCompareOutput(PointList(IDC_COMPARE_OUTPUT, u"Y"_qs)),
       m_pWidthUnit(WithControlId(new CCustomComboBox, IDC_WIDTH_UNIT)), m_pWidth(DigitsEdit(IDC_WIDTH)),
       m_pCounterGroup(WithControlId(new QGroupBox, 1394)), m_pPresetGroup(WithControlId(new QGroupBox, 1913)),
       m_pCompareGroup(WithControlId(new QGroupBox, 1892)),
-      m_pDeviceMode(new CAxisDeviceMode({1905, 1402, 1906, 1400, 1403}, [this] { Modified(); }, this)),
+      m_pDeviceMode(new CAxisDeviceMode(
+          {1905, 1402, 1906, 1400, 1403}, [this] { Modified(); }, this)),
       m_pProbes(new CAxisProbes([this] { Modified(); }, this)) {
     m_pWidthUnit->addItems({u"ms"_qs, u"Unit"_qs});
     const auto label = [this](int id, const char* key) {
@@ -147,14 +152,16 @@ void CAxisEncoderModeDlg::OnUpdate() {
     m_pWidth->setText(QString::number(Low(m_pAxis->dwCompareWidth)));
     RenewEnables();
     const bool encoder = m_pAxis->wKind == AXIS_ENCODER;
-    for (QWidget* group : {static_cast<QWidget*>(m_pCounterGroup), static_cast<QWidget*>(m_pProbes->GetGroup()),
-                           static_cast<QWidget*>(m_pPresetGroup), static_cast<QWidget*>(m_pCompareGroup)})
+    for (QWidget* group :
+         {static_cast<QWidget*>(m_pCounterGroup), static_cast<QWidget*>(m_pProbes->GetGroup()),
+          static_cast<QWidget*>(m_pPresetGroup), static_cast<QWidget*>(m_pCompareGroup)})
         group->setVisible(encoder);
 }
 
 void CAxisEncoderModeDlg::FillCounterModes() {
     const quint16 channel = m_pAxis->wSlave;
-    const bool nextUsed = channel != kNoDeviceData && channel % 2 == 0 && GetDocument()->IsChannelUsed(channel + 1);
+    const bool nextUsed =
+        channel != kNoDeviceData && channel % 2 == 0 && GetDocument()->IsChannelUsed(channel + 1);
     const QSignalBlocker quiet(m_pCounterMode);
     m_pCounterMode->clear();
     for (quint32 mode : OfferedCounterModes(channel, nextUsed))
@@ -197,7 +204,8 @@ void CAxisEncoderModeDlg::OnWidthEdited() {
         return;
     qint64 value = 0;
     if (!ReadInteger(m_pWidth->text(), value) || value < kWidthLowest || value > kWidthHighest) {
-        RefuseOutOfRange(m_pWidth, kWidthLowest, kWidthHighest, QString::number(Low(m_pAxis->dwCompareWidth)));
+        RefuseOutOfRange(m_pWidth, kWidthLowest, kWidthHighest,
+                         QString::number(Low(m_pAxis->dwCompareWidth)));
         return;
     }
     m_pAxis->dwCompareWidth = WithLowHalf(m_pAxis->dwCompareWidth, quint32(value));

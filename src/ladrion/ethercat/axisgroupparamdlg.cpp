@@ -18,8 +18,8 @@ constexpr std::array<const char*, 4> kLabelKeys{"973", "975", "976", "866"};
 } // namespace
 
 CAxisGroupParamDlg::CAxisGroupParamDlg(CEtherCATDoc* document, QWidget* parent)
-    : CEtherCATPane(IDD, document, parent),
-      m_limits{FloatEdit(IDC_MAX_SPEED), FloatEdit(IDC_MAX_ACC), FloatEdit(IDC_MAX_JERK)},
+    : CEtherCATPane(IDD, document, parent), m_limits{FloatEdit(IDC_MAX_SPEED), FloatEdit(IDC_MAX_ACC),
+                                                     FloatEdit(IDC_MAX_JERK)},
       m_pStopMode(KeyList(IDC_STOP_MODE, {"669", "867"})) {
     // The stop mode is shown but not chosen here.
     m_pStopMode->setEnabled(false);
@@ -34,7 +34,8 @@ CAxisGroupParamDlg::CAxisGroupParamDlg(CEtherCATDoc* document, QWidget* parent)
     layout->addLayout(grid);
     layout->addStretch(1);
     for (int limit = 0; limit < 3; ++limit)
-        connect(m_limits[size_t(limit)], &QLineEdit::textEdited, this, [this, limit] { OnLimitEdited(limit); });
+        connect(m_limits[size_t(limit)], &QLineEdit::textEdited, this,
+                [this, limit] { OnLimitEdited(limit); });
     connect(m_pStopMode, &QComboBox::activated, this, [this](int index) {
         if (m_pGroup) {
             m_pGroup->wStopMode = quint16(index);

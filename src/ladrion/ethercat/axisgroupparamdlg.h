@@ -14,7 +14,13 @@ struct tagEtherCATAxisGroup;
 class CAxisGroupParamDlg : public CEtherCATPane {
     Q_OBJECT
 public:
-    enum : int { IDD = 546, IDC_MAX_SPEED = 1698, IDC_MAX_ACC = 1057, IDC_MAX_JERK = 1058, IDC_STOP_MODE = 1804 };
+    enum : int {
+        IDD = 546,
+        IDC_MAX_SPEED = 1698,
+        IDC_MAX_ACC = 1057,
+        IDC_MAX_JERK = 1058,
+        IDC_STOP_MODE = 1804
+    };
 
     CAxisGroupParamDlg(CEtherCATDoc* document, QWidget* parent);
 

@@ -30,12 +30,13 @@ QLabel* Labelled(QList<std::pair<QLabel*, const char*>>& labels, int id, const c
 CAxisModeDlg::CAxisModeDlg(CEtherCATDoc* document, QWidget* parent)
     : CEtherCATPane(IDD, document, parent), m_pEncoderMode(KeyList(IDC_ENCODER_MODE, {"967", "968"})),
       m_pSoftLimit(WithControlId(new QCheckBox, IDC_SOFT_LIMIT)), m_pAbnormalDec(FloatEdit(IDC_ABNORMAL_DEC)),
-      m_pFollowError(FloatEdit(IDC_FOLLOW_ERROR)),
-      m_limits{FloatEdit(IDC_MAX_SPEED), FloatEdit(IDC_MAX_ACC), FloatEdit(IDC_MAX_JERK)},
+      m_pFollowError(FloatEdit(IDC_FOLLOW_ERROR)), m_limits{FloatEdit(IDC_MAX_SPEED), FloatEdit(IDC_MAX_ACC),
+                                                            FloatEdit(IDC_MAX_JERK)},
       m_pTorque(DigitsEdit(IDC_MAX_TORQUE)), m_pPulseOutput(KeyList(IDC_PULSE_OUTPUT, {"979", "980", "981"})),
       m_pAbnormalGroup(WithControlId(new QGroupBox, 2158)), m_pSpeedGroup(WithControlId(new QGroupBox, 2159)),
       m_pPulseGroup(WithControlId(new QGroupBox, 1891)), m_pTorqueLabel(AxisLabel(1909)),
-      m_pDeviceMode(new CAxisDeviceMode({1394, 1397, 1267, 1395, 1398}, [this] { Modified(); }, this)),
+      m_pDeviceMode(new CAxisDeviceMode(
+          {1394, 1397, 1267, 1395, 1398}, [this] { Modified(); }, this)),
       m_pProbes(new CAxisProbes([this] { Modified(); }, this)) {
     auto* layout = new QVBoxLayout(GetClient());
     auto* top = new QGridLayout;
@@ -59,7 +60,8 @@ CAxisModeDlg::CAxisModeDlg(CEtherCATDoc* document, QWidget* parent)
     layout->addWidget(m_pAbnormalGroup);
 
     auto* speeds = new QGridLayout(m_pSpeedGroup);
-    const std::array<std::pair<int, const char*>, 3> limitLabels{{{2391, "973"}, {2392, "975"}, {2393, "976"}}};
+    const std::array<std::pair<int, const char*>, 3> limitLabels{
+        {{2391, "973"}, {2392, "975"}, {2393, "976"}}};
     for (int row = 0; row < 3; ++row) {
         speeds->addWidget(Labelled(m_labels, limitLabels[size_t(row)].first, limitLabels[size_t(row)].second),
                           row, 0);
@@ -105,7 +107,8 @@ CAxisModeDlg::CAxisModeDlg(CEtherCATDoc* document, QWidget* parent)
             OnFloatEdited(m_pFollowError, m_pAxis->fFollowError);
     });
     for (int limit = 0; limit < 3; ++limit)
-        connect(m_limits[size_t(limit)], &QLineEdit::textEdited, this, [this, limit] { OnLimitEdited(limit); });
+        connect(m_limits[size_t(limit)], &QLineEdit::textEdited, this,
+                [this, limit] { OnLimitEdited(limit); });
     connect(m_pTorque, &QLineEdit::textEdited, this, [this] { OnTorqueEdited(); });
 }
 

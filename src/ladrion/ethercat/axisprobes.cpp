@@ -23,8 +23,10 @@ CAxisProbes::CAxisProbes(std::function<void()> changed, QObject* parent)
         grid->addWidget(m_enables[size_t(probe)], probe, 0);
         grid->addWidget(m_labels[size_t(probe)], probe, 1);
         grid->addWidget(m_inputs[size_t(probe)], probe, 2);
-        connect(m_enables[size_t(probe)], &QCheckBox::clicked, this, [this, probe] { OnEnableClicked(probe); });
-        connect(m_inputs[size_t(probe)], &QComboBox::activated, this, [this, probe] { OnInputChosen(probe); });
+        connect(m_enables[size_t(probe)], &QCheckBox::clicked, this,
+                [this, probe] { OnEnableClicked(probe); });
+        connect(m_inputs[size_t(probe)], &QComboBox::activated, this,
+                [this, probe] { OnInputChosen(probe); });
     }
     grid->setColumnStretch(3, 1);
 }

@@ -63,8 +63,9 @@ void CHomingPicture::paintEvent(QPaintEvent*) {
 CAxisReturnDlg::CAxisReturnDlg(CEtherCATDoc* document, QWidget* parent)
     : CEtherCATPane(IDD, document, parent), m_pOriginLogic(KeyList(IDC_ORIGIN_LOGIC, {"990", "991"})),
       m_pMethod(WithControlId(new CCustomComboBox, IDC_METHOD)), m_pHomeSpeed(FloatEdit(IDC_HOME_SPEED)),
-      m_pHomeAcc(FloatEdit(IDC_HOME_ACC)), m_pCreep(FloatEdit(IDC_CREEP)), m_pTimeout(DigitsEdit(IDC_TIMEOUT)),
-      m_pZInput(PointList(IDC_Z_INPUT, u"X"_qs)), m_pLimitGroup(WithControlId(new QGroupBox, 2158)),
+      m_pHomeAcc(FloatEdit(IDC_HOME_ACC)), m_pCreep(FloatEdit(IDC_CREEP)),
+      m_pTimeout(DigitsEdit(IDC_TIMEOUT)), m_pZInput(PointList(IDC_Z_INPUT, u"X"_qs)),
+      m_pLimitGroup(WithControlId(new QGroupBox, 2158)),
       m_pPicture(WithControlId(new CHomingPicture, IDC_PICTURE)) {
     for (size_t i = 0; i < m_signals.size(); ++i)
         m_signals[i] = SignalList(kSignalIds[i], i >= HOME_DIRECTION);
@@ -125,8 +126,10 @@ CAxisReturnDlg::CAxisReturnDlg(CEtherCATDoc* document, QWidget* parent)
     layout->addWidget(m_pLimitGroup, 0, 1, Qt::AlignTop);
 
     auto* speeds = new QGridLayout;
-    const std::array<std::tuple<int, const char*, QLineEdit*>, 4> rows{
-        {{2398, "856", m_pHomeSpeed}, {2399, "858", m_pHomeAcc}, {2400, "857", m_pCreep}, {2401, "859", m_pTimeout}}};
+    const std::array<std::tuple<int, const char*, QLineEdit*>, 4> rows{{{2398, "856", m_pHomeSpeed},
+                                                                        {2399, "858", m_pHomeAcc},
+                                                                        {2400, "857", m_pCreep},
+                                                                        {2401, "859", m_pTimeout}}};
     for (int row = 0; row < 4; ++row) {
         speeds->addWidget(label(std::get<0>(rows[size_t(row)]), std::get<1>(rows[size_t(row)])), row, 0);
         speeds->addWidget(std::get<2>(rows[size_t(row)]), row, 1);
@@ -169,7 +172,8 @@ CAxisReturnDlg::CAxisReturnDlg(CEtherCATDoc* document, QWidget* parent)
     connect(m_pTimeout, &QLineEdit::textEdited, this, [this] { OnTimeoutEdited(); });
     for (int i = 0; i < 3; ++i) {
         connect(m_inputKinds[size_t(i)], &QComboBox::activated, this, [this, i] { OnInputKindChosen(i); });
-        connect(m_inputNumbers[size_t(i)], &QLineEdit::textEdited, this, [this, i] { OnInputNumberEdited(i); });
+        connect(m_inputNumbers[size_t(i)], &QLineEdit::textEdited, this,
+                [this, i] { OnInputNumberEdited(i); });
     }
     connect(m_pZInput, &QComboBox::activated, this, [this](int index) {
         if (m_pAxis) {

@@ -56,8 +56,7 @@ QList<AxisDeviceChoice> AxisDeviceChoices(const tagEtherCATSetting* setting, con
     case AXIS_ENCODER:
         for (quint16 channel = 0; channel < 8; ++channel)
             if (free(channel, 0))
-                choices.append(
-                    {platform::FormatText(g_language.GetString(u"210996"_qs), channel), channel});
+                choices.append({platform::FormatText(g_language.GetString(u"210996"_qs), channel), channel});
         break;
     default:
         break;
@@ -106,7 +105,8 @@ QList<quint32> GroupMemberChoices(const tagEtherCATSetting& setting, const tagEt
         if (!IsGroupMemberKind(axis.wKind))
             continue;
         const quint32 member = kGroupMemberBase + axis.wAxisId;
-        const bool placed = std::find(group.dwAxis.cbegin(), group.dwAxis.cend(), member) != group.dwAxis.cend();
+        const bool placed =
+            std::find(group.dwAxis.cbegin(), group.dwAxis.cend(), member) != group.dwAxis.cend();
         if (!placed || group.dwAxis[size_t(position)] == member)
             choices.append(member);
     }

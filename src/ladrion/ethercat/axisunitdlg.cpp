@@ -51,9 +51,9 @@ QPixmap MechanismPicture() {
 } // namespace
 
 CAxisUnitDlg::CAxisUnitDlg(CEtherCATDoc* document, QWidget* parent)
-    : CEtherCATPane(IDD, document, parent), m_pPulses(DigitsEdit(IDC_PULSES)), m_pTravel(FloatEdit(IDC_TRAVEL)),
-      m_pGearNum(FloatEdit(IDC_GEAR_NUM)), m_pGearDen(FloatEdit(IDC_GEAR_DEN)),
-      m_pReverse(WithControlId(new QCheckBox, IDC_REVERSE)) {
+    : CEtherCATPane(IDD, document, parent), m_pPulses(DigitsEdit(IDC_PULSES)),
+      m_pTravel(FloatEdit(IDC_TRAVEL)), m_pGearNum(FloatEdit(IDC_GEAR_NUM)),
+      m_pGearDen(FloatEdit(IDC_GEAR_DEN)), m_pReverse(WithControlId(new QCheckBox, IDC_REVERSE)) {
     for (const auto& [id, key] : kTexts)
         m_labels.append(AxisLabel(id));
     auto* layout = new QVBoxLayout(GetClient());

@@ -42,8 +42,9 @@ void AppendBlend(std::vector<tagCamLine>& points, double x1, double y1, double m
     for (int k = 0; k <= kBlendSteps; ++k) {
         const double u = double(k) / kBlendSteps;
         const double u3 = u * u * u;
-        const double y = y0 + d * (m0 * u + (10 * g - 4 * m1 - 6 * m0) * u3 +
-                                   (7 * m1 + 8 * m0 - 15 * g) * u3 * u + (6 * g - 3 * m0 - 3 * m1) * u3 * u * u);
+        const double y =
+            y0 + d * (m0 * u + (10 * g - 4 * m1 - 6 * m0) * u3 + (7 * m1 + 8 * m0 - 15 * g) * u3 * u +
+                      (6 * g - 3 * m0 - 3 * m1) * u3 * u * u);
         points.push_back(Point(x0 + d * u, y, m0 + u * (m1 - m0), jerkSign));
     }
 }

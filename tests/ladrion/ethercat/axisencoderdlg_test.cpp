@@ -20,7 +20,9 @@ class AxisEncoderTest : public AxisFixture {
 protected:
     CEtherCATPane* Encoder(quint16 id) { return AxisPane(id, ETHERCAT_PANE_ENCODER_MODE); }
     static QString Inputs(CEtherCATPane* pane) { return Item<QLabel>(pane, EncoderDlg::IDC_INPUTS)->text(); }
-    static QList<quint32> Modes(CEtherCATPane* pane) { return ListData(Item<QComboBox>(pane, EncoderDlg::IDC_COUNTER_MODE)); }
+    static QList<quint32> Modes(CEtherCATPane* pane) {
+        return ListData(Item<QComboBox>(pane, EncoderDlg::IDC_COUNTER_MODE));
+    }
 };
 
 TEST_F(AxisEncoderTest, TheChannelDecidesTheCounterModesAndInputs) {
@@ -81,21 +83,28 @@ TEST_F(AxisEncoderTest, EachControlOfASplitWordChangesItsOwnHalf) {
     };
     const auto pick = [pane](int id, int index) { Choose(Item<QComboBox>(pane, id), index); };
     const std::vector<Case> cases{
-        {"reset selection", [&] { pick(EncoderDlg::IDC_RESET, 2); }, &tagEtherCATAxis::dwCounterReset, 0x00020005, 0},
-        {"reset input", [&] { pick(EncoderDlg::IDC_RESET_INPUT, 3); }, &tagEtherCATAxis::dwCounterReset, 0x00020003, 0},
+        {"reset selection", [&] { pick(EncoderDlg::IDC_RESET, 2); }, &tagEtherCATAxis::dwCounterReset,
+         0x00020005, 0},
+        {"reset input", [&] { pick(EncoderDlg::IDC_RESET_INPUT, 3); }, &tagEtherCATAxis::dwCounterReset,
+         0x00020003, 0},
         {"enable flag", [&] { click(EncoderDlg::IDC_ENABLE); }, &tagEtherCATAxis::dwCounterEnable, 0x00010004,
          EncoderDlg::IDC_ENABLE_INPUT},
-        {"enable input", [&] { pick(EncoderDlg::IDC_ENABLE_INPUT, 6); }, &tagEtherCATAxis::dwCounterEnable, 0x00010006, 0},
+        {"enable input", [&] { pick(EncoderDlg::IDC_ENABLE_INPUT, 6); }, &tagEtherCATAxis::dwCounterEnable,
+         0x00010006, 0},
         {"preset flag", [&] { click(EncoderDlg::IDC_PRESET); }, &tagEtherCATAxis::dwCounterPreset, 0x00010003,
          EncoderDlg::IDC_PRESET_INPUT},
-        {"preset input", [&] { pick(EncoderDlg::IDC_PRESET_INPUT, 7); }, &tagEtherCATAxis::dwCounterPreset, 0x00010007, 0},
+        {"preset input", [&] { pick(EncoderDlg::IDC_PRESET_INPUT, 7); }, &tagEtherCATAxis::dwCounterPreset,
+         0x00010007, 0},
         {"compare flag", [&] { click(EncoderDlg::IDC_COMPARE); }, &tagEtherCATAxis::dwCompareOut, 0x00010002,
          EncoderDlg::IDC_COMPARE_OUTPUT},
-        {"compare output", [&] { pick(EncoderDlg::IDC_COMPARE_OUTPUT, 4); }, &tagEtherCATAxis::dwCompareOut, 0x00010004, 0},
-        {"width unit", [&] { pick(EncoderDlg::IDC_WIDTH_UNIT, 1); }, &tagEtherCATAxis::dwCompareWidth, 0x00010064, 0},
+        {"compare output", [&] { pick(EncoderDlg::IDC_COMPARE_OUTPUT, 4); }, &tagEtherCATAxis::dwCompareOut,
+         0x00010004, 0},
+        {"width unit", [&] { pick(EncoderDlg::IDC_WIDTH_UNIT, 1); }, &tagEtherCATAxis::dwCompareWidth,
+         0x00010064, 0},
         {"width", [&] { Retype(Item<QLineEdit>(pane, EncoderDlg::IDC_WIDTH), u"250"_qs); },
          &tagEtherCATAxis::dwCompareWidth, 0x000100FA, 0},
-        {"reset selection none", [&] { pick(EncoderDlg::IDC_RESET, 0); }, &tagEtherCATAxis::dwCounterReset, 0x00000003, 0},
+        {"reset selection none", [&] { pick(EncoderDlg::IDC_RESET, 0); }, &tagEtherCATAxis::dwCounterReset,
+         0x00000003, 0},
     };
     for (const Case& c : cases) {
         c.act();

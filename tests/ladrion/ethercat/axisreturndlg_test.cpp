@@ -23,7 +23,9 @@ protected:
     static QComboBox* Signal(CEtherCATPane* pane, int signal) {
         return Item<QComboBox>(pane, CAxisReturnDlg::kSignalIds[size_t(signal)]);
     }
-    static QComboBox* Methods(CEtherCATPane* pane) { return Item<QComboBox>(pane, CAxisReturnDlg::IDC_METHOD); }
+    static QComboBox* Methods(CEtherCATPane* pane) {
+        return Item<QComboBox>(pane, CAxisReturnDlg::IDC_METHOD);
+    }
     static QLineEdit* Edit(CEtherCATPane* pane, int id) { return Item<QLineEdit>(pane, id); }
     static void Finish(QLineEdit* edit, const QString& text) {
         Retype(edit, text);
@@ -132,8 +134,9 @@ TEST_F(AxisReturnTest, APulseAxisNamesTheElementsOfItsSignals) {
     CEtherCATPane* pane = Homing(0);
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(Signal(pane, HOME_Z)->isEnabled());
-    EXPECT_EQ(Picture(pane)->GetImage(), QImage(QDir(g_fGetConfigPath()).filePath(
-                                             u"pic/EN/Home%1.jpg"_qs.arg(AxisNo(0).wHomeMethod + 1))));
+    EXPECT_EQ(
+        Picture(pane)->GetImage(),
+        QImage(QDir(g_fGetConfigPath()).filePath(u"pic/EN/Home%1.jpg"_qs.arg(AxisNo(0).wHomeMethod + 1))));
     QLineEdit* origin = Edit(pane, CAxisReturnDlg::kInputNumberIds[0]);
     ASSERT_TRUE(origin->isVisible());
     EXPECT_EQ(origin->text(), u"10"_qs) << "X numbers are octal";

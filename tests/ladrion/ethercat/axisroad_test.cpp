@@ -34,7 +34,8 @@ protected:
         CWorkSpaceTreeCtrl* tree = Tree();
         tree->scrollToItem(item);
         const QRect rect = tree->visualItemRect(item);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(), tree->viewport()->mapToGlobal(rect.center()));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(),
+                                tree->viewport()->mapToGlobal(rect.center()));
         QCoreApplication::sendEvent(tree->viewport(), &click);
         auto* menu = tree->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_NE(menu, nullptr);

@@ -34,15 +34,15 @@ TEST(AxisRulesTest, PulsePairsAndCounterChannelsInUseAreNotOffered) {
     EXPECT_EQ(Data(AxisDeviceChoices(&setting, setting.arrAxes[1])), (QList<quint32>{0xFFFF, 0, 2, 3}));
     EXPECT_EQ(Data(AxisDeviceChoices(&setting, setting.arrAxes[0])), (QList<quint32>{0xFFFF, 0, 1, 2, 3}));
     // Channel 2 counts two inputs and takes 3 too; channel 4 counts one and leaves 5 free.
-    EXPECT_EQ(Data(AxisDeviceChoices(&setting, setting.arrAxes[3])),
-              (QList<quint32>{0xFFFF, 0, 1, 5, 6, 7}));
+    EXPECT_EQ(Data(AxisDeviceChoices(&setting, setting.arrAxes[3])), (QList<quint32>{0xFFFF, 0, 1, 5, 6, 7}));
     EXPECT_FALSE(IsAxisDeviceFree(setting, 3, AXIS_ENCODER, 3, 0));
     EXPECT_TRUE(IsAxisDeviceFree(setting, 3, AXIS_ENCODER, 5, 0));
     EXPECT_TRUE(IsAxisDeviceFree(setting, 2, AXIS_ENCODER, 3, 0)) << "an axis never blocks itself";
     // A pulse axis and an encoder axis on the same index do not meet.
     EXPECT_TRUE(IsAxisDeviceFree(setting, 1, AXIS_PULSE, 2, 0));
     // Virtual axes have no device; without a setting only none is offered.
-    EXPECT_EQ(Data(AxisDeviceChoices(&setting, Axis(9, AXIS_VIRTUAL, kNoDeviceData))), QList<quint32>{0xFFFF});
+    EXPECT_EQ(Data(AxisDeviceChoices(&setting, Axis(9, AXIS_VIRTUAL, kNoDeviceData))),
+              QList<quint32>{0xFFFF});
     EXPECT_EQ(Data(AxisDeviceChoices(nullptr, setting.arrAxes[1])), QList<quint32>{0xFFFF});
     EXPECT_EQ(AxisDeviceChoices(&setting, setting.arrAxes[1])[1].text, u"Y0/Y1"_qs);
 }
@@ -98,7 +98,8 @@ TEST(AxisRulesTest, NumbersAndGroupMembersFollowTheAxis) {
     second.dwAxis[2] = 0x10003;
     setting.arrGroups = {first, second};
     EXPECT_TRUE(ReplaceGroupMember(setting, 3, 0x10005));
-    EXPECT_EQ(setting.arrGroups[0].dwAxis, (std::array<quint32, 8>{0x10005, 0x10004, 0, 0, 0, 0, 0, 0x10005}));
+    EXPECT_EQ(setting.arrGroups[0].dwAxis,
+              (std::array<quint32, 8>{0x10005, 0x10004, 0, 0, 0, 0, 0, 0x10005}));
     EXPECT_EQ(setting.arrGroups[1].dwAxis[2], 0x10005u);
     EXPECT_TRUE(ReplaceGroupMember(setting, 4, 0));
     EXPECT_EQ(setting.arrGroups[0].dwAxis[1], 0u);

@@ -128,7 +128,8 @@ struct BlendCase {
 
 TEST(ProfilePointsTest, BlendFormulaAtItsEndsAndMiddle) {
     // 100 %: the knot (0.5, 500, 2000); 50 %: (0.25, 125, 1500); both from standstill.
-    for (const BlendCase& c : {BlendCase{0.5, 500.0, 2000.0, 93.75}, BlendCase{0.25, 125.0, 1500.0, 3.90625}}) {
+    for (const BlendCase& c :
+         {BlendCase{0.5, 500.0, 2000.0, 93.75}, BlendCase{0.25, 125.0, 1500.0, 3.90625}}) {
         std::vector<tagCamLine> points(1);
         AppendBlend(points, c.x1, c.y1, c.m1, 1.0);
         ASSERT_EQ(points.size(), 52u);

@@ -240,10 +240,10 @@ int main(int argc, char** argv) {
                          QStringLiteral("Index pulse"),
                          QStringLiteral("Current position is home"),
                          QStringLiteral("No picture")};
-    const Labels chinese{QStringLiteral("方式 %1"),    QStringLiteral("驱动器回原点，方式 %1"),
+    const Labels chinese{QStringLiteral("方式 %1"),        QStringLiteral("驱动器回原点，方式 %1"),
                          QStringLiteral("电机编码器零位"), QStringLiteral("负限位开关"),
-                         QStringLiteral("正限位开关"), QStringLiteral("原点开关"),
-                         QStringLiteral("零位脉冲"),   QStringLiteral("当前位置为原点"),
+                         QStringLiteral("正限位开关"),     QStringLiteral("原点开关"),
+                         QStringLiteral("零位脉冲"),       QStringLiteral("当前位置为原点"),
                          QStringLiteral("无图片")};
     if (!WriteSet(root.filePath(QStringLiteral("EN")), english) ||
         !WriteSet(root.filePath(QStringLiteral("CN")), chinese)) {
