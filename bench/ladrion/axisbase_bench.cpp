@@ -1,26 +1,16 @@
 // The axis base pane showing the mapping of a bus axis on a slave with 200 PDO entries (its 21 lists
 // filled), 50 times, against keeping that slave in line with its description 50 times: the counter
 // "ratio" shows what filling the lists costs over the description lookup the display makes anyway.
-#include "ladrion/ethercat/ethercatdoc.h"
-#include "ladrion/ethercat/ethercatregister.h"
-#include "ladrion/ethercat/ethercatview.h"
-#include "ladrion/shell/tamberlinapp.h"
-
-#include "baslet/core/datamanagecenter.h"
-#include "baslet/core/dobrininterfaces.h"
-#include "baslet/core/projcenter.h"
-#include "baslet/fieldbus/esilibrary.h"
-#include "baslet/fieldbus/slavedescription.h"
-#include "baslet/sysblock/sysblockinfo.h"
-#include "benchapplication.h"
-#include "dobrin/dobrinfactory.h"
-#include "fakedobrin.h"
+#include "ethercatbenchproject.h"
 #include "ratiotiming.h"
 
+#include "ladrion/ethercat/ethercatdoc.h"
+#include "ladrion/ethercat/ethercatview.h"
+
+#include "baslet/fieldbus/slavedescription.h"
+#include "baslet/sysblock/sysblockinfo.h"
+
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -48,36 +38,15 @@ QByteArray DeviceWith200Entries() {
 }
 
 void BM_AxisMappingDisplayAgainstTheDescriptionLookup(benchmark::State& state) {
-    benchapp::Application();
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-    IDobrinCreater::SetFactory(&dobrin::CDobrinFactory::Instance());
-    RegisterEtherCAT();
-    const QString library = CTamberlinApp::GetPublicPath();
-    QDir().mkpath(library);
-    QFile file(library + QStringLiteral("/bench.xml"));
-    file.open(QIODevice::WriteOnly);
-    file.write(DeviceWith200Entries());
-    file.close();
-
-    CProjCenter centre;
-    CDataManageCenter hub;
-    FakeHardwareDobrin model;
-    model.SetCharacter(QStringLiteral("MotionSupport"), 3);
-    hub.SetHardwareFile(QStringLiteral("FAKE.so"), &model, 0);
-    theApp.SetProjCenter(&centre);
-    theApp.SetDataCenter(&hub);
-    tagEtherCATSlave slave;
-    slave.dwVendorId = 0x4C44;
-    slave.dwProductCode = 0x78;
-    FindSlaveEsiDevice(slave, library);
-    ReadSlaveFromEsi(slave, library);
+    EtherCATBenchProject project(DeviceWith200Entries());
+    const QString& library = project.Library();
+    tagEtherCATSlave slave = project.ReadSlave(0x78);
     for (tagGroupPDO& group : slave.arrRxPdo)
         group.byAssigned = 1;
     for (tagGroupPDO& group : slave.arrTxPdo)
         group.byAssigned = 1;
     slave.bAxisCapable = 1;
-    tagEtherCATSetting& setting = hub.GetSysBlockInfoPtr()->EtherCATSetting;
+    tagEtherCATSetting& setting = project.Setting();
     setting.arrSlaves = {slave};
     tagEtherCATAxis axis;
     axis.wSlave = 0;
@@ -113,9 +82,6 @@ void BM_AxisMappingDisplayAgainstTheDescriptionLookup(benchmark::State& state) {
     state.counters["entries"] = control ? control->count() - 1 : 0;
     delete view;
     delete document;
-    theApp.SetDataCenter(nullptr);
-    theApp.SetProjCenter(nullptr);
-    IDobrinCreater::SetFactory(nullptr);
 }
 BENCHMARK(BM_AxisMappingDisplayAgainstTheDescriptionLookup)->Iterations(2)->Unit(benchmark::kMillisecond);
 

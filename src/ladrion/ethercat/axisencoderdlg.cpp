@@ -200,14 +200,11 @@ void CAxisEncoderModeDlg::StoreHalf(quint32 tagEtherCATAxis::*field, bool high, 
 }
 
 void CAxisEncoderModeDlg::OnWidthEdited() {
-    if (!m_pAxis || m_pWidth->text().isEmpty())
+    if (!m_pAxis)
         return;
-    qint64 value = 0;
-    if (!ReadInteger(m_pWidth->text(), value) || value < kWidthLowest || value > kWidthHighest) {
-        RefuseOutOfRange(m_pWidth, kWidthLowest, kWidthHighest,
-                         QString::number(Low(m_pAxis->dwCompareWidth)));
-        return;
+    if (const auto value =
+            RangedNumber(m_pWidth, kWidthLowest, kWidthHighest, Low(m_pAxis->dwCompareWidth))) {
+        m_pAxis->dwCompareWidth = WithLowHalf(m_pAxis->dwCompareWidth, quint32(*value));
+        Modified();
     }
-    m_pAxis->dwCompareWidth = WithLowHalf(m_pAxis->dwCompareWidth, quint32(value));
-    Modified();
 }

@@ -97,8 +97,14 @@ void RestoreText(QLineEdit* edit, const QString& text) {
     edit->setCursorPosition(int(text.size()));
 }
 
-void RefuseOutOfRange(QLineEdit* edit, qint64 lowest, qint64 highest, const QString& stored) {
+std::optional<qint64> RangedNumber(QLineEdit* edit, qint64 lowest, qint64 highest, qint64 stored) {
+    if (edit->text().isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    if (ReadInteger(edit->text(), value) && value >= lowest && value <= highest)
+        return value;
     platform::MessageBoxByKey(u"210365"_qs, platform::MB_OK, lowest, highest);
-    RestoreText(edit, stored);
+    RestoreText(edit, QString::number(stored));
     edit->setFocus();
+    return std::nullopt;
 }

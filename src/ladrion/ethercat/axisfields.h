@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <optional>
 
 class CCustomComboBox;
 class QComboBox;
@@ -43,5 +44,6 @@ void SelectData(QComboBox* list, const QVariant& data);
 void SelectIndex(QComboBox* list, int index);
 // Text put into the edit with the caret after it (what a refused value gets back).
 void RestoreText(QLineEdit* edit, const QString& text);
-// The range message with its bounds; the edit gets the stored text back and the focus.
-void RefuseOutOfRange(QLineEdit* edit, qint64 lowest, qint64 highest, const QString& stored);
+// The whole number typed into the edit when it lies in the range. Nothing for an empty edit; for any other
+// text the range message with its bounds, and the edit gets the stored number back and the focus.
+std::optional<qint64> RangedNumber(QLineEdit* edit, qint64 lowest, qint64 highest, qint64 stored);

@@ -175,14 +175,11 @@ void CAxisModeDlg::OnLimitEdited(int limit) {
 }
 
 void CAxisModeDlg::OnTorqueEdited() {
-    if (!m_pAxis || m_pTorque->text().isEmpty())
+    if (!m_pAxis)
         return;
-    qint64 value = 0;
-    if (!ReadInteger(m_pTorque->text(), value) || value < 0 || value > kTorqueLimit) {
-        RefuseOutOfRange(m_pTorque, 0, kTorqueLimit, QString::number(m_pAxis->wMaxTorque));
-        return;
+    if (const auto value = RangedNumber(m_pTorque, 0, kTorqueLimit, m_pAxis->wMaxTorque)) {
+        m_pAxis->wMaxTorque = quint16(*value);
+        m_pTorque->setText(QString::number(*value));
+        Modified();
     }
-    m_pAxis->wMaxTorque = quint16(value);
-    m_pTorque->setText(QString::number(value));
-    Modified();
 }

@@ -333,15 +333,12 @@ void CAxisReturnDlg::CommitEdit() {
 }
 
 void CAxisReturnDlg::OnTimeoutEdited() {
-    if (!m_pAxis || m_pTimeout->text().isEmpty())
+    if (!m_pAxis)
         return;
-    qint64 value = 0;
-    if (!ReadInteger(m_pTimeout->text(), value) || value < 0 || value > kTimeoutLimit) {
-        RefuseOutOfRange(m_pTimeout, 0, kTimeoutLimit, QString::number(m_pAxis->wHomeTimeout));
-        return;
+    if (const auto value = RangedNumber(m_pTimeout, 0, kTimeoutLimit, m_pAxis->wHomeTimeout)) {
+        m_pAxis->wHomeTimeout = quint16(*value);
+        Modified();
     }
-    m_pAxis->wHomeTimeout = quint16(value);
-    Modified();
 }
 
 void CAxisReturnDlg::OnInputKindChosen(int input) {

@@ -88,20 +88,6 @@ void AxisFixture::NewGroup(quint16 id, std::initializer_list<int> members) {
     Bus().arrGroups.append(group);
 }
 
-void AxisFixture::AddCouplerWithAxisModules() {
-    tagEtherCATSlave& coupler = AddSlave(kCouplerProduct);
-    coupler.adwSlotIdent = QList<quint32>(8, 0);
-    coupler.arrRxPdo.clear();
-    coupler.arrTxPdo.clear();
-    for (int slot : {0, 2}) {
-        coupler.adwSlotIdent[slot] = 0x2001;
-        tagEtherCATModule placed;
-        ASSERT_EQ(coupler.lstModules.GetModuleData(0x2001, slot, placed), 1);
-        coupler.AddModuleData(placed);
-    }
-    coupler.UpdateSupportAxis();
-}
-
 CEtherCATPane* AxisFixture::ShowPane(CEtherCATDoc* document, int pane) {
     if (!document)
         return nullptr;

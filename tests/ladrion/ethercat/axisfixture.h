@@ -36,8 +36,6 @@ protected:
     tagEtherCATAxis& AxisNo(quint16 id);
     // A group of the members (axis numbers; -1 empty).
     void NewGroup(quint16 id, std::initializer_list<int> members);
-    // The coupler with axis modules in slots 0 and 2, as the slot pane places them.
-    void AddCouplerWithAxisModules();
 
     CEtherCATDoc* OpenAxis(quint16 id) { return Open(treeid::kAxisDocument + id); }
     CEtherCATDoc* OpenGroup(quint16 id) { return Open(treeid::kGroupDocument + id); }

@@ -20,7 +20,6 @@
 #include "baslet/fieldbus/axismapping.h"
 
 #include <QDockWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -29,22 +28,6 @@ namespace {
 
 class AxisRoadTest : public AxisFixture {
 protected:
-    // A right click on the node and the command chosen in its menu.
-    static void ChooseFromMenu(QTreeWidgetItem* item, int command) {
-        CWorkSpaceTreeCtrl* tree = Tree();
-        tree->scrollToItem(item);
-        const QRect rect = tree->visualItemRect(item);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(),
-                                tree->viewport()->mapToGlobal(rect.center()));
-        QCoreApplication::sendEvent(tree->viewport(), &click);
-        auto* menu = tree->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(menu, nullptr);
-        QAction* action = menu->findChild<QAction*>(QString::number(command));
-        ASSERT_NE(action, nullptr);
-        action->trigger();
-        menu->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     static void DoubleClick(QTreeWidgetItem* item) {
         CWorkSpaceTreeCtrl* tree = Tree();
         tree->scrollToItem(item);
@@ -63,8 +46,8 @@ TEST_F(AxisRoadTest, ABusAxisIsBoundMappedHomedProfiledAndGrouped) {
     RebuildTree();
     QTreeWidgetItem* motion = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::MOTION);
     ASSERT_NE(motion, nullptr);
-    ChooseFromMenu(motion, 33175);
-    ChooseFromMenu(motion, 33175);
+    ChooseFromItemMenu(Tree(), motion, 33175);
+    ChooseFromItemMenu(Tree(), motion, 33175);
     ASSERT_EQ(Bus().arrAxes.size(), 2);
     ASSERT_EQ(motion->childCount(), 2);
     EXPECT_TRUE(ProjectModified());
@@ -135,7 +118,7 @@ TEST_F(AxisRoadTest, ABusAxisIsBoundMappedHomedProfiledAndGrouped) {
     // Both axes into a new group.
     QTreeWidgetItem* groups = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::AXIS_GROUPS);
     ASSERT_NE(groups, nullptr);
-    ChooseFromMenu(groups, 33180);
+    ChooseFromItemMenu(Tree(), groups, 33180);
     ASSERT_EQ(groups->childCount(), 1);
     DoubleClick(groups->child(0));
     CChildFrame* groupChild = theApp.GetMainFrame()->FindFileFrame(int(treeid::kGroupDocument));
