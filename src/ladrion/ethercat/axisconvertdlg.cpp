@@ -129,10 +129,8 @@ CAxisConvertDlg::CAxisConvertDlg(CEtherCATDoc* document, QWidget* parent)
       m_pPreview(WithControlId(new CProfilePreview, IDC_PREVIEW)) {
     const std::array<int, FIELD_COUNT> ids{IDC_TARGET_SPEED, IDC_MOTOR_SPEED, IDC_ACC_TIME, IDC_DEC_TIME,
                                            IDC_ACC,          IDC_DEC,         IDC_JERK};
-    for (size_t i = 0; i < ids.size(); ++i) {
+    for (size_t i = 0; i < ids.size(); ++i)
         m_edits[i] = FloatEdit(ids[i]);
-        m_edits[i]->setMaximumWidth(DialogUnitRect({0, 0, 56, 0}).width());
-    }
     const auto label = [this](int id, const char* key) {
         QLabel* made = AxisLabel(id);
         m_labels.append({made, key});

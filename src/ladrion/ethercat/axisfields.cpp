@@ -8,6 +8,7 @@
 #include "baslet/core/numberhelpers.h"
 #include "baslet/sysblock/sysblockinfo.h"
 #include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/dialogfont.h"
 #include "platform/messagebox.h"
 
 #include <QLabel>
@@ -30,14 +31,17 @@ QLabel* AxisLabel(int id) {
     return WithControlId(new QLabel, id);
 }
 
-QLineEdit* DigitsEdit(int id) {
+QLineEdit* FloatEdit(int id) {
     auto* edit = WithControlId(new QLineEdit, id);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,9}"_qs), edit));
+    // As wide as the templates' number edits, not the pane.
+    edit->setMaximumWidth(DialogUnitRect({0, 0, 60, 0}).width());
     return edit;
 }
 
-QLineEdit* FloatEdit(int id) {
-    return WithControlId(new QLineEdit, id);
+QLineEdit* DigitsEdit(int id) {
+    QLineEdit* edit = FloatEdit(id);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,9}"_qs), edit));
+    return edit;
 }
 
 CCustomComboBox* KeyList(int id, std::initializer_list<const char*> keys) {

@@ -133,7 +133,6 @@ CAxisReturnDlg::CAxisReturnDlg(CEtherCATDoc* document, QWidget* parent)
     for (int row = 0; row < 4; ++row) {
         speeds->addWidget(label(std::get<0>(rows[size_t(row)]), std::get<1>(rows[size_t(row)])), row, 0);
         speeds->addWidget(std::get<2>(rows[size_t(row)]), row, 1);
-        std::get<2>(rows[size_t(row)])->setMaximumWidth(DialogUnitRect({0, 0, 50, 0}).width());
     }
     speeds->setRowStretch(4, 1);
     layout->addLayout(speeds, 1, 0);

@@ -100,9 +100,10 @@ CAxisUnitDlg::CAxisUnitDlg(CEtherCATDoc* document, QWidget* parent)
 }
 
 void CAxisUnitDlg::OnUpdate() {
+    // The formula ends with the distance in the axis's unit.
     for (size_t i = 0; i < kTexts.size(); ++i)
-        m_labels[qsizetype(i)]->setText(AxisText(kTexts[i].second));
-    m_labels.back()->setText(AxisText("854") + u" (Unit)"_qs);
+        m_labels[qsizetype(i)]->setText(AxisText(kTexts[i].second) +
+                                        (i + 1 == kTexts.size() ? u" (Unit)"_qs : QString()));
     m_pReverse->setText(AxisText("889"));
     m_pAxis = GetDocument()->GetAxis();
     if (!m_pAxis)
