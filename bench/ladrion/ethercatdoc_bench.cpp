@@ -1,23 +1,12 @@
 // Opening and closing the document of a slave whose device has 64 PDOs, 50 times, against reading its
 // description 50 times: the counter "ratio" shows what the view and its panes cost over the reading.
-#include "ladrion/ethercat/ethercatdoc.h"
-#include "ladrion/ethercat/ethercatregister.h"
-#include "ladrion/ethercat/ethercatview.h"
-#include "ladrion/shell/tamberlinapp.h"
-
-#include "baslet/core/datamanagecenter.h"
-#include "baslet/core/dobrininterfaces.h"
-#include "baslet/core/projcenter.h"
-#include "baslet/fieldbus/esilibrary.h"
-#include "baslet/sysblock/sysblockinfo.h"
-#include "benchapplication.h"
-#include "dobrin/dobrinfactory.h"
-#include "fakedobrin.h"
+#include "ethercatbenchproject.h"
 #include "ratiotiming.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "ladrion/ethercat/ethercatdoc.h"
+#include "ladrion/ethercat/ethercatview.h"
+
+#include "baslet/sysblock/sysblockinfo.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,31 +34,10 @@ QByteArray DeviceWith64Pdos() {
 }
 
 void BM_SlaveDocumentAgainstItsDescription(benchmark::State& state) {
-    benchapp::Application();
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-    IDobrinCreater::SetFactory(&dobrin::CDobrinFactory::Instance());
-    RegisterEtherCAT();
-    const QString library = CTamberlinApp::GetPublicPath();
-    QDir().mkpath(library);
-    QFile file(library + QStringLiteral("/bench.xml"));
-    file.open(QIODevice::WriteOnly);
-    file.write(DeviceWith64Pdos());
-    file.close();
-
-    CProjCenter centre;
-    CDataManageCenter hub;
-    FakeHardwareDobrin model;
-    model.SetCharacter(QStringLiteral("MotionSupport"), 3);
-    hub.SetHardwareFile(QStringLiteral("FAKE.so"), &model, 0);
-    theApp.SetProjCenter(&centre);
-    theApp.SetDataCenter(&hub);
-    tagEtherCATSlave slave;
-    slave.dwVendorId = 0x4C44;
-    slave.dwProductCode = 0x77;
-    FindSlaveEsiDevice(slave, library);
-    ReadSlaveFromEsi(slave, library);
-    hub.GetSysBlockInfoPtr()->EtherCATSetting.arrSlaves = {slave};
+    EtherCATBenchProject project(DeviceWith64Pdos());
+    const QString& library = project.Library();
+    const tagEtherCATSlave slave = project.ReadSlave(0x77);
+    project.Setting().arrSlaves = {slave};
 
     double documents = 0, readings = 0;
     for (auto _ : state) {
@@ -96,9 +64,6 @@ void BM_SlaveDocumentAgainstItsDescription(benchmark::State& state) {
         documents += t1 - t0;
     }
     state.counters["ratio"] = documents / std::max(readings, 1e-9);
-    theApp.SetDataCenter(nullptr);
-    theApp.SetProjCenter(nullptr);
-    IDobrinCreater::SetFactory(nullptr);
 }
 BENCHMARK(BM_SlaveDocumentAgainstItsDescription)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -93,7 +93,7 @@ void CSysBlockData::FitEtherCATToModel(bool warn) {
         s.byEnable = s.byUseLrw = s.byAllowMismatch = s.byOptions = 0;
         s.wSyncOffset = 50;
         for (tagEtherCATAxis& axis : s.arrAxes)
-            if (axis.wKind == AXIS_BUS || axis.wKind == AXIS_BUS2) {
+            if (axis.wKind == AXIS_BUS || axis.wKind == AXIS_VIRTUAL) {
                 axis.wKind = AXIS_PULSE;
                 axis.Unbind();
             }
@@ -170,7 +170,7 @@ void CSysBlockData::SerializeEtherCATAxis(CArchive& ar, int withConvert) {
         ar << a.dwPulsePerRev << a.fTravelPerRev << a.fGearNum << a.fGearDen;
         for (int i = 0; i < 4; ++i)
             ar << quint32(0);
-        const quint8 reverse = (a.wKind == AXIS_BUS2 || a.wKind == AXIS_ENCODER) ? 0 : a.byReverse;
+        const quint8 reverse = (a.wKind == AXIS_VIRTUAL || a.wKind == AXIS_ENCODER) ? 0 : a.byReverse;
         ar << a.byEncoderMode << a.byDeviceMode << a.byPosLimitLogic << a.byNegLimitLogic << a.bySoftLimit
            << reverse << a.byOriginLogic << quint8(0);
         if (a.byDeviceMode)

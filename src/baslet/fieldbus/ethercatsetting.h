@@ -22,7 +22,7 @@ struct tagAccDecConvert {
     bool operator==(const tagAccDecConvert&) const = default;
 };
 
-enum EnumAxisKind : quint16 { AXIS_BUS = 0, AXIS_PULSE = 1, AXIS_BUS2 = 2, AXIS_ENCODER = 3 };
+enum EnumAxisKind : quint16 { AXIS_BUS = 0, AXIS_PULSE = 1, AXIS_VIRTUAL = 2, AXIS_ENCODER = 3 };
 
 struct tagEtherCATAxis {
     static constexpr quint16 kNoSlave = 0xFFFF;

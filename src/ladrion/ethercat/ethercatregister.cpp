@@ -1,5 +1,13 @@
 #include "ladrion/ethercat/ethercatregister.h"
 
+#include "ladrion/ethercat/axisbasedlg.h"
+#include "ladrion/ethercat/axisconvertdlg.h"
+#include "ladrion/ethercat/axisencoderdlg.h"
+#include "ladrion/ethercat/axisgroupbasedlg.h"
+#include "ladrion/ethercat/axisgroupparamdlg.h"
+#include "ladrion/ethercat/axismodedlg.h"
+#include "ladrion/ethercat/axisreturndlg.h"
+#include "ladrion/ethercat/axisunitdlg.h"
 #include "ladrion/ethercat/ethercatadddevdlg.h"
 #include "ladrion/ethercat/ethercatdoc.h"
 #include "ladrion/ethercat/ethercatview.h"
@@ -16,6 +24,17 @@
 #include "ladrion/workspace/treemenus.h"
 #include "ladrion/workspace/workspaceids.h"
 #include "ladrion/workspace/workspacetree.h"
+
+namespace {
+
+// The axis and group panes: each made with its document as the view asks for it.
+template <typename Pane> void RegisterAxisPane(int id) {
+    RegisterEtherCATPane(id, [](CEtherCATDoc* document, QWidget* parent) -> CEtherCATPane* {
+        return new Pane(document, parent);
+    });
+}
+
+} // namespace
 
 void RegisterEtherCAT() {
     SetTemplateDocument(treeid::kEtherCATTemplate, [] { return new CEtherCATDoc; });
@@ -43,6 +62,14 @@ void RegisterEtherCAT() {
     });
     RegisterEthercatAddDevDlg();
     RegisterModuleChannelDialogs();
+    RegisterAxisPane<CAxisBaseDlg>(ETHERCAT_PANE_AXIS_BASE);
+    RegisterAxisPane<CAxisUnitDlg>(ETHERCAT_PANE_AXIS_UNIT);
+    RegisterAxisPane<CAxisModeDlg>(ETHERCAT_PANE_AXIS_MODE);
+    RegisterAxisPane<CAxisReturnDlg>(ETHERCAT_PANE_HOMING);
+    RegisterAxisPane<CAxisEncoderModeDlg>(ETHERCAT_PANE_ENCODER_MODE);
+    RegisterAxisPane<CAxisConvertDlg>(ETHERCAT_PANE_PROFILE);
+    RegisterAxisPane<CAxisGroupBaseDlg>(ETHERCAT_PANE_GROUP_BASE);
+    RegisterAxisPane<CAxisGroupParamDlg>(ETHERCAT_PANE_GROUP_PARAM);
     // The tree's scan on the EtherCAT node; the module list's scan lives with the rack.
     CWorkSpaceTreeCtrl::SetCategoryHandler(treecmd::kScan, CWorkSpaceTreeCtrl::ETHERCAT,
                                            [](CWorkSpaceTreeCtrl*) {

@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,22 +22,6 @@ namespace {
 
 class CanopenWindowRoadTest : public CanopenWindowFixture {
 protected:
-    // A right click on the tree item and the command chosen from the menu that opens.
-    static void ChooseFromMenu(QTreeWidget* tree, QTreeWidgetItem* item, int command) {
-        tree->scrollToItem(item);
-        const QRect rect = tree->visualItemRect(item);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(),
-                                tree->viewport()->mapToGlobal(rect.center()));
-        QCoreApplication::sendEvent(tree->viewport(), &click);
-        auto* menu = tree->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(menu, nullptr);
-        QAction* action = menu->findChild<QAction*>(QString::number(command));
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
-        menu->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     static void DoubleClickNode(CCanopenView* view, int node) {
         QWidget* surface = view->GetCanvas()->viewport();
         const QPoint at = view->GetLayout().hits[size_t(node - 1)].center() - view->GetScrollPosition();
@@ -66,7 +49,7 @@ TEST_F(CanopenWindowRoadTest, ANetworkBuiltThroughTheWindowIsSavedIntoTheSystemB
     });
     DoubleClick(Tree(), CanNode());
     ASSERT_EQ(block.byProtocol, 2);
-    ChooseFromMenu(Tree(), CanNode(), treecmd::kAddPortChild);
+    ChooseFromItemMenu(Tree(), CanNode(), treecmd::kAddPortChild);
     ASSERT_EQ(CanNode()->childCount(), 1);
     CCanopenView* view = OpenNetworkWindow();
     ASSERT_NE(view, nullptr);

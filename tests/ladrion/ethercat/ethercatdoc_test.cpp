@@ -41,7 +41,7 @@ TEST_F(EtherCATDocTest, TitlesAndItemListsOfTheThreeKinds) {
     Bus().arrSlaves.append(plain); // no device file: the default display name, still shown
     AddSlave(kCouplerProduct);
     AddAxis(5, tagEtherCATAxis::kNoSlave);
-    AddAxis(7, tagEtherCATAxis::kNoSlave, 0, AXIS_BUS2);
+    AddAxis(7, tagEtherCATAxis::kNoSlave, 0, AXIS_VIRTUAL);
     tagEtherCATAxisGroup group;
     group.wGroupId = 2;
     Bus().arrGroups.append(group);
@@ -147,16 +147,7 @@ TEST_F(EtherCATDocTest, SavingUnmapsExactlyTheWordsWhoseEntryWentAway) {
 }
 
 TEST_F(EtherCATDocTest, SavingAfterTheSlotModuleWentUnbindsItsAxis) {
-    tagEtherCATSlave& coupler = AddSlave(kCouplerProduct);
-    coupler.adwSlotIdent = QList<quint32>(8, 0);
-    coupler.arrRxPdo.clear();
-    coupler.arrTxPdo.clear();
-    for (int slot : {0, 2}) {
-        coupler.adwSlotIdent[slot] = 0x2001;
-        tagEtherCATModule placed;
-        ASSERT_EQ(coupler.lstModules.GetModuleData(0x2001, slot, placed), 1);
-        coupler.AddModuleData(placed);
-    }
+    AddCouplerWithAxisModules();
     const tagEtherCATAxis kept = AddAxis(0, 0, 0);
     AddAxis(1, 0, 2);
     ASSERT_EQ(Bus().arrAxes[1].dwOutMap[0] >> 16, 0x7040u);

@@ -103,6 +103,20 @@ tagEtherCATSlave& EtherCATFixture::AddSlave(quint32 product) {
     return Bus().arrSlaves.last();
 }
 
+void EtherCATFixture::AddCouplerWithAxisModules() {
+    tagEtherCATSlave& coupler = AddSlave(kCouplerProduct);
+    coupler.adwSlotIdent = QList<quint32>(8, 0);
+    coupler.arrRxPdo.clear();
+    coupler.arrTxPdo.clear();
+    for (int slot : {0, 2}) {
+        coupler.adwSlotIdent[slot] = 0x2001;
+        tagEtherCATModule placed;
+        ASSERT_EQ(coupler.lstModules.GetModuleData(0x2001, slot, placed), 1);
+        coupler.AddModuleData(placed);
+    }
+    coupler.UpdateSupportAxis();
+}
+
 tagEtherCATAxis& EtherCATFixture::AddAxis(quint16 id, quint16 slave, quint8 slot, quint16 kind) {
     tagEtherCATAxis axis;
     axis.wAxisId = id;

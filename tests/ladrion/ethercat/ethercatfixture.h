@@ -55,6 +55,8 @@ protected:
 
     // A slave as the add-device dialog makes it from our device file, appended to the master.
     tagEtherCATSlave& AddSlave(quint32 product);
+    // The coupler with axis modules in slots 0 and 2, as the slot pane places them.
+    void AddCouplerWithAxisModules();
     // An axis bound to the slave at the position, mapped to its drive objects.
     tagEtherCATAxis& AddAxis(quint16 id, quint16 slave, quint8 slot = 0, quint16 kind = AXIS_BUS);
 

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -109,4 +111,20 @@ void SaveFramePicture(const char* variable, int width, int height) {
     QWidget* window = theApp.GetMainFrame();
     window->resize(width, height);
     SaveWindowPicture(variable, window);
+}
+
+void ChooseFromItemMenu(QTreeWidget* tree, QTreeWidgetItem* item, int command) {
+    tree->scrollToItem(item);
+    const QRect rect = tree->visualItemRect(item);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(),
+                            tree->viewport()->mapToGlobal(rect.center()));
+    QCoreApplication::sendEvent(tree->viewport(), &click);
+    auto* menu = tree->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(menu, nullptr);
+    QAction* action = menu->findChild<QAction*>(QString::number(command));
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

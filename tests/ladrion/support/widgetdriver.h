@@ -28,6 +28,8 @@ template <typename T> T* Control(QWidget* dialog, int id) {
 }
 // Clicks the dialog's push button of the control id.
 void Press(QWidget* dialog, int id);
+// A right click on the tree item and the command, enabled, chosen from the menu that opens.
+void ChooseFromItemMenu(QTreeWidget* tree, QTreeWidgetItem* item, int command);
 // Types into a grid cell through its in-place editor.
 void TypeIntoCell(CVSFlexGrid& grid, int row, int col, const QString& text);
 // Enters the cell as the keyboard does, so the grid's owner decides what may be edited there.

@@ -1,7 +1,9 @@
-// Draws the homing method pictures the axis page shows ("Home1.jpg" to "Home35.jpg" and "Null.jpg") into
-// the English and Chinese picture folders: the axis with its limit and home switches, the index pulses, and
-// the path the drive takes to its home position. Run at build time; the labels are the only difference
-// between the two sets.
+// Draws the homing method pictures the axis pages show into the English and Chinese picture folders: the
+// axis with its limit and home switches, the index pulses, and the path to the home position. "Home1.jpg"
+// to "Home35.jpg" are the controller's own homing of a pulse axis, "Home1-N.jpg" to "Home35-N.jpg" the
+// homing a bus drive runs itself (its switches wired to the drive, the index the motor encoder's zero
+// mark), and "Null.jpg" stands for a method without a picture. Run at build time; the labels are the only
+// difference between the languages.
 //   homingpictures <folder of pic>   writes <folder>/EN and <folder>/CN
 
 #include <QDir>
@@ -64,6 +66,8 @@ bool Describe(int number, Method& method) {
 
 struct Labels {
     QString method;
+    QString driveMethod;
+    QString driveIndex;
     QString negativeLimit;
     QString positiveLimit;
     QString homeSwitch;
@@ -104,7 +108,7 @@ void Arrow(QPainter& painter, QPointF from, QPointF to) {
     painter.fillPath(head, painter.pen().color());
 }
 
-QImage Draw(int number, const Labels& labels) {
+QImage Draw(int number, const Labels& labels, bool drive) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -119,7 +123,7 @@ QImage Draw(int number, const Labels& labels) {
         painter.drawText(image.rect(), Qt::AlignCenter, labels.none);
         return image;
     }
-    painter.drawText(10, 18, labels.method.arg(number));
+    painter.drawText(10, 18, (drive ? labels.driveMethod : labels.method).arg(number));
 
     // The axis.
     painter.setPen(QPen(Qt::black, 2));
@@ -158,7 +162,7 @@ QImage Draw(int number, const Labels& labels) {
         for (int x = kLeft + 12; x < kRight; x += kIndexStep)
             painter.drawLine(x, 170, x, 182);
         painter.setPen(Qt::black);
-        painter.drawText(kLeft, 196, labels.index);
+        painter.drawText(kLeft, 196, drive ? labels.driveIndex : labels.index);
     }
 
     // The path: the first move to the switch's edge, then the last move to the home position.
@@ -210,10 +214,12 @@ bool WriteSet(const QString& folder, const Labels& labels) {
     if (!QDir().mkpath(folder))
         return false;
     for (int number = 1; number <= 35; ++number)
-        if (!Draw(number, labels)
-                 .save(QDir(folder).filePath(QStringLiteral("Home%1.jpg").arg(number)), "JPG", 92))
-            return false;
-    return Draw(0, labels).save(QDir(folder).filePath(QStringLiteral("Null.jpg")), "JPG", 92);
+        for (bool drive : {false, true}) {
+            const QString name = QString::fromLatin1(drive ? "Home%1-N.jpg" : "Home%1.jpg").arg(number);
+            if (!Draw(number, labels, drive).save(QDir(folder).filePath(name), "JPG", 92))
+                return false;
+        }
+    return Draw(0, labels, false).save(QDir(folder).filePath(QStringLiteral("Null.jpg")), "JPG", 92);
 }
 
 } // namespace
@@ -226,15 +232,18 @@ int main(int argc, char** argv) {
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     const Labels english{QStringLiteral("Method %1"),
+                         QStringLiteral("Drive homing, method %1"),
+                         QStringLiteral("Motor encoder zero mark"),
                          QStringLiteral("Negative limit switch"),
                          QStringLiteral("Positive limit switch"),
                          QStringLiteral("Home switch"),
                          QStringLiteral("Index pulse"),
                          QStringLiteral("Current position is home"),
                          QStringLiteral("No picture")};
-    const Labels chinese{QStringLiteral("方式 %1"),    QStringLiteral("负限位开关"),
-                         QStringLiteral("正限位开关"), QStringLiteral("原点开关"),
-                         QStringLiteral("零位脉冲"),   QStringLiteral("当前位置为原点"),
+    const Labels chinese{QStringLiteral("方式 %1"),        QStringLiteral("驱动器回原点，方式 %1"),
+                         QStringLiteral("电机编码器零位"), QStringLiteral("负限位开关"),
+                         QStringLiteral("正限位开关"),     QStringLiteral("原点开关"),
+                         QStringLiteral("零位脉冲"),       QStringLiteral("当前位置为原点"),
                          QStringLiteral("无图片")};
     if (!WriteSet(root.filePath(QStringLiteral("EN")), english) ||
         !WriteSet(root.filePath(QStringLiteral("CN")), chinese)) {
