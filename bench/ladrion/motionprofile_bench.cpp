@@ -74,34 +74,38 @@ void BM_EvaluateAgainstInlineLoop(benchmark::State& state) {
     constexpr int kSamples = 1000000;
     float outs[4] = {};
     PlanTrapezoidProfile(0, 0, 0, 4, 20, 0, 4, 20, 0, 1000, &outs[0], &outs[1], &outs[2], &outs[3]);
-    std::vector<float> values(kSamples);
+    std::vector<float> values(size_t(3 * kSamples));
     const float step = 60.0f / kSamples;
     const double inline_ = benchratio::BestOfThreeCpu([&] {
         const float j = 4, a = 20, t1 = 5, t2 = 50, t3 = 55, y1 = 50, y2 = 950;
         for (int k = 0; k < kSamples; ++k) {
             const float t = float(k) * step;
-            float v = 0;
-            if (t <= 0)
-                v = 0;
-            else if (t < t1)
-                v = 0.5f * j * t * t;
-            else if (t < t2)
-                v = y1 + a * (t - t1);
-            else if (t < t3) {
+            float* out = &values[size_t(3 * k)];
+            if (t <= 0) {
+                out[0] = out[1] = out[2] = 0;
+            } else if (t < t1) {
+                out[0] = 0.5f * j * t * t;
+                out[1] = j * t;
+                out[2] = j;
+            } else if (t < t2) {
+                out[0] = y1 + a * (t - t1);
+                out[1] = a;
+                out[2] = 0;
+            } else if (t < t3) {
                 const float tau = t - t2;
-                v = y2 + a * tau - 0.5f * j * tau * tau;
-            } else
-                v = 1000;
-            values[size_t(k)] = v;
+                out[0] = y2 + a * tau - 0.5f * j * tau * tau;
+                out[1] = a - j * tau;
+                out[2] = -j;
+            } else {
+                out[0] = 1000;
+                out[1] = out[2] = 0;
+            }
         }
         benchmark::DoNotOptimize(values.data());
     });
     const double planner = benchratio::CpuSecondsPerIteration(state, [&] {
-        for (int k = 0; k < kSamples; ++k) {
-            float triple[3];
-            EvaluateTrapezoidProfile(0, float(k) * step, triple);
-            values[size_t(k)] = triple[0];
-        }
+        for (int k = 0; k < kSamples; ++k)
+            EvaluateTrapezoidProfile(0, float(k) * step, &values[size_t(3 * k)]);
         benchmark::DoNotOptimize(values.data());
     });
     state.counters["evaluate_vs_inline"] = planner / inline_;

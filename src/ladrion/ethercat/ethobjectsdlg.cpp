@@ -29,7 +29,10 @@ CEthObjectsDlg::CEthObjectsDlg(const EthObjectMap& dictionary, CMotionSlaveStart
     const struct {
         int id;
         const char* key;
-    } rows[] = {{IDC_NAME, "401"}, {IDC_INDEX, "3981106"}, {IDC_SUB, "3981107"}, {IDC_BITS, "3981108"},
+    } rows[] = {{IDC_NAME, "401"},
+                {IDC_INDEX, "3981106"},
+                {IDC_SUB, "3981107"},
+                {IDC_BITS, "3981108"},
                 {IDC_VALUE, "3981109"}};
     int row = 0;
     for (const auto& r : rows) {
@@ -88,8 +91,8 @@ bool CEthObjectsDlg::OnInitDialog() {
             continue;
         }
         for (const tagEthObjBase& entry : object.lstSubs)
-            addRow(object.dwIndex, entry.dwSub, entry.strName, entry.dwAccess, entry.byBitLen, entry.strDataType,
-                   entry.dwDefault);
+            addRow(object.dwIndex, entry.dwSub, entry.strName, entry.dwAccess, entry.byBitLen,
+                   entry.strDataType, entry.dwDefault);
     }
     Edit(IDC_VALUE)->setMaxLength(8);
     if (m_pGrid->Rows() > 1)
@@ -121,6 +124,7 @@ void CEthObjectsDlg::OnOK() {
     }
     // Nothing chosen (an empty dictionary): nothing to add.
     if (m_pPage && !Edit(IDC_INDEX)->text().isEmpty())
-        m_pPage->AppendPickedRow(Edit(IDC_INDEX)->text(), Edit(IDC_SUB)->text(), Edit(IDC_NAME)->text(), value,
-                                 Edit(IDC_BITS)->text(), Edit(IDC_ACCESS)->text(), Edit(IDC_TYPE)->text());
+        m_pPage->AppendPickedRow(Edit(IDC_INDEX)->text(), Edit(IDC_SUB)->text(), Edit(IDC_NAME)->text(),
+                                 value, Edit(IDC_BITS)->text(), Edit(IDC_ACCESS)->text(),
+                                 Edit(IDC_TYPE)->text());
 }

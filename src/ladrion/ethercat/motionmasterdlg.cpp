@@ -83,11 +83,14 @@ bool CMotionMasterDlg::OnInitDialog() {
     const struct {
         int id;
         const char* key;
-    } captions[] = {{IDC_NAME_LABEL, "401"},  {IDC_MODEL_LABEL, "534"}, {IDC_ENABLE_LABEL, "573"},
-                    {IDC_DISABLED, "577"},    {IDC_ENABLED, "578"},     {IDC_CYCLE_LABEL, "574"},
-                    {IDC_SYNC_LABEL, "575"},  {IDC_SLAVES_LABEL, "576"}, {IDC_LRW, "579"},
-                    {IDC_MISMATCH, "580"},    {IDC_INDIVIDUAL, "581"},  {IDC_KEEP_LINK, "582"},
-                    {IDC_RESTART, "583"},     {IDOK, "62"},             {IDCANCEL, "63"}};
+    } captions[] = {{IDC_NAME_LABEL, "401"},   {IDC_MODEL_LABEL, "534"},
+                    {IDC_ENABLE_LABEL, "573"}, {IDC_DISABLED, "577"},
+                    {IDC_ENABLED, "578"},      {IDC_CYCLE_LABEL, "574"},
+                    {IDC_SYNC_LABEL, "575"},   {IDC_SLAVES_LABEL, "576"},
+                    {IDC_LRW, "579"},          {IDC_MISMATCH, "580"},
+                    {IDC_INDIVIDUAL, "581"},   {IDC_KEEP_LINK, "582"},
+                    {IDC_RESTART, "583"},      {IDOK, "62"},
+                    {IDCANCEL, "63"}};
     for (const auto& caption : captions) {
         QWidget* control = GetDlgItem(caption.id);
         if (auto* text = qobject_cast<QLabel*>(control))
@@ -139,7 +142,9 @@ bool CMotionMasterDlg::DoDataExchange(bool save) {
         m_pModel->setText(m_strModel);
         m_pSlaves->setText(QString::number(m_nSlaveCount));
     }
-    dx.Radio({m_pDisabled, m_pEnabled}, m_nEnable).ComboIndex(m_pCycle, m_nCycle).Number(m_pSync, m_nSyncOffset);
+    dx.Radio({m_pDisabled, m_pEnabled}, m_nEnable)
+        .ComboIndex(m_pCycle, m_nCycle)
+        .Number(m_pSync, m_nSyncOffset);
     dx.Check(m_checks[0], m_bLrw).Check(m_checks[1], m_bMismatch);
     for (size_t i = 0; i < m_options.size(); ++i)
         dx.Check(m_checks[i + 2], m_options[i]);

@@ -13,22 +13,24 @@ void AccelFromTimes(tagMotionProfile& p) {
     p.fJerk = p.fAcc / p.fAccJerkTime;
 }
 
-// Tj, Tc, Ta and ra from V, A and J.
-void AccelFromRates(tagMotionProfile& p) {
-    p.fAccJerkTime = p.fAcc / p.fJerk;
-    p.fAccJerkTime2 = p.fAccJerkTime;
-    p.fAccConstTime = p.fSpeed / p.fAcc - p.fAccJerkTime;
-    p.fAccTime = 2.0f * p.fAccJerkTime + p.fAccConstTime;
-    p.fAccRatio = p.fAccConstTime / p.fAccTime;
+// One ramp's jerk time, constant time, ramp time and ratio from V, its rate and J.
+void RampFromRates(float speed, float rate, float jerk, float& jerkTime, float& jerkTime2, float& constTime,
+                   float& time, float& ratio) {
+    jerkTime = rate / jerk;
+    jerkTime2 = jerkTime;
+    constTime = speed / rate - jerkTime;
+    time = 2.0f * jerkTime + constTime;
+    ratio = constTime / time;
 }
 
-// Tjd, Tcd, Td and rd from V, D and J.
+void AccelFromRates(tagMotionProfile& p) {
+    RampFromRates(p.fSpeed, p.fAcc, p.fJerk, p.fAccJerkTime, p.fAccJerkTime2, p.fAccConstTime, p.fAccTime,
+                  p.fAccRatio);
+}
+
 void DecelFromRates(tagMotionProfile& p) {
-    p.fDecJerkTime = p.fDec / p.fJerk;
-    p.fDecJerkTime2 = p.fDecJerkTime;
-    p.fDecConstTime = p.fSpeed / p.fDec - p.fDecJerkTime;
-    p.fDecTime = 2.0f * p.fDecJerkTime + p.fDecConstTime;
-    p.fDecRatio = p.fDecConstTime / p.fDecTime;
+    RampFromRates(p.fSpeed, p.fDec, p.fJerk, p.fDecJerkTime, p.fDecJerkTime2, p.fDecConstTime, p.fDecTime,
+                  p.fDecRatio);
 }
 
 void DecelAsAccel(tagMotionProfile& p) {

@@ -4,14 +4,14 @@
 
 // Ta = 2·Tj + Tc, ra = Tc / Ta, A = J·Tj, V = A·(Tj + Tc); the same on the deceleration side with D.
 struct tagMotionProfile {
-    float fAccJerkTime = 0.0f; // Tj
+    float fAccJerkTime = 0.0f;  // Tj
     float fAccConstTime = 0.0f; // Tc
     float fAccJerkTime2 = 0.0f;
-    float fDecJerkTime = 0.0f; // Tjd
+    float fDecJerkTime = 0.0f;  // Tjd
     float fDecConstTime = 0.0f; // Tcd
     float fDecJerkTime2 = 0.0f;
-    float fAccTime = 0.0f; // Ta
-    float fDecTime = 0.0f; // Td
+    float fAccTime = 0.0f;  // Ta
+    float fDecTime = 0.0f;  // Td
     float fAccRatio = 0.0f; // ra, 0 to 0.999
     float fDecRatio = 0.0f; // rd
     float fSpeed = 0.0f;    // V

@@ -177,7 +177,8 @@ void CMotionSlaveBasePage::OnInitDialog() {
     m_fMax = m_slave.fMaxPos;
     m_nMechanism = int((flags >> kMechanismShift) & 0x3);
     m_nDiscSetting = (flags & kByDiameter) ? 1 : 0;
-    m_fLead = m_nMechanism == 1 ? (m_nDiscSetting == 1 ? m_slave.fProfile[4] : m_slave.fValue2) : m_slave.fValue1;
+    m_fLead =
+        m_nMechanism == 1 ? (m_nDiscSetting == 1 ? m_slave.fProfile[4] : m_slave.fValue2) : m_slave.fValue1;
     m_nShownDiscSetting = m_nDiscSetting;
     m_nPulses = m_slave.dwCount;
     m_nGearM = m_slave.wGearM;
@@ -193,8 +194,8 @@ void CMotionSlaveBasePage::OnInitDialog() {
     ElementRange(u"D"_qs, m_nDFirst, m_nDLast);
     ElementRange(u"R"_qs, m_nRFirst, m_nRLast);
     if (type != 2) {
-        for (QWidget* control : std::initializer_list<QWidget*>{m_pEncMode, Label(IDC_ENC_MODE_LABEL), m_pDsKind,
-                                                               Label(IDC_DS_KIND_LABEL), m_pDsValue})
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 m_pEncMode, Label(IDC_ENC_MODE_LABEL), m_pDsKind, Label(IDC_DS_KIND_LABEL), m_pDsValue})
             control->setVisible(false);
     }
 
@@ -204,7 +205,8 @@ void CMotionSlaveBasePage::OnInitDialog() {
     connect(m_pMechanism, &QComboBox::currentIndexChanged, this, &CMotionSlaveBasePage::ApplyMechanism);
     connect(m_pUnit, &QComboBox::currentIndexChanged, this, &CMotionSlaveBasePage::ApplyUnit);
     connect(m_pEncMode, &QComboBox::currentIndexChanged, this, &CMotionSlaveBasePage::ApplyEncoderMode);
-    connect(m_pDiscSetting, &QComboBox::currentIndexChanged, this, &CMotionSlaveBasePage::OnDiscSettingChanged);
+    connect(m_pDiscSetting, &QComboBox::currentIndexChanged, this,
+            &CMotionSlaveBasePage::OnDiscSettingChanged);
 }
 
 bool CMotionSlaveBasePage::DoDataExchange(bool save) {
@@ -316,7 +318,10 @@ void CMotionSlaveBasePage::ApplyMechanism() {
     m_pPicture->setPixmap(MechanismPicture(m_nPicture));
     m_pDiscSetting->setVisible(disc);
     Label(IDC_DISC_SETTING_LABEL)->setVisible(disc);
-    Label(IDC_LEAD_LABEL)->setText(Text(!disc ? "210854" : m_pDiscSetting->currentIndex() == 1 ? "210856" : "210855"));
+    Label(IDC_LEAD_LABEL)
+        ->setText(Text(!disc                                 ? "210854"
+                       : m_pDiscSetting->currentIndex() == 1 ? "210856"
+                                                             : "210855"));
 }
 
 void CMotionSlaveBasePage::ApplyUnit() {

@@ -17,7 +17,8 @@
 
 bool CMotionSlavePage::ElementRange(const QString& letters, int& first, int& last) {
     CDataManageCenter* hub = theApp.GetDataCenter();
-    IHardwareDobrin* hardware = hub && hub->GetHardwareDobrin() ? hub->GetHardwareDobrin() : theApp.GetHardwareDobrin();
+    IHardwareDobrin* hardware =
+        hub && hub->GetHardwareDobrin() ? hub->GetHardwareDobrin() : theApp.GetHardwareDobrin();
     int base = 10;
     return hardware && hardware->GetSoftElementRange(letters, 10, first, last, base);
 }

@@ -98,8 +98,10 @@ void CMotionSlaveMotionPage::OnInitDialog() {
     ++row;
     caption("3981056");
     m_pDecTime = edit(IDC_DEC_TIME);
+    fields->addWidget(new QLabel(u"s"_qs, this), row, 2);
     m_pDecTimeSame = WithControlId(new QCheckBox(Text("3981057"), this), IDC_DEC_TIME_SAME);
-    fields->addWidget(m_pDecTimeSame, row, 2);
+    fields->addWidget(m_pDecTimeSame, row + 1, 2);
+    ++row;
     ++row;
     caption("3981058");
     slider(IDC_ACC_SLIDER, IDC_ACC_RATIO, m_pAccSlider, m_pAccRatio);
@@ -114,8 +116,9 @@ void CMotionSlaveMotionPage::OnInitDialog() {
     caption("3981061");
     m_pDec = edit(IDC_DEC);
     m_pDecSame = WithControlId(new QCheckBox(Text("3981057"), this), IDC_DEC_SAME);
-    fields->addWidget(m_pDecSame, row, 3);
     unit(IDC_DEC_UNIT, u"["_qs + unitText + u"/s2]"_qs);
+    fields->addWidget(m_pDecSame, row + 1, 2);
+    ++row;
     ++row;
     caption("3981062");
     m_pJerk = edit(IDC_JERK);
@@ -134,8 +137,9 @@ void CMotionSlaveMotionPage::OnInitDialog() {
         layout->setRowStretch(place + 1, 1);
         m_charts[size_t(role)] = chart;
     }
-    layout->setColumnStretch(1, 1);
-    layout->setColumnStretch(2, 1);
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(1, 3);
+    layout->setColumnStretch(2, 3);
     m_pStatus = WithControlId(new QLabel(this), IDC_STATUS);
     layout->addWidget(m_pStatus, 6, 1, 1, 2);
 

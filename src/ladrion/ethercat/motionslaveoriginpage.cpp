@@ -2,9 +2,9 @@
 
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/dobrininterfaces.h"
 #include "baslet/widgets/dataexchange.h"
 #include "baslet/widgets/dialogcontrols.h"
-#include "baslet/core/dobrininterfaces.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -83,7 +83,8 @@ void CMotionSlaveOriginPage::Store() {
     if (m_slave.GetSlaveType() != 0)
         m_slave.wValues[0] = 35;
     else
-        m_slave.wValues[0] = quint16(m_nPosition >= 1 && m_nPosition <= 8 ? kMethods[size_t(m_nPosition)] : 1);
+        m_slave.wValues[0] =
+            quint16(m_nPosition >= 1 && m_nPosition <= 8 ? kMethods[size_t(m_nPosition)] : 1);
     m_slave.wValues[1] = m_nSpeed1;
     m_slave.wValues[2] = m_nSpeed2;
 }

@@ -58,7 +58,8 @@ void CMotionSlaveStartupPage::OnInitDialog() {
             &CMotionSlaveStartupPage::OnAdd);
     connect(findChild<QPushButton*>(QString::number(IDC_DELETE)), &QPushButton::clicked, this,
             &CMotionSlaveStartupPage::OnDelete);
-    connect(findChild<QPushButton*>(QString::number(IDC_UP)), &QPushButton::clicked, this, [this] { OnMove(-1); });
+    connect(findChild<QPushButton*>(QString::number(IDC_UP)), &QPushButton::clicked, this,
+            [this] { OnMove(-1); });
     connect(findChild<QPushButton*>(QString::number(IDC_DOWN)), &QPushButton::clicked, this,
             [this] { OnMove(1); });
 
@@ -106,8 +107,8 @@ void CMotionSlaveStartupPage::OnInitDialog() {
 }
 
 void CMotionSlaveStartupPage::AppendPickedRow(const QString& index, const QString& sub, const QString& name,
-                                              const QString& value, const QString& bits, const QString& access,
-                                              const QString& type) {
+                                              const QString& value, const QString& bits,
+                                              const QString& access, const QString& type) {
     const int row = m_pGrid->Rows();
     m_pGrid->SetRows(row + 1);
     const QString cells[kColumns] = {index + u':' + sub, name, value, bits, access, type};

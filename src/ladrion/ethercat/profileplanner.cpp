@@ -38,8 +38,8 @@ int NoInit() {
 } // namespace
 
 int PlanTrapezoidProfile(int channel, float start, float reserved1, float riseJerk, float riseAcc,
-                         float reserved2, float fallJerk, float fallAcc, float reserved3, float end, float* out1,
-                         float* out2, float* out3, float* out4) {
+                         float reserved2, float fallJerk, float fallAcc, float reserved3, float end,
+                         float* out1, float* out2, float* out3, float* out4) {
     if (channel != 0 && channel != 1)
         return 1;
     for (const float value :
@@ -163,41 +163,32 @@ float SampleFallingJerk(int i) {
 
 namespace {
 
-// The jerk time and constant time of a ramp of time ramp and ratio, stretched onto the width.
-struct Normalised {
-    float peak;
-    float jerk;
-};
-Normalised Normalise(qint32 width, float ramp, float ratio) {
-    const float t = float(width);
+// Plans the channel for a ramp of time ramp and ratio stretched onto the plot's width, from start to end;
+// the ramp's peak rate and jerk go to the record.
+int PlanNormalized(tagProfilePlot& plot, int channel, float ramp, float ratio, float& peak, float& jerk) {
+    const float t = float(plot.nWidth);
     const float constant = ratio * ramp;
     const float half = (ramp - constant) * 0.5f;
     const float tj = half / ramp * t;
     const float tc = t * (constant / ramp);
-    const float peak = 1000.0f / (tc + tj);
-    return {peak, peak / tj};
+    peak = 1000.0f / (tc + tj);
+    jerk = peak / tj;
+    const bool rising = channel == 0;
+    return PlanTrapezoidProfile(channel, rising ? 0.0f : 1000.0f, 0.0f, jerk, rising ? peak : 0.0f, jerk,
+                                jerk, rising ? 0.0f : peak, jerk, rising ? 1000.0f : 0.0f, &plot.fAccT1,
+                                &plot.fAccT2, &plot.fDecT1, &plot.fDecT2);
 }
 
 } // namespace
 
 int PlanNormalizedAccel(tagProfilePlot* plot) {
-    if (!plot)
-        return -1;
-    const Normalised n = Normalise(plot->nWidth, plot->fAccTime, plot->fAccRatio);
-    plot->fAccPeak = n.peak;
-    plot->fAccJerk = n.jerk;
-    return PlanTrapezoidProfile(0, 0.0f, 0.0f, n.jerk, n.peak, n.jerk, n.jerk, 0.0f, n.jerk, 1000.0f,
-                                &plot->fAccT1, &plot->fAccT2, &plot->fDecT1, &plot->fDecT2);
+    return plot ? PlanNormalized(*plot, 0, plot->fAccTime, plot->fAccRatio, plot->fAccPeak, plot->fAccJerk)
+                : -1;
 }
 
 int PlanNormalizedDecel(tagProfilePlot* plot) {
-    if (!plot)
-        return -1;
-    const Normalised n = Normalise(plot->nWidth, plot->fDecTime, plot->fDecRatio);
-    plot->fDecPeak = n.peak;
-    plot->fDecJerk = n.jerk;
-    return PlanTrapezoidProfile(1, 1000.0f, 0.0f, n.jerk, 0.0f, n.jerk, n.jerk, n.peak, n.jerk, 0.0f,
-                                &plot->fAccT1, &plot->fAccT2, &plot->fDecT1, &plot->fDecT2);
+    return plot ? PlanNormalized(*plot, 1, plot->fDecTime, plot->fDecRatio, plot->fDecPeak, plot->fDecJerk)
+                : -1;
 }
 
 const tagTrapezoidProfileOps TrapezoidProfileOps{NoInit, PlanTrapezoidProfile, EvaluateTrapezoidProfile,

@@ -30,8 +30,8 @@ struct tagProfilePlot {
 // acceleration of the direction planned; refused with the channel cleared: a jerk phase longer than the
 // change allows.
 int PlanTrapezoidProfile(int channel, float start, float reserved1, float riseJerk, float riseAcc,
-                         float reserved2, float fallJerk, float fallAcc, float reserved3, float end, float* out1,
-                         float* out2, float* out3, float* out4);
+                         float reserved2, float fallJerk, float fallAcc, float reserved3, float end,
+                         float* out1, float* out2, float* out3, float* out4);
 // Value, rate and jerk at t into triple; a channel without a plan leaves it untouched.
 void EvaluateTrapezoidProfile(int channel, float t, float* triple);
 // The channel's total time t3; 0 for another channel number.

@@ -71,7 +71,8 @@ void MotionFixture::StartProject(const QString& model) {
     const QString library = CTamberlinApp::GetPublicPath();
     QDir().mkpath(library);
     QFile::remove(library + u"/ld2-servo.xml"_qs);
-    ASSERT_TRUE(QFile::copy(ladrion::test::ConfigFile(u"esi/ld2-servo.xml"_qs), library + u"/ld2-servo.xml"_qs));
+    ASSERT_TRUE(
+        QFile::copy(ladrion::test::ConfigFile(u"esi/ld2-servo.xml"_qs), library + u"/ld2-servo.xml"_qs));
     QFile fixture(library + u"/fixture-drive.xml"_qs);
     ASSERT_TRUE(fixture.open(QIODevice::WriteOnly | QIODevice::Truncate));
     fixture.write(kFixtureEsi);

@@ -42,7 +42,8 @@ TEST_F(MotionMasterTest, ShowsTheRecordAndOkWritesIt) {
         EXPECT_EQ(Control<QComboBox>(dialog, MasterDlg::IDC_CYCLE)->currentIndex(), 3);
         EXPECT_EQ(Control<QComboBox>(dialog, MasterDlg::IDC_CYCLE)->count(), 7);
         EXPECT_EQ(Control<QLineEdit>(dialog, MasterDlg::IDC_SLAVES)->text(), u"2"_qs);
-        EXPECT_EQ(Control<QLineEdit>(dialog, MasterDlg::IDC_MODEL)->text(), theApp.GetDataCenter()->strModelName);
+        EXPECT_EQ(Control<QLineEdit>(dialog, MasterDlg::IDC_MODEL)->text(),
+                  theApp.GetDataCenter()->strModelName);
         EXPECT_FALSE(Control<QLineEdit>(dialog, MasterDlg::IDC_NAME)->isEnabled());
         EXPECT_TRUE(Control<QCheckBox>(dialog, MasterDlg::IDC_RESTART)->isChecked());
         Control<QComboBox>(dialog, MasterDlg::IDC_CYCLE)->setCurrentIndex(4);
@@ -107,7 +108,8 @@ TEST_F(MotionMasterTest, OptionChecksFollowTheModelCapabilities) {
         EXPECT_TRUE(Open([&](QWidget* dialog) {
             for (const int id : {MasterDlg::IDC_INDIVIDUAL, MasterDlg::IDC_KEEP_LINK, MasterDlg::IDC_RESTART})
                 EXPECT_EQ(!Control<QCheckBox>(dialog, id)->isHidden(), c.shown) << c.online << c.motion;
-            EXPECT_EQ(Control<QCheckBox>(dialog, MasterDlg::IDC_INDIVIDUAL)->isEnabled(), c.individualEnabled);
+            EXPECT_EQ(Control<QCheckBox>(dialog, MasterDlg::IDC_INDIVIDUAL)->isEnabled(),
+                      c.individualEnabled);
             Press(dialog, MasterDlg::IDOK);
         }));
         EXPECT_EQ(Master().byOptions, c.stored) << c.online << " " << c.motion;
@@ -122,10 +124,12 @@ TEST_F(MotionMasterTest, PulseOnlyModelShowsTheCycleAndKeepsTheRest) {
     Master().byUseLrw = 1;
     Master().byOptions = 0x5;
     EXPECT_TRUE(Open([](QWidget* dialog) {
-        for (const int id : {MasterDlg::IDC_MODEL, MasterDlg::IDC_CYCLE, MasterDlg::IDC_SYNC, MasterDlg::IDC_ENABLED, MasterDlg::IDC_DISABLED})
+        for (const int id : {MasterDlg::IDC_MODEL, MasterDlg::IDC_CYCLE, MasterDlg::IDC_SYNC,
+                             MasterDlg::IDC_ENABLED, MasterDlg::IDC_DISABLED})
             EXPECT_FALSE(dialog->findChild<QWidget*>(QString::number(id))->isHidden()) << id;
-        for (const int id : {MasterDlg::IDC_NAME, MasterDlg::IDC_NAME_LABEL, MasterDlg::IDC_SLAVES, MasterDlg::IDC_SLAVES_LABEL, MasterDlg::IDC_LRW,
-                             MasterDlg::IDC_MISMATCH, MasterDlg::IDC_INDIVIDUAL, MasterDlg::IDC_KEEP_LINK, MasterDlg::IDC_RESTART})
+        for (const int id : {MasterDlg::IDC_NAME, MasterDlg::IDC_NAME_LABEL, MasterDlg::IDC_SLAVES,
+                             MasterDlg::IDC_SLAVES_LABEL, MasterDlg::IDC_LRW, MasterDlg::IDC_MISMATCH,
+                             MasterDlg::IDC_INDIVIDUAL, MasterDlg::IDC_KEEP_LINK, MasterDlg::IDC_RESTART})
             EXPECT_TRUE(dialog->findChild<QWidget*>(QString::number(id))->isHidden()) << id;
         for (const int id : {MasterDlg::IDC_SYNC, MasterDlg::IDC_ENABLED, MasterDlg::IDC_DISABLED})
             EXPECT_FALSE(dialog->findChild<QWidget*>(QString::number(id))->isEnabled()) << id;

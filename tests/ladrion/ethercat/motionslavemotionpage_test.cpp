@@ -154,6 +154,7 @@ TEST_F(ProfileChartsTest, ChartsAndDataFileFollowTheNormalisedPlan) {
     const int width = page->GetChart(MotionPage::ACC_VELOCITY)->GetPlottingRect().Width();
     ASSERT_GT(width, 50);
     ASSERT_EQ(page->DrawProfileCharts(), 0);
+    SaveWindowPicture("LADRION_MOTION_PAGE_PICTURE", sheet.get());
     for (int role = 0; role < MotionPage::CHART_COUNT; ++role) {
         CChartCtrl* chart = page->GetChart(role);
         ASSERT_EQ(chart->GetSeriesCount(), 3u) << role;
@@ -164,8 +165,9 @@ TEST_F(ProfileChartsTest, ChartsAndDataFileFollowTheNormalisedPlan) {
         chart->GetLeftAxis()->GetMinMax(low, high);
         data->GetYMinMax(lowest, highest);
         const double expected[MotionPage::CHART_COUNT][2] = {
-            {-0.05 * highest, 1.05 * highest}, {-0.05 * highest, 1.2 * highest}, {1.05 * lowest, 1.05 * highest},
-            {-0.05 * highest, 1.05 * highest}, {1.2 * lowest, -0.05 * lowest},   {1.05 * lowest, 1.05 * highest}};
+            {-0.05 * highest, 1.05 * highest}, {-0.05 * highest, 1.2 * highest},
+            {1.05 * lowest, 1.05 * highest},   {-0.05 * highest, 1.05 * highest},
+            {1.2 * lowest, -0.05 * lowest},    {1.05 * lowest, 1.05 * highest}};
         EXPECT_NEAR(low, expected[role][0], 1e-6) << role;
         EXPECT_NEAR(high, expected[role][1], 1e-6) << role;
         for (unsigned marker = 1; marker <= 2; ++marker) {
@@ -187,7 +189,8 @@ TEST_F(ProfileChartsTest, ChartsAndDataFileFollowTheNormalisedPlan) {
     EXPECT_TRUE(lines[1].startsWith("t = 0, v = 0.000, a = 0.000000, j = 0.000000\r"));
     EXPECT_EQ(bytes.count("t = "), 2 * (width + 1));
     EXPECT_EQ(lines[width + 2], "\r");
-    EXPECT_TRUE(lines[width + 3].startsWith(platform::ToCodePage(u"减速曲线数据, 周期（Time） = "_qs, "GBK")));
+    EXPECT_TRUE(
+        lines[width + 3].startsWith(platform::ToCodePage(u"减速曲线数据, 周期（Time） = "_qs, "GBK")));
     EXPECT_TRUE(lines[width + 4].startsWith("t = 0, v = 1000.000, a = -0.000000, j = -"));
 }
 

@@ -62,7 +62,10 @@ TEST_F(MotionPagesTest, HomingSpeedsAreRangeChecked) {
     const struct {
         const char *speed1, *speed2;
         bool refused;
-    } cases[] = {{"0", "20", true}, {"2001", "20", true}, {"100", "61", true}, {"100", "0", true},
+    } cases[] = {{"0", "20", true},
+                 {"2001", "20", true},
+                 {"100", "61", true},
+                 {"100", "0", true},
                  {"2000", "60", false}};
     for (const auto& c : cases) {
         Control<QLineEdit>(page, OriginPage::IDC_SPEED1)->setText(QString::fromLatin1(c.speed1));

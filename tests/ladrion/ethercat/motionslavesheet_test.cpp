@@ -103,9 +103,9 @@ TEST_F(MotionSlaveSheetTest, BasePageRefusesItsBadInputsAndKeepsThePage) {
         const char* text;
         const char* key;
         int encoderMode;
-    } cases[] = {{BasePage::IDC_PULSES, "0", "210658", 0},      {BasePage::IDC_DS_VALUE, "8000", "210277", 4},
-                 {BasePage::IDC_AXIS_NO, "33", "3963000", 0},   {BasePage::IDC_AXIS_NO, "0", "3963000", 0},
-                 {BasePage::IDC_GEAR_N, "0", "3963000", 0},     {BasePage::IDC_MODULO, "65536", "219010", 0},
+    } cases[] = {{BasePage::IDC_PULSES, "0", "210658", 0},    {BasePage::IDC_DS_VALUE, "8000", "210277", 4},
+                 {BasePage::IDC_AXIS_NO, "33", "3963000", 0}, {BasePage::IDC_AXIS_NO, "0", "3963000", 0},
+                 {BasePage::IDC_GEAR_N, "0", "3963000", 0},   {BasePage::IDC_MODULO, "65536", "219010", 0},
                  {BasePage::IDC_MIN_POS, "low", "219010", 0}};
     for (const auto& c : cases) {
         auto sheet = ShowSheet(0);

@@ -19,8 +19,8 @@ PlanTriple PlannerAt(int channel, float t) {
 }
 
 int PlanChannel(int channel, float start, float end, float jerk, float acc, float* outs) {
-    return PlanTrapezoidProfile(channel, start, 0, jerk, acc, 0, jerk, acc, 0, end, &outs[0], &outs[1], &outs[2],
-                                &outs[3]);
+    return PlanTrapezoidProfile(channel, start, 0, jerk, acc, 0, jerk, acc, 0, end, &outs[0], &outs[1],
+                                &outs[2], &outs[3]);
 }
 
 TEST(ProfilePlannerTest, RisingPlanHasItsPhasesAndValues) {
@@ -32,8 +32,8 @@ TEST(ProfilePlannerTest, RisingPlanHasItsPhasesAndValues) {
     EXPECT_FLOAT_EQ(GetTrapezoidProfileTime(0), 55.0f);
     const struct {
         float t, value, rate, jerk;
-    } cases[] = {{0, 0, 0, 0},         {2, 8, 8, 4},          {5, 50, 20, 0},    {50, 950, 20, -4},
-                 {52, 982, 12, -4},    {55, 1000, 0, 0},      {80, 1000, 0, 0},  {-1, 0, 0, 0}};
+    } cases[] = {{0, 0, 0, 0},      {2, 8, 8, 4},     {5, 50, 20, 0},   {50, 950, 20, -4},
+                 {52, 982, 12, -4}, {55, 1000, 0, 0}, {80, 1000, 0, 0}, {-1, 0, 0, 0}};
     for (const auto& c : cases) {
         const PlanTriple got = PlannerAt(0, c.t);
         EXPECT_FLOAT_EQ(got.value, c.value) << c.t;
@@ -75,8 +75,8 @@ TEST(ProfilePlannerTest, RefusalsBeforePlanningKeepTheEarlierPlan) {
     const struct {
         int channel;
         float start, end, jerk, acc;
-    } refused[] = {{2, 0, 1000, 4, 20},  {-1, 0, 1000, 4, 20}, {0, 0, 1000, -4, 20}, {0, -1, 1000, 4, 20},
-                   {0, 0, -5, 4, 20},    {0, 500, 500, 4, 20}, {0, 0, 1000, 0, 20},  {0, 0, 1000, 4, 0},
+    } refused[] = {{2, 0, 1000, 4, 20},   {-1, 0, 1000, 4, 20}, {0, 0, 1000, -4, 20}, {0, -1, 1000, 4, 20},
+                   {0, 0, -5, 4, 20},     {0, 500, 500, 4, 20}, {0, 0, 1000, 0, 20},  {0, 0, 1000, 4, 0},
                    {0, 0, 1000, nan, 20}, {0, 0, inf, 4, 20}};
     for (const auto& r : refused)
         EXPECT_EQ(PlanChannel(r.channel, r.start, r.end, r.jerk, r.acc, outs), 1) << r.start << " " << r.jerk;
