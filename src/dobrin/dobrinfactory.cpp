@@ -138,6 +138,15 @@ IErrorDobrin* CDobrinFactory::CreateErrorDobrin(const QString& path) {
     return CErrorDobrin::Open(path);
 }
 
+int CDobrinFactory::GetModelPicture(const QString& libraryPath, int id, QByteArray& bytes) {
+    const std::shared_ptr<CModelLibrary> model = CModelLibrary::Open(libraryPath);
+    const std::optional<QByteArray> picture = model ? model->Picture(id) : std::nullopt;
+    if (!picture)
+        return 0;
+    bytes = *picture;
+    return 1;
+}
+
 IFerrowDobrin* CDobrinFactory::CreateFerrowDobrin(const QString& table) {
     return CFerrowDobrin::Create(table);
 }

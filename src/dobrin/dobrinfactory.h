@@ -25,6 +25,7 @@ public:
     IEsiDobrin* CreateEsiDobrin(const QString& path) override;
     IEthercatDobrin* CreateEthercatDobrin(const QString& path) override;
     IErrorDobrin* CreateErrorDobrin(const QString& path) override;
+    int GetModelPicture(const QString& libraryPath, int id, QByteArray& bytes) override;
     IFerrowDobrin* CreateFerrowDobrin(const QString& table) override;
 
     // Hardware queries straight from a description text (custom models of tests).

@@ -7,7 +7,7 @@ namespace dobrin {
 namespace {
 
 tagEthObjBase ObjBase(const tagEtherCATItem& item) {
-    return {item.strName, item.strText, quint8(item.dwBitSize), item.dwAccess, item.dwDefault};
+    return {item.dwSub, item.strName, item.strText, quint8(item.dwBitSize), item.dwAccess, item.dwDefault};
 }
 
 void AddMappable(QList<tagPdoObject>& rx, QList<tagPdoObject>& tx, const tagEtherCATItem& item) {

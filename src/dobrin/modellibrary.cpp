@@ -39,6 +39,7 @@ std::shared_ptr<CModelLibrary> CModelLibrary::Open(const QString& path) {
     lib->m_instruction = reinterpret_cast<TextFn>(dlsym(handle, "ReadIstructionInfo"));
     lib->m_modules = reinterpret_cast<TextFn>(dlsym(handle, "ReadSpecModalInfo"));
     lib->m_language = reinterpret_cast<LanguageFn>(dlsym(handle, "SetDescriptionLanguage"));
+    lib->m_picture = reinterpret_cast<PictureFn>(dlsym(handle, "GetModelPicture"));
     if (!lib->m_identifier || !lib->m_hardware || !lib->m_instruction || !lib->m_modules || !lib->m_language)
         return nullptr; // not a model library; the destructor closes it
     g_registry.insert(absolute, lib);
@@ -76,6 +77,17 @@ std::optional<QString> CModelLibrary::Description(DescriptionKind kind, int lang
     if (!text)
         return std::nullopt;
     return Copy(text);
+}
+
+std::optional<QByteArray> CModelLibrary::Picture(int id) {
+    if (!m_picture)
+        return std::nullopt;
+    QMutexLocker lock(&m_lock);
+    unsigned size = 0;
+    const unsigned char* bytes = m_picture(id, &size);
+    if (!bytes || size == 0)
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
 }
 
 } // namespace dobrin

@@ -2,6 +2,7 @@
 // One model description library, loaded once per path and kept for the life of the process. Calls into a
 // library are serialised: its exports share one held text.
 
+#include <QByteArray>
 #include <QMutex>
 #include <QString>
 
@@ -27,6 +28,9 @@ public:
     // The description text in a language (fallback as the library's own), or nullopt when the
     // library has no such resource.
     std::optional<QString> Description(DescriptionKind kind, int language);
+    // The bytes of a picture resource (the homing methods' PNGs, 1016 to 1024); nullopt when the library
+    // has no such picture or no picture export.
+    std::optional<QByteArray> Picture(int id);
 
     ~CModelLibrary();
 
@@ -36,6 +40,7 @@ private:
     using IdentifierFn = const char16_t* (*)(int*);
     using TextFn = const char16_t* (*)();
     using LanguageFn = void (*)(int);
+    using PictureFn = const unsigned char* (*)(int, unsigned*);
 
     QString m_path;
     void* m_handle = nullptr;
@@ -44,6 +49,7 @@ private:
     TextFn m_instruction = nullptr;
     TextFn m_modules = nullptr;
     LanguageFn m_language = nullptr;
+    PictureFn m_picture = nullptr; // optional
     QMutex m_lock;
 };
 

@@ -47,6 +47,18 @@ TEST(DobrinCreaterTest, ListsTheInstalledModels) {
     ins->Release();
 }
 
+TEST(DobrinCreaterTest, ShippedModelsCarryTheHomingPictures) {
+    IDobrinCreater creater;
+    QByteArray bytes;
+    for (int id = 1016; id <= 1024; ++id) {
+        ASSERT_EQ(creater.GetModelPicture(LibraryPath(QStringLiteral("MR918")), id, bytes), 1) << id;
+        EXPECT_TRUE(bytes.startsWith("\x89PNG")) << id;
+    }
+    EXPECT_EQ(creater.GetModelPicture(LibraryPath(QStringLiteral("MR918")), 1025, bytes), 0);
+    EXPECT_EQ(creater.GetModelPicture(ladrion::test::ConfigFile(QStringLiteral("missing.so")), 1016, bytes),
+              0);
+}
+
 TEST(DobrinCreaterTest, TestModelDatabaseReplacesTheLibraryWhileInstalled) {
     {
         FakeDobrinFactory fake;

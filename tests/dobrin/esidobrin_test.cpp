@@ -431,6 +431,9 @@ TEST(EthercatDobrin, DecimalNumbersAndDefaultValues) {
     ASSERT_EQ(reader->GetObjectDictionary(objects), 1);
     ASSERT_EQ(objects.value(0x1018).lstSubs.size(), 5);
     EXPECT_EQ(objects.value(0x1018).lstSubs[1].dwDefault, 0x1337u);
+    // Each sub-entry keeps the sub-index the description gives it, 0 included.
+    EXPECT_EQ(objects.value(0x1018).lstSubs[0].dwSub, 0u);
+    EXPECT_EQ(objects.value(0x1018).lstSubs[4].dwSub, 4u);
 }
 
 // The catalogue reads a vendor id in either form, as the slave path does.

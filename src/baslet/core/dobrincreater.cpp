@@ -92,3 +92,8 @@ IFerrowDobrin* IDobrinCreater::CreateFerrowDobrin(const QString& table) {
     IDobrinFactory* f = Factory();
     return f ? f->CreateFerrowDobrin(table) : nullptr;
 }
+
+int IDobrinCreater::GetModelPicture(const QString& libraryPath, int id, QByteArray& bytes) {
+    IDobrinFactory* f = Factory();
+    return f ? f->GetModelPicture(libraryPath, id, bytes) : 0;
+}

@@ -279,6 +279,11 @@ public:
     virtual IEthercatDobrin* CreateEthercatDobrin(const QString& path) = 0;
     virtual IErrorDobrin* CreateErrorDobrin(const QString& path) = 0;
     virtual IFerrowDobrin* CreateFerrowDobrin(const QString& table) = 0;
+    // The bytes of a picture resource of a model library (the homing methods' PNGs); 0 when it has none.
+    virtual int GetModelPicture(const QString& libraryPath, int id, QByteArray& bytes) {
+        (void)libraryPath, (void)id, (void)bytes;
+        return 0;
+    }
 };
 
 // Creator made on the stack around one use. Without an installed factory it binds the model
@@ -297,6 +302,7 @@ public:
     IEthercatDobrin* CreateEthercatDobrin(const QString& path);
     IErrorDobrin* CreateErrorDobrin(const QString& path);
     IFerrowDobrin* CreateFerrowDobrin(const QString& table);
+    int GetModelPicture(const QString& libraryPath, int id, QByteArray& bytes);
 
     // Replaces the factory for the whole process (tests); null returns to the library.
     // The factory is borrowed and must outlive its use.

@@ -63,6 +63,14 @@ int CESICfgData::LookupModule(quint32 ident, tagXmlModule*& module) const {
     return LookupFirst(m_arrModules, ident, module);
 }
 
+int CESICfgData::GetObjectDictionary(QMap<quint32, tagEthObject>& objects) const {
+    return m_pDobrin ? m_pDobrin->GetObjectDictionary(objects) : 0;
+}
+
+int CESICfgData::GetPdoObjects(QList<tagPdoObject>& rxObjects, QList<tagPdoObject>& txObjects) const {
+    return m_pDobrin ? m_pDobrin->GetPdoObjects(rxObjects, txObjects) : 0;
+}
+
 void CESICfgData::ReleaseObjArray(QList<tagXmlEntry*>& entries) {
     qDeleteAll(entries);
     entries.clear();

@@ -5,6 +5,7 @@
 #include "baslet/fieldbus/esirecords.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 class IEsiDobrin;
@@ -22,6 +23,10 @@ public:
     // The first device (module) with the identifier, in array order.
     int LookupDevice(quint32 ident, tagXmlDevice*& device) const;
     int LookupModule(quint32 ident, tagXmlModule*& module) const;
+
+    // The reader's object dictionary and mappable objects of the first device; 0 without a reader.
+    int GetObjectDictionary(QMap<quint32, tagEthObject>& objects) const;
+    int GetPdoObjects(QList<tagPdoObject>& rxObjects, QList<tagPdoObject>& txObjects) const;
 
     static void ReleaseObjArray(QList<tagXmlEntry*>& entries);
     static void ReleaseInitCmdArray(QList<tagXmlCoeInitCmd*>& commands);

@@ -52,6 +52,7 @@ struct tagXmlModule : tagXmlDescribed {
 
 // One object of a device's object dictionary and its sub-entries, for the motion pages.
 struct tagEthObjBase {
+    quint32 dwSub = 0; // as the description numbers it
     QString strName;
     QString strDataType;
     quint8 byBitLen = 0;

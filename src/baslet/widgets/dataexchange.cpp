@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -66,6 +67,24 @@ template CDataExchange& CDataExchange::Number(QLineEdit*, qint32&, qint32, qint3
 template CDataExchange& CDataExchange::Number(QLineEdit*, quint32&, quint32, quint32);
 template CDataExchange& CDataExchange::Number(QLineEdit*, qint16&, qint16, qint16);
 template CDataExchange& CDataExchange::Number(QLineEdit*, quint16&, quint16, quint16);
+
+CDataExchange& CDataExchange::Real(QLineEdit* edit, float& value) {
+    if (!m_bOk || !edit)
+        return *this;
+    if (!m_bSave) {
+        edit->setText(QString::number(value));
+        return *this;
+    }
+    bool ok = false;
+    const float number = edit->text().trimmed().toFloat(&ok);
+    if (!ok || !std::isfinite(number)) {
+        RefuseNumber(edit);
+        m_bOk = false;
+        return *this;
+    }
+    value = number;
+    return *this;
+}
 
 CDataExchange& CDataExchange::Text(QLineEdit* edit, QString& value, int maxLength) {
     if (!m_bOk || !edit)

@@ -35,6 +35,9 @@ public:
     template <typename T>
     CDataExchange& Number(QLineEdit* edit, T& value, std::type_identity_t<T> lowest,
                           std::type_identity_t<T> highest);
+    // A real number in an edit, shown in its shortest form; text that is no finite number is refused with
+    // the standard number message.
+    CDataExchange& Real(QLineEdit* edit, float& value);
     // Text; with a positive maximum length the edit takes no more and longer text is refused.
     CDataExchange& Text(QLineEdit* edit, QString& value, int maxLength = -1);
     // Text stored one byte per character: as Text, and a character above U+00FF is refused with the

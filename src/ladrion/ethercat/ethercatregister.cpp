@@ -12,6 +12,7 @@
 #include "ladrion/ethercat/ethercatdoc.h"
 #include "ladrion/ethercat/ethercatview.h"
 #include "ladrion/ethercat/moduledialogs.h"
+#include "ladrion/ethercat/motionmasterdlg.h"
 #include "ladrion/ethercat/slavedcpane.h"
 #include "ladrion/ethercat/slaveinfopane.h"
 #include "ladrion/ethercat/slaveiopane.h"
@@ -70,6 +71,7 @@ void RegisterEtherCAT() {
     RegisterAxisPane<CAxisConvertDlg>(ETHERCAT_PANE_PROFILE);
     RegisterAxisPane<CAxisGroupBaseDlg>(ETHERCAT_PANE_GROUP_BASE);
     RegisterAxisPane<CAxisGroupParamDlg>(ETHERCAT_PANE_GROUP_PARAM);
+    RegisterMotionSheets();
     // The tree's scan on the EtherCAT node; the module list's scan lives with the rack.
     CWorkSpaceTreeCtrl::SetCategoryHandler(treecmd::kScan, CWorkSpaceTreeCtrl::ETHERCAT,
                                            [](CWorkSpaceTreeCtrl*) {

@@ -7,6 +7,7 @@
 #include "ladrion/shell/sheetseam.h"
 
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/sysblock/sysblockinfo.h"
 #include "platform/messagebox.h"
 
 #include <QVariant>
@@ -48,6 +49,17 @@ bool CTamberlinApp::OpenMotionMasterDialog() {
     if (m_pMainFrame)
         m_pMainFrame->RefreshAllDcPanes();
     return true;
+}
+
+bool CTamberlinApp::OpenMotionSlaveDialog(int index, const QString& caption) {
+    tagSysBlockInfo* settings = m_pDataCenter ? m_pDataCenter->GetSysBlockInfoPtr() : nullptr;
+    if (index < 0 || index >= int(settings ? settings->MotionSetting.slaves.size() : 0))
+        return false;
+    SheetRequest request{SettingsSheet::MotionSlave, {}, 0, SheetsReadOnly(m_pMainFrame.get()), settings};
+    request.slaveIndex = index;
+    request.caption = caption;
+    request.description = GetEsiHolder(settings->MotionSetting.slaves[size_t(index)].dwVendorId);
+    return OpenSettingsSheet(request) == platform::IDOK;
 }
 
 void CTamberlinApp::SetDialogHelpID(QWidget* dialog, int resource) {

@@ -6,9 +6,10 @@
 
 #include <functional>
 
+class CESICfgData;
 struct tagSysBlockInfo;
 
-enum class SettingsSheet { SystemBlock, CamSetting, MotionMaster };
+enum class SettingsSheet { SystemBlock, CamSetting, MotionMaster, MotionSlave };
 
 struct SheetRequest {
     SettingsSheet sheet = SettingsSheet::SystemBlock;
@@ -16,6 +17,11 @@ struct SheetRequest {
     int startPage = 0;
     bool readOnly = false;
     tagSysBlockInfo* settings = nullptr;
+    // The motion slave sheet: which of the motion slaves, its caption and its vendor's description (null:
+    // none).
+    int slaveIndex = 0;
+    QString caption = {};
+    CESICfgData* description = nullptr;
 };
 
 // Shows the sheet modally and answers platform::IDOK or platform::IDCANCEL.

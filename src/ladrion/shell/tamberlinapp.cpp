@@ -149,6 +149,7 @@ void CTamberlinApp::ReleaseAll() {
     ReleaseDBVerifier();
     ReleaseCommLinkedDobrin();
     ReleaseModelDobrins();
+    ResetEsiHolders();
     DestroyLanguageManager();
     m_instances.Unregister();
 }

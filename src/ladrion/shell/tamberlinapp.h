@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -22,6 +23,7 @@ class CDocTemplate;
 class QIcon;
 class CMDIDocBase;
 class CDataManageCenter;
+class CESICfgData;
 class CElemMemoryData;
 class CKeyWord;
 class CMainFrame;
@@ -215,6 +217,14 @@ public:
     bool OpenCamSettingDialog();
     // True when the user confirmed the motion master settings.
     bool OpenMotionMasterDialog();
+    // The sheet of motion slave index (below 32) under the caption; true when it ended with OK. It stores
+    // only while the controller is not being worked with.
+    bool OpenMotionSlaveDialog(int index, const QString& caption);
+    // The ESI description of the vendor from the Public library (the last file of a vendor wins), read on
+    // first use; null when no file has that vendor id.
+    CESICfgData* GetEsiHolder(quint32 vendorId);
+    // Forgets the descriptions, so the next use reads the library again (after an import or a delete).
+    void ResetEsiHolders();
     // Gives a sub-dialog the help topic of the dialog it belongs to.
     static void SetDialogHelpID(QWidget* dialog, int resource);
 
@@ -259,6 +269,8 @@ private:
     ICompileExecuter* m_pILVerifier = nullptr;
     ICompileExecuter* m_pDBVerifier = nullptr;
     std::unique_ptr<CKeyWord> m_pKeyWord;
+    std::map<quint32, std::shared_ptr<CESICfgData>> m_esiHolders; // shared: the type stays incomplete here
+    bool m_bEsiHoldersRead = false;
     int m_bOpeningMainProgram = 0;
     std::set<std::uint32_t> m_unlockedUnits;
     CCsvDataManager m_configTable; // "Config.data"

@@ -1,0 +1,63 @@
+#pragma once
+// A two-channel jerk-limited plan of one changing value: its rate rises with constant jerk, holds, and falls
+// with constant jerk, so the rate is a trapezoid and the value an S-curve. Channel 0 plans a rising value,
+// channel 1 a falling one. Single-precision arithmetic without allocation; the two channel records are
+// static and shared, so the planner is for the user-interface thread only.
+
+#include <QtGlobal>
+
+// The preview's plot: its width in pixels and the page's ramp times and smoothing ratios; the normalised
+// plans write the rest.
+struct tagProfilePlot {
+    qint32 nWidth = 0; // T
+    float fAccTime = 0.0f;
+    float fDecTime = 0.0f;
+    float fAccRatio = 0.0f;
+    float fDecRatio = 0.0f;
+    float fAccPeak = 0.0f;
+    float fDecPeak = 0.0f;
+    float fAccJerk = 0.0f;
+    float fDecJerk = 0.0f;
+    float fAccT1 = 0.0f;
+    float fAccT2 = 0.0f;
+    float fDecT1 = 0.0f;
+    float fDecT2 = 0.0f;
+};
+
+// 0 planned, 1 refused. The reserved values take no part but must not be negative. A rising plan writes
+// out1 and out2 (t1, t2), a falling one out3 and out4. Refused before anything changes: a channel other
+// than 0 and 1, a negative or non-finite argument, end equal to start, a missing output, or a zero jerk or
+// acceleration of the direction planned; refused with the channel cleared: a jerk phase longer than the
+// change allows.
+int PlanTrapezoidProfile(int channel, float start, float reserved1, float riseJerk, float riseAcc,
+                         float reserved2, float fallJerk, float fallAcc, float reserved3, float end,
+                         float* out1, float* out2, float* out3, float* out4);
+// Value, rate and jerk at t into triple; a channel without a plan leaves it untouched.
+void EvaluateTrapezoidProfile(int channel, float t, float* triple);
+// The channel's total time t3; 0 for another channel number.
+float GetTrapezoidProfileTime(int channel);
+// 1 when the total time is less than t.
+int IsTrapezoidProfileDone(int channel, float t);
+
+// One component of one channel at t = i.
+float SampleRisingValue(int i);
+float SampleRisingRate(int i);
+float SampleRisingJerk(int i);
+float SampleFallingValue(int i);
+float SampleFallingRate(int i);
+float SampleFallingJerk(int i);
+
+// The preview's curves from 0 to 1000 (channel 0) and from 1000 to 0 (channel 1), lasting the plot's width;
+// -1 without a record, else the plan's result.
+int PlanNormalizedAccel(tagProfilePlot* plot);
+int PlanNormalizedDecel(tagProfilePlot* plot);
+
+// The planner's call table, in its order.
+struct tagTrapezoidProfileOps {
+    int (*init)();
+    decltype(&PlanTrapezoidProfile) plan;
+    decltype(&EvaluateTrapezoidProfile) evaluate;
+    decltype(&GetTrapezoidProfileTime) time;
+    decltype(&IsTrapezoidProfileDone) done;
+};
+extern const tagTrapezoidProfileOps TrapezoidProfileOps;

@@ -1,0 +1,18 @@
+# cmake -DOUT=<file.cpp> -DPICTURES=<id.png|...> -P embed.cmake: the pictures as a table of byte arrays,
+# each named by the resource id its file name gives ("|" separates the files on the command line).
+string(REPLACE "|" ";" PICTURES "${PICTURES}")
+set(body "// Generated from src/models/pictures: do not edit.\n#include \"models/modelpictures.h\"\n\nnamespace {\n")
+set(table "")
+foreach(file IN LISTS PICTURES)
+  get_filename_component(id ${file} NAME_WE)
+  file(READ ${file} hex HEX)
+  string(LENGTH "${hex}" length)
+  math(EXPR size "${length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const unsigned char kPicture${id}[] = {${bytes}};\n")
+  string(APPEND table "    {${id}, kPicture${id}, ${size}},\n")
+endforeach()
+list(LENGTH PICTURES count)
+string(APPEND body "} // namespace\n\nconst ModelPicture kModelPictures[] = {\n${table}};\nconst int kModelPictureCount = ${count};\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
