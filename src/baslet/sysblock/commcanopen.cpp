@@ -297,6 +297,17 @@ void CCommCanOpen::ReadImage(CArchive& in) {
         pdo.Serialize(ar);
         FindSlaveAndSet(pdo);
     }
+    for (const auto& s : lstSlaves) {
+        auto device = [](const std::array<tagPdoParam_Cfg, 4>& records) {
+            quint8 count = 0;
+            for (int k = 0; k < 4; ++k)
+                if (records[k].wCommIndex != 0)
+                    count = quint8(k + 1);
+            return count;
+        };
+        s->byTxPdoDevice = device(s->txPdo);
+        s->byRxPdoDevice = device(s->rxPdo);
+    }
     ar.ReadBE<quint16>();
     for (const auto& s : lstSlaves) {
         ar >> s->byNodeId >> s->byConsumerOn;
