@@ -83,7 +83,7 @@ void CCanOpenNetworkPage::OnInitDialog() {
 
     m_pNodeGrid = WithControlId(new CVSFlexGrid(this), IDC_NODE_GRID);
     m_pNodeGrid->SetSelectionMode(CVSFlexGrid::SelectionByRow);
-    m_pNodeGrid->setMinimumSize(360, 420);
+    m_pNodeGrid->setMinimumSize(360, 300);
     layout->addWidget(m_pNodeGrid, 0, 2);
 
     auto* libraryButtons = new QHBoxLayout;
@@ -273,6 +273,8 @@ void CCanOpenNetworkPage::AddSlave() {
         m_pNodeGrid->SetTopRow(node - kVisibleNodeRows);
     else if (node < top)
         m_pNodeGrid->SetTopRow(node);
+    // A grid shorter than its design shows fewer rows: the new row comes into view all the same.
+    m_pNodeGrid->ShowCell(node, ColNode);
 }
 
 void CCanOpenNetworkPage::DeleteSlave() {

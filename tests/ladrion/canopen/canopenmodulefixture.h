@@ -178,7 +178,7 @@ PDOMapping=1
 )";
 
 // Writes the text into the folder under the name; the file's path.
-inline QString WriteEdsFile(const QString& folder, const QString& name, const char* text) {
+inline QString WriteEdsFile(const QString& folder, const QString& name, const QByteArray& text) {
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(name);
     QFile file(path);
