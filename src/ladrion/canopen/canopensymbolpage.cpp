@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cwchar>
 
@@ -49,7 +50,6 @@ CCanOpenSymbolPage::CCanOpenSymbolPage(CCanOpenSheetDlg& sheet) : CPropertyPage(
 void CCanOpenSymbolPage::OnInitDialog() {
     auto* layout = new QGridLayout(this);
     m_pGrid = WithControlId(new CVSFlexGrid(this), IDC_GRID);
-    m_pGrid->SetSelectionMode(CVSFlexGrid::SelectionByRow);
     m_pGrid->setMinimumSize(640, 360);
     layout->addWidget(m_pGrid, 0, 0, 1, 6);
     layout->addWidget(CanLabel(this, 0, "3978015"), 1, 0);
@@ -70,17 +70,20 @@ void CCanOpenSymbolPage::OnInitDialog() {
     connect(reset, &QPushButton::clicked, this, &CCanOpenSymbolPage::ResetRegisters);
     connect(generate, &QPushButton::clicked, this, &CCanOpenSymbolPage::GenerateGlobalVariables);
     connect(m_pGrid, &CVSFlexGrid::DblClick, this, [this] {
-        const int row = m_pGrid->Row();
-        const int col = m_pGrid->Col();
+        const int row = m_pGrid->MouseRow();
+        const int col = m_pGrid->MouseCol();
         if (row < 1 || row >= m_pGrid->Rows())
             return;
         m_strEditText = m_pGrid->TextMatrix(row, col);
-        if (col == ColRegister)
+        if (col == ColRegister) {
+            m_pGrid->Select(row, col);
             m_pGrid->EditCell();
+        }
     });
+    // The page fills the grid anew after a store: only once the editor has closed.
     connect(m_pGrid, &CVSFlexGrid::AfterEdit, this, [this](int row, int col) {
         if (col == ColRegister)
-            StoreTypedRegister(row);
+            QTimer::singleShot(0, this, [this, row] { StoreTypedRegister(row); });
     });
 }
 
