@@ -71,6 +71,8 @@ void CCanOpenSheetDlg::OnOK() {
 }
 
 void SetUpModuleGrid(CVSFlexGrid* grid, const char* headerKey, std::initializer_list<int> widths, int rows) {
+    // The designed widths fit the original's narrow dialog font; the texts here need more room.
+    constexpr double kWidthScale = 1.6;
     grid->SetRows(1);
     grid->SetColumnHeaders(CanText(headerKey));
     grid->SetCols(int(widths.size()));
@@ -78,7 +80,7 @@ void SetUpModuleGrid(CVSFlexGrid* grid, const char* headerKey, std::initializer_
     grid->SetFixedCols(0);
     int col = 0;
     for (int twips : widths)
-        grid->SetColWidth(col++, twips);
+        grid->SetColWidth(col++, int(twips * kWidthScale));
     grid->SetRows(rows);
 }
 

@@ -51,8 +51,8 @@ private:
     CCanOpenSymbolPage* m_pSymbol;
 };
 
-// Sets the grid up empty: header texts of the key ("|"-separated), column widths in twips, the rows with
-// the header row among them.
+// Sets the grid up empty: header texts of the key ("|"-separated), the designed column widths in twips,
+// the rows with the header row among them.
 void SetUpModuleGrid(CVSFlexGrid* grid, const char* headerKey, std::initializer_list<int> widths, int rows);
 
 // Opens the sheet for the system block's communication-module page by class name.
