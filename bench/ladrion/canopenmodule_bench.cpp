@@ -70,13 +70,14 @@ QByteArray DeviceText(int n) {
     for (const char* base : {"14", "18"})
         for (int k = 0; k < 4; ++k)
             for (int sub = 1; sub <= 5; ++sub)
-                text += QByteArray("[") + base + "0" + QByteArray::number(k) + "sub" + QByteArray::number(sub) +
-                        "]\r\nAccessType=rw\r\nDefaultValue=$NODEID+0x200\r\n";
+                text += QByteArray("[") + base + "0" + QByteArray::number(k) + "sub" +
+                        QByteArray::number(sub) + "]\r\nAccessType=rw\r\nDefaultValue=$NODEID+0x200\r\n";
     for (const char* base : {"16", "1A"})
         for (int k = 0; k < 4; ++k)
             for (int sub = 0; sub <= 4; ++sub)
-                text += QByteArray("[") + base + "0" + QByteArray::number(k) + "sub" + QByteArray::number(sub) +
-                        "]\r\nDefaultValue=" + (sub == 0 ? QByteArray("4") : QByteArray("0x60000108")) + "\r\n";
+                text +=
+                    QByteArray("[") + base + "0" + QByteArray::number(k) + "sub" + QByteArray::number(sub) +
+                    "]\r\nDefaultValue=" + (sub == 0 ? QByteArray("4") : QByteArray("0x60000108")) + "\r\n";
     for (int i = 1; i <= 40; ++i)
         text += "[6000sub" + QByteArray::number(i, 16).toUpper() +
                 "]\r\nParameterName=Object\r\nDataType=0x0005\r\nAccessType=ro\r\nPDOMapping=1\r\n";

@@ -51,7 +51,7 @@ struct tagSLAVEINFO {
     quint8 byNodeId = 0;
     quint8 byRwSub5 = 0;
     quint8 byRwMapping = 0;
-    quint8 byGuardMode = 0; // bits 0-1: 1 heartbeat, 2 node guarding
+    quint8 byGuardMode = 0;  // bits 0-1: 1 heartbeat, 2 node guarding
     quint8 byTxPdoCount = 0; // PDOs in use, the records the image holds for the slave
     quint8 byRxPdoCount = 0;
     quint16 wHeartbeatTime = 200;

@@ -35,8 +35,9 @@ CCanOpenGuardingDlg::CCanOpenGuardingDlg(int support, tagSLAVEINFO& slave, QWidg
     QWidget* client = GetClient();
     auto* layout = new QVBoxLayout(client);
     auto* radios = new QHBoxLayout;
-    for (const auto& [id, key] : {std::pair{int(IDC_NONE), "3978020"}, std::pair{int(IDC_HEARTBEAT), "3978021"},
-                                  std::pair{int(IDC_GUARDING), "3978022"}}) {
+    for (const auto& [id, key] :
+         {std::pair{int(IDC_NONE), "3978020"}, std::pair{int(IDC_HEARTBEAT), "3978021"},
+          std::pair{int(IDC_GUARDING), "3978022"}}) {
         auto* radio = WithControlId(new QRadioButton(CanText(key), client), id);
         radios->addWidget(radio);
         m_radios << radio;
@@ -83,15 +84,11 @@ QLineEdit* CCanOpenGuardingDlg::Edit(int id) const {
 bool CCanOpenGuardingDlg::DoDataExchange(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
     dx.Radio(m_radios, m_nMode)
-        .Number(Edit(IDC_PRODUCER), m_wProducer, quint16(100),
-                quint16(65534))
-        .Number(Edit(IDC_CONSUMER_NODE), m_wConsumerNode,
-                quint16(0), quint16(255))
+        .Number(Edit(IDC_PRODUCER), m_wProducer, quint16(100), quint16(65534))
+        .Number(Edit(IDC_CONSUMER_NODE), m_wConsumerNode, quint16(0), quint16(255))
         .Number(Edit(IDC_CONSUMER_TIME), m_wConsumerTime)
-        .Number(Edit(IDC_GUARD_TIME), m_wGuard, quint16(100),
-                quint16(65534))
-        .Number(Edit(IDC_LIFE_FACTOR), m_wLife, quint16(0),
-                quint16(254));
+        .Number(Edit(IDC_GUARD_TIME), m_wGuard, quint16(100), quint16(65534))
+        .Number(Edit(IDC_LIFE_FACTOR), m_wLife, quint16(0), quint16(254));
     return dx.Ok();
 }
 

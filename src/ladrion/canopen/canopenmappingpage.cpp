@@ -77,7 +77,8 @@ void CCanOpenMappingPage::OnInitDialog() {
     layout->addWidget(m_pTree, 1, 2, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (const auto& [id, key] : {std::pair{int(IDC_DELETE), "3978008"}, std::pair{int(IDC_DEFAULT), "3978014"}}) {
+    for (const auto& [id, key] :
+         {std::pair{int(IDC_DELETE), "3978008"}, std::pair{int(IDC_DEFAULT), "3978014"}}) {
         auto* button = WithControlId(new QPushButton(CanText(key), this), id);
         button->setAutoDefault(false);
         buttons->addWidget(button);
@@ -103,7 +104,8 @@ void CCanOpenMappingPage::OnInitDialog() {
     });
     connect(m_pPdoGrid, &CVSFlexGrid::Click, this, [this] { FillEntryGrid(); });
     connect(m_pPdoGrid, &CVSFlexGrid::DblClick, this, [this] { EditPdo(m_pPdoGrid->MouseRow()); });
-    connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { MapObject(item); });
+    connect(m_pTree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { MapObject(item); });
 }
 
 void CCanOpenMappingPage::showEvent(QShowEvent* event) {
@@ -158,14 +160,16 @@ void CCanOpenMappingPage::FillObjectTree() {
     for (const QString& group : m_pEds->GetGroupNames()) {
         QString mapping;
         QString type;
-        if (!EdsText(*m_pEds, group, u"PDOMapping"_qs, mapping) || !EdsText(*m_pEds, group, u"AccessType"_qs, type) ||
-            mapping != u"1" || !type.toLower().contains(access))
+        if (!EdsText(*m_pEds, group, u"PDOMapping"_qs, mapping) ||
+            !EdsText(*m_pEds, group, u"AccessType"_qs, type) || mapping != u"1" ||
+            !type.toLower().contains(access))
             continue;
         const QString index = group.left(4);
         const auto found = m_pTree->findItems(index, Qt::MatchExactly);
         QTreeWidgetItem* root = found.isEmpty() ? new QTreeWidgetItem(m_pTree, {index}) : found.first();
         if (group.size() >= 8)
-            new QTreeWidgetItem(root, {group.mid(7).rightJustified(2, u' ') + u'-' + ParameterName(*m_pEds, group)});
+            new QTreeWidgetItem(
+                root, {group.mid(7).rightJustified(2, u' ') + u'-' + ParameterName(*m_pEds, group)});
     }
     m_pTree->sortItems(0, Qt::AscendingOrder);
     m_pTree->setUpdatesEnabled(true);
@@ -253,7 +257,8 @@ void CCanOpenMappingPage::DeleteEntry() {
     if (!HasSlaveAndEds() || !pdo || k < 1 || k > std::min<int>(pdo->byEntryCount, kMaxEntries))
         return;
     // The registers belong to the positions: only the objects move down.
-    std::copy(pdo->adwEntry.begin() + k, pdo->adwEntry.begin() + pdo->byEntryCount, pdo->adwEntry.begin() + k - 1);
+    std::copy(pdo->adwEntry.begin() + k, pdo->adwEntry.begin() + pdo->byEntryCount,
+              pdo->adwEntry.begin() + k - 1);
     pdo->adwEntry[size_t(--pdo->byEntryCount)] = 0;
     m_sheet.MappingChanged(*m_pSlave, *m_pEds);
     FillEntryGrid();
@@ -271,7 +276,8 @@ void CCanOpenMappingPage::RestoreDefault() {
 int CCanOpenMappingPage::PdoEditFlags(CEdsCfgData& eds, quint16 commIndex) {
     int flags = 0;
     QString access;
-    if (EdsText(eds, EdsGroup(commIndex, 2), u"AccessType"_qs, access) && access.contains(u'w', Qt::CaseInsensitive))
+    if (EdsText(eds, EdsGroup(commIndex, 2), u"AccessType"_qs, access) &&
+        access.contains(u'w', Qt::CaseInsensitive))
         flags |= CCanOpenPDODlg::FlagTransType;
     if (commIndex < 0x1800)
         return flags | CCanOpenPDODlg::FlagInhibit | CCanOpenPDODlg::FlagEvent;
@@ -286,8 +292,8 @@ void CCanOpenMappingPage::EditPdo(int row) {
     tagPdoParam_Cfg* pdo = PdoOfRow(row);
     if (!HasSlaveAndEds() || !pdo)
         return;
-    CCanOpenPDODlg dialog(pdo->byTransType, pdo->wInhibit, pdo->wEvent, PdoEditFlags(*m_pEds, pdo->wCommIndex),
-                          this);
+    CCanOpenPDODlg dialog(pdo->byTransType, pdo->wInhibit, pdo->wEvent,
+                          PdoEditFlags(*m_pEds, pdo->wCommIndex), this);
     if (dialog.DoModal() != CCanOpenPDODlg::IDOK)
         return;
     m_pPdoGrid->SetTextMatrix(row, 4, QString::number(dialog.GetTransType()));

@@ -31,7 +31,8 @@ bool EdsHasGroup(CEdsCfgData& eds, const QString& group);
 // The key's text in the group; false when either is missing.
 bool EdsText(CEdsCfgData& eds, const QString& group, const QString& key, QString& value);
 // The key's number in the group ("0x" from three characters hexadecimal); 0 when missing.
-quint32 EdsNumber(CEdsCfgData& eds, const QString& group, const QString& key = QStringLiteral("DefaultValue"));
+quint32 EdsNumber(CEdsCfgData& eds, const QString& group,
+                  const QString& key = QStringLiteral("DefaultValue"));
 // Whether the group's "AccessType" is "RW" in any letter case.
 bool EdsReadWrite(CEdsCfgData& eds, const QString& group);
 QString EdsProductName(CEdsCfgData& eds);

@@ -308,7 +308,8 @@ void CCanOpenNetworkPage::MoveSlave(bool up) {
 }
 
 void CCanOpenNetworkPage::EditErrorControl(int row, int col) {
-    if (row < 1 || row >= kNodeRows || (col != ColErrorControl && m_pNodeGrid->TextMatrix(row, ColProduct).isEmpty()))
+    if (row < 1 || row >= kNodeRows ||
+        (col != ColErrorControl && m_pNodeGrid->TextMatrix(row, ColProduct).isEmpty()))
         return;
     tagSLAVEINFO* slave = FindSlave(m_sheet.GetModule(), row);
     CEdsCfgData* eds = slave ? m_sheet.FindSlaveEds(*slave) : nullptr;
@@ -332,8 +333,8 @@ void CCanOpenNetworkPage::ImportEds() {
     const QString folder = theApp.GetPublicPath();
     const QString name = QFileInfo(chosen).fileName();
     const QString target = EsiLibraryFile(folder, name);
-    if (target.isEmpty() ||
-        QFileInfo(chosen).absoluteFilePath().compare(QFileInfo(target).absoluteFilePath(), Qt::CaseInsensitive) == 0) {
+    if (target.isEmpty() || QFileInfo(chosen).absoluteFilePath().compare(QFileInfo(target).absoluteFilePath(),
+                                                                         Qt::CaseInsensitive) == 0) {
         platform::MessageBoxByKey(u"210775"_qs, platform::MB_OK);
         return;
     }
@@ -371,8 +372,9 @@ void CCanOpenNetworkPage::DeleteEds() {
     auto& slaves = m_sheet.GetModule().lstSlaves;
     for (auto it = slaves.begin(); it != slaves.end();) {
         const CEdsCfgData* eds = m_sheet.FindSlaveEds(**it);
-        if (eds && QFileInfo(eds->GetFilePath()).absoluteFilePath().compare(QFileInfo(path).absoluteFilePath(),
-                                                                            Qt::CaseInsensitive) == 0) {
+        if (eds && QFileInfo(eds->GetFilePath())
+                           .absoluteFilePath()
+                           .compare(QFileInfo(path).absoluteFilePath(), Qt::CaseInsensitive) == 0) {
             it = slaves.erase(it);
             theApp.SetProjectModified();
         } else {

@@ -39,9 +39,9 @@ CCanOpenPDODlg::CCanOpenPDODlg(int transType, quint16 inhibitTime, quint16 event
     auto* group = new QGroupBox(CanText("3978037"), client);
     auto* kinds = new QGridLayout(group);
     int row = 0;
-    for (const auto& [id, key] : {std::pair{int(IDC_ACYCLIC), "3978030"}, std::pair{int(IDC_CYCLIC), "3978031"},
-                                  std::pair{int(IDC_MANUFACTURER), "3978032"},
-                                  std::pair{int(IDC_PROFILE), "3978033"}}) {
+    for (const auto& [id, key] :
+         {std::pair{int(IDC_ACYCLIC), "3978030"}, std::pair{int(IDC_CYCLIC), "3978031"},
+          std::pair{int(IDC_MANUFACTURER), "3978032"}, std::pair{int(IDC_PROFILE), "3978033"}}) {
         auto* radio = WithControlId(new QRadioButton(CanText(key), group), id);
         kinds->addWidget(radio, row++, 0, 1, 4);
         const int kind = int(m_radios.size());

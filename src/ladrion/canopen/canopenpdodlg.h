@@ -31,7 +31,8 @@ public:
     // Edit flags: the transmission type, the inhibit time, the event timer may be written.
     enum { FlagTransType = 1, FlagInhibit = 2, FlagEvent = 4 };
 
-    CCanOpenPDODlg(int transType, quint16 inhibitTime, quint16 eventTimer, int flags, QWidget* parent = nullptr);
+    CCanOpenPDODlg(int transType, quint16 inhibitTime, quint16 eventTimer, int flags,
+                   QWidget* parent = nullptr);
 
     int GetTransType() const { return m_nTransType; }
     quint16 GetInhibitTime() const { return m_wInhibit; }

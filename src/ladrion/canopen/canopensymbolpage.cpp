@@ -43,7 +43,8 @@ QString BitsText(quint8 size) {
 
 } // namespace
 
-CCanOpenSymbolPage::CCanOpenSymbolPage(CCanOpenSheetDlg& sheet) : CPropertyPage(CanText("3978003")), m_sheet(sheet) {
+CCanOpenSymbolPage::CCanOpenSymbolPage(CCanOpenSheetDlg& sheet)
+    : CPropertyPage(CanText("3978003")), m_sheet(sheet) {
     setObjectName(QString::number(IDD));
 }
 
@@ -125,7 +126,10 @@ void CCanOpenSymbolPage::Fill() {
                     const quint16 reg = pdo.awElem[size_t(j)];
                     const int row = m_pGrid->Rows();
                     m_pGrid->InsertRow(row);
-                    const QString texts[] = {QString::number(slave->byNodeId), direction, product, name,
+                    const QString texts[] = {QString::number(slave->byNodeId),
+                                             direction,
+                                             product,
+                                             name,
                                              BitsText(pdo.abySize[size_t(j)]),
                                              reg == kNoRegister ? QString() : u"D"_qs + QString::number(reg)};
                     for (int col = 0; col < 6; ++col)

@@ -55,6 +55,6 @@ private:
     QLineEdit* m_pRxStart = nullptr;
     quint16 m_wTxStart = 0;
     quint16 m_wRxStart = 0;
-    QString m_strEditText; // the cell's text before its edit
+    QString m_strEditText;        // the cell's text before its edit
     std::vector<RowEntry> m_rows; // the entry of each data row, from row 1
 };

@@ -32,7 +32,9 @@ protected:
         }
         return texts;
     }
-    void ChooseDirection(CCanOpenMappingPage* page, bool receive) { page->GetTypeList()->setCurrentIndex(receive ? 1 : 0); }
+    void ChooseDirection(CCanOpenMappingPage* page, bool receive) {
+        page->GetTypeList()->setCurrentIndex(receive ? 1 : 0);
+    }
     void DoubleClickObject(CCanOpenMappingPage* page, const QString& text) {
         CTreeCtrlEx* tree = page->GetObjectTree();
         const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -45,8 +47,8 @@ protected:
     }
     QStringList EntryColumn(CCanOpenMappingPage* page, int col) const {
         QStringList texts;
-        for (int row = 1; row < page->GetEntryGrid()->Rows() && !page->GetEntryGrid()->TextMatrix(row, 2).isEmpty();
-             ++row)
+        for (int row = 1;
+             row < page->GetEntryGrid()->Rows() && !page->GetEntryGrid()->TextMatrix(row, 2).isEmpty(); ++row)
             texts << page->GetEntryGrid()->TextMatrix(row, col);
         return texts;
     }
@@ -57,7 +59,8 @@ TEST_F(CanOpenMappingPageTest, TheTreeOffersTheObjectsOfTheDirection) {
     EXPECT_EQ(page->GetSlaveGrid()->TextMatrix(1, 1), u"IO Coupler"_qs);
     EXPECT_EQ(page->GetSlaveGrid()->TextMatrix(2, 1), u"Servo Drive"_qs);
     EXPECT_EQ(page->GetTypeList()->currentIndex(), 1) << "receive first";
-    EXPECT_EQ(TreeTexts(page), (QStringList{u"6200"_qs, u" 1-Output byte"_qs, u" 2-Output word"_qs, u"6300"_qs}));
+    EXPECT_EQ(TreeTexts(page),
+              (QStringList{u"6200"_qs, u" 1-Output byte"_qs, u" 2-Output word"_qs, u"6300"_qs}));
     EXPECT_EQ(page->GetPdoGrid()->TextMatrix(1, 1), u"RPDO1 mapping"_qs);
     EXPECT_EQ(page->GetPdoGrid()->TextMatrix(2, 2), u"1602"_qs);
     EXPECT_EQ(page->GetPdoGrid()->TextMatrix(1, 3), u"201"_qs);
@@ -155,8 +158,8 @@ TEST_F(CanOpenMappingPageTest, TransmissionTypesOfTheFourKindsAndOneOutsideThemA
     sheet->GetModule().lstSlaves[0]->txPdo[0].byTransType = 250;
     Dialogs().ExpectBox(platform::IDOK);
     AnswerNextModal([](QWidget* dialog) {
-        for (int id : {CCanOpenPDODlg::IDC_ACYCLIC, CCanOpenPDODlg::IDC_CYCLIC, CCanOpenPDODlg::IDC_MANUFACTURER,
-                       CCanOpenPDODlg::IDC_PROFILE})
+        for (int id : {CCanOpenPDODlg::IDC_ACYCLIC, CCanOpenPDODlg::IDC_CYCLIC,
+                       CCanOpenPDODlg::IDC_MANUFACTURER, CCanOpenPDODlg::IDC_PROFILE})
             EXPECT_FALSE(Control<QRadioButton>(dialog, id)->isChecked()) << id;
         Press(dialog, 1);
         EXPECT_TRUE(dialog->isVisible()) << "250 is outside 1 to 240";

@@ -44,7 +44,8 @@ protected:
             ids.push_back(slave->byNodeId);
         return ids;
     }
-    static tagPdoParam_Cfg& MapEntries(tagSLAVEINFO& slave, bool receive, int k, std::initializer_list<quint32> entries) {
+    static tagPdoParam_Cfg& MapEntries(tagSLAVEINFO& slave, bool receive, int k,
+                                       std::initializer_list<quint32> entries) {
         const SlavePdos side = PdosOf(slave, receive);
         tagPdoParam_Cfg& pdo = side.pdos[size_t(k)];
         pdo.byEntryCount = 0;
@@ -124,9 +125,15 @@ TEST_F(CanOpenModuleTest, CobIdTextsFollowTheirRules) {
         quint32 compared; // EdsDefaultCobId
         quint32 assigned; // EdsAssignedCobId
     } cases[] = {
-        {"$NODEID+0x180", 0x185, 0x185}, {"$NODEID+384", 0x185, 0x185}, {"0x180+$NODEID", 0x185, 0x185},
-        {"$nodeid + 0x180", 0x185, 0x185}, {"0X80000000", 0x185, 0x185}, {"0x80000000", 0x185, 0x185},
-        {"0x0", 0x185, 0x185},           {"", 0x185, 0x185},            {"0x185", 0, 0x185},
+        {"$NODEID+0x180", 0x185, 0x185},
+        {"$NODEID+384", 0x185, 0x185},
+        {"0x180+$NODEID", 0x185, 0x185},
+        {"$nodeid + 0x180", 0x185, 0x185},
+        {"0X80000000", 0x185, 0x185},
+        {"0x80000000", 0x185, 0x185},
+        {"0x0", 0x185, 0x185},
+        {"", 0x185, 0x185},
+        {"0x185", 0, 0x185},
         {"$NODEID+0x80000180", 0x185, 0x185},
     };
     for (const auto& c : cases) {

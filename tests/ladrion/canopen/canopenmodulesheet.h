@@ -18,8 +18,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QStyleHints>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 
 class CanOpenModuleSheetTest : public CanopenFixture {
@@ -50,9 +50,7 @@ protected:
         return *sheet;
     }
     // The sheet and its active page at their sizes now, as the next paint would have them.
-    void LayOut() const {
-        QCoreApplication::processEvents();
-    }
+    void LayOut() const { QCoreApplication::processEvents(); }
     CCanOpenNetworkPage* Network() const { return sheet->GetNetworkPage(); }
     CCanOpenMappingPage* Mapping() {
         sheet->SetActivePage(sheet->GetMappingPage());

@@ -118,7 +118,8 @@ TEST_F(CanOpenNetworkPageTest, ImportAddsTheFileAndNeverLosesTheOldOne) {
     EXPECT_TRUE(QFileInfo(QDir(folder).filePath(u"taken.eds"_qs)).isDir());
 
     // A file of the same name replaces the old one and its entry is read again.
-    const QString replacement = WriteEdsFile(Folder().SubFolder(u"outside3"_qs), u"coupler.eds"_qs, kDriveEds);
+    const QString replacement =
+        WriteEdsFile(Folder().SubFolder(u"outside3"_qs), u"coupler.eds"_qs, kDriveEds);
     CEdsCfgData* entry = library.at(u"coupler.eds"_qs).get();
     Dialogs().ExpectPrompt(platform::PromptAnswer{true, replacement, {}, {}});
     PressButton(Network(), CCanOpenNetworkPage::IDC_IMPORT);

@@ -58,8 +58,8 @@ TEST_F(CanOpenSymbolPageTest, RowsListTransmitObjectsFirstAndResetAssignsFromBot
     CCanOpenSymbolPage* page = Open();
     CVSFlexGrid* grid = page->GetGrid();
     EXPECT_EQ(grid->TextMatrix(0, 5), Text("210769").split(u'|').value(5));
-    EXPECT_EQ(Column(grid, 0), (QStringList{u"1"_qs, u"1"_qs, u"1"_qs, u"2"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"1"_qs,
-                                            u"2"_qs}))
+    EXPECT_EQ(Column(grid, 0),
+              (QStringList{u"1"_qs, u"1"_qs, u"1"_qs, u"2"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"2"_qs}))
         << "node 9 has no file in the library";
     EXPECT_EQ(grid->TextMatrix(1, 1), Text("210762"));
     EXPECT_EQ(grid->TextMatrix(5, 1), Text("210763"));
@@ -71,8 +71,8 @@ TEST_F(CanOpenSymbolPageTest, RowsListTransmitObjectsFirstAndResetAssignsFromBot
 
     Reset(page, u"100"_qs, u"200"_qs);
     EXPECT_EQ(Keys(), QStringList{u"210774"_qs});
-    EXPECT_EQ(Column(grid, 5), (QStringList{u"D100"_qs, u"D102"_qs, u"D103"_qs, u"D104"_qs, u"D200"_qs, u"D201"_qs,
-                                            u"D202"_qs, u"D203"_qs, u"D204"_qs}));
+    EXPECT_EQ(Column(grid, 5), (QStringList{u"D100"_qs, u"D102"_qs, u"D103"_qs, u"D104"_qs, u"D200"_qs,
+                                            u"D201"_qs, u"D202"_qs, u"D203"_qs, u"D204"_qs}));
     EXPECT_EQ(sheet->GetModule().wTxStartD, 100);
     EXPECT_EQ(sheet->GetModule().wRxStartD, 200);
 
@@ -116,8 +116,7 @@ TEST_F(CanOpenSymbolPageTest, GlobalVariablesAreWrittenOnceByAddressAndSavedAtOn
     EXPECT_EQ(Keys().last(), u"210771"_qs);
     ASSERT_EQ(table->GetSize(), before + 9);
     EXPECT_EQ(table->GetAt(3)->GetAddress(), u"D7004"_qs);
-    EXPECT_EQ(table->GetAt(3)->GetComment(),
-              u"2_"_qs + Text("210762") + u"_Servo Drive_Statusword_16"_qs);
+    EXPECT_EQ(table->GetAt(3)->GetComment(), u"2_"_qs + Text("210762") + u"_Servo Drive_Statusword_16"_qs);
     EXPECT_EQ(table->GetAt(8)->GetAddress(), QString());
 
     CGVTTable saved;
