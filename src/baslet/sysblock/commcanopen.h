@@ -73,6 +73,8 @@ struct tagSLAVEINFO {
     // slave read from an image, up to the last record that names its communication object. Not stored.
     quint8 byTxPdoDevice = 0;
     quint8 byRxPdoDevice = 0;
+    // The device counts of a slave whose description file is not at hand: from its PDO records.
+    void CountDevicePdos();
 
     int GuardMode() const { return byGuardMode & 3; }
 };
