@@ -52,6 +52,42 @@ TEST_F(CanOpenNetworkPageTest, SlavesTakeTheFreeNodeIdsAndTheGridFollows) {
     EXPECT_TRUE(Keys().isEmpty()) << Keys().join(u',').toStdString();
 }
 
+TEST_F(CanOpenNetworkPageTest, ASlaveWithoutItsFileStopsTheRefreshAndTheRows) {
+    for (int node : {1, 2, 3}) {
+        auto slave = std::make_unique<tagSLAVEINFO>();
+        slave->byNodeId = quint8(node);
+        slave->dwVendorId = node == 2 ? 0x999 : 0x100;
+        slave->dwProductCode = 0x22;
+        slave->dwDeviceType = 0x191;
+        slave->adwRxCobId[0] = 0x7FF;
+        slave->rxPdo[0].wCommIndex = 0x1400;
+        slave->rxPdo[0].dwCobId = 0x7FF;
+        slave->byRxPdoDevice = 1;
+        module.lstSlaves.push_back(std::move(slave));
+    }
+    OpenSheet();
+    CVSFlexGrid* grid = Network()->GetNodeGrid();
+    EXPECT_EQ(grid->TextMatrix(1, 1), u"IO Coupler"_qs);
+    EXPECT_EQ(grid->TextMatrix(2, 1), QString());
+    EXPECT_EQ(grid->TextMatrix(3, 1), QString()) << "listed no further";
+    const auto& slaves = sheet->GetModule().lstSlaves;
+    EXPECT_EQ(slaves[0]->adwRxCobId[0], 0x201u);
+    EXPECT_EQ(slaves[0]->rxPdo[0].dwCobId, 0x201u);
+    EXPECT_EQ(slaves[0]->byRxPdoDevice, 2);
+    EXPECT_EQ(slaves[2]->adwRxCobId[0], 0x7FFu) << "not refreshed";
+
+    // The information grid shows the selected product's file.
+    CTreeCtrlEx* tree = Network()->GetEdsTree();
+    tree->setCurrentItem(tree->findItems(u"coupler.eds"_qs, Qt::MatchExactly).value(0)->child(0));
+    CVSFlexGrid* info = Network()->GetInfoGrid();
+    EXPECT_EQ(info->TextMatrix(1, 0), Text("210758"));
+    EXPECT_EQ(info->TextMatrix(1, 1), u"Orvanel"_qs);
+    EXPECT_EQ(info->TextMatrix(3, 1), u"Lab"_qs);
+    EXPECT_EQ(info->TextMatrix(4, 1), u"03-14-2025"_qs);
+    tree->setCurrentItem(tree->findItems(u"drive.eds"_qs, Qt::MatchExactly).value(0)->child(0));
+    EXPECT_EQ(info->TextMatrix(3, 1), QString()) << "the drive's file names no author";
+}
+
 TEST_F(CanOpenNetworkPageTest, UpAndDownMoveTheSelectedSlaveToTheNearestFreeId) {
     OpenSheet();
     for (int i = 0; i < 6; ++i)
