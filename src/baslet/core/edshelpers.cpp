@@ -14,10 +14,8 @@ std::uint32_t g_GetPdoId(std::uint8_t nodeId, std::uint16_t index, const QString
     return g_GetPdoId(nodeId, index, CEdsProfile(file));
 }
 
-std::uint32_t g_GetPdoId(std::uint8_t nodeId, std::uint16_t index, const CEdsProfile& eds) {
-    QString value = eds.Text(QString::number(index, 16).toUpper() + u"sub1"_qs, u"DefaultValue"_qs).toUpper();
-    const bool nodeRelative = value.contains(u"NODEID");
-    value = value.trimmed();
+std::uint32_t g_EdsFormulaNumber(const QString& text) {
+    QString value = text.toUpper().trimmed();
     if (value.startsWith(u"$NODEID"))
         value = value.mid(7).trimmed();
     if (value.startsWith(u'+'))
@@ -38,6 +36,13 @@ std::uint32_t g_GetPdoId(std::uint8_t nodeId, std::uint16_t index, const CEdsPro
             break;
         number = (number * std::uint64_t(base) + std::uint64_t(digit)) & 0xFFFFFFFFu;
     }
+    return std::uint32_t(number);
+}
+
+std::uint32_t g_GetPdoId(std::uint8_t nodeId, std::uint16_t index, const CEdsProfile& eds) {
+    const QString value = eds.Text(QString::number(index, 16).toUpper() + u"sub1"_qs, u"DefaultValue"_qs);
+    const bool nodeRelative = value.toUpper().contains(u"NODEID");
+    const std::uint32_t number = g_EdsFormulaNumber(value);
     std::uint32_t id = std::uint32_t(number) & 0x7FFFFFFFu;
     if ((id & 0x0FFFFFFFu) == 0) {
         if (index >= 0x1400 && index < 0x1600)

@@ -12,6 +12,10 @@ class CEdsProfile;
 // The file's text is read as CEdsCfgData reads it (g_EdsLines), through one CEdsProfile.
 QString g_GetEdsText(const QString& section, const QString& key, const QString& file);
 QString g_GetEdsText(const QString& section, const QString& key, const CEdsProfile& eds);
+// The number of a "$NODEID" formula such as "$NODEID+384", "$NODEID + 0x180" or "0x180+$NODEID" (a plain
+// number as well): decimal unless it has a "0x" prefix, any letter case, read up to its first character
+// that is no digit; 0 when there is none.
+std::uint32_t g_EdsFormulaNumber(const QString& text);
 // The default COB-ID of a PDO of the node: "DefaultValue" of section "%Xsub1" of the communication index,
 // "$NODEID" forms resolved with the node id, bit 31 cleared; the CANopen default when the value's low 28
 // bits are 0 (0x200 + 0x100 n + node for index 0x1400 + n, 0x180 + 0x100 n + node for 0x1800 + n, else 4095).

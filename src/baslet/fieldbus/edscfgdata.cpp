@@ -172,6 +172,13 @@ int CEdsCfgData::GetGroupMap(const QString& name, KeyMap*& map) const {
     return 0;
 }
 
+QStringList CEdsCfgData::GetGroupNames() const {
+    QStringList names;
+    for (const auto& entry : m_sections)
+        names << entry.key;
+    return names;
+}
+
 int CEdsCfgData::ExactMap(const QString& name, KeyMap*& map) const {
     const std::unique_ptr<KeyMap>* found = m_sections.Find(name);
     if (!found)

@@ -6,6 +6,7 @@
 #include "platform/hashmap.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -42,6 +43,8 @@ class CEdsCfgData : public CObject {
 
     // The first section, in map order, of that name in any letter case.
     int GetGroupMap(const QString& name, KeyMap*& map) const;
+    // The section names in map order.
+    QStringList GetGroupNames() const;
     // Sections of exactly these names.
     int GetFileInfoMap(KeyMap*& map) const { return ExactMap(QStringLiteral("FileInfo"), map); }
     int GetDeviceInfoMap(KeyMap*& map) const { return ExactMap(QStringLiteral("DeviceInfo"), map); }

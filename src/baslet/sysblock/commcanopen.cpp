@@ -38,6 +38,19 @@ void tagPdoParam_Cfg::Serialize(CArchive& ar) {
 
 tagSLAVEINFO::tagSLAVEINFO() = default;
 
+void tagSLAVEINFO::CountDevicePdos() {
+    // Up to the last record that names its communication object, so that no mapped record is left out.
+    auto device = [](const std::array<tagPdoParam_Cfg, 4>& records) {
+        quint8 count = 0;
+        for (int k = 0; k < 4; ++k)
+            if (records[size_t(k)].wCommIndex != 0)
+                count = quint8(k + 1);
+        return count;
+    };
+    byTxPdoDevice = device(txPdo);
+    byRxPdoDevice = device(rxPdo);
+}
+
 CCommCanOpen::CCommCanOpen() : CCommModalBase(0, COMM_MODAL_CANOPEN) {
     awRxElem.fill(0xFFFF);
     awTxElem.fill(0xFFFF);
@@ -297,6 +310,8 @@ void CCommCanOpen::ReadImage(CArchive& in) {
         pdo.Serialize(ar);
         FindSlaveAndSet(pdo);
     }
+    for (const auto& s : lstSlaves)
+        s->CountDevicePdos();
     ar.ReadBE<quint16>();
     for (const auto& s : lstSlaves) {
         ar >> s->byNodeId >> s->byConsumerOn;

@@ -51,8 +51,8 @@ struct tagSLAVEINFO {
     quint8 byNodeId = 0;
     quint8 byRwSub5 = 0;
     quint8 byRwMapping = 0;
-    quint8 byGuardMode = 0; // bits 0-1: 1 heartbeat, 2 node guarding
-    quint8 byTxPdoCount = 0;
+    quint8 byGuardMode = 0;  // bits 0-1: 1 heartbeat, 2 node guarding
+    quint8 byTxPdoCount = 0; // PDOs in use, the records the image holds for the slave
     quint8 byRxPdoCount = 0;
     quint16 wHeartbeatTime = 200;
     quint8 byHeartbeatNode = 0;
@@ -68,6 +68,13 @@ struct tagSLAVEINFO {
     qint32 nCfgFlag2 = 0;
     std::array<quint32, 12> adwNmtParam{0, 1048576, 1, 1, 1, 1, 34, 10, 100, 2, 50000, 0};
     std::vector<tagSdoEntry> arrSdo;
+
+    // How many PDO records of each direction the device has (0 to 4): from its description file, or, for a
+    // slave read from an image, up to the last record that names its communication object. Not stored.
+    quint8 byTxPdoDevice = 0;
+    quint8 byRxPdoDevice = 0;
+    // The device counts of a slave whose description file is not at hand: from its PDO records.
+    void CountDevicePdos();
 
     int GuardMode() const { return byGuardMode & 3; }
 };
@@ -109,11 +116,11 @@ public:
     quint16 wMasterParam2 = 0;
     quint16 wMasterParam3 = 128;
     std::vector<std::unique_ptr<tagSLAVEINFO>> lstSlaves;
-    quint16 wRxReserved = 0;
+    quint16 wRxReserved = 0; // entries of the receive table
     quint16 wRxStartD = 7400;
     std::array<quint8, 512> abyRxSize{};
     std::array<quint16, 512> awRxElem;
-    quint16 wTxReserved = 0;
+    quint16 wTxReserved = 0; // entries of the transmit table
     quint16 wTxStartD = 7000;
     std::array<quint8, 512> abyTxSize{};
     std::array<quint16, 512> awTxElem;

@@ -262,6 +262,7 @@ int CCommCanOpen::SetCanopenData(const CanopenData& data, const QString& edsFold
         // One count per PDO slot in use, so the image's PDO count matches the records it writes.
         info->byTxPdoCount = quint8(std::popcount(info->dwTxMask & 0xFu));
         info->byRxPdoCount = quint8(std::popcount(info->dwRxMask & 0xFu));
+        info->CountDevicePdos();
         if (!slave.arrConsumers.empty() && slave.arrConsumers.front().bEnabled) {
             info->byConsumerOn = quint8(slave.arrConsumers.front().nProducerNode);
             info->wConsumerTime = quint16(slave.arrConsumers.front().nTime);

@@ -407,6 +407,8 @@ void CVSFlexGrid::SetTopRow(int row) {
         return;
     }
     ApplyRowVisibility();
+    // Rows set a moment ago: the scroll range follows them before the value is set.
+    updateGeometries();
     // Per-item scrolling counts the rows shown above it.
     int shown = 0;
     for (int above = 0; above < row; ++above) {
@@ -435,6 +437,7 @@ void CVSFlexGrid::ShowCell(int row, int col) {
     ApplyRowVisibility();
     const QModelIndex cell = m_pModel->index(row, col);
     if (cell.isValid()) {
+        updateGeometries();
         scrollTo(cell, EnsureVisible);
     }
 }

@@ -5,6 +5,7 @@
 #include "ladrion/canopen/canopendoc.h"
 #include "ladrion/canopen/canopenmasterdlg.h"
 #include "ladrion/canopen/canopennodeview.h"
+#include "ladrion/canopen/canopensheetdlg.h"
 #include "ladrion/canopen/canopenslavedlg.h"
 #include "ladrion/canopen/canopenview.h"
 #include "ladrion/shell/menus.h"
@@ -14,6 +15,7 @@ void RegisterCanopen() {
     RegisterCanPortDialog();
     RegisterCanopenMasterSheet();
     RegisterCanopenSlaveSheet();
+    RegisterCanOpenModuleSheet();
     RegisterCanopenNodeView();
     RegisterViewClass(u"CCanopenView"_qs, [] { return new CCanopenView; });
     RegisterViewClass(u"CCanopenDeviceView"_qs, [] { return new CCanopenDeviceView; });

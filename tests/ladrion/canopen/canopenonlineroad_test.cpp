@@ -10,6 +10,7 @@
 
 #include "ladrion/canopen/canopennetmonitordlg.h"
 #include "ladrion/canopen/canopennodeview.h"
+#include "ladrion/canopen/canopenonlinewidgets.h"
 #include "ladrion/canopen/canopensdodebugdlg.h"
 #include "ladrion/shell/controls/treectrlex.h"
 
