@@ -10,8 +10,8 @@ tagEthObjBase ObjBase(const tagEtherCATItem& item) {
     return {item.dwSub, item.strName, item.strText, quint8(item.dwBitSize), item.dwAccess, item.dwDefault};
 }
 
-void AddMappable(QList<tagPdoObject>& rx, QList<tagPdoObject>& tx, const tagEtherCATItem& item) {
-    const tagPdoObject object{item.dwIndex, item.dwSub, quint8(item.dwBitSize), item.strName, item.strText};
+void AddMappable(QList<esi::tagPdoObject>& rx, QList<esi::tagPdoObject>& tx, const tagEtherCATItem& item) {
+    const esi::tagPdoObject object{item.dwIndex, item.dwSub, quint8(item.dwBitSize), item.strName, item.strText};
     if (item.dwPdoMapping & 1)
         rx.append(object);
     if (item.dwPdoMapping & 2)
@@ -67,7 +67,7 @@ int CEsiDobrin::GetObjectDictionary(QMap<quint32, tagEthObject>& objects) {
     return 1;
 }
 
-int CEsiDobrin::GetPdoObjects(QList<tagPdoObject>& rxObjects, QList<tagPdoObject>& txObjects) {
+int CEsiDobrin::GetPdoObjects(QList<esi::tagPdoObject>& rxObjects, QList<esi::tagPdoObject>& txObjects) {
     if (m_esi->Devices().empty())
         return 0;
     for (const tagEtherCATObject& o : m_esi->Objects(m_esi->Devices().front())) {

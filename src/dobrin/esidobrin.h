@@ -17,7 +17,7 @@ public:
     int GetDevices(QList<tagXmlDevice*>& devices) override;
     int GetModules(QList<tagXmlModule*>& modules) override;
     int GetObjectDictionary(QMap<quint32, tagEthObject>& objects) override;
-    int GetPdoObjects(QList<tagPdoObject>& rxObjects, QList<tagPdoObject>& txObjects) override;
+    int GetPdoObjects(QList<esi::tagPdoObject>& rxObjects, QList<esi::tagPdoObject>& txObjects) override;
 
 private:
     explicit CEsiDobrin(std::unique_ptr<CEsiDescription> esi) : m_esi(std::move(esi)) {}

@@ -258,7 +258,7 @@ TEST(EsiDobrin, PathsDevicesAndMappableObjects) {
     ASSERT_EQ(esi->GetObjectDictionary(objects), 1);
     EXPECT_EQ(objects.value(0x6041).dwAccess, 1u);
     EXPECT_EQ(objects.value(0x1C12).lstSubs.size(), 2);
-    QList<tagPdoObject> rx, tx;
+    QList<esi::tagPdoObject> rx, tx;
     ASSERT_EQ(esi->GetPdoObjects(rx, tx), 1);
     ASSERT_EQ(rx.size(), 1);
     EXPECT_EQ(rx[0].dwIndex, 0x6040u);

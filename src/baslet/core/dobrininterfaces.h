@@ -22,7 +22,9 @@ struct tagTreeFolder;
 struct tagXmlDevice;
 struct tagXmlModule;
 struct tagEthObject;
+namespace esi {
 struct tagPdoObject;
+}
 struct tagEtherCATSlaveInfo;
 struct tagEtherCATSlave;
 struct tagEtherCATCfg;
@@ -208,7 +210,7 @@ public:
     virtual int GetDevices(QList<tagXmlDevice*>& devices) = 0;
     virtual int GetModules(QList<tagXmlModule*>& modules) = 0;
     virtual int GetObjectDictionary(QMap<quint32, tagEthObject>& objects) = 0;
-    virtual int GetPdoObjects(QList<tagPdoObject>& rxObjects, QList<tagPdoObject>& txObjects) = 0;
+    virtual int GetPdoObjects(QList<esi::tagPdoObject>& rxObjects, QList<esi::tagPdoObject>& txObjects) = 0;
 
 protected:
     virtual ~IEsiDobrin() = default;

@@ -26,7 +26,7 @@ public:
 
     // The reader's object dictionary and mappable objects of the first device; 0 without a reader.
     int GetObjectDictionary(QMap<quint32, tagEthObject>& objects) const;
-    int GetPdoObjects(QList<tagPdoObject>& rxObjects, QList<tagPdoObject>& txObjects) const;
+    int GetPdoObjects(QList<esi::tagPdoObject>& rxObjects, QList<esi::tagPdoObject>& txObjects) const;
 
     static void ReleaseObjArray(QList<tagXmlEntry*>& entries);
     static void ReleaseInitCmdArray(QList<tagXmlCoeInitCmd*>& commands);

@@ -74,7 +74,8 @@ struct tagEthObject {
     bool operator==(const tagEthObject&) const = default;
 };
 
-// One mappable object of a drive.
+// One mappable object of a drive. Its own namespace keeps it apart from the operand record of the same name.
+namespace esi {
 struct tagPdoObject {
     quint32 dwIndex = 0;
     quint32 dwSub = 0;
@@ -84,3 +85,4 @@ struct tagPdoObject {
 
     bool operator==(const tagPdoObject&) const = default;
 };
+} // namespace esi

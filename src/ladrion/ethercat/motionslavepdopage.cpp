@@ -17,7 +17,7 @@ namespace {
 constexpr quint32 kRxMapped = 1u << 8;
 constexpr quint32 kTxMapped = 1u << 9;
 
-int Registers(const tagPdoObject& object) {
+int Registers(const esi::tagPdoObject& object) {
     return object.byBitLen > 16 ? 2 : 1;
 }
 
@@ -77,7 +77,7 @@ void CMotionSlavePDOPage::FillGrid(HalfControls& half) {
     half.grid->SetRows(int(half.objects.size()) + 1);
     int reg = half.start;
     int row = 1;
-    for (const tagPdoObject& object : half.objects) {
+    for (const esi::tagPdoObject& object : half.objects) {
         half.grid->SetTextMatrix(row, 0, object.strName);
         half.grid->SetTextMatrix(row, 1, object.strDataType);
         half.grid->SetTextMatrix(row, 2, QString::number(object.byBitLen));
@@ -135,9 +135,9 @@ void CMotionSlavePDOPage::Store() {
     }
     m_slave.wPdoStartB = m_halves[RECEIVE].start;
     m_slave.wPdoStartA = m_halves[TRANSMIT].start;
-    const auto group = [](const QList<tagPdoObject>& objects) {
+    const auto group = [](const QList<esi::tagPdoObject>& objects) {
         tagGroupPDO pdo;
-        for (const tagPdoObject& object : objects) {
+        for (const esi::tagPdoObject& object : objects) {
             tagStartParam entry;
             entry.wIndex = quint16(object.dwIndex);
             entry.bySub = quint8(object.dwSub);

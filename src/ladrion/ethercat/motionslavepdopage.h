@@ -46,7 +46,7 @@ protected:
 
 private:
     struct HalfControls {
-        QList<tagPdoObject> objects;
+        QList<esi::tagPdoObject> objects;
         quint16 start = 0;
         int mapped = 0;
         int count = 0;
