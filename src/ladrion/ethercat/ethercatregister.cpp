@@ -2,6 +2,7 @@
 
 #include "ladrion/ethercat/ethercatadddevdlg.h"
 #include "ladrion/ethercat/ethercatdoc.h"
+#include "ladrion/ethercat/ethercatscandlg.h"
 #include "ladrion/ethercat/ethercatview.h"
 #include "ladrion/ethercat/slavedcpane.h"
 #include "ladrion/ethercat/slaveinfopane.h"
@@ -41,6 +42,7 @@ void RegisterEtherCAT() {
         return new CEtherCATSlaveSlotsDlg(document, parent);
     });
     RegisterEthercatAddDevDlg();
+    RegisterEthercatScanDlg();
     // The tree's scan on the EtherCAT node; the module list's scan lives with the rack.
     CWorkSpaceTreeCtrl::SetCategoryHandler(treecmd::kScan, CWorkSpaceTreeCtrl::ETHERCAT,
                                            [](CWorkSpaceTreeCtrl*) {

@@ -50,6 +50,8 @@ tagEtherCATSetting& EtherCATWindowFixture::Bus() {
 
 void EtherCATFixture::SetUp() {
     EtherCATWindowFixture::SetUp();
+    if (m_bRealLink)
+        UseRealLink();
     ASSERT_TRUE(StartIde());
     CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1280, 800);

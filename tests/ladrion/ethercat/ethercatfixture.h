@@ -65,6 +65,9 @@ protected:
     static void ClickItem(CEtherCATView* view, int row);
     static QString Text(const char* key);
 
+    // Set before SetUp: the IDE talks through the real communication library instead of the recording link.
+    bool m_bRealLink = false;
+
 private:
     QList<std::pair<int, EtherCATPaneFactory>> m_savedPanes;
 };
