@@ -57,6 +57,9 @@ TEST_F(ScanRoadTest, TheSimulatorsBusBecomesTheProjectsSlaveList) {
     ConnectToSimulator(theApp.GetMainFrame(), simulator.Port());
     ASSERT_EQ(CommLink().SingleCommand(84), 1) << "the controller runs";
 
+    // The project has the drive already: the scan marks only what differs.
+    AddSlave(kDriveProduct);
+    RebuildTree();
     const qsizetype keysBefore = Dialogs().Keys().size();
     Dialogs().ExpectBox(IDYES); // restart the bus scan
     Dialogs().ExpectBox(IDOK);  // the scan is finished
