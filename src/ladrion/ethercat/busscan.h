@@ -28,10 +28,10 @@ struct tagScannedSlave {
 
 // What the scan asks of the user-interface side; the worker thread calls these and never a widget.
 struct BusScanHooks {
-    std::function<bool()> askRestart;                           // "211087": Yes restarts the bus scan
-    std::function<void(const QString& key)> message;            // a message box by key
+    std::function<bool()> askRestart;                // "211087": Yes restarts the bus scan
+    std::function<void(const QString& key)> message; // a message box by key
     std::function<void(int percent)> progress; // the polling's share of the time limit, then the slaves read
-    std::function<bool()> cancelled;                            // Cancel was pressed
+    std::function<bool()> cancelled;           // Cancel was pressed
     // The slots of the slave's device, negative when the library has no device for it; empty: all read.
     std::function<int(const tagScannedSlave& slave)> slotLimit;
 };

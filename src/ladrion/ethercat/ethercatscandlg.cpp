@@ -54,7 +54,8 @@ void FillBusTree(CTreeCtrlEx* tree, const QList<tagEtherCATSlave>& slaves, bool 
                  const QList<tagEtherCATSlave>* project) {
     tree->clear();
     QTreeWidgetItem* root =
-        tree->InsertItemRef(Text("3982003"), masterEnabled ? IMG_RACK : IMG_RACK_OFF, nullptr, nullptr).Item();
+        tree->InsertItemRef(Text("3982003"), masterEnabled ? IMG_RACK : IMG_RACK_OFF, nullptr, nullptr)
+            .Item();
     for (int n = 0; n < slaves.size(); ++n) {
         const tagEtherCATSlave& slave = slaves[n];
         const tagEtherCATSlave* other = project && n < project->size() ? &(*project)[n] : nullptr;
@@ -179,7 +180,9 @@ void CEthercatScanDlg::RunScan(const std::atomic<int>& stop) {
     hooks.message = [this](const QString& key) {
         OnDialogThread([&key] { platform::MessageBoxByKey(key, platform::MB_OK); });
     };
-    hooks.progress = [this](int percent) { OnDialogThread([this, percent] { m_pProgress->setValue(percent); }); };
+    hooks.progress = [this](int percent) {
+        OnDialogThread([this, percent] { m_pProgress->setValue(percent); });
+    };
     hooks.cancelled = [&stop] { return stop != 0; };
     hooks.slotLimit = [this](const tagScannedSlave& found) { return TakeScannedSlave(found); };
     const CCustomVarData* variables = nullptr;

@@ -210,13 +210,15 @@ void CMainFrame::OnStartSimulator() {
         // A model with an EtherCAT master gets one with a bus, and reads variables by name, which its scan
         // needs.
         const tagSysBlockInfo* block = hub->GetSysBlockInfoPtr();
-        const bool ethercat = block && hub->IsMotionSupport() != 0 && hub->IsMotionSupport() != kPulseAxesOnly;
+        const bool ethercat =
+            block && hub->IsMotionSupport() != 0 && hub->IsMotionSupport() != kPulseAxesOnly;
         const quint16 flags =
             quint16((hub->IsSupportST() ? kZQMFlagST : 0) | (ethercat ? kZQMFlagVarsAndName : 0));
-        const QString bus =
-            ethercat ? SimulatorBusText(block->EtherCATSetting, g_fGetAppPath() + u"Config/esi"_qs) : QString();
-        ready = simulator.Start(hub->GetModuleIdentifier(), quint16(GetCurrentLangId()), m_link.serial.nTcpPort,
-                                flags, bus);
+        const QString bus = ethercat
+                                ? SimulatorBusText(block->EtherCATSetting, g_fGetAppPath() + u"Config/esi"_qs)
+                                : QString();
+        ready = simulator.Start(hub->GetModuleIdentifier(), quint16(GetCurrentLangId()),
+                                m_link.serial.nTcpPort, flags, bus);
     }
     const std::optional<QHostAddress> address =
         ready ? simulator.Connect(hub->GetSimulatorHoldFileName()) : std::nullopt;

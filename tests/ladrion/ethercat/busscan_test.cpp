@@ -126,7 +126,8 @@ TEST_F(BusScanWorkerTest, RestartStartsOnlyARunningController) {
     readyAfter = 1;
     Link().runState = ZQM_STATE_RUN;
     std::vector<int> pauses;
-    const platform::PauseObserver previous = platform::SetPauseObserver([&pauses](int ms) { pauses.push_back(ms); });
+    const platform::PauseObserver previous =
+        platform::SetPauseObserver([&pauses](int ms) { pauses.push_back(ms); });
     ASSERT_EQ(Scan(true), BusScanResult::Done);
     platform::SetPauseObserver(previous);
     EXPECT_EQ(Commands(), (QStringList{u"SingleCommand 85"_qs, u"SingleCommand 84"_qs}));

@@ -369,8 +369,6 @@ namespace {
 // in the catalogue, the dialog closed; the project tree shows the new slave.
 TEST_F(AddDevDlgTest, AddDevicesFromTheProjectTreeMenu) {
     QTreeWidgetItem* node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT);
-    Tree()->scrollToItem(node);
-    Tree()->setCurrentItem(node);
     bool added = false;
     AnswerNextModal([&](QWidget* window) {
         auto* dialog = qobject_cast<CEthercatAddDevDlg*>(window);
@@ -388,19 +386,7 @@ TEST_F(AddDevDlgTest, AddDevicesFromTheProjectTreeMenu) {
         SaveWindowPicture("LADRION_ADD_DEVICES_PICTURE", dialog);
         Press(dialog, CEthercatAddDevDlg::IDOK);
     });
-    const QPoint at = Tree()->visualItemRect(node).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Tree()->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(Tree()->viewport(), &click);
-    QMenu* menu = nullptr;
-    for (QMenu* shown : Tree()->findChildren<QMenu*>())
-        menu = shown->isVisible() ? shown : menu;
-    ASSERT_NE(menu, nullptr);
-    QAction* addDevices = nullptr;
-    for (QAction* action : menu->actions())
-        addDevices = action->data().toInt() == 33169 ? action : addDevices;
-    ASSERT_TRUE(addDevices && addDevices->isEnabled());
-    menu->close();
-    addDevices->trigger();
+    ASSERT_TRUE(RunEtherCATMenuCommand(33169));
     EXPECT_TRUE(added);
     ASSERT_EQ(Bus().arrSlaves.size(), 1);
     ASSERT_EQ(node->childCount(), 1);

@@ -22,9 +22,12 @@
 #include "baslet/fieldbus/esilibrary.h"
 #include "baslet/sysblock/sysblockinfo.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 
 void EtherCATWindowFixture::SetUp() {
@@ -42,6 +45,28 @@ void EtherCATWindowFixture::TearDown() {
 CWorkSpaceTreeCtrl* EtherCATWindowFixture::Tree() {
     QDockWidget* pane = theApp.GetMainFrame()->GetPane(frameid::kProjectTreePane);
     return qobject_cast<CWorkspaceBar*>(pane->widget())->GetTree();
+}
+
+bool EtherCATWindowFixture::RunEtherCATMenuCommand(int command) {
+    QTreeWidgetItem* node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT);
+    Tree()->scrollToItem(node);
+    Tree()->setCurrentItem(node);
+    const QPoint at = Tree()->visualItemRect(node).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Tree()->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(Tree()->viewport(), &click);
+    QMenu* menu = nullptr;
+    for (QMenu* shown : Tree()->findChildren<QMenu*>())
+        menu = shown->isVisible() ? shown : menu;
+    if (!menu)
+        return false;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        chosen = action->data().toInt() == command ? action : chosen;
+    menu->close();
+    if (!chosen || !chosen->isEnabled())
+        return false;
+    chosen->trigger();
+    return true;
 }
 
 tagEtherCATSetting& EtherCATWindowFixture::Bus() {

@@ -40,6 +40,9 @@ protected:
     void TearDown() override;
     static CWorkSpaceTreeCtrl* Tree();
     static tagEtherCATSetting& Bus();
+    // Right-clicks the EtherCAT node of the project tree as a person does and chooses the command from its
+    // menu; false when the menu does not offer it enabled.
+    static bool RunEtherCATMenuCommand(int command);
 };
 
 class EtherCATFixture : public EtherCATWindowFixture {

@@ -70,7 +70,9 @@ protected:
         m_oldClock = platform::SetWaitClock(std::move(clock));
         m_bClockReplaced = true;
     }
-    static bool IsOpen(std::uint32_t id) { return theApp.GetMainFrame()->FindFileDocument(int(id)) != nullptr; }
+    static bool IsOpen(std::uint32_t id) {
+        return theApp.GetMainFrame()->FindFileDocument(int(id)) != nullptr;
+    }
     static int Mark(const QTreeWidgetItem* item) { return CTreeCtrlEx::GetItemData(item); }
 
     // The message keys shown since the project was made.
@@ -114,7 +116,8 @@ TEST_F(ScanDlgTest, FoundSlavesAreListedWithTheirModulesAndTheirDifferencesInRed
     EXPECT_EQ(found[0].strGroup, drive.strGroup);
     EXPECT_EQ(found[1].adwSlotIdent, (QList<quint32>{0x1001, 0, 0x1002, 0, 0, 0, 0, 0}));
     if (found[1].bSlotCfgByParam) {
-        EXPECT_EQ(SlotParams(found[1]), (QList<QPair<int, quint32>>{{0, 0}, {1, 0x1001}, {3, 0x1002}, {0, 2}}));
+        EXPECT_EQ(SlotParams(found[1]),
+                  (QList<QPair<int, quint32>>{{0, 0}, {1, 0x1001}, {3, 0x1002}, {0, 2}}));
     }
     EXPECT_EQ(found[2].dwVendorId, 0x99u);
     EXPECT_EQ(found[2].dwProductCode, 0x77u);

@@ -18,9 +18,6 @@
 #include "baslet/core/datamanagecenter.h"
 #include "trellink/communicater.h"
 
-#include <QContextMenuEvent>
-#include <QCoreApplication>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,9 +47,10 @@ TEST_F(ScanRoadTest, TheSimulatorsBusBecomesTheProjectsSlaveList) {
                    "0x4C44 0x00010402 0x10000\n");
     }
     const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier());
-    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model, u"--flags"_qs, u"0x4000"_qs, u"--ethercat"_qs, busFile,
-                                u"--system-vars"_qs, ladrion::test::ConfigFile(u"SystemVar.data"_qs),
-                                u"--transcript"_qs, transcript});
+    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model, u"--flags"_qs, u"0x4000"_qs,
+                                u"--ethercat"_qs, busFile, u"--system-vars"_qs,
+                                ladrion::test::ConfigFile(u"SystemVar.data"_qs), u"--transcript"_qs,
+                                transcript});
     ASSERT_TRUE(simulator.Ready());
     ConnectToSimulator(theApp.GetMainFrame(), simulator.Port());
     ASSERT_EQ(CommLink().SingleCommand(84), 1) << "the controller runs";
@@ -78,22 +76,7 @@ TEST_F(ScanRoadTest, TheSimulatorsBusBecomesTheProjectsSlaveList) {
         });
         Press(dialog, CEthercatScanDlg::IDOK);
     });
-    QTreeWidgetItem* node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT);
-    Tree()->scrollToItem(node);
-    Tree()->setCurrentItem(node);
-    const QPoint at = Tree()->visualItemRect(node).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Tree()->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(Tree()->viewport(), &click);
-    QMenu* menu = nullptr;
-    for (QMenu* shown : Tree()->findChildren<QMenu*>())
-        menu = shown->isVisible() ? shown : menu;
-    ASSERT_NE(menu, nullptr);
-    QAction* scan = nullptr;
-    for (QAction* action : menu->actions())
-        scan = action->data().toInt() == 33218 ? action : scan;
-    ASSERT_TRUE(scan && scan->isEnabled());
-    menu->close();
-    scan->trigger();
+    ASSERT_TRUE(RunEtherCATMenuCommand(33218));
 
     EXPECT_TRUE(scanned);
     EXPECT_EQ(Dialogs().Keys().mid(keysBefore), (QStringList{u"211087"_qs, u"211079"_qs}));
@@ -106,6 +89,7 @@ TEST_F(ScanRoadTest, TheSimulatorsBusBecomesTheProjectsSlaveList) {
     const QList<quint32>& coupler = Bus().arrSlaves[1].adwSlotIdent;
     ASSERT_GE(coupler.size(), 3);
     EXPECT_EQ(coupler.mid(0, 3), (QList<quint32>{0x1001, 0, 0x1002}));
+    QTreeWidgetItem* node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT);
     ASSERT_EQ(node->childCount(), 3);
     EXPECT_EQ(node->child(1)->childCount(), 2) << "the coupler's two modules";
     EXPECT_TRUE(theApp.GetDataCenter()->IsModified());
