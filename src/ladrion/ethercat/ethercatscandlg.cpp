@@ -126,6 +126,8 @@ bool CEthercatScanDlg::OnInitDialog() {
     qobject_cast<QLabel*>(GetDlgItem(IDC_PROJECT_CAPTION))->setText(Text("924"));
     qobject_cast<QLabel*>(GetDlgItem(IDC_SCANNED_CAPTION))->setText(Text("925"));
     m_pUpdate->setText(Text("71"));
+    // Enabled by the worker once a scan found slaves.
+    m_pUpdate->setEnabled(false);
     qobject_cast<QPushButton*>(GetDlgItem(IDCANCEL))->setText(Text("63"));
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
