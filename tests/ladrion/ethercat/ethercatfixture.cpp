@@ -2,9 +2,12 @@
 
 #include "binfolder.h"
 #include "projectdriver.h"
+#include "widgetdriver.h"
 
+#include "ladrion/ethercat/ethercatadddevdlg.h"
 #include "ladrion/ethercat/ethercatregister.h"
 #include "ladrion/shell/controls/customlistctrl.h"
+#include "ladrion/shell/controls/treectrlex.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -67,6 +70,29 @@ bool EtherCATWindowFixture::RunEtherCATMenuCommand(int command) {
         return false;
     chosen->trigger();
     return true;
+}
+
+int EtherCATWindowFixture::AddDriveThroughDialog(const char* pictureVariable) {
+    int slaves = -1;
+    AnswerNextModal([&slaves, pictureVariable](QWidget* window) {
+        auto* dialog = qobject_cast<CEthercatAddDevDlg*>(window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        auto* catalogue = Control<CTreeCtrlEx>(dialog, CEthercatAddDevDlg::IDC_CATALOGUE);
+        ASSERT_NE(catalogue, nullptr);
+        const QList<QTreeWidgetItem*> found =
+            catalogue->findItems(u"Servo"_qs, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        catalogue->scrollToItem(found.front());
+        QTest::mouseDClick(catalogue->viewport(), Qt::LeftButton, {},
+                           catalogue->visualItemRect(found.front()).center());
+        slaves = int(Bus().arrSlaves.size());
+        if (pictureVariable)
+            SaveWindowPicture(pictureVariable, dialog);
+        Press(dialog, CEthercatAddDevDlg::IDOK);
+    });
+    EXPECT_TRUE(RunEtherCATMenuCommand(33169));
+    return slaves;
 }
 
 tagEtherCATSetting& EtherCATWindowFixture::Bus() {

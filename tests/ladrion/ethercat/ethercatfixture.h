@@ -43,6 +43,10 @@ protected:
     // Right-clicks the EtherCAT node of the project tree as a person does and chooses the command from its
     // menu; false when the menu does not offer it enabled.
     static bool RunEtherCATMenuCommand(int command);
+    // Opens the add-device dialog from that menu, double-clicks the drive in its catalogue and closes it,
+    // drawing it into the picture the variable names; the slave count right after the double-click, -1 when
+    // no dialog showed.
+    static int AddDriveThroughDialog(const char* pictureVariable = nullptr);
 };
 
 class EtherCATFixture : public EtherCATWindowFixture {

@@ -1,5 +1,6 @@
 // The bus scan as a person runs it, against the simulator's EtherCAT master: the EtherCAT node's context
-// menu, Yes to the restart, the found slaves, Update and OK; the project's slave list is then the bus.
+// menu, Yes to the restart, the found slaves, Update and OK; the project's slave list is then the bus, and
+// the add-device dialog appends a drive to it.
 
 #include "ethercatfixture.h"
 
@@ -93,6 +94,9 @@ TEST_F(ScanRoadTest, TheSimulatorsBusBecomesTheProjectsSlaveList) {
     ASSERT_EQ(node->childCount(), 3);
     EXPECT_EQ(node->child(1)->childCount(), 2) << "the coupler's two modules";
     EXPECT_TRUE(theApp.GetDataCenter()->IsModified());
+    // Then the drive once more from the add-device dialog.
+    EXPECT_EQ(AddDriveThroughDialog(), 4);
+    EXPECT_EQ(node->childCount(), 4);
 
     // The restart: stop, then run, then the polls of the ready flag.
     QList<int> commands;
