@@ -16,5 +16,6 @@ public:
     ~RealLinkHarness() override { IdeFixture::TearDown(); }
     void TestBody() override {}
     using IdeFixture::Dialogs;
+    using IdeFixture::Folder;
     using IdeFixture::StartIde;
 };

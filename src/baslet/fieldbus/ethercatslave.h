@@ -54,6 +54,10 @@ struct tagEtherCATSlave : tagEtherCATSlaveInfo {
     // 1 when the slot held a module, which is then taken out; 0 for a slot past the end or empty.
     // A negative slot raises the invalid-argument error.
     int DeleteSlotData(int slot);
+    // Takes out what the slot holds and puts in the module of the identifier, which the slot keeps even
+    // when the module list lacks it. 1, with the module as placed, when the list knows it; 0 for a slot
+    // past the end too (nothing changed then).
+    int PlaceSlotModule(int slot, quint32 ident, tagEtherCATModule* placed = nullptr);
     int UpdateObjectParam(tagStartParam& param, const EtherCATObjectMap* objects) const;
     int UpdateStartParam(tagStartParam& param, const EtherCATObjectMap* objects) const;
     void GetSlotStartParamVal(tagEtherCATModule& module) const;

@@ -244,6 +244,20 @@ int tagEtherCATSlave::DeleteSlotData(int slot) {
     return 1;
 }
 
+int tagEtherCATSlave::PlaceSlotModule(int slot, quint32 ident, tagEtherCATModule* placed) {
+    if (slot < 0 || slot >= adwSlotIdent.size())
+        return 0;
+    DeleteSlotData(slot);
+    adwSlotIdent[slot] = ident;
+    tagEtherCATModule module;
+    if (!lstModules.GetModuleData(ident, slot, module))
+        return 0;
+    AddModuleData(module);
+    if (placed)
+        *placed = std::move(module);
+    return 1;
+}
+
 int tagEtherCATSlave::UpdateObjectParam(tagStartParam& param, const EtherCATObjectMap* objects) const {
     return objects ? LookupObjectTexts(param, *objects) : 0;
 }

@@ -59,17 +59,22 @@ BusScanResult ScanEthercatBus(ICommLink& link, const CCustomVarData* systemVaria
     auto read = [&](const QString& name, int type) {
         return ReadControllerValue(link, systemVariables, name, type);
     };
-    if (hooks.askRestart && hooks.askRestart()) {
+    // The limit counts the time the user takes to answer and the restart too.
+    const qint64 start = platform::WaitClockNow();
+    const bool restart = hooks.askRestart && hooks.askRestart();
+    if (cancelled())
+        return BusScanResult::Cancelled;
+    if (restart) {
         // A controller in Stop is not started by the scan: it keeps the result its master already has.
         int state = 0;
         if (link.GetZQMState(state) != COMM_RESULT_DONE || link.SingleCommand(85) != COMM_RESULT_DONE) {
-            say("210394");
+            say(kScanFailedKey);
             return BusScanResult::Failed;
         }
         platform::WaitMs(100);
         if (state == ZQM_STATE_RUN) {
             if (link.SingleCommand(84) != COMM_RESULT_DONE) {
-                say("210394");
+                say(kScanFailedKey);
                 return BusScanResult::Failed;
             }
             platform::WaitMs(500);
@@ -77,7 +82,6 @@ BusScanResult ScanEthercatBus(ICommLink& link, const CCustomVarData* systemVaria
             say("3982005");
         }
     }
-    const qint64 start = platform::WaitClockNow();
     for (;;) {
         if (cancelled())
             return BusScanResult::Cancelled;
@@ -86,16 +90,16 @@ BusScanResult ScanEthercatBus(ICommLink& link, const CCustomVarData* systemVaria
         const qint64 elapsed = platform::WaitClockNow() - start;
         if (hooks.progress)
             hooks.progress(int(std::min<qint64>(100, elapsed * 100 / kBusScanLimitMs)));
-        if (elapsed >= kBusScanLimitMs) {
+        if (elapsed > kBusScanLimitMs) {
             if (hooks.progress)
                 hooks.progress(100);
-            say("210394");
+            say(kScanFailedKey);
             return BusScanResult::Failed;
         }
         platform::WaitMs(kBusScanPollMs);
     }
     if (hooks.progress)
-        hooks.progress(100);
+        hooks.progress(0);
     const int count = read(QStringLiteral("_ECATMaster.iSlaveNumber"), kScanTypeInt);
     if (count <= 0 || count > kMaxScannedSlaves) {
         say("211080");
@@ -109,14 +113,17 @@ BusScanResult ScanEthercatBus(ICommLink& link, const CCustomVarData* systemVaria
         slave.dwVendor = std::uint32_t(read(prefix + QStringLiteral("dEep_man"), kScanTypeDint));
         slave.dwProduct = std::uint32_t(read(prefix + QStringLiteral("dEep_id"), kScanTypeDint));
         slave.dwRevision = std::uint32_t(read(prefix + QStringLiteral("dEep_rev"), kScanTypeDint));
+        const int limit = hooks.slotLimit ? hooks.slotLimit(slave) : kMaxScannedSlotIds;
         int slotCount =
             std::clamp(read(prefix + QStringLiteral("iRdSlotsNum"), kScanTypeInt), 0, kMaxScannedSlotIds);
-        if (hooks.slotLimit)
-            slotCount = std::min(slotCount, std::max(0, hooks.slotLimit(slave)));
+        slotCount = std::min(slotCount, std::max(0, limit));
         for (int i = 0; i < slotCount; ++i)
             slave.adwSlotIds.push_back(
                 std::uint32_t(read(prefix + QStringLiteral("dRdSlotsIds[%1]").arg(i), kScanTypeDint)));
         slaves.push_back(std::move(slave));
+        // A slave without a device of the library does not move the bar.
+        if (limit >= 0 && hooks.progress)
+            hooks.progress((n + 1) * 100 / count);
     }
     return BusScanResult::Done;
 }

@@ -28,17 +28,20 @@ struct tagScannedSlave {
 
 // What the scan asks of the user-interface side; the worker thread calls these and never a widget.
 struct BusScanHooks {
-    std::function<bool()> askRestart;                           // "211087": Yes restarts the bus scan
-    std::function<void(const QString& key)> message;            // a message box by key
-    std::function<void(int percent)> progress;                  // the polling's share of the time limit
-    std::function<bool()> cancelled;                            // Cancel was pressed
-    std::function<int(const tagScannedSlave& slave)> slotLimit; // the device's slots; empty: all read
+    std::function<bool()> askRestart;                // "211087": Yes restarts the bus scan
+    std::function<void(const QString& key)> message; // a message box by key
+    std::function<void(int percent)> progress; // the polling's share of the time limit, then the slaves read
+    std::function<bool()> cancelled;           // Cancel was pressed
+    // The slots of the slave's device, negative when the library has no device for it; empty: all read.
+    std::function<int(const tagScannedSlave& slave)> slotLimit;
 };
 
 enum class BusScanResult { Done, Failed, NoSlaves, Cancelled };
 
 inline constexpr int kBusScanLimitMs = 60000;
 inline constexpr int kBusScanPollMs = 100;
+// A run command refused, or no result within the time limit.
+inline constexpr char kScanFailedKey[] = "3982006";
 
 // The scan: with the user's consent a restart of the bus scan (85; 84 only to a controller that was
 // running), then polling _ECATMaster.iScanReady until the time limit, then the slaves' identities and

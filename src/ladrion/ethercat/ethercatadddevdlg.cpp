@@ -386,11 +386,7 @@ void CEthercatAddDevDlg::SetEnable(int enable) {
 }
 
 void CEthercatAddDevDlg::NotifyConfigChanged() {
-    theApp.SetProjectModified();
-    RefreshWorkspaceTree();
-    RebuildWorkspaceTree();
-    RefreshOtherAxisDocs(0);
-    RefreshAxisGroupDocs();
+    NotifySlaveListChanged();
 }
 
 bool CEthercatAddDevDlg::IsCommandEnabled(int command) const {

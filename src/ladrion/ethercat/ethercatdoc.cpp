@@ -325,3 +325,11 @@ void RebuildWorkspaceTree() {
     if (CWorkspaceBar* tree = ProjectTree())
         tree->RebuildEtherCAT();
 }
+
+void NotifySlaveListChanged() {
+    theApp.SetProjectModified();
+    RefreshWorkspaceTree();
+    RebuildWorkspaceTree();
+    RefreshOtherAxisDocs(0);
+    RefreshAxisGroupDocs();
+}

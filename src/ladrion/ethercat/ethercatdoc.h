@@ -94,3 +94,6 @@ void RefreshAxisGroupDocs();
 void RefreshWorkspaceTree();
 void SetTreeItemState(int slavePosition);
 void RebuildWorkspaceTree();
+// After the slave list changed (add, move, delete, paste, bus scan take-over): the project is modified and
+// the tree and the open axis and axis-group documents follow.
+void NotifySlaveListChanged();

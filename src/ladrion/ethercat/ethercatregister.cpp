@@ -10,6 +10,7 @@
 #include "ladrion/ethercat/axisunitdlg.h"
 #include "ladrion/ethercat/ethercatadddevdlg.h"
 #include "ladrion/ethercat/ethercatdoc.h"
+#include "ladrion/ethercat/ethercatscandlg.h"
 #include "ladrion/ethercat/ethercatview.h"
 #include "ladrion/ethercat/moduledialogs.h"
 #include "ladrion/ethercat/motionmasterdlg.h"
@@ -72,6 +73,7 @@ void RegisterEtherCAT() {
     RegisterAxisPane<CAxisGroupBaseDlg>(ETHERCAT_PANE_GROUP_BASE);
     RegisterAxisPane<CAxisGroupParamDlg>(ETHERCAT_PANE_GROUP_PARAM);
     RegisterMotionSheets();
+    RegisterEthercatScanDlg();
     // The tree's scan on the EtherCAT node; the module list's scan lives with the rack.
     CWorkSpaceTreeCtrl::SetCategoryHandler(treecmd::kScan, CWorkSpaceTreeCtrl::ETHERCAT,
                                            [](CWorkSpaceTreeCtrl*) {

@@ -186,13 +186,8 @@ void CEtherCATSlaveSlotsDlg::AssignModule() {
     if (slot < 0 || slot >= m_pSlave->adwSlotIdent.size() || moduleRow < 0 ||
         moduleRow >= m_pSlave->lstModules.arrModules.size())
         return;
-    m_pSlave->DeleteSlotData(slot);
-    const quint32 ident = m_pSlave->lstModules.arrModules[moduleRow].dwIdent;
     tagEtherCATModule prepared;
-    if (m_pSlave->lstModules.GetModuleData(ident, slot, prepared)) {
-        m_pSlave->adwSlotIdent[slot] = ident;
-        m_pSlave->AddModuleData(prepared);
-    }
+    m_pSlave->PlaceSlotModule(slot, m_pSlave->lstModules.arrModules[moduleRow].dwIdent, &prepared);
     m_pSlave->UpdateSlotStartParam();
     WriteThrough();
     slotItem->setText(2, prepared.strName);

@@ -12,12 +12,17 @@
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/filehelpers.h"
+#include "baslet/fieldbus/esilibrary.h"
+#include "baslet/fieldbus/ethercatsetting.h"
+#include "baslet/sysblock/sysblockinfo.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
 #include "platform/wait.h"
 #include "trellink/commtypes.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -26,6 +31,19 @@
 namespace {
 
 constexpr int kChannelTimeoutMs = 1000;
+// Models of this motion support drive pulse axes only and have no EtherCAT master.
+constexpr quint16 kPulseAxesOnly = 4;
+// Polls of the ready flag before the simulated master has scanned its bus, so that the scan shows its wait.
+constexpr int kBusReadyAfter = 5;
+// Slot modules the example coupler is given.
+constexpr int kExampleModules = 2;
+
+QString BusLine(quint32 vendor, quint32 product, quint32 revision, const QList<quint32>& slotIds) {
+    QString line = u"0x%1 0x%2 0x%3"_qs.arg(vendor, 0, 16).arg(product, 0, 16).arg(revision, 0, 16);
+    for (const quint32 id : slotIds)
+        line += u" 0x%1"_qs.arg(id, 0, 16);
+    return line + u'\n';
+}
 
 // The stored port while nothing listens there; else 0, and the simulator takes a free one.
 int UsablePort(int stored) {
@@ -36,6 +54,26 @@ int UsablePort(int stored) {
 }
 
 } // namespace
+
+QString SimulatorBusText(const tagEtherCATSetting& master, const QString& esiFolder) {
+    QString text = u"ready-after %1\n"_qs.arg(kBusReadyAfter);
+    for (const tagEtherCATSlave& slave : master.arrSlaves)
+        text += BusLine(slave.dwVendorId, slave.dwProductCode, slave.dwRevision, slave.adwSlotIdent);
+    if (!master.arrSlaves.isEmpty())
+        return text;
+    const QFileInfoList files = QDir(esiFolder).entryInfoList({u"*.xml"_qs}, QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        QList<tagEtherCATSlaveInfo> devices;
+        if (ReadEsiDevices(file.absoluteFilePath(), devices) != 1 || devices.isEmpty())
+            continue;
+        const tagEtherCATSlaveInfo& device = devices.front();
+        QList<quint32> modules;
+        for (const tagEtherCATModule& module : device.lstModules.arrModules.mid(0, kExampleModules))
+            modules << module.dwIdent;
+        text += BusLine(device.dwVendorId, device.dwProductCode, device.dwRevision, modules);
+    }
+    return text;
+}
 
 CSimulatorLink::~CSimulatorLink() {
     if (!IsRunning())
@@ -48,7 +86,8 @@ QString CSimulatorLink::ProgramPath() {
     return g_fGetAppPath() + u"simulator"_qs;
 }
 
-bool CSimulatorLink::Start(quint32 modelId, quint16 languageId, int tcpPort, quint16 flags) {
+bool CSimulatorLink::Start(quint32 modelId, quint16 languageId, int tcpPort, quint16 flags,
+                           const QString& ethercatBus) {
     m_bReady = false;
     m_nPort = 0;
     m_failure.clear();
@@ -59,6 +98,17 @@ bool CSimulatorLink::Start(quint32 modelId, quint16 languageId, int tcpPort, qui
                              SimulatorChannelName()};
     if (flags != 0)
         arguments << u"--flags"_qs << QString::number(flags);
+    if (!ethercatBus.isEmpty()) {
+        const QString path = m_busFolder.filePath(u"bus.txt"_qs);
+        QFile file(path);
+        if (!m_busFolder.isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(ethercatBus.toUtf8()) < 0) {
+            Abandon(file.errorString());
+            return false;
+        }
+        file.close();
+        arguments << u"--ethercat"_qs << path;
+    }
     m_process.setProgram(ProgramPath());
     m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -157,8 +207,18 @@ void CMainFrame::OnStartSimulator() {
             platform::MessageBoxByKey(u"210350"_qs, platform::MB_OK | platform::MB_ICONWARNING, program);
             return;
         }
+        // A model with an EtherCAT master gets one with a bus, and reads variables by name, which its scan
+        // needs.
+        const tagSysBlockInfo* block = hub->GetSysBlockInfoPtr();
+        const bool ethercat =
+            block && hub->IsMotionSupport() != 0 && hub->IsMotionSupport() != kPulseAxesOnly;
+        const quint16 flags =
+            quint16((hub->IsSupportST() ? kZQMFlagST : 0) | (ethercat ? kZQMFlagVarsAndName : 0));
+        const QString bus = ethercat
+                                ? SimulatorBusText(block->EtherCATSetting, g_fGetAppPath() + u"Config/esi"_qs)
+                                : QString();
         ready = simulator.Start(hub->GetModuleIdentifier(), quint16(GetCurrentLangId()),
-                                m_link.serial.nTcpPort, hub->IsSupportST() ? kZQMFlagST : 0);
+                                m_link.serial.nTcpPort, flags, bus);
     }
     const std::optional<QHostAddress> address =
         ready ? simulator.Connect(hub->GetSimulatorHoldFileName()) : std::nullopt;

@@ -7,8 +7,16 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <optional>
+
+struct tagEtherCATSetting;
+
+// The bus of the simulator's EtherCAT master, in its bus file's form: the configured slaves with their
+// revisions and slot modules, or, when there are none, the first device of each example ESI file in
+// esiFolder, so that a scan finds something without a file written by hand.
+QString SimulatorBusText(const tagEtherCATSetting& master, const QString& esiFolder);
 
 class CSimulatorLink {
 public:
@@ -27,8 +35,10 @@ public:
     // Starts the program and waits until it serves (kReadyTimeoutMs at most); false, with FailureReason, when
     // it cannot be started, ends or does not get ready in time: then nothing of it is left. The port is
     // the stored one when it is free, else one the simulator picks. Non-zero flags are the flags word the
-    // simulated controller reports (a model that runs ST units reports so).
-    bool Start(quint32 modelId, quint16 languageId, int tcpPort, quint16 flags = 0);
+    // simulated controller reports (a model that runs ST units reports so). A bus text gives the simulator an
+    // EtherCAT master with that bus.
+    bool Start(quint32 modelId, quint16 languageId, int tcpPort, quint16 flags = 0,
+               const QString& ethercatBus = {});
     // Why the last start or connection failed, in the simulator's own words where it gave them.
     QString FailureReason() const { return m_failure; }
     // The TCP port the running simulator serves.
@@ -47,6 +57,7 @@ private:
     void Abandon(const QString& reason);
 
     QProcess m_process;
+    QTemporaryDir m_busFolder; // the bus file of the running simulator
     bool m_bReady = false;
     int m_nPort = 0;
     QString m_failure;

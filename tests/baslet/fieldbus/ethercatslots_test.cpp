@@ -184,6 +184,26 @@ TEST(EtherCATModules, ReplacingASlotModule) {
     EXPECT_EQ(s.lstStartParam, empty.lstStartParam);
 }
 
+TEST(EtherCATModules, PlacingAModuleReplacesTheSlotsOwnAndKeepsAnUnknownIdentifier) {
+    tagEtherCATSlave s;
+    s.bSlots = 1;
+    s.lstModules = ModuleList();
+    s.adwSlotIdent = {0, 0};
+    const tagEtherCATSlave empty = s;
+    tagEtherCATModule placed;
+    ASSERT_EQ(s.PlaceSlotModule(1, 0x33, &placed), 1);
+    EXPECT_EQ(placed.strName, QStringLiteral("AI4_2"));
+    ASSERT_EQ(s.PlaceSlotModule(1, 0x33), 1);
+    EXPECT_EQ(s.arrRxPdo.size(), 1) << "the same module twice leaves one copy";
+    // An identifier the device does not offer stays in the slot, with nothing of the old module left.
+    EXPECT_EQ(s.PlaceSlotModule(1, 0x99), 0);
+    EXPECT_EQ(s.adwSlotIdent[1], 0x99u);
+    EXPECT_EQ(s.arrRxPdo, empty.arrRxPdo);
+    EXPECT_EQ(s.lstStartParam, empty.lstStartParam);
+    EXPECT_EQ(s.PlaceSlotModule(2, 0x33), 0);
+    EXPECT_EQ(s.adwSlotIdent.size(), 2);
+}
+
 TEST(EtherCATDescription, TextsFromTheDictionary) {
     tagEtherCATCfg cfg;
     tagEtherCATObject simple;

@@ -1,6 +1,7 @@
 // Reading the controller's bus through its system variables over the recording link: names resolved in
 // the project's system variables, words put together low word first on both paths.
 
+#include "busfake.h"
 #include "ethercatfixture.h"
 
 #include "dialogrecorder.h"
@@ -70,47 +71,18 @@ TEST_F(BusScanTest, VariablesAndElementsAreReadLowWordFirst) {
     EXPECT_EQ(reads.size(), before) << "nothing is read for a member the structure lacks";
 }
 
-// A controller's master behind the recording link, by the bit addresses of the system variables (the
-// simulator's test asserts the same addresses): ready after readyAfter reads, then the slaves.
+// The scan over the fake master, on this thread.
 class BusScanWorkerTest : public EtherCATFixture {
 protected:
-    static constexpr std::uint32_t kReady = 0xFF00000, kCount = 0xFF00010, kSlaves = 0xFF00100;
-    static constexpr std::uint32_t kSlaveBits = 1136;
-
     void SetUp() override {
         EtherCATFixture::SetUp();
         // Every look at the clock moves it on, so pauses pass at once and the limit comes after ~600 polls.
         m_oldClock = platform::SetWaitClock([this] { return m_now += 50; });
-        Link().wordReader = [this](std::uint32_t address, const QString&, std::uint16_t count,
-                                   QVector<std::uint16_t>* out) {
-            for (std::uint16_t i = 0; i < count; ++i)
-                (*out)[i] = Word(address + 16u * i);
-            return 1;
-        };
+        fake.Install(Link());
     }
     void TearDown() override {
         platform::SetWaitClock(m_oldClock);
         EtherCATFixture::TearDown();
-    }
-    std::uint16_t Word(std::uint32_t bit) {
-        if (bit == kReady)
-            return readyAfter >= 0 && readyReads++ >= readyAfter ? 1 : 0;
-        if (bit == kCount)
-            return std::uint16_t(bus.size());
-        const std::uint32_t n = (bit - kSlaves) / kSlaveBits, offset = (bit - kSlaves) % kSlaveBits;
-        if (n >= bus.size())
-            return 0;
-        ++slaveReads[n];
-        const std::vector<std::uint32_t>& s = bus[n];
-        std::uint32_t value = 0;
-        if (offset < 96)
-            value = s[offset / 32];
-        else if (offset == 96)
-            value = std::uint32_t(s.size() - 3);
-        else if ((offset - 112) / 32 + 3 < s.size())
-            value = s[(offset - 112) / 32 + 3];
-        const bool high = offset < 96 ? offset % 32 == 16 : offset > 96 && (offset - 112) % 32 == 16;
-        return std::uint16_t(high ? value >> 16 : value);
     }
     BusScanResult Scan(bool restart) {
         BusScanHooks hooks;
@@ -121,9 +93,11 @@ protected:
     }
     QStringList Commands() { return Link().Calls().filter(u"SingleCommand"_qs); }
 
-    std::vector<std::vector<std::uint32_t>> bus; // vendor, product, revision, slot ids
-    int readyAfter = 0, readyReads = 0, lastProgress = -1;
-    std::map<std::uint32_t, int> slaveReads;
+    FakeEthercatBus fake;
+    std::vector<std::vector<std::uint32_t>>& bus = fake.bus;
+    int& readyAfter = fake.readyAfter;
+    std::map<std::uint32_t, int>& slaveReads = fake.slaveReads;
+    int lastProgress = -1;
     QStringList messages;
     std::vector<tagScannedSlave> slaves;
     qint64 m_now = 0;
@@ -135,7 +109,7 @@ TEST_F(BusScanWorkerTest, SlavesAreReadWithTheirSlotIds) {
     readyAfter = 3;
     ASSERT_EQ(Scan(false), BusScanResult::Done);
     EXPECT_TRUE(Commands().isEmpty()) << "No to the restart sends neither 85 nor 84";
-    EXPECT_EQ(readyReads, 4);
+    EXPECT_EQ(fake.readyReads, 4);
     ASSERT_EQ(slaves.size(), 2u);
     EXPECT_EQ(slaves[0].dwVendor, 0x12345678u);
     EXPECT_EQ(slaves[0].dwRevision, 3u);
@@ -149,9 +123,15 @@ TEST_F(BusScanWorkerTest, SlavesAreReadWithTheirSlotIds) {
 
 TEST_F(BusScanWorkerTest, RestartStartsOnlyARunningController) {
     bus = {{1, 2, 3}};
+    readyAfter = 1;
     Link().runState = ZQM_STATE_RUN;
+    std::vector<int> pauses;
+    const platform::PauseObserver previous =
+        platform::SetPauseObserver([&pauses](int ms) { pauses.push_back(ms); });
     ASSERT_EQ(Scan(true), BusScanResult::Done);
+    platform::SetPauseObserver(previous);
     EXPECT_EQ(Commands(), (QStringList{u"SingleCommand 85"_qs, u"SingleCommand 84"_qs}));
+    EXPECT_EQ(pauses, (std::vector<int>{100, 500, kBusScanPollMs})) << "after 85, after 84, one poll";
     Link().runState = ZQM_STATE_STOP;
     ASSERT_EQ(Scan(true), BusScanResult::Done);
     EXPECT_EQ(Commands().count(u"SingleCommand 84"_qs), 1) << "a stopped controller is not started";
@@ -165,7 +145,7 @@ TEST_F(BusScanWorkerTest, FailuresAreReported) {
     EXPECT_GE(m_now, kBusScanLimitMs);
     readyAfter = 0;
     EXPECT_EQ(Scan(false), BusScanResult::NoSlaves) << "an empty bus";
-    EXPECT_EQ(messages, (QStringList{u"210394"_qs, u"211080"_qs}));
+    EXPECT_EQ(messages, (QStringList{u"3982006"_qs, u"211080"_qs}));
 }
 
 // The tree's scan on the EtherCAT node goes to the frame: a controller that serves no variables by name

@@ -369,39 +369,7 @@ namespace {
 // in the catalogue, the dialog closed; the project tree shows the new slave.
 TEST_F(AddDevDlgTest, AddDevicesFromTheProjectTreeMenu) {
     QTreeWidgetItem* node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT);
-    Tree()->scrollToItem(node);
-    Tree()->setCurrentItem(node);
-    bool added = false;
-    AnswerNextModal([&](QWidget* window) {
-        auto* dialog = qobject_cast<CEthercatAddDevDlg*>(window);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        auto* catalogue = Control<CTreeCtrlEx>(dialog, CEthercatAddDevDlg::IDC_CATALOGUE);
-        ASSERT_NE(catalogue, nullptr);
-        const QList<QTreeWidgetItem*> found =
-            catalogue->findItems(u"Servo"_qs, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_FALSE(found.isEmpty());
-        catalogue->scrollToItem(found.front());
-        QTest::mouseDClick(catalogue->viewport(), Qt::LeftButton, {},
-                           catalogue->visualItemRect(found.front()).center());
-        added = Bus().arrSlaves.size() == 1;
-        SaveWindowPicture("LADRION_ADD_DEVICES_PICTURE", dialog);
-        Press(dialog, CEthercatAddDevDlg::IDOK);
-    });
-    const QPoint at = Tree()->visualItemRect(node).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Tree()->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(Tree()->viewport(), &click);
-    QMenu* menu = nullptr;
-    for (QMenu* shown : Tree()->findChildren<QMenu*>())
-        menu = shown->isVisible() ? shown : menu;
-    ASSERT_NE(menu, nullptr);
-    QAction* addDevices = nullptr;
-    for (QAction* action : menu->actions())
-        addDevices = action->data().toInt() == 33169 ? action : addDevices;
-    ASSERT_TRUE(addDevices && addDevices->isEnabled());
-    menu->close();
-    addDevices->trigger();
-    EXPECT_TRUE(added);
+    EXPECT_EQ(AddDriveThroughDialog("LADRION_ADD_DEVICES_PICTURE"), 1);
     ASSERT_EQ(Bus().arrSlaves.size(), 1);
     ASSERT_EQ(node->childCount(), 1);
     EXPECT_TRUE(node->child(0)->text(0).contains(Bus().arrSlaves[0].strGroup));

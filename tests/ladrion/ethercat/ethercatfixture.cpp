@@ -2,9 +2,12 @@
 
 #include "binfolder.h"
 #include "projectdriver.h"
+#include "widgetdriver.h"
 
+#include "ladrion/ethercat/ethercatadddevdlg.h"
 #include "ladrion/ethercat/ethercatregister.h"
 #include "ladrion/shell/controls/customlistctrl.h"
+#include "ladrion/shell/controls/treectrlex.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -22,9 +25,12 @@
 #include "baslet/fieldbus/esilibrary.h"
 #include "baslet/sysblock/sysblockinfo.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 
 void EtherCATWindowFixture::SetUp() {
@@ -44,12 +50,59 @@ CWorkSpaceTreeCtrl* EtherCATWindowFixture::Tree() {
     return qobject_cast<CWorkspaceBar*>(pane->widget())->GetTree();
 }
 
+bool EtherCATWindowFixture::RunEtherCATMenuCommand(int command) {
+    QTreeWidgetItem* node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT);
+    Tree()->scrollToItem(node);
+    Tree()->setCurrentItem(node);
+    const QPoint at = Tree()->visualItemRect(node).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Tree()->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(Tree()->viewport(), &click);
+    QMenu* menu = nullptr;
+    for (QMenu* shown : Tree()->findChildren<QMenu*>())
+        menu = shown->isVisible() ? shown : menu;
+    if (!menu)
+        return false;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        chosen = action->data().toInt() == command ? action : chosen;
+    menu->close();
+    if (!chosen || !chosen->isEnabled())
+        return false;
+    chosen->trigger();
+    return true;
+}
+
+int EtherCATWindowFixture::AddDriveThroughDialog(const char* pictureVariable) {
+    int slaves = -1;
+    AnswerNextModal([&slaves, pictureVariable](QWidget* window) {
+        auto* dialog = qobject_cast<CEthercatAddDevDlg*>(window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        auto* catalogue = Control<CTreeCtrlEx>(dialog, CEthercatAddDevDlg::IDC_CATALOGUE);
+        ASSERT_NE(catalogue, nullptr);
+        const QList<QTreeWidgetItem*> found =
+            catalogue->findItems(u"Servo"_qs, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        catalogue->scrollToItem(found.front());
+        QTest::mouseDClick(catalogue->viewport(), Qt::LeftButton, {},
+                           catalogue->visualItemRect(found.front()).center());
+        slaves = int(Bus().arrSlaves.size());
+        if (pictureVariable)
+            SaveWindowPicture(pictureVariable, dialog);
+        Press(dialog, CEthercatAddDevDlg::IDOK);
+    });
+    EXPECT_TRUE(RunEtherCATMenuCommand(33169));
+    return slaves;
+}
+
 tagEtherCATSetting& EtherCATWindowFixture::Bus() {
     return theApp.GetDataCenter()->GetSysBlockInfoPtr()->EtherCATSetting;
 }
 
 void EtherCATFixture::SetUp() {
     EtherCATWindowFixture::SetUp();
+    if (m_bRealLink)
+        UseRealLink();
     ASSERT_TRUE(StartIde());
     CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1280, 800);

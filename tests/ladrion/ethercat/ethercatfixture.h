@@ -40,6 +40,13 @@ protected:
     void TearDown() override;
     static CWorkSpaceTreeCtrl* Tree();
     static tagEtherCATSetting& Bus();
+    // Right-clicks the EtherCAT node of the project tree as a person does and chooses the command from its
+    // menu; false when the menu does not offer it enabled.
+    static bool RunEtherCATMenuCommand(int command);
+    // Opens the add-device dialog from that menu, double-clicks the drive in its catalogue and closes it,
+    // drawing it into the picture the variable names; the slave count right after the double-click, -1 when
+    // no dialog showed.
+    static int AddDriveThroughDialog(const char* pictureVariable = nullptr);
 };
 
 class EtherCATFixture : public EtherCATWindowFixture {
@@ -68,6 +75,9 @@ protected:
     static QList<int> ItemPanes(const CEtherCATView* view);
     static void ClickItem(CEtherCATView* view, int row);
     static QString Text(const char* key);
+
+    // Set before SetUp: the IDE talks through the real communication library instead of the recording link.
+    bool m_bRealLink = false;
 
 private:
     QList<std::pair<int, EtherCATPaneFactory>> m_savedPanes;

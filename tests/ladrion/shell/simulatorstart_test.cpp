@@ -5,6 +5,7 @@
 #include "projectdriver.h"
 #include "widgetdriver.h"
 
+#include "ladrion/shell/commlink.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/mainframe.h"
@@ -32,7 +33,7 @@ protected:
         UseRealLinkOnFreePort();
         ASSERT_TRUE(StartIde());
         frame = theApp.GetMainFrame();
-        NewProjectByMenu(Dialogs(), u"Sim"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
+        NewProjectByMenu(Dialogs(), u"Sim"_qs, model, Folder().SubFolder(u"projects"_qs));
         ASSERT_TRUE(theApp.IsProjectOpen());
     }
     void TearDown() override {
@@ -52,6 +53,7 @@ protected:
     }
 
     CMainFrame* frame = nullptr;
+    QString model = u"MR620"_qs; // set before SetUp
 };
 
 TEST_F(SimulatorStartTest, ATakenPortGivesTheSimulatorAFreeOne) {
@@ -94,6 +96,27 @@ TEST_F(SimulatorStartTest, TheChannelAKilledSimulatorLeftDoesNotStopTheNextStart
     ASSERT_TRUE(RunInSimulatorByMenu(Dialogs()));
     EXPECT_TRUE(ControllerRuns());
     EXPECT_EQ(Dialogs().Keys().filter(u"3962108"_qs), QStringList{});
+}
+
+// A model with an EtherCAT master: its simulator reads variables by name and has a bus, here the example
+// drive and coupler of a project without slaves.
+class EtherCATSimulatorStartTest : public SimulatorStartTest {
+protected:
+    EtherCATSimulatorStartTest() { model = u"MR935"_qs; }
+};
+
+TEST_F(EtherCATSimulatorStartTest, TheSimulatorOfAnEtherCATModelHasABus) {
+    ASSERT_TRUE(RunInSimulatorByMenu(Dialogs()));
+    tagZQMInfo info;
+    ASSERT_EQ(CommLink().GetZQMInfo(info), COMM_RESULT_DONE);
+    EXPECT_TRUE(info.HasFlag(kZQMFlagVarsAndName));
+    // _ECATMaster.iSlaveNumber, once the simulated master has scanned.
+    QVector<std::uint16_t> words(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&words] { return CommLink().ReadSeriesWordElem(0xFF00000, {}, 1, &words) == 1 && words[0] == 1; },
+        5000));
+    ASSERT_EQ(CommLink().ReadSeriesWordElem(0xFF00010, {}, 1, &words), 1);
+    EXPECT_EQ(words[0], 2);
 }
 
 } // namespace

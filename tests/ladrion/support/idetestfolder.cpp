@@ -26,7 +26,7 @@ IdeTestFolder::IdeTestFolder(const IdeFolderOptions& options) {
     for (const QString& name : config.entryList({QStringLiteral("*.so")}, QDir::Files))
         m_ok &= QFile::link(config.filePath(name), ConfigFolder() + u'/' + name);
     for (const QString& folder : {QStringLiteral("XmlSetting"), QStringLiteral("Help"), QStringLiteral("gvt"),
-                                  QStringLiteral("pic")}) {
+                                  QStringLiteral("pic"), QStringLiteral("esi")}) {
         if (config.exists(folder))
             m_ok &= QFile::link(config.filePath(folder), ConfigFolder() + u'/' + folder);
     }
