@@ -270,6 +270,8 @@ void CEthercatAddDevDlg::ImportEsiFile() {
         platform::MessageBoxByKey(u"3982000"_qs, platform::MB_OK, name, failure);
         return;
     }
+    // The motion sheets' descriptions by vendor are read again from the changed library.
+    theApp.ResetEsiHolders();
     LoadCatalog();
 }
 
@@ -288,6 +290,7 @@ void CEthercatAddDevDlg::DeleteEsiFile() {
                                   path.isEmpty() ? Text("3982004") : file.errorString());
         return;
     }
+    theApp.ResetEsiHolders();
     LoadCatalog();
 }
 
