@@ -2,7 +2,7 @@
 
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/configtables.h"
-#include "ladrion/shell/timeoutsocket.h"
+#include "platform/network/timeoutsocket.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "platform/formatter.h"

@@ -1,8 +1,8 @@
 #include "ladrion/ports/commsettingdlg.h"
 
+#include "baslet/widgets/bitmapcombo.h"
 #include "ladrion/ports/portblock.h"
 #include "ladrion/shell/commlink.h"
-#include "ladrion/shell/controls/bitmapcombo.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/idesettings.h"
 

@@ -1,16 +1,16 @@
 // The completion list: sorted filling, moving with wrap-around and what it sends to its owner.
-#include "ldtestsupport.h"
+#include "baslet/widgets/ldfindelemdlg.h"
+#include "platform/messagenumbers.h"
+#include "platform/postedmessage.h"
+#include "widgettest.h"
 
-#include "ladrion/ladder/ldfindelemdlg.h"
-
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using namespace ldtest;
 
 // An owner window that counts the activation notices posted to it.
 class Owner : public QWidget {
@@ -69,6 +69,21 @@ TEST_F(LDFindElemDlgTest, MovingWrapsAndSendsTheNameBeforeTheBlank) {
     list.FillList({""}, false);
     list.SendSelection();
     EXPECT_EQ(sent.size(), 4); // nothing for an empty entry
+}
+
+TEST_F(LDFindElemDlgTest, WithTheFirstMoveRuleTheFirstMoveAfterAFillTakesTheFirstEntry) {
+    list.SetFirstMoveTakesFirst(true);
+    for (const bool up : {false, true}) {
+        list.FillList({"A", "B", "C"}, false);
+        list.MoveSelection(up);
+        EXPECT_EQ(list.GetList()->currentRow(), 0) << up;
+    }
+    list.MoveSelection(false);
+    EXPECT_EQ(list.GetList()->currentRow(), 1);
+    list.MoveSelection(true);
+    list.MoveSelection(true);
+    EXPECT_EQ(list.GetList()->currentRow(), 2); // wraps from the first to the last
+    EXPECT_EQ(sent, (QStringList{"A", "A", "B", "A", "C"}));
 }
 
 TEST_F(LDFindElemDlgTest, ActivationIsReportedToTheOwner) {

@@ -1,4 +1,4 @@
-#include "ladrion/shell/controls/bitmapcombo.h"
+#include "baslet/widgets/bitmapcombo.h"
 
 #include "baslet/core/cisbitmap.h"
 

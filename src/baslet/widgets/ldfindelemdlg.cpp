@@ -1,7 +1,6 @@
-#include "ladrion/ladder/ldfindelemdlg.h"
+#include "baslet/widgets/ldfindelemdlg.h"
 
-#include "ladrion/ladder/ldoperandtext.h"
-#include "ladrion/ladder/ldpopup.h"
+#include "baslet/widgets/ldpopup.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -76,12 +75,19 @@ void CLDFindElemDlg::MoveSelection(bool up) {
     if (count == 0)
         return;
     int index = m_pList->currentRow() + (up ? -1 : 1);
-    if (index < 0)
+    if (m_bFresh && m_bFirstMoveTakesFirst)
+        index = 0;
+    else if (index < 0)
         index = count - 1;
     else if (index >= count)
         index = 0;
     m_pList->setCurrentRow(index);
     SendSelection();
+}
+
+QString PickOfEntry(const QString& entry) {
+    const qsizetype blank = entry.indexOf(u' ');
+    return blank < 0 ? entry : entry.left(blank);
 }
 
 void CLDFindElemDlg::GetCharSize(const QWidget* window, int& width, int& height) {
