@@ -5,6 +5,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/texthelpers.h"
+#include "baslet/widgets/dialogfont.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
 
@@ -79,6 +80,7 @@ bool CLanguageDlg::OnInitDialog() {
             selected = m_pCombo->count() - 1;
     }
     m_pCombo->setCurrentIndex(selected);
+    CDialogFont().ApplyTo(GetClient());
     GetClient()->resize(GetClient()->sizeHint().expandedTo(QSize(280, 0)));
     return CScrollDialog::OnInitDialog();
 }

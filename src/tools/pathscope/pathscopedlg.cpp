@@ -1,9 +1,11 @@
 #include "tools/pathscope/pathscopedlg.h"
 
+#include "tools/common/commsettingdlg.h"
 #include "tools/common/monitorapp.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/texthelpers.h"
+#include "trellink/communicater.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -21,6 +23,8 @@ CPathscopeDlg::CPathscopeDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     auto* link = new QPushButton(client);
     link->setObjectName(QString::number(IDC_LINK));
     column->addWidget(link);
+    connect(link, &QPushButton::clicked, this,
+            [this] { RunLinkSettings(this, m_linkSettings, m_nInterface); });
     column->addStretch();
     layout->addLayout(column);
     client->resize(1000, 560);
@@ -34,6 +38,7 @@ CPathscopeDlg::CPathscopeDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
 }
 
 bool CPathscopeDlg::OnInitDialog() {
+    CCommunicater::SetProtocal(&m_nProtocol);
     setWindowTitle(u"Orvanel-"_qs + g_language.GetString(QStringLiteral("1045")));
     if (auto* link = qobject_cast<QPushButton*>(GetDlgItem(IDC_LINK)))
         link->setText(g_language.GetString(QStringLiteral("1051")));

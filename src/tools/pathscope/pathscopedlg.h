@@ -2,6 +2,9 @@
 // The track monitor's main dialog; it has no toolbar: its language command is in the dialog's context
 // menu.
 
+#include "trellink/commtypes.h"
+
+#include "baslet/core/sharedtypes.h"
 #include "baslet/widgets/scrolldialog.h"
 
 class CPathscopeDlg : public CScrollDialog {
@@ -15,6 +18,15 @@ public:
 
     bool OnInitDialog() override;
 
+    // The link of the own protocol.
+    const tagSerialInfo& GetLinkSettings() const { return m_linkSettings; }
+    EnumInterfaceType GetInterface() const { return m_nInterface; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    tagSerialInfo m_linkSettings;
+    EnumProtocalType m_nProtocol = PROTOCOL_CPP;
+    EnumInterfaceType m_nInterface = INTERFACE_COM;
 };

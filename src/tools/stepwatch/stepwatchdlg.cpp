@@ -1,8 +1,10 @@
 #include "tools/stepwatch/stepwatchdlg.h"
 
+#include "tools/common/commsettingdlg.h"
 #include "tools/common/monitorapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "trellink/communicater.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -50,9 +52,12 @@ CStepwatchDlg::CStepwatchDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     client->resize(1000, 560);
     connect(m_pToolBar->findChild<QAction*>(QString::number(ID_LANGUAGE)), &QAction::triggered, this,
             &CStepwatchDlg::OnLanguage);
+    connect(m_pToolBar->findChild<QAction*>(QString::number(ID_LINK)), &QAction::triggered, this,
+            [this] { RunLinkSettings(this, m_linkSettings, m_nInterface); });
 }
 
 bool CStepwatchDlg::OnInitDialog() {
+    CCommunicater::SetProtocal(&m_nProtocol);
     setWindowTitle(u"Orvanel-"_qs + g_language.GetString(QStringLiteral("1011")));
     for (QAction* action : m_pToolBar->actions()) {
         const unsigned id = action->objectName().toUInt();

@@ -1,6 +1,9 @@
 #pragma once
 // The sequence monitor's main dialog: the toolbar of its commands above the chart area.
 
+#include "trellink/commtypes.h"
+
+#include "baslet/core/sharedtypes.h"
 #include "baslet/widgets/scrolldialog.h"
 
 #include <QHash>
@@ -21,6 +24,10 @@ public:
     // The key of each command's prompt, the program's string table.
     static QHash<unsigned, QString> CommandKeys();
 
+    // The link of the own protocol.
+    const tagSerialInfo& GetLinkSettings() const { return m_linkSettings; }
+    EnumInterfaceType GetInterface() const { return m_nInterface; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -28,4 +35,7 @@ private:
     void OnLanguage();
 
     QToolBar* m_pToolBar;
+    tagSerialInfo m_linkSettings;
+    EnumProtocalType m_nProtocol = PROTOCOL_CPP;
+    EnumInterfaceType m_nInterface = INTERFACE_COM;
 };
