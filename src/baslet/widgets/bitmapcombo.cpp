@@ -102,3 +102,9 @@ void CBitmapCombo::paintEvent(QPaintEvent* event) {
     }
     Q_UNUSED(event);
 }
+
+void CBitmapCombo::showPopup() {
+    if (m_beforePopup)
+        m_beforePopup();
+    QComboBox::showPopup();
+}

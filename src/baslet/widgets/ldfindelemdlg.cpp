@@ -55,8 +55,9 @@ void CLDFindElemDlg::FillList(const QStringList& entries, bool sorted) {
     m_pList->addItems(shown);
     int charWidth = 0, lineHeight = 0;
     GetCharSize(m_pList, charWidth, lineHeight);
-    for (int i = 0; i < m_pList->count(); ++i)
-        m_pList->item(i)->setSizeHint(QSize(-1, lineHeight));
+    // The list's items are of one size: the first one's height is every line's.
+    if (m_pList->count() > 0)
+        m_pList->item(0)->setSizeHint(QSize(-1, lineHeight));
     m_pList->setCurrentRow(0);
     m_bFresh = true;
 }

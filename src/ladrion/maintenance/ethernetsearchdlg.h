@@ -3,7 +3,7 @@
 
 #include "ladrion/shell/dialogregistry.h"
 
-#include "baslet/widgets/ethernetsearchdlg.h"
+#include "baslet/widgets/link/ethernetsearchdlg.h"
 
 // The range scan on the IDE's link, the PLC column from the configuration tables.
 void UseIdeLink(CEthernetSearchDlg& dialog);

@@ -6,11 +6,11 @@
 #include "baslet/widgets/bitmapcombo.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/dialogfont.h"
-#include "baslet/widgets/ethernetsearchdlg.h"
 #include "baslet/widgets/ipaddressctrl.h"
+#include "baslet/widgets/link/ethernetsearchdlg.h"
+#include "baslet/widgets/serialportlist.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
-#include "platform/serialpath.h"
 #include "platform/wait.h"
 #include "platform/widgets/waitcursor.h"
 #include "trellink/communicater.h"
@@ -31,6 +31,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+QStringList SystemSerialDevices() {
+    QStringList devices;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        devices << port.systemLocation();
+    return devices;
+}
 
 constexpr int kPauseMs = 100;
 constexpr int kMaxSlowSeconds = 10;
@@ -55,18 +62,6 @@ QString Parity(int parity) {
 std::uint32_t HostOrder(std::uint32_t netOrder) {
     return qFromBigEndian(qToLittleEndian(netOrder));
 }
-
-// The port list is built again whenever it drops down, so that a port plugged in meanwhile shows.
-class CPortList : public CBitmapCombo {
-public:
-    using CBitmapCombo::CBitmapCombo;
-    std::function<void()> onDropDown;
-    void showPopup() override {
-        if (onDropDown)
-            onDropDown();
-        CBitmapCombo::showPopup();
-    }
-};
 
 tagSearchLink TrellinkSearchLink() {
     tagSearchLink link;
@@ -121,9 +116,9 @@ CCommSettingDlg::CCommSettingDlg(tagSerialInfo* settings, int* linkOk, EnumInter
     int row = 0;
     const auto label = [&](int id) { grid->addWidget(WithControlId(new QLabel(client), id), row, 0); };
     label(2388);
-    auto* ports = WithControlId(new CPortList(client), IDC_PORT);
-    ports->onDropDown = [this] { FillPorts(); };
-    m_pPorts = ports;
+    m_pPorts = WithControlId(new CBitmapCombo(client), IDC_PORT);
+    // Built again whenever it drops down, so that a port plugged in meanwhile shows.
+    m_pPorts->SetBeforePopup([this] { FillPorts(); });
     grid->addWidget(m_pPorts, row++, 1);
     label(2389);
     m_pBaud = WithControlId(new QComboBox(client), IDC_BAUD);
@@ -226,16 +221,8 @@ int CCommSettingDlg::Radio() const {
 }
 
 void CCommSettingDlg::FillPorts() {
-    QStringList devices;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        devices << port.systemLocation();
     const QString current = m_pPorts->currentText();
-    m_pPorts->clear();
-    for (const platform::SerialPortEntry& entry : platform::ListSerialPorts(devices)) {
-        const int index = m_pPorts->AddItem(&m_portPicture, u"COM%1"_qs.arg(entry.number));
-        if (index >= 0)
-            m_pPorts->setItemData(index, entry.path, Qt::ToolTipRole);
-    }
+    FillSerialPortList(*m_pPorts, &m_portPicture, SystemSerialDevices());
     if (const int index = m_pPorts->findText(current); index >= 0)
         m_pPorts->setCurrentIndex(index);
 }

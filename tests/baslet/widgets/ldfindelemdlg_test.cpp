@@ -1,7 +1,7 @@
 // The completion list: sorted filling, moving with wrap-around and what it sends to its owner.
 #include "baslet/widgets/ldfindelemdlg.h"
 #include "platform/messagenumbers.h"
-#include "platform/postedmessage.h"
+#include "postedcounter.h"
 #include "widgettest.h"
 
 #include <QCoreApplication>
@@ -11,22 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// An owner window that counts the activation notices posted to it.
-class Owner : public QWidget {
-public:
-    Owner() { platform::RegisterMessageReceiver(this); }
-    int activations = 0;
-
-protected:
-    bool event(QEvent* e) override {
-        if (auto* posted = platform::CPostedMessage::From(e)) {
-            activations += posted->Message() == WM_POPUP_ACTIVATE ? 1 : 0;
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
 
 class LDFindElemDlgTest : public ::testing::Test {
 protected:
@@ -41,7 +25,7 @@ protected:
         return entries;
     }
 
-    Owner owner;
+    PostedCounter owner{WM_POPUP_ACTIVATE};
     CLDFindElemDlg list{&owner};
     QStringList sent;
 };
@@ -92,7 +76,7 @@ TEST_F(LDFindElemDlgTest, ActivationIsReportedToTheOwner) {
     list.OnActivate(false);
     EXPECT_FALSE(list.IsActive());
     QCoreApplication::sendPostedEvents(&owner);
-    EXPECT_EQ(owner.activations, 2);
+    EXPECT_EQ(owner.count, 2);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "baslet/widgets/ethernetsearchdlg.h"
+#include "baslet/widgets/link/ethernetsearchdlg.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/ipaddressctrl.h"
