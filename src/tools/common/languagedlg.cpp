@@ -73,7 +73,10 @@ bool CLanguageDlg::OnInitDialog() {
     const QFileInfoList files =
         QDir(g_fGetConfigPath() + u"/lang"_qs).entryInfoList({u"*.lang"_qs}, QDir::Files, QDir::Name);
     for (const QFileInfo& file : files) {
-        const quint32 language = file.completeBaseName().toUInt();
+        bool numbered = false;
+        const quint32 language = file.completeBaseName().toUInt(&numbered);
+        if (!numbered)
+            continue;
         const QString key = platform::FormatText(QStringLiteral("LANGUAGE_%u"), language);
         m_pCombo->addItem(g_language.GetString(key, 1), language);
         if (language == chosen)

@@ -20,6 +20,8 @@
 #include <QLocale>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QStringView kDefaultLanguage = u"1033";
@@ -108,8 +110,11 @@ void CMonitorApp::ReadStartupArguments() {
         m_strCommandText.clear();
     }
 
+    // Only a language number names a file: any other text (a path among them) is a missing language.
+    const bool number = !language.isEmpty() && std::all_of(language.begin(), language.end(),
+                                                           [](QChar c) { return c >= u'0' && c <= u'9'; });
     QString file = g_fGetConfigPath() + u"/lang/"_qs + language + u".lang"_qs;
-    if (!QFileInfo(file).isFile() && language != kDefaultLanguage) {
+    if ((!number || !QFileInfo(file).isFile()) && language != kDefaultLanguage) {
         language = kDefaultLanguage.toString();
         file = g_fGetConfigPath() + u"/lang/"_qs + language + u".lang"_qs;
     }

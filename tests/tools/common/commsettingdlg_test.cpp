@@ -246,6 +246,40 @@ TEST_F(CommSettingTest, SerialDetectionStopsAtTheFirstAnsweringRow) {
     platform::SetSerialDevicePath(9, {});
 }
 
+// The range scan through the monitors' own link: three addresses, a simulator on the middle one.
+TEST_F(CommSettingTest, TheRangeScanFindsTheOneListeningAddress) {
+    const auto simulator = Simulator(32, u"MIDDLE"_qs, kRangeScanPort);
+    tagSerialInfo settings;
+    settings.dwIPAddr = MakeNetOrderIPv4(127, 0, 98, 31);
+    EnumInterfaceType kind = INTERFACE_TCP;
+    int linkOk = 0;
+    CCommSettingDlg dialog(&settings, &linkOk, &kind);
+    dialog.OnInitDialog();
+    dialog.show();
+    int rows = -1;
+    AnswerNextModal([&](QWidget* search) {
+        Click(search, CEthernetSearchDlg::IDC_RANGE);
+        Control<CIPAddressCtrl>(search, CEthernetSearchDlg::IDC_START)->SetAddress(kBlock + 33);
+        Control<CIPAddressCtrl>(search, CEthernetSearchDlg::IDC_END)->SetAddress(kBlock + 31);
+        QTest::mouseClick(Control<QPushButton>(search, CEthernetSearchDlg::IDC_SEARCH), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Control<QPushButton>(search, CEthernetSearchDlg::IDC_SEARCH)->isEnabled(); },
+            60000));
+        auto* list = Control<QTreeWidget>(search, CEthernetSearchDlg::IDC_LIST);
+        rows = list->topLevelItemCount();
+        if (rows > 0)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->topLevelItem(0)).center());
+        QTest::mouseClick(Control<QPushButton>(search, CScrollDialog::IDOK), Qt::LeftButton);
+    });
+    dialog.OnSearch();
+    EXPECT_EQ(rows, 1);
+    std::uint32_t address = 0;
+    Control<CIPAddressCtrl>(&dialog, CCommSettingDlg::IDC_IP)->GetAddress(address);
+    EXPECT_EQ(address, kBlock + 32);
+    EXPECT_EQ(CCommunicater::GetInterface(), INTERFACE_TCP); // the caller's kind again
+}
+
 // The road: Stepwatch's link command, Ethernet, the search lists the simulator, the person picks it, types
 // its port, tests and accepts the link.
 TEST_F(CommSettingTest, StepwatchReachesTheSimulatorFoundBySearch) {
