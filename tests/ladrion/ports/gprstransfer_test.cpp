@@ -247,16 +247,13 @@ TEST_F(GprsRun, ATransferOnItsThread) {
     EXPECT_EQ(transfer.Image()[1], 0x88);
     EXPECT_EQ(progress.Last(), 21);
 
-    // A new transfer first waits for the one still running; a cancelled one reports incomplete.
-    std::atomic<bool> reached{false};
+    // A new transfer first waits for the one still running; a cancelled one reports incomplete. The cancel
+    // comes while the terminal handles the block, so no later block can slip in before it.
     m_terminal.OnBlock([&](int block) {
         if (block == 21 + 2)
-            reached = true;
+            transfer.Cancel();
     });
     transfer.Start(GprsDirection::Download, MakeGprsTunnel(), Counting(), progress.Sink());
-    while (!reached)
-        std::this_thread::yield();
-    transfer.Cancel();
     EXPECT_FALSE(transfer.Join());
     EXPECT_EQ(m_terminal.Blocks(), 21 + 2);
 }
