@@ -3,7 +3,7 @@
 #include "ladrion/ladder/kindnames.h"
 #include "ladrion/ladder/ldcheckreport.h"
 #include "ladrion/ladder/lddoc.h"
-#include "ladrion/ladder/multibasespin.h"
+#include "baslet/widgets/multibasespin.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/checkresult.h"

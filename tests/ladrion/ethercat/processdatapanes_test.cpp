@@ -10,7 +10,7 @@
 #include "ladrion/ethercat/slaveiopane.h"
 #include "ladrion/ethercat/slavepdopane.h"
 #include "ladrion/ethercat/startuppane.h"
-#include "ladrion/ladder/multibasespin.h"
+#include "baslet/widgets/multibasespin.h"
 #include "ladrion/shell/menus.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/workspaceids.h"

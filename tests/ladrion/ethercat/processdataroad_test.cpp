@@ -16,7 +16,7 @@
 #include "ladrion/ethercat/pdolists.h"
 #include "ladrion/ethercat/slaveiopane.h"
 #include "ladrion/ethercat/slavepdopane.h"
-#include "ladrion/ladder/multibasespin.h"
+#include "baslet/widgets/multibasespin.h"
 #include "ladrion/shell/childframe.h"
 #include "ladrion/shell/controls/customlistctrl.h"
 #include "ladrion/shell/frameids.h"

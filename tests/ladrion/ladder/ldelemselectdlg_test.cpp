@@ -7,7 +7,7 @@
 
 #include "ladrion/ladder/kindnames.h"
 #include "ladrion/ladder/ldelemselectdlg.h"
-#include "ladrion/ladder/multibasespin.h"
+#include "baslet/widgets/multibasespin.h"
 
 #include "baslet/core/csvdatamanager.h"
 

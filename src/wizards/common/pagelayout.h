@@ -1,0 +1,43 @@
+#pragma once
+// How the pages are laid out: an introduction above a group of rows, each row a label, the register
+// that receives the value (read-only), and the value's control with its up-down and unit.
+
+#include <QString>
+#include <QStringList>
+
+class CSpinButton;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace wizard {
+
+struct PageFrame {
+    QLabel* intro;
+    QGridLayout* rows;
+};
+// The introduction (control 17085) and a group box (groupId, 0 for none) holding the rows' grid.
+PageFrame MakePageFrame(QWidget* client, int groupId);
+
+struct NumberRow {
+    QLineEdit* address; // null without one
+    QLineEdit* edit;
+    CSpinButton* spin;
+};
+// A label, an optional address edit, a number edit (at most maxLength characters) with its wrapping
+// up-down over lowest..highest, and a unit text that no code replaces.
+NumberRow AddNumberRow(QGridLayout* rows, int labelId, int addressId, int editId, int spinId, qint32 lowest,
+                       qint32 highest, const QString& unit = {}, int maxLength = 20);
+// A label, an optional address edit and a drop-down list of the texts of keys.
+QComboBox* AddComboRow(QGridLayout* rows, int labelId, int addressId, int comboId, const QStringList& keys);
+// Sets each control of ids (label, group box, button) to the text of the key at the same place.
+void SetTexts(QWidget* client, const QList<int>& ids, const QStringList& keys);
+
+} // namespace wizard
+
+namespace wizard {
+// Enables the rows' edits and up-downs exactly while combo shows index 1, now and on every change.
+void EnableWhenOne(QComboBox* combo, const QList<NumberRow>& rows);
+} // namespace wizard
