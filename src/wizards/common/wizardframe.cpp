@@ -57,6 +57,20 @@ void CPidWizardDlg::AddPage(CPageBase* page, int templateId) {
     m_templateIds.push_back(templateId);
 }
 
+int CPidWizardDlg::RunPages(std::initializer_list<std::pair<CPageBase*, int>> pages) {
+    for (const auto& [page, id] : pages) {
+        page->SetRecord(m_pRecord);
+        AddPage(page, id);
+    }
+    const int answer = DoModal();
+    // The pages are children of the placeholder while the frame runs; they go before the frame does.
+    for (CPageBase* page : m_pages)
+        page->setParent(nullptr);
+    m_pages.clear();
+    m_templateIds.clear();
+    return answer;
+}
+
 bool CPidWizardDlg::OnInitDialog() {
     auto* pages = static_cast<QGridLayout*>(m_pPlaceholder->layout());
     for (CPageBase* page : m_pages) {

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class CPageBase;
@@ -29,6 +31,9 @@ public:
     // Runs after the first page has collected; false keeps the first page.
     void SetFirstPageStep(std::function<bool()> step) { m_firstPageStep = std::move(step); }
 
+    // Adds the pages with their template ids, gives each the record, runs the frame modally and hands the
+    // pages back to their owner: IDOK when finished, IDCANCEL when cancelled.
+    int RunPages(std::initializer_list<std::pair<CPageBase*, int>> pages);
     // Hides the current page and shows the page at index; false (nothing changes) when the current page's
     // data exchange refuses.
     bool ShowPage(int index);

@@ -25,7 +25,6 @@ quint16 tagTPIDGuideData::ControlWord() const {
 int CGuide::Run(tagGuideContext* context, tagGuideResult* result) {
     if (!context || !result)
         return 0;
-    m_pContext = context;
     tagTPIDGuideData record;
     CSelectAddrPage addresses(kTPIDAddresses, &record.addresses, context->nDFirst, context->nDLast);
     CAddrValuePage values;
@@ -36,19 +35,13 @@ int CGuide::Run(tagGuideContext* context, tagGuideResult* result) {
     CEndPage end(kGuide);
     CPidWizardDlg frame(kGuide, u":/tpid/frame.png"_qs, QApplication::activeWindow());
     frame.SetRecord(&record);
-    const std::pair<CPageBase*, int> pages[] = {{&addresses, CSelectAddrPage::IDD}, {&values, CAddrValuePage::IDD},
-                                                {&options1, COptionPage1::IDD},     {&options2, COptionPage2::IDD},
-                                                {&options3, COptionPage3::IDD},     {&names, CChildProgNamePage::IDD},
-                                                {&end, CEndPage::IDD}};
-    for (const auto& [page, id] : pages) {
-        page->SetRecord(&record);
-        frame.AddPage(page, id);
-    }
-    const int answer = frame.DoModal();
-    // The pages are children of the frame's placeholder; they go before the frame does.
-    for (const auto& entry : pages)
-        entry.first->setParent(nullptr);
-    m_pContext = nullptr;
+    const int answer = frame.RunPages({{&addresses, CSelectAddrPage::IDD},
+                                       {&values, CAddrValuePage::IDD},
+                                       {&options1, COptionPage1::IDD},
+                                       {&options2, COptionPage2::IDD},
+                                       {&options3, COptionPage3::IDD},
+                                       {&names, CChildProgNamePage::IDD},
+                                       {&end, CEndPage::IDD}});
     if (answer != CPidWizardDlg::IDOK)
         return 0;
     BuildProgram(&record, result);

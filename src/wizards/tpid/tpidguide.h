@@ -3,11 +3,9 @@
 // subroutines.
 
 #include "baslet/core/guiderecords.h"
-#include "wizards/common/pagebase.h"
-#include "wizards/common/selectaddrpage.h"
+#include "wizards/common/registerpage.h"
 
-struct tagTPIDGuideData : tagGuideNames {
-    tagOperandAddresses addresses;
+struct tagTPIDGuideData : tagRegisterRecord {
     qint32 nTarget = 0;
     qint32 nSampling = 0;
     qint32 nBand = 0;
@@ -35,7 +33,4 @@ public:
     // context.
     int Run(tagGuideContext* context, tagGuideResult* result);
     static void BuildProgram(const tagTPIDGuideData* record, tagGuideResult* result);
-
-private:
-    tagGuideContext* m_pContext = nullptr;
 };

@@ -32,22 +32,7 @@ void SetPageTexts(QWidget* client, int count, const QStringList& keys) {
 
 } // namespace
 
-tagTPIDGuideData* CTPIDPage::Data() const {
-    return Record<tagTPIDGuideData>();
-}
-
-void CTPIDPage::OnShowWindow(bool) {
-    const tagTPIDGuideData* data = Data();
-    if (!data)
-        return;
-    for (const AddressLabel& label : m_addresses) {
-        const qint64 reg = label.offset < 0 ? data->addresses.nS1 : qint64(data->addresses.nS3) + label.offset;
-        Control<QLineEdit>(this, label.id)->setText(u'D' + QString::number(reg) + label.suffix);
-    }
-    UpdateData(false);
-}
-
-CAddrValuePage::CAddrValuePage(QWidget* parent) : CTPIDPage(IDD, parent) {
+CAddrValuePage::CAddrValuePage(QWidget* parent) : CRegisterPage(IDD, parent) {
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
     wizard::AddNumberRow(frame.rows, 17086, 17074, 17026, 17027, -32768, 32767);
     wizard::AddNumberRow(frame.rows, 17087, 17073, 17060, 17049, 1, 100, u"s"_qs);
@@ -59,7 +44,7 @@ CAddrValuePage::CAddrValuePage(QWidget* parent) : CTPIDPage(IDD, parent) {
 
 bool CAddrValuePage::OnInitDialog() {
     SetPageTexts(GetClient(), 6, {u"305"_qs, u"273"_qs, u"274"_qs, u"306"_qs, u"295"_qs, u"297"_qs});
-    return CTPIDPage::OnInitDialog();
+    return CRegisterPage::OnInitDialog();
 }
 
 bool CAddrValuePage::DoDataExchange(bool saveAndValidate) {
@@ -84,7 +69,7 @@ bool CAddrValuePage::Collect(tagGuideNames* record) {
     return true;
 }
 
-COptionPage1::COptionPage1(QWidget* parent) : CTPIDPage(IDD, parent) {
+COptionPage1::COptionPage1(QWidget* parent) : CRegisterPage(IDD, parent) {
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
     wizard::AddComboRow(frame.rows, 17086, 2014, 17064, {u"281"_qs, u"282"_qs});
     QComboBox* engineering = wizard::AddComboRow(frame.rows, 17087, 2015, 17083, kOffOn);
@@ -98,7 +83,7 @@ COptionPage1::COptionPage1(QWidget* parent) : CTPIDPage(IDD, parent) {
 
 bool COptionPage1::OnInitDialog() {
     SetPageTexts(GetClient(), 6, {u"307"_qs, u"308"_qs, u"309"_qs, u"310"_qs, u"311"_qs, u"312"_qs});
-    return CTPIDPage::OnInitDialog();
+    return CRegisterPage::OnInitDialog();
 }
 
 bool COptionPage1::DoDataExchange(bool saveAndValidate) {
@@ -123,7 +108,7 @@ bool COptionPage1::Collect(tagGuideNames* record) {
     return true;
 }
 
-COptionPage2::COptionPage2(QWidget* parent) : CTPIDPage(IDD, parent) {
+COptionPage2::COptionPage2(QWidget* parent) : CRegisterPage(IDD, parent) {
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
     QComboBox* input = wizard::AddComboRow(frame.rows, 17086, 2014, 2024, kOffOn);
     const wizard::NumberRow inUpper = wizard::AddNumberRow(frame.rows, 17087, 2015, 2025, 2028, -32768, 32767);
@@ -138,7 +123,7 @@ COptionPage2::COptionPage2(QWidget* parent) : CTPIDPage(IDD, parent) {
 
 bool COptionPage2::OnInitDialog() {
     SetPageTexts(GetClient(), 7, {u"313"_qs, u"314"_qs, u"315"_qs, u"316"_qs, u"317"_qs, u"318"_qs, u"319"_qs});
-    return CTPIDPage::OnInitDialog();
+    return CRegisterPage::OnInitDialog();
 }
 
 bool COptionPage2::DoDataExchange(bool saveAndValidate) {
@@ -166,7 +151,7 @@ bool COptionPage2::Collect(tagGuideNames* record) {
 }
 
 COptionPage3::COptionPage3(qint32 yFirst, qint32 yLast, QWidget* parent)
-    : CTPIDPage(IDD, parent), m_nYFirst(yFirst), m_nYLast(yLast) {
+    : CRegisterPage(IDD, parent), m_nYFirst(yFirst), m_nYLast(yLast) {
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
     QWidget* group = frame.rows->parentWidget();
     QComboBox* pulse = wizard::AddComboRow(frame.rows, 17086, 2014, 2013, kOffOn);
@@ -193,11 +178,11 @@ COptionPage3::COptionPage3(qint32 yFirst, qint32 yLast, QWidget* parent)
 
 bool COptionPage3::OnInitDialog() {
     SetPageTexts(GetClient(), 6, {u"320"_qs, u"321"_qs, u"322"_qs, u"323"_qs, u"324"_qs, u"325"_qs});
-    return CTPIDPage::OnInitDialog();
+    return CRegisterPage::OnInitDialog();
 }
 
 void COptionPage3::OnShowWindow(bool show) {
-    CTPIDPage::OnShowWindow(show);
+    CRegisterPage::OnShowWindow(show);
     if (!show)
         return;
     // The spin holds true numbers and shows them in octal; the context gives the bounds' octal digits.

@@ -1,36 +1,13 @@
 #pragma once
 // The TPID wizard's own pages: the values, and three pages of switches with the values they enable.
 
-#include "wizards/common/pagebase.h"
 #include "wizards/common/pagelayout.h"
+#include "wizards/common/registerpage.h"
 
-#include <QList>
-#include <QString>
 
 class CMultiBaseSpin;
-class QComboBox;
-struct tagTPIDGuideData;
 
-// A page whose controls show, beside each value, the register that receives it.
-class CTPIDPage : public CPageBase {
-    Q_OBJECT
-public:
-    using CPageBase::CPageBase;
-
-protected:
-    // Each address control with the register offset from S3 (-1: S1) and what follows the number (a bit
-    // of the word, or the blank of the values page).
-    struct AddressLabel {
-        int id;
-        int offset;
-        QString suffix;
-    };
-    void OnShowWindow(bool show) override;
-    tagTPIDGuideData* Data() const;
-    QList<AddressLabel> m_addresses;
-};
-
-class CAddrValuePage : public CTPIDPage {
+class CAddrValuePage : public CRegisterPage {
     Q_OBJECT
 public:
     enum { IDD = 17016 };
@@ -42,7 +19,7 @@ public:
     qint32 m_nTarget = 0, m_nSampling = 3, m_nBand = 30, m_nIntegral = 240, m_nDerivative = 60;
 };
 
-class COptionPage1 : public CTPIDPage {
+class COptionPage1 : public CRegisterPage {
     Q_OBJECT
 public:
     enum { IDD = 17017 };
@@ -55,7 +32,7 @@ public:
     qint32 m_nRange = 0, m_nDeviation = -300;
 };
 
-class COptionPage2 : public CTPIDPage {
+class COptionPage2 : public CRegisterPage {
     Q_OBJECT
 public:
     enum { IDD = 17018 };
@@ -68,7 +45,7 @@ public:
     qint32 m_nInputUpper = 12000, m_nInputLower = 0, m_nOutputUpper = 1000, m_nOutputLower = 0;
 };
 
-class COptionPage3 : public CTPIDPage {
+class COptionPage3 : public CRegisterPage {
     Q_OBJECT
 public:
     enum { IDD = 17019, IDC_PORT = 2033, IDC_PORT_SPIN = 2034 };
