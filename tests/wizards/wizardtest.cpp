@@ -44,22 +44,31 @@ Plugin::Plugin(const QString& name) : m_library(ladrion::test::ConfigFile(name +
     }
 }
 
+namespace {
+
+void PollModal(QWidget* before, const std::function<void(QWidget*)>& drive) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == before) {
+        QTimer::singleShot(5, [before, drive] { PollModal(before, drive); });
+        return;
+    }
+    drive(modal);
+    if (QApplication::activeModalWidget() == modal) {
+        ADD_FAILURE() << "the window is still open: " << modal->objectName().toStdString();
+        static_cast<QDialog*>(modal)->done(QDialog::Rejected);
+    }
+}
+
+} // namespace
+
+void OnNextModal(const std::function<void(QWidget*)>& drive) {
+    QWidget* before = QApplication::activeModalWidget();
+    QTimer::singleShot(0, [before, drive] { PollModal(before, drive); });
+}
+
 int Plugin::Run(tagGuideContext* context, tagGuideResult& result, const std::function<void(QWidget*)>& drive) {
-    std::function<void()> wait;
-    wait = [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            QTimer::singleShot(5, wait);
-            return;
-        }
-        drive(modal);
-        if (QApplication::activeModalWidget() == modal) {
-            ADD_FAILURE() << "the wizard is still open: " << modal->objectName().toStdString() << " " << modal->metaObject()->className();
-            static_cast<QDialog*>(modal)->done(QDialog::Rejected);
-        }
-    };
     if (context)
-        QTimer::singleShot(0, wait);
+        OnNextModal(drive);
     return m_run(context, 0, &result);
 }
 

@@ -50,6 +50,9 @@ private:
     GuideInstructionFunc m_run = nullptr;
 };
 
+// Runs drive on the next modal window other than the one active now, once it shows; drive must end it.
+void OnNextModal(const std::function<void(QWidget*)>& drive);
+
 // The default context of the tests: D0-D7999, Y0-Y177.
 tagGuideContext DefaultContext();
 
