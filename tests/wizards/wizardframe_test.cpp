@@ -44,6 +44,8 @@ TEST_F(WizardFrameTest, BackAndFinishFollowThePages) {
     const int answer = plugin.Run(&context, result, [&](QWidget* frame) {
         EXPECT_EQ(frame->objectName(), u"17000"_qs);
         EXPECT_EQ(frame->windowTitle(), u"TPID Instruction Wizard"_qs);
+        EXPECT_GT(frame->width(), 500);
+        EXPECT_GT(CurrentPage(frame)->height(), 250);
         QPushButton* back = Button(frame, 17000);
         QPushButton* next = Button(frame, 1);
         EXPECT_FALSE(back->isEnabled());

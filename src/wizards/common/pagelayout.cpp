@@ -1,6 +1,8 @@
 #include "wizards/common/pagelayout.h"
 
 #include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/dialogfont.h"
+#include "baslet/widgets/scrolldialog.h"
 #include "baslet/widgets/spinbutton.h"
 #include "wizards/common/guidetext.h"
 
@@ -104,6 +106,12 @@ void SetTexts(QWidget* client, const QList<int>& ids, const QStringList& keys) {
 } // namespace wizard
 
 namespace wizard {
+
+void FitClient(CScrollDialog* dialog) {
+    CDialogFont(dialog->m_nFontInc).ApplyTo(dialog->GetClient());
+    QWidget* client = dialog->GetClient();
+    client->resize(client->sizeHint().expandedTo(client->minimumSizeHint()));
+}
 
 void EnableWhenOne(QComboBox* combo, const QList<NumberRow>& rows) {
     const auto apply = [combo, rows] {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class CScrollDialog;
 class CSpinButton;
 class QComboBox;
 class QGridLayout;
@@ -38,6 +39,8 @@ void SetTexts(QWidget* client, const QList<int>& ids, const QStringList& keys);
 } // namespace wizard
 
 namespace wizard {
+// Gives the dialog's client its designed size: what its controls need in the dialog font, texts set.
+void FitClient(CScrollDialog* dialog);
 // Enables the rows' edits and up-downs exactly while combo shows index 1, now and on every change.
 void EnableWhenOne(QComboBox* combo, const QList<NumberRow>& rows);
 } // namespace wizard

@@ -3,6 +3,7 @@
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 #include "wizards/common/guidetext.h"
+#include "wizards/common/pagelayout.h"
 #include "wizards/common/pagebase.h"
 
 #include <QFrame>
@@ -73,18 +74,23 @@ int CPidWizardDlg::RunPages(std::initializer_list<std::pair<CPageBase*, int>> pa
 
 bool CPidWizardDlg::OnInitDialog() {
     auto* pages = static_cast<QGridLayout*>(m_pPlaceholder->layout());
+    QSize largest = m_pPlaceholder->minimumSize();
     for (CPageBase* page : m_pages) {
         page->Create(m_pPlaceholder);
         pages->addWidget(page, 0, 0);
+        largest = largest.expandedTo(page->sizeHint());
     }
-    if (!CScrollDialog::OnInitDialog())
-        return false;
-    if (!m_pages.empty())
-        ShowPage(0);
+    // Every page fits the placeholder.
+    m_pPlaceholder->setMinimumSize(largest);
     setWindowTitle(wizard::Text(u"265"_qs, m_strGuideName));
     m_pBack->setText(wizard::Text(u"266"_qs));
     m_pCancel->setText(wizard::Text(u"63"_qs));
     SetNextText(m_pages.size() < 2);
+    wizard::FitClient(this);
+    if (!CScrollDialog::OnInitDialog())
+        return false;
+    if (!m_pages.empty())
+        ShowPage(0);
     return true;
 }
 

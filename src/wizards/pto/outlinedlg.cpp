@@ -22,7 +22,7 @@
 
 COutlineView::COutlineView(const CPTOOutLineDefDlg* editor, QWidget* parent)
     : QWidget(parent), m_pEditor(editor) {
-    setMinimumSize(354, 195);
+    setMinimumSize(290, 180);
 }
 
 void COutlineView::paintEvent(QPaintEvent*) {
@@ -108,6 +108,9 @@ bool CPTOOutLineDefDlg::OnInitDialog() {
     m_steps = data ? data->steps : QList<tagPTOStepData>();
     if (!m_steps.isEmpty())
         m_nCurrent = int(m_steps.size()) - 1;
+    static_cast<QLabel*>(GetDlgItem(IDC_STEP))->setText(wizard::Text(u"211178"_qs, 0));
+    // The designed size, once the texts are in.
+    wizard::FitClient(this);
     if (!CPageBase::OnInitDialog())
         return false;
     SelectStep(m_nCurrent);

@@ -18,17 +18,13 @@ constexpr double kLeftX = 0;
 constexpr double kRightX = 2000;
 constexpr double kFloorY = 200;
 
-// Texts read upright although the mapping runs y upwards.
+// Texts read upright although the mapping runs y upwards; the point is the text's top left (top right).
 void DrawUpright(QPainter& painter, QPointF at, const QString& text, bool alignRight = false) {
     painter.save();
     painter.translate(at);
     painter.scale(1, -1);
-    if (alignRight) {
-        const QRectF box(-4000, -200, 4000, 200);
-        painter.drawText(box, Qt::AlignRight | Qt::AlignBottom, text);
-    } else {
-        painter.drawText(QPointF(0, 0), text);
-    }
+    const QRectF box(alignRight ? -4000 : 0, 0, 4000, 200);
+    painter.drawText(box, (alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text);
     painter.restore();
 }
 

@@ -29,6 +29,8 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 
 namespace {
@@ -63,6 +65,23 @@ protected:
     static void NextThrough(QWidget* wizard, int pages) {
         for (int i = 0; i < pages; ++i)
             QTest::mouseClick(Control<QPushButton>(wizard, 1), Qt::LeftButton);
+    }
+    // scripts/screenshot's picture of the window, drawn over the IDE window when one is given.
+    static void SavePicture(const char* variable, QWidget* window, QWidget* over = nullptr) {
+        const QString picture = qEnvironmentVariable(variable);
+        if (picture.isEmpty())
+            return;
+        QTest::qWait(200);
+        const QPixmap shown = window->grab();
+        if (!over) {
+            EXPECT_TRUE(shown.save(picture));
+            return;
+        }
+        QPixmap whole = over->grab();
+        QPainter painter(&whole);
+        painter.drawPixmap((whole.width() - shown.width()) / 2, (whole.height() - shown.height()) / 2, shown);
+        painter.end();
+        EXPECT_TRUE(whole.save(picture));
     }
     // Whether the project tree shows an item of the name.
     bool TreeShows(const QString& name) const {
@@ -116,7 +135,7 @@ TEST_F(WizardRoadTest, TPIDFromTheToolsMenuFillsItsRegisters) {
         AnswerNextModal([](QWidget* wizard) {
             EXPECT_EQ(wizard->objectName(), u"17000"_qs);
             NextThrough(wizard, 2);
-            SaveWindowPicture("LADRION_WIZARD_PICTURE", wizard);
+            SavePicture("LADRION_WIZARD_PICTURE", wizard, theApp.GetMainFrame());
             NextThrough(wizard, 5);
         });
         Control<QPushButton>(chooser, CInstructionDlg::IDC_NEXT)->click();
@@ -160,7 +179,7 @@ TEST_F(WizardRoadTest, PTOFromTheTreeWritesItsTable) {
                 QTest::mouseClick(Control<QPushButton>(outline, 9009), Qt::LeftButton);
             }
             QTest::mouseClick(Control<QPushButton>(outline, 9008), Qt::LeftButton);
-            SaveWindowPicture("LADRION_OUTLINE_PICTURE", outline);
+            SavePicture("LADRION_OUTLINE_PICTURE", outline);
             // The road keeps one step: the first of the three.
             QTest::mouseClick(Control<QPushButton>(outline, 9015), Qt::LeftButton);
             QTest::mouseClick(Control<QPushButton>(outline, 9007), Qt::LeftButton);
