@@ -35,7 +35,8 @@ protected:
     static QString Key(const char* key) { return g_language.GetString(QString::fromLatin1(key)); }
     // Types a step into the editor and clicks button.
     static void Enter(CPTOOutLineDefDlg& editor, quint32 speed, quint32 distance, int button) {
-        static_cast<QLineEdit*>(editor.GetDlgItem(CPTOOutLineDefDlg::IDC_SPEED))->setText(QString::number(speed));
+        static_cast<QLineEdit*>(editor.GetDlgItem(CPTOOutLineDefDlg::IDC_SPEED))
+            ->setText(QString::number(speed));
         static_cast<QLineEdit*>(editor.GetDlgItem(CPTOOutLineDefDlg::IDC_DISTANCE))
             ->setText(QString::number(distance));
         QTest::mouseClick(static_cast<QPushButton*>(editor.GetDlgItem(button)), Qt::LeftButton);
@@ -49,8 +50,8 @@ TEST_F(PTOTest, GeneratorWritesTheTableAndThePulseLine) {
     CPTOGuide::BuildProgram(&m_record, &result);
     EXPECT_EQ(Lines(result, u"PLS_SET"_qs),
               QStringList({platform::FormatText(Key("211137"), "PTO", "PTO", "PTO"), u"LD SM0"_qs,
-                           u"DMOV 1000 D3000"_qs, u"DMOV 5000 D3002"_qs, u"DMOV 100000 D3004"_qs, u"MOV 500 D3006"_qs,
-                           u"MOV 1000 D3007"_qs, u"MOV 1000 D3008"_qs}));
+                           u"DMOV 1000 D3000"_qs, u"DMOV 5000 D3002"_qs, u"DMOV 100000 D3004"_qs,
+                           u"MOV 500 D3006"_qs, u"MOV 1000 D3007"_qs, u"MOV 1000 D3008"_qs}));
     EXPECT_EQ(Lines(result, u"PLS_EXE"_qs).value(2), u"PLS 3000 1 Y0"_qs);
     EXPECT_EQ(m_record.TableCount(), 9);
 
@@ -77,7 +78,8 @@ TEST_F(PTOTest, EditorChecksEachStep) {
         return platform::FormatText(g_language.GetString(QString::fromLatin1(key)), value);
     };
     const Case cases[] = {
-        {2000, 18, CPTOOutLineDefDlg::IDC_ADD, u"211184"_qs, with("211184", 19), CPTOOutLineDefDlg::IDC_DISTANCE},
+        {2000, 18, CPTOOutLineDefDlg::IDC_ADD, u"211184"_qs, with("211184", 19),
+         CPTOOutLineDefDlg::IDC_DISTANCE},
         {400, 5000, CPTOOutLineDefDlg::IDC_ADD, u"211186"_qs,
          platform::FormatText(Key("211186"), 500, 100000), CPTOOutLineDefDlg::IDC_SPEED},
         {2000, 19, CPTOOutLineDefDlg::IDC_ADD, {}, {}, 0},
@@ -87,7 +89,8 @@ TEST_F(PTOTest, EditorChecksEachStep) {
         {3000, 80, CPTOOutLineDefDlg::IDC_ADD, {}, {}, 0},
         {3000, 214783647, CPTOOutLineDefDlg::IDC_ADD, u"211181"_qs, {}, CPTOOutLineDefDlg::IDC_DISTANCE},
         {4000, 214783647 - 19 - 30 - 80, CPTOOutLineDefDlg::IDC_ADD, {}, {}, 0},
-        {5000, 1, CPTOOutLineDefDlg::IDC_ADD, u"211184"_qs, with("211184", 46), CPTOOutLineDefDlg::IDC_DISTANCE},
+        {5000, 1, CPTOOutLineDefDlg::IDC_ADD, u"211184"_qs, with("211184", 46),
+         CPTOOutLineDefDlg::IDC_DISTANCE},
         {5000, 100, CPTOOutLineDefDlg::IDC_ADD, u"211188"_qs, {}, 0},
     };
     for (const Case& c : cases) {
@@ -131,13 +134,14 @@ TEST_F(PTOTest, OkChecksTheLastStepAndCancelKeepsTheRecord) {
         editor.SetRecord(&m_record);
         editor.show();
         EXPECT_EQ(editor.GetCurrent(), 0);
-        QTest::mouseClick(static_cast<QPushButton*>(editor.GetDlgItem(CPTOOutLineDefDlg::IDC_DELETE)), Qt::LeftButton);
+        QTest::mouseClick(static_cast<QPushButton*>(editor.GetDlgItem(CPTOOutLineDefDlg::IDC_DELETE)),
+                          Qt::LeftButton);
         // The only step deleted: no selection, step 0, and nothing to update, delete or step through.
         EXPECT_EQ(editor.GetCurrent(), -1);
         EXPECT_EQ(static_cast<QLabel*>(editor.GetDlgItem(CPTOOutLineDefDlg::IDC_STEP))->text(),
                   platform::FormatText(Key("211178"), 0));
-        for (int id : {CPTOOutLineDefDlg::IDC_UPDATE, CPTOOutLineDefDlg::IDC_DELETE, CPTOOutLineDefDlg::IDC_PREVIOUS,
-                       CPTOOutLineDefDlg::IDC_NEXT})
+        for (int id : {CPTOOutLineDefDlg::IDC_UPDATE, CPTOOutLineDefDlg::IDC_DELETE,
+                       CPTOOutLineDefDlg::IDC_PREVIOUS, CPTOOutLineDefDlg::IDC_NEXT})
             EXPECT_FALSE(editor.GetDlgItem(id)->isEnabled()) << id;
         BoxRecorder boxes;
         boxes.Expect(platform::IDNO);
@@ -182,12 +186,14 @@ TEST_F(PTOTest, TablePageBoundsTheStart) {
     EXPECT_EQ(end->text(), platform::FormatText(Key("211176"), 3016));
     start->setText(u"D100"_qs);
     EXPECT_EQ(end->text(), platform::FormatText(Key("211176"), 116));
-    QTest::mouseClick(static_cast<QPushButton*>(page.GetDlgItem(CAssignElemAddrPage::IDC_DEFAULT)), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QPushButton*>(page.GetDlgItem(CAssignElemAddrPage::IDC_DEFAULT)),
+                      Qt::LeftButton);
     EXPECT_EQ(start->text(), u"D3000"_qs);
 
     const std::pair<QString, qint32> cases[] = {
-        {u"d3000"_qs, -1}, {u"D 3000"_qs, -1}, {u"D"_qs, -1},       {u" D3000 "_qs, 3000},
-        {u"D7983"_qs, 7983}, {u"D7984"_qs, -1}, {u"D99999999999"_qs, -1},
+        {u"d3000"_qs, -1},        {u"D 3000"_qs, -1},  {u"D"_qs, -1},
+        {u" D3000 "_qs, 3000},    {u"D7983"_qs, 7983}, {u"D7984"_qs, -1},
+        {u"D99999999999"_qs, -1},
     };
     for (const auto& [text, accepted] : cases) {
         SCOPED_TRACE(text.toStdString());

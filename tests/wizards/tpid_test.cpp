@@ -80,7 +80,7 @@ TEST_F(TPIDTest, SwitchesSetTheControlWordAndTheirValues) {
     EXPECT_EQ(record.ControlWord(), 1);
     record.nAutoTune = 1;
     EXPECT_EQ(record.ControlWord(), 5);
-    for (int tagTPIDGuideData::* f :
+    for (int tagTPIDGuideData::*f :
          {&tagTPIDGuideData::nEngineering, &tagTPIDGuideData::nInputLimit, &tagTPIDGuideData::nOutputLimit,
           &tagTPIDGuideData::nPulse, &tagTPIDGuideData::nProportionalOn, &tagTPIDGuideData::nIntegralOn,
           &tagTPIDGuideData::nDerivativeOn})

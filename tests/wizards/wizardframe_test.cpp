@@ -142,24 +142,25 @@ TEST_F(WizardFrameTest, SummaryListsBothNamesAndTwoRunsStartFromTheDefaults) {
         Plugin plugin(u"TPID"_qs);
         tagGuideContext context = DefaultContext();
         tagGuideResult result;
-        ASSERT_EQ(plugin.Run(&context, result,
-                             [&](QWidget* frame) {
-                                 Next(frame);
-                                 EXPECT_EQ(Control<QLineEdit>(frame, 17026)->text(), u"0"_qs);
-                                 Type(frame, 17026, u"25"_qs);
-                                 Next(frame, 4);
-                                 EXPECT_EQ(Control<QLineEdit>(frame, 17043)->text(), u"TPID_SET"_qs);
-                                 Type(frame, 17043, u"Heat_Set"_qs);
-                                 Next(frame);
-                                 auto* list = Control<QListWidget>(frame, 17049);
-                                 ASSERT_EQ(list->count(), 2);
-                                 EXPECT_EQ(list->item(0)->text(),
-                                           g_language.GetString(u"211149"_qs).replace(u"%s"_qs, u"Heat_Set"_qs));
-                                 EXPECT_EQ(list->item(1)->text(),
-                                           g_language.GetString(u"211150"_qs).replace(u"%s"_qs, u"TPID_EXE"_qs));
-                                 Next(frame);
-                             }),
-                  1);
+        ASSERT_EQ(
+            plugin.Run(&context, result,
+                       [&](QWidget* frame) {
+                           Next(frame);
+                           EXPECT_EQ(Control<QLineEdit>(frame, 17026)->text(), u"0"_qs);
+                           Type(frame, 17026, u"25"_qs);
+                           Next(frame, 4);
+                           EXPECT_EQ(Control<QLineEdit>(frame, 17043)->text(), u"TPID_SET"_qs);
+                           Type(frame, 17043, u"Heat_Set"_qs);
+                           Next(frame);
+                           auto* list = Control<QListWidget>(frame, 17049);
+                           ASSERT_EQ(list->count(), 2);
+                           EXPECT_EQ(list->item(0)->text(),
+                                     g_language.GetString(u"211149"_qs).replace(u"%s"_qs, u"Heat_Set"_qs));
+                           EXPECT_EQ(list->item(1)->text(),
+                                     g_language.GetString(u"211150"_qs).replace(u"%s"_qs, u"TPID_EXE"_qs));
+                           Next(frame);
+                       }),
+            1);
         const QStringList lines = Lines(result, u"Heat_Set"_qs);
         ASSERT_EQ(lines.size(), 15);
         EXPECT_TRUE(lines[2].startsWith(u"MOV 25 D44"_qs));

@@ -66,7 +66,8 @@ void OnNextModal(const std::function<void(QWidget*)>& drive) {
     QTimer::singleShot(0, [before, drive] { PollModal(before, drive); });
 }
 
-int Plugin::Run(tagGuideContext* context, tagGuideResult& result, const std::function<void(QWidget*)>& drive) {
+int Plugin::Run(tagGuideContext* context, tagGuideResult& result,
+                const std::function<void(QWidget*)>& drive) {
     if (context)
         OnNextModal(drive);
     return m_run(context, 0, &result);

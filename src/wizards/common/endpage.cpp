@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 
-CEndPage::CEndPage(const QString& guideName, QWidget* parent) : CPageBase(IDD, parent), m_strGuideName(guideName) {
+CEndPage::CEndPage(const QString& guideName, QWidget* parent)
+    : CPageBase(IDD, parent), m_strGuideName(guideName) {
     QWidget* client = GetClient();
     const wizard::PageFrame frame = wizard::MakePageFrame(client, 0);
     auto* summary = WithControlId(new QLabel(client), 17086);

@@ -6,7 +6,8 @@
 namespace wizard {
 
 void RefuseText(QWidget* control, const QString& text, const QString& key) {
-    platform::ShowMessageBox(platform::MessageBoxRequest{key, text, {}, platform::MB_OK | platform::MB_ICONWARNING});
+    platform::ShowMessageBox(
+        platform::MessageBoxRequest{key, text, {}, platform::MB_OK | platform::MB_ICONWARNING});
     if (control)
         CDataExchange::FocusAndSelect(control);
 }

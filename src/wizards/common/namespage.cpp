@@ -22,8 +22,9 @@ bool HoldsForbidden(const QString& name) {
 
 } // namespace
 
-CChildProgNamePage::CChildProgNamePage(const QString& guideName, const QString& paramName, const QString& execName,
-                                       const QStringList& programNames, QWidget* parent)
+CChildProgNamePage::CChildProgNamePage(const QString& guideName, const QString& paramName,
+                                       const QString& execName, const QStringList& programNames,
+                                       QWidget* parent)
     : CPageBase(IDD, parent), m_strGuideName(guideName), m_strDefaultParam(paramName),
       m_strDefaultExec(execName), m_programNames(programNames) {
     QWidget* client = GetClient();

@@ -46,7 +46,8 @@ bool CSelectAddrPage::CheckS3() {
     return false;
 }
 
-bool CSelectAddrPage::CheckInput(quint32 value, int editId, const char* oneRangeKey, const char* twoRangesKey) {
+bool CSelectAddrPage::CheckInput(quint32 value, int editId, const char* oneRangeKey,
+                                 const char* twoRangesKey) {
     const quint32 areaEnd = m_nS3 + m_sizes.nArea - 1;
     if (value >= m_nDFirst && value <= m_nDLast && (value < m_nS3 || value > areaEnd))
         return true;

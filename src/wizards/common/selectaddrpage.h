@@ -16,8 +16,8 @@ struct tagOperandAddresses {
 
 struct tagAddressSizes {
     const char* guideName;
-    quint32 nArea;   // registers from S3
-    quint32 nOutput; // registers from D
+    quint32 nArea;             // registers from S3
+    quint32 nOutput;           // registers from D
     quint32 nS3, nS1, nS2, nD; // defaults
 };
 inline constexpr tagAddressSizes kTPIDAddresses{"TPID", 44, 7, 0, 44, 45, 46};

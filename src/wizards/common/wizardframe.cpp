@@ -3,8 +3,8 @@
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 #include "wizards/common/guidetext.h"
-#include "wizards/common/pagelayout.h"
 #include "wizards/common/pagebase.h"
+#include "wizards/common/pagelayout.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -143,7 +143,8 @@ void CPidWizardDlg::OnBack() {
 }
 
 void CPidWizardDlg::OnCancel() {
-    if (platform::MessageBoxByKey(u"211119"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    if (platform::MessageBoxByKey(u"211119"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+        platform::IDYES)
         return;
     DestroyPages();
     done(IDCANCEL);

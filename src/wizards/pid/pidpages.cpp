@@ -126,9 +126,9 @@ CActValuePage::CActValuePage(QWidget* parent) : CRegisterPage(IDD, parent) {
 
 bool CActValuePage::OnInitDialog() {
     const QList<int> ids{17085, 17086, 17089, 17087, 17090, 17088, 17092, 17091, 17093};
-    wizard::SetTexts(GetClient(), ids,
-                     {u"285"_qs, u"286"_qs, u"289"_qs, u"287"_qs, u"287"_qs, u"288"_qs, u"288"_qs, u"290"_qs,
-                      u"291"_qs});
+    wizard::SetTexts(
+        GetClient(), ids,
+        {u"285"_qs, u"286"_qs, u"289"_qs, u"287"_qs, u"287"_qs, u"288"_qs, u"288"_qs, u"290"_qs, u"291"_qs});
     return CRegisterPage::OnInitDialog();
 }
 
@@ -136,8 +136,12 @@ void CActValuePage::OnShowWindow(bool show) {
     if (const auto* data = static_cast<const tagPIDGuideData*>(Addressed())) {
         const bool alarm = data->nOutputAlarm == 1 && data->nOutputLimit != 1;
         const bool limit = data->nOutputLimit == 1 && data->nOutputAlarm != 1;
-        const std::pair<int, bool> edits[] = {{17043, data->nInputAlarm == 1}, {17044, data->nInputAlarm == 1},
-                                              {17045, alarm}, {17047, alarm}, {17046, limit}, {17048, limit}};
+        const std::pair<int, bool> edits[] = {{17043, data->nInputAlarm == 1},
+                                              {17044, data->nInputAlarm == 1},
+                                              {17045, alarm},
+                                              {17047, alarm},
+                                              {17046, limit},
+                                              {17048, limit}};
         for (const auto& [id, on] : edits)
             GetDlgItem(id)->setEnabled(on);
     }
@@ -174,7 +178,10 @@ CParameterPage::CParameterPage(QWidget* parent) : CRegisterPage(IDD, parent) {
     wizard::AddNumberRow(frame.rows, 17088, 17070, 17057, 17058, 0, 32767, u"×100ms"_qs, 5);
     wizard::AddNumberRow(frame.rows, 17089, 17071, 17059, 17046, 0, 100, u"%"_qs, 3);
     wizard::AddNumberRow(frame.rows, 17090, 17072, 17047, 17048, 0, 32767, u"×10ms"_qs, 5);
-    m_addresses = {{17068, 2, u" "_qs}, {17069, 3, u" "_qs}, {17070, 4, u" "_qs}, {17071, 5, u" "_qs},
+    m_addresses = {{17068, 2, u" "_qs},
+                   {17069, 3, u" "_qs},
+                   {17070, 4, u" "_qs},
+                   {17071, 5, u" "_qs},
                    {17072, 6, u" "_qs}};
 }
 

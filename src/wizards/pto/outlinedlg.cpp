@@ -45,7 +45,8 @@ CPTOOutLineDefDlg::CPTOOutLineDefDlg(QWidget* parent) : CPageBase(IDD, parent) {
     intro->setWordWrap(true);
     rows->addWidget(intro, 0, 0, 1, 4);
     label(IDC_STEP, 1, 0);
-    const auto value = [&](int labelId, int editId, int spinId, int unitId, int row, qint32 lowest, qint32 highest) {
+    const auto value = [&](int labelId, int editId, int spinId, int unitId, int row, qint32 lowest,
+                           qint32 highest) {
         label(labelId, row, 0);
         auto* edit = WithControlId(new QLineEdit(group), editId);
         auto* box = new QHBoxLayout;
@@ -75,7 +76,8 @@ CPTOOutLineDefDlg::CPTOOutLineDefDlg(QWidget* parent) : CPageBase(IDD, parent) {
     auto* layout = new QVBoxLayout(client);
     layout->addLayout(top, 1);
     layout->addLayout(MakeOkCancelRow(this, client));
-    connect(static_cast<QPushButton*>(GetDlgItem(IDC_ADD)), &QPushButton::clicked, this, &CPTOOutLineDefDlg::OnAdd);
+    connect(static_cast<QPushButton*>(GetDlgItem(IDC_ADD)), &QPushButton::clicked, this,
+            &CPTOOutLineDefDlg::OnAdd);
     connect(static_cast<QPushButton*>(GetDlgItem(IDC_UPDATE)), &QPushButton::clicked, this,
             &CPTOOutLineDefDlg::OnUpdate);
     connect(static_cast<QPushButton*>(GetDlgItem(IDC_DELETE)), &QPushButton::clicked, this,
@@ -92,14 +94,16 @@ CPTOOutLineDefDlg::CPTOOutLineDefDlg(QWidget* parent) : CPageBase(IDD, parent) {
 
 bool CPTOOutLineDefDlg::OnInitDialog() {
     setWindowTitle(wizard::Text(u"333"_qs));
-    wizard::SetTexts(GetClient(), {9011, 9027, 9012, 9025, 9028, 9029, 9030, IDC_ADD, IDC_UPDATE, IDC_DELETE,
-                                   IDC_PREVIOUS, IDC_NEXT, IDOK, IDCANCEL},
+    wizard::SetTexts(GetClient(),
+                     {9011, 9027, 9012, 9025, 9028, 9029, 9030, IDC_ADD, IDC_UPDATE, IDC_DELETE, IDC_PREVIOUS,
+                      IDC_NEXT, IDOK, IDCANCEL},
                      {u"334"_qs, u"335"_qs, u"336"_qs, u"337"_qs, u"338"_qs, u"339"_qs, u"339"_qs, u"340"_qs,
                       u"341"_qs, u"342"_qs, u"343"_qs, u"344"_qs, u"62"_qs, u"63"_qs});
     const tagPTOGuideData* data = Data();
     const quint32 vmin = data ? data->nMinSpeed : 0;
     const quint32 vmax = data ? data->nMaxSpeed : 0;
-    static_cast<CSpinButton*>(GetClient()->findChild<QWidget*>(u"9018"_qs))->SetRange32(qint32(vmin), qint32(vmax));
+    static_cast<CSpinButton*>(GetClient()->findChild<QWidget*>(u"9018"_qs))
+        ->SetRange32(qint32(vmin), qint32(vmax));
     static_cast<QLabel*>(GetDlgItem(IDC_RANGE))->setText(wizard::Text(u"211172"_qs, vmin, vmax));
     m_pView->m_nMinSpeed = vmin;
     m_nSpeed = qint32(vmin);
@@ -163,16 +167,19 @@ double CPTOOutLineDefDlg::Ramp(double from, double to, double time) const {
 
 void CPTOOutLineDefDlg::Info(int focusId, const QString& key, qint64 value) {
     const QString text = value < 0 ? wizard::Text(key) : wizard::Text(key, value);
-    platform::ShowMessageBox(platform::MessageBoxRequest{key, text, {}, platform::MB_OK | platform::MB_ICONINFORMATION});
+    platform::ShowMessageBox(
+        platform::MessageBoxRequest{key, text, {}, platform::MB_OK | platform::MB_ICONINFORMATION});
     if (focusId)
         CDataExchange::FocusAndSelect(GetDlgItem(focusId));
 }
 
 void CPTOOutLineDefDlg::RefuseSpeed() {
     const tagPTOGuideData* data = Data();
-    platform::ShowMessageBox(platform::MessageBoxRequest{
-        u"211186"_qs, wizard::Text(u"211186"_qs, data->nMinSpeed, data->nMaxSpeed), {},
-        platform::MB_OK | platform::MB_ICONINFORMATION});
+    platform::ShowMessageBox(
+        platform::MessageBoxRequest{u"211186"_qs,
+                                    wizard::Text(u"211186"_qs, data->nMinSpeed, data->nMaxSpeed),
+                                    {},
+                                    platform::MB_OK | platform::MB_ICONINFORMATION});
     CDataExchange::FocusAndSelect(GetDlgItem(IDC_SPEED));
 }
 
@@ -280,8 +287,9 @@ void CPTOOutLineDefDlg::OnOK() {
         const double v = step.nSpeed;
         const double u = last > 0 ? double(m_steps[last - 1].nSpeed) : double(data->nMinSpeed);
         // Up from the previous speed and down to the minimum: both ramps within the last step.
-        const double least = std::floor(std::fabs(v - u) * (v + u) * (double(data->nAccelTime) + data->nDecelTime) /
-                                        (2000.0 * (double(data->nMaxSpeed) - data->nMinSpeed)));
+        const double least =
+            std::floor(std::fabs(v - u) * (v + u) * (double(data->nAccelTime) + data->nDecelTime) /
+                       (2000.0 * (double(data->nMaxSpeed) - data->nMinSpeed)));
         if (step.nDistance < least) {
             SelectStep(last);
             Info(IDC_DISTANCE, last > 0 ? u"211180"_qs : u"211184"_qs, qint64(least));
@@ -293,7 +301,8 @@ void CPTOOutLineDefDlg::OnOK() {
 }
 
 void CPTOOutLineDefDlg::OnCancel() {
-    if (platform::MessageBoxByKey(u"211174"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    if (platform::MessageBoxByKey(u"211174"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+        platform::IDYES)
         return;
     m_steps.clear();
     done(IDCANCEL);

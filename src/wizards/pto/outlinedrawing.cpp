@@ -30,8 +30,8 @@ void DrawUpright(QPainter& painter, QPointF at, const QString& text, bool alignR
 
 } // namespace
 
-void DrawOutline(QPainter& painter, const QRect& viewport, quint32 minSpeed, const QList<tagPTOStepData>& steps,
-                 int current) {
+void DrawOutline(QPainter& painter, const QRect& viewport, quint32 minSpeed,
+                 const QList<tagPTOStepData>& steps, int current) {
     painter.fillRect(viewport, Qt::white);
     painter.save();
     painter.setViewport(viewport);
@@ -67,8 +67,9 @@ void DrawOutline(QPainter& painter, const QRect& viewport, quint32 minSpeed, con
             const tagPTOStepData& step = steps[j];
             const double y = yScale * (double(step.nSpeed) - minSpeed) + kFloorY;
             const double width = xScale * step.nDistance;
-            double ramp = j == 0 ? 0.2 * (y - kFloorY)
-                                 : 0.2 * yScale * std::fabs(double(step.nSpeed) - double(steps[j - 1].nSpeed));
+            double ramp = j == 0
+                              ? 0.2 * (y - kFloorY)
+                              : 0.2 * yScale * std::fabs(double(step.nSpeed) - double(steps[j - 1].nSpeed));
             if (ramp >= width)
                 ramp = width / 2;
             QPointF next(at.x() + ramp, y);

@@ -13,7 +13,7 @@ class QRect;
 namespace pto {
 
 // Draws into viewport of painter; the step at current (-1: none) in blue.
-void DrawOutline(QPainter& painter, const QRect& viewport, quint32 minSpeed, const QList<tagPTOStepData>& steps,
-                 int current);
+void DrawOutline(QPainter& painter, const QRect& viewport, quint32 minSpeed,
+                 const QList<tagPTOStepData>& steps, int current);
 
 } // namespace pto

@@ -51,7 +51,9 @@ void CPTOGuide::BuildProgram(const tagPTOGuideData* record, tagGuideResult* resu
         return;
     const tagPTOGuideData& r = *record;
     const qint64 base = r.nTableStart;
-    const auto dmov = [](qint64 value, qint64 reg) { return QStringLiteral("DMOV %1 D%2").arg(value).arg(reg); };
+    const auto dmov = [](qint64 value, qint64 reg) {
+        return QStringLiteral("DMOV %1 D%2").arg(value).arg(reg);
+    };
     wizard::CProgramLines param(wizard::ParamHeader(kGuide));
     qint64 reg = base;
     for (const tagPTOStepData& step : r.steps) {

@@ -103,7 +103,8 @@ CAssignElemAddrPage::CAssignElemAddrPage(qint32 dFirst, qint32 dLast, QWidget* p
     connect(start, &QLineEdit::textChanged, this, [this](const QString& text) {
         const qint64 first = ParseStart(text);
         if (first >= 0)
-            static_cast<QLabel*>(GetDlgItem(IDC_END))->setText(wizard::Text(u"211176"_qs, first + Count() - 1));
+            static_cast<QLabel*>(GetDlgItem(IDC_END))
+                ->setText(wizard::Text(u"211176"_qs, first + Count() - 1));
     });
 }
 

@@ -6,7 +6,14 @@
 class CInputSpeedTimePage : public CPageBase {
     Q_OBJECT
 public:
-    enum { IDD = 17001, IDC_PORT = 9001, IDC_MAX = 17035, IDC_MIN = 9000, IDC_ACCEL = 17034, IDC_DECEL = 17023 };
+    enum {
+        IDD = 17001,
+        IDC_PORT = 9001,
+        IDC_MAX = 17035,
+        IDC_MIN = 9000,
+        IDC_ACCEL = 17034,
+        IDC_DECEL = 17023
+    };
     // spinMax is the highest speed the model's outputs take; typing up to 200000 is accepted anyway.
     explicit CInputSpeedTimePage(quint32 spinMax, QWidget* parent = nullptr);
     bool OnInitDialog() override;

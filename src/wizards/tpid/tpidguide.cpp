@@ -67,7 +67,8 @@ void CGuide::BuildProgram(const tagTPIDGuideData* record, tagGuideResult* result
         .Move(when(r.nOutputLimit, r.nOutputUpper), s3 + 8, u"211146"_qs)
         .Move(when(r.nOutputLimit, r.nOutputLower), s3 + 9, u"211147"_qs)
         .Move(when(r.nAutoTune, r.nTuneDeviation), s3 + 10, u"211151"_qs)
-        .Add(QStringLiteral("MOV 8#%1 D%2").arg(when(r.nPulse, r.nPulsePort), 0, 8).arg(s3 + 11), u"211152"_qs);
+        .Add(QStringLiteral("MOV 8#%1 D%2").arg(when(r.nPulse, r.nPulsePort), 0, 8).arg(s3 + 11),
+             u"211152"_qs);
     param.StoreAs(*result, r.strParamName);
     wizard::CProgramLines exec(wizard::ExecHeader(kGuide, r.strParamName));
     exec.Add(QStringLiteral("TPID D%1 D%2 D%3 D%4")

@@ -39,7 +39,11 @@ CAddrValuePage::CAddrValuePage(QWidget* parent) : CRegisterPage(IDD, parent) {
     wizard::AddNumberRow(frame.rows, 17088, 2000, 2003, 2004, 1, 1000, u"%"_qs);
     wizard::AddNumberRow(frame.rows, 17089, 2001, 2005, 2007, 0, 3600, u"s"_qs);
     wizard::AddNumberRow(frame.rows, 17090, 2002, 2006, 2008, 0, 3600, u"s"_qs);
-    m_addresses = {{17074, -1, u" "_qs}, {17073, 0, u" "_qs}, {2000, 2, u" "_qs}, {2001, 3, u" "_qs}, {2002, 4, u" "_qs}};
+    m_addresses = {{17074, -1, u" "_qs},
+                   {17073, 0, u" "_qs},
+                   {2000, 2, u" "_qs},
+                   {2001, 3, u" "_qs},
+                   {2002, 4, u" "_qs}};
 }
 
 bool CAddrValuePage::OnInitDialog() {
@@ -75,10 +79,12 @@ COptionPage1::COptionPage1(QWidget* parent) : CRegisterPage(IDD, parent) {
     QComboBox* engineering = wizard::AddComboRow(frame.rows, 17087, 2015, 17083, kOffOn);
     const wizard::NumberRow range = wizard::AddNumberRow(frame.rows, 17088, 2016, 2017, 2021, 0, 32767);
     QComboBox* tuning = wizard::AddComboRow(frame.rows, 17089, 2018, 2009, kOffOn);
-    const wizard::NumberRow deviation = wizard::AddNumberRow(frame.rows, 17090, 2019, 2020, 2022, -32768, 32767);
+    const wizard::NumberRow deviation =
+        wizard::AddNumberRow(frame.rows, 17090, 2019, 2020, 2022, -32768, 32767);
     wizard::EnableWhenOne(engineering, {range});
     wizard::EnableWhenOne(tuning, {deviation});
-    m_addresses = {{2014, 1, u".0"_qs}, {2015, 1, u".1"_qs}, {2016, 5, {}}, {2018, 1, u".2"_qs}, {2019, 10, {}}};
+    m_addresses = {
+        {2014, 1, u".0"_qs}, {2015, 1, u".1"_qs}, {2016, 5, {}}, {2018, 1, u".2"_qs}, {2019, 10, {}}};
 }
 
 bool COptionPage1::OnInitDialog() {
@@ -111,18 +117,22 @@ bool COptionPage1::Collect(tagGuideNames* record) {
 COptionPage2::COptionPage2(QWidget* parent) : CRegisterPage(IDD, parent) {
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
     QComboBox* input = wizard::AddComboRow(frame.rows, 17086, 2014, 2024, kOffOn);
-    const wizard::NumberRow inUpper = wizard::AddNumberRow(frame.rows, 17087, 2015, 2025, 2028, -32768, 32767);
-    const wizard::NumberRow inLower = wizard::AddNumberRow(frame.rows, 17088, 2016, 2026, 2027, -32768, 32767);
+    const wizard::NumberRow inUpper =
+        wizard::AddNumberRow(frame.rows, 17087, 2015, 2025, 2028, -32768, 32767);
+    const wizard::NumberRow inLower =
+        wizard::AddNumberRow(frame.rows, 17088, 2016, 2026, 2027, -32768, 32767);
     QComboBox* output = wizard::AddComboRow(frame.rows, 17089, 2018, 2023, kOffOn);
     const wizard::NumberRow outUpper = wizard::AddNumberRow(frame.rows, 17090, 2019, 2029, 2030, 0, 32767);
     const wizard::NumberRow outLower = wizard::AddNumberRow(frame.rows, 17091, 2021, 2031, 2032, 0, 32767);
     wizard::EnableWhenOne(input, {inUpper, inLower});
     wizard::EnableWhenOne(output, {outUpper, outLower});
-    m_addresses = {{2014, 1, u".6"_qs}, {2015, 6, {}}, {2016, 7, {}}, {2018, 1, u".7"_qs}, {2019, 8, {}}, {2021, 9, {}}};
+    m_addresses = {{2014, 1, u".6"_qs}, {2015, 6, {}}, {2016, 7, {}},
+                   {2018, 1, u".7"_qs}, {2019, 8, {}}, {2021, 9, {}}};
 }
 
 bool COptionPage2::OnInitDialog() {
-    SetPageTexts(GetClient(), 7, {u"313"_qs, u"314"_qs, u"315"_qs, u"316"_qs, u"317"_qs, u"318"_qs, u"319"_qs});
+    SetPageTexts(GetClient(), 7,
+                 {u"313"_qs, u"314"_qs, u"315"_qs, u"316"_qs, u"317"_qs, u"318"_qs, u"319"_qs});
     return CRegisterPage::OnInitDialog();
 }
 
@@ -168,12 +178,17 @@ COptionPage3::COptionPage3(qint32 yFirst, qint32 yLast, QWidget* parent)
     m_pPort->setWrapping(true);
     m_pPort->setEnabled(false);
     frame.rows->addWidget(m_pPort, row, 2);
-    connect(pulse, &QComboBox::currentIndexChanged, m_pPort, [this, pulse] { m_pPort->setEnabled(pulse->currentIndex() == 1); });
+    connect(pulse, &QComboBox::currentIndexChanged, m_pPort,
+            [this, pulse] { m_pPort->setEnabled(pulse->currentIndex() == 1); });
     wizard::AddComboRow(frame.rows, 17088, 2016, 2010, kOnOff);
     wizard::AddComboRow(frame.rows, 17089, 2018, 2011, kOnOff);
     wizard::AddComboRow(frame.rows, 17090, 2019, 2012, kOnOff);
     // The labels follow the word the generator builds: proportional in bit 14, derivative in bit 12.
-    m_addresses = {{2014, 1, u".9"_qs}, {2015, 11, {}}, {2016, 1, u".14"_qs}, {2018, 1, u".13"_qs}, {2019, 1, u".12"_qs}};
+    m_addresses = {{2014, 1, u".9"_qs},
+                   {2015, 11, {}},
+                   {2016, 1, u".14"_qs},
+                   {2018, 1, u".13"_qs},
+                   {2019, 1, u".12"_qs}};
 }
 
 bool COptionPage3::OnInitDialog() {
@@ -189,7 +204,8 @@ void COptionPage3::OnShowWindow(bool show) {
     const QSignalBlocker quiet(m_pPort);
     const int value = m_pPort->value();
     m_pPort->SetBase(8);
-    m_pPort->setRange(QString::number(m_nYFirst).toInt(nullptr, 8), QString::number(m_nYLast).toInt(nullptr, 8));
+    m_pPort->setRange(QString::number(m_nYFirst).toInt(nullptr, 8),
+                      QString::number(m_nYLast).toInt(nullptr, 8));
     m_pPort->setValue(value);
 }
 

@@ -4,7 +4,6 @@
 #include "wizards/common/pagelayout.h"
 #include "wizards/common/registerpage.h"
 
-
 class CMultiBaseSpin;
 
 class CAddrValuePage : public CRegisterPage {

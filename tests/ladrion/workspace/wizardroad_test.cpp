@@ -28,9 +28,9 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -153,7 +153,9 @@ TEST_F(WizardRoadTest, TPIDFromTheToolsMenuFillsItsRegisters) {
         {"D0", "3"}, {"D2", "30"}, {"D3", "240"}, {"D4", "60"}, {"D44", "0"}};
     for (const auto& [element, value] : expected) {
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return ControllerValue(QString::fromLatin1(element), ZQM_DATA_INT) == QLatin1String(value); },
+            [&] {
+                return ControllerValue(QString::fromLatin1(element), ZQM_DATA_INT) == QLatin1String(value);
+            },
             10000))
             << element << " " << ControllerValue(QString::fromLatin1(element), ZQM_DATA_INT).toStdString();
     }
@@ -192,7 +194,8 @@ TEST_F(WizardRoadTest, PTOFromTheTreeWritesItsTable) {
     EXPECT_TRUE(TreeShows(u"PLS_SET"_qs));
     EXPECT_TRUE(TreeShows(u"PLS_EXE"_qs));
     CallAndRun(u"PLS_SET"_qs);
-    EXPECT_TRUE(QTest::qWaitFor([] { return ControllerValue(u"D3000"_qs, ZQM_DATA_DINT) == u"1000"_qs; }, 10000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return ControllerValue(u"D3000"_qs, ZQM_DATA_DINT) == u"1000"_qs; }, 10000))
         << ControllerValue(u"D3000"_qs, ZQM_DATA_DINT).toStdString();
     EXPECT_EQ(ControllerValue(u"D3002"_qs, ZQM_DATA_DINT), u"5000"_qs);
 }
