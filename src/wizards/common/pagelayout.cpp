@@ -90,6 +90,13 @@ QComboBox* AddComboRow(QGridLayout* rows, int labelId, int addressId, int comboI
     return combo;
 }
 
+void SetPageTexts(QWidget* client, const QStringList& keys) {
+    QList<int> ids;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        ids.append(17085 + int(i));
+    SetTexts(client, ids, keys);
+}
+
 void SetTexts(QWidget* client, const QList<int>& ids, const QStringList& keys) {
     for (qsizetype i = 0; i < ids.size() && i < keys.size(); ++i) {
         QWidget* control = client->findChild<QWidget*>(QString::number(ids[i]));

@@ -12,26 +12,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-const QStringList kOffOn{u"283"_qs, u"284"_qs};
-
-QLineEdit* Edit(const CScrollDialog* page, int id) {
-    return static_cast<QLineEdit*>(page->GetDlgItem(id));
-}
-QComboBox* Combo(const CScrollDialog* page, int id) {
-    return static_cast<QComboBox*>(page->GetDlgItem(id));
-}
-
-void SetPageTexts(QWidget* client, int count, const QStringList& keys) {
-    QList<int> ids;
-    for (int i = 0; i < count; ++i)
-        ids.append(17085 + i);
-    wizard::SetTexts(client, ids, keys);
-}
-
-} // namespace
-
 CAddrValuePage::CAddrValuePage(QWidget* parent) : CRegisterPage(IDD, parent) {
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
     wizard::AddNumberRow(frame.rows, 17086, 17074, 17026, 17027, -32768, 32767);
@@ -40,13 +20,14 @@ CAddrValuePage::CAddrValuePage(QWidget* parent) : CRegisterPage(IDD, parent) {
 }
 
 bool CAddrValuePage::OnInitDialog() {
-    SetPageTexts(GetClient(), 3, {u"272"_qs, u"273"_qs, u"274"_qs});
+    wizard::SetPageTexts(GetClient(), {u"272"_qs, u"273"_qs, u"274"_qs});
     return CRegisterPage::OnInitDialog();
 }
 
 bool CAddrValuePage::DoDataExchange(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
-    dx.Number(Edit(this, 17026), m_nTarget, -32768, 32767).Number(Edit(this, 17060), m_nSampling, 1, 32767);
+    dx.Number(wizard::Control<QLineEdit>(this, 17026), m_nTarget, -32768, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 17060), m_nSampling, 1, 32767);
     return dx.Ok();
 }
 
@@ -67,23 +48,23 @@ CActPage::CActPage(QWidget* parent) : CRegisterPage(IDD, parent) {
     word->setFocusPolicy(Qt::NoFocus);
     frame.rows->addWidget(word, 0, 2);
     wizard::AddComboRow(frame.rows, 17087, 0, 17064, {u"281"_qs, u"282"_qs});
-    wizard::AddComboRow(frame.rows, 17088, 0, 17083, kOffOn);
-    wizard::AddComboRow(frame.rows, 17089, 0, 17065, kOffOn);
-    wizard::AddComboRow(frame.rows, 17090, 0, 17084, kOffOn);
+    wizard::AddComboRow(frame.rows, 17088, 0, 17083, wizard::kOffOn);
+    wizard::AddComboRow(frame.rows, 17089, 0, 17065, wizard::kOffOn);
+    wizard::AddComboRow(frame.rows, 17090, 0, 17084, wizard::kOffOn);
     m_addresses = {{17063, 1, u" "_qs}};
 }
 
 bool CActPage::OnInitDialog() {
-    SetPageTexts(GetClient(), 6, {u"275"_qs, u"276"_qs, u"277"_qs, u"278"_qs, u"279"_qs, u"280"_qs});
+    wizard::SetPageTexts(GetClient(), {u"275"_qs, u"276"_qs, u"277"_qs, u"278"_qs, u"279"_qs, u"280"_qs});
     return CRegisterPage::OnInitDialog();
 }
 
 bool CActPage::DoDataExchange(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
-    dx.ComboIndex(Combo(this, 17064), m_nDirection)
-        .ComboIndex(Combo(this, 17083), m_nOutputAlarm)
-        .ComboIndex(Combo(this, 17065), m_nInputAlarm)
-        .ComboIndex(Combo(this, 17084), m_nOutputLimit);
+    dx.ComboIndex(wizard::Control<QComboBox>(this, 17064), m_nDirection)
+        .ComboIndex(wizard::Control<QComboBox>(this, 17083), m_nOutputAlarm)
+        .ComboIndex(wizard::Control<QComboBox>(this, 17065), m_nInputAlarm)
+        .ComboIndex(wizard::Control<QComboBox>(this, 17084), m_nOutputLimit);
     return dx.Ok();
 }
 
@@ -150,12 +131,12 @@ void CActValuePage::OnShowWindow(bool show) {
 
 bool CActValuePage::DoDataExchange(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
-    dx.Number(Edit(this, 17043), m_nInputIncrease, 0, 32767)
-        .Number(Edit(this, 17044), m_nInputDecrease, 0, 32767)
-        .Number(Edit(this, 17045), m_nOutputIncrease, 0, 32767)
-        .Number(Edit(this, 17046), m_nOutputUpper, -32768, 32767)
-        .Number(Edit(this, 17047), m_nOutputDecrease, 0, 32767)
-        .Number(Edit(this, 17048), m_nOutputLower, -32768, 32767);
+    dx.Number(wizard::Control<QLineEdit>(this, 17043), m_nInputIncrease, 0, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 17044), m_nInputDecrease, 0, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 17045), m_nOutputIncrease, 0, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 17046), m_nOutputUpper, -32768, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 17047), m_nOutputDecrease, 0, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 17048), m_nOutputLower, -32768, 32767);
     return dx.Ok();
 }
 
@@ -186,17 +167,17 @@ CParameterPage::CParameterPage(QWidget* parent) : CRegisterPage(IDD, parent) {
 }
 
 bool CParameterPage::OnInitDialog() {
-    SetPageTexts(GetClient(), 6, {u"292"_qs, u"293"_qs, u"294"_qs, u"295"_qs, u"296"_qs, u"297"_qs});
+    wizard::SetPageTexts(GetClient(), {u"292"_qs, u"293"_qs, u"294"_qs, u"295"_qs, u"296"_qs, u"297"_qs});
     return CRegisterPage::OnInitDialog();
 }
 
 bool CParameterPage::DoDataExchange(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
-    dx.Number(Edit(this, 17055), m_nFilter, 0, 99)
-        .Number(Edit(this, 17045), m_nGain, 1, 32767)
-        .Number(Edit(this, 17057), m_nIntegral, 0, 32767)
-        .Number(Edit(this, 17059), m_nDerivativeGain, 0, 100)
-        .Number(Edit(this, 17047), m_nDerivativeTime, 0, 32767);
+    dx.Number(wizard::Control<QLineEdit>(this, 17055), m_nFilter, 0, 99)
+        .Number(wizard::Control<QLineEdit>(this, 17045), m_nGain, 1, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 17057), m_nIntegral, 0, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 17059), m_nDerivativeGain, 0, 100)
+        .Number(wizard::Control<QLineEdit>(this, 17047), m_nDerivativeTime, 0, 32767);
     return dx.Ok();
 }
 

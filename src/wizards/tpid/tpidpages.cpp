@@ -14,24 +14,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const QStringList kOffOn{u"283"_qs, u"284"_qs};
-const QStringList kOnOff{u"284"_qs, u"283"_qs};
-
-template <typename T> T* Control(const CScrollDialog* page, int id) {
-    return static_cast<T*>(page->GetDlgItem(id));
-}
-
-void SetPageTexts(QWidget* client, int count, const QStringList& keys) {
-    QList<int> ids;
-    for (int i = 0; i < count; ++i)
-        ids.append(17085 + i);
-    wizard::SetTexts(client, ids, keys);
-}
-
-} // namespace
-
 CAddrValuePage::CAddrValuePage(QWidget* parent) : CRegisterPage(IDD, parent) {
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
     wizard::AddNumberRow(frame.rows, 17086, 17074, 17026, 17027, -32768, 32767);
@@ -47,17 +29,17 @@ CAddrValuePage::CAddrValuePage(QWidget* parent) : CRegisterPage(IDD, parent) {
 }
 
 bool CAddrValuePage::OnInitDialog() {
-    SetPageTexts(GetClient(), 6, {u"305"_qs, u"273"_qs, u"274"_qs, u"306"_qs, u"295"_qs, u"297"_qs});
+    wizard::SetPageTexts(GetClient(), {u"305"_qs, u"273"_qs, u"274"_qs, u"306"_qs, u"295"_qs, u"297"_qs});
     return CRegisterPage::OnInitDialog();
 }
 
 bool CAddrValuePage::DoDataExchange(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
-    dx.Number(Control<QLineEdit>(this, 17026), m_nTarget, -32768, 32767)
-        .Number(Control<QLineEdit>(this, 17060), m_nSampling, 1, 100)
-        .Number(Control<QLineEdit>(this, 2003), m_nBand, 1, 1000)
-        .Number(Control<QLineEdit>(this, 2005), m_nIntegral, 0, 3600)
-        .Number(Control<QLineEdit>(this, 2006), m_nDerivative, 0, 3600);
+    dx.Number(wizard::Control<QLineEdit>(this, 17026), m_nTarget, -32768, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 17060), m_nSampling, 1, 100)
+        .Number(wizard::Control<QLineEdit>(this, 2003), m_nBand, 1, 1000)
+        .Number(wizard::Control<QLineEdit>(this, 2005), m_nIntegral, 0, 3600)
+        .Number(wizard::Control<QLineEdit>(this, 2006), m_nDerivative, 0, 3600);
     return dx.Ok();
 }
 
@@ -76,9 +58,9 @@ bool CAddrValuePage::Collect(tagGuideNames* record) {
 COptionPage1::COptionPage1(QWidget* parent) : CRegisterPage(IDD, parent) {
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
     wizard::AddComboRow(frame.rows, 17086, 2014, 17064, {u"281"_qs, u"282"_qs});
-    QComboBox* engineering = wizard::AddComboRow(frame.rows, 17087, 2015, 17083, kOffOn);
+    QComboBox* engineering = wizard::AddComboRow(frame.rows, 17087, 2015, 17083, wizard::kOffOn);
     const wizard::NumberRow range = wizard::AddNumberRow(frame.rows, 17088, 2016, 2017, 2021, 0, 32767);
-    QComboBox* tuning = wizard::AddComboRow(frame.rows, 17089, 2018, 2009, kOffOn);
+    QComboBox* tuning = wizard::AddComboRow(frame.rows, 17089, 2018, 2009, wizard::kOffOn);
     const wizard::NumberRow deviation =
         wizard::AddNumberRow(frame.rows, 17090, 2019, 2020, 2022, -32768, 32767);
     wizard::EnableWhenOne(engineering, {range});
@@ -88,17 +70,17 @@ COptionPage1::COptionPage1(QWidget* parent) : CRegisterPage(IDD, parent) {
 }
 
 bool COptionPage1::OnInitDialog() {
-    SetPageTexts(GetClient(), 6, {u"307"_qs, u"308"_qs, u"309"_qs, u"310"_qs, u"311"_qs, u"312"_qs});
+    wizard::SetPageTexts(GetClient(), {u"307"_qs, u"308"_qs, u"309"_qs, u"310"_qs, u"311"_qs, u"312"_qs});
     return CRegisterPage::OnInitDialog();
 }
 
 bool COptionPage1::DoDataExchange(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
-    dx.ComboIndex(Control<QComboBox>(this, 17064), m_nDirection)
-        .ComboIndex(Control<QComboBox>(this, 17083), m_nEngineering)
-        .Number(Control<QLineEdit>(this, 2017), m_nRange, 0, 32767)
-        .ComboIndex(Control<QComboBox>(this, 2009), m_nAutoTune)
-        .Number(Control<QLineEdit>(this, 2020), m_nDeviation, -32768, 32767);
+    dx.ComboIndex(wizard::Control<QComboBox>(this, 17064), m_nDirection)
+        .ComboIndex(wizard::Control<QComboBox>(this, 17083), m_nEngineering)
+        .Number(wizard::Control<QLineEdit>(this, 2017), m_nRange, 0, 32767)
+        .ComboIndex(wizard::Control<QComboBox>(this, 2009), m_nAutoTune)
+        .Number(wizard::Control<QLineEdit>(this, 2020), m_nDeviation, -32768, 32767);
     return dx.Ok();
 }
 
@@ -116,12 +98,12 @@ bool COptionPage1::Collect(tagGuideNames* record) {
 
 COptionPage2::COptionPage2(QWidget* parent) : CRegisterPage(IDD, parent) {
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
-    QComboBox* input = wizard::AddComboRow(frame.rows, 17086, 2014, 2024, kOffOn);
+    QComboBox* input = wizard::AddComboRow(frame.rows, 17086, 2014, 2024, wizard::kOffOn);
     const wizard::NumberRow inUpper =
         wizard::AddNumberRow(frame.rows, 17087, 2015, 2025, 2028, -32768, 32767);
     const wizard::NumberRow inLower =
         wizard::AddNumberRow(frame.rows, 17088, 2016, 2026, 2027, -32768, 32767);
-    QComboBox* output = wizard::AddComboRow(frame.rows, 17089, 2018, 2023, kOffOn);
+    QComboBox* output = wizard::AddComboRow(frame.rows, 17089, 2018, 2023, wizard::kOffOn);
     const wizard::NumberRow outUpper = wizard::AddNumberRow(frame.rows, 17090, 2019, 2029, 2030, 0, 32767);
     const wizard::NumberRow outLower = wizard::AddNumberRow(frame.rows, 17091, 2021, 2031, 2032, 0, 32767);
     wizard::EnableWhenOne(input, {inUpper, inLower});
@@ -131,19 +113,19 @@ COptionPage2::COptionPage2(QWidget* parent) : CRegisterPage(IDD, parent) {
 }
 
 bool COptionPage2::OnInitDialog() {
-    SetPageTexts(GetClient(), 7,
-                 {u"313"_qs, u"314"_qs, u"315"_qs, u"316"_qs, u"317"_qs, u"318"_qs, u"319"_qs});
+    wizard::SetPageTexts(GetClient(),
+                         {u"313"_qs, u"314"_qs, u"315"_qs, u"316"_qs, u"317"_qs, u"318"_qs, u"319"_qs});
     return CRegisterPage::OnInitDialog();
 }
 
 bool COptionPage2::DoDataExchange(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
-    dx.ComboIndex(Control<QComboBox>(this, 2024), m_nInputLimit)
-        .Number(Control<QLineEdit>(this, 2025), m_nInputUpper, -32768, 32767)
-        .Number(Control<QLineEdit>(this, 2026), m_nInputLower, -32768, 32767)
-        .ComboIndex(Control<QComboBox>(this, 2023), m_nOutputLimit)
-        .Number(Control<QLineEdit>(this, 2029), m_nOutputUpper, 0, 32767)
-        .Number(Control<QLineEdit>(this, 2031), m_nOutputLower, 0, 32767);
+    dx.ComboIndex(wizard::Control<QComboBox>(this, 2024), m_nInputLimit)
+        .Number(wizard::Control<QLineEdit>(this, 2025), m_nInputUpper, -32768, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 2026), m_nInputLower, -32768, 32767)
+        .ComboIndex(wizard::Control<QComboBox>(this, 2023), m_nOutputLimit)
+        .Number(wizard::Control<QLineEdit>(this, 2029), m_nOutputUpper, 0, 32767)
+        .Number(wizard::Control<QLineEdit>(this, 2031), m_nOutputLower, 0, 32767);
     return dx.Ok();
 }
 
@@ -164,7 +146,7 @@ COptionPage3::COptionPage3(qint32 yFirst, qint32 yLast, QWidget* parent)
     : CRegisterPage(IDD, parent), m_nYFirst(yFirst), m_nYLast(yLast) {
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
     QWidget* group = frame.rows->parentWidget();
-    QComboBox* pulse = wizard::AddComboRow(frame.rows, 17086, 2014, 2013, kOffOn);
+    QComboBox* pulse = wizard::AddComboRow(frame.rows, 17086, 2014, 2013, wizard::kOffOn);
     // The port row: a label, its register, and the octal spin whose own edit is the buddy.
     const int row = frame.rows->rowCount();
     frame.rows->addWidget(WithControlId(new QLabel(group), 17087), row, 0);
@@ -180,9 +162,9 @@ COptionPage3::COptionPage3(qint32 yFirst, qint32 yLast, QWidget* parent)
     frame.rows->addWidget(m_pPort, row, 2);
     connect(pulse, &QComboBox::currentIndexChanged, m_pPort,
             [this, pulse] { m_pPort->setEnabled(pulse->currentIndex() == 1); });
-    wizard::AddComboRow(frame.rows, 17088, 2016, 2010, kOnOff);
-    wizard::AddComboRow(frame.rows, 17089, 2018, 2011, kOnOff);
-    wizard::AddComboRow(frame.rows, 17090, 2019, 2012, kOnOff);
+    wizard::AddComboRow(frame.rows, 17088, 2016, 2010, wizard::kOnOff);
+    wizard::AddComboRow(frame.rows, 17089, 2018, 2011, wizard::kOnOff);
+    wizard::AddComboRow(frame.rows, 17090, 2019, 2012, wizard::kOnOff);
     // The labels follow the word the generator builds: proportional in bit 14, derivative in bit 12.
     m_addresses = {{2014, 1, u".9"_qs},
                    {2015, 11, {}},
@@ -192,7 +174,7 @@ COptionPage3::COptionPage3(qint32 yFirst, qint32 yLast, QWidget* parent)
 }
 
 bool COptionPage3::OnInitDialog() {
-    SetPageTexts(GetClient(), 6, {u"320"_qs, u"321"_qs, u"322"_qs, u"323"_qs, u"324"_qs, u"325"_qs});
+    wizard::SetPageTexts(GetClient(), {u"320"_qs, u"321"_qs, u"322"_qs, u"323"_qs, u"324"_qs, u"325"_qs});
     return CRegisterPage::OnInitDialog();
 }
 
@@ -211,10 +193,10 @@ void COptionPage3::OnShowWindow(bool show) {
 
 bool COptionPage3::DoDataExchange(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
-    dx.ComboIndex(Control<QComboBox>(this, 2013), m_nPulse)
-        .ComboIndex(Control<QComboBox>(this, 2010), m_nProportional)
-        .ComboIndex(Control<QComboBox>(this, 2011), m_nIntegral)
-        .ComboIndex(Control<QComboBox>(this, 2012), m_nDerivative);
+    dx.ComboIndex(wizard::Control<QComboBox>(this, 2013), m_nPulse)
+        .ComboIndex(wizard::Control<QComboBox>(this, 2010), m_nProportional)
+        .ComboIndex(wizard::Control<QComboBox>(this, 2011), m_nIntegral)
+        .ComboIndex(wizard::Control<QComboBox>(this, 2012), m_nDerivative);
     return dx.Ok();
 }
 
@@ -228,7 +210,7 @@ bool COptionPage3::Collect(tagGuideNames* record) {
     data->nDerivativeOn = m_nDerivative;
     // The typed digits read as decimal, bounded by the octal-digit range, then read as octal up to the
     // first digit 8 or 9.
-    const QString text = Control<QLineEdit>(this, IDC_PORT)->text();
+    const QString text = wizard::Control<QLineEdit>(this, IDC_PORT)->text();
     qint64 typed = 0;
     for (QChar c : text) {
         if (!c.isDigit() || typed > m_nYLast)
