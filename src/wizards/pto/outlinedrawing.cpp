@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <QRect>
 
 #include <algorithm>
@@ -30,6 +31,46 @@ void DrawUpright(QPainter& painter, QPointF at, const QString& text, bool alignR
 
 } // namespace
 
+QPolygonF OutlinePoints(quint32 minSpeed, const QList<tagPTOStepData>& steps, QList<qsizetype>* starts) {
+    QPolygonF points;
+    if (steps.isEmpty())
+        return points;
+    quint32 top = 0;
+    double total = 0;
+    for (const tagPTOStepData& step : steps) {
+        top = std::max(top, step.nSpeed);
+        total += step.nDistance;
+    }
+    const double yScale = 800.0 / (double(top == minSpeed ? top + 1 : top) - minSpeed);
+    const double xScale = total > 0 ? 2000.0 / total : 0;
+    points << QPointF(0, kFloorY);
+    for (qsizetype j = 0; j < steps.size(); ++j) {
+        if (starts)
+            starts->append(points.size() - 1);
+        const tagPTOStepData& step = steps[j];
+        const double y = yScale * (double(step.nSpeed) - minSpeed) + kFloorY;
+        const double width = xScale * step.nDistance;
+        double ramp = j == 0 ? 0.2 * (y - kFloorY)
+                             : 0.2 * yScale * std::fabs(double(step.nSpeed) - double(steps[j - 1].nSpeed));
+        if (ramp >= width)
+            ramp = width / 2;
+        double x = points.last().x() + ramp;
+        points << QPointF(x, y);
+        const double rest = width - ramp;
+        if (j == steps.size() - 1) {
+            const double fall = 0.2 * yScale * (double(step.nSpeed) - minSpeed);
+            if (rest >= fall) {
+                x += rest - fall;
+                points << QPointF(x, y);
+            }
+            points << QPointF(kRightX, kFloorY);
+        } else {
+            points << QPointF(x + rest, y);
+        }
+    }
+    return points;
+}
+
 void DrawOutline(QPainter& painter, const QRect& viewport, quint32 minSpeed,
                  const QList<tagPTOStepData>& steps, int current) {
     painter.fillRect(viewport, Qt::white);
@@ -52,43 +93,20 @@ void DrawOutline(QPainter& painter, const QRect& viewport, quint32 minSpeed,
     DrawUpright(painter, QPointF(20, 180), QString::number(minSpeed));
     DrawUpright(painter, QPointF(2000, -10), wizard::Text(u"211187"_qs), true);
 
-    if (!steps.isEmpty()) {
-        quint32 top = 0;
-        double total = 0;
-        for (const tagPTOStepData& step : steps) {
-            top = std::max(top, step.nSpeed);
-            total += step.nDistance;
-        }
-        const double yScale = 800.0 / (double(top == minSpeed ? top + 1 : top) - minSpeed);
-        const double xScale = total > 0 ? 2000.0 / total : 0;
-        QPointF at(0, kFloorY);
-        for (qsizetype j = 0; j < steps.size(); ++j) {
-            painter.setPen(j == current ? blue : black);
-            const tagPTOStepData& step = steps[j];
-            const double y = yScale * (double(step.nSpeed) - minSpeed) + kFloorY;
-            const double width = xScale * step.nDistance;
-            double ramp = j == 0
-                              ? 0.2 * (y - kFloorY)
-                              : 0.2 * yScale * std::fabs(double(step.nSpeed) - double(steps[j - 1].nSpeed));
-            if (ramp >= width)
-                ramp = width / 2;
-            QPointF next(at.x() + ramp, y);
-            painter.drawLine(at, next);
-            at = next;
-            const double rest = width - ramp;
-            if (j == steps.size() - 1) {
-                const double fall = 0.2 * yScale * (double(step.nSpeed) - minSpeed);
-                if (rest >= fall) {
-                    next = QPointF(at.x() + rest - fall, y);
-                    painter.drawLine(at, next);
-                    at = next;
-                }
-                painter.drawLine(at, QPointF(kRightX, kFloorY));
-            } else {
-                next = QPointF(at.x() + rest, y);
-                painter.drawLine(at, next);
-                at = next;
-            }
+    QList<qsizetype> starts;
+    const QPolygonF points = OutlinePoints(minSpeed, steps, &starts);
+    if (!points.isEmpty()) {
+        // Three polylines: the steps before the current one and after it in black, the current one in blue.
+        const qsizetype last = points.size() - 1;
+        const bool hasCurrent = current >= 0 && current < steps.size();
+        const qsizetype from = hasCurrent ? starts[current] : last;
+        const qsizetype to = hasCurrent && current + 1 < steps.size() ? starts[current + 1] : last;
+        painter.setPen(black);
+        painter.drawPolyline(points.constData(), int(from + 1));
+        if (hasCurrent) {
+            painter.drawPolyline(points.constData() + to, int(last - to + 1));
+            painter.setPen(blue);
+            painter.drawPolyline(points.constData() + from, int(to - from + 1));
         }
     }
     painter.restore();

@@ -6,12 +6,17 @@
 #include "wizards/pto/ptoguide.h"
 
 #include <QList>
+#include <QPolygonF>
 
 class QPainter;
 class QRect;
 
 namespace pto {
 
+// The corners of the outline in logical units, from (0, 200) to (2000, 200); starts receives the index of
+// the point each step's lines begin at.
+QPolygonF OutlinePoints(quint32 minSpeed, const QList<tagPTOStepData>& steps,
+                        QList<qsizetype>* starts = nullptr);
 // Draws into viewport of painter; the step at current (-1: none) in blue.
 void DrawOutline(QPainter& painter, const QRect& viewport, quint32 minSpeed,
                  const QList<tagPTOStepData>& steps, int current);
