@@ -247,6 +247,13 @@ TEST_F(TPIDTest, OptionsEnableTheirValuesAndPagesShowTheRegisters) {
     EXPECT_EQ(static_cast<QLineEdit*>(values.GetDlgItem(17074))->text(), u"D7 "_qs);
     EXPECT_EQ(static_cast<QLineEdit*>(values.GetDlgItem(17073))->text(), u"D100 "_qs);
     EXPECT_EQ(static_cast<QLineEdit*>(values.GetDlgItem(2002))->text(), u"D104 "_qs);
+    // The arrow keys step a value as its up-down does, wrapping at the ends.
+    auto* sampling = static_cast<QLineEdit*>(values.GetDlgItem(17060));
+    QTest::keyClick(sampling, Qt::Key_Up);
+    EXPECT_EQ(sampling->text(), u"4"_qs);
+    sampling->setText(u"1"_qs);
+    QTest::keyClick(sampling, Qt::Key_Down);
+    EXPECT_EQ(sampling->text(), u"100"_qs);
     // Outside the exchange's range the page stays.
     BoxRecorder boxes;
     static_cast<QLineEdit*>(values.GetDlgItem(17060))->setText(u"101"_qs);

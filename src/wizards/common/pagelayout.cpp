@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -18,6 +19,29 @@
 namespace wizard {
 
 namespace {
+
+// The arrow keys in a value's edit step its up-down.
+class CArrowKeys : public QObject {
+public:
+    CArrowKeys(QLineEdit* edit, CSpinButton* spin) : QObject(edit), m_pSpin(spin) {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Up || key == Qt::Key_Down) && m_pSpin->isEnabled()) {
+                m_pSpin->Step(key == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CSpinButton* m_pSpin;
+};
 
 QLabel* AddLabel(QGridLayout* rows, int row, int labelId) {
     auto* label = WithControlId(new QLabel(rows->parentWidget()), labelId);
@@ -69,6 +93,7 @@ NumberRow AddNumberRow(QGridLayout* rows, int labelId, int addressId, int editId
     result.spin = WithControlId(new CSpinButton(parent), spinId);
     result.spin->SetBuddy(result.edit);
     result.spin->SetRange32(lowest, highest);
+    new CArrowKeys(result.edit, result.spin);
     auto* value = new QHBoxLayout;
     value->setSpacing(0);
     value->addWidget(result.edit, 1);
