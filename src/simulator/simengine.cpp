@@ -667,6 +667,10 @@ ScanFault Engine::Execute(Scanner& s, std::uint32_t start, bool power) {
                 s.SetValue(a[1], 16, s.Value(a[0], 16));
             break;
         case DMOV:
+            // A decimal constant without a K reads as a number: the double word takes its integer.
+            if (acc)
+                s.SetValue(a[1], 32, s.Value(a[0], 32));
+            break;
         case RMOV:
             if (acc)
                 s.SetValue(a[1], 32,

@@ -424,6 +424,13 @@ TEST_F(SimulatorRun, StructuredTextLoopSumsAndBranches) {
     EXPECT_TRUE(Running());
 }
 
+// A double-word move of a plain decimal constant, as the wizards write their tables, stores the integer.
+TEST_F(SimulatorRun, DoubleWordMoveOfAPlainConstantStoresTheInteger) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nDMOV 100000 D0\nDMOV K5000 D2\nEND"));
+    ASSERT_TRUE(Becomes({"D0", ZQM_DATA_DINT}, u"100000"_qs));
+    EXPECT_EQ(Read({"D2", ZQM_DATA_DINT}), QLatin1String("5000"));
+}
+
 // The comparison contacts as a person writes them (with their signs), by word, double word and real:
 // each relation's result drives its own bit.
 TEST_F(SimulatorRun, ComparisonContactsByWidthAndRelation) {

@@ -1,6 +1,6 @@
 #include "ladrion/ethercat/elementinputdlg.h"
 
-#include "ladrion/ladder/multibasespin.h"
+#include "baslet/widgets/multibasespin.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"

@@ -1,7 +1,7 @@
 #include "ladrion/ladder/ldelemselectdlg.h"
 
+#include "baslet/widgets/multibasespin.h"
 #include "ladrion/ladder/kindnames.h"
-#include "ladrion/ladder/multibasespin.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"

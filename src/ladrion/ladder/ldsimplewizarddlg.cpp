@@ -1,9 +1,9 @@
 #include "ladrion/ladder/ldsimplewizarddlg.h"
 
+#include "baslet/widgets/multibasespin.h"
 #include "ladrion/ladder/kindnames.h"
 #include "ladrion/ladder/ldcheckreport.h"
 #include "ladrion/ladder/lddoc.h"
-#include "ladrion/ladder/multibasespin.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/checkresult.h"

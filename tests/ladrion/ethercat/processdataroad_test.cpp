@@ -9,6 +9,7 @@
 #include "projectdriver.h"
 #include "widgetdriver.h"
 
+#include "baslet/widgets/multibasespin.h"
 #include "ladrion/ethercat/elementinputdlg.h"
 #include "ladrion/ethercat/ethercatdoc.h"
 #include "ladrion/ethercat/ethercatregister.h"
@@ -16,7 +17,6 @@
 #include "ladrion/ethercat/pdolists.h"
 #include "ladrion/ethercat/slaveiopane.h"
 #include "ladrion/ethercat/slavepdopane.h"
-#include "ladrion/ladder/multibasespin.h"
 #include "ladrion/shell/childframe.h"
 #include "ladrion/shell/controls/customlistctrl.h"
 #include "ladrion/shell/frameids.h"

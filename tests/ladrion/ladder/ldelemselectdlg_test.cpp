@@ -5,9 +5,9 @@
 #include "dialogrecorder.h"
 #include "widgetdriver.h"
 
+#include "baslet/widgets/multibasespin.h"
 #include "ladrion/ladder/kindnames.h"
 #include "ladrion/ladder/ldelemselectdlg.h"
-#include "ladrion/ladder/multibasespin.h"
 
 #include "baslet/core/csvdatamanager.h"
 

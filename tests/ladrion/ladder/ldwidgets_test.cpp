@@ -2,7 +2,7 @@
 
 #include "idefixture.h"
 
-#include "ladrion/ladder/multibasespin.h"
+#include "baslet/widgets/multibasespin.h"
 #include "ladrion/ladder/querydlg.h"
 
 #include "baslet/core/csvdatamanager.h"

@@ -23,8 +23,13 @@ IdeTestFolder::IdeTestFolder(const IdeFolderOptions& options) {
         m_ok &= QFile::copy(build.filePath(QStringLiteral("Config/Config.data")),
                             ConfigFolder() + QStringLiteral("/Config.data"));
     const QDir config(build.filePath(QStringLiteral("Config")));
-    for (const QString& name : config.entryList({QStringLiteral("*.so")}, QDir::Files))
+    for (const QString& name : config.entryList({QStringLiteral("*.so")}, QDir::Files)) {
         m_ok &= QFile::link(config.filePath(name), ConfigFolder() + u'/' + name);
+        // A plug-in's sidecar tells the host what it is.
+        const QString sidecar = QFileInfo(name).completeBaseName() + QStringLiteral(".json");
+        if (config.exists(sidecar))
+            m_ok &= QFile::link(config.filePath(sidecar), ConfigFolder() + u'/' + sidecar);
+    }
     for (const QString& folder : {QStringLiteral("XmlSetting"), QStringLiteral("Help"), QStringLiteral("gvt"),
                                   QStringLiteral("pic"), QStringLiteral("esi")}) {
         if (config.exists(folder))

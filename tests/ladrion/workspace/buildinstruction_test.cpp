@@ -104,7 +104,8 @@ TEST_F(GuideHostTest, ListsOnlyMarkedGuidesTheModelSupports) {
     Install(u"POS"_qs);
     QStringList guides;
     EXPECT_EQ(Host().ListGuides(guides), 1);
-    EXPECT_EQ(guides, QStringList({u"NOINSTR"_qs, u"PIDGUIDE"_qs, u"POS"_qs}));
+    // The shipped pulse-train wizard lies in the Config folder too, and its bit is the model's.
+    EXPECT_EQ(guides, QStringList({u"NOINSTR"_qs, u"PIDGUIDE"_qs, u"POS"_qs, u"PTO"_qs}));
     EXPECT_EQ(pid->idCalls, 1);
     EXPECT_EQ(otherCase->idCalls, 0) << "metadata in other letter case: never asked";
     EXPECT_EQ(otherBit->idCalls, 1) << "asked, but no bit in common with the model";

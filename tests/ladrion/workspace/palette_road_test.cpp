@@ -159,11 +159,15 @@ TEST_F(PaletteRoadTest, ToolsMenuRunsAWizardTheModelSupports) {
         auto* list = Control<QListWidget>(dialog, CInstructionDlg::IDC_LIST);
         for (int i = 0; i < list->count(); ++i)
             shown << list->item(i)->text();
+        const QList<QListWidgetItem*> test = list->findItems(u"PIDGUIDE"_qs, Qt::MatchExactly);
+        ASSERT_EQ(test.size(), 1);
+        list->setCurrentItem(test[0]);
         Control<QPushButton>(dialog, CInstructionDlg::IDC_NEXT)->click();
     });
     Dialogs().ExpectBox(platform::IDYES);
     ASSERT_TRUE(TriggerCommand(frameid::kInstructionGuides));
-    EXPECT_EQ(shown, QStringList({u"PIDGUIDE"_qs}));
+    // Beside the shipped wizards of the model.
+    EXPECT_TRUE(shown.contains(u"PIDGUIDE"_qs)) << shown.join(u' ').toStdString();
     EXPECT_EQ(Dialogs().Keys().last(), u"210297"_qs);
     tagFileProp unit;
     EXPECT_TRUE(theApp.GetProjCenter()->FindFileByName(u"PID_SET"_qs, unit));

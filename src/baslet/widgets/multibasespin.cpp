@@ -1,4 +1,4 @@
-#include "ladrion/ladder/multibasespin.h"
+#include "baslet/widgets/multibasespin.h"
 
 #include "baslet/core/dobrininterfaces.h"
 

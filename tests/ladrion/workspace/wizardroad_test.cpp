@@ -1,0 +1,203 @@
+// The instruction wizards on a person's road: Tools > Instruction Wizard with TPID and the project tree's
+// "Instruction wizards" node with PTO, each walked through its pages; the generated subroutines appear in
+// the tree, a main program that calls the parameter subroutine compiles, and in the controller simulator
+// the registers hold what the wizard wrote.
+#include "idefixture.h"
+#include "projectdriver.h"
+#include "textkeys.h"
+#include "widgetdriver.h"
+
+#include "ladrion/editors/ildoc.h"
+#include "ladrion/editors/ilview.h"
+#include "ladrion/ladder/lddocfactory.h"
+#include "ladrion/shell/doctemplates.h"
+#include "ladrion/shell/frameids.h"
+#include "ladrion/shell/mainframe.h"
+#include "ladrion/shell/projproperty.h"
+#include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/instructiondlg.h"
+#include "ladrion/workspace/workspacepanes.h"
+#include "ladrion/workspace/workspacetree.h"
+
+#include "baslet/core/errorcenter.h"
+#include "baslet/core/projcenter.h"
+#include "baslet/elements/softaddrmap.h"
+#include "platform/widgets/docmanager.h"
+#include "platform/widgets/mdichildframe.h"
+#include "trellink/communicater.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class WizardRoadTest : public IdeFixture {
+protected:
+    void SetUp() override {
+        RegisterWorkspacePanes();
+        IdeFixture::SetUp();
+        UseRealLinkOnFreePort();
+        ASSERT_TRUE(StartIde());
+        RegisterLadderDocTemplate();
+        RegisterILEditor();
+        RegisterDocTemplates();
+        frame = theApp.GetMainFrame();
+        frame->show();
+        frame->resize(1280, 800);
+        ASSERT_TRUE(OpenNewProject(u"Wizards"_qs, u"MR740"_qs, CProjProperty::EDITOR_IL));
+        main = qobject_cast<CILDoc*>(GetDocManager().GetActiveFrame()->GetActiveDocument());
+        ASSERT_NE(main, nullptr);
+        tree = frame->findChild<CWorkSpaceTreeCtrl*>();
+        ASSERT_NE(tree, nullptr);
+    }
+    void TearDown() override {
+        GetDocManager().CloseAllDocuments();
+        CCommunicater::ClosePort();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        IdeFixture::TearDown();
+        ForgetWorkspacePanes();
+    }
+    // Next through the wizard's pages with their defaults, the last click being Finish.
+    static void NextThrough(QWidget* wizard, int pages) {
+        for (int i = 0; i < pages; ++i)
+            QTest::mouseClick(Control<QPushButton>(wizard, 1), Qt::LeftButton);
+    }
+    // scripts/screenshot's picture of the window, drawn over the IDE window when one is given.
+    static void SavePicture(const char* variable, QWidget* window, QWidget* over = nullptr) {
+        const QString picture = qEnvironmentVariable(variable);
+        if (picture.isEmpty())
+            return;
+        QTest::qWait(200);
+        const QPixmap shown = window->grab();
+        if (!over) {
+            EXPECT_TRUE(shown.save(picture));
+            return;
+        }
+        QPixmap whole = over->grab();
+        QPainter painter(&whole);
+        painter.drawPixmap((whole.width() - shown.width()) / 2, (whole.height() - shown.height()) / 2, shown);
+        painter.end();
+        EXPECT_TRUE(whole.save(picture));
+    }
+    // Whether the project tree shows an item of the name.
+    bool TreeShows(const QString& name) const {
+        return !tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    }
+    // Types the lines into the main IL unit, compiles without errors and runs it in the simulator.
+    void CallAndRun(const QString& routine) {
+        CILView* view = main->GetILView();
+        ASSERT_NE(view, nullptr);
+        CZQMTextCtrl* ctrl = view->GetCtrl();
+        ctrl->setFocus();
+        SettleText(ctrl);
+        TypeText(ctrl, u"LD SM0"_qs);
+        PressKey(ctrl, Qt::Key_Return);
+        TypeText(ctrl, u"CALL "_qs + routine);
+        PressKey(ctrl, Qt::Key_Return);
+        CErrorCenter::ClearAllMessage();
+        ASSERT_TRUE(TriggerCommand(frameid::kCompileProject));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsBusy(); }, 60000));
+        for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE); ++i) {
+            tagErrorMessage record;
+            ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_COMPILE, record));
+            EXPECT_NE(record.nType, ERROR_TYPE_ERROR) << record.strMessage.toStdString();
+        }
+        ASSERT_TRUE(RunInSimulatorByMenu(Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
+    }
+    // The controller's value of one element as the monitor reads it.
+    static QString ControllerValue(const QString& name, int type) {
+        CSoftAddrMap map;
+        auto* entry = new tagSoftAddr(name, 0, QString(), type, 0);
+        map.SetAt(entry->GetKey(), entry);
+        if (CCommunicater::ReadElemValue(&map, nullptr, EXECUTE_SYNC, LEVEL_URGENT) != COMM_RESULT_DONE)
+            return u"(no answer)"_qs;
+        return entry->m_strValue;
+    }
+
+    CMainFrame* frame = nullptr;
+    CILDoc* main = nullptr;
+    CWorkSpaceTreeCtrl* tree = nullptr;
+};
+
+TEST_F(WizardRoadTest, TPIDFromTheToolsMenuFillsItsRegisters) {
+    QStringList listed;
+    AnswerNextModal([&](QWidget* chooser) {
+        auto* list = Control<QListWidget>(chooser, CInstructionDlg::IDC_LIST);
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        const QList<QListWidgetItem*> tpid = list->findItems(u"TPID"_qs, Qt::MatchExactly);
+        ASSERT_EQ(tpid.size(), 1);
+        list->setCurrentItem(tpid[0]);
+        AnswerNextModal([](QWidget* wizard) {
+            EXPECT_EQ(wizard->objectName(), u"17000"_qs);
+            NextThrough(wizard, 2);
+            SavePicture("LADRION_WIZARD_PICTURE", wizard, theApp.GetMainFrame());
+            NextThrough(wizard, 5);
+        });
+        Control<QPushButton>(chooser, CInstructionDlg::IDC_NEXT)->click();
+    });
+    Dialogs().ExpectBox(platform::IDYES);
+    ASSERT_TRUE(TriggerCommand(frameid::kInstructionGuides));
+    EXPECT_TRUE(listed.contains(u"PID"_qs) && listed.contains(u"PTO"_qs)) << listed.join(u' ').toStdString();
+    EXPECT_EQ(Dialogs().Keys().last(), u"210297"_qs);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TreeShows(u"TPID_SET"_qs));
+    EXPECT_TRUE(TreeShows(u"TPID_EXE"_qs));
+
+    CallAndRun(u"TPID_SET"_qs);
+    const std::pair<const char*, const char*> expected[] = {
+        {"D0", "3"}, {"D2", "30"}, {"D3", "240"}, {"D4", "60"}, {"D44", "0"}};
+    for (const auto& [element, value] : expected) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return ControllerValue(QString::fromLatin1(element), ZQM_DATA_INT) == QLatin1String(value);
+            },
+            10000))
+            << element << " " << ControllerValue(QString::fromLatin1(element), ZQM_DATA_INT).toStdString();
+    }
+}
+
+TEST_F(WizardRoadTest, PTOFromTheTreeWritesItsTable) {
+    QTreeWidgetItem* wizards = tree->GetCategoryItem(CWorkSpaceTreeCtrl::WIZARDS);
+    ASSERT_NE(wizards, nullptr);
+    tree->expandItem(wizards);
+    QTreeWidgetItem* pto = nullptr;
+    for (int i = 0; i < wizards->childCount(); ++i)
+        pto = wizards->child(i)->text(0) == u"PTO"_qs ? wizards->child(i) : pto;
+    ASSERT_NE(pto, nullptr);
+    Dialogs().ExpectBox(platform::IDYES);
+    ASSERT_TRUE(DoubleClickForModal(tree, pto, [](QWidget* wizard) {
+        AnswerNextModal([](QWidget* outline) {
+            EXPECT_EQ(outline->objectName(), u"17017"_qs);
+            const std::pair<int, int> steps[] = {{1000, 5000}, {3000, 8000}, {2000, 6000}};
+            for (const auto& [speed, distance] : steps) {
+                auto* edit = Control<QLineEdit>(outline, 9024);
+                edit->setText(QString::number(speed));
+                Control<QLineEdit>(outline, 9013)->setText(QString::number(distance));
+                QTest::mouseClick(Control<QPushButton>(outline, 9009), Qt::LeftButton);
+            }
+            QTest::mouseClick(Control<QPushButton>(outline, 9008), Qt::LeftButton);
+            SavePicture("LADRION_OUTLINE_PICTURE", outline);
+            // The road keeps one step: the first of the three.
+            QTest::mouseClick(Control<QPushButton>(outline, 9015), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(outline, 9007), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(outline, 9007), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(outline, 1), Qt::LeftButton);
+        });
+        NextThrough(wizard, 4);
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TreeShows(u"PLS_SET"_qs));
+    EXPECT_TRUE(TreeShows(u"PLS_EXE"_qs));
+    CallAndRun(u"PLS_SET"_qs);
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return ControllerValue(u"D3000"_qs, ZQM_DATA_DINT) == u"1000"_qs; }, 10000))
+        << ControllerValue(u"D3000"_qs, ZQM_DATA_DINT).toStdString();
+    EXPECT_EQ(ControllerValue(u"D3002"_qs, ZQM_DATA_DINT), u"5000"_qs);
+}
+
+} // namespace
