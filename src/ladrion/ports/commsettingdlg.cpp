@@ -1,6 +1,5 @@
 #include "ladrion/ports/commsettingdlg.h"
 
-#include "baslet/widgets/bitmapcombo.h"
 #include "ladrion/ports/portblock.h"
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/dialogregistry.h"
@@ -9,10 +8,10 @@
 #include "baslet/core/nethelpers.h"
 #include "baslet/core/probetable.h"
 #include "baslet/core/projectrecords.h"
+#include "baslet/widgets/bitmapcombo.h"
 #include "baslet/widgets/dataexchange.h"
-#include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/ipaddressctrl.h"
-#include "baslet/widgets/serialportlist.h"
+#include "baslet/widgets/serial/systemserialdevices.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
 #include "platform/serialpath.h"
@@ -21,33 +20,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QtEndian>
-#include <QVBoxLayout>
 
 namespace {
 
-QStringList SystemSerialDevices() {
-    QStringList devices;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        devices << port.systemLocation();
-    return devices;
-}
-
 constexpr int kPauseMs = 100;
 constexpr int kMaxExtraSeconds = 10;
-constexpr std::uint32_t kLoopback = 0x7F000001;
-const char* const kBaudTexts[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
-constexpr int kDataRole = Qt::UserRole;
-constexpr int kAdapterTextRole = Qt::UserRole + 1;
 
 CCommSettingDlg::IpConflictCheck& ConflictCheck() {
     static CCommSettingDlg::IpConflictCheck check;
@@ -63,10 +45,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QLabel* Label(int id, const char* key, QWidget* parent) {
-    return WithControlId(new QLabel(portblock::Text(key), parent), id);
-}
-
 int Box(const char* key) {
     return platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK);
 }
@@ -80,79 +58,10 @@ CCommSettingDlg::IpConflictCheck CCommSettingDlg::SetIpConflictCheck(IpConflictC
 }
 
 CCommSettingDlg::CCommSettingDlg(tagSerialInfo& settings, EnumInterfaceType* kind, QWidget* parent)
-    : CScrollDialog(IDD, parent), m_settings(settings), m_pKind(kind) {
-    m_portPicture.SetBitmap(QImage(u":/shell/bitmaps/356.xpm"_qs));
-    QWidget* client = GetClient();
-    auto* layout = new QVBoxLayout(client);
-
-    auto* radios = new QHBoxLayout;
-    const int radioIds[3] = {IDC_SERIAL, IDC_ETHERNET, IDC_USB};
-    const QString radioTexts[3] = {portblock::Text("587"), portblock::Text("210875"), u"USB"_qs};
-    for (int r = 0; r < 3; ++r) {
-        m_radios[size_t(r)] = WithControlId(new QRadioButton(radioTexts[r], client), radioIds[r]);
-        radios->addWidget(m_radios[size_t(r)]);
-        connect(m_radios[size_t(r)], &QRadioButton::clicked, this, [this, r] { OnLinkKindChange(r); });
-    }
-    radios->addStretch(1);
-    layout->addLayout(radios);
-
-    auto* grid = new QGridLayout;
-    int row = 0;
-    grid->addWidget(Label(2388, "588", client), row, 0);
-    m_pPorts = WithControlId(new CBitmapCombo(client), IDC_PORT);
-    // Built again whenever it drops down, so that a port plugged in meanwhile shows.
-    m_pPorts->SetBeforePopup(
-        [this] { FillSerialPortList(*m_pPorts, &m_portPicture, SystemSerialDevices()); });
-    grid->addWidget(m_pPorts, row++, 1);
-    grid->addWidget(Label(2389, "382", client), row, 0);
-    m_pBaud = WithControlId(new QComboBox(client), IDC_BAUD);
-    for (const char* text : kBaudTexts)
-        m_pBaud->addItem(QString::fromLatin1(text));
-    m_pBaud->setEnabled(false);
-    grid->addWidget(m_pBaud, row++, 1);
-    m_pProgress = WithControlId(new QLabel(client), IDC_PROGRESS);
-    m_pProgress->setWordWrap(true);
-    grid->addWidget(m_pProgress, row++, 0, 1, 2);
-    grid->addWidget(Label(2390, "589", client), row, 0);
-    m_pUsb = WithControlId(new QComboBox(client), IDC_USB_LIST);
-    grid->addWidget(m_pUsb, row++, 1);
-    grid->addWidget(Label(2391, "590", client), row, 0);
-    m_pAdapters = WithControlId(new QComboBox(client), IDC_ADAPTER);
-    grid->addWidget(m_pAdapters, row++, 1);
-    m_pService = WithControlId(new QComboBox(client), IDC_SERVICE);
-    m_pService->hide();
-    grid->addWidget(Label(2392, "556", client), row, 0);
-    m_pIp = new CIPAddressCtrl(IDC_IP, client);
-    grid->addWidget(m_pIp, row++, 1);
-    grid->addWidget(Label(2393, "557", client), row, 0);
-    m_pTcpPort = WithControlId(new QLineEdit(client), IDC_TCP_PORT);
+    : CCommSettingDlgBase(portblock::Text, SystemSerialDevices, QImage(u":/shell/bitmaps/356.xpm"_qs),
+                          parent),
+      m_settings(settings), m_pKind(kind) {
     m_pTcpPort->setReadOnly(true);
-    grid->addWidget(m_pTcpPort, row++, 1);
-    grid->addWidget(Label(2394, "1163", client), row, 0);
-    m_pSide = WithControlId(new QComboBox(client), IDC_SIDE);
-    grid->addWidget(m_pSide, row++, 1);
-    m_pSearch = WithControlId(new QPushButton(portblock::Text("565"), client), IDC_SEARCH);
-    grid->addWidget(m_pSearch, row++, 1, Qt::AlignRight);
-    layout->addLayout(grid);
-
-    auto* latency = new QHBoxLayout;
-    m_pHighLatency = WithControlId(new QCheckBox(portblock::Text("591"), client), IDC_HIGH_LATENCY);
-    m_pSeconds = WithControlId(new QLineEdit(client), IDC_SECONDS);
-    m_pSeconds->setMaximumWidth(m_pSeconds->fontMetrics().horizontalAdvance(u"00000"_qs) + 12);
-    latency->addWidget(m_pHighLatency);
-    latency->addWidget(m_pSeconds);
-    latency->addStretch(1);
-    layout->addLayout(latency);
-
-    QHBoxLayout* buttons = portblock::MakeButtonRow(this, client);
-    m_pTest = WithControlId(new QPushButton(portblock::Text("592"), client), IDC_TEST);
-    buttons->insertWidget(0, m_pTest);
-    layout->addLayout(buttons);
-
-    connect(m_pTest, &QPushButton::clicked, this, &CCommSettingDlg::OnTest);
-    connect(m_pSearch, &QPushButton::clicked, this, &CCommSettingDlg::OnSearch);
-    connect(m_pHighLatency, &QCheckBox::toggled, m_pSeconds, &QLineEdit::setEnabled);
-    client->resize(client->sizeHint().expandedTo(QSize(380, 0)));
 }
 
 bool CCommSettingDlg::OnInitDialog() {
@@ -170,7 +79,7 @@ bool CCommSettingDlg::OnInitDialog() {
     m_pSeconds->setEnabled(m_pHighLatency->isChecked());
     m_pService->setEnabled(false);
     m_pService->setCurrentIndex(0);
-    FillSerialPortList(*m_pPorts, &m_portPicture, SystemSerialDevices());
+    FillPorts();
     FillSection();
     DoDataExchange(false);
     OnLinkKindChange(m_nRadio);
@@ -190,13 +99,6 @@ bool CCommSettingDlg::DoDataExchange(bool saveAndValidate) {
     return dx.Ok();
 }
 
-int CCommSettingDlg::Radio() const {
-    for (int r = 0; r < 3; ++r)
-        if (m_radios[size_t(r)]->isChecked())
-            return r;
-    return 0;
-}
-
 int CCommSettingDlg::ExtraSeconds() const {
     if (!m_pHighLatency->isChecked())
         return 0;
@@ -205,19 +107,6 @@ int CCommSettingDlg::ExtraSeconds() const {
     if (!ok || value < 1)
         return 0;
     return std::min(value, kMaxExtraSeconds);
-}
-
-void CCommSettingDlg::FillAdapters() {
-    QList<tagNetCard> cards;
-    g_GetNetCardInfo(cards, 1);
-    m_pAdapters->clear();
-    for (const tagNetCard& card : cards) {
-        m_pAdapters->addItem(card.dwIP == 0 ? portblock::Text("1071") : card.strText, card.dwIP);
-        m_pAdapters->setItemData(m_pAdapters->count() - 1, card.strText, kAdapterTextRole);
-    }
-    const std::uint32_t wanted = m_settings.dwLocalIP == kLoopback ? 0 : m_settings.dwLocalIP;
-    const int index = m_pAdapters->findData(wanted);
-    m_pAdapters->setCurrentIndex(index >= 0 ? index : 0);
 }
 
 void CCommSettingDlg::FillUsb() {
@@ -229,22 +118,12 @@ void CCommSettingDlg::FillUsb() {
     m_pUsb->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-void CCommSettingDlg::SelectBaud(int baudRate) {
-    const QString prefix = QString::number(baudRate);
-    for (int i = 0; i < m_pBaud->count(); ++i) {
-        if (m_pBaud->itemText(i).startsWith(prefix)) {
-            m_pBaud->setCurrentIndex(i);
-            return;
-        }
-    }
-}
-
 void CCommSettingDlg::FillSection() {
     switch (*m_pKind) {
     case INTERFACE_TCP:
         m_pIp->SetAddress(qFromBigEndian(m_settings.dwIPAddr));
         m_pService->setCurrentIndex(m_settings.nTcpPort == 9016 ? 0 : 1);
-        FillAdapters();
+        FillAdapters(m_settings.dwLocalIP);
         m_nRadio = 1;
         break;
     case INTERFACE_USB:
@@ -258,16 +137,6 @@ void CCommSettingDlg::FillSection() {
         break;
     }
     m_radios[size_t(m_nRadio)]->setChecked(true);
-}
-
-void CCommSettingDlg::EnableForKind(int radio) {
-    m_pPorts->setEnabled(radio == 0);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_pIp, m_pTcpPort, m_pSide, m_pSearch, m_pAdapters})
-        control->setEnabled(radio == 1);
-    m_pUsb->setEnabled(radio == 2);
-    m_pBaud->setEnabled(false);
-    m_pService->setEnabled(false);
 }
 
 void CCommSettingDlg::OnLinkKindChange(int radio) {
@@ -284,11 +153,6 @@ void CCommSettingDlg::OnLinkKindChange(int radio) {
         CommLink().SetInterface(*m_pKind);
     }
     FillSection();
-}
-
-void CCommSettingDlg::SetProgress(const QString& text) {
-    m_pProgress->setText(text);
-    m_pProgress->repaint();
 }
 
 bool CCommSettingDlg::TakePortNumber() {
@@ -313,7 +177,7 @@ void CCommSettingDlg::OnSearch() {
     DialogArgs args;
     args.results = {{u"extraSeconds"_qs, ExtraSeconds()},
                     {u"linkIp"_qs, quint32(address)},
-                    {u"localIp"_qs, m_pAdapters->currentData(kDataRole).toUInt()}};
+                    {u"localIp"_qs, AdapterAddress()}};
     const EnumInterfaceType before = *m_pKind;
     CommLink().SetInterface(INTERFACE_TCP);
     if (OpenRegisteredDialog(dialogkey::kEthernetSearch, args) == platform::IDOK) {
@@ -334,7 +198,7 @@ bool CCommSettingDlg::StateAnswered() {
 CCommSettingDlg::LinkCheck CCommSettingDlg::EthernetCheck(bool stopOnConflict) {
     std::uint32_t address = 0;
     m_pIp->GetAddress(address);
-    const QString adapter = m_pAdapters->currentData(kAdapterTextRole).toString();
+    const QString adapter = AdapterText();
     const IpConflictCheck& check = ConflictCheck();
     if (check ? check(adapter, address) : g_CheckIpConflict(adapter, address)) {
         platform::MessageBoxByKey(u"211153"_qs, platform::MB_OK, g_IpToString(address));
@@ -346,14 +210,14 @@ CCommSettingDlg::LinkCheck CCommSettingDlg::EthernetCheck(bool stopOnConflict) {
     CommLink().SetInterface(INTERFACE_TCP);
     m_settings.dwIPAddr = qToBigEndian(address);
     m_settings.nTcpPort = m_strTcpPort.toInt();
-    m_settings.dwLocalIP = m_pAdapters->currentData(kDataRole).toUInt();
+    m_settings.dwLocalIP = AdapterAddress();
     if (CommLink().OpenCPPSerialPort(m_settings) != 1)
         return LinkCheck::Silent;
     return StateAnswered() ? LinkCheck::Answered : LinkCheck::Silent;
 }
 
 bool CCommSettingDlg::UsbCheck() {
-    m_settings.nUsbDevice = m_pUsb->currentData(kDataRole).toInt();
+    m_settings.nUsbDevice = m_pUsb->currentData().toInt();
     CommLink().CloseCPPSerialPort();
     platform::WaitMs(kPauseMs);
     CommLink().SetInterface(INTERFACE_USB);

@@ -7,22 +7,15 @@
 #include "baslet/widgets/bitmapcombo.h"
 #include "baslet/widgets/dataexchange.h"
 #include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/serial/systemserialdevices.h"
 #include "platform/messagebox.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSerialPortInfo>
 #include <QVBoxLayout>
 
 namespace {
-
-QStringList SystemPorts() {
-    QStringList devices;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        devices << port.systemLocation();
-    return devices;
-}
 
 CGPComm::PortLister& Lister() {
     static CGPComm::PortLister lister;
@@ -62,7 +55,7 @@ bool CGPComm::OnInitDialog() {
         return false;
     setWindowTitle(portblock::Text("3973070"));
     m_pPorts->clear();
-    const QStringList ports = Lister() ? Lister()() : SystemPorts();
+    const QStringList ports = Lister() ? Lister()() : SystemSerialDevices();
     for (const QString& port : ports)
         m_pPorts->AddItem(&m_portPicture, port);
     if (m_pPorts->count() > 0) {

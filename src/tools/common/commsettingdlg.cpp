@@ -4,11 +4,10 @@
 #include "baslet/core/nethelpers.h"
 #include "baslet/core/probetable.h"
 #include "baslet/widgets/bitmapcombo.h"
-#include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/dialogfont.h"
 #include "baslet/widgets/ipaddressctrl.h"
 #include "baslet/widgets/link/ethernetsearchdlg.h"
-#include "baslet/widgets/serialportlist.h"
+#include "baslet/widgets/serial/systemserialdevices.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
 #include "platform/wait.h"
@@ -17,8 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHostAddress>
 #include <QIntValidator>
 #include <QLabel>
@@ -26,25 +23,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QtEndian>
-#include <QVBoxLayout>
 
 namespace {
-
-QStringList SystemSerialDevices() {
-    QStringList devices;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        devices << port.systemLocation();
-    return devices;
-}
 
 constexpr int kPauseMs = 100;
 constexpr int kMaxSlowSeconds = 10;
 constexpr int kOwnPort = 9016;
 constexpr int kModbusPort = 502;
-constexpr std::uint32_t kLoopback = 0x7F000001;
-const char* const kBaudTexts[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
@@ -97,105 +83,21 @@ QImage PortPicture() {
 
 CCommSettingDlg::CCommSettingDlg(tagSerialInfo* settings, int* linkOk, EnumInterfaceType* kind,
                                  QWidget* parent)
-    : CScrollDialog(IDD, parent), m_pSettings(settings), m_pLinkOk(linkOk), m_pInterface(kind) {
+    : CCommSettingDlgBase(Text, SystemSerialDevices, PortPicture(), parent), m_pSettings(settings),
+      m_pLinkOk(linkOk), m_pInterface(kind) {
     m_bScroll = false;
-    m_portPicture.SetBitmap(PortPicture());
-    QWidget* client = GetClient();
-    auto* layout = new QVBoxLayout(client);
-    auto* radios = new QHBoxLayout;
-    const int radioIds[3] = {IDC_SERIAL, IDC_ETHERNET, IDC_USB};
-    for (int r = 0; r < 3; ++r) {
-        m_radios[size_t(r)] = WithControlId(new QRadioButton(client), radioIds[r]);
-        radios->addWidget(m_radios[size_t(r)]);
-        connect(m_radios[size_t(r)], &QRadioButton::clicked, this, [this, r] { OnRadio(r); });
-    }
-    radios->addStretch(1);
-    layout->addLayout(radios);
-
-    auto* grid = new QGridLayout;
-    int row = 0;
-    const auto label = [&](int id) { grid->addWidget(WithControlId(new QLabel(client), id), row, 0); };
-    label(2388);
-    m_pPorts = WithControlId(new CBitmapCombo(client), IDC_PORT);
-    // Built again whenever it drops down, so that a port plugged in meanwhile shows.
-    m_pPorts->SetBeforePopup([this] { FillPorts(); });
-    grid->addWidget(m_pPorts, row++, 1);
-    label(2389);
-    m_pBaud = WithControlId(new QComboBox(client), IDC_BAUD);
-    for (const char* text : kBaudTexts)
-        m_pBaud->addItem(QString::fromLatin1(text));
-    m_pBaud->setEnabled(false);
-    grid->addWidget(m_pBaud, row++, 1);
-    m_pProgress = WithControlId(new QLabel(client), IDC_PROGRESS);
-    m_pProgress->setWordWrap(true);
-    grid->addWidget(m_pProgress, row++, 0, 1, 2);
-    label(2390);
-    m_pUsb = WithControlId(new QComboBox(client), IDC_USB_LIST);
-    grid->addWidget(m_pUsb, row++, 1);
-    m_pSearch = WithControlId(new QPushButton(client), IDC_SEARCH);
-    grid->addWidget(m_pSearch, row++, 1, Qt::AlignRight);
-    label(2391);
-    m_pCards = WithControlId(new QComboBox(client), IDC_CARD);
-    grid->addWidget(m_pCards, row++, 1);
-    m_pProtocol = WithControlId(new QComboBox(client), IDC_PROTOCOL);
-    m_pProtocol->hide();
-    label(2392);
-    m_pIp = new CIPAddressCtrl(IDC_IP, client);
-    grid->addWidget(m_pIp, row++, 1);
-    label(2393);
-    m_pTcpPort = WithControlId(new QLineEdit(client), IDC_TCP_PORT);
     m_pTcpPort->setValidator(new QIntValidator(1, 65535, m_pTcpPort));
-    grid->addWidget(m_pTcpPort, row++, 1);
-    label(2394);
-    m_pSide = WithControlId(new QComboBox(client), IDC_SIDE);
-    grid->addWidget(m_pSide, row++, 1);
-    m_pSlow = WithControlId(new QCheckBox(client), IDC_SLOW);
-    grid->addWidget(m_pSlow, row, 0);
-    m_pSeconds = WithControlId(new QLineEdit(client), IDC_SECONDS);
     m_pSeconds->setValidator(new QIntValidator(0, 99, m_pSeconds));
-    grid->addWidget(m_pSeconds, row++, 1);
-    layout->addLayout(grid);
-
-    auto* buttons = new QHBoxLayout;
-    auto* test = WithControlId(new QPushButton(client), IDC_TEST);
-    buttons->addWidget(test);
-    buttons->addStretch(1);
-    auto* ok = WithControlId(new QPushButton(client), IDOK);
-    ok->setDefault(true);
-    auto* cancel = WithControlId(new QPushButton(client), IDCANCEL);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-
-    connect(m_pSlow, &QCheckBox::toggled, m_pSeconds, &QWidget::setEnabled);
-    connect(m_pSearch, &QPushButton::clicked, this, &CCommSettingDlg::OnSearch);
-    connect(test, &QPushButton::clicked, this, &CCommSettingDlg::OnTest);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 bool CCommSettingDlg::OnInitDialog() {
     setWindowTitle(Text("210787"));
-    m_radios[0]->setText(Text("587"));
-    m_radios[1]->setText(Text("210875"));
-    m_radios[2]->setText(u"USB"_qs);
-    const std::pair<int, const char*> labels[] = {{2388, "588"}, {2389, "382"}, {2390, "589"}, {2391, "590"},
-                                                  {2392, "556"}, {2393, "557"}, {2394, "1163"}};
-    for (const auto& [id, key] : labels)
-        static_cast<QLabel*>(GetDlgItem(id))->setText(Text(key));
-    m_pSearch->setText(Text("565"));
-    m_pSlow->setText(Text("591"));
-    static_cast<QPushButton*>(GetDlgItem(IDC_TEST))->setText(Text("592"));
-    static_cast<QPushButton*>(GetDlgItem(IDOK))->setText(Text("62"));
-    static_cast<QPushButton*>(GetDlgItem(IDCANCEL))->setText(Text("63"));
-
-    m_pProtocol->addItems({Text("211025"), Text("172")});
-    m_pProtocol->setEnabled(false);
+    m_pService->addItems({Text("211025"), Text("172")});
     m_pSide->addItems({Text("210875"), Text("587")});
     m_pSide->setCurrentIndex(m_pSettings->nRawTcp == 1 ? 1 : 0);
-    m_pSlow->setChecked(m_pSettings->nExtraReplySeconds != 0);
+    m_pHighLatency->setChecked(m_pSettings->nExtraReplySeconds != 0);
     m_pSeconds->setText(QString::number(m_pSettings->nExtraReplySeconds));
-    m_pSeconds->setEnabled(m_pSlow->isChecked());
+    m_pSeconds->setEnabled(m_pHighLatency->isChecked());
     FillPorts();
     m_pBaud->setCurrentIndex(1);
     m_nInterface = int(*m_pInterface);
@@ -209,33 +111,7 @@ bool CCommSettingDlg::OnInitDialog() {
 }
 
 int CCommSettingDlg::GetProtocolIndex() const {
-    return m_pProtocol->currentIndex() < 0 ? 0 : m_pProtocol->currentIndex();
-}
-
-int CCommSettingDlg::Radio() const {
-    for (int r = 0; r < 3; ++r) {
-        if (m_radios[size_t(r)]->isChecked())
-            return r;
-    }
-    return 0;
-}
-
-void CCommSettingDlg::FillPorts() {
-    const QString current = m_pPorts->currentText();
-    FillSerialPortList(*m_pPorts, &m_portPicture, SystemSerialDevices());
-    if (const int index = m_pPorts->findText(current); index >= 0)
-        m_pPorts->setCurrentIndex(index);
-}
-
-void CCommSettingDlg::FillCards() {
-    QList<tagNetCard> cards;
-    g_GetNetCardInfo(cards, 1);
-    m_pCards->clear();
-    for (const tagNetCard& card : cards)
-        m_pCards->addItem(card.dwIP == 0 ? Text("1071") : card.strText, card.dwIP);
-    const std::uint32_t wanted = m_pSettings->dwLocalIP == kLoopback ? 0 : m_pSettings->dwLocalIP;
-    const int index = m_pCards->findData(wanted);
-    m_pCards->setCurrentIndex(index >= 0 ? index : 0);
+    return m_pService->currentIndex() < 0 ? 0 : m_pService->currentIndex();
 }
 
 void CCommSettingDlg::FillUsb() {
@@ -248,22 +124,13 @@ void CCommSettingDlg::FillUsb() {
     m_pUsb->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-void CCommSettingDlg::SelectBaud(int baudRate) {
-    for (int i = 0; i < m_pBaud->count(); ++i) {
-        if (m_pBaud->itemText(i).startsWith(QString::number(baudRate))) {
-            m_pBaud->setCurrentIndex(i);
-            return;
-        }
-    }
-}
-
 void CCommSettingDlg::ShowKind(int radio) {
     switch (radio) {
     case INTERFACE_TCP:
         m_pIp->SetAddress(HostOrder(m_pSettings->dwIPAddr));
         m_pTcpPort->setText(QString::number(m_pSettings->nTcpPort));
-        m_pProtocol->setCurrentIndex(m_pSettings->nTcpPort == kOwnPort ? 0 : 1);
-        FillCards();
+        m_pService->setCurrentIndex(m_pSettings->nTcpPort == kOwnPort ? 0 : 1);
+        FillAdapters(m_pSettings->dwLocalIP);
         break;
     case INTERFACE_USB:
         FillUsb();
@@ -278,17 +145,7 @@ void CCommSettingDlg::ShowKind(int radio) {
     m_radios[size_t(radio)]->setChecked(true);
 }
 
-void CCommSettingDlg::EnableForKind(int radio) {
-    const bool serial = radio == INTERFACE_COM, ethernet = radio == INTERFACE_TCP;
-    m_pPorts->setEnabled(serial);
-    for (QWidget* widget :
-         {static_cast<QWidget*>(m_pIp), static_cast<QWidget*>(m_pTcpPort), static_cast<QWidget*>(m_pSide),
-          static_cast<QWidget*>(m_pSearch), static_cast<QWidget*>(m_pCards)})
-        widget->setEnabled(ethernet);
-    m_pUsb->setEnabled(radio == INTERFACE_USB);
-}
-
-void CCommSettingDlg::OnRadio(int radio) {
+void CCommSettingDlg::OnLinkKindChange(int radio) {
     if (m_bBusy) {
         m_radios[size_t(m_nInterface)]->setChecked(true);
         return;
@@ -303,14 +160,9 @@ void CCommSettingDlg::OnRadio(int radio) {
     ShowKind(radio);
 }
 
-void CCommSettingDlg::SetProgress(const QString& text) {
-    m_pProgress->setText(text);
-    m_pProgress->repaint();
-}
-
 void CCommSettingDlg::TakeCommonWords() {
     m_pSettings->nExtraReplySeconds =
-        m_pSlow->isChecked() ? std::clamp(m_pSeconds->text().toInt(), 0, kMaxSlowSeconds) : 0;
+        m_pHighLatency->isChecked() ? std::clamp(m_pSeconds->text().toInt(), 0, kMaxSlowSeconds) : 0;
     m_pSettings->nRawTcp = m_pSide->currentIndex() == 1 ? 1 : 0;
 }
 
@@ -328,7 +180,7 @@ CCommSettingDlg::Check CCommSettingDlg::CheckEthernet() {
     std::uint32_t address = 0;
     m_pIp->GetAddress(address);
     // A second station on the address is told; the check goes on, as the user may know better.
-    if (g_CheckIpConflict(m_pCards->currentText(), address))
+    if (g_CheckIpConflict(m_pAdapters->currentText(), address))
         platform::ShowMessageBox(platform::FormatText(Text("211153"), g_IpToString(address)),
                                  platform::MB_OK);
     CCommunicater::CloseCPPSerialPort();
@@ -336,7 +188,7 @@ CCommSettingDlg::Check CCommSettingDlg::CheckEthernet() {
     CCommunicater::SetInterface(INTERFACE_TCP);
     m_pSettings->dwIPAddr = qToLittleEndian(qFromBigEndian(address));
     m_pSettings->nTcpPort = m_pTcpPort->text().toInt();
-    m_pSettings->dwLocalIP = m_pCards->currentData().toUInt();
+    m_pSettings->dwLocalIP = AdapterAddress();
     return StateAnswered() ? Check::Answered : Check::Silent;
 }
 
@@ -473,7 +325,7 @@ void CCommSettingDlg::OnSearch() {
     std::uint32_t address = 0;
     m_pIp->GetAddress(address);
     CCommunicater::SetInterface(INTERFACE_TCP);
-    CEthernetSearchDlg dialog(address, m_pCards->currentData().toUInt(), this);
+    CEthernetSearchDlg dialog(address, AdapterAddress(), this);
     dialog.m_link = TrellinkSearchLink();
     const int answer = dialog.DoModal();
     CCommunicater::SetInterface(*m_pInterface);
