@@ -86,14 +86,7 @@ TEST_F(STRoadTest, TypedBlockIsSavedRunAndMonitored) {
 
     // Compiled without errors; PLC > Simulator starts a controller that runs ST units, downloads and runs.
     CMainFrame* frame = theApp.GetMainFrame();
-    CErrorCenter::ClearAllMessage();
-    ASSERT_TRUE(TriggerCommand(frameid::kCompileProject));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsBusy(); }, 60000));
-    for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE); ++i) {
-        tagErrorMessage record;
-        ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_COMPILE, record));
-        EXPECT_NE(record.nType, ERROR_TYPE_ERROR) << record.strMessage.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(CompileProjectByMenu());
     ASSERT_TRUE(RunInSimulatorByMenu(Dialogs()));
 
     // Monitoring: the value arrives behind D100; the text stays the program.

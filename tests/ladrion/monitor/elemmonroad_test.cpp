@@ -4,6 +4,7 @@
 // communication library confirm each step in the controller.
 #include "idefixture.h"
 #include "monitortables.h"
+#include "projectdriver.h"
 #include "simulatorconnection.h"
 #include "simulatorprocess.h"
 #include "widgetdriver.h"
@@ -49,15 +50,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CCommunicater::ClosePort();
         IdeFixture::TearDown();
-    }
-    // The controller's value of one element, read through the communication library.
-    static QString ControllerValue(const QString& name, int type) {
-        CSoftAddrMap map;
-        auto* entry = new tagSoftAddr(name, 0, QString(), type, 0);
-        map.SetAt(entry->GetKey(), entry);
-        if (CCommunicater::ReadElemValue(&map, nullptr, EXECUTE_SYNC, LEVEL_URGENT) != COMM_RESULT_DONE)
-            return u"(no answer)"_qs;
-        return entry->m_strValue;
     }
     void Type(int row, int col, const QString& text) { TypeIntoCell(*grid, row, col, text); }
     // A new project of the MR620 model downloaded to the simulator and running there.

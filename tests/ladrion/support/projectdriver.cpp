@@ -7,14 +7,19 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/errorcenter.h"
 #include "baslet/core/modelrecords.h"
 #include "baslet/core/projcenter.h"
+#include "baslet/elements/softaddrmap.h"
+#include "trellink/communicater.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 QString ModelOf(const QString& library) {
     for (const tagZqmLib& model : TheConfigTables().GetSupportedModels())
@@ -73,4 +78,24 @@ bool RunInSimulatorByMenu(DialogRecorder& dialogs) {
     const CMainFrame* frame = theApp.GetMainFrame();
     return TriggerCommand(frameid::kSimulator) &&
            QTest::qWaitFor([&] { return dialogs.AllAnswered() && !frame->IsBusy(); }, 30000);
+}
+
+void CompileProjectByMenu() {
+    CErrorCenter::ClearAllMessage();
+    ASSERT_TRUE(TriggerCommand(frameid::kCompileProject));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !theApp.GetMainFrame()->IsBusy(); }, 60000));
+    for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE); ++i) {
+        tagErrorMessage record;
+        ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_COMPILE, record));
+        EXPECT_NE(record.nType, ERROR_TYPE_ERROR) << record.strMessage.toStdString();
+    }
+}
+
+QString ControllerValue(const QString& name, int type) {
+    CSoftAddrMap map;
+    auto* entry = new tagSoftAddr(name, 0, QString(), type, 0);
+    map.SetAt(entry->GetKey(), entry);
+    if (CCommunicater::ReadElemValue(&map, nullptr, EXECUTE_SYNC, LEVEL_URGENT) != COMM_RESULT_DONE)
+        return u"(no answer)"_qs;
+    return entry->m_strValue;
 }

@@ -25,3 +25,9 @@ bool ReopenProjectByMenu(DialogRecorder& dialogs);
 // PLC > Simulator as a person does it: Download in the download options, Yes to run the controller. False
 // when the command is disabled or the download and the start have not ended within 30 seconds.
 bool RunInSimulatorByMenu(DialogRecorder& dialogs);
+// PLC > Compile as a person does it: waits until the compile ends and fails the test on every error of the
+// compile page.
+void CompileProjectByMenu();
+// The controller's value of one element, read through the communication library; "(no answer)" when the
+// controller does not answer.
+QString ControllerValue(const QString& name, int type);

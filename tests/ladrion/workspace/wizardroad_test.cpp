@@ -98,24 +98,8 @@ protected:
         PressKey(ctrl, Qt::Key_Return);
         TypeText(ctrl, u"CALL "_qs + routine);
         PressKey(ctrl, Qt::Key_Return);
-        CErrorCenter::ClearAllMessage();
-        ASSERT_TRUE(TriggerCommand(frameid::kCompileProject));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsBusy(); }, 60000));
-        for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE); ++i) {
-            tagErrorMessage record;
-            ASSERT_TRUE(CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_COMPILE, record));
-            EXPECT_NE(record.nType, ERROR_TYPE_ERROR) << record.strMessage.toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(CompileProjectByMenu());
         ASSERT_TRUE(RunInSimulatorByMenu(Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
-    }
-    // The controller's value of one element as the monitor reads it.
-    static QString ControllerValue(const QString& name, int type) {
-        CSoftAddrMap map;
-        auto* entry = new tagSoftAddr(name, 0, QString(), type, 0);
-        map.SetAt(entry->GetKey(), entry);
-        if (CCommunicater::ReadElemValue(&map, nullptr, EXECUTE_SYNC, LEVEL_URGENT) != COMM_RESULT_DONE)
-            return u"(no answer)"_qs;
-        return entry->m_strValue;
     }
 
     CMainFrame* frame = nullptr;
