@@ -60,7 +60,7 @@ bool TakeReportedFormat(const QByteArray& reply, tagSerialInfo& settings) {
 }
 
 int ProbeWaitMs(int replyMs, const tagSerialInfo& settings) {
-    return replyMs + settings.nExtraReplySeconds * 1000;
+    return replyMs + settings.ExtraReplySeconds() * 1000;
 }
 
 char ParityLetter(int parity) {

@@ -1,0 +1,41 @@
+#pragma once
+// A module end written by hand on an openpty() pair: each request frame (taken at a line silence) gets the
+// reply the test scripts, late or never when asked; the master opens the other end as COM 7.
+
+#include <QByteArray>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class FakeModule {
+public:
+    struct Reply {
+        Reply(QByteArray reply = {}, int delay = 0) : bytes(std::move(reply)), delayMs(delay) {}
+        QByteArray bytes; // nothing: silent
+        int delayMs;
+    };
+    using Script = std::function<Reply(const QByteArray& request)>;
+
+    explicit FakeModule(Script script);
+    ~FakeModule();
+    bool Ready() const { return m_master >= 0; }
+    int Requests() const { return m_requests; }
+    QByteArray LastRequest() const;
+
+private:
+    void Serve();
+
+    Script m_script;
+    int m_master = -1;
+    int m_slave = -1;
+    std::atomic_bool m_stop = false;
+    std::atomic_int m_requests = 0;
+    mutable std::mutex m_mutex;
+    QByteArray m_last;
+    std::thread m_thread;
+};
+
+// The CRC low byte first appended to hand-written frame bytes given in hexadecimal.
+QByteArray WithCrc(const char* hex);
