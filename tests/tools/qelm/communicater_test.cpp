@@ -1,5 +1,6 @@
 #include "fakemodule.h"
 #include "mbslaveprocess.h"
+#include "pymodbusslaveprocess.h"
 #include "socatptypair.h"
 
 #include "tools/qelm/core/communicater.h"
@@ -133,7 +134,7 @@ TEST(ComModbusTest, ReplyTimeoutChoices) {
 }
 
 TEST_F(CommunicaterTest, ReadStoresChannelSlotsFromTheReply) {
-    FakeModule module([](const QByteArray&) {
+    FakeModule module(kCom, [](const QByteArray&) {
         return FakeModule::Reply{QByteArray::fromHex("0103080001000200030004" "0d14")};
     });
     ASSERT_TRUE(module.Ready());
@@ -174,7 +175,7 @@ TEST_F(CommunicaterTest, FaultyRepliesGiveTheirResultsAndRetries) {
          kComBadReply, 2},
     };
     for (const Case& c : cases) {
-        FakeModule module(c.script);
+        FakeModule module(kCom, c.script);
         ASSERT_TRUE(module.Ready());
         Use(0);
         CFunParameter p = Parameter(0x0010, 0);
@@ -187,7 +188,7 @@ TEST_F(CommunicaterTest, FaultyRepliesGiveTheirResultsAndRetries) {
 TEST_F(CommunicaterTest, StaleBytesOfALateReplyArePurged) {
     // The first reply comes after the time-outs of both attempts and waits on the line.
     std::atomic_int calls = 0;
-    FakeModule module([&](const QByteArray&) {
+    FakeModule module(kCom, [&](const QByteArray&) {
         const int call = ++calls;
         if (call == 1)
             return FakeModule::Reply{WithCrc("0103020009"), 600};
@@ -203,7 +204,7 @@ TEST_F(CommunicaterTest, StaleBytesOfALateReplyArePurged) {
 }
 
 TEST_F(CommunicaterTest, TimeoutChoicesAgainstASilentPeer) {
-    FakeModule module([](const QByteArray&) { return FakeModule::Reply{}; });
+    FakeModule module(kCom, [](const QByteArray&) { return FakeModule::Reply{}; });
     ASSERT_TRUE(module.Ready());
     for (const auto& [choice, ms] : {std::pair{0, 250}, std::pair{3, 2000}}) {
         Use(choice);
@@ -215,7 +216,7 @@ TEST_F(CommunicaterTest, TimeoutChoicesAgainstASilentPeer) {
 }
 
 TEST_F(CommunicaterTest, ProgressCancelAndEmptyList) {
-    FakeModule module([](const QByteArray&) { return FakeModule::Reply{WithCrc("0103020001")}; });
+    FakeModule module(kCom, [](const QByteArray&) { return FakeModule::Reply{WithCrc("0103020001")}; });
     ASSERT_TRUE(module.Ready());
     Use(0);
     ProgressReceiver receiver;
@@ -244,7 +245,7 @@ TEST_F(CommunicaterTest, ProgressCancelAndEmptyList) {
 }
 
 TEST_F(CommunicaterTest, WaitThatRunsOutLeavesTheWorkerSafe) {
-    FakeModule module([](const QByteArray&) { return FakeModule::Reply{}; });
+    FakeModule module(kCom, [](const QByteArray&) { return FakeModule::Reply{}; });
     ASSERT_TRUE(module.Ready());
     Use(0);
     m_master.SetWaitLimitMs(100);
@@ -266,7 +267,7 @@ TEST_F(CommunicaterTest, PortStatesAndRefusals) {
     EXPECT_EQ(m_master.RunRequests(OneRequest(p, 3, 1), nullptr, true), kComPortClosed);
     EXPECT_EQ(m_master.SetPortSettings(nullptr), 0);
 
-    FakeModule module([](const QByteArray&) { return FakeModule::Reply{WithCrc("0003020001")}; });
+    FakeModule module(kCom, [](const QByteArray&) { return FakeModule::Reply{WithCrc("0003020001")}; });
     ASSERT_TRUE(module.Ready());
     Use(0);
     // Station 0 is the broadcast address: nothing is sent to it.
@@ -286,23 +287,16 @@ TEST_F(CommunicaterTest, PortStatesAndRefusals) {
     EXPECT_EQ(read.ReplyTimeoutChoice(), 1);
 }
 
-// The road: values of every format written and read back through RunRequests against libmodbus.
-TEST_F(CommunicaterTest, ValuesOfEveryFormatRoundTripWithLibmodbus) {
-    SocatPtyPair pair;
-    ASSERT_TRUE(pair.Ready());
-    LibmodbusSlave slave({QStringLiteral("rtu"), pair.Second()});
-    ASSERT_TRUE(slave.Ready());
-    platform::SetSerialDevicePath(kCom, pair.First());
-    Use(2);
-
+// Values of every format written and read back through RunRequests, as the views call it.
+void RoundTripEveryFormat(CCommunicater& master, int station) {
     CQelmModuleData module;
-    module.m_nStation = 1;
+    module.m_nStation = station;
     CFunGroup group;
     group.m_nKind = 1;
     const std::uint32_t values[] = {65535, 0xFFFB, 0x5, 0xBEEF, 0x80000001, 0xDEADBEEF, 4000000000u, 0xFFFFFF9C};
     for (int format = 0; format < 8; ++format) {
         CFunParameter p = Parameter(std::uint16_t(100 + format * 10), format);
-        p.m_dwValues[0] = values[format];
+        p.m_dwValues[0] = values[format] + std::uint32_t(station);
         p.m_dwValues[1] = values[format] ^ 0x0101;
         group.m_arrParams.append(p);
     }
@@ -312,7 +306,7 @@ TEST_F(CommunicaterTest, ValuesOfEveryFormatRoundTripWithLibmodbus) {
 
     auto write = std::make_shared<CComModbusData>();
     write->AddModuleRequests(module, 6);
-    EXPECT_EQ(m_master.RunRequests(write, nullptr, true), kComOk);
+    EXPECT_EQ(master.RunRequests(write, nullptr, true), kComOk);
     for (const auto& request : write->m_arrRequests)
         EXPECT_EQ(request->m_nResult, kComOk) << request->m_wAddress;
 
@@ -321,16 +315,40 @@ TEST_F(CommunicaterTest, ValuesOfEveryFormatRoundTripWithLibmodbus) {
         std::fill(std::begin(p.m_dwValues), std::end(p.m_dwValues), 0u);
     auto read = std::make_shared<CComModbusData>();
     read->AddModuleRequests(readBack, 3);
-    EXPECT_EQ(m_master.RunRequests(read, nullptr, true), kComOk);
+    EXPECT_EQ(master.RunRequests(read, nullptr, true), kComOk);
     for (int format = 0; format < 8; ++format) {
         const CFunParameter& p = readBack.m_arrGroups[0].m_arrParams[format];
         const std::uint32_t mask = p.GetWordCount() == 2 ? 0xFFFFFFFFu : 0xFFFFu;
-        EXPECT_EQ(p.m_dwValues[0], values[format] & mask) << format;
+        EXPECT_EQ(p.m_dwValues[0], (values[format] + std::uint32_t(station)) & mask) << format;
         EXPECT_EQ(p.m_dwValues[1], (values[format] ^ 0x0101) & mask) << format;
     }
+}
+
+// The road: the master against two independent slaves on a socat pty pair.
+TEST_F(CommunicaterTest, ValuesOfEveryFormatRoundTripWithLibmodbus) {
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    LibmodbusSlave slave({QStringLiteral("rtu"), pair.Second()});
+    ASSERT_TRUE(slave.Ready());
+    platform::SetSerialDevicePath(kCom, pair.First());
+    Use(2);
+    RoundTripEveryFormat(m_master, 1);
     // The slave serves station 1 only: another station times out.
     CFunParameter other = Parameter(0, 0);
     EXPECT_EQ(m_master.RunRequests(OneRequest(other, 3, 1, 2), nullptr, true), kComTimeout);
+}
+
+TEST_F(CommunicaterTest, ValuesOfEveryFormatRoundTripWithPymodbusStations) {
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    PymodbusSlave slave({pair.Second(), QStringLiteral("--stations"), QStringLiteral("1,2,3")});
+    ASSERT_TRUE(slave.Ready()) << slave.Output().toStdString();
+    platform::SetSerialDevicePath(kCom, pair.First());
+    Use(2);
+    for (int station : {2, 3})
+        RoundTripEveryFormat(m_master, station);
+    EXPECT_EQ(m_master.TestStation(1), kComOk);
+    EXPECT_EQ(m_master.TestStation(4), kComTimeout);
 }
 
 } // namespace

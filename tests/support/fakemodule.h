@@ -1,6 +1,7 @@
 #pragma once
-// A module end written by hand on an openpty() pair: each request frame (taken at a line silence) gets the
-// reply the test scripts, late or never when asked; the master opens the other end as COM 7.
+// A faulty Modbus slave on an openpty() pair: each request frame (taken at a line silence) gets the reply the
+// test scripts (a bad CRC, another station, a cut or false echo, noise), late or never when asked. The master
+// opens the other end as the COM port given.
 
 #include <QByteArray>
 
@@ -18,7 +19,7 @@ public:
     };
     using Script = std::function<Reply(const QByteArray& request)>;
 
-    explicit FakeModule(Script script);
+    FakeModule(int comPort, Script script);
     ~FakeModule();
     bool Ready() const { return m_master >= 0; }
     int Requests() const { return m_requests; }

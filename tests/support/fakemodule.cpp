@@ -11,7 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-FakeModule::FakeModule(Script script) : m_script(std::move(script)) {
+FakeModule::FakeModule(int comPort, Script script) : m_script(std::move(script)) {
     char name[256] = {};
     if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
         m_master = -1;
@@ -21,7 +21,7 @@ FakeModule::FakeModule(Script script) : m_script(std::move(script)) {
     tcgetattr(m_master, &tio);
     cfmakeraw(&tio);
     tcsetattr(m_master, TCSANOW, &tio);
-    platform::SetSerialDevicePath(7, QString::fromLocal8Bit(name));
+    platform::SetSerialDevicePath(comPort, QString::fromLocal8Bit(name));
     m_thread = std::thread([this] { Serve(); });
 }
 
