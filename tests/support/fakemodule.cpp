@@ -61,6 +61,12 @@ void FakeModule::Serve() {
         ++m_requests;
         const Reply reply = m_script(frame);
         frame.clear();
+        if (reply.hangUp) {
+            ::close(m_slave);
+            ::close(m_master);
+            m_slave = m_master = -1;
+            return;
+        }
         for (int waited = 0; waited < reply.delayMs && !m_stop; waited += 5)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!reply.bytes.isEmpty() && ::write(m_master, reply.bytes.constData(), size_t(reply.bytes.size())) < 0)

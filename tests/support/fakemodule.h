@@ -13,9 +13,11 @@
 class FakeModule {
 public:
     struct Reply {
-        Reply(QByteArray reply = {}, int delay = 0) : bytes(std::move(reply)), delayMs(delay) {}
+        Reply(QByteArray reply = {}, int delay = 0, bool gone = false)
+            : bytes(std::move(reply)), delayMs(delay), hangUp(gone) {}
         QByteArray bytes; // nothing: silent
         int delayMs;
+        bool hangUp; // the device goes away: its pty closes
     };
     using Script = std::function<Reply(const QByteArray& request)>;
 

@@ -203,6 +203,23 @@ TEST_F(CommunicaterTest, StaleBytesOfALateReplyArePurged) {
     EXPECT_EQ(p.m_dwValues[0], 7u);
 }
 
+TEST_F(CommunicaterTest, PortErrorClosesThePortAndTheNextOperationReopensIt) {
+    Use(0);
+    CFunParameter p = Parameter(0x0010, 0);
+    {
+        FakeModule gone(kCom, [](const QByteArray&) { return FakeModule::Reply{{}, 0, true}; });
+        ASSERT_TRUE(gone.Ready());
+        // The read fails on the vanished device (6) and the second attempt cannot send.
+        EXPECT_EQ(m_master.RunRequests(OneRequest(p, 3, 1), nullptr, true), kComSendFailed);
+        EXPECT_EQ(gone.Requests(), 1);
+        EXPECT_FALSE(m_master.IsPortOpen());
+    }
+    FakeModule back(kCom, [](const QByteArray&) { return FakeModule::Reply{WithCrc("0103020003")}; });
+    ASSERT_TRUE(back.Ready());
+    EXPECT_EQ(m_master.RunRequests(OneRequest(p, 3, 1), nullptr, true), kComOk);
+    EXPECT_EQ(p.m_dwValues[0], 3u);
+}
+
 TEST_F(CommunicaterTest, TimeoutChoicesAgainstASilentPeer) {
     FakeModule module(kCom, [](const QByteArray&) { return FakeModule::Reply{}; });
     ASSERT_TRUE(module.Ready());

@@ -93,17 +93,16 @@ int CSerialPort::Receive(int timeoutMs) {
             CloseLocked();
             return 6;
         }
-        if (queued > 0) {
-            const int got =
-                platform::ReadAvailable(m_fd, m_buffer + m_nReceived, kBufferSize - m_nReceived, false);
-            if (got < 0) {
-                CloseLocked();
-                return 6;
-            }
-            m_nReceived += got;
-            if (ReplyComplete(m_buffer, m_nReceived))
-                return 0;
+        // Read also when the driver reports nothing: a device gone from the line fails the read.
+        const int got =
+            platform::ReadAvailable(m_fd, m_buffer + m_nReceived, kBufferSize - m_nReceived, false);
+        if (got < 0) {
+            CloseLocked();
+            return 6;
         }
+        m_nReceived += got;
+        if (got > 0 && ReplyComplete(m_buffer, m_nReceived))
+            return 0;
         if (std::chrono::steady_clock::now() >= deadline)
             return 5;
         platform::WaitReadable(m_fd, 1);
