@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the module tool's project reader. A read either succeeds, fails, or raises an
-// archive error; a project that read writes back to bytes that read the same.
+// archive error; a project that read writes bytes that read and write back unchanged (bytes are compared, so
+// that a NaN read from the input counts as kept).
 
 #include "fuzzinput.h"
 
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CMemFile again(written);
     CArchive back(&again, CArchive::load);
     qelm::CQelmProjectData second;
-    if (!second.Serialize(back) || second.m_arrModules != read.m_arrModules)
+    if (!second.Serialize(back) || second.m_arrModules.size() != read.m_arrModules.size() ||
+        fuzz::Written([&](CArchive& out) { second.Serialize(out); }) != written)
         __builtin_trap();
     return 0;
 }
