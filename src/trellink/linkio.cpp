@@ -43,4 +43,3 @@ int ConnectTcp(std::uint32_t netAddress, int port, std::uint32_t localAddress, i
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return fd;
 }
-

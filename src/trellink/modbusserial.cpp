@@ -1,7 +1,7 @@
 #include "trellink/modbusserial.h"
 
-#include "trellink/linkclock.h"
 #include "platform/serialdevice.h"
+#include "trellink/linkclock.h"
 #include "trellink/modemlines.h"
 
 #include <algorithm>
@@ -34,8 +34,9 @@ int CModbusSerial::Open() {
         return 1;
     if (!m_bHasSettings || m_settings.nBaudRate <= 0)
         return 0;
-    const int fd = platform::OpenSerialDevice(m_settings.nPort, m_settings.nBaudRate, m_settings.nDataBits,
-                                    platform::StopBitsOfCount(m_settings.nStopBits), m_settings.nParity);
+    const int fd =
+        platform::OpenSerialDevice(m_settings.nPort, m_settings.nBaudRate, m_settings.nDataBits,
+                                   platform::StopBitsOfCount(m_settings.nStopBits), m_settings.nParity);
     if (fd < 0)
         return 0;
     m_t1 = 16500 / m_settings.nBaudRate + 1;

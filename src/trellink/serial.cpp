@@ -1,8 +1,8 @@
 #include "trellink/serial.h"
 
+#include "platform/serialdevice.h"
 #include "trellink/frame.h"
 #include "trellink/linkclock.h"
-#include "platform/serialdevice.h"
 #include "trellink/modemlines.h"
 
 #include <algorithm>
@@ -58,8 +58,9 @@ int CSerial::Open() {
 }
 
 int CSerial::OpenDevice() {
-    const int fd = platform::OpenSerialDevice(m_settings.nPort, m_settings.nBaudRate, m_settings.nDataBits,
-                                    platform::StopBitsOfCount(m_settings.StopBitCount()), m_settings.nParity);
+    const int fd =
+        platform::OpenSerialDevice(m_settings.nPort, m_settings.nBaudRate, m_settings.nDataBits,
+                                   platform::StopBitsOfCount(m_settings.StopBitCount()), m_settings.nParity);
     if (fd < 0)
         return 0;
     m_fd = fd;

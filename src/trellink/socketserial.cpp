@@ -1,8 +1,8 @@
 #include "trellink/socketserial.h"
 
+#include "platform/serialdevice.h"
 #include "trellink/frame.h"
 #include "trellink/linkclock.h"
-#include "platform/serialdevice.h"
 #include "trellink/linkio.h"
 
 #include <cerrno>

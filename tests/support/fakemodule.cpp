@@ -1,38 +1,20 @@
 #include "fakemodule.h"
 
 #include "baslet/core/crc16.h"
-#include "platform/serialpath.h"
 
-#include <QString>
-
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
-FakeModule::FakeModule(int comPort, Script script) : m_script(std::move(script)) {
-    char name[256] = {};
-    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
-        m_master = -1;
-        return;
-    }
-    termios tio{};
-    tcgetattr(m_master, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(m_master, TCSANOW, &tio);
-    platform::SetSerialDevicePath(comPort, QString::fromLocal8Bit(name));
-    m_thread = std::thread([this] { Serve(); });
+FakeModule::FakeModule(int comPort, Script script)
+    : m_script(std::move(script)), m_pty(comPort), m_ready(m_pty.Ready()) {
+    if (m_ready)
+        m_thread = std::thread([this] { Serve(); });
 }
 
 FakeModule::~FakeModule() {
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
-    if (m_master >= 0)
-        ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
 }
 
 QByteArray FakeModule::LastRequest() const {
@@ -43,11 +25,11 @@ QByteArray FakeModule::LastRequest() const {
 void FakeModule::Serve() {
     QByteArray frame;
     while (!m_stop) {
-        pollfd p{m_master, POLLIN, 0};
+        pollfd p{m_pty.Master(), POLLIN, 0};
         // A frame ends at 5 ms of silence.
         if (::poll(&p, 1, 5) > 0 && (p.revents & POLLIN)) {
             char buffer[512];
-            const ssize_t got = ::read(m_master, buffer, sizeof buffer);
+            const ssize_t got = ::read(m_pty.Master(), buffer, sizeof buffer);
             if (got > 0)
                 frame.append(buffer, got);
             continue;
@@ -62,14 +44,13 @@ void FakeModule::Serve() {
         const Reply reply = m_script(frame);
         frame.clear();
         if (reply.hangUp) {
-            ::close(m_slave);
-            ::close(m_master);
-            m_slave = m_master = -1;
+            m_pty.CloseMaster();
             return;
         }
         for (int waited = 0; waited < reply.delayMs && !m_stop; waited += 5)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (!reply.bytes.isEmpty() && ::write(m_master, reply.bytes.constData(), size_t(reply.bytes.size())) < 0)
+        if (!reply.bytes.isEmpty() &&
+            ::write(m_pty.Master(), reply.bytes.constData(), size_t(reply.bytes.size())) < 0)
             return;
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
-// A faulty Modbus slave on an openpty() pair: each request frame (taken at a line silence) gets the reply the
-// test scripts (a bad CRC, another station, a cut or false echo, noise), late or never when asked. The master
-// opens the other end as the COM port given.
+// A faulty Modbus slave on a test pty: each request frame (taken at a line silence) gets the reply the test
+// scripts (a bad CRC, another station, a cut or false echo, noise), late or never when asked, or the device
+// goes away. The master opens the pty as the COM port given.
+
+#include "testpty.h"
 
 #include <QByteArray>
 
@@ -17,13 +19,13 @@ public:
             : bytes(std::move(reply)), delayMs(delay), hangUp(gone) {}
         QByteArray bytes; // nothing: silent
         int delayMs;
-        bool hangUp; // the device goes away: its pty closes
+        bool hangUp; // the device goes away: the pty's master closes
     };
     using Script = std::function<Reply(const QByteArray& request)>;
 
     FakeModule(int comPort, Script script);
     ~FakeModule();
-    bool Ready() const { return m_master >= 0; }
+    bool Ready() const { return m_ready; }
     int Requests() const { return m_requests; }
     QByteArray LastRequest() const;
 
@@ -31,8 +33,8 @@ private:
     void Serve();
 
     Script m_script;
-    int m_master = -1;
-    int m_slave = -1;
+    TestPty m_pty;
+    bool m_ready;
     std::atomic_bool m_stop = false;
     std::atomic_int m_requests = 0;
     mutable std::mutex m_mutex;

@@ -17,8 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <thread>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace qelm;

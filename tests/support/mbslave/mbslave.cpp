@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 

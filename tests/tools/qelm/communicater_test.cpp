@@ -95,7 +95,8 @@ TEST(ComModbusTest, FramesAndRequestAddresses) {
     CFunParameter p16 = Parameter(0x0010, 0);
     CComModbusData list;
     list.AddRequest(0, &p16, 1, 3, 4, 1);
-    EXPECT_EQ(list.m_arrRequests[0]->BuildFrame(), QByteArray::fromHex("010300100004" "45cc"));
+    EXPECT_EQ(list.m_arrRequests[0]->BuildFrame(), QByteArray::fromHex("010300100004"
+                                                                       "45cc"));
 
     // Channel 3 of a channel-bound parameter sits at its address + 2.
     CFunParameter bound = Parameter(0x0010, 0);
@@ -135,7 +136,8 @@ TEST(ComModbusTest, ReplyTimeoutChoices) {
 
 TEST_F(CommunicaterTest, ReadStoresChannelSlotsFromTheReply) {
     FakeModule module(kCom, [](const QByteArray&) {
-        return FakeModule::Reply{QByteArray::fromHex("0103080001000200030004" "0d14")};
+        return FakeModule::Reply{QByteArray::fromHex("0103080001000200030004"
+                                                     "0d14")};
     });
     ASSERT_TRUE(module.Ready());
     Use(0);
@@ -158,21 +160,23 @@ TEST_F(CommunicaterTest, FaultyRepliesGiveTheirResultsAndRetries) {
     };
     const QByteArray echo = WithCrc("010600100005");
     const Case cases[] = {
-        {"exception with valid CRC", 3, [](auto&) { return FakeModule::Reply{WithCrc("018302")}; }, kComException, 1},
-        {"exception with bad CRC", 3, [](auto&) { return FakeModule::Reply{QByteArray::fromHex("0183020000")}; },
-         kComBadReply, 2},
+        {"exception with valid CRC", 3, [](auto&) { return FakeModule::Reply{WithCrc("018302")}; },
+         kComException, 1},
+        {"exception with bad CRC", 3,
+         [](auto&) { return FakeModule::Reply{QByteArray::fromHex("0183020000")}; }, kComBadReply, 2},
         {"wrong station", 3, [](auto&) { return FakeModule::Reply{WithCrc("0203020001")}; }, kComBadReply, 2},
-        {"bad CRC", 3, [](auto&) { return FakeModule::Reply{QByteArray::fromHex("01030200010000")}; }, kComBadReply,
+        {"bad CRC", 3, [](auto&) { return FakeModule::Reply{QByteArray::fromHex("01030200010000")}; },
+         kComBadReply, 2},
+        {"truncated", 3, [](auto&) { return FakeModule::Reply{QByteArray::fromHex("010302")}; }, kComTimeout,
          2},
-        {"truncated", 3, [](auto&) { return FakeModule::Reply{QByteArray::fromHex("010302")}; }, kComTimeout, 2},
         {"silent", 3, [](auto&) { return FakeModule::Reply{}; }, kComTimeout, 2},
         {"noise", 3, [](auto&) { return FakeModule::Reply{QByteArray(3000, char(0x55))}; }, kComBadReply, 2},
         {"echo of another value", 6, [](auto&) { return FakeModule::Reply{WithCrc("010600100006")}; },
          kComBadReply, 2},
         {"whole echo", 6, [echo](auto&) { return FakeModule::Reply{echo}; }, kComOk, 1},
         {"write multiple", 16, [](auto&) { return FakeModule::Reply{WithCrc("011000100001")}; }, kComOk, 1},
-        {"write multiple, other quantity", 16, [](auto&) { return FakeModule::Reply{WithCrc("011000100002")}; },
-         kComBadReply, 2},
+        {"write multiple, other quantity", 16,
+         [](auto&) { return FakeModule::Reply{WithCrc("011000100002")}; }, kComBadReply, 2},
     };
     for (const Case& c : cases) {
         FakeModule module(kCom, c.script);
@@ -310,7 +314,8 @@ void RoundTripEveryFormat(CCommunicater& master, int station) {
     module.m_nStation = station;
     CFunGroup group;
     group.m_nKind = 1;
-    const std::uint32_t values[] = {65535, 0xFFFB, 0x5, 0xBEEF, 0x80000001, 0xDEADBEEF, 4000000000u, 0xFFFFFF9C};
+    const std::uint32_t values[] = {65535,      0xFFFB,     0x5,         0xBEEF,
+                                    0x80000001, 0xDEADBEEF, 4000000000u, 0xFFFFFF9C};
     for (int format = 0; format < 8; ++format) {
         CFunParameter p = Parameter(std::uint16_t(100 + format * 10), format);
         p.m_dwValues[0] = values[format] + std::uint32_t(station);

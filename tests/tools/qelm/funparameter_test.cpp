@@ -20,10 +20,18 @@ TEST(FunParameterTest, FormatsShowTheirTextForms) {
         std::uint32_t value;
         const char* text;
     } cases[] = {
-        {0, 0xFFFB, "65531"},      {1, 0xFFFB, "-5"},       {2, 0xFFFB, "1111111111111011"},
-        {3, 0xFFFB, "FFFB"},       {2, 2, "10"},            {2, 1, "1"},
-        {2, 0, "0"},               {2, 0x10000, "0"},       {4, 0x80000001, "10000000000000000000000000000001"},
-        {5, 0xBEEF, "0000BEEF"},   {6, 0xFFFFFFFF, "4294967295"}, {7, 0xFFFFFFFF, "-1"},
+        {0, 0xFFFB, "65531"},
+        {1, 0xFFFB, "-5"},
+        {2, 0xFFFB, "1111111111111011"},
+        {3, 0xFFFB, "FFFB"},
+        {2, 2, "10"},
+        {2, 1, "1"},
+        {2, 0, "0"},
+        {2, 0x10000, "0"},
+        {4, 0x80000001, "10000000000000000000000000000001"},
+        {5, 0xBEEF, "0000BEEF"},
+        {6, 0xFFFFFFFF, "4294967295"},
+        {7, 0xFFFFFFFF, "-1"},
         {9, 0x12345, "9029"},
     };
     for (const auto& c : cases)

@@ -18,8 +18,14 @@ TEST(DefinitionNumberTest, CellForms) {
         const char* cell;
         std::uint32_t value;
     } cases[] = {
-        {"0x1F", 31},       {"0X1f", 31},       {"-1", 0xFFFFFFFF}, {"abc", 0}, {"", 0},
-        {"  42kg", 42},     {"0x8000", 32768},  {"1.5", std::bit_cast<std::uint32_t>(1.5f)},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"-1", 0xFFFFFFFF},
+        {"abc", 0},
+        {"", 0},
+        {"  42kg", 42},
+        {"0x8000", 32768},
+        {"1.5", std::bit_cast<std::uint32_t>(1.5f)},
         {"-0.25x", std::bit_cast<std::uint32_t>(-0.25f)},
     };
     for (const auto& c : cases)
@@ -41,12 +47,12 @@ protected:
 TEST_F(ModuleDefinitionTest, RowsFillGroupsParametersAndBitFields) {
     const QString path = Write(QStringLiteral("12.module"),
                                "TC4 module,74,20,2\r\n"
-                               "0x10,0,0,k0,,,0,0,0,1,0,9,,d\r\n"              // before any group: dropped
+                               "0x10,0,0,k0,,,0,0,0,1,0,9,,d\r\n" // before any group: dropped
                                "GROUP,0,g1\r\n"
-                               "0x10,0x0304,0,bits,,,0,0,0,1,0,9,,d\r\n"       // before its register: dropped
+                               "0x10,0x0304,0,bits,,,0,0,0,1,0,9,,d\r\n" // before its register: dropped
                                "0x10,0,0,k1,P1,C,0,0,0,0x8000,0,65535, 0:Off;1:On ,d\r\n"
                                "0x10,0x0304,0,bits,,,0,0,0,5,0,7,,d\r\n"
-                               "0x11,0,0,short,,\r\n"                           // short row: dropped
+                               "0x11,0,0,short,,\r\n" // short row: dropped
                                "GROUP,1,g2\r\n"
                                "GROUP,2,g3\r\n"
                                "0x20,0,0,k2,,,0,1,6,-1,0,-1,,d\r\n");

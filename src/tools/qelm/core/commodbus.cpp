@@ -29,8 +29,8 @@ QByteArray CComModbus::BuildFrame() const {
     return frame;
 }
 
-void CComModbusData::AddRequest(int firstChannel, CFunParameter* parameter, int station, int function, int count,
-                                int wordsPerValue) {
+void CComModbusData::AddRequest(int firstChannel, CFunParameter* parameter, int station, int function,
+                                int count, int wordsPerValue) {
     auto request = std::make_unique<CComModbus>();
     request->m_nStation = std::uint8_t(station);
     request->m_nFunction = std::uint8_t(function);

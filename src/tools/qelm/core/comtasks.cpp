@@ -32,7 +32,8 @@ int Word(const QByteArray& bytes, int at) {
 
 // The reply checked against the request: 0 (values stored for a read), 7 invalid, 8 an exception reply.
 std::int16_t CheckReply(CComModbus& request, const QByteArray& reply) {
-    if (reply.size() < 5 || Byte(reply, 0) != request.m_nStation || (Byte(reply, 1) & 0x7F) != request.m_nFunction)
+    if (reply.size() < 5 || Byte(reply, 0) != request.m_nStation ||
+        (Byte(reply, 1) & 0x7F) != request.m_nFunction)
         return kComBadReply;
     if (Byte(reply, 1) & 0x80)
         return CrcMatches(reply, 3) ? kComException : kComBadReply;
@@ -49,8 +50,8 @@ std::int16_t CheckReply(CComModbus& request, const QByteArray& reply) {
         // The whole echo: a module that stored another value has not done the write.
         return reply.left(8) == request.BuildFrame() ? kComOk : kComBadReply;
     }
-    if (reply.size() < 8 || Word(reply, 2) != request.m_wAddress || Word(reply, 4) != request.RegisterCount() ||
-        !CrcMatches(reply, 6))
+    if (reply.size() < 8 || Word(reply, 2) != request.m_wAddress ||
+        Word(reply, 4) != request.RegisterCount() || !CrcMatches(reply, 6))
         return kComBadReply;
     return kComOk;
 }

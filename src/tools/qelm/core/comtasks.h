@@ -4,7 +4,6 @@
 #include "tools/qelm/core/commodbus.h"
 #include "tools/qelm/core/taskpool.h"
 
-
 class QObject;
 
 namespace qelm {

@@ -4,6 +4,7 @@
 #include "tools/qelm/core/qelmdata.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/numberhelpers.h"
 #include "baslet/core/texthelpers.h"
 
 #include <QStringList>
@@ -139,12 +140,11 @@ int CFunParameter::SetValueFromText(const QString& text, int channel) {
             return 0;
         value = std::uint32_t(match->nValue);
     } else {
-        value = ReadUnsignedNumber(text, TextBase(m_nFormat));
+        value = g_StrToUInt32(text, TextBase(m_nFormat));
     }
-    const bool outside = m_nFormat == 1 || m_nFormat == 7
-                             ? std::int32_t(value) < std::int32_t(m_dwMin) ||
-                                   std::int32_t(value) > std::int32_t(m_dwMax)
-                             : value < m_dwMin || value > m_dwMax;
+    const bool outside = m_nFormat == 1 || m_nFormat == 7 ? std::int32_t(value) < std::int32_t(m_dwMin) ||
+                                                                std::int32_t(value) > std::int32_t(m_dwMax)
+                                                          : value < m_dwMin || value > m_dwMax;
     if (outside)
         return 0;
     m_dwValues[channel] = value;
@@ -198,7 +198,8 @@ QString FormatTrajectoryTime(double number) {
         return QStringLiteral("0");
     const double cut = std::trunc(number);
     if (cut >= 9.2e18 || cut <= -9.2e18)
-        return QString::number(cut < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max());
+        return QString::number(cut < 0 ? std::numeric_limits<qint64>::min()
+                                       : std::numeric_limits<qint64>::max());
     return QString::number(qint64(cut));
 }
 
