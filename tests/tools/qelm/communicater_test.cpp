@@ -295,6 +295,8 @@ TEST_F(CommunicaterTest, PortStatesAndRefusals) {
     EXPECT_EQ(m_master.RunRequests(OneRequest(p, 3, 1, 0), nullptr, true), kComSendFailed);
     EXPECT_EQ(m_master.TestStation(0), kComSendFailed);
     EXPECT_EQ(module.Requests(), 0);
+    // The probe takes any complete frame as a live link, here one from another station.
+    EXPECT_EQ(m_master.TestStation(1), kComOk);
 
     EXPECT_EQ(m_master.OpenPort(), 1);
     EXPECT_EQ(m_master.OpenPort(), 1);
