@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -373,6 +374,46 @@ TEST_F(CommunicaterTest, ValuesOfEveryFormatRoundTripWithPymodbusStations) {
         RoundTripEveryFormat(m_master, station);
     EXPECT_EQ(m_master.TestStation(1), kComOk);
     EXPECT_EQ(m_master.TestStation(4), kComTimeout);
+}
+
+// Both slaves take a station and a register map; the pymodbus slave's ramp register counts up.
+TEST_F(CommunicaterTest, SlavesServeTheirStationAndRegisterMap) {
+    QTemporaryDir dir;
+    const QString map = dir.filePath(QStringLiteral("map.csv"));
+    QFile file(map);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0x10,1234\n17,0x4321\n");
+    file.close();
+    CFunParameter p = Parameter(0x10, 0);
+    {
+        SocatPtyPair pair;
+        ASSERT_TRUE(pair.Ready());
+        LibmodbusSlave slave({QStringLiteral("rtu"), pair.Second(), QStringLiteral("--station"),
+                              QStringLiteral("5"), QStringLiteral("--map"), map});
+        ASSERT_TRUE(slave.Ready());
+        platform::SetSerialDevicePath(kCom, pair.First());
+        Use(1);
+        EXPECT_EQ(m_master.RunRequests(OneRequest(p, 3, 2, 5), nullptr, true), kComOk);
+        EXPECT_EQ(p.m_dwValues[0], 1234u);
+        EXPECT_EQ(p.m_dwValues[1], 0x4321u);
+        EXPECT_EQ(m_master.TestStation(1), kComTimeout);
+    }
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    PymodbusSlave slave({pair.Second(), QStringLiteral("--stations"), QStringLiteral("7"),
+                         QStringLiteral("--map"), map, QStringLiteral("--ramp"), QStringLiteral("0x20")});
+    ASSERT_TRUE(slave.Ready()) << slave.Output().toStdString();
+    platform::SetSerialDevicePath(kCom, pair.First());
+    Use(1);
+    p.m_dwValues[0] = 0;
+    EXPECT_EQ(m_master.RunRequests(OneRequest(p, 3, 1, 7), nullptr, true), kComOk);
+    EXPECT_EQ(p.m_dwValues[0], 1234u);
+    CFunParameter ramp = Parameter(0x20, 0);
+    EXPECT_EQ(m_master.RunRequests(OneRequest(ramp, 3, 1, 7), nullptr, true), kComOk);
+    const std::uint32_t first = ramp.m_dwValues[0];
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(m_master.RunRequests(OneRequest(ramp, 3, 1, 7), nullptr, true), kComOk);
+    EXPECT_GT(ramp.m_dwValues[0], first);
 }
 
 } // namespace
