@@ -2,8 +2,8 @@
 // The IDE window with the project tree and the port dialogs registered, and a project of a shipped model
 // made through File > New.
 
-#include "baslet/core/csvdatamanager.h"
 #include "idefixture.h"
+#include "baslet/core/csvdatamanager.h"
 #include "projectdriver.h"
 
 #include "ladrion/ports/commportsettingdlg.h"
