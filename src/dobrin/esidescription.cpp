@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace dobrin {
 
 namespace {
@@ -16,12 +18,25 @@ QString Text(const pugi::xml_node& node, const char* child) {
     return NodeText(node.child(child)).trimmed();
 }
 
+// Numbers are short ASCII texts and a description holds thousands: one is widened in place rather than
+// through a string of its own, which costs more than reading it.
+std::optional<quint64> EsiNumber(const char* text) {
+    constexpr size_t kShort = 32;
+    char16_t wide[kShort];
+    size_t n = 0;
+    for (; n < kShort && text[n] != '\0' && uchar(text[n]) < 0x80; ++n)
+        wide[n] = char16_t(text[n]);
+    if (n < kShort && text[n] == '\0')
+        return g_EsiNumber(QStringView(wide, qsizetype(n)));
+    return g_EsiNumber(QString::fromUtf8(text));
+}
+
 quint64 Number(const pugi::xml_node& node, const char* child, quint64 fallback = 0) {
-    return g_EsiNumber(Text(node, child)).value_or(fallback);
+    return EsiNumber(node.child(child).child_value()).value_or(fallback);
 }
 
 quint64 AttributeNumber(const pugi::xml_node& node, const char* attribute, quint64 fallback = 0) {
-    return g_EsiNumber(QString::fromUtf8(node.attribute(attribute).value())).value_or(fallback);
+    return EsiNumber(node.attribute(attribute).value()).value_or(fallback);
 }
 
 bool Flag(const pugi::xml_node& node, const char* attribute) {
@@ -32,7 +47,7 @@ bool Flag(const pugi::xml_node& node, const char* attribute) {
 // The English name where the description has several languages, else the first.
 QString Name(const pugi::xml_node& node) {
     for (pugi::xml_node name : node.children("Name"))
-        if (QString::fromUtf8(name.attribute("LcId").value()) == QLatin1String("1033"))
+        if (std::strcmp(name.attribute("LcId").value(), "1033") == 0)
             return NodeText(name).trimmed();
     return Text(node, "Name");
 }
@@ -115,15 +130,21 @@ QList<tagEtherCATItem> SubItems(const pugi::xml_node& dictionary, const pugi::xm
 
 std::unique_ptr<CEsiDescription> CEsiDescription::Load(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    // Read unbuffered at the size found: a catalogue opens hundreds of files, and a buffered read of the
+    // whole file asks the system for its size and its end once more each.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return nullptr;
-    return Parse(file.readAll(), QFileInfo(path).fileName());
+    const qint64 size = file.size();
+    if (size > kMaxFileBytes)
+        return nullptr;
+    return Parse(size > 0 ? file.read(size) : file.readAll(), QFileInfo(path).fileName());
 }
 
 std::unique_ptr<CEsiDescription> CEsiDescription::Parse(const QByteArray& bytes, const QString& fileName) {
     std::unique_ptr<CEsiDescription> esi(new CEsiDescription);
     // Many description files declare Latin-1; the others are UTF-8 or carry a byte-order mark.
-    const bool latin1 = bytes.left(200).toLower().contains("iso-8859-1");
+    const bool latin1 = QLatin1StringView(bytes.constData(), std::min<qsizetype>(bytes.size(), 200))
+                            .contains(QLatin1StringView("iso-8859-1"), Qt::CaseInsensitive);
     const pugi::xml_parse_result result =
         esi->m_doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default,
                                latin1 ? pugi::encoding_latin1 : pugi::encoding_auto);

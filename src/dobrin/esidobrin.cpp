@@ -11,7 +11,8 @@ tagEthObjBase ObjBase(const tagEtherCATItem& item) {
 }
 
 void AddMappable(QList<esi::tagPdoObject>& rx, QList<esi::tagPdoObject>& tx, const tagEtherCATItem& item) {
-    const esi::tagPdoObject object{item.dwIndex, item.dwSub, quint8(item.dwBitSize), item.strName, item.strText};
+    const esi::tagPdoObject object{item.dwIndex, item.dwSub, quint8(item.dwBitSize), item.strName,
+                                   item.strText};
     if (item.dwPdoMapping & 1)
         rx.append(object);
     if (item.dwPdoMapping & 2)

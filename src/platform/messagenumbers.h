@@ -26,4 +26,9 @@ enum EnumPostedMessage : int {
     WM_FIND_REPLACE = 1224,       // find and replace sheet to the main frame, handed on to the active view
     WM_WATCH_LIST_CHANGED = 1439, // to the main frame, no parameters
     WM_COMM_NOTICE = 1524,        // to the main frame: wParam 0 or 1
+    // The monitor tools give some of these numbers meanings of their own.
+    WM_MONITOR_SAMPLER = 1444, // sampler to the main dialog: wParam 1 a block is ready; 2 with lParam 0 the
+                               // link failed, 1 an element write failed, 2 load the saved state
+    WM_MONITOR_NAME_PICKED = 1445, // the completion list's pick to its owner (CLDFindElemDlg::SymbolPicked)
+    WM_MONITOR_POPUP_ACTIVATE = 1442, // the completion list's activation change to its owner; 0, 0
 };

@@ -2,59 +2,13 @@
 #include "trellink/usbdevice.h"
 #include "trellink/usbserial.h"
 
-#include <gtest/gtest.h>
+#include "fakeusb.h"
 
-#include <deque>
+#include <gtest/gtest.h>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct FakeState {
-    std::vector<CUsbBackend::Device> devices;
-    int opens = 0;
-    int rescans = 0;
-    void* openedDevice = nullptr;
-    std::deque<int> readResults; // next bulk read results (> 0: that many bytes of 0x42)
-    int writeShortBy = 0;
-    Bytes written;
-};
-
-class FakeUsb : public CUsbBackend {
-public:
-    explicit FakeUsb(FakeState& s) : m_s(s) {}
-    void Rescan() override { ++m_s.rescans; }
-    std::vector<Device> Devices() override { return m_s.devices; }
-    void* OpenDevice(void* device) override {
-        ++m_s.opens;
-        m_s.openedDevice = device;
-        return device;
-    }
-    int CloseHandle(void*) override { return 0; }
-    int SerialNumber(void*, void*, char* text, int) override {
-        text[0] = 'S';
-        return 1;
-    }
-    int ResetDevice(void*) override { return 0; }
-    int ClaimInterface(void*, int) override { return 0; }
-    int ReleaseInterface(void*, int) override { return 0; }
-    int BulkWrite(void*, int, const std::uint8_t* bytes, int count, int) override {
-        m_s.written.assign(bytes, bytes + count);
-        return count - m_s.writeShortBy;
-    }
-    int BulkRead(void*, int, std::uint8_t* bytes, int size, int) override {
-        if (m_s.readResults.empty())
-            return -110;
-        const int rc = m_s.readResults.front();
-        m_s.readResults.pop_front();
-        for (int i = 0; i < rc && i < size; ++i)
-            bytes[i] = 0x42;
-        return rc;
-    }
-
-private:
-    FakeState& m_s;
-};
 
 int g_deviceA = 0;
 int g_deviceB = 0;
@@ -73,7 +27,7 @@ protected:
         CUSBDevice::Instance().SetBackend(CUsbBackend::CreateLibUsb());
     }
 
-    FakeState m_state;
+    FakeUsbState m_state;
     tagSerialInfo m_info;
     CUSBSerial m_port;
 };

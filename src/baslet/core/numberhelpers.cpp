@@ -45,9 +45,20 @@ bool IsNumber16String(const QString& text, double& value) {
         return false;
     double v = 0;
     for (QChar c : t)
-        v = v * 16 + QString(c).toInt(nullptr, 16);
+        v = v * 16 + std::max(0, g_HexDigit(c)); // the line end the pattern lets through counts 0
     value = v;
     return true;
+}
+
+int g_HexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
 }
 
 float g_IntToFloat(std::int32_t bits) {

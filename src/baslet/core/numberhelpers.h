@@ -9,6 +9,8 @@
 bool IsNumberString(const QString& text, double& value);
 // TRUE when the whole text (leading blanks skipped) is an unsigned hexadecimal number.
 bool IsNumber16String(const QString& text, double& value);
+// The value of a hexadecimal digit, -1 for another character.
+int g_HexDigit(QChar c);
 
 // The same 32 bits read as the other type.
 float g_IntToFloat(std::int32_t bits);

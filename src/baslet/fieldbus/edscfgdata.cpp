@@ -14,22 +14,11 @@ IMPLEMENT_RUNTIME_CLASS(CEdsCfgData, CObject, -1)
 
 namespace {
 
-int HexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // Leading hexadecimal digits; too many saturate at all bits set.
 qint32 ReadHex(QStringView text) {
     quint64 value = 0;
     for (QChar c : text) {
-        const int digit = HexDigit(c);
+        const int digit = g_HexDigit(c);
         if (digit < 0)
             break;
         value = std::min<quint64>(value * 16 + quint64(digit), 0xFFFFFFFFu);

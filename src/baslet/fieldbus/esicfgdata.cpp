@@ -67,7 +67,8 @@ int CESICfgData::GetObjectDictionary(QMap<quint32, tagEthObject>& objects) const
     return m_pDobrin ? m_pDobrin->GetObjectDictionary(objects) : 0;
 }
 
-int CESICfgData::GetPdoObjects(QList<esi::tagPdoObject>& rxObjects, QList<esi::tagPdoObject>& txObjects) const {
+int CESICfgData::GetPdoObjects(QList<esi::tagPdoObject>& rxObjects,
+                               QList<esi::tagPdoObject>& txObjects) const {
     return m_pDobrin ? m_pDobrin->GetPdoObjects(rxObjects, txObjects) : 0;
 }
 

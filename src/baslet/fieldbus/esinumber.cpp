@@ -1,10 +1,10 @@
 #include "baslet/fieldbus/esinumber.h"
 
-std::optional<quint64> g_EsiNumber(const QString& text) {
-    const QString t = text.trimmed();
+std::optional<quint64> g_EsiNumber(QStringView text) {
+    const QStringView t = text.trimmed();
     bool ok = false;
     quint64 value = 0;
-    if (t.startsWith(QLatin1String("#x"), Qt::CaseInsensitive))
+    if (t.startsWith(u"#x", Qt::CaseInsensitive))
         value = t.mid(2).toULongLong(&ok, 16);
     else if (t.startsWith(QLatin1Char('-')))
         value = quint64(t.toLongLong(&ok, 10));

@@ -314,7 +314,14 @@ void CVSFlexGrid::SetRangeAlignment(int row1, int col1, int row2, int col2, int 
     if (align == Qt::Alignment()) {
         return;
     }
-    m_pModel->ForRange(row1, col1, row2, col2, [align](CFlexGridModel::Cell& cell) { cell.align = align; });
+    m_pModel->ForRange(row1, col1, row2, col2,
+                       [align](CFlexGridModel::Cell& cell, int, int) { cell.align = align; });
+}
+
+void CVSFlexGrid::SetTextRange(int row1, int col1, int row2, int col2,
+                               const std::function<QString(int, int)>& text) {
+    m_pModel->ForRange(row1, col1, row2, col2,
+                       [&text](CFlexGridModel::Cell& cell, int row, int col) { cell.text = text(row, col); });
 }
 
 void CVSFlexGrid::SetBackColorBkg(const QColor& colour) {

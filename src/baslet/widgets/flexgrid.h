@@ -72,6 +72,9 @@ public:
 
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString& text);
+    // The texts of a range (as SetRangeAlignment takes it) from text(row, col), with one notice to the
+    // views: filled cell by cell, a large grid lays out its headers again for every cell.
+    void SetTextRange(int row1, int col1, int row2, int col2, const std::function<QString(int, int)>& text);
     QColor CellBackColor(int row, int col) const;
     void SetCellBackColor(int row, int col, const QColor& colour);
     Qt::Alignment CellAlignment(int row, int col) const;

@@ -326,7 +326,7 @@ void CFlexGridModel::SetChecked(int row, int col, bool checked) {
 }
 
 void CFlexGridModel::ForRange(int row1, int col1, int row2, int col2,
-                              const std::function<void(Cell&)>& change) {
+                              const std::function<void(Cell&, int, int)>& change) {
     const int top = std::max(0, std::min(row1, row2));
     const int bottom = std::min(m_nRows - 1, std::max(row1, row2));
     const int left = std::max(0, std::min(col1, col2));
@@ -336,7 +336,7 @@ void CFlexGridModel::ForRange(int row1, int col1, int row2, int col2,
     }
     for (int row = top; row <= bottom; ++row) {
         for (int col = left; col <= right; ++col) {
-            change(m_rows[row].cells[col]);
+            change(m_rows[row].cells[col], row, col);
         }
     }
     emit dataChanged(index(top, left), index(bottom, right));
@@ -345,7 +345,7 @@ void CFlexGridModel::ForRange(int row1, int col1, int row2, int col2,
 
 void CFlexGridModel::ForRangeStyle(int row1, int col1, int row2, int col2,
                                    const std::function<void(CellStyle&)>& change) {
-    ForRange(row1, col1, row2, col2, [&change](Cell& cell) {
+    ForRange(row1, col1, row2, col2, [&change](Cell& cell, int, int) {
         if (!cell.style) {
             cell.style = std::make_unique<CellStyle>();
         }

@@ -97,8 +97,9 @@ public:
     bool Checked(int row, int col) const;
     void SetChecked(int row, int col, bool checked);
 
-    // One change over the cells of a range (corners in any order, clipped to the grid), with one notice.
-    void ForRange(int row1, int col1, int row2, int col2, const std::function<void(Cell&)>& change);
+    // One change over the cells of a range (corners in any order, clipped to the grid), with one notice;
+    // the change is given each cell with its row and column.
+    void ForRange(int row1, int col1, int row2, int col2, const std::function<void(Cell&, int, int)>& change);
     void ForRangeStyle(int row1, int col1, int row2, int col2, const std::function<void(CellStyle&)>& change);
 
     // Whole-row state; rows out of range read as defaults and ignore writes.

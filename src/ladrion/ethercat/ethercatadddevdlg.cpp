@@ -134,11 +134,17 @@ void CEthercatAddDevDlg::LoadCatalog() {
     m_pCatalogue->clear();
     QTreeWidgetItem* root = m_pCatalogue->InsertItemRef(Text("3982002"), -1, nullptr, nullptr).Item();
     CTreeCtrlEx::SetItemData(root, 0);
+    // Filled while out of the tree: an item in the tree tells the view of every insert and change, which
+    // costs more than reading the files.
+    m_pCatalogue->takeTopLevelItem(0);
     const quint32 ownVendor = OwnVendorId();
     const QDir library(CTamberlinApp::GetPublicPath());
-    const QFileInfoList files =
-        library.entryInfoList({u"*.xml"_qs}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    // The suffix is checked here rather than by a name filter, which matches a pattern against every name;
+    // a file that cannot be read is left out by its reader.
+    const QFileInfoList files = library.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
+        if (!file.fileName().endsWith(u".xml", Qt::CaseInsensitive))
+            continue;
         QList<tagEtherCATSlaveInfo> devices;
         if (ReadEsiDevices(file.absoluteFilePath(), devices) != 1 || devices.isEmpty())
             continue;
@@ -158,14 +164,15 @@ void CEthercatAddDevDlg::LoadCatalog() {
                     .Item();
             CTreeCtrlEx::SetItemData(vendor, qint32(first.dwVendorId));
         }
-        for (tagEtherCATSlaveInfo device : devices) {
+        for (tagEtherCATSlaveInfo& device : devices) {
             device.strText4 = file.fileName();
-            m_catalogue.append(device);
             QTreeWidgetItem* item =
                 CTreeCursor(vendor, m_pCatalogue).AddTail(device.strText2, -1, true).Item();
-            CTreeCtrlEx::SetItemData(item, qint32(m_catalogue.size() - 1));
+            CTreeCtrlEx::SetItemData(item, qint32(m_catalogue.size()));
+            m_catalogue.append(std::move(device));
         }
     }
+    m_pCatalogue->addTopLevelItem(root);
     root->setExpanded(true);
     for (int i = 0; i < root->childCount(); ++i)
         root->child(i)->setExpanded(true);
@@ -270,6 +277,8 @@ void CEthercatAddDevDlg::ImportEsiFile() {
         platform::MessageBoxByKey(u"3982000"_qs, platform::MB_OK, name, failure);
         return;
     }
+    // The motion sheets' descriptions by vendor are read again from the changed library.
+    theApp.ResetEsiHolders();
     LoadCatalog();
 }
 
@@ -288,6 +297,7 @@ void CEthercatAddDevDlg::DeleteEsiFile() {
                                   path.isEmpty() ? Text("3982004") : file.errorString());
         return;
     }
+    theApp.ResetEsiHolders();
     LoadCatalog();
 }
 

@@ -2,24 +2,16 @@
 
 #include <cmath>
 
-namespace {
+using profileplanner::Channel;
+using profileplanner::g_channels;
+using profileplanner::kFalling;
+using profileplanner::kRising;
 
-enum Mode : int { kNone = 0, kRising = 3, kFalling = 4 };
-
-struct Channel {
-    int mode = kNone;
-    float start = 0.0f;
-    float end = 0.0f;
-    float jerk = 0.0f;
-    float acc = 0.0f;
-    float t1 = 0.0f;
-    float t2 = 0.0f;
-    float t3 = 0.0f;
-    float y1 = 0.0f;
-    float y2 = 0.0f;
-};
-
+namespace profileplanner {
 Channel g_channels[2];
+} // namespace profileplanner
+
+namespace {
 
 bool Usable(float value) {
     return std::isfinite(value) && value >= 0.0f;
@@ -83,55 +75,6 @@ int PlanTrapezoidProfile(int channel, float start, float reserved1, float riseJe
         *out4 = c.t2;
     }
     return 0;
-}
-
-void EvaluateTrapezoidProfile(int channel, float t, float* triple) {
-    if ((channel != 0 && channel != 1) || !triple)
-        return;
-    const Channel& c = g_channels[channel];
-    float value = 0.0f;
-    float rate = 0.0f;
-    float jerk = 0.0f;
-    if (c.mode == kRising) {
-        if (t <= 0.0f) {
-        } else if (t < c.t1) {
-            value = c.start + 0.5f * c.jerk * t * t;
-            rate = c.jerk * t;
-            jerk = c.jerk;
-        } else if (t < c.t2) {
-            value = c.y1 + c.acc * (t - c.t1);
-            rate = c.acc;
-        } else if (t < c.t3) {
-            const float tau = t - c.t2;
-            value = c.y2 + c.acc * tau - 0.5f * c.jerk * tau * tau;
-            rate = c.acc - c.jerk * tau;
-            jerk = -c.jerk;
-        } else {
-            value = c.end;
-        }
-    } else if (c.mode == kFalling) {
-        if (t < 0.0f) {
-        } else if (t < c.t1) {
-            value = c.start - 0.5f * c.jerk * t * t;
-            rate = -c.jerk * t;
-            jerk = -c.jerk;
-        } else if (t < c.t2) {
-            value = c.y1 - c.acc * (t - c.t1);
-            rate = -c.acc;
-        } else if (t < c.t3) {
-            const float tau = t - c.t2;
-            value = c.y2 - c.acc * tau + 0.5f * c.jerk * tau * tau;
-            rate = c.jerk * tau - c.acc;
-            jerk = c.jerk;
-        } else {
-            value = c.end;
-        }
-    } else {
-        return;
-    }
-    triple[0] = value;
-    triple[1] = rate;
-    triple[2] = jerk;
 }
 
 float GetTrapezoidProfileTime(int channel) {

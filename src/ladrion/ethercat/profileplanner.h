@@ -32,8 +32,76 @@ struct tagProfilePlot {
 int PlanTrapezoidProfile(int channel, float start, float reserved1, float riseJerk, float riseAcc,
                          float reserved2, float fallJerk, float fallAcc, float reserved3, float end,
                          float* out1, float* out2, float* out3, float* out4);
+// The two channels' plans as PlanTrapezoidProfile writes them; read by the evaluation, which is inline
+// because charts and tables sample it a million times and a call per sample costs as much as the sample.
+namespace profileplanner {
+enum Mode : int { kNone = 0, kRising = 3, kFalling = 4 };
+
+struct Channel {
+    int mode = kNone;
+    float start = 0.0f;
+    float end = 0.0f;
+    float jerk = 0.0f;
+    float acc = 0.0f;
+    float t1 = 0.0f;
+    float t2 = 0.0f;
+    float t3 = 0.0f;
+    float y1 = 0.0f;
+    float y2 = 0.0f;
+};
+
+extern Channel g_channels[2];
+} // namespace profileplanner
+
 // Value, rate and jerk at t into triple; a channel without a plan leaves it untouched.
-void EvaluateTrapezoidProfile(int channel, float t, float* triple);
+inline void EvaluateTrapezoidProfile(int channel, float t, float* triple) {
+    if ((channel != 0 && channel != 1) || !triple)
+        return;
+    const profileplanner::Channel& c = profileplanner::g_channels[channel];
+    float value = 0.0f;
+    float rate = 0.0f;
+    float jerk = 0.0f;
+    if (c.mode == profileplanner::kRising) {
+        if (t <= 0.0f) {
+        } else if (t < c.t1) {
+            value = c.start + 0.5f * c.jerk * t * t;
+            rate = c.jerk * t;
+            jerk = c.jerk;
+        } else if (t < c.t2) {
+            value = c.y1 + c.acc * (t - c.t1);
+            rate = c.acc;
+        } else if (t < c.t3) {
+            const float tau = t - c.t2;
+            value = c.y2 + c.acc * tau - 0.5f * c.jerk * tau * tau;
+            rate = c.acc - c.jerk * tau;
+            jerk = -c.jerk;
+        } else {
+            value = c.end;
+        }
+    } else if (c.mode == profileplanner::kFalling) {
+        if (t < 0.0f) {
+        } else if (t < c.t1) {
+            value = c.start - 0.5f * c.jerk * t * t;
+            rate = -c.jerk * t;
+            jerk = -c.jerk;
+        } else if (t < c.t2) {
+            value = c.y1 - c.acc * (t - c.t1);
+            rate = -c.acc;
+        } else if (t < c.t3) {
+            const float tau = t - c.t2;
+            value = c.y2 - c.acc * tau + 0.5f * c.jerk * tau * tau;
+            rate = c.jerk * tau - c.acc;
+            jerk = c.jerk;
+        } else {
+            value = c.end;
+        }
+    } else {
+        return;
+    }
+    triple[0] = value;
+    triple[1] = rate;
+    triple[2] = jerk;
+}
 // The channel's total time t3; 0 for another channel number.
 float GetTrapezoidProfileTime(int channel);
 // 1 when the total time is less than t.

@@ -1,6 +1,6 @@
 #include "ladrion/ladder/ldcompletion.h"
 
-#include "ladrion/ladder/ldfindelemdlg.h"
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/ladder/ldoperandtext.h"
 #include "ladrion/shell/varservices.h"
 

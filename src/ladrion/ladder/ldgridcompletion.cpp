@@ -1,7 +1,7 @@
 #include "ladrion/ladder/ldgridcompletion.h"
 
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/ladder/ldcompletion.h"
-#include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldoperandtext.h"
 
 #include "baslet/widgets/flexgrid.h"

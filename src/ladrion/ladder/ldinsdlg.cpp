@@ -1,10 +1,10 @@
 #include "ladrion/ladder/ldinsdlg.h"
 
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/ladder/kindnames.h"
 #include "ladrion/ladder/ldcheckreport.h"
 #include "ladrion/ladder/lddoc.h"
 #include "ladrion/ladder/ldelemselectdlg.h"
-#include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldgridcompletion.h"
 #include "ladrion/ladder/ldoperandtext.h"
 #include "ladrion/shell/helpfile.h"

@@ -4,7 +4,7 @@
 // IL line checked and placed by the ladder document at its cursor. Mode 0 offers every group, any other
 // mode only the compare contacts.
 
-#include "ladrion/ladder/ldfindelemdlg.h"
+#include "baslet/widgets/ldfindelemdlg.h"
 
 #include "baslet/widgets/scrolldialog.h"
 

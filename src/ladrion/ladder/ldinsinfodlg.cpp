@@ -1,8 +1,8 @@
 #include "ladrion/ladder/ldinsinfodlg.h"
 
+#include "baslet/widgets/ldpopup.h"
 #include "ladrion/ladder/kindnames.h"
 #include "ladrion/ladder/ldcheckreport.h"
-#include "ladrion/ladder/ldpopup.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"

@@ -148,11 +148,6 @@ QString ApplyPick(const QString& current, const QString& pick) {
     return current.left(k + 1) + pick;
 }
 
-QString PickOfEntry(const QString& entry) {
-    const qsizetype blank = entry.indexOf(u' ');
-    return blank < 0 ? entry : entry.left(blank);
-}
-
 SyntaxParts ElideSyntax(const QStringList& labels, int current, int space, const TextWidth& width) {
     const qsizetype c = std::clamp<qsizetype>(current, 1, std::max<qsizetype>(labels.size(), 1)) - 1;
     const qsizetype n = labels.size();

@@ -45,8 +45,6 @@ QStringList LocalCompletions(const QStringList& addresses, const QStringList& sy
                              const QStringList& comments, const QString& text);
 // The text after a completion pick: the text up to its last ".", "[" or "]", then the pick.
 QString ApplyPick(const QString& current, const QString& pick);
-// The entry up to its first blank.
-QString PickOfEntry(const QString& entry);
 
 // The syntax line of the instruction pop-up around the current operand (1-based): the labels before it
 // (each "[label] "), its own "[label]" and those after it (each " [label]").

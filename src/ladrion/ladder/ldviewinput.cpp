@@ -2,11 +2,11 @@
 // placement of instructions from the palette and the view's instruction commands.
 #include "ladrion/ladder/ldview.h"
 
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/ladder/ldcalldlg.h"
 #include "ladrion/ladder/ldcheckreport.h"
 #include "ladrion/ladder/ldcompletion.h"
 #include "ladrion/ladder/ldeditcommentdlg.h"
-#include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldinsinfodlg.h"
 #include "ladrion/ladder/ldmanualinputdlg.h"
 #include "ladrion/ladder/ldtypedinput.h"

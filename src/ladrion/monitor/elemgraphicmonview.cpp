@@ -4,7 +4,7 @@
 #include "ladrion/monitor/tracevalues.h"
 #include "ladrion/monitor/triggersettingdlg.h"
 
-#include "ladrion/ladder/ldfindelemdlg.h"
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/languagemanager.h"

@@ -1,8 +1,8 @@
 // The element monitor table view: the completion list of the element column.
 #include "ladrion/monitor/elemmonview.h"
 
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/ladder/ldcompletion.h"
-#include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldoperandtext.h"
 #include "ladrion/shell/varservices.h"
 

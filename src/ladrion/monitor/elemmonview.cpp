@@ -2,7 +2,7 @@
 // events and keys, activation.
 #include "ladrion/monitor/elemmonview.h"
 
-#include "ladrion/ladder/ldfindelemdlg.h"
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/monitor/elemmondoc.h"
 #include "ladrion/monitor/monitorvalues.h"
 #include "ladrion/shell/mainframe.h"

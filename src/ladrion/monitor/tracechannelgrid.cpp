@@ -5,7 +5,7 @@
 #include "ladrion/monitor/elemselectdlg.h"
 #include "ladrion/monitor/tracevalues.h"
 
-#include "ladrion/ladder/ldfindelemdlg.h"
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/shell/controls/stateimages.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"

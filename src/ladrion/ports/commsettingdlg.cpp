@@ -1,8 +1,8 @@
 #include "ladrion/ports/commsettingdlg.h"
 
+#include "baslet/widgets/bitmapcombo.h"
 #include "ladrion/ports/portblock.h"
 #include "ladrion/shell/commlink.h"
-#include "ladrion/shell/controls/bitmapcombo.h"
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/idesettings.h"
 
@@ -12,6 +12,7 @@
 #include "baslet/widgets/dataexchange.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/ipaddressctrl.h"
+#include "baslet/widgets/serialportlist.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
 #include "platform/serialpath.h"
@@ -34,6 +35,13 @@
 
 namespace {
 
+QStringList SystemSerialDevices() {
+    QStringList devices;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        devices << port.systemLocation();
+    return devices;
+}
+
 constexpr int kPauseMs = 100;
 constexpr int kMaxExtraSeconds = 10;
 constexpr std::uint32_t kLoopback = 0x7F000001;
@@ -45,18 +53,6 @@ CCommSettingDlg::IpConflictCheck& ConflictCheck() {
     static CCommSettingDlg::IpConflictCheck check;
     return check;
 }
-
-// The serial list is built again whenever it drops down, so that a port plugged in meanwhile shows.
-class CPortList : public CBitmapCombo {
-public:
-    using CBitmapCombo::CBitmapCombo;
-    std::function<void()> onDropDown;
-    void showPopup() override {
-        if (onDropDown)
-            onDropDown();
-        CBitmapCombo::showPopup();
-    }
-};
 
 // The wait cursor for as long as a check runs.
 class WaitCursor {
@@ -103,9 +99,10 @@ CCommSettingDlg::CCommSettingDlg(tagSerialInfo& settings, EnumInterfaceType* kin
     auto* grid = new QGridLayout;
     int row = 0;
     grid->addWidget(Label(2388, "588", client), row, 0);
-    auto* ports = WithControlId(new CPortList(client), IDC_PORT);
-    ports->onDropDown = [this] { FillSerialPorts(); };
-    m_pPorts = ports;
+    m_pPorts = WithControlId(new CBitmapCombo(client), IDC_PORT);
+    // Built again whenever it drops down, so that a port plugged in meanwhile shows.
+    m_pPorts->SetBeforePopup(
+        [this] { FillSerialPortList(*m_pPorts, &m_portPicture, SystemSerialDevices()); });
     grid->addWidget(m_pPorts, row++, 1);
     grid->addWidget(Label(2389, "382", client), row, 0);
     m_pBaud = WithControlId(new QComboBox(client), IDC_BAUD);
@@ -173,7 +170,7 @@ bool CCommSettingDlg::OnInitDialog() {
     m_pSeconds->setEnabled(m_pHighLatency->isChecked());
     m_pService->setEnabled(false);
     m_pService->setCurrentIndex(0);
-    FillSerialPorts();
+    FillSerialPortList(*m_pPorts, &m_portPicture, SystemSerialDevices());
     FillSection();
     DoDataExchange(false);
     OnLinkKindChange(m_nRadio);
@@ -208,18 +205,6 @@ int CCommSettingDlg::ExtraSeconds() const {
     if (!ok || value < 1)
         return 0;
     return std::min(value, kMaxExtraSeconds);
-}
-
-void CCommSettingDlg::FillSerialPorts() {
-    QStringList devices;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        devices << port.systemLocation();
-    m_pPorts->clear();
-    for (const platform::SerialPortEntry& entry : platform::ListSerialPorts(devices)) {
-        const int index = m_pPorts->AddItem(&m_portPicture, u"COM%1"_qs.arg(entry.number));
-        if (index >= 0)
-            m_pPorts->setItemData(index, entry.path, Qt::ToolTipRole);
-    }
 }
 
 void CCommSettingDlg::FillAdapters() {

@@ -70,7 +70,6 @@ private:
     void OnLinkKindChange(int radio);
     void EnableForKind(int radio);
     void FillSection();
-    void FillSerialPorts();
     void FillAdapters();
     void FillUsb();
     void SelectBaud(int baudRate);

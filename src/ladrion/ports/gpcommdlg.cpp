@@ -3,8 +3,8 @@
 #include "ladrion/ports/gprssettings.h"
 #include "ladrion/ports/gprstransfer.h"
 #include "ladrion/ports/portblock.h"
-#include "ladrion/shell/controls/bitmapcombo.h"
 
+#include "baslet/widgets/bitmapcombo.h"
 #include "baslet/widgets/dataexchange.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"

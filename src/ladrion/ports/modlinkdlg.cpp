@@ -148,9 +148,9 @@ void CMOD_MBCLinkDlg::FillGrid(const std::vector<RowTexts>& rows) {
     m_pGrid->SetRedraw(false);
     m_pGrid->SetRows(1);
     m_pGrid->SetRows(int(rows.size()) + 1);
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (int col = 0; col < kColumns; ++col)
-            m_pGrid->SetTextMatrix(int(i) + 1, col, rows[i][size_t(col)]);
+    if (!rows.empty())
+        m_pGrid->SetTextRange(1, 0, int(rows.size()), kColumns - 1,
+                              [&rows](int row, int col) { return rows[size_t(row - 1)][size_t(col)]; });
     AlignAndNumber();
     m_pGrid->SetRedraw(true);
 }
@@ -160,8 +160,7 @@ void CMOD_MBCLinkDlg::AlignAndNumber() {
     if (last < 1)
         return;
     m_pGrid->SetRangeAlignment(1, 1, last, kColumns - 1, 1);
-    for (int row = 1; row <= last; ++row)
-        m_pGrid->SetTextMatrix(row, ColRow, QString::number(row - 1));
+    m_pGrid->SetTextRange(1, ColRow, last, ColRow, [](int row, int) { return QString::number(row - 1); });
 }
 
 bool CMOD_MBCLinkDlg::RoomForEntry() const {

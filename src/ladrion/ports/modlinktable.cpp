@@ -203,15 +203,18 @@ std::optional<CellError> CModLinkRules::CheckLocal(const QString& text, quint16&
 
 std::optional<CellError> CModLinkRules::ApplyCell(CMODLINKItem& entry, int col, const QString& text,
                                                   const QString& functionText, QString* shown) const {
-    const QString upper = text.trimmed().toUpper();
     if (shown)
         *shown = text;
     if (col == ColComment) {
         entry.strComment = text;
         return std::nullopt;
     }
-    if (upper.isEmpty())
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
         return std::nullopt;
+    // Only the number and element columns read the upper-case form; a large import checks every cell.
+    const bool numeric = col != ColKind && col != ColFunction;
+    const QString upper = numeric ? trimmed.toUpper() : QString();
     int value = 0;
     switch (col) {
     case ColStation:

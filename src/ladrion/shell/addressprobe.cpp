@@ -6,7 +6,7 @@
 #include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
-#include "ladrion/shell/timeoutsocket.h"
+#include "platform/network/timeoutsocket.h"
 
 #include "trellink/communicater.h"
 

@@ -5,9 +5,10 @@
 // program, and is not offered without it. The choice is stored as "Language" (the id) under the settings'
 // "Settings" and takes effect at the next start.
 
+#include "baslet/core/languageids.h"
+
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,19 +78,3 @@ bool IsLanguageChanged();
 bool IsChineseLanguage();
 int GetCurrentLangId();
 QString GetLanguageFilePath();
-
-// Language ids and locales.
-bool IsChineseLanguageId(quint32 languageId);
-// The locale of a language id; the C locale for an id the table does not know.
-QString LocaleNameOfLanguage(quint16 languageId);
-// "English[en-US]": the language's English name, its ISO 639 and ISO 3166 codes; the number for an id the
-// table does not know.
-QString LanguageDisplayName(quint16 languageId);
-// The id of a locale name ("en-US", "zh_CN", "de"); 0 when the table has none.
-quint16 LanguageIdOfLocale(const QString& localeName);
-
-// The user's own UI language as an id (0: none the table knows). Replaceable for tests; returns the
-// function it replaces; an empty function restores the system's.
-using UiLanguageFunction = std::function<quint16()>;
-UiLanguageFunction SetUiLanguageFunction(UiLanguageFunction function);
-quint16 UserUiLanguage();

@@ -16,7 +16,7 @@
 #include "ladrion/shell/simulatorchannel.h"
 #include "ladrion/shell/skin.h"
 #include "ladrion/shell/splashwnd.h"
-#include "ladrion/shell/terminationsignals.h"
+#include "platform/widgets/terminationsignals.h"
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"

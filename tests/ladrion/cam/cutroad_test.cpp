@@ -5,9 +5,9 @@
 #include "ldviewfixture.h"
 #include "widgetdriver.h"
 
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/cam/camregister.h"
 #include "ladrion/cam/cutinstructiondlg.h"
-#include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldmanualinputdlg.h"
 
 #include <QLineEdit>

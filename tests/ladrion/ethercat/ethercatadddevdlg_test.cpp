@@ -352,13 +352,16 @@ TEST_F(AddDevDlgTest, ImportRefusesFilesWithoutDevicesAndDeleteRemovesTheDevices
     EXPECT_EQ(keys.mid(keys.size() - 2), (QStringList{u"Create IEthercatDobrin error"_qs, u"210384"_qs}));
     EXPECT_EQ(Dialog().GetCatalogue(), catalogue);
 
-    // Deleting a device of the other vendor removes its whole file.
+    // Deleting a device of the other vendor removes its whole file, and the vendor's description read
+    // before is forgotten.
+    ASSERT_NE(theApp.GetEsiHolder(0x99), nullptr);
     Dialogs().ExpectBox(IDOK);
     RightClick(Dialog().GetCatalogueTree(), Catalogue()->child(1)->child(0),
                CEthercatAddDevDlg::ID_DELETE_ESI);
     EXPECT_EQ(Dialogs().Keys().back(), u"210173"_qs);
     EXPECT_FALSE(QFile::exists(Library() + u"/a-other.xml"_qs));
     EXPECT_EQ(Catalogue()->childCount(), 1);
+    EXPECT_EQ(theApp.GetEsiHolder(0x99), nullptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/workspaceids.h"
+#include "ladrion/workspace/workspacetree.h"
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/resourcecenter.h"

@@ -3,8 +3,8 @@
 #include "ldtestsupport.h"
 #include "ldviewfixture.h"
 
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/ladder/ldcalldlg.h"
-#include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldoperandtext.h"
 
 #include "baslet/core/checkresult.h"

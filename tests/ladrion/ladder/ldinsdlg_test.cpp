@@ -5,8 +5,8 @@
 #include "dialogrecorder.h"
 #include "widgetdriver.h"
 
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/ladder/ldelemselectdlg.h"
-#include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldinsdlg.h"
 
 #include "baslet/core/lvtlist.h"

@@ -1,9 +1,9 @@
 // The typed instruction input and its pop-ups in the ladder view of the offscreen IDE.
 #include "ldviewfixture.h"
 
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/ladder/ldcompletion.h"
 #include "ladrion/ladder/ldeditcommentdlg.h"
-#include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldmanualinputdlg.h"
 #include "ladrion/ladder/ldoperandtext.h"
 

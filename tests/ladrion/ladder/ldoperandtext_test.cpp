@@ -3,6 +3,8 @@
 #include "ladrion/ladder/kindnames.h"
 #include "ladrion/ladder/ldoperandtext.h"
 
+#include "baslet/widgets/ldfindelemdlg.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,8 +2,8 @@
 // of a subroutine whose parameters are filled in the CALL dialog; saved and read back through Baslet.
 #include "ldviewfixture.h"
 
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/ladder/ldcalldlg.h"
-#include "ladrion/ladder/ldfindelemdlg.h"
 #include "ladrion/ladder/ldinsinfodlg.h"
 #include "ladrion/ladder/ldmanualinputdlg.h"
 

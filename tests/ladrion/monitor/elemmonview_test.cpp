@@ -4,7 +4,7 @@
 #include "monitortablefixture.h"
 #include "widgetdriver.h"
 
-#include "ladrion/ladder/ldfindelemdlg.h"
+#include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/monitor/elemmondoc.h"
 #include "ladrion/monitor/elemmonview.h"
 #include "ladrion/shell/doctemplates.h"

@@ -5,7 +5,7 @@
 
 #include "ladrion/monitor/elemgraphicmonview.h"
 
-#include "ladrion/ladder/ldfindelemdlg.h"
+#include "baslet/widgets/ldfindelemdlg.h"
 
 #include "baslet/elements/elementtypes.h"
 #include "baslet/widgets/flexgrid.h"

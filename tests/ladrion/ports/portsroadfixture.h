@@ -3,7 +3,6 @@
 // made through File > New.
 
 #include "idefixture.h"
-#include "baslet/core/csvdatamanager.h"
 #include "projectdriver.h"
 
 #include "ladrion/ports/commportsettingdlg.h"
@@ -14,6 +13,8 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/workspace/workspacepanes.h"
+
+#include "baslet/core/csvdatamanager.h"
 
 class PortsRoadFixture : public IdeFixture {
 protected:

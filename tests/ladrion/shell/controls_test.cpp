@@ -1,11 +1,9 @@
-#include "ladrion/shell/controls/bitmapcombo.h"
 #include "ladrion/shell/controls/columnheaders.h"
 #include "ladrion/shell/controls/customcombobox.h"
 #include "ladrion/shell/controls/customlistctrl.h"
 #include "ladrion/shell/controls/tiplistctrl.h"
 #include "ladrion/shell/controls/treectrlex.h"
 
-#include "baslet/core/cisbitmap.h"
 #include "baslet/core/csvdatamanager.h"
 
 #include <QAbstractItemView>
@@ -142,25 +140,6 @@ TEST(CustomListCtrlTest, OnlyTheCurrentRowAndTheHoveredRowAreColoured) {
     QApplication::sendEvent(&list, &leave);
     EXPECT_EQ(list.GetHotItem(), -1);
     EXPECT_EQ(colourAt(2), QColor(Qt::white));
-}
-
-TEST(BitmapComboTest, ItemsAreAsHighAsTheLargestPicturePlusSix) {
-    CBitmapCombo combo;
-    CCISBitmap small(QImage(16, 16, QImage::Format_RGB32));
-    CCISBitmap large(QImage(20, 24, QImage::Format_RGB32));
-    EXPECT_EQ(combo.AddItem(&small, u"COM1"_qs), 0);
-    EXPECT_EQ(combo.InsertItem(0, &large, u"USB"_qs), 0);
-    EXPECT_EQ(combo.ItemHeight(), 30);
-    EXPECT_EQ(combo.MeasureItem(), QSize(22, 26));
-    QStyleOptionViewItem option;
-    EXPECT_EQ(combo.itemDelegate()->sizeHint(option, combo.model()->index(1, 0)).height(), 30);
-    EXPECT_EQ(combo.GetPicture(1), &small);
-
-    EXPECT_EQ(combo.InsertItem(5, &small, u"far"_qs), CBitmapCombo::CB_ERR);
-    combo.setMaxCount(2);
-    EXPECT_EQ(combo.AddItem(&large, u"full"_qs), CBitmapCombo::CB_ERRSPACE);
-    EXPECT_EQ(combo.count(), 2);
-    EXPECT_EQ(combo.ItemHeight(), 30);
 }
 
 TEST(TipListCtrlTest, OnlyClippedTextsGetATip) {

@@ -131,6 +131,7 @@ TEST_F(EthernetSearchTest, RangeScanFindsTheSimulatorsOfTheRange) {
     const auto nine = Simulator(9, u"NINE"_qs, kRangeScanPort);
     CommLink().SetInterface(INTERFACE_TCP); // as the opener does
     CEthernetSearchDlg dialog(kBlock + 1, 0, theApp.GetMainFrame());
+    UseIdeLink(dialog);
     dialog.OnInitDialog();
     dialog.show();
     ChooseRange(&dialog);

@@ -162,24 +162,4 @@ TEST_F(LanguageManagerTest, ChineseLanguages) {
     platform::SetLegacyCodePage("CP1252");
 }
 
-TEST(LanguageNames, DisplayNamesAndUiLanguages) {
-    EXPECT_EQ(LanguageDisplayName(1033), u"English[en-US]"_qs);
-    EXPECT_EQ(LanguageDisplayName(2052), u"Chinese[zh-CN]"_qs);
-    EXPECT_EQ(LanguageDisplayName(1028), u"Chinese[zh-TW]"_qs);
-    const struct {
-        const char16_t* locale;
-        quint16 id;
-    } cases[] = {{u"en-US", 1033},
-                 {u"en_GB", 2057},
-                 {u"zh-Hans-CN", 2052},
-                 {u"zh-Hant-TW", 1028},
-                 {u"de", 1031},
-                 {u"en", 1033},
-                 {u"xx", 0},
-                 {u"C", 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(LanguageIdOfLocale(QString::fromUtf16(c.locale)), c.id)
-            << QString::fromUtf16(c.locale).toStdString();
-}
-
 } // namespace

@@ -1,3 +1,4 @@
+#include "binfolder.h"
 #include "idefixture.h"
 #include "projectdriver.h"
 #include "widgetdriver.h"
@@ -331,6 +332,17 @@ TEST_F(MainFrameDialogsTest, ToolsStartWithTheLanguageAndTheProjectsVariables) {
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started[0].second, QStringList{language + u'\n' + variables});
     EXPECT_TRUE(QFileInfo::exists(variables));
+}
+
+TEST_F(MainFrameDialogsTest, ToolsStartTheBuiltMonitors) {
+    ASSERT_TRUE(StartIde());
+    const QString bin = QFileInfo(ladrion::test::BinFile(u"stepwatch"_qs)).absolutePath() + u'/';
+    QStringList started;
+    CMainFrame::SetToolStarter([&](const QString& path, const QStringList&) { started << path; }, bin);
+    ASSERT_TRUE(TriggerCommand(frameid::kStepwatch));
+    ASSERT_TRUE(TriggerCommand(frameid::kPathscope));
+    EXPECT_EQ(started, (QStringList{bin + u"stepwatch"_qs, bin + u"pathscope"_qs}));
+    EXPECT_TRUE(Dialogs().Boxes().empty()); // no "210350"
 }
 
 } // namespace

@@ -11,9 +11,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -24,34 +22,12 @@ QAction* FindCommand(int id) {
     return action;
 }
 
-void Press(QWidget* dialog, int id) {
-    QTest::mouseClick(Control<QPushButton>(dialog, id), Qt::LeftButton);
-}
-
 bool TriggerCommand(int id) {
     QAction* action = FindCommand(id);
     if (!action->isEnabled())
         return false;
     action->trigger();
     return true;
-}
-
-void AnswerNextModal(std::function<void(QWidget*)> act) {
-    constexpr int kTicks = 500; // 10 ms each
-    auto* timer = new QTimer(qApp);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, act = std::move(act)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        } else if (++*ticks > kTicks) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no modal dialog showed";
-        }
-    });
-    timer->start(10);
 }
 
 bool DoubleClickForModal(QTreeWidget* tree, QTreeWidgetItem* item, std::function<void(QWidget*)> act) {

@@ -2,10 +2,10 @@
 // Drives the IDE's widgets as a person does: the main frame's commands by id, the next modal dialog once
 // it shows, and grid cells typed into; saves the main frame's picture scripts/screenshot asks for.
 
+#include "modaldriver.h"
+
 #include <QString>
 #include <QWidget>
-
-#include <functional>
 
 class CVSFlexGrid;
 class QAction;
@@ -16,18 +16,9 @@ class QTreeWidgetItem;
 QAction* FindCommand(int id);
 // Triggers the command as a menu choice does; false while it is disabled.
 bool TriggerCommand(int id);
-// Runs act on the next modal dialog as soon as it shows (from the event loop of that dialog); the test
-// fails when none shows within a few seconds.
-void AnswerNextModal(std::function<void(QWidget*)> act);
 // Double-clicks the tree's item as a person does and runs act on the modal dialog that opens; false when
 // none opened.
 bool DoubleClickForModal(QTreeWidget* tree, QTreeWidgetItem* item, std::function<void(QWidget*)> act);
-// The child widget of the dialog by its control id.
-template <typename T> T* Control(QWidget* dialog, int id) {
-    return dialog->findChild<T*>(QString::number(id));
-}
-// Clicks the dialog's push button of the control id.
-void Press(QWidget* dialog, int id);
 // A right click on the tree item and the command, enabled, chosen from the menu that opens.
 void ChooseFromItemMenu(QTreeWidget* tree, QTreeWidgetItem* item, int command);
 // Types into a grid cell through its in-place editor.

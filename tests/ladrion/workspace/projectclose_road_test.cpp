@@ -15,7 +15,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/statusbar.h"
 #include "ladrion/shell/tamberlinapp.h"
-#include "ladrion/shell/terminationsignals.h"
+#include "platform/widgets/terminationsignals.h"
 
 #include "baslet/core/projcenter.h"
 #include "baslet/ladder/lddata.h"

@@ -22,8 +22,10 @@ public:
     void FillList(const QStringList& entries, bool sorted);
     // Sends the selected entry up to its first blank; nothing for an empty entry or without an owner.
     void SendSelection();
-    // One entry up or down, wrapping at both ends, and sends it.
+    // One entry up or down, wrapping at both ends, and sends it. With SetFirstMoveTakesFirst the first move
+    // after a fill takes the first entry instead.
     void MoveSelection(bool up);
+    void SetFirstMoveTakesFirst(bool on) { m_bFirstMoveTakesFirst = on; }
     // A key its owner passes on while the list is open: Enter sends the selection and hides the list, the
     // arrow keys move (Left and Up back). False for any other key.
     bool TakeKey(int key);
@@ -50,4 +52,8 @@ private:
     QRect m_rcPlace;
     bool m_bActive = false;
     bool m_bFresh = true;
+    bool m_bFirstMoveTakesFirst = false;
 };
+
+// The entry up to its first blank.
+QString PickOfEntry(const QString& entry);

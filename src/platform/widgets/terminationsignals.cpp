@@ -1,4 +1,4 @@
-#include "ladrion/shell/terminationsignals.h"
+#include "platform/widgets/terminationsignals.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+#include <functional>
+
 class CCISBitmap;
 
 class CBitmapCombo : public QComboBox {
@@ -28,11 +30,15 @@ public:
 
     // Draws the picture and text of the item (-1: the current one) into the rectangle.
     void DrawItem(QPainter* painter, const QRect& rect, int index) const;
+    // Runs each time before the list drops down (a port list builds itself again there).
+    void SetBeforePopup(std::function<void()> handler) { m_beforePopup = std::move(handler); }
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::function<void()> m_beforePopup;
     int m_nMaxWidth = 0;
     int m_nMaxHeight = 0;
 };

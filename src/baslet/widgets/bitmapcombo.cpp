@@ -1,4 +1,4 @@
-#include "ladrion/shell/controls/bitmapcombo.h"
+#include "baslet/widgets/bitmapcombo.h"
 
 #include "baslet/core/cisbitmap.h"
 
@@ -101,4 +101,10 @@ void CBitmapCombo::paintEvent(QPaintEvent* event) {
             painter.drawText(field, Qt::AlignVCenter | Qt::AlignLeft, text);
     }
     Q_UNUSED(event);
+}
+
+void CBitmapCombo::showPopup() {
+    if (m_beforePopup)
+        m_beforePopup();
+    QComboBox::showPopup();
 }

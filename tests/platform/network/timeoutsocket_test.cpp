@@ -1,4 +1,6 @@
-#include "ladrion/shell/timeoutsocket.h"
+#include "platform/network/timeoutsocket.h"
+
+#include "testapp.h"
 
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
@@ -15,9 +17,15 @@ struct Peer {
     quint16 Port() const { return socket.localPort(); }
 };
 
+// The waits run a local event loop.
+class TimeOutSocket : public ::testing::Test {
+protected:
+    void SetUp() override { TestCoreApp(); }
+};
+
 } // namespace
 
-TEST(TimeOutSocket, SilentPeerEndsTheWaitWithAnErrorAfterTheTimeOut) {
+TEST_F(TimeOutSocket, SilentPeerEndsTheWaitWithAnErrorAfterTheTimeOut) {
     Peer silent;
     CTimeOutSocket socket;
     ASSERT_TRUE(socket.Create());
@@ -33,7 +41,7 @@ TEST(TimeOutSocket, SilentPeerEndsTheWaitWithAnErrorAfterTheTimeOut) {
     EXPECT_GE(clock.elapsed(), 200);
 }
 
-TEST(TimeOutSocket, AnswerArrivesWithItsSenderAndIsCutToTheBuffer) {
+TEST_F(TimeOutSocket, AnswerArrivesWithItsSenderAndIsCutToTheBuffer) {
     Peer peer;
     CTimeOutSocket socket;
     ASSERT_TRUE(socket.Create(0, u"127.0.0.1"_qs));
@@ -61,7 +69,7 @@ TEST(TimeOutSocket, AnswerArrivesWithItsSenderAndIsCutToTheBuffer) {
     EXPECT_EQ(socket.Receive(buffer, sizeof buffer), 2);
 }
 
-TEST(TimeOutSocket, UnusableAddressesFail) {
+TEST_F(TimeOutSocket, UnusableAddressesFail) {
     CTimeOutSocket socket;
     EXPECT_FALSE(socket.Create(0, u"not an address"_qs));
     char buffer[4];

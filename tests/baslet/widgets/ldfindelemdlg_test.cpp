@@ -1,32 +1,16 @@
 // The completion list: sorted filling, moving with wrap-around and what it sends to its owner.
-#include "ldtestsupport.h"
+#include "baslet/widgets/ldfindelemdlg.h"
+#include "platform/messagenumbers.h"
+#include "postedcounter.h"
+#include "widgettest.h"
 
-#include "ladrion/ladder/ldfindelemdlg.h"
-
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using namespace ldtest;
-
-// An owner window that counts the activation notices posted to it.
-class Owner : public QWidget {
-public:
-    Owner() { platform::RegisterMessageReceiver(this); }
-    int activations = 0;
-
-protected:
-    bool event(QEvent* e) override {
-        if (auto* posted = platform::CPostedMessage::From(e)) {
-            activations += posted->Message() == WM_POPUP_ACTIVATE ? 1 : 0;
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
 
 class LDFindElemDlgTest : public ::testing::Test {
 protected:
@@ -41,7 +25,7 @@ protected:
         return entries;
     }
 
-    Owner owner;
+    PostedCounter owner{WM_POPUP_ACTIVATE};
     CLDFindElemDlg list{&owner};
     QStringList sent;
 };
@@ -71,13 +55,28 @@ TEST_F(LDFindElemDlgTest, MovingWrapsAndSendsTheNameBeforeTheBlank) {
     EXPECT_EQ(sent.size(), 4); // nothing for an empty entry
 }
 
+TEST_F(LDFindElemDlgTest, WithTheFirstMoveRuleTheFirstMoveAfterAFillTakesTheFirstEntry) {
+    list.SetFirstMoveTakesFirst(true);
+    for (const bool up : {false, true}) {
+        list.FillList({"A", "B", "C"}, false);
+        list.MoveSelection(up);
+        EXPECT_EQ(list.GetList()->currentRow(), 0) << up;
+    }
+    list.MoveSelection(false);
+    EXPECT_EQ(list.GetList()->currentRow(), 1);
+    list.MoveSelection(true);
+    list.MoveSelection(true);
+    EXPECT_EQ(list.GetList()->currentRow(), 2); // wraps from the first to the last
+    EXPECT_EQ(sent, (QStringList{"A", "A", "B", "A", "C"}));
+}
+
 TEST_F(LDFindElemDlgTest, ActivationIsReportedToTheOwner) {
     list.OnActivate(true);
     EXPECT_TRUE(list.IsActive());
     list.OnActivate(false);
     EXPECT_FALSE(list.IsActive());
     QCoreApplication::sendPostedEvents(&owner);
-    EXPECT_EQ(owner.activations, 2);
+    EXPECT_EQ(owner.count, 2);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
-#include "ladrion/ladder/ldfindelemdlg.h"
+#include "baslet/widgets/ldfindelemdlg.h"
 
-#include "ladrion/ladder/ldoperandtext.h"
-#include "ladrion/ladder/ldpopup.h"
+#include "baslet/widgets/ldpopup.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -56,8 +55,9 @@ void CLDFindElemDlg::FillList(const QStringList& entries, bool sorted) {
     m_pList->addItems(shown);
     int charWidth = 0, lineHeight = 0;
     GetCharSize(m_pList, charWidth, lineHeight);
-    for (int i = 0; i < m_pList->count(); ++i)
-        m_pList->item(i)->setSizeHint(QSize(-1, lineHeight));
+    // The list's items are of one size: the first one's height is every line's.
+    if (m_pList->count() > 0)
+        m_pList->item(0)->setSizeHint(QSize(-1, lineHeight));
     m_pList->setCurrentRow(0);
     m_bFresh = true;
 }
@@ -76,12 +76,19 @@ void CLDFindElemDlg::MoveSelection(bool up) {
     if (count == 0)
         return;
     int index = m_pList->currentRow() + (up ? -1 : 1);
-    if (index < 0)
+    if (m_bFresh && m_bFirstMoveTakesFirst)
+        index = 0;
+    else if (index < 0)
         index = count - 1;
     else if (index >= count)
         index = 0;
     m_pList->setCurrentRow(index);
     SendSelection();
+}
+
+QString PickOfEntry(const QString& entry) {
+    const qsizetype blank = entry.indexOf(u' ');
+    return blank < 0 ? entry : entry.left(blank);
 }
 
 void CLDFindElemDlg::GetCharSize(const QWidget* window, int& width, int& height) {

@@ -1,5 +1,5 @@
 #pragma once
-// The pop-ups of the ladder editor's instruction entry (completion list, instruction help, typed input):
+// Pop-ups that help typing (completion lists, instruction help, typed input):
 // frameless windows above their owner that never take the activation, so the field being typed in keeps
 // the focus. Each reports a change of its activation to its owner with a posted 1442.
 

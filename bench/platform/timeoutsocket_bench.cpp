@@ -1,6 +1,8 @@
 // A receive on a silent port with the 1000 ms time-out its users set: the elapsed time against the
 // time-out (1.0 means the call gave up exactly on time).
-#include "ladrion/shell/timeoutsocket.h"
+#include "platform/network/timeoutsocket.h"
+
+#include "applicationobject.h"
 
 #include <QUdpSocket>
 
@@ -13,6 +15,7 @@ namespace {
 constexpr int kTimeOut = 1000;
 
 void BM_ReceiveFromSilentPortAgainstTimeOut(benchmark::State& state) {
+    benchapp::TheApplication<QCoreApplication>(); // the waits run a local event loop
     QUdpSocket silent;
     silent.bind(QHostAddress::LocalHost, 0);
     CTimeOutSocket socket;

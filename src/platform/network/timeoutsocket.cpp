@@ -1,4 +1,4 @@
-#include "ladrion/shell/timeoutsocket.h"
+#include "platform/network/timeoutsocket.h"
 
 #include "platform/wait.h"
 

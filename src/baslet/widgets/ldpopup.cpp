@@ -1,4 +1,4 @@
-#include "ladrion/ladder/ldpopup.h"
+#include "baslet/widgets/ldpopup.h"
 
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"

@@ -1,0 +1,498 @@
+#include "tools/common/commsettingdlg.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/nethelpers.h"
+#include "baslet/core/probetable.h"
+#include "baslet/widgets/bitmapcombo.h"
+#include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/dialogfont.h"
+#include "baslet/widgets/ipaddressctrl.h"
+#include "baslet/widgets/link/ethernetsearchdlg.h"
+#include "baslet/widgets/serialportlist.h"
+#include "platform/formatter.h"
+#include "platform/messagebox.h"
+#include "platform/wait.h"
+#include "platform/widgets/waitcursor.h"
+#include "trellink/communicater.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPortInfo>
+#include <QtEndian>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList SystemSerialDevices() {
+    QStringList devices;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        devices << port.systemLocation();
+    return devices;
+}
+
+constexpr int kPauseMs = 100;
+constexpr int kMaxSlowSeconds = 10;
+constexpr int kOwnPort = 9016;
+constexpr int kModbusPort = 502;
+constexpr std::uint32_t kLoopback = 0x7F000001;
+const char* const kBaudTexts[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+
+QString Text(const char* key) {
+    return g_language.GetString(QString::fromLatin1(key));
+}
+
+int Box(const char* key) {
+    return platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK);
+}
+
+QString Parity(int parity) {
+    return QString(QChar::fromLatin1(ParityLetter(parity)));
+}
+
+// The record keeps the controller's address first octet lowest, the address box first octet highest.
+std::uint32_t HostOrder(std::uint32_t netOrder) {
+    return qFromBigEndian(qToLittleEndian(netOrder));
+}
+
+tagSearchLink TrellinkSearchLink() {
+    tagSearchLink link;
+    link.probe = [](const tagSerialInfo& settings) {
+        int state = 0;
+        return CCommunicater::OpenCPPSerialPort(&settings) == 1 &&
+               CCommunicater::GetZQMState(&state, nullptr, EXECUTE_SYNC, LEVEL_URGENT) == COMM_RESULT_DONE;
+    };
+    link.readName = [] {
+        tagPlcName name;
+        CCommunicater::ReadPlcName(&name);
+        return name;
+    };
+    link.close = [] { CCommunicater::CloseCPPSerialPort(); };
+    return link;
+}
+
+} // namespace
+
+QImage PortPicture() {
+    QImage picture(18, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 40), 1));
+    painter.setBrush(QColor(90, 130, 200));
+    painter.drawRoundedRect(QRectF(1.5, 3.5, 15, 9), 2, 2);
+    painter.setBrush(Qt::white);
+    for (int pin = 0; pin < 4; ++pin)
+        painter.drawEllipse(QPointF(4.5 + pin * 3, 8), 1, 1);
+    return picture;
+}
+
+CCommSettingDlg::CCommSettingDlg(tagSerialInfo* settings, int* linkOk, EnumInterfaceType* kind,
+                                 QWidget* parent)
+    : CScrollDialog(IDD, parent), m_pSettings(settings), m_pLinkOk(linkOk), m_pInterface(kind) {
+    m_bScroll = false;
+    m_portPicture.SetBitmap(PortPicture());
+    QWidget* client = GetClient();
+    auto* layout = new QVBoxLayout(client);
+    auto* radios = new QHBoxLayout;
+    const int radioIds[3] = {IDC_SERIAL, IDC_ETHERNET, IDC_USB};
+    for (int r = 0; r < 3; ++r) {
+        m_radios[size_t(r)] = WithControlId(new QRadioButton(client), radioIds[r]);
+        radios->addWidget(m_radios[size_t(r)]);
+        connect(m_radios[size_t(r)], &QRadioButton::clicked, this, [this, r] { OnRadio(r); });
+    }
+    radios->addStretch(1);
+    layout->addLayout(radios);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    const auto label = [&](int id) { grid->addWidget(WithControlId(new QLabel(client), id), row, 0); };
+    label(2388);
+    m_pPorts = WithControlId(new CBitmapCombo(client), IDC_PORT);
+    // Built again whenever it drops down, so that a port plugged in meanwhile shows.
+    m_pPorts->SetBeforePopup([this] { FillPorts(); });
+    grid->addWidget(m_pPorts, row++, 1);
+    label(2389);
+    m_pBaud = WithControlId(new QComboBox(client), IDC_BAUD);
+    for (const char* text : kBaudTexts)
+        m_pBaud->addItem(QString::fromLatin1(text));
+    m_pBaud->setEnabled(false);
+    grid->addWidget(m_pBaud, row++, 1);
+    m_pProgress = WithControlId(new QLabel(client), IDC_PROGRESS);
+    m_pProgress->setWordWrap(true);
+    grid->addWidget(m_pProgress, row++, 0, 1, 2);
+    label(2390);
+    m_pUsb = WithControlId(new QComboBox(client), IDC_USB_LIST);
+    grid->addWidget(m_pUsb, row++, 1);
+    m_pSearch = WithControlId(new QPushButton(client), IDC_SEARCH);
+    grid->addWidget(m_pSearch, row++, 1, Qt::AlignRight);
+    label(2391);
+    m_pCards = WithControlId(new QComboBox(client), IDC_CARD);
+    grid->addWidget(m_pCards, row++, 1);
+    m_pProtocol = WithControlId(new QComboBox(client), IDC_PROTOCOL);
+    m_pProtocol->hide();
+    label(2392);
+    m_pIp = new CIPAddressCtrl(IDC_IP, client);
+    grid->addWidget(m_pIp, row++, 1);
+    label(2393);
+    m_pTcpPort = WithControlId(new QLineEdit(client), IDC_TCP_PORT);
+    m_pTcpPort->setValidator(new QIntValidator(1, 65535, m_pTcpPort));
+    grid->addWidget(m_pTcpPort, row++, 1);
+    label(2394);
+    m_pSide = WithControlId(new QComboBox(client), IDC_SIDE);
+    grid->addWidget(m_pSide, row++, 1);
+    m_pSlow = WithControlId(new QCheckBox(client), IDC_SLOW);
+    grid->addWidget(m_pSlow, row, 0);
+    m_pSeconds = WithControlId(new QLineEdit(client), IDC_SECONDS);
+    m_pSeconds->setValidator(new QIntValidator(0, 99, m_pSeconds));
+    grid->addWidget(m_pSeconds, row++, 1);
+    layout->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout;
+    auto* test = WithControlId(new QPushButton(client), IDC_TEST);
+    buttons->addWidget(test);
+    buttons->addStretch(1);
+    auto* ok = WithControlId(new QPushButton(client), IDOK);
+    ok->setDefault(true);
+    auto* cancel = WithControlId(new QPushButton(client), IDCANCEL);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    connect(m_pSlow, &QCheckBox::toggled, m_pSeconds, &QWidget::setEnabled);
+    connect(m_pSearch, &QPushButton::clicked, this, &CCommSettingDlg::OnSearch);
+    connect(test, &QPushButton::clicked, this, &CCommSettingDlg::OnTest);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+}
+
+bool CCommSettingDlg::OnInitDialog() {
+    setWindowTitle(Text("210787"));
+    m_radios[0]->setText(Text("587"));
+    m_radios[1]->setText(Text("210875"));
+    m_radios[2]->setText(u"USB"_qs);
+    const std::pair<int, const char*> labels[] = {{2388, "588"}, {2389, "382"}, {2390, "589"}, {2391, "590"},
+                                                  {2392, "556"}, {2393, "557"}, {2394, "1163"}};
+    for (const auto& [id, key] : labels)
+        static_cast<QLabel*>(GetDlgItem(id))->setText(Text(key));
+    m_pSearch->setText(Text("565"));
+    m_pSlow->setText(Text("591"));
+    static_cast<QPushButton*>(GetDlgItem(IDC_TEST))->setText(Text("592"));
+    static_cast<QPushButton*>(GetDlgItem(IDOK))->setText(Text("62"));
+    static_cast<QPushButton*>(GetDlgItem(IDCANCEL))->setText(Text("63"));
+
+    m_pProtocol->addItems({Text("211025"), Text("172")});
+    m_pProtocol->setEnabled(false);
+    m_pSide->addItems({Text("210875"), Text("587")});
+    m_pSide->setCurrentIndex(m_pSettings->nRawTcp == 1 ? 1 : 0);
+    m_pSlow->setChecked(m_pSettings->nExtraReplySeconds != 0);
+    m_pSeconds->setText(QString::number(m_pSettings->nExtraReplySeconds));
+    m_pSeconds->setEnabled(m_pSlow->isChecked());
+    FillPorts();
+    m_pBaud->setCurrentIndex(1);
+    m_nInterface = int(*m_pInterface);
+    ShowKind(m_nInterface);
+    EnableForKind(m_nInterface);
+    m_pTcpPort->setText(QString::number(GetProtocolIndex() == 0 ? kOwnPort : kModbusPort));
+    // The design size is that of the texts in the dialog's font.
+    CDialogFont().ApplyTo(GetClient());
+    GetClient()->resize(GetClient()->sizeHint().expandedTo(QSize(380, 0)));
+    return CScrollDialog::OnInitDialog();
+}
+
+int CCommSettingDlg::GetProtocolIndex() const {
+    return m_pProtocol->currentIndex() < 0 ? 0 : m_pProtocol->currentIndex();
+}
+
+int CCommSettingDlg::Radio() const {
+    for (int r = 0; r < 3; ++r) {
+        if (m_radios[size_t(r)]->isChecked())
+            return r;
+    }
+    return 0;
+}
+
+void CCommSettingDlg::FillPorts() {
+    const QString current = m_pPorts->currentText();
+    FillSerialPortList(*m_pPorts, &m_portPicture, SystemSerialDevices());
+    if (const int index = m_pPorts->findText(current); index >= 0)
+        m_pPorts->setCurrentIndex(index);
+}
+
+void CCommSettingDlg::FillCards() {
+    QList<tagNetCard> cards;
+    g_GetNetCardInfo(cards, 1);
+    m_pCards->clear();
+    for (const tagNetCard& card : cards)
+        m_pCards->addItem(card.dwIP == 0 ? Text("1071") : card.strText, card.dwIP);
+    const std::uint32_t wanted = m_pSettings->dwLocalIP == kLoopback ? 0 : m_pSettings->dwLocalIP;
+    const int index = m_pCards->findData(wanted);
+    m_pCards->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void CCommSettingDlg::FillUsb() {
+    QList<unsigned> devices;
+    CCommunicater::GetUSBCount(&devices);
+    m_pUsb->clear();
+    for (int i = 0; i < devices.size(); ++i)
+        m_pUsb->addItem(u"USB%1"_qs.arg(i), devices[i]);
+    const int index = m_pUsb->findData(unsigned(m_pSettings->nUsbDevice));
+    m_pUsb->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void CCommSettingDlg::SelectBaud(int baudRate) {
+    for (int i = 0; i < m_pBaud->count(); ++i) {
+        if (m_pBaud->itemText(i).startsWith(QString::number(baudRate))) {
+            m_pBaud->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void CCommSettingDlg::ShowKind(int radio) {
+    switch (radio) {
+    case INTERFACE_TCP:
+        m_pIp->SetAddress(HostOrder(m_pSettings->dwIPAddr));
+        m_pTcpPort->setText(QString::number(m_pSettings->nTcpPort));
+        m_pProtocol->setCurrentIndex(m_pSettings->nTcpPort == kOwnPort ? 0 : 1);
+        FillCards();
+        break;
+    case INTERFACE_USB:
+        FillUsb();
+        break;
+    default:
+        if (const int index = m_pPorts->findText(u"COM%1"_qs.arg(m_pSettings->nPort)); index >= 0)
+            m_pPorts->setCurrentIndex(index);
+        SelectBaud(m_pSettings->nBaudRate);
+        radio = INTERFACE_COM;
+        break;
+    }
+    m_radios[size_t(radio)]->setChecked(true);
+}
+
+void CCommSettingDlg::EnableForKind(int radio) {
+    const bool serial = radio == INTERFACE_COM, ethernet = radio == INTERFACE_TCP;
+    m_pPorts->setEnabled(serial);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_pIp), static_cast<QWidget*>(m_pTcpPort), static_cast<QWidget*>(m_pSide),
+          static_cast<QWidget*>(m_pSearch), static_cast<QWidget*>(m_pCards)})
+        widget->setEnabled(ethernet);
+    m_pUsb->setEnabled(radio == INTERFACE_USB);
+}
+
+void CCommSettingDlg::OnRadio(int radio) {
+    if (m_bBusy) {
+        m_radios[size_t(m_nInterface)]->setChecked(true);
+        return;
+    }
+    m_nInterface = radio;
+    EnableForKind(radio);
+    if (radio != int(*m_pInterface)) {
+        CCommunicater::CloseCPPSerialPort();
+        *m_pInterface = EnumInterfaceType(radio);
+        CCommunicater::SetInterface(*m_pInterface);
+    }
+    ShowKind(radio);
+}
+
+void CCommSettingDlg::SetProgress(const QString& text) {
+    m_pProgress->setText(text);
+    m_pProgress->repaint();
+}
+
+void CCommSettingDlg::TakeCommonWords() {
+    m_pSettings->nExtraReplySeconds =
+        m_pSlow->isChecked() ? std::clamp(m_pSeconds->text().toInt(), 0, kMaxSlowSeconds) : 0;
+    m_pSettings->nRawTcp = m_pSide->currentIndex() == 1 ? 1 : 0;
+}
+
+bool CCommSettingDlg::StateAnswered() {
+    bool answered = false;
+    if (CCommunicater::OpenCPPSerialPort(m_pSettings) == 1) {
+        int state = 0;
+        answered = CCommunicater::GetZQMState(&state, this, EXECUTE_SYNC, LEVEL_URGENT) == COMM_RESULT_DONE;
+    }
+    CCommunicater::CloseCPPSerialPort();
+    return answered;
+}
+
+CCommSettingDlg::Check CCommSettingDlg::CheckEthernet() {
+    std::uint32_t address = 0;
+    m_pIp->GetAddress(address);
+    // A second station on the address is told; the check goes on, as the user may know better.
+    if (g_CheckIpConflict(m_pCards->currentText(), address))
+        platform::ShowMessageBox(platform::FormatText(Text("211153"), g_IpToString(address)),
+                                 platform::MB_OK);
+    CCommunicater::CloseCPPSerialPort();
+    platform::WaitMs(kPauseMs);
+    CCommunicater::SetInterface(INTERFACE_TCP);
+    m_pSettings->dwIPAddr = qToLittleEndian(qFromBigEndian(address));
+    m_pSettings->nTcpPort = m_pTcpPort->text().toInt();
+    m_pSettings->dwLocalIP = m_pCards->currentData().toUInt();
+    return StateAnswered() ? Check::Answered : Check::Silent;
+}
+
+CCommSettingDlg::Check CCommSettingDlg::CheckUsb() {
+    if (m_pUsb->currentText().isEmpty()) {
+        Box("210060");
+        return Check::Refused;
+    }
+    m_pSettings->nUsbDevice = m_pUsb->currentData().toInt();
+    CCommunicater::CloseCPPSerialPort();
+    platform::WaitMs(kPauseMs);
+    CCommunicater::SetInterface(INTERFACE_USB);
+    return StateAnswered() ? Check::Answered : Check::Silent;
+}
+
+void CCommSettingDlg::OnOK() {
+    if (m_bBusy)
+        return;
+    CWaitCursor cursor;
+    TakeCommonWords();
+    switch (Radio()) {
+    case INTERFACE_TCP:
+        if (CheckEthernet() == Check::Answered) {
+            *m_pLinkOk = 1;
+            *m_pInterface = INTERFACE_TCP;
+            Box("210806");
+            CScrollDialog::OnOK();
+        } else {
+            *m_pLinkOk = 0;
+            Box("210805");
+        }
+        return;
+    case INTERFACE_USB:
+        switch (CheckUsb()) {
+        case Check::Answered:
+            *m_pLinkOk = 1;
+            *m_pInterface = INTERFACE_USB;
+            Box("210818");
+            CScrollDialog::OnOK();
+            break;
+        case Check::Silent:
+            *m_pLinkOk = 0;
+            Box("210817");
+            break;
+        case Check::Refused:
+            break;
+        }
+        return;
+    default:
+        break;
+    }
+    const QString port = m_pPorts->currentText();
+    if (port.isEmpty()) {
+        Box("210340");
+        return;
+    }
+    m_pSettings->nPort = port.mid(3).toInt();
+    CCommunicater::CloseCPPSerialPort();
+    platform::WaitMs(kPauseMs);
+    CCommunicater::SetInterface(INTERFACE_COM);
+    if (StateAnswered()) {
+        *m_pLinkOk = 1;
+        *m_pInterface = INTERFACE_COM;
+        Box("210332");
+        CScrollDialog::OnOK();
+    } else {
+        Box("210339");
+    }
+}
+
+void CCommSettingDlg::OnCancel() {
+    if (!m_bBusy)
+        CScrollDialog::OnCancel();
+}
+
+void CCommSettingDlg::OnTest() {
+    if (m_bBusy)
+        return;
+    m_bBusy = true;
+    CWaitCursor cursor;
+    const tagSerialInfo before = *m_pSettings;
+    TakeCommonWords();
+    switch (Radio()) {
+    case INTERFACE_TCP:
+        Box(CheckEthernet() == Check::Answered ? "210833" : "210834");
+        break;
+    case INTERFACE_USB:
+        if (const Check check = CheckUsb(); check != Check::Refused)
+            Box(check == Check::Answered ? "210833" : "210834");
+        break;
+    default:
+        DetectSerial();
+        m_bBusy = false;
+        return;
+    }
+    *m_pSettings = before;
+    m_bBusy = false;
+}
+
+void CCommSettingDlg::DetectSerial() {
+    const tagSerialInfo before = *m_pSettings;
+    if (const QString port = m_pPorts->currentText(); !port.isEmpty())
+        m_pSettings->nPort = port.mid(3).toInt();
+    const ProbeTable& table = BeginSerialProbe(*m_pSettings);
+    for (const tagProbeEntry& entry : table) {
+        ApplyProbeEntry(entry, *m_pSettings);
+        SetProgress(platform::FormatText(Text("210900"), m_pSettings->nPort, m_pSettings->nBaudRate,
+                                         Parity(m_pSettings->nParity), m_pSettings->nDataBits,
+                                         m_pSettings->nStopBits));
+        SelectBaud(m_pSettings->nBaudRate);
+        CCommunicater::OpenCPPSerialPort(m_pSettings);
+        QByteArray reply;
+        if (CCommunicater::TestBauteRate(nullptr, entry.nReplyMs, &reply, this, EXECUTE_SYNC, LEVEL_URGENT) ==
+            COMM_RESULT_DONE) {
+            if (TakeReportedFormat(reply, *m_pSettings))
+                CCommunicater::OpenCPPSerialPort(m_pSettings);
+            SetProgress(platform::FormatText(Text("210918"), m_pSettings->nBaudRate,
+                                             Parity(m_pSettings->nParity), m_pSettings->nDataBits,
+                                             m_pSettings->nStopBits));
+            CCommunicater::CloseCPPSerialPort();
+            return;
+        }
+    }
+    SetProgress(Text("210901"));
+    Box("210885");
+    const int port = m_pSettings->nPort;
+    *m_pSettings = before;
+    m_pSettings->nPort = port;
+    *m_pInterface = INTERFACE_COM;
+    CCommunicater::CloseCPPSerialPort();
+}
+
+void CCommSettingDlg::OnSearch() {
+    std::uint32_t address = 0;
+    m_pIp->GetAddress(address);
+    CCommunicater::SetInterface(INTERFACE_TCP);
+    CEthernetSearchDlg dialog(address, m_pCards->currentData().toUInt(), this);
+    dialog.m_link = TrellinkSearchLink();
+    const int answer = dialog.DoModal();
+    CCommunicater::SetInterface(*m_pInterface);
+    if (answer == IDOK && !dialog.m_strResult.isEmpty()) {
+        const QHostAddress chosen(dialog.m_strResult);
+        m_pIp->SetAddress(chosen.toIPv4Address());
+    }
+}
+
+void RunLinkSettings(QWidget* owner, tagSerialInfo& settings, EnumInterfaceType& kind) {
+    tagSerialInfo edited = settings;
+    EnumInterfaceType editedKind = kind;
+    int linkOk = 0;
+    CCommSettingDlg dialog(&edited, &linkOk, &editedKind, owner);
+    if (dialog.DoModal() == CScrollDialog::IDOK) {
+        settings = edited;
+        kind = editedKind;
+    }
+    CCommunicater::SetInterface(kind);
+    CCommunicater::SetCommunicatCPPCfg(&settings, owner);
+    CCommunicater::CloseCPPSerialPort();
+}

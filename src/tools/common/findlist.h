@@ -1,0 +1,15 @@
+#pragma once
+// The monitors' completion list under a channel name being typed: the project's variables whose names
+// hold the typed text. Unlike the ladder editor's, the first move after a fill takes the first entry.
+
+#include "baslet/elements/oscilloelem.h"
+#include "baslet/widgets/ldfindelemdlg.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+std::unique_ptr<CLDFindElemDlg> CreateFindList(QWidget* owner);
+// The names (up to "#") of the variables that hold typed in any case, in their order.
+QStringList VariableCompletions(const QList<tagOscilloElem>& variables, const QString& typed);

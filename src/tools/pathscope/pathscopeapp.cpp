@@ -1,0 +1,16 @@
+#include "tools/pathscope/pathscopeapp.h"
+
+#include "tools/pathscope/pathscopedlg.h"
+
+CPathscopeApp::CPathscopeApp()
+    : CMonitorApp(
+          {QStringLiteral("Morvex-Pathscope"), QStringLiteral("1045"), QStringLiteral("Track.data"), {}}) {}
+
+std::unique_ptr<CScrollDialog> CPathscopeApp::CreateMainDialog() {
+    return std::make_unique<CPathscopeDlg>();
+}
+
+int RunPathscope(int argc, char** argv) {
+    CPathscopeApp app;
+    return app.Run(argc, argv);
+}

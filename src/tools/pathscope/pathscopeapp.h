@@ -1,0 +1,15 @@
+#pragma once
+// The track monitor's application object: the monitors' start-up with its own names, and its main dialog.
+
+#include "tools/common/monitorapp.h"
+
+class CPathscopeApp : public CMonitorApp {
+public:
+    CPathscopeApp();
+
+protected:
+    std::unique_ptr<CScrollDialog> CreateMainDialog() override;
+};
+
+// The program: its main() calls only this.
+int RunPathscope(int argc, char** argv);

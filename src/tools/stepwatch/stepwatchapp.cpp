@@ -1,0 +1,16 @@
+#include "tools/stepwatch/stepwatchapp.h"
+
+#include "tools/stepwatch/stepwatchdlg.h"
+
+CStepwatchApp::CStepwatchApp()
+    : CMonitorApp({QStringLiteral("Morvex-Stepwatch"), QStringLiteral("1011"),
+                   QStringLiteral("Sequence.data"), CStepwatchDlg::CommandKeys()}) {}
+
+std::unique_ptr<CScrollDialog> CStepwatchApp::CreateMainDialog() {
+    return std::make_unique<CStepwatchDlg>();
+}
+
+int RunStepwatch(int argc, char** argv) {
+    CStepwatchApp app;
+    return app.Run(argc, argv);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The sequence monitor's application object: the monitors' start-up with its own names, and its main
+// dialog.
+
+#include "tools/common/monitorapp.h"
+
+class CStepwatchApp : public CMonitorApp {
+public:
+    CStepwatchApp();
+
+protected:
+    std::unique_ptr<CScrollDialog> CreateMainDialog() override;
+};
+
+// The program: its main() calls only this.
+int RunStepwatch(int argc, char** argv);
