@@ -50,15 +50,25 @@ bool IsNumber16String(const QString& text, double& value) {
     return true;
 }
 
-int g_HexDigit(QChar c) {
+namespace {
+
+// The value of a digit of any base up to 36; 36 for a character that is none.
+int DigitValue(QChar c) {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
-    if (u >= u'a' && u <= u'f')
+    if (u >= u'a' && u <= u'z')
         return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
+    if (u >= u'A' && u <= u'Z')
         return u - u'A' + 10;
-    return -1;
+    return 36;
+}
+
+} // namespace
+
+int g_HexDigit(QChar c) {
+    const int digit = DigitValue(c);
+    return digit < 16 ? digit : -1;
 }
 
 float g_IntToFloat(std::int32_t bits) {
@@ -200,18 +210,6 @@ void ReverseHeightLowWordF(float value, float& out) {
 }
 
 namespace {
-
-// The value of a digit of any base up to 36; 36 for a character that is none.
-int DigitValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'z')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'Z')
-        return u - u'A' + 10;
-    return 36;
-}
 
 // Sign and magnitude of the leading number; the magnitude stops growing just beyond 32 bits.
 std::pair<bool, qint64> ReadLeadingNumber(QStringView text, int base = 10) {
