@@ -91,7 +91,7 @@ int CCPPProtocol::IsPortOpen() const {
 
 int CCPPProtocol::Timeout(int baseMs) const {
     const tagSerialInfo* settings = m_pPort ? m_pPort->GetSettings() : nullptr;
-    const std::int64_t ms = baseMs + (settings ? settings->nExtraReplySeconds * 1000 : 0);
+    const std::int64_t ms = baseMs + (settings ? settings->ExtraReplySeconds() * 1000 : 0);
     return int(ms * g_timeoutScale / 100);
 }
 

@@ -1,7 +1,7 @@
 #include "trellink/modbusserial.h"
 
+#include "platform/serialdevice.h"
 #include "trellink/linkclock.h"
-#include "trellink/linkio.h"
 #include "trellink/modemlines.h"
 
 #include <algorithm>
@@ -34,8 +34,9 @@ int CModbusSerial::Open() {
         return 1;
     if (!m_bHasSettings || m_settings.nBaudRate <= 0)
         return 0;
-    const int fd = OpenSerialDevice(m_settings.nPort, m_settings.nBaudRate, m_settings.nDataBits,
-                                    m_settings.nStopBits, m_settings.nParity);
+    const int fd =
+        platform::OpenSerialDevice(m_settings.nPort, m_settings.nBaudRate, m_settings.nDataBits,
+                                   platform::StopBitsOfCount(m_settings.nStopBits), m_settings.nParity);
     if (fd < 0)
         return 0;
     m_t1 = 16500 / m_settings.nBaudRate + 1;
@@ -57,7 +58,7 @@ int CModbusSerial::Close() {
 int CModbusSerial::Write(const std::uint8_t* bytes, int count) {
     if (!m_bOpen)
         return 0;
-    const int done = int(WriteAll(m_fd, bytes, size_t(count), false, m_t1 * count + m_t2));
+    const int done = int(platform::WriteAll(m_fd, bytes, size_t(count), false, m_t1 * count + m_t2));
     const QString line = QStringLiteral("COM%1:%2,%3,%4,%5,")
                              .arg(m_settings.nPort)
                              .arg(m_settings.nBaudRate)
@@ -71,14 +72,14 @@ int CModbusSerial::Write(const std::uint8_t* bytes, int count) {
 int CModbusSerial::BytesAvailable(int /*polls*/) {
     if (!m_bOpen)
         return 0;
-    return std::max(QueuedBytes(m_fd), 0);
+    return std::max(platform::QueuedBytes(m_fd), 0);
 }
 
 int CModbusSerial::WaitForBytes(int ms) {
     if (BytesAvailable() > 0)
         return BytesAvailable();
     if (m_bOpen)
-        WaitReadable(Descriptor(), ms);
+        platform::WaitReadable(Descriptor(), ms);
     else
         LinkPauseMs(ms); // a port that closed (the slave went away) has nothing to wait on
     return BytesAvailable();
@@ -88,7 +89,7 @@ int CModbusSerial::Read(std::uint8_t* buffer, int maximum) {
     const int queued = BytesAvailable();
     if (queued <= 0 || maximum <= 0)
         return 0;
-    const int got = ReadAvailable(m_fd, buffer, std::min(queued, maximum), false);
+    const int got = platform::ReadAvailable(m_fd, buffer, std::min(queued, maximum), false);
     Log(QStringLiteral("SerialRecv:"), buffer, std::max(got, 0));
     return std::max(got, 0);
 }
@@ -97,7 +98,7 @@ int CModbusSerial::ReadUntilSilence(std::uint8_t* buffer, int capacity) {
     int count = 0;
     while (m_bOpen && count < capacity) {
         pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, 10) <= 0 || ReadAvailable(m_fd, buffer + count, 1, false) != 1)
+        if (::poll(&p, 1, 10) <= 0 || platform::ReadAvailable(m_fd, buffer + count, 1, false) != 1)
             break;
         ++count;
     }

@@ -1,8 +1,8 @@
 #include "trellink/serial.h"
 
+#include "platform/serialdevice.h"
 #include "trellink/frame.h"
 #include "trellink/linkclock.h"
-#include "trellink/linkio.h"
 #include "trellink/modemlines.h"
 
 #include <algorithm>
@@ -58,8 +58,9 @@ int CSerial::Open() {
 }
 
 int CSerial::OpenDevice() {
-    const int fd = OpenSerialDevice(m_settings.nPort, m_settings.nBaudRate, m_settings.nDataBits,
-                                    m_settings.nStopBits, m_settings.nParity);
+    const int fd =
+        platform::OpenSerialDevice(m_settings.nPort, m_settings.nBaudRate, m_settings.nDataBits,
+                                   platform::StopBitsOfCount(m_settings.StopBitCount()), m_settings.nParity);
     if (fd < 0)
         return 0;
     m_fd = fd;
@@ -100,7 +101,7 @@ int CSerial::FrameBytesPending(int polls) {
     bool headRead = false;
     const std::int64_t deadline = LinkNowMs() + polls;
     for (;;) {
-        int queued = QueuedBytes(m_fd);
+        int queued = platform::QueuedBytes(m_fd);
         if (queued < 0) {
             Close();
             return 0;
@@ -147,7 +148,7 @@ void CSerial::Purge() {
     if (!m_bOpen)
         return;
     std::uint8_t scratch[256];
-    for (int queued = QueuedBytes(m_fd); queued > 0; queued = QueuedBytes(m_fd))
+    for (int queued = platform::QueuedBytes(m_fd); queued > 0; queued = platform::QueuedBytes(m_fd))
         if (ReadExactly(scratch, std::min<int>(queued, sizeof scratch)) <= 0)
             break;
     m_nFill = 0;
@@ -157,7 +158,7 @@ int CSerial::Write(const std::uint8_t* bytes, int count) {
     Purge();
     if (!m_bOpen && !Open())
         return 0;
-    const int done = int(WriteAll(m_fd, bytes, size_t(count), false, 1000));
+    const int done = int(platform::WriteAll(m_fd, bytes, size_t(count), false, 1000));
     if (done == count) {
         Log(QStringLiteral("COM%1:%2,SendSuccess").arg(m_settings.nPort).arg(m_settings.nBaudRate), bytes,
             count);
@@ -173,7 +174,7 @@ int CSerial::Write(const std::uint8_t* bytes, int count) {
 int CSerial::Read(std::uint8_t* buffer, int maximum) {
     if (!m_bOpen || maximum <= 0)
         return 0;
-    const int queued = QueuedBytes(m_fd);
+    const int queued = platform::QueuedBytes(m_fd);
     if (queued <= 0)
         return 0;
     return ReadExactly(buffer, std::min(queued, maximum));

@@ -1,5 +1,6 @@
 #include "trellink/socketmodbusserial.h"
 
+#include "platform/serialdevice.h"
 #include "trellink/linkio.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ int CSocketModbusSerial::Write(const std::uint8_t* bytes, int count) {
     std::vector<std::uint8_t> out{std::uint8_t(m_wTransaction >> 8), std::uint8_t(m_wTransaction), 0, 0,
                                   std::uint8_t(count >> 8),          std::uint8_t(count)};
     out.insert(out.end(), bytes, bytes + count);
-    const size_t done = WriteAll(m_socket, out.data(), out.size(), true, 1000);
+    const size_t done = platform::WriteAll(m_socket, out.data(), out.size(), true, 1000);
     Log(QStringLiteral("SocketSend:"), out.data(), int(done));
     if (done < out.size()) {
         Close();
@@ -55,7 +56,7 @@ int CSocketModbusSerial::Write(const std::uint8_t* bytes, int count) {
 int CSocketModbusSerial::BytesAvailable(int /*polls*/) {
     if (!m_bOpen)
         return m_nFill;
-    const int got = ReadAvailable(m_socket, m_buffer.data() + m_nFill, kBufferSize - m_nFill, true);
+    const int got = platform::ReadAvailable(m_socket, m_buffer.data() + m_nFill, kBufferSize - m_nFill, true);
     if (got < 0)
         Close(); // the slave closed the connection; what arrived before stays readable
     else

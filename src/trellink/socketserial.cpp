@@ -1,5 +1,6 @@
 #include "trellink/socketserial.h"
 
+#include "platform/serialdevice.h"
 #include "trellink/frame.h"
 #include "trellink/linkclock.h"
 #include "trellink/linkio.h"
@@ -54,7 +55,7 @@ int CSocketSerial::ReceiveSome(int waitMs) {
     const int ready = ::poll(&p, 1, std::max(waitMs, 0));
     if (ready <= 0)
         return ready < 0 && errno != EINTR ? -1 : 0;
-    const int got = ReadAvailable(m_socket, m_buffer.data() + m_nFill, room, true);
+    const int got = platform::ReadAvailable(m_socket, m_buffer.data() + m_nFill, room, true);
     if (got >= 0) {
         m_nFill += got;
         return got;
@@ -80,7 +81,7 @@ int CSocketSerial::Write(const std::uint8_t* bytes, int count) {
     if (!m_settings.nRawTcp)
         out.insert(out.end(), {0, 0, 0, 0, std::uint8_t(count >> 8), std::uint8_t(count)});
     out.insert(out.end(), bytes, bytes + count);
-    const size_t done = WriteAll(m_socket, out.data(), out.size(), true, 1000);
+    const size_t done = platform::WriteAll(m_socket, out.data(), out.size(), true, 1000);
     if (done < out.size()) {
         Close();
         const int header = m_settings.nRawTcp ? 0 : 6;

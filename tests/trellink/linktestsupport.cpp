@@ -42,33 +42,6 @@ std::vector<std::pair<quintptr, qintptr>> MessageRecorder::Of(quint32 message) c
     return out;
 }
 
-TestPty::TestPty(int comPort) {
-    platform::Settings::SetStoreFolder(m_settings.path());
-    char name[256] = {};
-    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
-        m_master = m_slave = -1;
-        return;
-    }
-    termios tio{};
-    tcgetattr(m_master, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(m_master, TCSANOW, &tio);
-    platform::SetSerialDevicePath(comPort, QString::fromLocal8Bit(name));
-}
-
-TestPty::~TestPty() {
-    CloseMaster();
-    if (m_slave >= 0)
-        close(m_slave);
-    platform::Settings::SetStoreFolder(QString());
-}
-
-void TestPty::CloseMaster() {
-    if (m_master >= 0)
-        close(m_master);
-    m_master = -1;
-}
-
 LoopbackPeer::LoopbackPeer() {
     m_listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};

@@ -3,6 +3,7 @@
 
 #include "coreapplication.h"
 #include "platform/postedmessage.h"
+#include "testpty.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,25 +18,6 @@
 // Polls until done() holds, for at most timeoutMs; whether it held. What a peer does on its own time (a
 // line it logs, bytes reaching a port) is waited for this way, never with a fixed pause.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
-
-// A pty made by the test, raw on both ends, whose slave is the device of COM comPort (settings kept in a
-// folder of the test): the port under test opens the slave, the test talks on the master.
-class TestPty {
-public:
-    explicit TestPty(int comPort);
-    ~TestPty();
-    TestPty(const TestPty&) = delete;
-    TestPty& operator=(const TestPty&) = delete;
-    bool Ready() const { return m_master >= 0; }
-    int Master() const { return m_master; }
-    // Closes the master: the device goes away under the port.
-    void CloseMaster();
-
-private:
-    QTemporaryDir m_settings;
-    int m_master = -1;
-    int m_slave = -1;
-};
 
 // A listener on a free loopback port, and the one connection it accepts.
 class LoopbackPeer {

@@ -50,15 +50,25 @@ bool IsNumber16String(const QString& text, double& value) {
     return true;
 }
 
-int g_HexDigit(QChar c) {
+namespace {
+
+// The value of a digit of any base up to 36; 36 for a character that is none.
+int DigitValue(QChar c) {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
-    if (u >= u'a' && u <= u'f')
+    if (u >= u'a' && u <= u'z')
         return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
+    if (u >= u'A' && u <= u'Z')
         return u - u'A' + 10;
-    return -1;
+    return 36;
+}
+
+} // namespace
+
+int g_HexDigit(QChar c) {
+    const int digit = DigitValue(c);
+    return digit < 16 ? digit : -1;
 }
 
 float g_IntToFloat(std::int32_t bits) {
@@ -202,7 +212,7 @@ void ReverseHeightLowWordF(float value, float& out) {
 namespace {
 
 // Sign and magnitude of the leading number; the magnitude stops growing just beyond 32 bits.
-std::pair<bool, qint64> ReadLeadingNumber(QStringView text) {
+std::pair<bool, qint64> ReadLeadingNumber(QStringView text, int base = 10) {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
@@ -210,15 +220,19 @@ std::pair<bool, qint64> ReadLeadingNumber(QStringView text) {
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         negative = text[i++] == u'-';
     qint64 magnitude = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        magnitude = std::min<qint64>(magnitude * 10 + (text[i].unicode() - u'0'), qint64(1) << 32);
+    for (; i < text.size() && DigitValue(text[i]) < base; ++i)
+        magnitude = std::min<qint64>(magnitude * base + DigitValue(text[i]), qint64(1) << 32);
     return {negative, magnitude};
 }
 
 } // namespace
 
 quint32 g_StrToUInt32(QStringView text) {
-    const auto [negative, magnitude] = ReadLeadingNumber(text);
+    return g_StrToUInt32(text, 10);
+}
+
+quint32 g_StrToUInt32(QStringView text, int base) {
+    const auto [negative, magnitude] = ReadLeadingNumber(text, std::clamp(base, 2, 36));
     if (magnitude > 0xFFFFFFFFLL)
         return 0xFFFFFFFFu;
     const auto value = quint32(magnitude);

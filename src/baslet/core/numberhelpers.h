@@ -20,6 +20,8 @@ std::int32_t g_FloatToInt(float value);
 // leading blanks, one sign, then decimal digits up to the first other character; no digits give 0.
 // Unsigned: beyond 32 bits 0xFFFFFFFF, a minus sign the 32-bit two's complement of the number.
 quint32 g_StrToUInt32(QStringView text);
+// The same with the digits of base 2 to 36 (letters of either case above 9), as the C reader takes them.
+quint32 g_StrToUInt32(QStringView text, int base);
 // Signed: limited to the signed 32-bit range.
 qint32 g_StrToInt32(QStringView text);
 inline qint32 g_ReadLeadingDecimal(QStringView text) {

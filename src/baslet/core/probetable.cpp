@@ -35,7 +35,7 @@ ProbeTable& BeginSerialProbe(const tagSerialInfo& settings) {
     tagProbeEntry& first = table[0];
     first.nBaudRate = settings.nBaudRate;
     first.nDataBits = settings.nDataBits;
-    first.nStopBits = settings.nStopBits;
+    first.nStopBits = settings.StopBitCount();
     first.nParity = settings.nParity;
     return table;
 }
@@ -43,7 +43,7 @@ ProbeTable& BeginSerialProbe(const tagSerialInfo& settings) {
 void ApplyProbeEntry(const tagProbeEntry& entry, tagSerialInfo& settings) {
     settings.nBaudRate = entry.nBaudRate;
     settings.nDataBits = entry.nDataBits;
-    settings.nStopBits = entry.nStopBits;
+    settings.SetStopBitCount(entry.nStopBits);
     settings.nParity = entry.nParity;
 }
 
@@ -54,13 +54,13 @@ bool TakeReportedFormat(const QByteArray& reply, tagSerialInfo& settings) {
     if (!(first & 0x08))
         return false;
     settings.nParity = (first >> 4) & 3;
-    settings.nStopBits = ((first >> 6) & 1) + 1;
+    settings.SetStopBitCount(((first >> 6) & 1) + 1);
     settings.nDataBits = ((first >> 7) & 1) + 7;
     return true;
 }
 
 int ProbeWaitMs(int replyMs, const tagSerialInfo& settings) {
-    return replyMs + settings.nExtraReplySeconds * 1000;
+    return replyMs + settings.ExtraReplySeconds() * 1000;
 }
 
 char ParityLetter(int parity) {

@@ -55,6 +55,21 @@ struct tagSerialInfo {
     std::uint32_t dwLocalIP = 0; // PC adapter to bind, host byte order (first octet high); 0 = any
     std::int32_t nRawTcp = 0;    // controller-side link kind: 0 frames behind the 6-byte header, 1 raw frames
 
+    // Words 3 and 8 mean one thing to the controller's own protocol and the monitors, another to the module
+    // tool: each meaning has its accessor, so that no caller reads the raw word.
+    // The stop-bit count 1 or 2 of the own protocol.
+    int StopBitCount() const { return nStopBits == 2 ? 2 : 1; }
+    void SetStopBitCount(int count) { nStopBits = count == 2 ? 2 : 1; }
+    // The module tool's stop-bit code: 0 one, 1 one and a half, 2 two.
+    int StopBitCode() const { return nStopBits; }
+    void SetStopBitCode(int code) { nStopBits = code; }
+    // Seconds added to every reply time-out of the own protocol.
+    int ExtraReplySeconds() const { return nExtraReplySeconds; }
+    void SetExtraReplySeconds(int seconds) { nExtraReplySeconds = seconds; }
+    // The module tool's reply time-out choice 0 to 11.
+    int ReplyTimeoutChoice() const { return nExtraReplySeconds; }
+    void SetReplyTimeoutChoice(int choice) { nExtraReplySeconds = choice; }
+
     bool operator==(const tagSerialInfo&) const = default;
 };
 static_assert(sizeof(tagSerialInfo) == 44);

@@ -74,8 +74,8 @@ bool CCommSettingDlg::OnInitDialog() {
     m_pSide->addItems({portblock::Text("210875"), portblock::Text("587")});
     m_pSide->setCurrentIndex(m_settings.nRawTcp == 1 ? 1 : 0);
     m_bBusy = false;
-    m_nSeconds = m_settings.nExtraReplySeconds > 0 ? m_settings.nExtraReplySeconds : 1;
-    m_pHighLatency->setChecked(m_settings.nExtraReplySeconds > 0);
+    m_nSeconds = m_settings.ExtraReplySeconds() > 0 ? m_settings.ExtraReplySeconds() : 1;
+    m_pHighLatency->setChecked(m_settings.ExtraReplySeconds() > 0);
     m_pSeconds->setEnabled(m_pHighLatency->isChecked());
     m_pService->setEnabled(false);
     m_pService->setCurrentIndex(0);
@@ -165,7 +165,7 @@ bool CCommSettingDlg::TakePortNumber() {
 }
 
 void CCommSettingDlg::StoreCommonFields() {
-    m_settings.nExtraReplySeconds = ExtraSeconds();
+    m_settings.SetExtraReplySeconds(ExtraSeconds());
     m_settings.nRawTcp = std::max(0, m_pSide->currentIndex());
 }
 
@@ -258,7 +258,7 @@ void CCommSettingDlg::SerialSearch(const tagSerialInfo& before) {
         ApplyProbeEntry(entry, m_settings);
         SetProgress(platform::FormatText(portblock::Text("210900"), m_settings.nPort, m_settings.nBaudRate,
                                          QString(QChar::fromLatin1(ParityLetter(m_settings.nParity))),
-                                         m_settings.nDataBits, m_settings.nStopBits));
+                                         m_settings.nDataBits, m_settings.StopBitCount()));
         SelectBaud(m_settings.nBaudRate);
         CommLink().OpenCPPSerialPort(m_settings);
         QByteArray reply;
@@ -268,7 +268,7 @@ void CCommSettingDlg::SerialSearch(const tagSerialInfo& before) {
             m_bBusy = false;
             SetProgress(platform::FormatText(portblock::Text("210918"), m_settings.nBaudRate,
                                              QString(QChar::fromLatin1(ParityLetter(m_settings.nParity))),
-                                             m_settings.nDataBits, m_settings.nStopBits));
+                                             m_settings.nDataBits, m_settings.StopBitCount()));
             CommLink().CloseCPPSerialPort();
             return;
         }

@@ -95,8 +95,8 @@ bool CCommSettingDlg::OnInitDialog() {
     m_pService->addItems({Text("211025"), Text("172")});
     m_pSide->addItems({Text("210875"), Text("587")});
     m_pSide->setCurrentIndex(m_pSettings->nRawTcp == 1 ? 1 : 0);
-    m_pHighLatency->setChecked(m_pSettings->nExtraReplySeconds != 0);
-    m_pSeconds->setText(QString::number(m_pSettings->nExtraReplySeconds));
+    m_pHighLatency->setChecked(m_pSettings->ExtraReplySeconds() != 0);
+    m_pSeconds->setText(QString::number(m_pSettings->ExtraReplySeconds()));
     m_pSeconds->setEnabled(m_pHighLatency->isChecked());
     FillPorts();
     m_pBaud->setCurrentIndex(1);
@@ -161,8 +161,8 @@ void CCommSettingDlg::OnLinkKindChange(int radio) {
 }
 
 void CCommSettingDlg::TakeCommonWords() {
-    m_pSettings->nExtraReplySeconds =
-        m_pHighLatency->isChecked() ? std::clamp(m_pSeconds->text().toInt(), 0, kMaxSlowSeconds) : 0;
+    m_pSettings->SetExtraReplySeconds(
+        m_pHighLatency->isChecked() ? std::clamp(m_pSeconds->text().toInt(), 0, kMaxSlowSeconds) : 0);
     m_pSettings->nRawTcp = m_pSide->currentIndex() == 1 ? 1 : 0;
 }
 
@@ -297,7 +297,7 @@ void CCommSettingDlg::DetectSerial() {
         ApplyProbeEntry(entry, *m_pSettings);
         SetProgress(platform::FormatText(Text("210900"), m_pSettings->nPort, m_pSettings->nBaudRate,
                                          Parity(m_pSettings->nParity), m_pSettings->nDataBits,
-                                         m_pSettings->nStopBits));
+                                         m_pSettings->StopBitCount()));
         SelectBaud(m_pSettings->nBaudRate);
         CCommunicater::OpenCPPSerialPort(m_pSettings);
         QByteArray reply;
@@ -307,7 +307,7 @@ void CCommSettingDlg::DetectSerial() {
                 CCommunicater::OpenCPPSerialPort(m_pSettings);
             SetProgress(platform::FormatText(Text("210918"), m_pSettings->nBaudRate,
                                              Parity(m_pSettings->nParity), m_pSettings->nDataBits,
-                                             m_pSettings->nStopBits));
+                                             m_pSettings->StopBitCount()));
             CCommunicater::CloseCPPSerialPort();
             return;
         }

@@ -157,3 +157,23 @@ TEST(NumberHelpers, UnsignedAndSigned32BitReading) {
     }
     EXPECT_EQ(quint16(g_StrToUInt32(u"70000")), 4464) << "the low 16 bits of a 16-bit parameter";
 }
+
+TEST(NumberHelpers, UnsignedReadingInOtherBases) {
+    const struct {
+        const char16_t* text;
+        int base;
+        quint32 value;
+    } cases[] = {
+        {u"  1fZ", 16, 0x1Fu},
+        {u"FFFFFFFF", 16, 0xFFFFFFFFu},
+        {u"100000000", 16, 0xFFFFFFFFu},
+        {u"-1", 16, 0xFFFFFFFFu},
+        {u"1012", 2, 5u},
+        {u"2", 2, 0u},
+        {u"g", 16, 0u},
+        {u"zz", 36, 1295u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(g_StrToUInt32(QString::fromUtf16(c.text), c.base), c.value)
+            << QString::fromUtf16(c.text).toStdString() << " base " << c.base;
+}

@@ -222,7 +222,7 @@ void CEthernetSearchDlg::SearchRange(platform::tagThreadParam& param) {
     tagSerialInfo link;
     link.nTcpPort = kRangeScanPort;
     link.dwLocalIP = m_dwLocalIp;
-    link.nExtraReplySeconds = m_nExtraSeconds;
+    link.SetExtraReplySeconds(m_nExtraSeconds);
     for (std::uint64_t address = range.first; address <= range.last && !param.nStop; ++address) {
         const auto ip = std::uint32_t(address);
         link.dwIPAddr = MakeNetOrderIPv4(std::uint8_t(ip >> 24), std::uint8_t(ip >> 16),

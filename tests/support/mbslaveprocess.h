@@ -1,5 +1,5 @@
 #pragma once
-// The libmodbus slave program (tests/trellink/mbslave), started for one test and stopped by its own process
+// The libmodbus slave program (tests/support/mbslave), started for one test and stopped by its own process
 // handle.
 
 #include <QProcess>
