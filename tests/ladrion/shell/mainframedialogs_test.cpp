@@ -337,11 +337,21 @@ TEST_F(MainFrameDialogsTest, ToolsStartWithTheLanguageAndTheProjectsVariables) {
 TEST_F(MainFrameDialogsTest, ToolsStartTheBuiltMonitors) {
     ASSERT_TRUE(StartIde());
     const QString bin = QFileInfo(ladrion::test::BinFile(u"stepwatch"_qs)).absolutePath() + u'/';
-    QStringList started;
-    CMainFrame::SetToolStarter([&](const QString& path, const QStringList&) { started << path; }, bin);
+    QList<QPair<QString, QStringList>> started;
+    CMainFrame::SetToolStarter(
+        [&](const QString& path, const QStringList& arguments) {
+            started.append({path, arguments});
+        },
+        bin);
+    theApp.GetMainFrame()->UpdateCommandStates();
+    EXPECT_TRUE(FindCommand(frameid::kFerrow)->isEnabled());
     ASSERT_TRUE(TriggerCommand(frameid::kStepwatch));
     ASSERT_TRUE(TriggerCommand(frameid::kPathscope));
-    EXPECT_EQ(started, (QStringList{bin + u"stepwatch"_qs, bin + u"pathscope"_qs}));
+    ASSERT_TRUE(TriggerCommand(frameid::kFerrow));
+    ASSERT_EQ(started.size(), 3);
+    EXPECT_EQ(started[0].first, bin + u"stepwatch"_qs);
+    EXPECT_EQ(started[1].first, bin + u"pathscope"_qs);
+    EXPECT_EQ(started[2], (QPair<QString, QStringList>{bin + u"ferrow"_qs, {}}));
     EXPECT_TRUE(Dialogs().Boxes().empty()); // no "210350"
 }
 

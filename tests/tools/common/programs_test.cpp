@@ -1,4 +1,4 @@
-// The built monitor programs, as the IDE starts them: the window comes up in the given language and a
+// The built tool programs, as the IDE starts them: the window comes up in the given language and a
 // termination signal ends the program cleanly.
 #include "binfolder.h"
 
@@ -8,10 +8,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 TEST(MonitorPrograms, StartWithALanguageAndEndOnSigterm) {
-    for (const QString& name : {QStringLiteral("stepwatch"), QStringLiteral("pathscope")}) {
+    // The monitors get the language from the IDE; the power budget tool gets no argument.
+    const std::pair<QString, QStringList> programs[] = {
+        {QStringLiteral("stepwatch"), {QStringLiteral("1033\n")}},
+        {QStringLiteral("pathscope"), {QStringLiteral("1033\n")}},
+        {QStringLiteral("ferrow"), {}}};
+    for (const auto& [name, arguments] : programs) {
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         const QString runtime = home.filePath(QStringLiteral("runtime"));
@@ -24,7 +31,7 @@ TEST(MonitorPrograms, StartWithALanguageAndEndOnSigterm) {
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(ladrion::test::BinFile(name), {QStringLiteral("1033\n")});
+        program.start(ladrion::test::BinFile(name), arguments);
         ASSERT_TRUE(program.waitForStarted(10000)) << name.toStdString();
         // Up and waiting in its window: still running after the start-up.
         EXPECT_FALSE(program.waitForFinished(3000)) << name.toStdString();

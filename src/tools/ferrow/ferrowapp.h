@@ -1,0 +1,19 @@
+#pragma once
+// The power budget tool's application object: the language that the IDE's settings give, then the
+// dialog, run modally until it closes.
+
+#include <QtGlobal>
+
+class CFerrowApp {
+public:
+    // The start-up and the dialog under an application object that already exists; false when no
+    // language table could be loaded (the program then ends).
+    bool InitInstance();
+    quint32 GetLanguage() const { return m_dwLanguage; }
+
+private:
+    quint32 m_dwLanguage = 0;
+};
+
+// The program: its main() calls only this.
+int RunFerrow(int argc, char** argv);
