@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kPowerSeriesIndex = 4; // the table's fifth series is the power module's
 constexpr int kPictureSize = 13;
-constexpr int kColWidths[] = {800, 1600, 800, 800, 1500};
+// The supply column is as wide as its longer choice.
+constexpr int kColWidths[] = {800, 1600, 800, 800, 1500, 1800};
 // Modules that always take their 24 V from another supply outside the power-module series.
 constexpr QStringView kOwnSupplyModules[] = {u"PX-4AD",  u"PX-4DA",   u"PX-4PT",  u"PX-4TC",
                                              u"PX-4PT2", u"PX-8AD-I", u"PX-8AD-V"};
