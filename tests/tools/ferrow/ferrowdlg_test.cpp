@@ -77,6 +77,14 @@ protected:
         QTest::keyClick(combo, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
+    // The series, its main module and the modules of the first slots.
+    static void Configure(QWidget* dialog, const QString& series, const QString& main,
+                          const QStringList& modules) {
+        Choose(dialog, Dlg::IDC_SERIES, series);
+        Choose(dialog, Dlg::IDC_MAIN, main);
+        for (int slot = 0; slot < modules.size(); ++slot)
+            Pick(dialog, slot, Dlg::COL_MODULE, modules[slot]);
+    }
     static QString Cell(QWidget* dialog, int slot, int col) {
         return Grid(dialog)->TextMatrix(slot + 1, col);
     }
@@ -146,11 +154,7 @@ TEST_F(FerrowTest, APersonBuildsAPx8ConfigurationAndRemovesAModule) {
 TEST_F(FerrowTest, TheSupplyChoiceOfARowChangesIts24VCurrentAtOnce) {
     SetLanguage(1033);
     ASSERT_TRUE(Run([&](QWidget* dialog) {
-        Choose(dialog, Dlg::IDC_SERIES, u"PX8"_qs);
-        Choose(dialog, Dlg::IDC_MAIN, u"PX8-1616MAR"_qs);
-        Pick(dialog, 0, Dlg::COL_MODULE, u"PX-0016ENT"_qs);
-        Pick(dialog, 1, Dlg::COL_MODULE, u"PX-4AD"_qs);
-        Pick(dialog, 2, Dlg::COL_MODULE, u"PX-0808ENR"_qs);
+        Configure(dialog, u"PX8"_qs, u"PX8-1616MAR"_qs, {u"PX-0016ENT"_qs, u"PX-4AD"_qs, u"PX-0808ENR"_qs});
         EXPECT_EQ(Cell(dialog, 2, Dlg::COL_24V), u"115"_qs);
         EXPECT_EQ(Remaining(dialog), u"777"_qs);
         Pick(dialog, 2, Dlg::COL_SUPPLY, Other());
@@ -180,10 +184,7 @@ TEST_F(FerrowTest, TheSupplyChoiceOfARowChangesIts24VCurrentAtOnce) {
 TEST_F(FerrowTest, InThePowerModuleSeriesOnlyThe5VCurrentsCount) {
     SetLanguage(1033);
     ASSERT_TRUE(Run([&](QWidget* dialog) {
-        Choose(dialog, Dlg::IDC_SERIES, u"PowerModule"_qs);
-        Choose(dialog, Dlg::IDC_MAIN, u"PX-24V5POW"_qs);
-        Pick(dialog, 0, Dlg::COL_MODULE, u"PX-0016ENR"_qs);
-        Pick(dialog, 1, Dlg::COL_MODULE, u"PX-0808ENR"_qs);
+        Configure(dialog, u"PowerModule"_qs, u"PX-24V5POW"_qs, {u"PX-0016ENR"_qs, u"PX-0808ENR"_qs});
         EXPECT_EQ(Row(dialog, 1), (QStringList{u"PX-0808ENR"_qs, u"70"_qs, u"65"_qs, Consuming(), Other()}));
         EXPECT_EQ(Remaining(dialog), u"1283"_qs); // (31500 - 5 * 140) / 24
         Grid(dialog)->SetRow(1);
@@ -195,13 +196,11 @@ TEST_F(FerrowTest, InThePowerModuleSeriesOnlyThe5VCurrentsCount) {
 TEST_F(FerrowTest, AnExceededBudgetShowsItsRailsAndANegativeRemainder) {
     SetLanguage(1033);
     ASSERT_TRUE(Run([&](QWidget* dialog) {
-        Choose(dialog, Dlg::IDC_SERIES, u"PX6"_qs);
-        Choose(dialog, Dlg::IDC_MAIN, u"PX6-0806MAR"_qs); // 1375 mA, 865 mA, 27650 mW
-        // 8 x (24 * 125 + 5 * 70) + 3 x 5 * 60 = 27700 mW; the last module sits in slot 31.
-        for (int slot = 0; slot < 8; ++slot)
-            Pick(dialog, slot, Dlg::COL_MODULE, u"PX-0016ENR"_qs);
-        for (const int slot : {8, 9})
-            Pick(dialog, slot, Dlg::COL_MODULE, u"PX-4AD"_qs);
+        // PX6-0806MAR: 1375 mA, 865 mA, 27650 mW. 8 x (24 * 125 + 5 * 70) + 3 x 5 * 60 = 27700 mW; the
+        // last module sits in slot 31.
+        QStringList modules(8, u"PX-0016ENR"_qs);
+        modules << u"PX-4AD"_qs << u"PX-4AD"_qs;
+        Configure(dialog, u"PX6"_qs, u"PX6-0806MAR"_qs, modules);
         EXPECT_EQ(Remaining(dialog), u"10"_qs); // (27650 - 27400) / 24
         EXPECT_EQ(Verdicts(dialog), (QStringList{u"ok"_qs, u"over"_qs, u"ok"_qs}));
         Pick(dialog, 31, Dlg::COL_MODULE, u"PX-4AD"_qs);
