@@ -1,5 +1,8 @@
 #include "baslet/fieldbus/esinumber.h"
 
+// The string view's number readers are defined inline in the string's header.
+#include <QString>
+
 std::optional<quint64> g_EsiNumber(QStringView text) {
     const QStringView t = text.trimmed();
     bool ok = false;
