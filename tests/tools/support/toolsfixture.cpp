@@ -12,28 +12,6 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-class ToolsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "tools_tests";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_application;
-};
-
-[[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new ToolsEnvironment);
-
-} // namespace
-
 void ToolsFixture::SetUp() {
     ASSERT_TRUE(m_root.isValid());
     m_previousHome = qgetenv("HOME");

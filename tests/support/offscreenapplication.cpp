@@ -1,4 +1,5 @@
-// One offscreen QApplication for every test of an IDE test program, made before the first test.
+// One offscreen QApplication for every test of a widget test program (the IDE's and the tools'), made
+// before the first test. Compiled into each program, so that its gtest environment always registers.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,11 +8,11 @@
 
 namespace {
 
-class IdeEnvironment : public ::testing::Environment {
+class OffscreenEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "ladrion_tests";
+        static char name[] = "widget_tests";
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
         m_application = std::make_unique<QApplication>(argc, argv);
@@ -23,6 +24,6 @@ private:
 };
 
 [[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new IdeEnvironment);
+    ::testing::AddGlobalTestEnvironment(new OffscreenEnvironment);
 
 } // namespace
