@@ -1,0 +1,355 @@
+#include "sequencestate.h"
+
+#include "tools/common/elemselectdlg.h"
+
+#include "baslet/core/filehelpers.h"
+#include "baslet/core/numberhelpers.h"
+#include "baslet/elements/elementtypes.h"
+#include "platform/archive.h"
+#include "platform/file.h"
+#include "platform/fileutil.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxCsvFields = 2 * tagSequenceState::kSeriesCount;
+
+bool IsAxisChannel(const QString& name) {
+    return name.contains(u"AXIS"_qs) && !name.contains(u'#');
+}
+
+template <typename T> void Field(CArchive& ar, T& value) {
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+void SerializeLink(CArchive& ar, tagSerialInfo& link) {
+    Field(ar, link.nPort);
+    Field(ar, link.nBaudRate);
+    Field(ar, link.nDataBits);
+    Field(ar, link.nStopBits);
+    Field(ar, link.nParity);
+    Field(ar, link.dwIPAddr);
+    Field(ar, link.nTcpPort);
+    Field(ar, link.nUsbDevice);
+    Field(ar, link.nExtraReplySeconds);
+}
+
+void StoreChannels(CArchive& ar, const QList<tagOscilloElem>& channels) {
+    ar << qint32(channels.size());
+    for (const tagOscilloElem& channel : channels)
+        ar << channel.strName << channel.wAxisParam << channel.dwColor << channel.dwDataType;
+}
+
+void LoadChannels(CArchive& ar, QList<tagOscilloElem>& channels) {
+    const qint32 count = ar.Read<qint32>();
+    for (qint32 i = 0; i < count; ++i) {
+        tagOscilloElem channel;
+        ar >> channel.strName >> channel.wAxisParam >> channel.dwColor >> channel.dwDataType;
+        channels.append(channel);
+    }
+}
+
+void SerializeSeriesSettings(CArchive& ar, tagSequenceSeries& series) {
+    Field(ar, series.bStep);
+    Field(ar, series.dOffset);
+    Field(ar, series.dScale);
+    Field(ar, series.dwColor);
+    Field(ar, series.bShown);
+}
+
+void StorePoints(CArchive& ar, const tagSequenceSeries& series, std::optional<double> cutTime) {
+    size_t count = series.points.size();
+    if (cutTime) {
+        const std::optional<size_t> last = series.NearestPoint(*cutTime);
+        count = last ? *last + 1 : 0;
+    }
+    ar << qint32(count);
+    for (size_t i = 0; i < count; ++i)
+        ar << series.points[i].dTime << series.points[i].dValue;
+}
+
+void LoadPoints(CArchive& ar, tagSequenceSeries& series) {
+    const qint32 count = ar.Read<qint32>();
+    series.points.clear();
+    // Refuse a count beyond the bytes left before reserving for it.
+    if (count < 0 || quint64(count) > quint64(ar.GetRemainingBytes()) / (2 * sizeof(double)))
+        throw CArchiveException(CArchiveException::endOfFile);
+    series.points.reserve(size_t(count));
+    for (qint32 i = 0; i < count; ++i) {
+        tagSequencePoint point;
+        ar >> point.dTime >> point.dValue;
+        series.points.push_back(point);
+    }
+}
+
+} // namespace
+
+std::optional<size_t> tagSequenceSeries::NearestPoint(double time) const {
+    if (points.empty() || time < points.front().dTime)
+        return std::nullopt;
+    // The first point after the time; the one before it is the later of two at one time.
+    const auto after =
+        std::upper_bound(points.begin(), points.end(), time,
+                         [](double t, const tagSequencePoint& point) { return t < point.dTime; });
+    const size_t before = size_t(after - points.begin()) - 1;
+    if (after == points.end() || time - points[before].dTime <= after->dTime - time)
+        return before;
+    return before + 1;
+}
+
+void tagSequenceSeries::RemoveUpTo(double time) {
+    if (const std::optional<size_t> last = NearestPoint(time))
+        points.erase(points.begin(), points.begin() + qsizetype(*last + 1));
+}
+
+quint32 SequenceDefaultColor(int position) {
+    static constexpr std::array<quint32, tagSequenceState::kSeriesCount> colours = {
+        160 | 82 << 8 | 45 << 16, 0 | 255 << 8 | 0 << 16,   96 | 96 << 8 | 96 << 16,
+        0 | 0 << 8 | 255 << 16,   255 | 0 << 8 | 255 << 16, 253 | 99 << 8 | 71 << 16,
+    };
+    return position >= 0 && position < int(colours.size()) ? colours[size_t(position)] : 0;
+}
+
+tagSequenceState::tagSequenceState() {
+    ResetChannels();
+}
+
+void tagSequenceState::ResetChannels() {
+    channels.clear();
+    for (int i = 0; i < kSeriesCount; ++i) {
+        series[size_t(i)] = tagSequenceSeries();
+        series[size_t(i)].dwColor = SequenceDefaultColor(i);
+    }
+    nTriggerEnable = 0;
+    nTriggerChannel = 0;
+    nTriggerCondition = 0;
+    dTriggerValue = 0;
+}
+
+void SerializeSequenceState(CArchive& ar, tagSequenceState& state, std::optional<double> cutTime) {
+    if (ar.IsLoading())
+        state.ResetChannels();
+    qint32 reserved = 0;
+    Field(ar, reserved);
+    qint32 interface = state.nInterface;
+    Field(ar, interface);
+    state.nInterface = EnumInterfaceType(interface);
+    SerializeLink(ar, state.link);
+    Field(ar, state.nPeriod);
+    Field(ar, state.nTimeStep);
+    if (ar.IsStoring())
+        StoreChannels(ar, state.channels);
+    else
+        LoadChannels(ar, state.channels);
+
+    qint32 seriesCount = tagSequenceState::kSeriesCount;
+    Field(ar, seriesCount);
+    for (qint32 i = 0; i < seriesCount; ++i) {
+        tagSequenceSeries dropped;
+        SerializeSeriesSettings(ar, i < tagSequenceState::kSeriesCount ? state.series[size_t(i)] : dropped);
+    }
+    Field(ar, state.nTriggerEnable);
+    Field(ar, state.nTriggerChannel);
+    Field(ar, state.nTriggerCondition);
+    Field(ar, state.dTriggerValue);
+    for (qint32 i = 0; i < std::min<qint32>(seriesCount, tagSequenceState::kSeriesCount); ++i) {
+        if (ar.IsStoring())
+            StorePoints(ar, state.series[size_t(i)], cutTime);
+        else
+            LoadPoints(ar, state.series[size_t(i)]);
+    }
+    // A file announcing more series than the program keeps ends after the sixth point record.
+    if (seriesCount > tagSequenceState::kSeriesCount)
+        return;
+    Field(ar, state.bMaximized);
+    Field(ar, state.bAutoSave);
+    Field(ar, state.nBufferSize);
+    Field(ar, state.bStacked);
+    Field(ar, state.bFollow);
+    if (ar.IsStoring() || ar.GetRemainingBytes() >= 4)
+        Field(ar, state.link.nRawTcp);
+}
+
+QString FormatSequenceValue(double value, int dataType) {
+    switch (dataType) {
+    case ZQM_DATA_BOOL:
+        return value > 0 ? u"ON"_qs : u"OFF"_qs;
+    case ZQM_DATA_REAL:
+        return QString::asprintf("%f", value);
+    case ZQM_DATA_INT:
+        return QString::number(qint16(qint64(value)));
+    default:
+        return QString::number(qint32(qint64(value)));
+    }
+}
+
+QString SequenceColumnName(const tagOscilloElem& channel) {
+    QString name = channel.strName;
+    if (IsAxisChannel(name)) {
+        const QList<tagAxisParameter>& items = AxisParameters();
+        const auto item = std::find_if(items.begin(), items.end(), [&](const tagAxisParameter& parameter) {
+            return parameter.code == channel.wAxisParam;
+        });
+        name += u'(' + (item != items.end() ? QString::fromLatin1(item->name) : QString()) + u')';
+    }
+    return name + u':' + g_DataTypeToStr(int(channel.dwDataType));
+}
+
+QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state) {
+    const int channelCount = std::min<int>(int(state.channels.size()), tagSequenceState::kSeriesCount);
+    QList<tagCsvData> rows(1);
+    size_t longest = 0;
+    for (int k = 0; k < channelCount; ++k) {
+        rows[0].arrData << u"Time(ms)"_qs << SequenceColumnName(state.channels[k]);
+        longest = std::max(longest, state.series[size_t(k)].points.size());
+    }
+    for (size_t r = 0; r < longest; ++r) {
+        tagCsvData row;
+        for (int k = 0; k < channelCount; ++k) {
+            const std::vector<tagSequencePoint>& points = state.series[size_t(k)].points;
+            if (r < points.size())
+                row.arrData << QString::number(qint64(std::trunc(points[r].dTime)))
+                            << FormatSequenceValue(points[r].dValue, int(state.channels[k].dwDataType));
+            else
+                row.arrData << QString() << QString();
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool ApplySequenceCsvRows(const QList<tagCsvData>& rows, tagSequenceState& state) {
+    if (rows.isEmpty() || rows[0].arrData.isEmpty())
+        return false;
+    const QStringList& header = rows[0].arrData;
+    QList<tagOscilloElem> channels;
+    for (int i = 0; i < std::min<int>(int(header.size()), kMaxCsvFields); ++i) {
+        const QString& field = header[i];
+        if (field.isEmpty())
+            return false;
+        if (i % 2 == 0) {
+            if (field != u"Time(ms)"_qs)
+                return false;
+            continue;
+        }
+        const qsizetype colon = field.indexOf(u':');
+        if (colon < 0)
+            return false;
+        const QString name = field.left(colon);
+        tagOscilloElem channel;
+        channel.strName = name;
+        if (IsAxisChannel(name)) {
+            const qsizetype paren = name.indexOf(u'(');
+            if (paren < 0)
+                return false;
+            channel.strName = name.left(paren);
+            for (const tagAxisParameter& item : AxisParameters()) {
+                if (name.contains(QString::fromLatin1(item.name))) {
+                    channel.wAxisParam = item.code;
+                    break;
+                }
+            }
+        }
+        channel.dwDataType = quint32(g_StrToDataType(field.mid(colon + 1)));
+        channel.dwColor = SequenceDefaultColor(int(channels.size()));
+        channels.append(channel);
+    }
+
+    state.ResetChannels();
+    state.channels = channels;
+    for (int k = 0; k < int(channels.size()); ++k) {
+        tagSequenceSeries& series = state.series[size_t(k)];
+        series.bStep = channels[k].dwDataType == ZQM_DATA_BOOL ? 1 : 0;
+        series.bShown = 1;
+    }
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QStringList& fields = rows[r].arrData;
+        for (int k = 0; k < int(channels.size()) && 2 * k + 1 < fields.size(); ++k) {
+            const QString& time = fields[2 * k];
+            const QString& value = fields[2 * k + 1];
+            if (time.isEmpty() || value.isEmpty())
+                continue;
+            const double number =
+                channels[k].dwDataType == ZQM_DATA_BOOL ? (value == u"ON"_qs ? 1 : 0) : value.toDouble();
+            state.series[size_t(k)].points.push_back({time.toDouble(), number});
+        }
+    }
+    return true;
+}
+
+int SaveSequenceStateFile(const QString& path, const tagSequenceState& state, std::optional<double> cutTime) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        // Storing only reads the state; one serializer serves both directions.
+        SerializeSequenceState(ar, const_cast<tagSequenceState&>(state), cutTime);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    QByteArray bytes(file.GetLength(), Qt::Uninitialized);
+    file.Read(bytes.data(), bytes.size());
+    if (!g_fCreateAllDir(QFileInfo(path).absolutePath()))
+        return 0;
+    return platform::SaveFileAtomic(path, bytes) ? 1 : 0;
+}
+
+int LoadSequenceStateFile(const QString& path, tagSequenceState& state) {
+    QFile source(path);
+    if (!g_fFileExists(path) || !source.open(QIODevice::ReadOnly))
+        return 0;
+    CMemFile file(source.readAll());
+    CArchive ar(&file, CArchive::load);
+    try {
+        SerializeSequenceState(ar, state);
+    } catch (const CArchiveException&) {
+        return 0;
+    }
+    return 1;
+}
+
+int ExportSequenceCsv(const QString& path, const tagSequenceState& state, bool ansi) {
+    if (!g_fCreateAllDir(QFileInfo(path).absolutePath()))
+        return 0;
+    return CCsvDataManager::SaveData(SequenceCsvRows(state), path, ansi ? 1 : 0);
+}
+
+int ImportSequenceCsv(const QString& path, tagSequenceState& state) {
+    QList<tagCsvData> rows;
+    if (!CCsvDataManager::LoadData(rows, path))
+        return 0;
+    return ApplySequenceCsvRows(rows, state) ? 1 : 0;
+}
+
+QString SequenceAutoSaveName(const QDateTime& localTime) {
+    const QDate date = localTime.date();
+    const QTime time = localTime.time();
+    return QString::asprintf("%4d%02d%02d%02d%02d%02d.data", date.year(), date.month(), date.day(),
+                             time.hour(), time.minute(), time.second());
+}
+
+SequenceTrim TrimSequenceBuffer(tagSequenceState& state, const QString& autoSavePath) {
+    if (state.nBufferSize < 2)
+        return SequenceTrim::none;
+    const int channelCount = std::min<int>(int(state.channels.size()), tagSequenceState::kSeriesCount);
+    const size_t bufferSize = size_t(state.nBufferSize);
+    for (int k = 0; k < channelCount; ++k) {
+        const std::vector<tagSequencePoint>& points = state.series[size_t(k)].points;
+        if (points.size() < bufferSize)
+            continue;
+        const double cutTime = points[bufferSize / 2 - 1].dTime;
+        if (state.bAutoSave && !SaveSequenceStateFile(autoSavePath, state, cutTime))
+            return SequenceTrim::saveFailed;
+        for (int j = 0; j < channelCount; ++j)
+            state.series[size_t(j)].RemoveUpTo(cutTime);
+        return SequenceTrim::trimmed;
+    }
+    return SequenceTrim::none;
+}
