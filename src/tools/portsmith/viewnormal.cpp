@@ -3,6 +3,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/widgets/filedialogs.h"
+#include "baslet/widgets/tiplistctrl.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -48,7 +49,9 @@ CViewNormal::CViewNormal(CPortsmithModuleData* module, int language, QWidget* pa
     m_pLabel = new QLabel(client);
     m_pLabel->setObjectName(QString::number(IDC_LABEL));
     layout->addWidget(m_pLabel);
-    m_pList = new QTableWidget(0, kColumnCount, client);
+    auto* list = new CTipListCtrl(0, kColumnCount, client);
+    list->EnableCellTips();
+    m_pList = list;
     m_pList->setObjectName(QString::number(IDC_LIST));
     m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
