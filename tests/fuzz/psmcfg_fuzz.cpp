@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the Portsmith project reader, from disk and as an image come over the link. A read
-// either succeeds or fails without a crash; a project that reads writes an image that is intact and reads back
-// equal.
+// either succeeds or fails without a crash; a project that reads writes an image that is intact and reads
+// back equal.
 
 #include "fuzzinput.h"
 
@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!portsmith::CPortsmithProjectData::ImageIntact(image))
         __builtin_trap();
     portsmith::CPortsmithProjectData back;
-    if (!back.OpenFile(fuzz::AsFile(image, QStringLiteral("again"))) || back.m_arrModules != project.m_arrModules)
+    if (!back.OpenFile(fuzz::AsFile(image, QStringLiteral("again"))) ||
+        back.m_arrModules != project.m_arrModules)
         __builtin_trap();
     return 0;
 }

@@ -53,7 +53,8 @@ CComSettingDlg::CComSettingDlg(const tagSerialInfo& link, QWidget* parent)
     connect(test, &QPushButton::clicked, this, [this] {
         switch (TestLink()) {
         case LinkWorks:
-            platform::MessageBoxByKey(QStringLiteral("210833"), platform::MB_OK | platform::MB_ICONINFORMATION);
+            platform::MessageBoxByKey(QStringLiteral("210833"),
+                                      platform::MB_OK | platform::MB_ICONINFORMATION);
             break;
         case LinkFails:
             platform::MessageBoxByKey(QStringLiteral("210834"), platform::MB_OK | platform::MB_ICONWARNING);

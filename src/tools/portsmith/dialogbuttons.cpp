@@ -13,7 +13,8 @@ void AddOkCancel(CScrollDialog* dialog, QBoxLayout* layout, QPushButton* extra) 
     auto* buttons = new QDialogButtonBox(dialog->GetClient());
     if (extra)
         buttons->addButton(extra, QDialogButtonBox::ActionRole);
-    QPushButton* ok = buttons->addButton(g_language.GetString(QStringLiteral("62")), QDialogButtonBox::AcceptRole);
+    QPushButton* ok =
+        buttons->addButton(g_language.GetString(QStringLiteral("62")), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QString::number(CScrollDialog::IDOK));
     ok->setDefault(true);
     QPushButton* cancel =

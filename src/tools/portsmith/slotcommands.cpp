@@ -122,8 +122,8 @@ void CSlotCommands::OnClearModules() {
     CPortsmithProjectData* project = m_pHost->Project();
     if (!project)
         return;
-    if (platform::MessageBoxByKey(QStringLiteral("210925"), platform::MB_OKCANCEL | platform::MB_ICONQUESTION) !=
-        platform::IDOK)
+    if (platform::MessageBoxByKey(QStringLiteral("210925"),
+                                  platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
         return;
     m_pHost->MainView()->CloseTableView(false);
     project->m_arrModules.clear();
@@ -180,17 +180,19 @@ void CSlotCommands::OnDownload() {
         platform::MessageBoxByKey(QStringLiteral("210599"), platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    const int answer =
-        identity.bConfiguredDevice
-            ? platform::MessageBoxByKey(QStringLiteral("3995000"), platform::MB_YESNO | platform::MB_ICONQUESTION,
-                                        identity.nModel, identity.strName)
-            : platform::MessageBoxByKey(QStringLiteral("3995001"), platform::MB_YESNO | platform::MB_ICONQUESTION,
-                                        int(identity.nFirstDevice), identity.nModel, identity.strName);
+    const int answer = identity.bConfiguredDevice
+                           ? platform::MessageBoxByKey(QStringLiteral("3995000"),
+                                                       platform::MB_YESNO | platform::MB_ICONQUESTION,
+                                                       identity.nModel, identity.strName)
+                           : platform::MessageBoxByKey(
+                                 QStringLiteral("3995001"), platform::MB_YESNO | platform::MB_ICONQUESTION,
+                                 int(identity.nFirstDevice), identity.nModel, identity.strName);
     if (answer != platform::IDYES)
         return;
     const bool done = DownloadProject(*project, m_pTree) == COMM_RESULT_DONE;
     platform::MessageBoxByKey(done ? QStringLiteral("210813") : QStringLiteral("210599"),
-                              platform::MB_OK | (done ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
+                              platform::MB_OK |
+                                  (done ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
 }
 
 void CSlotCommands::OnUpload() {
@@ -212,14 +214,29 @@ void CSlotCommands::OnUpload() {
 
 bool CSlotCommands::OnCommand(int id) {
     switch (id) {
-    case ID_ADD_MODULE: OnAddModule(); return true;
-    case ID_CLEAR_MODULES: OnClearModules(); return true;
-    case ID_DOWNLOAD: OnDownload(); return true;
-    case ID_UPLOAD: OnUpload(); return true;
-    case ID_EDIT_MODULE: EditModule(m_pTree->currentItem()); return true;
-    case ID_OPEN_MODULE: OnOpenModule(); return true;
-    case ID_DELETE_MODULE: OnDeleteModule(); return true;
-    default: return false;
+    case ID_ADD_MODULE:
+        OnAddModule();
+        return true;
+    case ID_CLEAR_MODULES:
+        OnClearModules();
+        return true;
+    case ID_DOWNLOAD:
+        OnDownload();
+        return true;
+    case ID_UPLOAD:
+        OnUpload();
+        return true;
+    case ID_EDIT_MODULE:
+        EditModule(m_pTree->currentItem());
+        return true;
+    case ID_OPEN_MODULE:
+        OnOpenModule();
+        return true;
+    case ID_DELETE_MODULE:
+        OnDeleteModule();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -230,9 +247,12 @@ void CSlotCommands::ShowContextMenu(const QPoint& point) {
     m_pTree->setCurrentItem(item);
     const bool root = item->data(0, Qt::UserRole).toInt() < kModuleData;
     using Item = std::pair<int, const char*>;
-    static const Item kRoot[] = {
-        {ID_ADD_MODULE, "211416"}, {ID_CLEAR_MODULES, "211417"}, {ID_DOWNLOAD, "200085"}, {ID_UPLOAD, "200084"}};
-    static const Item kModule[] = {{ID_OPEN_MODULE, "200174"}, {ID_EDIT_MODULE, "211424"}, {ID_DELETE_MODULE, "211425"}};
+    static const Item kRoot[] = {{ID_ADD_MODULE, "211416"},
+                                 {ID_CLEAR_MODULES, "211417"},
+                                 {ID_DOWNLOAD, "200085"},
+                                 {ID_UPLOAD, "200084"}};
+    static const Item kModule[] = {
+        {ID_OPEN_MODULE, "200174"}, {ID_EDIT_MODULE, "211424"}, {ID_DELETE_MODULE, "211425"}};
     QMenu menu(m_pTree);
     menu.setObjectName(QString::number(root ? 316 : 317));
     for (const auto& [id, key] : root ? std::span<const Item>(kRoot) : std::span<const Item>(kModule)) {

@@ -79,7 +79,8 @@ CViewNormal::CViewNormal(CPortsmithModuleData* module, int language, QWidget* pa
 }
 
 void CViewNormal::OnInitialUpdate() {
-    m_pLabel->setText(QStringLiteral("%1 - %2").arg(g_StrTrimBracket(Text("211415"))).arg(m_pModule->m_nSlot));
+    m_pLabel->setText(
+        QStringLiteral("%1 - %2").arg(g_StrTrimBracket(Text("211415"))).arg(m_pModule->m_nSlot));
     m_options = Text("211426").split(u'|');
     m_functions = ParseFunctionList(Text("211421"));
     m_titles = Text("211428").split(u'|');
@@ -167,8 +168,8 @@ bool CViewNormal::CommitCell(int row, int column, const QString& text, bool sile
         if (!silent) {
             m_nDragAnchor = -1;
             if (refusal.strKey == QLatin1String("210315"))
-                platform::MessageBoxByKey(refusal.strKey, platform::MB_OK | platform::MB_ICONWARNING, refusal.nLow,
-                                          refusal.nHigh);
+                platform::MessageBoxByKey(refusal.strKey, platform::MB_OK | platform::MB_ICONWARNING,
+                                          refusal.nLow, refusal.nHigh);
             else
                 platform::MessageBoxByKey(refusal.strKey, platform::MB_OK | platform::MB_ICONWARNING);
         }
@@ -251,8 +252,8 @@ void CViewNormal::DeleteSelected() {
 }
 
 void CViewNormal::ClearTable() {
-    if (platform::MessageBoxByKey(QStringLiteral("210925"), platform::MB_OKCANCEL | platform::MB_ICONQUESTION) !=
-        platform::IDOK)
+    if (platform::MessageBoxByKey(QStringLiteral("210925"),
+                                  platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
         return;
     m_pModule->m_arrTable.clear();
     m_nCurrentRow = -1;
@@ -288,14 +289,17 @@ void CViewNormal::FillSeries() {
 
 void CViewNormal::ExportCsv() {
     QString path;
-    const int filter = g_ExportFile(this, path, Text("210170"), QStringLiteral("ComData.csv"), QStringLiteral("csv"),
-                                    {{QStringLiteral("CSV_ANSI(*.csv)"), QStringLiteral("*.csv")},
-                                     {QStringLiteral("CSV_UTF-8(*.csv)"), QStringLiteral("*.csv")}});
+    const int filter =
+        g_ExportFile(this, path, Text("210170"), QStringLiteral("ComData.csv"), QStringLiteral("csv"),
+                     {{QStringLiteral("CSV_ANSI(*.csv)"), QStringLiteral("*.csv")},
+                      {QStringLiteral("CSV_UTF-8(*.csv)"), QStringLiteral("*.csv")}});
     if (filter == 0)
         return;
-    const bool saved = CCsvDataManager::SaveData(TableToCsv(m_pModule->m_arrTable, m_titles), path, filter == 1);
+    const bool saved =
+        CCsvDataManager::SaveData(TableToCsv(m_pModule->m_arrTable, m_titles), path, filter == 1);
     platform::MessageBoxByKey(saved ? QStringLiteral("210916") : QStringLiteral("211023"),
-                              platform::MB_OK | (saved ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
+                              platform::MB_OK |
+                                  (saved ? platform::MB_ICONINFORMATION : platform::MB_ICONERROR));
 }
 
 void CViewNormal::ImportCsv() {
@@ -318,15 +322,32 @@ void CViewNormal::ImportCsv() {
 
 void CViewNormal::OnCommand(int id) {
     switch (id) {
-    case ID_FILL_SAME: FillSame(); break;
-    case ID_FILL_SERIES: FillSeries(); break;
-    case ID_INSERT: InsertEntry(); break;
-    case ID_DELETE: DeleteSelected(); break;
-    case ID_APPEND: AppendEntry(); break;
-    case ID_CLEAR: ClearTable(); break;
-    case ID_IMPORT: ImportCsv(); break;
-    case ID_EXPORT: ExportCsv(); break;
-    default: break;
+    case ID_FILL_SAME:
+        FillSame();
+        break;
+    case ID_FILL_SERIES:
+        FillSeries();
+        break;
+    case ID_INSERT:
+        InsertEntry();
+        break;
+    case ID_DELETE:
+        DeleteSelected();
+        break;
+    case ID_APPEND:
+        AppendEntry();
+        break;
+    case ID_CLEAR:
+        ClearTable();
+        break;
+    case ID_IMPORT:
+        ImportCsv();
+        break;
+    case ID_EXPORT:
+        ExportCsv();
+        break;
+    default:
+        break;
     }
 }
 
@@ -467,9 +488,9 @@ bool CViewNormal::OnListMouse(QEvent* event) {
             m_pList->clearSelection();
             const int low = std::min(m_nDragAnchor, index.row());
             const int high = std::max(m_nDragAnchor, index.row());
-            m_pList->selectionModel()->select(
-                QItemSelection(m_pList->model()->index(low, 0), m_pList->model()->index(high, kColumnCount - 1)),
-                QItemSelectionModel::Select);
+            m_pList->selectionModel()->select(QItemSelection(m_pList->model()->index(low, 0),
+                                                             m_pList->model()->index(high, kColumnCount - 1)),
+                                              QItemSelectionModel::Select);
             const int top = m_pList->rowAt(0);
             const int bottom = m_pList->rowAt(m_pList->viewport()->height() - 1);
             if (index.row() == top && top > 0)

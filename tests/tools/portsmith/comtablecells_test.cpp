@@ -16,8 +16,8 @@ namespace {
 const QString kFunctions = QStringLiteral("0x01 Read coils|none|0X03 Read holding registers|0x14 Write bytes|"
                                           "0x30 Exchange|x05 not counted");
 const QStringList kOptions = {QStringLiteral("Even"), QStringLiteral("Odd")};
-const QStringList kTitles = {"No.", "Switch", "Station", "Option", "A", "Function", "B", "C", "D", "Count",
-                             "Offset"};
+const QStringList kTitles = {"No.", "Switch", "Station", "Option", "A",     "Function",
+                             "B",   "C",      "D",       "Count",  "Offset"};
 
 QList<CComTable> Entries(int count) {
     QList<CComTable> table;
@@ -74,7 +74,8 @@ TEST(ComTableCells, RangesAndTheirRefusals) {
         CComTable entry;
         const CComTable before = entry;
         tagCellRefusal refusal;
-        EXPECT_EQ(StoreCell(entry, c.column, QString::fromLatin1(c.text), kOptions, functions, &refusal), c.stored)
+        EXPECT_EQ(StoreCell(entry, c.column, QString::fromLatin1(c.text), kOptions, functions, &refusal),
+                  c.stored)
             << c.column << " " << c.text;
         if (!c.stored) {
             EXPECT_EQ(entry, before);

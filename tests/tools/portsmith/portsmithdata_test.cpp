@@ -18,8 +18,8 @@ using namespace portsmith;
 
 namespace {
 
-const QByteArray kDefaultRecord = Bytes({0x00, 0x01, 0x00, 0x00, 0x03, 0x03, 0xE8, 0x03, 0x00, 0x00, 0x01,
-                                         0x00, 0x02, 0x00, 0x00, 0x00});
+const QByteArray kDefaultRecord =
+    Bytes({0x00, 0x01, 0x00, 0x00, 0x03, 0x03, 0xE8, 0x03, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00});
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -151,9 +151,9 @@ TEST_F(PortsmithFile, StoredLengthsCountsAndFunction48) {
 
     ASSERT_TRUE(project.SaveFile(Path("n5.psmcfg")));
     const QByteArray written = ReadAll(Path("n5.psmcfg"));
-    EXPECT_EQ(written.mid(32 + 16 + 12, 2), Bytes({2, 0}));      // corrected: one word
-    EXPECT_EQ(written.mid(32 + 32 + 12, 2), Bytes({0, 0}));      // function 48: no length
-    EXPECT_EQ(written.mid(32 + 32 + 10, 2), Bytes({12, 0}));     // its count stays
+    EXPECT_EQ(written.mid(32 + 16 + 12, 2), Bytes({2, 0}));  // corrected: one word
+    EXPECT_EQ(written.mid(32 + 32 + 12, 2), Bytes({0, 0}));  // function 48: no length
+    EXPECT_EQ(written.mid(32 + 32 + 10, 2), Bytes({12, 0})); // its count stays
     EXPECT_EQ(written.mid(32 + 1, 1), Bytes({5}));
 }
 

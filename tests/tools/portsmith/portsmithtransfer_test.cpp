@@ -48,7 +48,8 @@ TEST_F(PortsmithTransfer, DownloadThenUploadCarriesTheSavedBytes) {
     EXPECT_EQ(Files(), QStringList{QStringLiteral("cell.psmcfg")});
 
     const QString copy = m_dir.filePath(QStringLiteral("raw.bin"));
-    ASSERT_EQ(CCommunicater::Upload(copy, EnumCommunicaterCmd(kUploadCode), &m_window, EXECUTE_SYNC, LEVEL_BACKGROUND),
+    ASSERT_EQ(CCommunicater::Upload(copy, EnumCommunicaterCmd(kUploadCode), &m_window, EXECUTE_SYNC,
+                                    LEVEL_BACKGROUND),
               COMM_RESULT_DONE);
     QFile saved(m_project.m_strPath);
     QFile slot(copy);

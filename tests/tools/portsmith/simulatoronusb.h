@@ -17,7 +17,8 @@ public:
 
     SimulatorOnUsb() : m_simulator({QStringLiteral("--tcp"), QStringLiteral("0")}) {
         CUSBDevice& usb = CUSBDevice::Instance();
-        usb.SetBackend(std::make_unique<SimulatorUsb>(m_simulator.Port(), kDevice, usb.VendorId(), usb.ProductId()));
+        usb.SetBackend(
+            std::make_unique<SimulatorUsb>(m_simulator.Port(), kDevice, usb.VendorId(), usb.ProductId()));
         static const EnumProtocalType own{};
         CCommunicater::SetInterface(INTERFACE_USB);
         CCommunicater::SetProtocal(&own);

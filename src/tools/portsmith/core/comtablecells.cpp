@@ -33,31 +33,60 @@ tagRange ColumnRange(int column) {
 // The field of a numeric column, set from the number cut to its width.
 void SetField(CComTable& entry, int column, long value) {
     switch (column) {
-    case 1: entry.m_bySwitch = std::uint8_t(value); break;
-    case 2: entry.m_byStation = std::uint8_t(value); break;
-    case 3: entry.m_byOption = std::uint8_t(value); break;
-    case 4: entry.m_byValueA = std::uint8_t(value); break;
-    case 5: entry.m_byFunction = std::uint8_t(value); break;
-    case 6: entry.m_byValueB = std::uint8_t(value); break;
-    case 7: entry.m_wValueC = std::uint16_t(value); break;
-    case 8: entry.m_wValueD = std::uint16_t(value); break;
-    case 9: entry.m_wCount = std::uint16_t(value); break;
-    default: break;
+    case 1:
+        entry.m_bySwitch = std::uint8_t(value);
+        break;
+    case 2:
+        entry.m_byStation = std::uint8_t(value);
+        break;
+    case 3:
+        entry.m_byOption = std::uint8_t(value);
+        break;
+    case 4:
+        entry.m_byValueA = std::uint8_t(value);
+        break;
+    case 5:
+        entry.m_byFunction = std::uint8_t(value);
+        break;
+    case 6:
+        entry.m_byValueB = std::uint8_t(value);
+        break;
+    case 7:
+        entry.m_wValueC = std::uint16_t(value);
+        break;
+    case 8:
+        entry.m_wValueD = std::uint16_t(value);
+        break;
+    case 9:
+        entry.m_wCount = std::uint16_t(value);
+        break;
+    default:
+        break;
     }
 }
 
 int FieldValue(const CComTable& entry, int column) {
     switch (column) {
-    case 1: return entry.m_bySwitch;
-    case 2: return entry.m_byStation;
-    case 3: return entry.m_byOption;
-    case 4: return entry.m_byValueA;
-    case 5: return entry.m_byFunction;
-    case 6: return entry.m_byValueB;
-    case 7: return entry.m_wValueC;
-    case 8: return entry.m_wValueD;
-    case 9: return entry.m_wCount;
-    default: return 0;
+    case 1:
+        return entry.m_bySwitch;
+    case 2:
+        return entry.m_byStation;
+    case 3:
+        return entry.m_byOption;
+    case 4:
+        return entry.m_byValueA;
+    case 5:
+        return entry.m_byFunction;
+    case 6:
+        return entry.m_byValueB;
+    case 7:
+        return entry.m_wValueC;
+    case 8:
+        return entry.m_wValueD;
+    case 9:
+        return entry.m_wCount;
+    default:
+        return 0;
     }
 }
 

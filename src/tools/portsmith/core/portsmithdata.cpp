@@ -1,13 +1,11 @@
 #include "tools/portsmith/core/portsmithdata.h"
 
+#include "baslet/core/archivefile.h"
 #include "baslet/core/crc16.h"
-#include "baslet/core/filehelpers.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
-#include "platform/fileutil.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -45,9 +43,24 @@ std::uint16_t Crc(const QByteArray& bytes, qsizetype length) {
 
 BufferSide FunctionSide(std::uint8_t function) {
     switch (function) {
-    case 1: case 2: case 37: case 3: case 4: case 38: case 49:
+    case 1:
+    case 2:
+    case 37:
+    case 3:
+    case 4:
+    case 38:
+    case 49:
         return BufferSide::Receive;
-    case 5: case 15: case 33: case 34: case 6: case 16: case 35: case 36: case 20: case 50:
+    case 5:
+    case 15:
+    case 33:
+    case 34:
+    case 6:
+    case 16:
+    case 35:
+    case 36:
+    case 20:
+    case 50:
         return BufferSide::Transmit;
     case 48:
         return BufferSide::Both;
@@ -59,13 +72,27 @@ BufferSide FunctionSide(std::uint8_t function) {
 void CComTable::UpdateByteLength() {
     const int count = m_wCount;
     switch (m_byFunction) {
-    case 1: case 2: case 37: case 5: case 15: case 33: case 34:
+    case 1:
+    case 2:
+    case 37:
+    case 5:
+    case 15:
+    case 33:
+    case 34:
         m_wByteLength = std::uint16_t((count + 7) / 8);
         break;
-    case 3: case 4: case 38: case 6: case 16: case 35: case 36:
+    case 3:
+    case 4:
+    case 38:
+    case 6:
+    case 16:
+    case 35:
+    case 36:
         m_wByteLength = std::uint16_t(count * 2);
         break;
-    case 49: case 20: case 50:
+    case 49:
+    case 20:
+    case 50:
         m_wByteLength = std::uint16_t(count);
         break;
     default:
@@ -79,8 +106,8 @@ void CComTable::Serialize(CArchive& ar) {
         ar << m_bySwitch << m_byStation << m_byOption << m_byValueA << m_byFunction << m_byValueB << m_wValueC
            << m_wValueD << m_wCount << m_wByteLength << m_byReserved1 << m_byReserved2;
     } else {
-        ar >> m_bySwitch >> m_byStation >> m_byOption >> m_byValueA >> m_byFunction >> m_byValueB >> m_wValueC >>
-            m_wValueD >> m_wCount >> m_wByteLength >> m_byReserved1 >> m_byReserved2;
+        ar >> m_bySwitch >> m_byStation >> m_byOption >> m_byValueA >> m_byFunction >> m_byValueB >>
+            m_wValueC >> m_wValueD >> m_wCount >> m_wByteLength >> m_byReserved1 >> m_byReserved2;
     }
 }
 
@@ -110,36 +137,11 @@ tagOffsets ComputeOffsets(const QList<CComTable>& table) {
 }
 
 int CPortsmithBase::OpenFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    CMemFile memory(file.readAll());
-    try {
-        CArchive ar(&memory, CArchive::load, kLoadBuffer);
-        const int result = Serialize(ar);
-        ar.Close();
-        return result;
-    } catch (const CException&) {
-        return 0;
-    }
+    return g_LoadArchiveFile(path, kLoadBuffer, [this](CArchive& ar) { return Serialize(ar); });
 }
 
 int CPortsmithBase::SaveFile(const QString& path) {
-    QString folder = path;
-    folder.replace(u'\\', u'/');
-    folder.truncate(std::max<qsizetype>(folder.lastIndexOf(u'/'), 0));
-    if (!folder.isEmpty() && !g_fCreateAllDir(folder))
-        return 0;
-    CMemFile memory;
-    int result = 0;
-    try {
-        CArchive ar(&memory, CArchive::store, kStoreBuffer);
-        result = Serialize(ar);
-        ar.Close();
-    } catch (const CException&) {
-        return 0;
-    }
-    return result && platform::SaveFileAtomic(path, memory.Data()) ? result : 0;
+    return g_SaveArchiveFile(path, kStoreBuffer, [this](CArchive& ar) { return Serialize(ar); });
 }
 
 int CPortsmithBase::Serialize(CArchive&) {

@@ -14,10 +14,10 @@ namespace portsmith {
 
 constexpr int kMaxModules = 16;
 constexpr int kMaxSlot = 15;
-constexpr int kMaxEntries = 62;      // what the editor and the import allow
+constexpr int kMaxEntries = 62;       // what the editor and the import allow
 constexpr int kRecordsPerModule = 63; // what a module block holds
 constexpr int kModuleBlockSize = 1024;
-constexpr int kBufferLimit = 480;    // receive and transmit bytes of one module
+constexpr int kBufferLimit = 480; // receive and transmit bytes of one module
 constexpr int kEmptyFileSize = 36;
 
 // Where an entry's data lies in the module's buffers, by its function code.

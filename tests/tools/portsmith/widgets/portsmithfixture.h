@@ -1,6 +1,6 @@
 #pragma once
-// Portsmith's windows under the tools harness: the English language table loaded, a module whose table view is
-// shown offscreen, and the hands of a person on its cells.
+// Portsmith's windows under the tools harness: the English language table loaded, a module whose table view
+// is shown offscreen, and the hands of a person on its cells.
 
 #include "toolsfixture.h"
 

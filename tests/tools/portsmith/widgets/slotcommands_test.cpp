@@ -95,7 +95,8 @@ TEST_F(SlotCommands, RenumberOffersItsOwnSlotAndKeepsTheTable) {
     QString preselected;
     ChooseSlot(12, &offered, &preselected);
     m_commands->OnCommand(CSlotCommands::ID_EDIT_MODULE);
-    EXPECT_EQ(offered, QStringList({"1", "2", "3", "4", "5", "6", "8", "9", "10", "11", "12", "13", "14", "15"}));
+    EXPECT_EQ(offered,
+              QStringList({"1", "2", "3", "4", "5", "6", "8", "9", "10", "11", "12", "13", "14", "15"}));
     EXPECT_EQ(preselected, QStringLiteral("3"));
     EXPECT_EQ(m_host->project.m_arrModules[1].m_nSlot, 12);
     EXPECT_EQ(m_host->project.m_arrModules[1].m_arrTable.size(), 3);
