@@ -1,24 +1,16 @@
 // Portsmith's project file against raw file output and input: saving and reading back a project of 16
 // modules with full tables (the archive, the CRC and the atomic save) divided by a raw write and read of the
 // same bytes.
+#include "filevsraw.h"
 #include "tools/portsmith/core/portsmithdata.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 using namespace portsmith;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
 
 CPortsmithProjectData FullProject() {
     CPortsmithProjectData project;
@@ -43,25 +35,10 @@ void BM_ProjectSaveLoad16FullModules(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("p.psmcfg"));
     const QString rawPath = dir.filePath(QStringLiteral("raw.bin"));
     const QByteArray bytes = project.Image();
-    Clock::duration projectTime{}, rawTime{};
-    for (auto _ : state) {
-        auto start = Clock::now();
+    TimeAgainstRawFile(state, bytes, rawPath, [&] {
         CPortsmithProjectData loaded;
-        if (!project.SaveFile(path) || !loaded.OpenFile(path))
-            state.SkipWithError("save or load failed");
-        projectTime += Clock::now() - start;
-        start = Clock::now();
-        QFile out(rawPath);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(bytes);
-        out.close();
-        QFile in(rawPath);
-        in.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(in.readAll());
-        rawTime += Clock::now() - start;
-    }
-    state.counters["bytes"] = double(bytes.size());
-    state.counters["x_raw"] = Ms(projectTime) / Ms(rawTime);
+        return project.SaveFile(path) && loaded.OpenFile(path);
+    });
 }
 
 } // namespace

@@ -131,27 +131,25 @@ void CSlotCommands::OnClearModules() {
     RebuildTree();
 }
 
+int CSlotCommands::SelectedSlot() const {
+    const QTreeWidgetItem* item = m_pTree->currentItem();
+    const int data = item && m_pHost->Project() ? item->data(0, Qt::UserRole).toInt() : 0;
+    return data >= kModuleData ? data & 0xFFFF : -1;
+}
+
 void CSlotCommands::OnOpenModule() {
-    CPortsmithProjectData* project = m_pHost->Project();
-    QTreeWidgetItem* item = m_pTree->currentItem();
-    if (!project || !item)
+    const int slot = SelectedSlot();
+    if (slot < 0)
         return;
-    const int data = item->data(0, Qt::UserRole).toInt();
-    if (data < kModuleData)
-        return;
-    if (CPortsmithModuleData* module = project->FindModule(data & 0xFFFF))
+    if (CPortsmithModuleData* module = m_pHost->Project()->FindModule(slot))
         m_pHost->MainView()->ShowModule(module->m_nSlot, module);
 }
 
 void CSlotCommands::OnDeleteModule() {
+    const int slot = SelectedSlot();
+    if (slot < 0)
+        return;
     CPortsmithProjectData* project = m_pHost->Project();
-    QTreeWidgetItem* item = m_pTree->currentItem();
-    if (!project || !item)
-        return;
-    const int data = item->data(0, Qt::UserRole).toInt();
-    if (data < kModuleData)
-        return;
-    const int slot = data & 0xFFFF;
     CPortsmithView* view = m_pHost->MainView();
     if (view->TableView() && view->TableView()->m_pModule == project->FindModule(slot))
         view->CloseTableView(false);
@@ -161,7 +159,7 @@ void CSlotCommands::OnDeleteModule() {
     if (project->RemoveModule(slot)) {
         if (shown > at) // the modules behind the removed one moved up by one
             view->TableView()->m_pModule = &project->m_arrModules[shown - 1];
-        delete item;
+        delete m_pTree->currentItem();
         m_pHost->SetModified();
     }
 }

@@ -46,6 +46,8 @@ public:
 
 private:
     QTreeWidgetItem* Root() const;
+    // The slot of the selected module item, or -1.
+    int SelectedSlot() const;
 
     QTreeWidget* m_pTree;
     IPortsmithHost* m_pHost;

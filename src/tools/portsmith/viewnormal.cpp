@@ -320,47 +320,40 @@ void CViewNormal::ImportCsv() {
     platform::MessageBoxByKey(QStringLiteral("210917"), platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
+namespace {
+
+// The context menu in its order: command, item key, operation.
+struct tagTableCommand {
+    int id;
+    const char* key;
+    void (CViewNormal::*run)();
+};
+constexpr tagTableCommand kTableCommands[] = {
+    {CViewNormal::ID_FILL_SAME, "200178", &CViewNormal::FillSame},
+    {CViewNormal::ID_FILL_SERIES, "200145", &CViewNormal::FillSeries},
+    {CViewNormal::ID_INSERT, "200045", &CViewNormal::InsertEntry},
+    {CViewNormal::ID_DELETE, "200046", &CViewNormal::DeleteSelected},
+    {CViewNormal::ID_APPEND, "200049", &CViewNormal::AppendEntry},
+    {CViewNormal::ID_CLEAR, "200214", &CViewNormal::ClearTable},
+    {CViewNormal::ID_IMPORT, "200150", &CViewNormal::ImportCsv},
+    {CViewNormal::ID_EXPORT, "200151", &CViewNormal::ExportCsv},
+};
+
+} // namespace
+
 void CViewNormal::OnCommand(int id) {
-    switch (id) {
-    case ID_FILL_SAME:
-        FillSame();
-        break;
-    case ID_FILL_SERIES:
-        FillSeries();
-        break;
-    case ID_INSERT:
-        InsertEntry();
-        break;
-    case ID_DELETE:
-        DeleteSelected();
-        break;
-    case ID_APPEND:
-        AppendEntry();
-        break;
-    case ID_CLEAR:
-        ClearTable();
-        break;
-    case ID_IMPORT:
-        ImportCsv();
-        break;
-    case ID_EXPORT:
-        ExportCsv();
-        break;
-    default:
-        break;
-    }
+    for (const tagTableCommand& command : kTableCommands)
+        if (command.id == id)
+            (this->*command.run)();
 }
 
 void CViewNormal::ShowContextMenu(const QPoint& global) {
     QMenu menu(this);
     menu.setObjectName(QString::number(IDD));
-    static const std::pair<int, const char*> kItems[] = {
-        {ID_FILL_SAME, "200178"}, {ID_FILL_SERIES, "200145"}, {ID_INSERT, "200045"}, {ID_DELETE, "200046"},
-        {ID_APPEND, "200049"},    {ID_CLEAR, "200214"},       {ID_IMPORT, "200150"}, {ID_EXPORT, "200151"}};
-    for (const auto& [id, key] : kItems) {
-        QAction* action = menu.addAction(Text(key));
-        action->setObjectName(QString::number(id));
-        connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
+    for (const tagTableCommand& command : kTableCommands) {
+        QAction* action = menu.addAction(Text(command.key));
+        action->setObjectName(QString::number(command.id));
+        connect(action, &QAction::triggered, this, [this, run = command.run] { (this->*run)(); });
     }
     menu.exec(global);
 }
