@@ -164,7 +164,7 @@ function(_ladrion_tune_target target)
   get_target_property(options ${target} COMPILE_OPTIONS)
   get_target_property(dir ${target} SOURCE_DIR)
   get_directory_property(dir_definitions DIRECTORY ${dir} COMPILE_DEFINITIONS)
-  # Hidden symbols are compiled into the header too: such targets share it only among themselves.
+  # A header compiled with hidden symbols clashes with the compiles of a target that exports them.
   get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
   string(MD5 key "${kind};${outside};${definitions};${options};${dir_definitions};${visibility}")
   get_property(owner GLOBAL PROPERTY LADRION_PCH_OWNER_${key})

@@ -67,7 +67,7 @@ CComSettingDlg::CComSettingDlg(const tagSerialInfo& link, QWidget* parent)
 }
 
 bool CComSettingDlg::OnInitDialog() {
-    setWindowTitle(g_StrTrimBracket(g_language.GetString(QStringLiteral("3995002"))));
+    setWindowTitle(g_StrTrimBracket(g_language.GetString(QStringLiteral("3993002"))));
     m_pDevice->clear();
     QList<unsigned> devices;
     CCommunicater::GetUSBCount(&devices);
