@@ -23,6 +23,9 @@ namespace portsmith {
 
 namespace {
 
+constexpr int kRootImage = 0;
+constexpr int kModuleImage = 1;
+
 // The place in the project's list of the module the table view shows, or -1.
 qsizetype ShownIndex(CPortsmithView* view, const CPortsmithProjectData& project) {
     if (!view->TableView())
@@ -35,12 +38,14 @@ qsizetype ShownIndex(CPortsmithView* view, const CPortsmithProjectData& project)
 
 } // namespace
 
-CSlotCommands::CSlotCommands(QTreeWidget* tree, IPortsmithHost* host)
+CSlotCommands::CSlotCommands(CViewTree* tree, IPortsmithHost* host)
     : QObject(tree), m_pTree(tree), m_pHost(host),
       m_strLabel(g_StrTrimBracket(g_language.GetString(QStringLiteral("211415")))) {
-    m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pTree, &QTreeWidget::customContextMenuRequested, this, &CSlotCommands::ShowContextMenu);
-    connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, [this] { OnOpenModule(); });
+    const QStyle* style = m_pTree->style();
+    m_pTree->SetImages({style->standardIcon(QStyle::SP_DirIcon), style->standardIcon(QStyle::SP_FileIcon)});
+    connect(m_pTree, &CViewTree::itemOpened, this, [this] { OnOpenModule(); });
+    if (auto* slotTree = qobject_cast<CSlotTree*>(tree))
+        slotTree->m_pCommands = this;
 }
 
 QString CSlotCommands::ModuleText(int slot) const {
@@ -56,14 +61,11 @@ void CSlotCommands::RebuildTree() {
     CPortsmithProjectData* project = m_pHost->Project();
     if (!project)
         return;
-    auto* root = new QTreeWidgetItem(m_pTree, {QFileInfo(project->m_strPath).completeBaseName()});
-    root->setData(0, Qt::UserRole, 0);
-    root->setIcon(0, m_pTree->style()->standardIcon(QStyle::SP_DirIcon));
-    for (const CPortsmithModuleData& module : project->m_arrModules) {
-        auto* item = new QTreeWidgetItem(root, {ModuleText(module.m_nSlot)});
-        item->setData(0, Qt::UserRole, kModuleData + module.m_nSlot);
-        item->setIcon(0, m_pTree->style()->standardIcon(QStyle::SP_FileIcon));
-    }
+    QTreeWidgetItem* root =
+        m_pTree->InsertItem(nullptr, QFileInfo(project->m_strPath).completeBaseName(), kRootImage, 0);
+    for (const CPortsmithModuleData& module : project->m_arrModules)
+        m_pTree->InsertItem(root, ModuleText(module.m_nSlot), kModuleImage,
+                            quint32(kModuleData + module.m_nSlot));
     root->setExpanded(true);
 }
 
@@ -82,7 +84,7 @@ void CSlotCommands::EditModule(QTreeWidgetItem* item) {
     CPortsmithProjectData* project = m_pHost->Project();
     if (!project || !item)
         return;
-    const int data = item->data(0, Qt::UserRole).toInt();
+    const int data = int(CViewTree::ItemData(item));
     CPortsmithModuleData* module = data >= kModuleData ? project->FindModule(data & 0xFFFF) : nullptr;
     if (data >= kModuleData && !module)
         return;
@@ -99,8 +101,8 @@ void CSlotCommands::EditModule(QTreeWidgetItem* item) {
         if (dialog.m_nSlot == module->m_nSlot)
             return;
         module->m_nSlot = dialog.m_nSlot;
-        item->setText(0, ModuleText(dialog.m_nSlot));
-        item->setData(0, Qt::UserRole, kModuleData + dialog.m_nSlot);
+        m_pTree->SetItem(item, ModuleText(dialog.m_nSlot), kModuleImage,
+                         quint32(kModuleData + dialog.m_nSlot), false);
     } else {
         CPortsmithModuleData added;
         added.m_nSlot = dialog.m_nSlot;
@@ -109,11 +111,10 @@ void CSlotCommands::EditModule(QTreeWidgetItem* item) {
         project->m_arrModules.append(added);
         if (shown >= 0)
             m_pHost->MainView()->TableView()->m_pModule = &project->m_arrModules[shown];
-        auto* child = new QTreeWidgetItem(item, {ModuleText(added.m_nSlot)});
-        child->setData(0, Qt::UserRole, kModuleData + added.m_nSlot);
-        child->setIcon(0, m_pTree->style()->standardIcon(QStyle::SP_FileIcon));
+        QTreeWidgetItem* child = m_pTree->InsertItem(item, ModuleText(added.m_nSlot), kModuleImage,
+                                                     quint32(kModuleData + added.m_nSlot));
         item->setExpanded(true);
-        m_pTree->setCurrentItem(child);
+        m_pTree->SelectItem(child);
     }
     m_pHost->SetModified();
 }
@@ -133,7 +134,7 @@ void CSlotCommands::OnClearModules() {
 
 int CSlotCommands::SelectedSlot() const {
     const QTreeWidgetItem* item = m_pTree->currentItem();
-    const int data = item && m_pHost->Project() ? item->data(0, Qt::UserRole).toInt() : 0;
+    const int data = item && m_pHost->Project() ? int(CViewTree::ItemData(item)) : 0;
     return data >= kModuleData ? data & 0xFFFF : -1;
 }
 
@@ -238,12 +239,8 @@ bool CSlotCommands::OnCommand(int id) {
     }
 }
 
-void CSlotCommands::ShowContextMenu(const QPoint& point) {
-    QTreeWidgetItem* item = m_pTree->itemAt(point);
-    if (!item)
-        return;
-    m_pTree->setCurrentItem(item);
-    const bool root = item->data(0, Qt::UserRole).toInt() < kModuleData;
+QMenu* CSlotCommands::CreateMenu(QTreeWidgetItem* item) {
+    const bool root = int(CViewTree::ItemData(item)) < kModuleData;
     using Item = std::pair<int, const char*>;
     static const Item kRoot[] = {{ID_ADD_MODULE, "211416"},
                                  {ID_CLEAR_MODULES, "211417"},
@@ -251,14 +248,18 @@ void CSlotCommands::ShowContextMenu(const QPoint& point) {
                                  {ID_UPLOAD, "200084"}};
     static const Item kModule[] = {
         {ID_OPEN_MODULE, "200174"}, {ID_EDIT_MODULE, "211424"}, {ID_DELETE_MODULE, "211425"}};
-    QMenu menu(m_pTree);
-    menu.setObjectName(QString::number(root ? 316 : 317));
+    auto* menu = new QMenu(m_pTree);
+    menu->setObjectName(QString::number(root ? 316 : 317));
     for (const auto& [id, key] : root ? std::span<const Item>(kRoot) : std::span<const Item>(kModule)) {
-        QAction* action = menu.addAction(g_language.GetString(QString::fromLatin1(key)));
+        QAction* action = menu->addAction(QString::fromLatin1(key));
         action->setObjectName(QString::number(id));
         connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
     }
-    menu.exec(m_pTree->viewport()->mapToGlobal(point));
+    return menu;
+}
+
+QMenu* CSlotTree::CreateContextMenu(QTreeWidgetItem* item) {
+    return m_pCommands ? m_pCommands->CreateMenu(item) : nullptr;
 }
 
 } // namespace portsmith

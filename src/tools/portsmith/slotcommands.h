@@ -2,12 +2,12 @@
 // The project tree of Portsmith: the project and one item per module slot, and its commands: add, renumber,
 // open and delete modules, remove them all, download and upload the project.
 
+#include "tools/common/frame/viewtree.h"
+
 #include <QObject>
 #include <QString>
 
-class QPoint;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QMenu;
 
 namespace portsmith {
 
@@ -26,7 +26,7 @@ public:
     static constexpr int ID_DELETE_MODULE = 32782;
     static constexpr int kModuleData = 0x10000;
 
-    CSlotCommands(QTreeWidget* tree, IPortsmithHost* host);
+    CSlotCommands(CViewTree* tree, IPortsmithHost* host);
 
     void RebuildTree();
     void OnAddModule();
@@ -39,8 +39,8 @@ public:
     void OnUpload();
     // Runs a command by its id; false for one the tree does not handle.
     bool OnCommand(int id);
-    // The context menu of the item under the point of the tree's viewport.
-    void ShowContextMenu(const QPoint& point);
+    // The menu of the item (texts are language keys): 316 for the root, 317 for a module.
+    QMenu* CreateMenu(QTreeWidgetItem* item);
 
     QString ModuleText(int slot) const;
 
@@ -49,9 +49,20 @@ private:
     // The slot of the selected module item, or -1.
     int SelectedSlot() const;
 
-    QTreeWidget* m_pTree;
+    CViewTree* m_pTree;
     IPortsmithHost* m_pHost;
     QString m_strLabel;
+};
+
+// The tree of the project pane with the slot commands' menus.
+class CSlotTree : public CViewTree {
+    Q_OBJECT
+public:
+    using CViewTree::CViewTree;
+    CSlotCommands* m_pCommands = nullptr;
+
+protected:
+    QMenu* CreateContextMenu(QTreeWidgetItem* item) override;
 };
 
 } // namespace portsmith

@@ -43,7 +43,7 @@ protected:
             module.m_arrTable.resize(slot);
             m_host->project.m_arrModules.append(module);
         }
-        m_tree = std::make_unique<QTreeWidget>();
+        m_tree = std::make_unique<CSlotTree>();
         m_commands = new CSlotCommands(m_tree.get(), m_host.get());
         m_commands->RebuildTree();
     }
@@ -66,7 +66,7 @@ protected:
     }
 
     std::unique_ptr<Host> m_host;
-    std::unique_ptr<QTreeWidget> m_tree;
+    std::unique_ptr<CSlotTree> m_tree;
     CSlotCommands* m_commands = nullptr;
 };
 
@@ -101,7 +101,7 @@ TEST_F(SlotCommands, RenumberOffersItsOwnSlotAndKeepsTheTable) {
     EXPECT_EQ(m_host->project.m_arrModules[1].m_nSlot, 12);
     EXPECT_EQ(m_host->project.m_arrModules[1].m_arrTable.size(), 3);
     EXPECT_EQ(Item(1)->text(0), QStringLiteral("Module - 12"));
-    EXPECT_EQ(Item(1)->data(0, Qt::UserRole).toInt(), 0x10000 + 12);
+    EXPECT_EQ(CViewTree::ItemData(Item(1)), 0x10000U + 12);
 }
 
 TEST_F(SlotCommands, SeventeenthModuleIsRefused) {
