@@ -31,7 +31,8 @@ portsmith::CViewNormal* PortsmithFixture::OpenView() {
     m_view->resize(900, 500);
     m_view->show();
     QApplication::processEvents();
-    return m_view.get();
+    m_pView = m_view.get();
+    return m_pView;
 }
 
 namespace {
@@ -41,14 +42,14 @@ QPoint CellCentre(QTableWidget* list, int row, int column) {
 } // namespace
 
 void PortsmithFixture::ClickCell(int row, int column, Qt::KeyboardModifiers modifiers) {
-    QTableWidget* list = m_view->List();
+    QTableWidget* list = m_pView->List();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, CellCentre(list, row, column));
 }
 
 void PortsmithFixture::TypeCell(int row, int column, const QString& text) {
-    QTableWidget* list = m_view->List();
+    QTableWidget* list = m_pView->List();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, CellCentre(list, row, column));
-    auto* edit = qobject_cast<QLineEdit*>(m_view->CellEditor());
+    auto* edit = qobject_cast<QLineEdit*>(m_pView->CellEditor());
     ASSERT_NE(edit, nullptr) << row << " " << column;
     ASSERT_EQ(edit->objectName(), QString::number(portsmith::CViewNormal::IDC_CELL_EDIT));
     edit->selectAll();
@@ -58,9 +59,9 @@ void PortsmithFixture::TypeCell(int row, int column, const QString& text) {
 }
 
 void PortsmithFixture::ChooseCell(int row, int column, const QString& choice) {
-    QTableWidget* list = m_view->List();
+    QTableWidget* list = m_pView->List();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, CellCentre(list, row, column));
-    auto* combo = qobject_cast<QComboBox*>(m_view->CellEditor());
+    auto* combo = qobject_cast<QComboBox*>(m_pView->CellEditor());
     ASSERT_NE(combo, nullptr) << row << " " << column;
     const int index = combo->findText(choice);
     ASSERT_GE(index, 0) << choice.toStdString();
@@ -70,7 +71,7 @@ void PortsmithFixture::ChooseCell(int row, int column, const QString& choice) {
 }
 
 void PortsmithFixture::PressKey(Qt::Key key) {
-    QTest::keyClick(m_view->List(), key);
+    QTest::keyClick(m_pView->List(), key);
     QApplication::processEvents();
 }
 
@@ -84,7 +85,7 @@ void PortsmithFixture::RunMenuCommand(int id) {
         menu->close();
         action->trigger();
     });
-    QTableWidget* list = m_view->List();
+    QTableWidget* list = m_pView->List();
     const QPoint at = list->rowCount() ? CellCentre(list, 0, 0) : QPoint(5, 5);
     QTest::mousePress(list->viewport(), Qt::RightButton, {}, at);
     QApplication::processEvents();

@@ -16,7 +16,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A table view of m_module, shown.
+    // A table view of m_module of the test's own, shown; the hands below act on m_pView.
     portsmith::CViewNormal* OpenView();
     // Clicks the cell (with the modifiers), as a person does.
     void ClickCell(int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -27,10 +27,11 @@ protected:
     void PressKey(Qt::Key key);
     // Runs a context menu command of the view through its menu.
     void RunMenuCommand(int id);
-    QString Cell(int row, int column) const { return m_view->List()->item(row, column)->text(); }
+    QString Cell(int row, int column) const { return m_pView->List()->item(row, column)->text(); }
 
     portsmith::CPortsmithModuleData m_module;
     std::unique_ptr<portsmith::CViewNormal> m_view;
+    portsmith::CViewNormal* m_pView = nullptr;
     int m_modified = 0;
 };
 

@@ -32,8 +32,8 @@ protected:
 
 TEST_F(TableEditor, RunningOffsetsFollowFunctionsAndCounts) {
     OpenView();
-    EXPECT_EQ(m_view->findChild<QLabel*>(QStringLiteral("2388"))->text(), QStringLiteral("Module - 2"));
-    EXPECT_EQ(m_view->List()->horizontalHeaderItem(10)->text(), QStringLiteral("Buffer offset"));
+    EXPECT_EQ(m_pView->findChild<QLabel*>(QStringLiteral("2388"))->text(), QStringLiteral("Module - 2"));
+    EXPECT_EQ(m_pView->List()->horizontalHeaderItem(10)->text(), QStringLiteral("Buffer offset"));
     PressKey(Qt::Key_Down); // an empty table grows by the Down key
     Append(3);
     SetEntry(0, 4, 3);
@@ -46,7 +46,7 @@ TEST_F(TableEditor, RunningOffsetsFollowFunctionsAndCounts) {
     EXPECT_EQ(Cell(3, 10), QStringLiteral("R=9,T=4"));
     EXPECT_EQ(m_module.m_arrTable[2].m_wByteLength, 3);
     EXPECT_GT(m_modified, 0);
-    EXPECT_TRUE(m_view->ValidateData());
+    EXPECT_TRUE(m_pView->ValidateData());
     EXPECT_TRUE(Dialogs().Keys().isEmpty());
 }
 
@@ -54,11 +54,11 @@ TEST_F(TableEditor, BufferCheckRefusesToLeaveAnOverflowingTable) {
     OpenView();
     Append(1);
     SetEntry(0, 3, 240); // 480 receive bytes
-    EXPECT_TRUE(m_view->ValidateData());
+    EXPECT_TRUE(m_pView->ValidateData());
     Append(1);
     SetEntry(1, 1, 1);
     Dialogs().ExpectBox(platform::IDOK);
-    EXPECT_FALSE(m_view->ValidateData());
+    EXPECT_FALSE(m_pView->ValidateData());
     EXPECT_EQ(Dialogs().Keys(), QStringList{QStringLiteral("211429")});
 }
 
@@ -76,8 +76,8 @@ TEST_F(TableEditor, RefusedCellsKeepTheirValues) {
 
     // A click makes the cell current; a digit opens its edit box with that digit.
     ClickCell(0, 2);
-    QTest::keyClick(m_view->List(), Qt::Key_7);
-    auto* edit = qobject_cast<QLineEdit*>(m_view->CellEditor());
+    QTest::keyClick(m_pView->List(), Qt::Key_7);
+    auto* edit = qobject_cast<QLineEdit*>(m_pView->CellEditor());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QStringLiteral("7"));
     QTest::keyClicks(edit, QStringLiteral("7"));
@@ -161,7 +161,7 @@ TEST_F(TableEditor, InsertDeleteAndClear) {
     Dialogs().ExpectBox(platform::IDOK);
     RunMenuCommand(CViewNormal::ID_CLEAR);
     EXPECT_TRUE(m_module.m_arrTable.isEmpty());
-    EXPECT_EQ(m_view->List()->rowCount(), 0);
+    EXPECT_EQ(m_pView->List()->rowCount(), 0);
 }
 
 TEST_F(TableEditor, CsvExportAndImportThroughTheMenu) {
