@@ -36,8 +36,8 @@ CMainFrame::CMainFrame(CPortsmithApp& app)
     QMenu* link = AddMenu("211414");
     AddCommand(link, ID_LINK_SETTINGS, "3993002", [this] { OnLinkSettings(); });
     AddCommand(link, ID_CLOSE_LINK, "200257", [] { CCommunicater::CloseCPPSerialPort(); });
-    AddCommand(link, ID_DOWNLOAD, "200085", [this] { m_pSlots->OnDownload(); });
-    AddCommand(link, ID_UPLOAD, "200084", [this] { m_pSlots->OnUpload(); });
+    AddCommand(link, ID_DOWNLOAD, "3995002", [this] { m_pSlots->OnDownload(); });
+    AddCommand(link, ID_UPLOAD, "3995003", [this] { m_pSlots->OnUpload(); });
     AddViewMenu("200247", [this] { m_pView->CloseTableView(true); });
     QMenu* tools = AddMenu("200255");
     AddCommand(tools, ID_OPTIONS, "200124", [&app] { app.OnOptions(); });

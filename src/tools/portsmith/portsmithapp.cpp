@@ -22,8 +22,8 @@ ToolsNames PortsmithNames() {
                          {CMainFrame::ID_CLEAR_MODULES, QStringLiteral("211417")},
                          {CMainFrame::ID_LINK_SETTINGS, QStringLiteral("3993002")},
                          {CMainFrame::ID_CLOSE_LINK, QStringLiteral("200257")},
-                         {CMainFrame::ID_DOWNLOAD, QStringLiteral("200085")},
-                         {CMainFrame::ID_UPLOAD, QStringLiteral("200084")}};
+                         {CMainFrame::ID_DOWNLOAD, QStringLiteral("3995002")},
+                         {CMainFrame::ID_UPLOAD, QStringLiteral("3995003")}};
     return names;
 }
 

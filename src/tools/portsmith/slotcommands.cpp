@@ -244,8 +244,8 @@ QMenu* CSlotCommands::CreateMenu(QTreeWidgetItem* item) {
     using Item = std::pair<int, const char*>;
     static const Item kRoot[] = {{ID_ADD_MODULE, "211416"},
                                  {ID_CLEAR_MODULES, "211417"},
-                                 {ID_DOWNLOAD, "200085"},
-                                 {ID_UPLOAD, "200084"}};
+                                 {ID_DOWNLOAD, "3995002"},
+                                 {ID_UPLOAD, "3995003"}};
     static const Item kModule[] = {
         {ID_OPEN_MODULE, "200174"}, {ID_EDIT_MODULE, "211424"}, {ID_DELETE_MODULE, "211425"}};
     auto* menu = new QMenu(m_pTree);

@@ -155,7 +155,7 @@ TEST_F(PortsmithRoad, APersonFillsATableDownloadsItAndUploadsItBack) {
             AddModule(app, 0);
             AddModule(app, 5);
             OpenModule(app, 2);
-            app.GetMainFrame()->resize(1100, 560);
+            app.GetMainFrame()->resize(1260, 600);
             QTest::qWait(300);
             EXPECT_TRUE(app.GetMainFrame()->grab().save(picture));
         }
