@@ -1,6 +1,7 @@
 #include "tools/portsmith/core/comtablecells.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 namespace portsmith {
 
@@ -30,64 +31,52 @@ tagRange ColumnRange(int column) {
     }
 }
 
-// The field of a numeric column, set from the number cut to its width.
-void SetField(CComTable& entry, int column, long value) {
+// The entry's field of columns 1 to 9 (column 3 the option's index, 5 the function's code) handed to use;
+// use gets nothing for any other column.
+template <typename Entry, typename Use> void WithField(Entry& entry, int column, Use use) {
     switch (column) {
     case 1:
-        entry.m_bySwitch = std::uint8_t(value);
+        use(entry.m_bySwitch);
         break;
     case 2:
-        entry.m_byStation = std::uint8_t(value);
+        use(entry.m_byStation);
         break;
     case 3:
-        entry.m_byOption = std::uint8_t(value);
+        use(entry.m_byOption);
         break;
     case 4:
-        entry.m_byValueA = std::uint8_t(value);
+        use(entry.m_byValueA);
         break;
     case 5:
-        entry.m_byFunction = std::uint8_t(value);
+        use(entry.m_byFunction);
         break;
     case 6:
-        entry.m_byValueB = std::uint8_t(value);
+        use(entry.m_byValueB);
         break;
     case 7:
-        entry.m_wValueC = std::uint16_t(value);
+        use(entry.m_wValueC);
         break;
     case 8:
-        entry.m_wValueD = std::uint16_t(value);
+        use(entry.m_wValueD);
         break;
     case 9:
-        entry.m_wCount = std::uint16_t(value);
+        use(entry.m_wCount);
         break;
     default:
         break;
     }
 }
 
+// Sets the field from the number cut to its width.
+void SetField(CComTable& entry, int column, long value) {
+    WithField(entry, column,
+              [value](auto& field) { field = std::remove_reference_t<decltype(field)>(value); });
+}
+
 int FieldValue(const CComTable& entry, int column) {
-    switch (column) {
-    case 1:
-        return entry.m_bySwitch;
-    case 2:
-        return entry.m_byStation;
-    case 3:
-        return entry.m_byOption;
-    case 4:
-        return entry.m_byValueA;
-    case 5:
-        return entry.m_byFunction;
-    case 6:
-        return entry.m_byValueB;
-    case 7:
-        return entry.m_wValueC;
-    case 8:
-        return entry.m_wValueD;
-    case 9:
-        return entry.m_wCount;
-    default:
-        return 0;
-    }
+    int value = 0;
+    WithField(entry, column, [&value](const auto& field) { value = field; });
+    return value;
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 
-
 #include <algorithm>
 
 namespace portsmith {

@@ -1,7 +1,7 @@
-// Portsmith as a person uses it, started through its run function: a new project, a module in slot 2 with three
-// entries typed into its table, saved, the link chosen, downloaded to the simulator behind the simulator USB
-// backend, the table cleared and uploaded back. Also the start-up languages, the lock against a second
-// Portsmith, saves and downloads refused by the buffer check, a damaged upload and the save question.
+// Portsmith as a person uses it, started through its run function: a new project, a module in slot 2 with
+// three entries typed into its table, saved, the link chosen, downloaded to the simulator behind the
+// simulator USB backend, the table cleared and uploaded back. Also the start-up languages, the lock against a
+// second Portsmith, saves and downloads refused by the buffer check, a damaged upload and the save question.
 
 #include "portsmithfixture.h"
 
@@ -221,7 +221,8 @@ TEST_F(PortsmithRoad, OverflowingBuffersStopSaveAndDownload) {
         EXPECT_TRUE(app.GetMainFrame()->isVisible());
         EXPECT_TRUE(app.HasProject());
         // Deleting the module closes its view although it overflows; then the program closes.
-        app.GetMainFrame()->GetTree()->setCurrentItem(app.GetMainFrame()->GetTree()->topLevelItem(0)->child(0));
+        app.GetMainFrame()->GetTree()->setCurrentItem(
+            app.GetMainFrame()->GetTree()->topLevelItem(0)->child(0));
         app.Frame()->Slots()->OnCommand(CSlotCommands::ID_DELETE_MODULE);
         EXPECT_EQ(app.MainView()->TableView(), nullptr);
         Dialogs().ExpectBox(platform::IDNO);
