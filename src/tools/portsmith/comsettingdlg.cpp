@@ -32,6 +32,7 @@ QLabel* AddLabel(QWidget* parent, int id, const char* key) {
 CComSettingDlg::CComSettingDlg(const tagSerialInfo& link, QWidget* parent)
     : CScrollDialog(IDD, parent), m_serialInfo(link) {
     m_bScroll = false;
+    m_nFontInc = 1;
     QWidget* client = GetClient();
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(12, 12, 12, 12);

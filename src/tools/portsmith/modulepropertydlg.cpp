@@ -14,6 +14,7 @@ namespace portsmith {
 CModulePropertyDlg::CModulePropertyDlg(const QList<int>& freeSlots, int selected, QWidget* parent)
     : CScrollDialog(IDD, parent), m_nSlot(selected), m_slots(freeSlots) {
     m_bScroll = false;
+    m_nFontInc = 1;
     auto* layout = new QVBoxLayout(GetClient());
     layout->setContentsMargins(12, 12, 12, 12);
     auto* label = new QLabel(GetClient());

@@ -9,6 +9,7 @@
 #include "simulatoronusb.h"
 
 #include "tools/common/frame/projectpropertydlg.h"
+#include "tools/common/frame/systemoptiondlg.h"
 #include "tools/common/frame/toolsmainframe.h"
 #include "tools/portsmith/comsettingdlg.h"
 #include "tools/portsmith/core/portsmithtransfer.h"
@@ -23,9 +24,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -75,6 +78,24 @@ protected:
         m_pView = qobject_cast<CViewNormal*>(app.MainView()->TableView());
         ASSERT_NE(m_pView, nullptr);
     }
+    // The texts of the context menu of the root (0) or the first module item (1), opened by a right click.
+    QStringList ContextMenuItems(CPortsmithApp& app, int which) {
+        QTreeWidget* tree = app.GetMainFrame()->GetTree();
+        QTreeWidgetItem* item = which == 0 ? tree->topLevelItem(0) : tree->topLevelItem(0)->child(0);
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    texts.append(action->text());
+                menu->close();
+            }
+        });
+        const QPoint at = tree->visualItemRect(item).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &event);
+        EXPECT_EQ(tree->currentItem(), item);
+        return texts;
+    }
     QByteArray ReadAll(const QString& path) const {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -103,6 +124,9 @@ TEST_F(PortsmithRoad, APersonFillsATableDownloadsItAndUploadsItBack) {
         EXPECT_EQ(app.GetMainFrame()->windowTitle(),
                   QStringLiteral("Portsmith - [%1]").arg(TempPath(QStringLiteral("Line.psmcfg"))));
         AddModule(app, 2);
+        EXPECT_EQ(ContextMenuItems(app, 0),
+                  QStringList({"&Add Module...", "&Remove All Modules", "&Download", "&Upload"}));
+        EXPECT_EQ(ContextMenuItems(app, 1), QStringList({"&Open", "Module &Slot...", "&Delete Module"}));
         OpenModule(app, 2);
         PressKey(Qt::Key_Down);
         PressKey(Qt::Key_Down);
@@ -177,6 +201,17 @@ TEST_F(PortsmithRoad, StartUpLanguages) {
         EXPECT_EQ(app.m_nStartLanguage, c.language) << c.command;
     }
     EXPECT_EQ(g_language.GetString(QStringLiteral("211415")), QStringLiteral("模块(&M)"));
+}
+
+TEST_F(PortsmithRoad, OptionsHideTheReadOnOpenBox) {
+    CPortsmithApp app;
+    RunProgram(app, QStringLiteral("1033\n"), [&] {
+        AnswerNextModal([](QWidget* dialog) {
+            EXPECT_FALSE(Control<QWidget>(dialog, CSystemOptionDlg::IDC_READ_ON_OPEN)->isVisible());
+            Press(dialog, CScrollDialog::IDCANCEL);
+        });
+        Trigger(app, CToolsMainFrame::ID_OPTIONS);
+    });
 }
 
 TEST_F(PortsmithRoad, ASecondPortsmithCannotOpenAnOpenProject) {
@@ -255,6 +290,20 @@ TEST_F(PortsmithRoad, ADamagedUploadLeavesTheProjectAsItWas) {
         Dialogs().ExpectBox(platform::IDOK);
         Trigger(app, CMainFrame::ID_UPLOAD);
         EXPECT_EQ(Dialogs().Keys(), QStringList{QStringLiteral("210600")});
+        EXPECT_EQ(app.Project()->m_arrModules, modules);
+        EXPECT_FALSE(app.IsModified());
+
+        // With the chosen device not attached, the download names the one that would take it; No sends
+        // nothing.
+        app.Frame()->m_serialInfo.nUsbDevice = 9;
+        CCommunicater::SetCommunicatCPPCfg(&app.Frame()->m_serialInfo, app.GetMainFrame());
+        Dialogs().ExpectBox(platform::IDNO);
+        Trigger(app, CMainFrame::ID_DOWNLOAD);
+        ASSERT_EQ(Dialogs().Keys().last(), QStringLiteral("3995001"));
+        EXPECT_TRUE(Dialogs().Boxes().back().text.contains(QStringLiteral("USB3")));
+        Dialogs().ExpectBox(platform::IDOK);
+        Trigger(app, CMainFrame::ID_UPLOAD);
+        EXPECT_EQ(Dialogs().Keys().last(), QStringLiteral("210600")); // the damaged image is still there
         EXPECT_EQ(app.Project()->m_arrModules, modules);
         EXPECT_FALSE(app.IsModified());
         EXPECT_NE(app.MainView()->TableView(), nullptr);
