@@ -462,6 +462,7 @@ bool CViewNormal::OnListMouse(QEvent* event) {
         }
         if (!(m_pEditor && m_nEditRow == index.row() && m_nEditColumn == index.column()))
             CloseEditor(true);
+        m_pList->setFocus(Qt::MouseFocusReason); // the click is consumed: typing goes to the list
         if (index.row() >= m_pList->rowCount())
             return true;
         if (mouse->modifiers() & Qt::ControlModifier) {

@@ -5,10 +5,14 @@
 
 #include "modaldriver.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace portsmith;
 
@@ -123,6 +127,28 @@ TEST_F(TableEditor, FillSeriesAndFillSameOverSelectedRows) {
     RunMenuCommand(CViewNormal::ID_FILL_SAME);
     EXPECT_EQ(m_module.m_arrTable[2].m_wValueC, 500);
     EXPECT_TRUE(Dialogs().Keys().isEmpty());
+}
+
+TEST_F(TableEditor, DraggingSelectsTheRowsBetween) {
+    OpenView();
+    Append(5);
+    QTableWidget* list = m_pView->List();
+    const auto centre = [list](int row) { return list->visualItemRect(list->item(row, 4)).center(); };
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(3));
+    QMouseEvent move(QEvent::MouseMove, centre(1), list->viewport()->mapToGlobal(centre(1)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(1));
+    QList<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, QList<int>({1, 2, 3}));
+    // The focused row is drawn white on blue, the others black on white.
+    EXPECT_EQ(list->item(3, 2)->background().color(), QColor(30, 144, 255));
+    EXPECT_EQ(list->item(0, 2)->background().color(), QColor(Qt::white));
+    RunMenuCommand(CViewNormal::ID_DELETE);
+    EXPECT_EQ(m_module.m_arrTable.size(), 2);
 }
 
 TEST_F(TableEditor, SixtyTwoEntriesAtMost) {
