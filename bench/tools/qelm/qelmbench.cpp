@@ -2,6 +2,7 @@
 // modules against a raw write and read of the same bytes; 4-register reads of the Modbus master from the
 // pymodbus slave against a raw echo of the same frame lengths over the same socat pty pair (what the master
 // and the slave add to the line).
+#include "filevsraw.h"
 #include "pymodbusslaveprocess.h"
 #include "socatptypair.h"
 #include "tools/qelm/core/communicater.h"
@@ -69,25 +70,10 @@ void BM_ProjectSaveLoad100Modules(benchmark::State& state) {
     QFile saved(path);
     saved.open(QIODevice::ReadOnly);
     const QByteArray bytes = saved.readAll();
-    Clock::duration projectTime{}, rawTime{};
-    for (auto _ : state) {
-        auto start = Clock::now();
+    TimeAgainstRawFile(state, bytes, rawPath, [&] {
         CQelmProjectData loaded;
-        if (!project.SaveFile(path) || !loaded.OpenFile(path))
-            state.SkipWithError("save or load failed");
-        projectTime += Clock::now() - start;
-        start = Clock::now();
-        QFile out(rawPath);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(bytes);
-        out.close();
-        QFile in(rawPath);
-        in.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(in.readAll());
-        rawTime += Clock::now() - start;
-    }
-    state.counters["bytes"] = double(bytes.size());
-    state.counters["x_raw"] = Ms(projectTime) / Ms(rawTime);
+        return project.SaveFile(path) && loaded.OpenFile(path);
+    });
 }
 
 // One round trip of the frame lengths of a 4-register read, echoed by a thread on the far end.

@@ -13,10 +13,11 @@
 #include <gtest/gtest.h>
 
 TEST(MonitorPrograms, StartWithALanguageAndEndOnSigterm) {
-    // The monitors get the language from the IDE; the power budget tool gets no argument.
+    // The monitors and Portsmith get the language from the IDE; the power budget tool gets no argument.
     const std::pair<QString, QStringList> programs[] = {
         {QStringLiteral("stepwatch"), {QStringLiteral("1033\n")}},
         {QStringLiteral("pathscope"), {QStringLiteral("1033\n")}},
+        {QStringLiteral("portsmith"), {QStringLiteral("1033\n")}},
         {QStringLiteral("ferrow"), {}}};
     for (const auto& [name, arguments] : programs) {
         QTemporaryDir home;

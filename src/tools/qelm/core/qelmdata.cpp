@@ -1,14 +1,9 @@
 #include "tools/qelm/core/qelmdata.h"
 
-#include "baslet/core/filehelpers.h"
+#include "baslet/core/archivefile.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
-#include "platform/fileutil.h"
-
-#include <QFile>
-
-#include <algorithm>
 
 namespace qelm {
 
@@ -55,36 +50,11 @@ bool CFunGroup::operator==(const CFunGroup& other) const = default;
 bool CQelmModuleData::operator==(const CQelmModuleData& other) const = default;
 
 int CQelmBase::OpenFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    CMemFile memory(file.readAll());
-    try {
-        CArchive ar(&memory, CArchive::load, kLoadBuffer);
-        const int result = Serialize(ar);
-        ar.Close();
-        return result;
-    } catch (const CException&) {
-        return 0;
-    }
+    return g_LoadArchiveFile(path, kLoadBuffer, [this](CArchive& ar) { return Serialize(ar); });
 }
 
 int CQelmBase::SaveFile(const QString& path) {
-    QString folder = path;
-    folder.replace(u'\\', u'/');
-    folder.truncate(std::max<qsizetype>(folder.lastIndexOf(u'/'), 0));
-    if (!folder.isEmpty() && !g_fCreateAllDir(folder))
-        return 0;
-    CMemFile memory;
-    int result = 0;
-    try {
-        CArchive ar(&memory, CArchive::store, kStoreBuffer);
-        result = Serialize(ar);
-        ar.Close();
-    } catch (const CException&) {
-        return 0;
-    }
-    return platform::SaveFileAtomic(path, memory.Data()) ? result : 0;
+    return g_SaveArchiveFile(path, kStoreBuffer, [this](CArchive& ar) { return Serialize(ar); });
 }
 
 int CQelmBase::Serialize(CArchive&) {
