@@ -48,7 +48,8 @@ bool CComProgressDlg::OnInitDialog() {
         if (CQelmApp* app = CQelmApp::Instance())
             app->ReportLinkResult(result);
         // Closed once the dialog runs: ending it inside its initialisation would leave it shown.
-        QMetaObject::invokeMethod(this, [this] { done(IDCANCEL); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { done(IDCANCEL); }, Qt::QueuedConnection);
     }
     return true;
 }

@@ -59,8 +59,9 @@ CComSettingDlg::CComSettingDlg(QWidget* parent, std::function<QStringList()> dev
         int list;
         QComboBox** combo;
     } rows[] = {
-        {2388, IDC_PORT, &m_pPort},         {2389, IDC_BAUD, &m_pBaud},         {2390, IDC_PARITY, &m_pParity},
-        {2391, IDC_STOPBITS, &m_pStopBits}, {2392, IDC_DATABITS, &m_pDataBits}, {2393, IDC_TIMEOUT, &m_pTimeout},
+        {2388, IDC_PORT, &m_pPort},         {2389, IDC_BAUD, &m_pBaud},
+        {2390, IDC_PARITY, &m_pParity},     {2391, IDC_STOPBITS, &m_pStopBits},
+        {2392, IDC_DATABITS, &m_pDataBits}, {2393, IDC_TIMEOUT, &m_pTimeout},
     };
     int row = 0;
     for (const auto& r : rows) {
@@ -78,8 +79,8 @@ CComSettingDlg::CComSettingDlg(QWidget* parent, std::function<QStringList()> dev
     // The stop-bit and time-out lists come filled with the form.
     for (const char* name : kStopNames)
         m_pStopBits->addItem(QString::fromLatin1(name));
-    m_pTimeout->addItems({u"250ms"_qs, u"500ms"_qs, u"1s"_qs, u"2s"_qs, u"3s"_qs, u"4s"_qs, u"5s"_qs, u"6s"_qs,
-                          u"7s"_qs, u"8s"_qs, u"9s"_qs, u"10s"_qs});
+    m_pTimeout->addItems({u"250ms"_qs, u"500ms"_qs, u"1s"_qs, u"2s"_qs, u"3s"_qs, u"4s"_qs, u"5s"_qs,
+                          u"6s"_qs, u"7s"_qs, u"8s"_qs, u"9s"_qs, u"10s"_qs});
     client->resize(client->sizeHint().expandedTo(QSize(300, 0)));
 }
 
@@ -99,8 +100,8 @@ bool CComSettingDlg::OnInitDialog() {
     const struct {
         int id;
         const char* key;
-    } captions[] = {{2388, "588"}, {2389, "382"}, {2390, "383"}, {2391, "385"}, {2392, "384"},
-                    {2393, "389"}, {IDC_TEST, "592"}, {1, "62"},   {2, "63"}};
+    } captions[] = {{2388, "588"}, {2389, "382"},     {2390, "383"}, {2391, "385"}, {2392, "384"},
+                    {2393, "389"}, {IDC_TEST, "592"}, {1, "62"},     {2, "63"}};
     for (const auto& c : captions) {
         QWidget* control = GetDlgItem(c.id);
         if (auto* label = qobject_cast<QLabel*>(control))

@@ -183,8 +183,8 @@ void CViewNormal::OnInitialUpdate() {
     m_nChannels = short(m_pGroup ? std::clamp<int>(m_pGroup->m_wChannelCount, 1, qelm::kChannelSlots) : 1);
     FillCommandBox();
     m_wndList->EnableCellTips();
-    QStringList headers = {QString(), Text("211210"), g_StrTrimBracket(Text("200191")), Text("211211"),
-                           Text("211213"), Text("211212")};
+    QStringList headers = {QString(),      Text("211210"), g_StrTrimBracket(Text("200191")),
+                           Text("211211"), Text("211213"), Text("211212")};
     for (int k = 0; k < m_nChannels; ++k)
         headers.append(m_nChannels == 1 ? Text("211214") : u"CH%1"_qs.arg(k));
     m_wndList->setColumnCount(int(headers.size()));
@@ -380,7 +380,8 @@ void CViewNormal::RefreshValues(int topRow) {
 
 void CViewNormal::ShowDescription() {
     const CFunParameter* p = RowParameter(m_wndList->currentRow());
-    qelm::ShowMainStatus(p && !p->m_strDescKey.isEmpty() ? g_language.GetString(p->m_strDescKey, 1) : QString());
+    qelm::ShowMainStatus(p && !p->m_strDescKey.isEmpty() ? g_language.GetString(p->m_strDescKey, 1)
+                                                         : QString());
 }
 
 // ---- Cell editors -----------------------------------------------------------------------------------------
@@ -627,9 +628,9 @@ void CViewNormal::OnCommandChosen(int index) {
             if (p.m_nIndex == parameterIndex && parameterIndex > 0)
                 chosen = &p;
     const int kind = chosen ? CommandKind(*chosen) : 0;
-    if (chosen && (kind < 4 || platform::MessageBoxByKey(u"211265"_qs, platform::MB_YESNO |
-                                                                           platform::MB_ICONQUESTION) ==
-                                   platform::IDYES)) {
+    if (chosen && (kind < 4 ||
+                   platform::MessageBoxByKey(u"211265"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+                       platform::IDYES)) {
         auto requests = std::make_shared<CComModbusData>();
         requests->AddRequest(0, chosen, m_pModule->m_nStation, 6, 1, chosen->GetWordCount());
         ReportLinkResult(qelm::CCommunicater::Instance().RunRequests(requests, nullptr, true));
