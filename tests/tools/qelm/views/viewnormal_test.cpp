@@ -18,7 +18,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -257,6 +259,30 @@ TEST_F(ViewNormalTest, RejectedReadOnlyAndUnreachableCases) {
     Press(&view, CViewNormal::IDC_READ_ALL);
     EXPECT_EQ(Dialogs().Keys().last(), u"211201"_qs);
     EXPECT_EQ(module.Requests(), before + 1);
+}
+
+TEST_F(ViewNormalTest, ACancelledReadAllMarksTheRowsNotReadAsCancelled) {
+    RegisterImage registers;
+    registers.delayMs = 100;
+    FakeModule module(kTestCom, [&](const QByteArray& r) { return registers.Answer(r); });
+    ASSERT_TRUE(module.Ready());
+    CViewNormal& view = Show(102, 0);
+    AnswerNextModal([](QWidget* progress) { static_cast<QDialog*>(progress)->reject(); });
+    Dialogs().ExpectBox(platform::IDYES);
+    Press(&view, CViewNormal::IDC_READ_ALL);
+    EXPECT_EQ(Dialogs().Keys(), QStringList{u"211204"_qs});
+    EXPECT_EQ(view.CellImage(Row(u"P10-Input type"_qs), 1), CViewNormal::IMG_TRANSFERRED);
+    EXPECT_EQ(view.CellImage(Row(u"P18-Output mask"_qs), 1), CViewNormal::IMG_CANCELLED);
+    EXPECT_EQ(Cell(u"P18-Output mask"_qs, 0), u"11"_qs);
+}
+
+TEST_F(ViewNormalTest, TheFocusedRowsDescriptionGoesToTheStatusBar) {
+    QMainWindow frame;
+    frame.statusBar();
+    frame.show();
+    CViewNormal& view = Show(102, 0);
+    view.List()->setCurrentCell(Row(u"Filter level"_qs), 1);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), u"Strength of the input filter, 0 to 15."_qs);
 }
 
 TEST_F(ViewNormalTest, EnterInATableOfTwoChannelsOpensNoEditor) {
