@@ -268,11 +268,6 @@ void CViewNormal::FitColumns() {
         m_wndList->setColumnWidth(c, value);
 }
 
-void CViewNormal::resizeEvent(QResizeEvent* event) {
-    CQelmBaseView::resizeEvent(event);
-    FitColumns();
-}
-
 void CViewNormal::ToggleBitFields(int row) {
     const QTableWidgetItem* first = m_wndList->item(row, 0);
     if (!first || (first->data(Qt::UserRole).toUInt() & 0x7FFF0000u))
@@ -413,6 +408,7 @@ void CViewNormal::OpenEditor(int row, int column) {
         m_wndEdit->setText(text);
         m_wndEdit->selectAll();
         connect(m_wndEdit, &QLineEdit::editingFinished, this, &CViewNormal::EndEditing);
+        m_wndEdit->installEventFilter(this);
         m_nEditKind = 1;
         m_wndEdit->show();
         m_wndEdit->setFocus();
@@ -476,6 +472,18 @@ void CViewNormal::AcceptText(int row, int column, const QString& text) {
 }
 
 bool CViewNormal::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_wndList) // the base's filters run while the form is being made
+        return CQelmBaseView::eventFilter(watched, event);
+    if (watched == m_wndEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter ends the editing here: passed on to the table it would open the editor again.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            EndEditing();
+            return true;
+        }
+    }
+    if (watched == m_wndList && event->type() == QEvent::Resize)
+        FitColumns();
     if (watched == m_wndList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -79,7 +79,6 @@ public:
     static int ValueColumnWidth(int tableWidth, int channels);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
