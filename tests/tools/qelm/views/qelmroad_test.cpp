@@ -86,7 +86,7 @@ void QelmRoadTest::Walk(const QString& device) {
     Press(Table(), CViewNormal::IDC_READ_ALL);
     EXPECT_EQ(Cell(u"P14-Alarm delay"_qs), u"4100"_qs) << "each register holds its own address";
     if (const QString picture = qEnvironmentVariable("LADRION_QELM_PICTURE"); !picture.isEmpty()) {
-        Frame()->resize(1180, 640);
+        Frame()->resize(1500, 640);
         QTest::qWait(200);
         EXPECT_TRUE(Frame()->grab().save(picture));
     }
