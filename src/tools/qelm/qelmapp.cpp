@@ -40,7 +40,8 @@ QHash<unsigned, QString> CommandKeys() {
 } // namespace
 
 CQelmApp::CQelmApp()
-    : CToolsApp({u"PX.Qelm"_qs, u"Qelm"_qs, u"qelm"_qs, u"211203"_qs, u"QelmVersion"_qs, true, CommandKeys()}) {}
+    : CToolsApp(
+          {u"PX.Qelm"_qs, u"Qelm"_qs, u"qelm"_qs, u"211203"_qs, u"QelmVersion"_qs, true, CommandKeys()}) {}
 
 CQelmApp::~CQelmApp() = default;
 

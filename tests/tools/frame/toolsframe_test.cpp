@@ -9,6 +9,7 @@
 #include "tools/common/frame/systemoptiondlg.h"
 
 #include "modaldriver.h"
+#include "testfiles.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/filehelpers.h"
@@ -35,10 +36,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray ReadFile(const QString& path) { return ReadAll(path); }
 };
 
 TEST_F(ToolsFrameTest, TheLanguageComesFromTheCommandTheProfileOr2052AndFallsBackTo1033) {
@@ -46,7 +44,7 @@ TEST_F(ToolsFrameTest, TheLanguageComesFromTheCommandTheProfileOr2052AndFallsBac
         const char* command;
         const char* stored;
         quint32 language;
-    } cases[] = {{"1033\n", "", 1033}, {"1049\n", "", 1033}, {"", "", 2052},
+    } cases[] = {{"1033\n", "", 1033}, {"1049\n", "", 1033},         {"", "", 2052},
                  {"", "1033", 1033},   {"2052\nrest", "1033", 2052}, {"../1033", "", 1033}};
     for (const auto& c : cases) {
         CTextTool tool;
@@ -133,7 +131,9 @@ TEST_F(ToolsFrameTest, TheSaveQuestionDecidesWhetherTheProjectCloses) {
         int result;
         bool open;
         const char* file;
-    } cases[] = {{platform::IDCANCEL, 0, true, "x"}, {platform::IDNO, 1, false, "x"}, {platform::IDYES, 1, false, "y"}};
+    } cases[] = {{platform::IDCANCEL, 0, true, "x"},
+                 {platform::IDNO, 1, false, "x"},
+                 {platform::IDYES, 1, false, "y"}};
     for (const auto& c : cases) {
         CTextTool tool;
         ASSERT_TRUE(tool.LoadLanguage(u"1033\n"_qs));
@@ -195,8 +195,7 @@ TEST_F(ToolsFrameTest, MenusAreTranslatedByKeyAndTheFrameFollowsTheProject) {
     EXPECT_EQ(frame->windowTitle(), u"Text"_qs);
     EXPECT_EQ(frame->Command(CToolsMainFrame::ID_NEW)->text(), g_language.GetString(u"200011"_qs));
     EXPECT_FALSE(frame->Command(CToolsMainFrame::ID_SAVE)->isEnabled());
-    EXPECT_EQ(frame->Command(CToolsMainFrame::ID_OPEN)->toolTip(),
-              u"Exit (Ctrl+O)"_qs);
+    EXPECT_EQ(frame->Command(CToolsMainFrame::ID_OPEN)->toolTip(), u"Exit (Ctrl+O)"_qs);
 
     const QString path = TempPath(u"shown.txp"_qs);
     WriteFile(path, "");

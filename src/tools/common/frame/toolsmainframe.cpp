@@ -94,9 +94,12 @@ QAction* CToolsMainFrame::AddCommand(QMenu* menu, int id, const char* key, std::
 
 QMenu* CToolsMainFrame::AddFileMenu() {
     m_pFileMenu = AddMenu("200000");
-    AddCommand(m_pFileMenu, ID_NEW, "200011", [this] { m_app.OnNewProject(); }, QKeySequence::New);
-    AddCommand(m_pFileMenu, ID_OPEN, "200012", [this] { m_app.OnOpenProject(); }, QKeySequence::Open);
-    AddCommand(m_pFileMenu, ID_SAVE, "200013", [this] { m_app.SaveProject(); }, QKeySequence::Save);
+    AddCommand(
+        m_pFileMenu, ID_NEW, "200011", [this] { m_app.OnNewProject(); }, QKeySequence::New);
+    AddCommand(
+        m_pFileMenu, ID_OPEN, "200012", [this] { m_app.OnOpenProject(); }, QKeySequence::Open);
+    AddCommand(
+        m_pFileMenu, ID_SAVE, "200013", [this] { m_app.SaveProject(); }, QKeySequence::Save);
     AddCommand(m_pFileMenu, ID_SAVE_AS, "200014", [this] { m_app.OnSaveProjectAs(); });
     AddCommand(m_pFileMenu, ID_CLOSE, "200015", [this] { m_app.CloseProject(); });
     m_pFileMenu->addSeparator();
@@ -138,9 +141,8 @@ QMenu* CToolsMainFrame::AddViewMenu(const char* key, std::function<void()> close
     QMenu* looks = menu->addMenu(u"200249"_qs);
     auto* group = new QActionGroup(this);
     for (const VisualStyle& style : VisualStyles()) {
-        QAction* action = AddCommand(looks, style.command, style.text, [this, id = style.command] {
-            SetVisualStyle(id);
-        });
+        QAction* action =
+            AddCommand(looks, style.command, style.text, [this, id = style.command] { SetVisualStyle(id); });
         action->setCheckable(true);
         action->setChecked(style.command == m_nLook);
         group->addAction(action);

@@ -98,7 +98,8 @@ void QelmRoadTest::Walk(const QString& device) {
         ++row;
     DoubleClick(list, list->visualItemRect(list->item(row, CViewNormal::kFirstValueColumn)));
     QLineEdit* edit = nullptr;
-    for (QLineEdit* candidate : list->viewport()->findChildren<QLineEdit*>(QString::number(CViewNormal::IDC_EDIT)))
+    for (QLineEdit* candidate :
+         list->viewport()->findChildren<QLineEdit*>(QString::number(CViewNormal::IDC_EDIT)))
         if (candidate->isVisible())
             edit = candidate;
     ASSERT_NE(edit, nullptr);

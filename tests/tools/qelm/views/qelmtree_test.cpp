@@ -66,13 +66,15 @@ TEST_F(QelmTreeTest, ModulesGetFreeStationsFromOneAndTheirShownGroups) {
     AddModule(102, 2);
     offered = OfferedStations([&] { Trigger(CMainFrame::ID_ADD_MODULE); });
     EXPECT_EQ(offered.mid(0, 2), QStringList({u"3"_qs, u"3"_qs}));
-    offered = OfferedStations([&] { RunItemCommand(u"1 - TM-4T temperature module"_qs, CQelmTree::ID_MODULE_PROPERTIES); });
+    offered = OfferedStations(
+        [&] { RunItemCommand(u"1 - TM-4T temperature module"_qs, CQelmTree::ID_MODULE_PROPERTIES); });
     EXPECT_EQ(offered.mid(0, 3), QStringList({u"1"_qs, u"1"_qs, u"3"_qs})) << "its own and the free ones";
 
     QTreeWidgetItem* root = Tree()->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->text(0), u"stations"_qs);
-    EXPECT_EQ(Children(root), QStringList({u"1 - TM-4T temperature module"_qs, u"2 - TM-2A alarm controller"_qs}));
+    EXPECT_EQ(Children(root),
+              QStringList({u"1 - TM-4T temperature module"_qs, u"2 - TM-2A alarm controller"_qs}));
     EXPECT_TRUE(root->child(0)->font(0).bold());
     EXPECT_EQ(CViewTree::ItemData(root->child(1)), CQelmTree::kModuleItem + 2);
     // The hidden group of kind -1 has no item, yet stays in the module and in the file.
@@ -96,7 +98,8 @@ TEST_F(QelmTreeTest, AStationChangeKeepsTheValuesAndATypeChangeLosesThem) {
     const auto edit = [&](const QString& item, int type, int station) {
         AnswerNextModal([&](QWidget* dialog) {
             auto* types = Control<QComboBox>(dialog, CModulePropertyDlg::IDC_TYPE);
-            EXPECT_EQ(types->currentData().toInt(), Project().m_arrModules[0].m_nTypeId) << "its own type preset";
+            EXPECT_EQ(types->currentData().toInt(), Project().m_arrModules[0].m_nTypeId)
+                << "its own type preset";
             types->setCurrentIndex(types->findData(type));
             auto* stations = Control<QComboBox>(dialog, CModulePropertyDlg::IDC_STATION);
             stations->setCurrentIndex(stations->findData(station));
