@@ -363,3 +363,54 @@ TEST_F(ToolsFrameTest, TheTreeOpensItemsByDoubleClickAndThePaneOffersItsWindowMe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolsFrameTest, OpenSaveAsAndANewProjectOverAFileHeldElsewhere) {
+    CTextTool tool;
+    ASSERT_TRUE(tool.InitInstance(u"1033\n"_qs));
+    CToolsMainFrame* frame = tool.GetMainFrame();
+    EXPECT_EQ(frame->Command(CToolsMainFrame::ID_OPEN)->statusTip(), u"Quit the program"_qs)
+        << "the status bar prompt is the part before the line break";
+    const QString first = TempPath(u"first.txp"_qs);
+    WriteFile(first, "one");
+    Dialogs().ExpectPrompt({true, first, {}, {}});
+    frame->Command(CToolsMainFrame::ID_OPEN)->trigger();
+    ASSERT_EQ(tool.ProjectPath(), first);
+    EXPECT_EQ(Dialogs().Prompts().back().title, g_language.GetString(u"211116"_qs));
+
+    // Save as onto an existing file: asked first; the lock moves to the new file.
+    const QString second = TempPath(u"second.txp"_qs);
+    WriteFile(second, "old");
+    frame->UpdateCommandStates();
+    Dialogs().ExpectPrompt({true, second, {}, {}});
+    Dialogs().ExpectBox(platform::IDYES);
+    frame->Command(CToolsMainFrame::ID_SAVE_AS)->trigger();
+    EXPECT_EQ(tool.ProjectPath(), second);
+    EXPECT_EQ(ReadFile(second), "one");
+    EXPECT_EQ(frame->windowTitle(), u"Text - ["_qs + second + u']');
+    EXPECT_FALSE(CProjectLock::IsHeldElsewhere(first));
+    EXPECT_TRUE(CProjectLock::IsHeldElsewhere(second));
+
+    // A new project over a file another holds: "210924", nothing created, the old project closed.
+    const QString folder = TempPath(u"new"_qs);
+    QDir().mkpath(folder);
+    WriteFile(folder + u"/held.txp"_qs, "held");
+    CProjectLock other;
+    ASSERT_TRUE(other.Lock(folder + u"/held.txp"_qs));
+    tool.Profile().WriteString(QString(), u"ProjectPath"_qs, folder);
+    AnswerNextModal([](QWidget* dialog) {
+        Control<QLineEdit>(dialog, CProjectPropertyDlg::IDC_NAME)->setText(u"held"_qs);
+        Press(dialog, CScrollDialog::IDOK);
+    });
+    Dialogs().ExpectBox(platform::IDYES); // replace it
+    Dialogs().ExpectBox(platform::IDOK);
+    frame->Command(CToolsMainFrame::ID_NEW)->trigger();
+    EXPECT_EQ(Dialogs().Keys().last(), u"210924"_qs);
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(folder + u"/held.txp"_qs));
+    EXPECT_EQ(ReadFile(folder + u"/held.txp"_qs), "held");
+    EXPECT_FALSE(tool.HasProject());
+    tool.ExitInstance();
+}
+
+} // namespace

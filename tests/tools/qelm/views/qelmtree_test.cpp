@@ -11,6 +11,9 @@
 #include "tools/qelm/qelmbaseview.h"
 #include "tools/qelm/qelmtree.h"
 #include "tools/qelm/qelmview.h"
+#include "tools/qelm/table/viewnormal.h"
+
+#include "baslet/widgets/tiplistctrl.h"
 
 #include "platform/messagebox.h"
 
@@ -235,6 +238,52 @@ TEST_F(QelmTreeTest, ARunningViewHoldsTheProjectCommandsAndSurvivesReopeningItsG
     EXPECT_FALSE(View()->GetGroupView()->m_bRunning);
     EXPECT_TRUE(Enabled(CToolsMainFrame::ID_SAVE));
     EXPECT_TRUE(Enabled(CMainFrame::ID_ADD_MODULE));
+}
+
+TEST_F(QelmTreeTest, ModulesAreReadAndWrittenFromTheTreeAndTheShownGroupFollows) {
+    RegisterImage registers({1});
+    FakeModule end(kTestCom, [&](const QByteArray& request) { return registers.Answer(request); });
+    ASSERT_TRUE(end.Ready());
+    ASSERT_TRUE(Start());
+    NewProject(u"transfers"_qs);
+    AddModule(102, 1);
+    qelm::CFunParameter* delay = Project().m_arrModules[0].FindParameter(0x1004);
+    ASSERT_NE(delay, nullptr);
+    OpenGroup(Tree()->topLevelItem(0)->child(0)->child(0)->text(0));
+    auto* table = qobject_cast<CViewNormal*>(View()->GetGroupView());
+    ASSERT_NE(table, nullptr);
+    const auto shownDelay = [&] {
+        CTipListCtrl* list = table->List();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->item(row, 1)->text() == u"P14-Alarm delay"_qs)
+                return list->item(row, CViewNormal::kFirstValueColumn)->text();
+        }
+        return QString();
+    };
+
+    // Each register of the module end holds its own address until written.
+    m_app->SetModified(false);
+    Trigger(CMainFrame::ID_READ_ALL);
+    EXPECT_EQ(delay->m_dwValues[0], 0x1004u);
+    EXPECT_EQ(shownDelay(), u"4100"_qs);
+    EXPECT_TRUE(m_app->IsModified());
+
+    delay->m_dwValues[0] = 55;
+    RunItemCommand(u"1 - TM-2A alarm controller"_qs, CQelmTree::ID_WRITE_MODULE);
+    EXPECT_EQ(registers.Value(1, 0x1004), 55);
+    registers.Set(1, 0x1004, 66);
+    RunItemCommand(u"1 - TM-2A alarm controller"_qs, CQelmTree::ID_READ_MODULE);
+    EXPECT_EQ(delay->m_dwValues[0], 66u);
+    EXPECT_EQ(shownDelay(), u"66"_qs);
+
+    // A module that does not answer the link test gets nothing sent.
+    AddModule(101, 2);
+    const int requests = end.Requests();
+    Dialogs().ExpectBox(platform::IDOK);
+    RunItemCommand(u"2 - TM-4T temperature module"_qs, CQelmTree::ID_WRITE_MODULE);
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"211201"_qs}));
+    EXPECT_EQ(std::uint8_t(end.LastRequest()[1]), 3) << "only the probe's read";
+    EXPECT_GE(end.Requests(), requests + 1);
 }
 
 } // namespace
