@@ -126,7 +126,15 @@ TEST_F(ViewNormalTest, ColumnsPerChannelAndNoRowsForHiddenParameters) {
     for (int c = 6; c < four.List()->columnCount(); ++c)
         headers.append(four.List()->horizontalHeaderItem(c)->text());
     EXPECT_EQ(headers, (QStringList{u"CH0"_qs, u"CH1"_qs, u"CH2"_qs, u"CH3"_qs}));
-    EXPECT_EQ(four.List()->columnWidth(6), CViewNormal::ValueColumnWidth(four.List()->width(), 4));
+    // The columns share the table's width: the value columns take what the describing ones leave.
+    int total = 0;
+    for (int c = 0; c < four.List()->columnCount(); ++c)
+        total += four.List()->columnWidth(c);
+    EXPECT_LE(total, four.List()->viewport()->width());
+    EXPECT_GT(total, four.List()->viewport()->width() - 40);
+    EXPECT_EQ(four.List()->columnWidth(6), four.List()->columnWidth(9));
+    EXPECT_EQ(CViewNormal::ValueColumnWidth(1000, 4), (700 - 335) / 4);
+    EXPECT_EQ(CViewNormal::ValueColumnWidth(400, 16), 60);
 }
 
 TEST_F(ViewNormalTest, TheCommandBoxListsCommandKindsAlsoWhenHidden) {
