@@ -1,6 +1,7 @@
 #include "texttool.h"
 #include "toolsfixture.h"
 
+#include "tools/common/frame/fileview.h"
 #include "tools/common/frame/mymenubar.h"
 #include "tools/common/frame/projectlock.h"
 #include "tools/common/frame/projectpropertydlg.h"
@@ -315,6 +316,50 @@ TEST_F(ToolsFrameTest, TheOptionsKeepTheLanguageForTheNextStartAndOfferToClose) 
     for (int i = 0; i < 50 && tool.GetMainFrame()->isVisible(); ++i)
         QTest::qWait(20);
     EXPECT_FALSE(tool.GetMainFrame()->isVisible());
+    tool.ExitInstance();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolsFrameTest, TheTreeOpensItemsByDoubleClickAndThePaneOffersItsWindowMenu) {
+    CTextTool tool;
+    ASSERT_TRUE(tool.InitInstance(u"1033\n"_qs));
+    CToolsMainFrame* frame = tool.GetMainFrame();
+    CViewTree* tree = frame->GetTree();
+    QTreeWidgetItem* root = tree->InsertItem(nullptr, u"root"_qs, 0, 0);
+    QTreeWidgetItem* child = tree->InsertItem(root, u"child"_qs, 0, 0x20001, true);
+    root->setExpanded(true);
+    EXPECT_EQ(CViewTree::ItemData(child), 0x20001u);
+    EXPECT_TRUE(child->font(0).bold());
+    QList<QTreeWidgetItem*> opened;
+    QObject::connect(tree, &CViewTree::itemOpened, [&](QTreeWidgetItem* item) { opened.append(item); });
+    const QPoint at = tree->visualItemRect(child).center();
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(opened, QList<QTreeWidgetItem*>({child}));
+    EXPECT_EQ(tree->currentItem(), child);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
+    EXPECT_TRUE(root->isExpanded()) << "an opened item does not collapse";
+
+    // A keyboard request on the tree opens no menu, neither the tree's nor the pane's.
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &keyboard);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    CFileView* pane = frame->GetFileView();
+    EXPECT_EQ(pane->windowTitle(), g_language.GetString(u"210518"_qs));
+    QMenu* menu = pane->GetWindowMenu();
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << action->objectName();
+    EXPECT_EQ(items, QStringList({u"200239"_qs, u"200240"_qs, u"200243"_qs}));
+    menu->actions()[0]->trigger();
+    EXPECT_TRUE(pane->isFloating());
+    menu->actions()[1]->trigger();
+    EXPECT_FALSE(pane->isFloating());
+    menu->actions()[2]->trigger();
+    EXPECT_FALSE(pane->isVisible());
     tool.ExitInstance();
 }
 

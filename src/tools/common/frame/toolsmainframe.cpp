@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -49,6 +50,12 @@ CToolsMainFrame::CToolsMainFrame(CToolsApp& app, CViewTree* tree, int paneWidth,
     resizeDocks({m_pFileView}, {paneWidth}, Qt::Horizontal);
     m_pFileView->resize(paneWidth, kPaneHeight);
     resize(900, 600);
+
+    // F6 and Shift+F6 move the focus between the project pane and the view.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &CToolsMainFrame::FocusNextPane);
+    }
 
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CToolsMainFrame::UpdateCommandStates);
@@ -169,6 +176,16 @@ void CToolsMainFrame::SetVisualStyle(int command) {
     }
     update();
     QApplication::restoreOverrideCursor();
+}
+
+void CToolsMainFrame::FocusNextPane() {
+    QWidget* tree = GetTree();
+    if (tree->hasFocus() || tree->isAncestorOf(QApplication::focusWidget())) {
+        if (QWidget* view = centralWidget())
+            view->setFocus(Qt::ShortcutFocusReason);
+    } else {
+        tree->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 void CToolsMainFrame::UpdateFrameTitle() {

@@ -104,7 +104,7 @@ TEST_F(QelmAppTest, UpgradeStartsOnlyWhenItIsThereWithTheLanguage) {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(Enabled(CMainFrame::ID_UPGRADE));
     m_app->m_nLanguage = 2052;
-    Command(CMainFrame::ID_UPGRADE)->trigger();
+    Trigger(CMainFrame::ID_UPGRADE);
     QFile written(seen);
     for (int i = 0; i < 100 && written.size() == 0; ++i)
         QTest::qWait(20);
@@ -120,7 +120,7 @@ TEST_F(QelmAppTest, TheAboutBoxShowsTheProgramsNameAndVersion) {
         EXPECT_EQ(Control<QLabel>(dialog, CAboutDlg::IDC_VERSION)->text(), g_language.GetString(u"QelmVersion"_qs));
         Press(dialog, CScrollDialog::IDOK);
     });
-    Command(CToolsMainFrame::ID_ABOUT)->trigger();
+    Trigger(CToolsMainFrame::ID_ABOUT);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST_F(QelmTreeTest, ModulesGetFreeStationsFromOneAndTheirShownGroups) {
     ASSERT_TRUE(Start());
     const QString path = NewProject(u"stations"_qs);
     // The selected entry first, then the list.
-    QStringList offered = OfferedStations([&] { Command(CMainFrame::ID_ADD_MODULE)->trigger(); });
+    QStringList offered = OfferedStations([&] { Trigger(CMainFrame::ID_ADD_MODULE); });
     ASSERT_EQ(offered.size(), 248);
     EXPECT_EQ(offered[0], u"1"_qs) << "0 is the broadcast address";
     EXPECT_EQ(offered[1], u"1"_qs);
@@ -64,7 +64,7 @@ TEST_F(QelmTreeTest, ModulesGetFreeStationsFromOneAndTheirShownGroups) {
 
     AddModule(101, 1);
     AddModule(102, 2);
-    offered = OfferedStations([&] { Command(CMainFrame::ID_ADD_MODULE)->trigger(); });
+    offered = OfferedStations([&] { Trigger(CMainFrame::ID_ADD_MODULE); });
     EXPECT_EQ(offered.mid(0, 2), QStringList({u"3"_qs, u"3"_qs}));
     offered = OfferedStations([&] { RunItemCommand(u"1 - TM-4T temperature module"_qs, CQelmTree::ID_MODULE_PROPERTIES); });
     EXPECT_EQ(offered.mid(0, 3), QStringList({u"1"_qs, u"1"_qs, u"3"_qs})) << "its own and the free ones";
@@ -120,17 +120,19 @@ TEST_F(QelmTreeTest, AStationChangeKeepsTheValuesAndATypeChangeLosesThem) {
 }
 
 TEST_F(QelmTreeTest, AnUnreadableDefinitionOrAFullProjectAddsNothing) {
-    // A type whose file has its title but no rows.
-    QFile broken(ModuleDefinitionFolder() + u"/104.module"_qs);
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("Broken module,4104,1,1\n");
-    broken.close();
     ASSERT_TRUE(Start());
     NewProject(u"full"_qs);
     AddModule(101, 1);
     m_app->SetModified(false);
+    // The definition goes while the dialog shows it.
     Dialogs().ExpectBox(platform::IDOK);
-    AddModule(104, 2);
+    AnswerNextModal([&](QWidget* dialog) {
+        auto* types = Control<QComboBox>(dialog, CModulePropertyDlg::IDC_TYPE);
+        types->setCurrentIndex(types->findData(103));
+        ASSERT_TRUE(QFile::remove(ModuleDefinitionFolder() + u"/103.module"_qs));
+        Press(dialog, CScrollDialog::IDOK);
+    });
+    Trigger(CMainFrame::ID_ADD_MODULE);
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210394"_qs}));
     EXPECT_EQ(Project().m_arrModules.size(), 1);
     EXPECT_FALSE(m_app->IsModified());
@@ -141,7 +143,7 @@ TEST_F(QelmTreeTest, AnUnreadableDefinitionOrAFullProjectAddsNothing) {
         Project().m_arrModules.append(module);
     }
     Dialogs().ExpectBox(platform::IDOK);
-    Command(CMainFrame::ID_ADD_MODULE)->trigger(); // no dialog shows
+    Trigger(CMainFrame::ID_ADD_MODULE); // no dialog shows
     EXPECT_EQ(Dialogs().Keys().last(), u"210858"_qs);
     EXPECT_EQ(Project().m_arrModules.size(), 247);
 }
@@ -173,7 +175,7 @@ TEST_F(QelmTreeTest, DeletingTheShownModuleClosesItsViewAndCancelKeepsThemAll) {
     EXPECT_FALSE(m_app->IsModified());
     EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), 2);
     Dialogs().ExpectBox(platform::IDOK);
-    Command(CMainFrame::ID_DELETE_ALL)->trigger();
+    Trigger(CMainFrame::ID_DELETE_ALL);
     EXPECT_TRUE(Project().m_arrModules.isEmpty());
     EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), 0);
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210925"_qs, u"210925"_qs}));
@@ -210,7 +212,7 @@ TEST_F(QelmTreeTest, ARunningViewHoldsTheProjectCommandsAndSurvivesReopeningItsG
     EXPECT_TRUE(Enabled(CMainFrame::ID_START_CYCLE));
     EXPECT_FALSE(Enabled(CMainFrame::ID_STOP_CYCLE));
 
-    Command(CMainFrame::ID_START_CYCLE)->trigger();
+    Trigger(CMainFrame::ID_START_CYCLE);
     ASSERT_TRUE(view->m_bRunning);
     for (const int id : {CToolsMainFrame::ID_SAVE, CToolsMainFrame::ID_SAVE_AS, CToolsMainFrame::ID_CLOSE,
                          CMainFrame::ID_ADD_MODULE, CMainFrame::ID_DELETE_ALL, CMainFrame::ID_WRITE_ALL,
@@ -226,7 +228,7 @@ TEST_F(QelmTreeTest, ARunningViewHoldsTheProjectCommandsAndSurvivesReopeningItsG
     OpenGroup(Tree()->topLevelItem(0)->child(0)->child(1)->text(0));
     ASSERT_NE(View()->GetGroupView(), nullptr);
     EXPECT_TRUE(View()->GetGroupView()->m_bRunning);
-    Command(CMainFrame::ID_STOP_CYCLE)->trigger();
+    Trigger(CMainFrame::ID_STOP_CYCLE);
     EXPECT_FALSE(View()->GetGroupView()->m_bRunning);
     EXPECT_TRUE(Enabled(CToolsMainFrame::ID_SAVE));
     EXPECT_TRUE(Enabled(CMainFrame::ID_ADD_MODULE));
