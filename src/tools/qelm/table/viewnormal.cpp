@@ -38,11 +38,6 @@ QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);
 }
 
-int ReportLinkResult(int code) {
-    CQelmApp* app = CQelmApp::Instance();
-    return app ? app->ReportLinkResult(code) : code;
-}
-
 void SetModified() {
     if (CQelmApp* app = CQelmApp::Instance())
         app->SetModified();
@@ -170,8 +165,8 @@ std::uint32_t CViewNormal::RowData(const CFunParameter& parameter, int parentInd
            (parameter.m_nAccess == 1 ? kReadOnlyBit : 0u);
 }
 
-int CViewNormal::ValueColumnWidth(int tableWidth, int channels) {
-    return std::max(60, (7 * tableWidth / 10 - 335) / std::max(1, channels));
+int CViewNormal::ValueColumnWidth(int tableWidth, int channels, int widened) {
+    return std::max(60, (7 * tableWidth / 10 - 335 - widened) / std::max(1, channels));
 }
 
 void CViewNormal::OnInitialUpdate() {
@@ -261,9 +256,17 @@ int CViewNormal::CellImage(int row, int column) const {
 void CViewNormal::FitColumns() {
     const int width = m_wndList->width();
     const int widths[] = {24, 3 * width / 10, 70, 55, 65, 100};
-    for (int c = 0; c < kFirstValueColumn && c < m_wndList->columnCount(); ++c)
-        m_wndList->setColumnWidth(c, widths[c]);
-    const int value = ValueColumnWidth(width, m_nChannels);
+    const QFontMetrics header = m_wndList->horizontalHeader()->fontMetrics();
+    int widened = 0;
+    for (int c = 0; c < kFirstValueColumn && c < m_wndList->columnCount(); ++c) {
+        // A describing column is never narrower than its heading, whose font may be wider than designed;
+        // the value columns give up what it takes.
+        const QTableWidgetItem* heading = m_wndList->horizontalHeaderItem(c);
+        const int least = c >= 2 && heading ? header.horizontalAdvance(heading->text()) + 16 : 0;
+        widened += std::max(0, least - widths[c]);
+        m_wndList->setColumnWidth(c, std::max(widths[c], least));
+    }
+    const int value = ValueColumnWidth(width, m_nChannels, widened);
     for (int c = kFirstValueColumn; c < m_wndList->columnCount(); ++c)
         m_wndList->setColumnWidth(c, value);
 }
@@ -586,7 +589,7 @@ void CViewNormal::TransferAll(bool write, bool reportProbe) {
     const int station = m_pModule->m_nStation;
     if (const int result = master.TestStation(station); result != 0) {
         if (reportProbe)
-            ReportLinkResult(result);
+            CQelmApp::Instance()->ReportLinkResult(result);
         return;
     }
     auto requests = std::make_shared<CComModbusData>();
@@ -641,7 +644,8 @@ void CViewNormal::OnCommandChosen(int index) {
                        platform::IDYES)) {
         auto requests = std::make_shared<CComModbusData>();
         requests->AddRequest(0, chosen, m_pModule->m_nStation, 6, 1, chosen->GetWordCount());
-        ReportLinkResult(qelm::CCommunicater::Instance().RunRequests(requests, nullptr, true));
+        CQelmApp::Instance()->ReportLinkResult(
+            qelm::CCommunicater::Instance().RunRequests(requests, nullptr, true));
     }
     m_wndCommands->setCurrentIndex(0);
 }
@@ -675,11 +679,11 @@ bool CViewNormal::RunCycle() {
         m_cycleRequests->AddGroupRequests(*m_pGroup, station, 3, m_nChannels);
     }
     if (const int result = master.TestStation(station); result != 0) {
-        ReportLinkResult(result);
+        CQelmApp::Instance()->ReportLinkResult(result);
         return false;
     }
     if (const int result = master.RunRequests(m_cycleRequests, nullptr, true); result != 0) {
-        ReportLinkResult(result);
+        CQelmApp::Instance()->ReportLinkResult(result);
         return false;
     }
     return true;
