@@ -318,10 +318,6 @@ TEST_F(ToolsFrameTest, TheOptionsKeepTheLanguageForTheNextStartAndOfferToClose) 
     tool.ExitInstance();
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(ToolsFrameTest, TheTreeOpensItemsByDoubleClickAndThePaneOffersItsWindowMenu) {
     CTextTool tool;
     ASSERT_TRUE(tool.InitInstance(u"1033\n"_qs));
@@ -361,10 +357,6 @@ TEST_F(ToolsFrameTest, TheTreeOpensItemsByDoubleClickAndThePaneOffersItsWindowMe
     EXPECT_FALSE(pane->isVisible());
     tool.ExitInstance();
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(ToolsFrameTest, OpenSaveAsAndANewProjectOverAFileHeldElsewhere) {
     CTextTool tool;
