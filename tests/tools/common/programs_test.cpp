@@ -18,6 +18,7 @@ TEST(MonitorPrograms, StartWithALanguageAndEndOnSigterm) {
         {QStringLiteral("stepwatch"), {QStringLiteral("1033\n")}},
         {QStringLiteral("pathscope"), {QStringLiteral("1033\n")}},
         {QStringLiteral("portsmith"), {QStringLiteral("1033\n")}},
+        {QStringLiteral("qelm"), {QStringLiteral("1033\n")}},
         {QStringLiteral("ferrow"), {}}};
     for (const auto& [name, arguments] : programs) {
         QTemporaryDir home;

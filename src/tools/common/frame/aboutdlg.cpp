@@ -27,7 +27,7 @@ CAboutDlg::CAboutDlg(const ToolsNames& names, QWidget* parent) : CScrollDialog(I
 }
 
 bool CAboutDlg::OnInitDialog() {
-    setWindowTitle(dialogparts::TrimmedText(u"200130"_qs));
+    setWindowTitle(dialogparts::TrimmedText(u"3993001"_qs));
     qobject_cast<QLabel*>(GetDlgItem(IDC_NAME))->setText(dialogparts::TrimmedText(m_names.nameKey));
     qobject_cast<QLabel*>(GetDlgItem(IDC_VERSION))->setText(g_language.GetString(m_names.versionKey));
     qobject_cast<QPushButton*>(GetDlgItem(IDOK))->setText(g_language.GetString(u"62"_qs));

@@ -48,7 +48,7 @@ void SetTexts(CScrollDialog* dialog, std::initializer_list<std::pair<int, const 
 }
 
 QString TrimmedText(const QString& key) {
-    return g_StrTrimBracket(g_language.GetString(key));
+    return g_StrTrimBracket(g_language.GetString(key)).trimmed();
 }
 
 } // namespace dialogparts
