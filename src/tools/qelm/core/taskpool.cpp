@@ -1,5 +1,7 @@
 #include "tools/qelm/core/taskpool.h"
 
+#include "platform/wait.h"
+
 #include <chrono>
 #include <exception>
 
@@ -35,6 +37,8 @@ bool CTaskPool::RunNext() {
             done->bDone = true;
         }
         done->signal.notify_all();
+        // A submitter that keeps its window's events flowing checks at once.
+        platform::WakeWaits();
     }
     return true;
 }
@@ -56,16 +60,18 @@ CTaskThread::~CTaskThread() {
         m_thread.join();
 }
 
+void CTaskThread::QueueTask(std::unique_ptr<CTask> task) {
+    m_pool.AddTask(std::move(task));
+    std::lock_guard lock(m_startMutex);
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { Loop(); });
+}
+
 std::int16_t CTaskThread::PostTask(std::unique_ptr<CTask> task) {
     if (!task)
         return 1;
     const std::shared_ptr<CTaskDone> done = task->m_pDone;
-    m_pool.AddTask(std::move(task));
-    {
-        std::lock_guard lock(m_startMutex);
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { Loop(); });
-    }
+    QueueTask(std::move(task));
     if (!done)
         return 0;
     std::unique_lock lock(done->mutex);
