@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -150,27 +149,6 @@ TEST_F(CommunicaterTest, ReadStoresChannelSlotsFromTheReply) {
     EXPECT_EQ(p.m_dwValues[0], 1u);
     EXPECT_EQ(p.m_dwValues[3], 4u);
     EXPECT_EQ(p.m_dwValues[4], 99u);
-}
-
-// A pumped wait lets the caller's timers fire while the module answers late, and gives up at the limit.
-TEST_F(CommunicaterTest, PumpedReadKeepsEventsFlowing) {
-    FakeModule module(kCom, [](const QByteArray&) { return FakeModule::Reply{WithCrc("0103020007"), 150}; });
-    ASSERT_TRUE(module.Ready());
-    Use(1);
-    CFunParameter p = Parameter(0x0010, 0);
-    bool fired = false;
-    QTimer::singleShot(20, [&] { fired = true; });
-    EXPECT_EQ(m_master.RunRequestsPumped(OneRequest(p, 3, 1)), kComOk);
-    EXPECT_TRUE(fired);
-    EXPECT_EQ(p.m_dwValues[0], 7u);
-    EXPECT_EQ(m_master.OpenCount(), 0);
-
-    m_master.SetWaitLimitMs(50);
-    auto list = OneRequest(p, 3, 1);
-    EXPECT_EQ(m_master.RunRequestsPumped(list), kComWaitTimeout);
-    list.reset(); // the worker keeps its own hold on the list it still runs
-    m_master.SetWaitLimitMs(60000);
-    EXPECT_EQ(m_master.RunRequestsPumped(OneRequest(p, 3, 1)), kComOk);
 }
 
 TEST_F(CommunicaterTest, FaultyRepliesGiveTheirResultsAndRetries) {

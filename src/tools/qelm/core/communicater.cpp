@@ -2,8 +2,6 @@
 
 #include "tools/qelm/core/comtasks.h"
 
-#include "platform/wait.h"
-
 namespace qelm {
 
 CCommunicater::~CCommunicater() = default;
@@ -63,28 +61,6 @@ std::int16_t CCommunicater::RunRequests(const std::shared_ptr<CComModbusData>& r
     if (!requests)
         return kComSendFailed;
     return RunTask(std::make_unique<CComTaskReadParam>(&m_port, requests, notify), wait);
-}
-
-std::int16_t CCommunicater::RunRequestsPumped(const std::shared_ptr<CComModbusData>& requests) {
-    if (!requests)
-        return kComSendFailed;
-    auto task = std::make_unique<CComTaskReadParam>(&m_port, requests, nullptr);
-    const auto done = std::make_shared<CTaskDone>();
-    task->m_pDone = done;
-    std::int16_t result = kComPortClosed;
-    if (OpenPort()) {
-        m_thread.QueueTask(std::move(task));
-        const auto finished = [&] {
-            std::lock_guard lock(done->mutex);
-            return done->bDone;
-        };
-        result =
-            platform::WaitUntil(finished, m_thread.GetWaitLimitMs(), done.get()) == platform::WaitResult::Done
-                ? done->nResult
-                : std::int16_t(kComWaitTimeout);
-    }
-    ClosePort(true);
-    return result;
 }
 
 } // namespace qelm

@@ -37,11 +37,6 @@ public:
     // requests done) posted to notify while it is a registered receiver.
     std::int16_t RunRequests(const std::shared_ptr<CComModbusData>& requests, QObject* notify, bool wait);
 
-    // As a waited RunRequests, with the calling thread's events flowing (the window repaints, timers fire)
-    // until the worker is done or the wait limit passed (2). The list stays shared with the worker, so a
-    // caller that gave up may drop its own hold.
-    std::int16_t RunRequestsPumped(const std::shared_ptr<CComModbusData>& requests);
-
     // How long a waited task may take before its submitter gives up (60 s).
     void SetWaitLimitMs(int ms) { m_thread.SetWaitLimitMs(ms); }
 

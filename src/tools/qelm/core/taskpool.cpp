@@ -1,7 +1,5 @@
 #include "tools/qelm/core/taskpool.h"
 
-#include "platform/wait.h"
-
 #include <chrono>
 #include <exception>
 
@@ -37,8 +35,6 @@ bool CTaskPool::RunNext() {
             done->bDone = true;
         }
         done->signal.notify_all();
-        // A submitter that keeps its window's events flowing checks at once.
-        platform::WakeWaits();
     }
     return true;
 }
@@ -60,18 +56,16 @@ CTaskThread::~CTaskThread() {
         m_thread.join();
 }
 
-void CTaskThread::QueueTask(std::unique_ptr<CTask> task) {
-    m_pool.AddTask(std::move(task));
-    std::lock_guard lock(m_startMutex);
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { Loop(); });
-}
-
 std::int16_t CTaskThread::PostTask(std::unique_ptr<CTask> task) {
     if (!task)
         return 1;
     const std::shared_ptr<CTaskDone> done = task->m_pDone;
-    QueueTask(std::move(task));
+    m_pool.AddTask(std::move(task));
+    {
+        std::lock_guard lock(m_startMutex);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { Loop(); });
+    }
     if (!done)
         return 0;
     std::unique_lock lock(done->mutex);

@@ -57,10 +57,7 @@ public:
     // Queues the task (the first one starts the thread). A waited task gives its result, or 2 when it did
     // not finish within the wait limit; any other gives 0 at once.
     std::int16_t PostTask(std::unique_ptr<CTask> task);
-    // Queues the task and returns at once; its submitter waits on the task's m_pDone itself.
-    void QueueTask(std::unique_ptr<CTask> task);
     void SetWaitLimitMs(int ms) { m_nWaitLimitMs = ms; }
-    int GetWaitLimitMs() const { return m_nWaitLimitMs; }
 
 private:
     void Loop();
