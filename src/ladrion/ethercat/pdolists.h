@@ -3,7 +3,7 @@
 // rows, cell tips, painted row colours instead of the platform selection), the small pictures of boxes and
 // signs, column widths as fractions of the list's width, and the number texts they read.
 
-#include "ladrion/shell/controls/tiplistctrl.h"
+#include "baslet/widgets/tiplistctrl.h"
 
 #include <QColor>
 #include <QIcon>

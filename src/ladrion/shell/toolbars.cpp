@@ -2,9 +2,6 @@
 
 #include "ladrion/shell/frameids.h"
 
-#include "baslet/core/csvdatamanager.h"
-
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -203,41 +200,6 @@ QIcon CommandIcon(int command) {
     return GlyphIcon(QString::fromUtf8(picture.glyph));
 }
 
-CMyToolBar::CMyToolBar(int barId, const QString& title, QWidget* parent) : QToolBar(title, parent) {
-    setObjectName(QString::number(barId));
-    setIconSize(QSize(16, 16));
-}
-
-QString CMyToolBar::ToolTipText(int command) {
-    if (command == 0 || command == -1)
-        return {};
-    return g_language.LoadToolTip(unsigned(command), 0).remove(u'&');
-}
-
-QString CMyToolBar::DescriptionText(int command) {
-    if (command == 0)
-        return {};
-    return g_language.LoadToolTip(unsigned(command), 1);
-}
-
-void CMyToolBar::AddCommand(QAction* action) {
-    const int command = action->objectName().toInt();
-    QString tip = ToolTipText(command);
-    if (!tip.isEmpty() && !action->shortcut().isEmpty())
-        tip += u" ("_qs + action->shortcut().toString(QKeySequence::NativeText) + u')';
-    action->setToolTip(tip);
-    action->setStatusTip(DescriptionText(command));
-    addAction(action);
-}
-
-void CMyToolBar::mousePressEvent(QMouseEvent* event) {
-    for (auto* edit : findChildren<CMyToolBarEditCtrl*>()) {
-        if (edit->hasFocus())
-            emit edit->committed(edit->text());
-    }
-    QToolBar::mousePressEvent(event);
-}
-
 CZoomComboButton::CZoomComboButton(QWidget* parent) : QComboBox(parent) {
     setObjectName(QString::number(frameid::kZoomBox));
     setEditable(false);
@@ -298,63 +260,4 @@ void CZoomComboButton::keyPressEvent(QKeyEvent* event) {
     if (!event->matches(QKeySequence::Paste))
         QApplication::clipboard()->setText(currentText());
     event->accept();
-}
-
-CMyToolBarEditCtrl::CMyToolBarEditCtrl(QWidget* parent) : QLineEdit(parent) {}
-
-void CMyToolBarEditCtrl::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Tab:
-        focusNextChild();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        emit committed(text());
-        return;
-    case Qt::Key_Delete:
-        if (event->modifiers() & Qt::ControlModifier) {
-            del();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-CMyToolBarEditBoxButton::CMyToolBarEditBoxButton(int command, int width, QObject* parent)
-    : QWidgetAction(parent), m_nCommand(command), m_nWidth(width) {
-    setObjectName(QString::number(command));
-}
-
-QString CMyToolBarEditBoxButton::GetText() const {
-    const auto widgets = createdWidgets();
-    return widgets.isEmpty() ? QString() : static_cast<CMyToolBarEditCtrl*>(widgets.first())->text();
-}
-
-void CMyToolBarEditBoxButton::SetText(const QString& text) {
-    m_text = text;
-    m_bSetting = true;
-    for (QWidget* widget : createdWidgets()) {
-        auto* edit = static_cast<CMyToolBarEditCtrl*>(widget);
-        edit->setText(text);
-        edit->end(false);
-    }
-    m_bSetting = false;
-}
-
-QWidget* CMyToolBarEditBoxButton::createWidget(QWidget* parent) {
-    auto* edit = new CMyToolBarEditCtrl(parent);
-    edit->setObjectName(QString::number(m_nCommand));
-    edit->setFixedWidth(m_nWidth);
-    edit->setText(m_text);
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_text = text;
-        if (!m_bSetting)
-            emit textUpdated(text);
-    });
-    connect(edit, &CMyToolBarEditCtrl::committed, this, &CMyToolBarEditBoxButton::committed);
-    return edit;
 }

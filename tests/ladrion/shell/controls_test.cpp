@@ -1,7 +1,6 @@
 #include "ladrion/shell/controls/columnheaders.h"
 #include "ladrion/shell/controls/customcombobox.h"
 #include "ladrion/shell/controls/customlistctrl.h"
-#include "ladrion/shell/controls/tiplistctrl.h"
 #include "ladrion/shell/controls/treectrlex.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -10,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -140,27 +140,6 @@ TEST(CustomListCtrlTest, OnlyTheCurrentRowAndTheHoveredRowAreColoured) {
     QApplication::sendEvent(&list, &leave);
     EXPECT_EQ(list.GetHotItem(), -1);
     EXPECT_EQ(colourAt(2), QColor(Qt::white));
-}
-
-TEST(TipListCtrlTest, OnlyClippedTextsGetATip) {
-    const struct {
-        int text, column, image;
-        bool clipped;
-    } cases[] = {{88, 100, 0, false}, {89, 100, 0, true}, {75, 100, 16, true}, {74, 100, 16, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(CTipListCtrl::IsClipped(c.text, c.column, c.image), c.clipped) << c.text << " " << c.image;
-
-    CTipListCtrl list(1, 1);
-    list.setColumnWidth(0, 100);
-    const QString longText(60, u'W');
-    list.setItem(0, 0, new QTableWidgetItem(longText));
-    list.resize(300, 100);
-    list.show();
-    list.EnableCellTips();
-    const QPoint cell = list.visualItemRect(list.item(0, 0)).center();
-    EXPECT_EQ(list.TipTextAt(cell), longText);
-    list.item(0, 0)->setText(u"ok"_qs);
-    EXPECT_EQ(list.TipTextAt(cell), QString());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ladrion/shell/controls/tiplistctrl.h"
+#include "baslet/widgets/tiplistctrl.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
