@@ -1,4 +1,5 @@
 #include "toolsfixture.h"
+#include "trajectorytestmodule.h"
 
 #include "modaldriver.h"
 
@@ -18,23 +19,10 @@ using namespace qelm;
 namespace {
 
 CFunParameter Param(std::uint16_t address, const QString& code, double scale = 1.0, int kind = 0) {
-    CFunParameter p;
-    p.m_wAddress = address;
-    p.m_strCode = code;
-    p.m_strNameKey = code;
+    CFunParameter p = TestParam(address, code);
     p.m_dScale = scale;
     p.m_nKind = kind;
     return p;
-}
-
-CFunGroup Group(int number, int kind, std::uint16_t channels, QList<CFunParameter> params) {
-    CFunGroup g;
-    g.m_nNumber = number;
-    g.m_strName = QStringLiteral("G%1").arg(number);
-    g.m_nKind = kind;
-    g.m_wChannelCount = channels;
-    g.m_arrParams = std::move(params);
-    return g;
 }
 
 class OscDialogsTest : public ToolsFixture {
@@ -44,9 +32,10 @@ protected:
         g_language.LoadStringData(LanguageFolder() + u"/1033.lang"_qs);
         // A trajectory group first, a module-wide group, a four-channel group with a hidden parameter.
         m_module.m_arrGroups = {
-            Group(1, 3, 1, {Param(0x50, u"R"_qs)}),
-            Group(2, 0, 1, {Param(0x10, u"A"_qs), Param(0x11, u"B"_qs, 2.5)}),
-            Group(3, 1, 4, {Param(0x20, u"C"_qs), Param(0x21, u"H"_qs, 1.0, -1), Param(0x22, u"D"_qs, 0.5)}),
+            TestGroup(1, 3, 1, {Param(0x50, u"R"_qs)}),
+            TestGroup(2, 0, 1, {Param(0x10, u"A"_qs), Param(0x11, u"B"_qs, 2.5)}),
+            TestGroup(3, 1, 4,
+                      {Param(0x20, u"C"_qs), Param(0x21, u"H"_qs, 1.0, -1), Param(0x22, u"D"_qs, 0.5)}),
         };
     }
 
@@ -127,7 +116,7 @@ TEST_F(OscDialogsTest, ColourCancelAndAModuleOfTrajectoryGroupsOnly) {
     EXPECT_EQ(dlg.m_param.m_wAddress, 0);      // nothing else was taken
 
     CQelmModuleData curves;
-    curves.m_arrGroups = {Group(1, 3, 1, {Param(0x50, u"R"_qs)})};
+    curves.m_arrGroups = {TestGroup(1, 3, 1, {Param(0x50, u"R"_qs)})};
     COscChannelDlg empty(&curves, true);
     AnswerNextModal([&](QWidget* d) {
         EXPECT_EQ(Control<QComboBox>(d, COscChannelDlg::IDC_GROUP)->count(), 0);

@@ -1,0 +1,340 @@
+// The trajectory view driven in process: its curves, bands, gains, axes, trigger, list and commands with
+// points appended by the test, and its recording from the pymodbus slave on a pty pair.
+
+#include "toolsfixture.h"
+#include "trajectorytestmodule.h"
+
+#include "modaldriver.h"
+#include "pymodbusslaveprocess.h"
+#include "socatptypair.h"
+
+#include "tools/qelm/core/communicater.h"
+#include "tools/qelm/qelmapp.h"
+#include "tools/qelm/trajectory/oscchanneldlg.h"
+#include "tools/qelm/trajectory/viewtrajectory.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/mytoolbar.h"
+#include "baslet/widgets/tiplistctrl.h"
+#include "platform/serialpath.h"
+#include "platform/wait.h"
+#include "platform/widgets/chart/chartctrl.h"
+#include "platform/widgets/chart/chartcustomaxisx.h"
+#include "platform/widgets/chart/chartcustomaxisy.h"
+#include "platform/widgets/chart/chartlineserie.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace qelm;
+
+namespace {
+
+constexpr int kCom = 7;
+
+std::vector<std::pair<double, double>> PointsOf(const CChartLineSerie* serie) {
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t k = 0; k < serie->GetPointsCount(); ++k)
+        points.emplace_back(serie->GetXPointValue(k), serie->GetYPointValue(k));
+    return points;
+}
+
+class TrajectoryViewTest : public ToolsFixture {
+protected:
+    void SetUp() override {
+        ToolsFixture::SetUp();
+        g_language.LoadStringData(LanguageFolder() + u"/1033.lang"_qs);
+        m_app = std::make_unique<CQelmApp>();
+        // A ramp at 0x10, a sine at 0x11 (signed), a register no slave serves, a four-channel group at 0x20.
+        m_module.m_nStation = 1;
+        m_module.m_arrGroups = {
+            TestGroup(1, 0, 1,
+                      {TestParam(0x10, u"R"_qs), TestParam(0x11, u"S"_qs, 1), TestParam(0x2000, u"X"_qs)}),
+            TestGroup(2, 1, 4, {TestParam(0x20, u"T"_qs)}),
+            TestGroup(3, 3, 1, {}),
+        };
+    }
+    void TearDown() override {
+        m_view.reset();
+        CCommunicater::Instance().ClosePort(false);
+        m_app.reset();
+        ToolsFixture::TearDown();
+    }
+
+    CFunGroup& Trajectory() { return m_module.m_arrGroups[2]; }
+
+    // Channels of the trajectory group from module parameters (group index, parameter index, channel).
+    void AddChannels(std::initializer_list<std::tuple<int, int, int>> channels) {
+        for (const auto& [group, index, channel] : channels) {
+            CFunParameter p = m_module.m_arrGroups[group].m_arrParams[index];
+            p.m_wChannel = std::uint16_t(channel);
+            Trajectory().m_arrParams.append(p);
+        }
+    }
+
+    CViewTrajectory& Open() {
+        m_view = std::make_unique<CViewTrajectory>();
+        m_view->m_pModule = &m_module;
+        m_view->m_pGroup = &Trajectory();
+        m_view->m_nGroupNumber = Trajectory().m_nNumber;
+        m_view->resize(900, 600);
+        m_view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        return *m_view;
+    }
+
+    void UseLink(const QString& device) {
+        platform::SetSerialDevicePath(kCom, device);
+        tagSerialInfo line;
+        line.nPort = kCom;
+        line.nBaudRate = 19200;
+        line.nDataBits = 8;
+        line.SetStopBitCode(0);
+        line.nParity = 2;
+        line.SetReplyTimeoutChoice(0);
+        CCommunicater::Instance().SetPortSettings(&line);
+    }
+
+    bool WaitTicks(quint32 ticks) {
+        return platform::WaitUntil([&] { return m_view->TickCount() >= ticks; }, 15000) ==
+               platform::WaitResult::Done;
+    }
+
+    std::unique_ptr<CQelmApp> m_app;
+    CQelmModuleData m_module;
+    std::unique_ptr<CViewTrajectory> m_view;
+};
+
+TEST_F(TrajectoryViewTest, BandsAndAutomaticGains) {
+    AddChannels({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 0, 2}});
+    Trajectory().m_arrParams[3].m_dScale = -1;
+    CViewTrajectory& view = Open();
+    const double offsets[] = {7500, 2500, -2500, -7500};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(view.Serie(i)->m_dOffset, offsets[i]) << i;
+    view.Serie(0)->AddPoint(0, -100);
+    view.Serie(0)->AddPoint(100, 50);
+    view.Serie(1)->AddPoint(0, 7); // constant
+    view.Serie(1)->AddPoint(100, 7);
+    view.Serie(3)->AddPoint(0, 100);
+    view.Serie(3)->AddPoint(100, 20);
+    view.Command(CViewTrajectory::ID_FIT)->trigger();
+    EXPECT_DOUBLE_EQ(view.Serie(0)->m_dScale, 23.0);
+    EXPECT_DOUBLE_EQ(view.Serie(1)->m_dScale, 1.0);
+    EXPECT_DOUBLE_EQ(view.Serie(2)->m_dScale, 1.0); // no points
+    EXPECT_DOUBLE_EQ(view.Serie(3)->m_dScale, -23.0);
+    EXPECT_EQ(view.List()->item(0, CViewTrajectory::COL_GAIN)->text(), u"23.000000"_qs);
+    EXPECT_TRUE(m_app->IsModified());
+
+    // Split off: every offset 0 and the whole height as target.
+    view.Command(CViewTrajectory::ID_SPLIT)->trigger();
+    EXPECT_EQ(view.Serie(2)->m_dOffset, 0.0);
+    EXPECT_DOUBLE_EQ(view.Serie(0)->m_dScale, 92.0);
+    double minimum = 0, maximum = 0;
+    view.ValueAxis()->GetMinMax(minimum, maximum);
+    EXPECT_EQ(minimum, -10000.0);
+    EXPECT_EQ(maximum, 10000.0);
+}
+
+TEST_F(TrajectoryViewTest, AGroupWithoutChannelsAndTheArrowKeys) {
+    CViewTrajectory& view = Open();
+    double minimum = 0, maximum = 0;
+    view.ValueAxis()->GetMinMax(minimum, maximum);
+    EXPECT_EQ(minimum, -10000.0);
+    EXPECT_EQ(maximum, 10000.0);
+    view.Command(CViewTrajectory::ID_FIT)->trigger();
+    view.TimeAxis()->GetMinMax(minimum, maximum);
+    EXPECT_EQ(minimum, 0.0);
+    EXPECT_EQ(maximum, 10000.0);
+
+    QCursor::setPos(view.Chart()->mapToGlobal(view.Chart()->rect().center()));
+    QTest::keyClick(view.Chart(), Qt::Key_Right);
+    view.TimeAxis()->GetMinMax(minimum, maximum);
+    EXPECT_EQ(minimum, 0.0);
+    EXPECT_EQ(maximum, 10000.0);
+    QTest::keyClick(view.Chart(), Qt::Key_Left);
+    view.TimeAxis()->GetMinMax(minimum, maximum);
+    EXPECT_EQ(minimum, 1000.0);
+    view.TimeAxis()->SetMinMax(500, 10500);
+    QTest::keyClick(view.Chart(), Qt::Key_Right);
+    view.TimeAxis()->GetMinMax(minimum, maximum);
+    EXPECT_EQ(minimum, 0.0);
+    EXPECT_EQ(maximum, 10000.0);
+    QTest::keyClick(view.Chart(), Qt::Key_Up);
+    view.ValueAxis()->GetMinMax(minimum, maximum);
+    EXPECT_EQ(minimum, -12000.0);
+
+    // Starting, the trigger and export need a channel.
+    Dialogs().ExpectBox(platform::IDOK);
+    Dialogs().ExpectBox(platform::IDOK);
+    Dialogs().ExpectBox(platform::IDOK);
+    view.StartCycle();
+    view.Command(CViewTrajectory::ID_TRIGGER)->trigger();
+    view.Command(CViewTrajectory::ID_EXPORT)->trigger();
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210738"_qs, u"210738"_qs, u"210738"_qs}));
+    EXPECT_FALSE(view.m_bRunning);
+}
+
+TEST_F(TrajectoryViewTest, TrimmingKeepsThePointsAfterTheMillionthOfTheFullSeries) {
+    AddChannels({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}});
+    CViewTrajectory& view = Open();
+    view.Serie(2)->SetVisible(false);
+    std::vector<double> x(CViewTrajectory::kMaxPoints), y(CViewTrajectory::kMaxPoints);
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        x[k] = double(k) * 10;
+        y[k] = double(k % 1000);
+    }
+    // Drawn once, after all points are in.
+    view.Chart()->EnableRefresh(false);
+    view.Serie(0)->AddPoints(x.data(), y.data(), x.size());
+    // Series 1 every 25 ms from 5 ms on: the point nearest to 9,999,990 ms is the one at 9,999,980.
+    std::vector<double> x1, y1;
+    for (double t = 5; t < 12'000'000; t += 25) {
+        x1.push_back(t);
+        y1.push_back(1);
+    }
+    view.Serie(1)->AddPoints(x1.data(), y1.data(), x1.size());
+    view.Serie(2)->AddPoints(x.data(), y.data(), 10);
+    view.TrimBuffers();
+    view.Chart()->EnableRefresh(true);
+    ASSERT_EQ(view.Serie(0)->GetPointsCount(), CViewTrajectory::kMaxPoints - CViewTrajectory::kKeptFrom);
+    EXPECT_EQ(view.Serie(0)->GetXPointValue(0), 10'000'000.0);
+    EXPECT_EQ(view.Serie(1)->GetXPointValue(0), 10'000'005.0);
+    EXPECT_EQ(view.Serie(2)->GetPointsCount(), 10u); // hidden: untouched
+}
+
+TEST_F(TrajectoryViewTest, DeletingChannelZeroMovesTheOthersUp) {
+    AddChannels({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}});
+    CViewTrajectory& view = Open();
+    CChartLineSerie* second = view.Serie(1);
+    CChartLineSerie* third = view.Serie(2);
+    second->SetColor(QColor(1, 2, 3));
+    second->AddPoint(5, 6);
+    third->AddPoint(7, 8);
+    view.List()->setCurrentCell(0, 1);
+    Dialogs().ExpectBox(platform::IDYES);
+    view.Command(CViewTrajectory::ID_DELETE_CHANNEL)->trigger();
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"1019"_qs}));
+    EXPECT_EQ(view.Serie(0), second);
+    EXPECT_EQ(view.Serie(1), third);
+    EXPECT_EQ(second->m_nChannelIndex, 0);
+    EXPECT_EQ(third->m_nChannelIndex, 1);
+    EXPECT_EQ(view.Serie(0)->GetColor(), QColor(1, 2, 3));
+    EXPECT_EQ(PointsOf(view.Serie(1)), (std::vector<std::pair<double, double>>{{7, 8}}));
+    EXPECT_FALSE(view.Serie(2)->IsVisible());
+    EXPECT_EQ(view.Serie(2)->GetPointsCount(), 0u);
+    ASSERT_EQ(Trajectory().m_arrParams.size(), 2);
+    EXPECT_EQ(Trajectory().m_arrParams[0].m_wAddress, 0x11);
+    EXPECT_EQ(view.List()->rowCount(), 2);
+    EXPECT_EQ(view.Serie(0)->m_dOffset, 5000.0);
+}
+
+TEST_F(TrajectoryViewTest, TypedGainsAndDivisions) {
+    AddChannels({{0, 0, 0}});
+    CViewTrajectory& view = Open();
+    const std::pair<QString, double> gains[] = {
+        {u"0"_qs, 0.000001}, {u"-0.0000001"_qs, -0.000001}, {u"2.5"_qs, 2.5}, {u"abc"_qs, 0.000001}};
+    for (const auto& [text, gain] : gains) {
+        CTipListCtrl* list = view.List();
+        const QRect cell = list->visualRect(list->model()->index(0, CViewTrajectory::COL_GAIN));
+        // A person's double click: a click, then the second press.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        auto* editor = list->viewport()->findChild<QLineEdit*>(QString::number(CViewTrajectory::IDC_EDITOR));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_DOUBLE_EQ(view.Serie(0)->m_dScale, gain) << text.toStdString();
+    }
+    EXPECT_EQ(view.List()->item(0, CViewTrajectory::COL_GAIN)->text(), u"0.000001"_qs);
+
+    for (const QString& text : {u"0"_qs, u"abc"_qs, u"250"_qs}) {
+        view.DivisionBox()->SetText(text);
+        emit view.DivisionBox()->committed(text);
+    }
+    double minimum = 0, maximum = 0;
+    view.TimeAxis()->GetMinMax(minimum, maximum);
+    EXPECT_EQ(maximum - minimum, 2500.0);
+    view.DivisionBox()->SetText(u"0"_qs);
+    emit view.DivisionBox()->committed(u"0"_qs);
+    EXPECT_EQ(view.DivisionBox()->GetText(), u"1000"_qs);
+    view.SyncData(true);
+    EXPECT_EQ(Trajectory().m_nTimeSpan, 1000);
+}
+
+TEST_F(TrajectoryViewTest, ChannelsAddedThroughTheDialogUpToEight) {
+    CViewTrajectory& view = Open();
+    AnswerNextModal([](QWidget* d) {
+        Control<QComboBox>(d, COscChannelDlg::IDC_GROUP)->setCurrentIndex(1);
+        Control<QComboBox>(d, COscChannelDlg::IDC_PARAMETER)->setCurrentIndex(3);
+        Press(d, CScrollDialog::IDOK);
+    });
+    view.Command(CViewTrajectory::ID_ADD_CHANNEL)->trigger();
+    ASSERT_EQ(Trajectory().m_arrParams.size(), 1);
+    EXPECT_EQ(Trajectory().m_arrParams[0].m_wChannel, 4);
+    EXPECT_EQ(view.List()->item(0, CViewTrajectory::COL_NAME)->text(), u"T-T-CH3"_qs);
+    EXPECT_TRUE(view.Serie(0)->IsVisible());
+    EXPECT_EQ(view.Serie(0)->GetColor(), DefaultSerieColour(0));
+    for (int i = 1; i < CViewTrajectory::kSeries; ++i) {
+        AnswerNextModal([](QWidget* d) { Press(d, CScrollDialog::IDOK); });
+        view.Command(CViewTrajectory::ID_ADD_CHANNEL)->trigger();
+    }
+    ASSERT_EQ(Trajectory().m_arrParams.size(), 8);
+    EXPECT_EQ(view.Serie(7)->GetColor(), DefaultSerieColour(7));
+    EXPECT_FALSE(view.ChannelMenu(0)->actions().first()->isEnabled());
+    Dialogs().ExpectBox(platform::IDOK);
+    view.Command(CViewTrajectory::ID_ADD_CHANNEL)->trigger();
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210858"_qs}));
+}
+
+TEST_F(TrajectoryViewTest, RecordsTheRampAndContinuesAfterARestart) {
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    PymodbusSlave slave({pair.Second(), u"--ramp"_qs, u"0x10"_qs, u"--sine"_qs, u"0x11"_qs});
+    ASSERT_TRUE(slave.Ready()) << slave.Output().toStdString();
+    UseLink(pair.First());
+    // The ramp, the sine, a register the slave refuses, and the sine hidden with a trigger on it.
+    AddChannels({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}});
+    CViewTrajectory& view = Open();
+    view.StartCycle();
+    ASSERT_TRUE(view.m_bRunning);
+    EXPECT_FALSE(view.Command(CViewTrajectory::ID_ADD_CHANNEL)->isEnabled());
+    EXPECT_FALSE(view.OnUpdateCycle(true));
+    ASSERT_TRUE(WaitTicks(20));
+    view.StopCycle();
+    EXPECT_EQ(CCommunicater::Instance().OpenCount(), 0);
+    const auto ramp = PointsOf(view.Serie(0));
+    ASSERT_GE(ramp.size(), 20u);
+    for (std::size_t k = 0; k < ramp.size(); ++k) {
+        EXPECT_EQ(ramp[k].first, 100.0 * double(k));
+        if (k > 0) {
+            EXPECT_GT(ramp[k].second, ramp[k - 1].second) << k;
+        }
+    }
+    for (const auto& [t, v] : PointsOf(view.Serie(1)))
+        EXPECT_TRUE(v >= -1 && v <= 2001) << v;
+    EXPECT_EQ(view.Serie(2)->GetPointsCount(), 0u); // its request fails every tick
+    EXPECT_EQ(view.List()->item(0, CViewTrajectory::COL_LAST)->text(),
+              QString::number(qint64(ramp.back().second)));
+
+    // A restart continues a second after the last point, with a step where the value moved on.
+    const double last = ramp.back().first;
+    const double lastValue = ramp.back().second;
+    view.Serie(1)->SetVisible(false);
+    view.StartCycle();
+    ASSERT_TRUE(WaitTicks(3));
+    view.StopCycle();
+    const auto again = PointsOf(view.Serie(0));
+    ASSERT_GT(again.size(), ramp.size() + 2);
+    EXPECT_EQ(again[ramp.size()], std::make_pair(last + 1000, lastValue));
+    EXPECT_EQ(again[ramp.size() + 1].first, last + 1000);
+    EXPECT_GT(again[ramp.size() + 1].second, lastValue);
+    EXPECT_EQ(again[ramp.size() + 2].first, last + 1100);
+}
+
+} // namespace
