@@ -154,8 +154,7 @@ void CViewTrajectory::OnInitialUpdate() {
         m_pChart->RefreshCtrl();
         ApplyAutoGains();
     }
-    UpdateCursorReadouts();
-    UpdateRowReadouts();
+    UpdateReadouts();
     UpdateCommands();
     LayoutControls();
 }
@@ -508,8 +507,7 @@ void CViewTrajectory::ProcessTick() {
     m_pChart->RefreshCtrl();
     ApplyAutoGains();
     m_pChart->EnableRefresh(true);
-    UpdateCursorReadouts();
-    UpdateRowReadouts();
+    UpdateReadouts();
     ++m_nTickCount;
 }
 
@@ -621,6 +619,11 @@ void CViewTrajectory::UpdateCursorReadouts() {
     }
 }
 
+void CViewTrajectory::UpdateReadouts() {
+    UpdateCursorReadouts();
+    UpdateRowReadouts();
+}
+
 void CViewTrajectory::UpdateRowReadouts() {
     for (int i = 0; i < ChannelCount(); ++i) {
         const CChartLineSerie* serie = m_series[std::size_t(i)];
@@ -683,7 +686,7 @@ void CViewTrajectory::OnDivisionCommitted(const QString& text) {
     const int step = std::max(value, 1);
     m_pAxisX->SetTickStep(step);
     SetTimeSpan(step);
-    UpdateCursorReadouts();
+    UpdateReadouts();
 }
 
 void CViewTrajectory::OnTimeRangeChanged() {
@@ -695,8 +698,7 @@ void CViewTrajectory::OnTimeRangeChanged() {
 }
 
 void CViewTrajectory::AfterChartChange(quintptr view) {
-    View(view)->UpdateCursorReadouts();
-    View(view)->UpdateRowReadouts();
+    View(view)->UpdateReadouts();
 }
 
 void CViewTrajectory::AfterMouseMove(quintptr view) {
@@ -770,7 +772,7 @@ bool CViewTrajectory::HandleChartKey(int key) {
     default:
         return false;
     }
-    UpdateCursorReadouts();
+    UpdateReadouts();
     return true;
 }
 
@@ -785,5 +787,5 @@ void CViewTrajectory::ZoomAt(bool valueAxis, double centre, bool towardsUser) {
     const double p = (centre - minimum) / r;
     axis->SetMinMax(minimum - p * f * r, maximum + (1 - p) * f * r);
     UpdateHover();
-    UpdateCursorReadouts();
+    UpdateReadouts();
 }

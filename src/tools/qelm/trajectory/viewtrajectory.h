@@ -138,6 +138,8 @@ private:
     void ApplyAutoGains();
     void ResetAxes();
     void ResetValueAxis();
+    // The cursor columns and the last, minimum and maximum values.
+    void UpdateReadouts();
     void UpdateCursorReadouts();
     void UpdateRowReadouts();
     void UpdateHover();

@@ -177,8 +177,7 @@ void CViewTrajectory::OnListClick(int row, int column) {
         serie->SetVisible(!serie->IsVisible());
         m_pList->item(row, COL_SHOW)->setData(Qt::DecorationRole, VisibilityPicture(serie->IsVisible()));
         MarkModified();
-        UpdateCursorReadouts();
-        UpdateRowReadouts();
+        UpdateReadouts();
     } else if (column == COL_COLOUR) {
         const std::optional<QColor> chosen = platform::PromptColour(Text("1008"), serie->GetColor());
         if (chosen && *chosen != serie->GetColor()) {
@@ -333,7 +332,7 @@ void CViewTrajectory::OnCommand(int id) {
         for (CChartCustomLineCursor* cursor : m_cursors)
             cursor->SetVisible(m_bShowCursors);
         m_pChart->SetMouseTracking(m_bShowCursors);
-        UpdateCursorReadouts();
+        UpdateReadouts();
         break;
     case ID_AUTO_SCALE:
         m_bAutoScale = !m_bAutoScale;
@@ -401,8 +400,7 @@ void CViewTrajectory::OnAddChannel() {
         m_pChart->RefreshCtrl();
         ApplyAutoGains();
     }
-    UpdateCursorReadouts();
-    UpdateRowReadouts();
+    UpdateReadouts();
     MarkModified();
 }
 
@@ -485,7 +483,7 @@ void CViewTrajectory::OnClear() {
     m_pAxisX->ResetRange();
     ResetValueAxis();
     FillRows();
-    UpdateCursorReadouts();
+    UpdateReadouts();
 }
 
 void CViewTrajectory::OnFit() {
@@ -493,7 +491,7 @@ void CViewTrajectory::OnFit() {
     ApplyBands();
     m_pChart->RefreshCtrl();
     ApplyAutoGains();
-    UpdateCursorReadouts();
+    UpdateReadouts();
 }
 
 void CViewTrajectory::OnTrigger() {

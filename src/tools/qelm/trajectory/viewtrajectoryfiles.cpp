@@ -130,7 +130,6 @@ void CViewTrajectory::ApplyImport(const tagTrajectoryImport& read) {
     m_pChart->RefreshCtrl();
     ApplyAutoGains();
     m_pChart->EnableRefresh(true);
-    UpdateCursorReadouts();
-    UpdateRowReadouts();
+    UpdateReadouts();
     UpdateCommands();
 }

@@ -4,6 +4,7 @@
 #include "toolsfixture.h"
 #include "trajectorytestmodule.h"
 
+#include "fakemodule.h"
 #include "modaldriver.h"
 #include "pymodbusslaveprocess.h"
 #include "socatptypair.h"
@@ -11,6 +12,7 @@
 #include "tools/qelm/core/communicater.h"
 #include "tools/qelm/qelmapp.h"
 #include "tools/qelm/trajectory/oscchanneldlg.h"
+#include "tools/qelm/trajectory/osctriggerdlg.h"
 #include "tools/qelm/trajectory/viewtrajectory.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -21,10 +23,13 @@
 #include "platform/widgets/chart/chartctrl.h"
 #include "platform/widgets/chart/chartcustomaxisx.h"
 #include "platform/widgets/chart/chartcustomaxisy.h"
+#include "platform/widgets/chart/chartcustomlinecursor.h"
 #include "platform/widgets/chart/chartlineserie.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -72,6 +77,8 @@ protected:
         for (const auto& [group, index, channel] : channels) {
             CFunParameter p = m_module.m_arrGroups[group].m_arrParams[index];
             p.m_wChannel = std::uint16_t(channel);
+            p.m_nColor =
+                std::int32_t(ColorRefFromColor(DefaultSerieColour(int(Trajectory().m_arrParams.size()))));
             Trajectory().m_arrParams.append(p);
         }
     }
@@ -335,6 +342,214 @@ TEST_F(TrajectoryViewTest, RecordsTheRampAndContinuesAfterARestart) {
     EXPECT_EQ(again[ramp.size() + 1].first, last + 1000);
     EXPECT_GT(again[ramp.size() + 1].second, lastValue);
     EXPECT_EQ(again[ramp.size() + 2].first, last + 1100);
+}
+
+TEST_F(TrajectoryViewTest, CursorAndHoverReadouts) {
+    AddChannels({{0, 0, 0}, {0, 1, 0}});
+    CViewTrajectory& view = Open();
+    for (const auto& [t, v] : {std::pair{0.0, 10.0}, {100.0, 20.0}, {200.0, 35.0}, {300.0, 50.5}})
+        view.Serie(0)->AddPoint(t, v);
+    view.Command(CViewTrajectory::ID_FIT)->trigger();
+    view.Cursor(0)->SetValue(290);
+    view.Cursor(1)->SetValue(100);
+    // Showing the cursors again reads them out.
+    view.Command(CViewTrajectory::ID_CURSORS)->trigger();
+    view.Command(CViewTrajectory::ID_CURSORS)->trigger();
+    const auto cell = [&](int column) { return view.List()->item(0, column)->text(); };
+    EXPECT_EQ(cell(CViewTrajectory::COL_CURSOR1), u"100,20"_qs);
+    EXPECT_EQ(cell(CViewTrajectory::COL_CURSOR2), u"300,50"_qs);
+    EXPECT_EQ(cell(CViewTrajectory::COL_TIME_DIFF), u"200"_qs);
+    EXPECT_EQ(cell(CViewTrajectory::COL_VALUE_DIFF), u"30"_qs);
+    EXPECT_EQ(cell(CViewTrajectory::COL_LAST), u"50"_qs);
+    EXPECT_EQ(cell(CViewTrajectory::COL_MIN), u"10"_qs);
+    EXPECT_EQ(cell(CViewTrajectory::COL_MAX), u"50"_qs);
+    EXPECT_EQ(view.List()->item(1, CViewTrajectory::COL_CURSOR1)->text(), QString());
+
+    // Over the point at 200 ms the read-out names it; channel 1 has none near.
+    const CChartAxis* axis = view.TimeAxis();
+    const int y = view.Chart()->GetPlottingRect().top + 20;
+    QTest::mouseMove(view.Chart(), QPoint(int(axis->ValueToScreen(200)) + 2, y));
+    EXPECT_EQ(view.HoverText(), u"X=200\nCH0=35\nCH1=--"_qs);
+    QTest::mouseMove(view.Chart(), QPoint(int(axis->ValueToScreen(250)), y));
+    EXPECT_EQ(view.HoverText(), QString());
+
+    view.Command(CViewTrajectory::ID_CURSORS)->trigger();
+    EXPECT_EQ(cell(CViewTrajectory::COL_CURSOR1), QString());
+    EXPECT_EQ(cell(CViewTrajectory::COL_VALUE_DIFF), QString());
+}
+
+TEST_F(TrajectoryViewTest, ExportAndImportRoundTripInCsvAndData) {
+    // The third channel reads channel 3 of the four-channel group.
+    AddChannels({{0, 0, 0}, {0, 1, 0}, {1, 0, 4}});
+    CViewTrajectory& view = Open();
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 5 + i; ++k)
+            view.Serie(i)->AddPoint(100.0 * k, double((i + 1) * k * k) - 3);
+    view.Command(CViewTrajectory::ID_FIT)->trigger();
+    const auto snapshot = [&] {
+        std::vector<std::tuple<int, int, QColor, double, std::vector<std::pair<double, double>>>> channels;
+        for (int i = 0; i < view.List()->rowCount(); ++i)
+            channels.emplace_back(Trajectory().m_arrParams[i].m_wAddress,
+                                  Trajectory().m_arrParams[i].m_wChannel, view.Serie(i)->GetColor(),
+                                  view.Serie(i)->m_dScale, PointsOf(view.Serie(i)));
+        return channels;
+    };
+    const auto before = snapshot();
+    const QString csv = TempPath(u"rec.csv"_qs);
+    Dialogs().ExpectPrompt({true, csv, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectBox(platform::IDOK);
+    view.Command(CViewTrajectory::ID_EXPORT)->trigger();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFTime(ms),R-R:16,Time(ms),S-S:17,Time(ms),T-T-CH3:262176\r\n"));
+    file.close();
+
+    Dialogs().ExpectBox(platform::IDYES);
+    view.Command(CViewTrajectory::ID_CLEAR)->trigger();
+    EXPECT_EQ(view.Serie(0)->GetPointsCount(), 0u);
+    Dialogs().ExpectPrompt({true, csv, {}, {}});
+    Dialogs().ExpectBox(platform::IDOK);
+    view.Command(CViewTrajectory::ID_IMPORT)->trigger();
+    EXPECT_EQ(snapshot(), before);
+    double minimum = 0, maximum = 0;
+    view.TimeAxis()->GetMinMax(minimum, maximum);
+    EXPECT_EQ(minimum, 0.0);
+    EXPECT_EQ(maximum, 600.0);
+
+    // The data file keeps what CSV cannot: a colour of the channel's own and a hidden channel.
+    view.Serie(1)->SetColor(QColor(10, 20, 30));
+    view.Serie(2)->SetVisible(false);
+    const QString data = TempPath(u"rec.data"_qs);
+    Dialogs().ExpectPrompt({true, data, {}, u"Trajectory Data(*.data)"_qs});
+    Dialogs().ExpectBox(platform::IDOK);
+    view.Command(CViewTrajectory::ID_EXPORT)->trigger();
+    const auto kept = snapshot();
+    view.List()->setCurrentCell(0, 1);
+    Dialogs().ExpectBox(platform::IDYES);
+    view.Command(CViewTrajectory::ID_DELETE_CHANNEL)->trigger();
+    Dialogs().ExpectPrompt({true, data, {}, {}});
+    Dialogs().ExpectBox(platform::IDOK);
+    view.Command(CViewTrajectory::ID_IMPORT)->trigger();
+    EXPECT_EQ(snapshot(), kept);
+    EXPECT_FALSE(view.Serie(2)->IsVisible());
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210916"_qs, u"210829"_qs, u"210917"_qs, u"210916"_qs,
+                                             u"1019"_qs, u"210917"_qs}));
+
+    // Refused: channel 5 of four; the view stays as it is.
+    QFile bad(TempPath(u"bad.csv"_qs));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("Time(ms),T:327712\r\n0,1\r\n");
+    bad.close();
+    Dialogs().ExpectPrompt({true, bad.fileName(), {}, {}});
+    Dialogs().ExpectBox(platform::IDOK);
+    view.Command(CViewTrajectory::ID_IMPORT)->trigger();
+    EXPECT_EQ(Dialogs().Keys().last(), u"211024"_qs);
+    EXPECT_EQ(snapshot(), kept);
+
+    // An overwrite refused writes nothing and says nothing more.
+    Dialogs().ExpectPrompt({true, csv, {}, u"CSV_ANSI(*.csv)"_qs});
+    Dialogs().ExpectBox(platform::IDNO);
+    view.Command(CViewTrajectory::ID_EXPORT)->trigger();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(Dialogs().Boxes().back().text, g_language.GetString(u"210170"_qs));
+}
+
+TEST_F(TrajectoryViewTest, TriggerMarksTheFirstMatchOnceAndNeverOnAHiddenChannel) {
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    PymodbusSlave slave({pair.Second(), u"--ramp"_qs, u"0x10"_qs, u"--sine"_qs, u"0x11"_qs});
+    ASSERT_TRUE(slave.Ready()) << slave.Output().toStdString();
+    UseLink(pair.First());
+    AddChannels({{0, 0, 0}, {0, 1, 0}});
+    CViewTrajectory& view = Open();
+    const auto setTrigger = [&](int channel, const QString& value) {
+        AnswerNextModal([=](QWidget* d) {
+            Control<QCheckBox>(d, COscTriggerDlg::IDC_ENABLE)->setChecked(true);
+            Control<QComboBox>(d, COscTriggerDlg::IDC_CHANNEL)->setCurrentIndex(channel);
+            Control<QComboBox>(d, COscTriggerDlg::IDC_CONDITION)->setCurrentIndex(0);
+            Control<QLineEdit>(d, COscTriggerDlg::IDC_VALUE)->setText(value);
+            Press(d, CScrollDialog::IDOK);
+        });
+        view.Command(CViewTrajectory::ID_TRIGGER)->trigger();
+    };
+    setTrigger(0, u"abc"_qs); // not a number: 0, which every ramp value passes
+    view.StartCycle();
+    ASSERT_TRUE(WaitTicks(5));
+    view.StopCycle();
+    EXPECT_EQ(view.Serie(0)->m_dTriggerMark, 0.0);
+    EXPECT_EQ(view.Serie(1)->m_dTriggerMark, -1.0);
+
+    view.Serie(1)->SetVisible(false);
+    const std::size_t hiddenPoints = view.Serie(1)->GetPointsCount();
+    setTrigger(1, u"-5"_qs);
+    view.StartCycle();
+    ASSERT_TRUE(WaitTicks(5));
+    view.StopCycle();
+    EXPECT_EQ(view.Serie(0)->m_dTriggerMark, -1.0);
+    EXPECT_EQ(view.Serie(1)->m_dTriggerMark, -1.0);
+    EXPECT_EQ(view.Serie(1)->GetPointsCount(), hiddenPoints);
+}
+
+TEST_F(TrajectoryViewTest, LinkFailuresAtTheStartAndDuringARun) {
+    AddChannels({{0, 0, 0}});
+    std::atomic_int answers = 0;
+    FakeModule module(kCom, [&](const QByteArray&) {
+        // The probe and three reads, then silence.
+        return ++answers <= 4 ? FakeModule::Reply{WithCrc("0103020007")} : FakeModule::Reply{};
+    });
+    ASSERT_TRUE(module.Ready());
+    UseLink(platform::SerialDevicePath(kCom));
+    CViewTrajectory& view = Open();
+    m_module.m_nStation = 0; // the broadcast station answers no probe
+    Dialogs().ExpectBox(platform::IDOK);
+    view.StartCycle();
+    EXPECT_FALSE(view.m_bRunning);
+    EXPECT_EQ(CCommunicater::Instance().OpenCount(), 0);
+    m_module.m_nStation = 1;
+    view.StartCycle();
+    ASSERT_TRUE(view.m_bRunning);
+    Dialogs().ExpectBox(platform::IDOK);
+    ASSERT_EQ(platform::WaitUntil([&] { return !view.m_bRunning; }, 15000), platform::WaitResult::Done);
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"211202"_qs, u"211201"_qs}));
+    EXPECT_EQ(view.Serie(0)->GetPointsCount(), 3u);
+    EXPECT_EQ(view.Serie(0)->GetYPointValue(2), 7.0);
+    EXPECT_EQ(CCommunicater::Instance().OpenCount(), 0);
+    EXPECT_TRUE(view.OnUpdateCycle(true));
+}
+
+TEST_F(TrajectoryViewTest, ValuesTypedWhileRecordingGoToTheModule) {
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    PymodbusSlave slave({pair.Second(), u"--ramp"_qs, u"0x10"_qs});
+    ASSERT_TRUE(slave.Ready()) << slave.Output().toStdString();
+    UseLink(pair.First());
+    m_module.m_arrGroups[0].m_arrParams.append(TestParam(0x12, u"W"_qs));
+    AddChannels({{0, 3, 0}});
+    CViewTrajectory& view = Open();
+    view.StartCycle();
+    ASSERT_TRUE(WaitTicks(2));
+    EXPECT_EQ(view.Serie(0)->GetYPointValue(0), 18.0); // the register's own address
+    CTipListCtrl* list = view.List();
+    const auto type = [&](const QString& text) {
+        const QRect cell = list->visualRect(list->model()->index(0, CViewTrajectory::COL_LAST));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        auto* editor = list->viewport()->findChild<QLineEdit*>(QString::number(CViewTrajectory::IDC_EDITOR));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    Dialogs().ExpectBox(platform::IDOK);
+    type(u"70000"_qs);
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"211206"_qs}));
+    type(u"1234"_qs);
+    const quint32 typedAt = view.TickCount();
+    ASSERT_TRUE(WaitTicks(typedAt + 2));
+    view.StopCycle();
+    EXPECT_EQ(view.Serie(0)->GetYPointValue(view.Serie(0)->GetPointsCount() - 1), 1234.0);
 }
 
 } // namespace
