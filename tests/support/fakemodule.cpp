@@ -55,6 +55,12 @@ void FakeModule::Serve() {
     }
 }
 
+termios FakeModule::LineSettings() const {
+    termios tio{};
+    tcgetattr(m_pty.Slave(), &tio);
+    return tio;
+}
+
 QByteArray WithCrc(const char* hex) {
     QByteArray bytes = QByteArray::fromHex(hex);
     const std::uint16_t crc =

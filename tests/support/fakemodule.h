@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include <termios.h>
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -28,6 +30,8 @@ public:
     bool Ready() const { return m_ready; }
     int Requests() const { return m_requests; }
     QByteArray LastRequest() const;
+    // The line settings the master set on its end (baud rate, stop bits; a pty keeps no parity).
+    termios LineSettings() const;
 
 private:
     void Serve();

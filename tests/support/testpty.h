@@ -12,6 +12,8 @@ public:
     TestPty& operator=(const TestPty&) = delete;
     bool Ready() const { return m_master >= 0; }
     int Master() const { return m_master; }
+    // The test's own hold on the slave: the line settings the port under test set are read through it.
+    int Slave() const { return m_slave; }
     // Closes the master: the device goes away under the port.
     void CloseMaster();
 

@@ -1,22 +1,18 @@
 #pragma once
-// The module tool's application object: start-up and language, the open project with its lock, the
-// recent files, the save question, and the serial link settings of the Modbus master.
+// The module tool's application object on the tools' frame: the open project, the group view behind it,
+// the serial link settings of the Modbus master, and the Upgrade launcher.
 
-#include <QObject>
-#include <QString>
+#include "tools/common/frame/toolsapp.h"
 
 #include <memory>
 
-namespace platform {
-class Settings;
-}
 namespace qelm {
 class CQelmProjectData;
 }
 class CMainFrame;
 class CQelmView;
 
-class CQelmApp : public QObject {
+class CQelmApp : public CToolsApp {
     Q_OBJECT
 public:
     CQelmApp();
@@ -25,20 +21,12 @@ public:
     // The running program's application object; null outside its life.
     static CQelmApp* Instance();
 
-    // Start-up on the command text (the program's arguments after its name): language, link settings, the
-    // main window shown. False ends the program.
-    bool InitInstance(const QString& commandText);
-    // Closes the project without asking and releases the Modbus master.
-    void ExitInstance();
+    void ExitInstance() override;
 
     qelm::CQelmProjectData* GetProject() const { return m_pProject.get(); }
-    bool IsModified() const { return m_bModified; }
-    // Every change of project data sets it.
-    void SetModified(bool modified = true) { m_bModified = modified; }
-    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
-    CQelmView* GetMainView() const { return m_pMainView; }
-    // The profile "PX.Qelm".
-    platform::Settings& Profile() const { return *m_pProfile; }
+    CMainFrame* GetMainFrame() const;
+    // The main view that hosts the group view; null before the main window exists.
+    CQelmView* GetMainView() const;
 
     // The message of a link result of the Modbus master: 0 none, 4 "210339", 5 "211201", else "211202".
     int ReportLinkResult(int code);
@@ -46,16 +34,30 @@ public:
     void CloseGroupView(int station);
     // SyncData of the group view when it shows a module of the station (any module for -1).
     void SyncGroupView(int station, bool toData);
+    // The six "Serial_" values of the profile handed to the Modbus master.
+    void ApplyLinkSettings();
+    // The link dialog on the master's settings; on OK kept in the profile; either way handed back.
+    void OnLinkSettings();
+    // Starts Upgrade of the program folder with the language for the next start; "210350" without it.
+    void OnUpgrade();
+    static QString UpgradePath();
 
-    quint32 m_nLanguage = 1033;      // for the next start; the options dialog writes it
-    quint32 m_nStartLanguage = 1033; // the program runs with it
+    bool HasProject() const override { return m_pProject != nullptr; }
+    QString ProjectPath() const override;
+
+protected:
+    void MakeProject(const QString& path) override;
+    void SetProjectPath(const QString& path) override;
+    int ReadProject() override;
+    int WriteProject() override;
+    void DeleteProject() override;
+    bool PrepareSave() override;
+    void DestroyChildView() override;
+    bool StartUp() override;
+    CToolsMainFrame* CreateMainFrame() override;
 
 private:
-    std::unique_ptr<platform::Settings> m_pProfile;
     std::unique_ptr<qelm::CQelmProjectData> m_pProject;
-    bool m_bModified = false;
-    CMainFrame* m_pMainFrame = nullptr;
-    CQelmView* m_pMainView = nullptr;
 };
 
 // The whole life of the program on its arguments; the exit code.

@@ -345,13 +345,17 @@ TEST_F(MainFrameDialogsTest, ToolsStartTheBuiltMonitors) {
         bin);
     theApp.GetMainFrame()->UpdateCommandStates();
     EXPECT_TRUE(FindCommand(frameid::kFerrow)->isEnabled());
+    EXPECT_TRUE(FindCommand(frameid::kQelm)->isEnabled());
     ASSERT_TRUE(TriggerCommand(frameid::kStepwatch));
     ASSERT_TRUE(TriggerCommand(frameid::kPathscope));
     ASSERT_TRUE(TriggerCommand(frameid::kFerrow));
-    ASSERT_EQ(started.size(), 3);
+    ASSERT_TRUE(TriggerCommand(frameid::kQelm));
+    ASSERT_EQ(started.size(), 4);
     EXPECT_EQ(started[0].first, bin + u"stepwatch"_qs);
     EXPECT_EQ(started[1].first, bin + u"pathscope"_qs);
     EXPECT_EQ(started[2], (QPair<QString, QStringList>{bin + u"ferrow"_qs, {}}));
+    EXPECT_EQ(started[3],
+              (QPair<QString, QStringList>{bin + u"qelm"_qs, {QString::number(GetCurrentLangId()) + u'\n'}}));
     EXPECT_TRUE(Dialogs().Boxes().empty()); // no "210350"
 }
 

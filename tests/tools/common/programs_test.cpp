@@ -17,6 +17,7 @@ TEST(MonitorPrograms, StartWithALanguageAndEndOnSigterm) {
     const std::pair<QString, QStringList> programs[] = {
         {QStringLiteral("stepwatch"), {QStringLiteral("1033\n")}},
         {QStringLiteral("pathscope"), {QStringLiteral("1033\n")}},
+        {QStringLiteral("qelm"), {QStringLiteral("1033\n")}},
         {QStringLiteral("ferrow"), {}}};
     for (const auto& [name, arguments] : programs) {
         QTemporaryDir home;

@@ -5,6 +5,13 @@
 
 namespace qelm {
 
+namespace {
+CTaskThread::Waiter& InstalledWaiter() {
+    static CTaskThread::Waiter waiter;
+    return waiter;
+}
+} // namespace
+
 void CTaskPool::AddTask(std::unique_ptr<CTask> task) {
     {
         std::lock_guard lock(m_mutex);
@@ -68,10 +75,27 @@ std::int16_t CTaskThread::PostTask(std::unique_ptr<CTask> task) {
     }
     if (!done)
         return 0;
+    if (const Waiter& waiter = InstalledWaiter()) {
+        const std::int16_t waited = waiter(
+            [&done] {
+                std::lock_guard lock(done->mutex);
+                return done->bDone;
+            },
+            m_nWaitLimitMs);
+        if (waited != 0)
+            return waited;
+        std::lock_guard lock(done->mutex);
+        return done->nResult;
+    }
     std::unique_lock lock(done->mutex);
     if (!done->signal.wait_for(lock, std::chrono::milliseconds(m_nWaitLimitMs), [&] { return done->bDone; }))
         return 2;
     return done->nResult;
+}
+
+CTaskThread::Waiter CTaskThread::SetWaiter(Waiter waiter) {
+    std::swap(InstalledWaiter(), waiter);
+    return waiter;
 }
 
 void CTaskThread::Loop() {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -47,6 +48,11 @@ private:
 class CTaskThread {
 public:
     static constexpr int kWaitLimitMs = 60000;
+    // How a submitter waits for its task: done() tells when it finished; the result is 0 when it did, else
+    // the task-level result to give (2 when the time ran out). Empty: a plain blocking wait. A program
+    // installs one that keeps its windows painted.
+    using Waiter = std::function<std::int16_t(const std::function<bool()>& done, int timeoutMs)>;
+    static Waiter SetWaiter(Waiter waiter);
 
     CTaskThread() = default;
     // Lets the task in hand finish, then ends the thread.

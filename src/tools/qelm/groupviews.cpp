@@ -1,0 +1,15 @@
+#include "tools/qelm/qelmview.h"
+
+#include "tools/qelm/table/viewnormal.h"
+
+CQelmBaseView* CreateGroupView(int kind, QWidget* parent) {
+    // Compared unsigned: negative kinds open nothing.
+    switch (unsigned(kind)) {
+    case 0:
+    case 1:
+    case 2:
+        return new CViewNormal(parent);
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,244 @@
+#include "tools/qelm/link/comsettingdlg.h"
+
+#include "tools/qelm/core/communicater.h"
+#include "tools/qelm/core/qelmdata.h"
+#include "tools/qelm/link/linkwait.h"
+#include "tools/qelm/link/mainstatus.h"
+#include "tools/qelm/qelmapp.h"
+
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/texthelpers.h"
+#include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/serial/systemserialdevices.h"
+#include "platform/messagebox.h"
+#include "platform/serialpath.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Text(const char* key) {
+    return g_language.GetString(QString::fromLatin1(key), 1);
+}
+
+void Box(const char* key) {
+    platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+int ReportLinkResult(int code) {
+    CQelmApp* app = CQelmApp::Instance();
+    return app ? app->ReportLinkResult(code) : code;
+}
+
+// The wait cursor for the time of a probe or a search.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+const char* const kParityNames[] = {"None", "Odd", "Even"};
+const char* const kStopNames[] = {"1", "1.5", "2"};
+
+} // namespace
+
+CComSettingDlg::CComSettingDlg(QWidget* parent, std::function<QStringList()> devices)
+    : CScrollDialog(IDD, parent), m_devices(devices ? std::move(devices) : SystemSerialDevices) {
+    m_nFontInc = 1;
+    QWidget* client = GetClient();
+    auto* layout = new QVBoxLayout(client);
+    auto* grid = new QGridLayout;
+    const struct {
+        int label;
+        int list;
+        QComboBox** combo;
+    } rows[] = {
+        {2388, IDC_PORT, &m_pPort},         {2389, IDC_BAUD, &m_pBaud},
+        {2390, IDC_PARITY, &m_pParity},     {2391, IDC_STOPBITS, &m_pStopBits},
+        {2392, IDC_DATABITS, &m_pDataBits}, {2393, IDC_TIMEOUT, &m_pTimeout},
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        grid->addWidget(WithControlId(new QLabel(client), r.label), row, 0);
+        *r.combo = WithControlId(new QComboBox(client), r.list);
+        grid->addWidget(*r.combo, row++, 1);
+    }
+    layout->addLayout(grid);
+    auto* test = WithControlId(new QPushButton(client), IDC_TEST);
+    test->setAutoDefault(false);
+    connect(test, &QPushButton::clicked, this, &CComSettingDlg::OnTest);
+    auto* buttons = MakeOkCancelRow(this, client);
+    buttons->insertWidget(0, test);
+    layout->addLayout(buttons);
+    // The stop-bit and time-out lists come filled with the form.
+    for (const char* name : kStopNames)
+        m_pStopBits->addItem(QString::fromLatin1(name));
+    m_pTimeout->addItems({u"250ms"_qs, u"500ms"_qs, u"1s"_qs, u"2s"_qs, u"3s"_qs, u"4s"_qs, u"5s"_qs,
+                          u"6s"_qs, u"7s"_qs, u"8s"_qs, u"9s"_qs, u"10s"_qs});
+    client->resize(client->sizeHint().expandedTo(QSize(300, 0)));
+}
+
+int CComSettingDlg::ProbeStation() {
+    const CQelmApp* app = CQelmApp::Instance();
+    const qelm::CQelmProjectData* project = app ? app->GetProject() : nullptr;
+    if (!project || project->m_arrModules.isEmpty())
+        return 1;
+    const int station = project->m_arrModules.first().m_nStation;
+    return station >= 1 && station <= 247 ? station : 1;
+}
+
+bool CComSettingDlg::OnInitDialog() {
+    if (!CScrollDialog::OnInitDialog())
+        return false;
+    setWindowTitle(g_StrTrimBracket(Text("3993500")));
+    const struct {
+        int id;
+        const char* key;
+    } captions[] = {{2388, "588"}, {2389, "382"},     {2390, "383"}, {2391, "385"}, {2392, "384"},
+                    {2393, "389"}, {IDC_TEST, "592"}, {1, "62"},     {2, "63"}};
+    for (const auto& c : captions) {
+        QWidget* control = GetDlgItem(c.id);
+        if (auto* label = qobject_cast<QLabel*>(control))
+            label->setText(Text(c.key));
+        else if (auto* button = qobject_cast<QPushButton*>(control))
+            button->setText(Text(c.key));
+    }
+    m_pPort->clear();
+    const QString current = u"COM%1"_qs.arg(m_settings.nPort);
+    int chosen = 0;
+    for (const platform::SerialPortEntry& entry : platform::ListSerialPorts(m_devices())) {
+        const QString name = u"COM%1"_qs.arg(entry.number);
+        if (name.compare(current, Qt::CaseInsensitive) == 0)
+            chosen = m_pPort->count();
+        m_pPort->addItem(name);
+        m_pPort->setItemData(m_pPort->count() - 1, entry.path, Qt::ToolTipRole);
+    }
+    if (m_pPort->count() > 0)
+        m_pPort->setCurrentIndex(chosen);
+    m_pBaud->clear();
+    for (const int rate : kBaudRates)
+        m_pBaud->addItem(QString::number(rate), rate);
+    m_pParity->clear();
+    m_pParity->addItems({Text("393"), Text("394"), Text("395")});
+    m_pDataBits->clear();
+    m_pDataBits->addItems({u"7"_qs, u"8"_qs});
+    m_pDataBits->setEnabled(false);
+    ShowSettings();
+    return true;
+}
+
+void CComSettingDlg::ShowSettings() {
+    const int baud = m_pBaud->findData(m_settings.nBaudRate);
+    m_pBaud->setCurrentIndex(baud < 0 ? 0 : baud);
+    m_pParity->setCurrentIndex(std::clamp(m_settings.nParity, 0, 2));
+    m_pStopBits->setCurrentIndex(std::clamp(m_settings.StopBitCode(), 0, 2));
+    m_pDataBits->setCurrentIndex(std::clamp(m_settings.nDataBits - 7, 0, 1));
+    m_pTimeout->setCurrentIndex(std::clamp(m_settings.ReplyTimeoutChoice(), 0, 11));
+}
+
+bool CComSettingDlg::ReadBack() {
+    if (m_pPort->currentText().isEmpty()) {
+        Box("211205");
+        return false;
+    }
+    m_settings.nPort = m_pPort->currentText().mid(3).toInt();
+    m_settings.nBaudRate = m_pBaud->currentData().toInt();
+    m_settings.nParity = m_pParity->currentIndex();
+    m_settings.SetStopBitCode(m_pStopBits->currentIndex());
+    m_settings.SetReplyTimeoutChoice(m_pTimeout->currentIndex());
+    m_settings.nDataBits = m_pDataBits->currentIndex() + 7;
+    return true;
+}
+
+void CComSettingDlg::OnOK() {
+    if (!ReadBack())
+        return;
+    int result = 0;
+    {
+        WaitCursor cursor;
+        qelm::CCommunicater& master = qelm::CCommunicater::Instance();
+        master.SetPortSettings(&m_settings);
+        result = master.TestStation(ProbeStation());
+    }
+    if (result != 0) {
+        ReportLinkResult(result);
+        return;
+    }
+    Box("210332");
+    CScrollDialog::OnOK();
+}
+
+void CComSettingDlg::OnTest() {
+    if (!ReadBack())
+        return;
+    int result = 0;
+    {
+        WaitCursor cursor;
+        qelm::CCommunicater& master = qelm::CCommunicater::Instance();
+        master.SetPortSettings(&m_settings);
+        result = master.TestStation(ProbeStation());
+    }
+    if (result == qelm::kComPortClosed) {
+        ReportLinkResult(result);
+        return;
+    }
+    if (result == 0) {
+        Box("210833");
+        return;
+    }
+    Search();
+}
+
+void CComSettingDlg::Search() {
+    const char* message = nullptr;
+    {
+        WaitCursor cursor;
+        // Input is held back for the whole search; Escape, pressed at any time, ends it between two tries.
+        qelm::CInputGate gate;
+        message = "210834";
+        qelm::CCommunicater& master = qelm::CCommunicater::Instance();
+        const int station = ProbeStation();
+        tagSerialInfo trial = m_settings;
+        for (int index = 0; index < 7 * 3 * 3; ++index) {
+            QCoreApplication::processEvents();
+            if (qelm::CInputGate::EscapePressed()) {
+                message = nullptr;
+                break;
+            }
+            const int rate = kBaudRates[index / 9];
+            const int parity = index / 3 % 3;
+            const int stop = index % 3;
+            qelm::ShowMainStatus(u"Testing: COM%1,%2,"_qs.arg(trial.nPort).arg(rate) +
+                                 QString::fromLatin1(kParityNames[parity]) + u",8,"_qs +
+                                 QString::fromLatin1(kStopNames[stop]));
+            trial.nBaudRate = rate;
+            trial.nParity = parity;
+            trial.SetStopBitCode(stop);
+            master.SetPortSettings(&trial);
+            if (master.TestStation(station) == 0) {
+                m_settings = trial;
+                ShowSettings();
+                message = "210833";
+                break;
+            }
+        }
+    }
+    // After the gate, so that the box can be answered.
+    if (message)
+        Box(message);
+}
+
+void CComSettingDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape ends a search, never the dialog.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    CScrollDialog::keyPressEvent(event);
+}
