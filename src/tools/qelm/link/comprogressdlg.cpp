@@ -45,8 +45,7 @@ bool CComProgressDlg::OnInitDialog() {
     const int result = qelm::CCommunicater::Instance().RunRequests(m_pRequests, this, false);
     if (result != 0) {
         m_bStartFailed = true;
-        if (CQelmApp* app = CQelmApp::Instance())
-            app->ReportLinkResult(result);
+        CQelmApp::Instance()->ReportLinkResult(result);
         // Closed once the dialog runs: ending it inside its initialisation would leave it shown.
         QMetaObject::invokeMethod(
             this, [this] { done(IDCANCEL); }, Qt::QueuedConnection);

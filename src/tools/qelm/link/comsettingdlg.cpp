@@ -31,11 +31,6 @@ void Box(const char* key) {
     platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-int ReportLinkResult(int code) {
-    CQelmApp* app = CQelmApp::Instance();
-    return app ? app->ReportLinkResult(code) : code;
-}
-
 // The wait cursor for the time of a probe or a search.
 class WaitCursor {
 public:
@@ -156,18 +151,21 @@ bool CComSettingDlg::ReadBack() {
     return true;
 }
 
-void CComSettingDlg::OnOK() {
+int CComSettingDlg::ProbeDialogSettings() {
     if (!ReadBack())
+        return -1;
+    WaitCursor cursor;
+    qelm::CCommunicater& master = qelm::CCommunicater::Instance();
+    master.SetPortSettings(&m_settings);
+    return master.TestStation(ProbeStation());
+}
+
+void CComSettingDlg::OnOK() {
+    const int result = ProbeDialogSettings();
+    if (result < 0)
         return;
-    int result = 0;
-    {
-        WaitCursor cursor;
-        qelm::CCommunicater& master = qelm::CCommunicater::Instance();
-        master.SetPortSettings(&m_settings);
-        result = master.TestStation(ProbeStation());
-    }
     if (result != 0) {
-        ReportLinkResult(result);
+        CQelmApp::Instance()->ReportLinkResult(result);
         return;
     }
     Box("210332");
@@ -175,17 +173,11 @@ void CComSettingDlg::OnOK() {
 }
 
 void CComSettingDlg::OnTest() {
-    if (!ReadBack())
+    const int result = ProbeDialogSettings();
+    if (result < 0)
         return;
-    int result = 0;
-    {
-        WaitCursor cursor;
-        qelm::CCommunicater& master = qelm::CCommunicater::Instance();
-        master.SetPortSettings(&m_settings);
-        result = master.TestStation(ProbeStation());
-    }
     if (result == qelm::kComPortClosed) {
-        ReportLinkResult(result);
+        CQelmApp::Instance()->ReportLinkResult(result);
         return;
     }
     if (result == 0) {

@@ -46,6 +46,9 @@ protected:
 private:
     // The lists into m_settings; false (after "211205") when no port is chosen.
     bool ReadBack();
+    // Reads the dialog back and probes the link with its settings: the probe's result, -1 when nothing
+    // was read back.
+    int ProbeDialogSettings();
     void ShowSettings();
     void Search();
 

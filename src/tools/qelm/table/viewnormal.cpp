@@ -38,11 +38,6 @@ QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key), 1);
 }
 
-int ReportLinkResult(int code) {
-    CQelmApp* app = CQelmApp::Instance();
-    return app ? app->ReportLinkResult(code) : code;
-}
-
 void SetModified() {
     if (CQelmApp* app = CQelmApp::Instance())
         app->SetModified();
@@ -586,7 +581,7 @@ void CViewNormal::TransferAll(bool write, bool reportProbe) {
     const int station = m_pModule->m_nStation;
     if (const int result = master.TestStation(station); result != 0) {
         if (reportProbe)
-            ReportLinkResult(result);
+            CQelmApp::Instance()->ReportLinkResult(result);
         return;
     }
     auto requests = std::make_shared<CComModbusData>();
@@ -641,7 +636,8 @@ void CViewNormal::OnCommandChosen(int index) {
                        platform::IDYES)) {
         auto requests = std::make_shared<CComModbusData>();
         requests->AddRequest(0, chosen, m_pModule->m_nStation, 6, 1, chosen->GetWordCount());
-        ReportLinkResult(qelm::CCommunicater::Instance().RunRequests(requests, nullptr, true));
+        CQelmApp::Instance()->ReportLinkResult(
+            qelm::CCommunicater::Instance().RunRequests(requests, nullptr, true));
     }
     m_wndCommands->setCurrentIndex(0);
 }
@@ -675,11 +671,11 @@ bool CViewNormal::RunCycle() {
         m_cycleRequests->AddGroupRequests(*m_pGroup, station, 3, m_nChannels);
     }
     if (const int result = master.TestStation(station); result != 0) {
-        ReportLinkResult(result);
+        CQelmApp::Instance()->ReportLinkResult(result);
         return false;
     }
     if (const int result = master.RunRequests(m_cycleRequests, nullptr, true); result != 0) {
-        ReportLinkResult(result);
+        CQelmApp::Instance()->ReportLinkResult(result);
         return false;
     }
     return true;
