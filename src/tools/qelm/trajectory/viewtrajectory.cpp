@@ -37,26 +37,19 @@ constexpr double kRange = 10000.0;
 constexpr std::uint32_t kHiddenBit = 0x80000000u;
 const QColor kWhite(255, 255, 255);
 
-// The toolbar in its order; 0 is a separator.
+// The toolbar in its order, 0 a separator; the program's string table gives each its texts.
 struct ToolCommand {
     int id;
-    const char* key;
     bool checkable;
 };
 constexpr ToolCommand kToolCommands[] = {
-    {CViewTrajectory::ID_ADD_CHANNEL, "1033", false},
-    {CViewTrajectory::ID_TRIGGER, "1034", false},
-    {CViewTrajectory::ID_IMPORT, "1035", false},
-    {CViewTrajectory::ID_EXPORT, "1036", false},
-    {CViewTrajectory::ID_CLEAR, "1037", false},
-    {CViewTrajectory::ID_FIT, "1038", false},
-    {0, nullptr, false},
-    {CViewTrajectory::ID_CURSORS, "1040", true},
-    {CViewTrajectory::ID_AUTO_SCALE, "1041", true},
-    {CViewTrajectory::ID_MARKERS, "1066", true},
-    {CViewTrajectory::ID_SPLIT, "1042", true},
-    {CViewTrajectory::ID_FOLLOW, "1043", true},
-    {CViewTrajectory::ID_HIDE_LIST, "1044", true},
+    {CViewTrajectory::ID_ADD_CHANNEL, false}, {CViewTrajectory::ID_TRIGGER, false},
+    {CViewTrajectory::ID_IMPORT, false},      {CViewTrajectory::ID_EXPORT, false},
+    {CViewTrajectory::ID_CLEAR, false},       {CViewTrajectory::ID_FIT, false},
+    {0, false},                               {CViewTrajectory::ID_CURSORS, true},
+    {CViewTrajectory::ID_AUTO_SCALE, true},   {CViewTrajectory::ID_MARKERS, true},
+    {CViewTrajectory::ID_SPLIT, true},        {CViewTrajectory::ID_FOLLOW, true},
+    {CViewTrajectory::ID_HIDE_LIST, true},
 };
 
 QString Text(const char* key) {
@@ -120,7 +113,13 @@ double AutoGain(double target, double minimum, double maximum) {
     return magnitude > 0 && maximum > minimum ? target / magnitude : 1.0;
 }
 
+// The pictures are linked in with the program's library, which registers them only when asked.
+static void LoadTrajectoryPictures() {
+    Q_INIT_RESOURCE(trajectory);
+}
+
 CViewTrajectory::CViewTrajectory(QWidget* parent) : CQelmBaseView(IDD, parent) {
+    LoadTrajectoryPictures();
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
 }
@@ -274,10 +273,8 @@ void CViewTrajectory::CreateToolBar() {
             m_pToolBar->addSeparator();
             continue;
         }
-        auto* action = new QAction(
-            QIcon(QStringLiteral(":/qelm/trajectory/%1.png").arg(entry.id)),
-            g_language.LoadToolTip(unsigned(entry.id), 0, QString::fromLatin1(entry.key)).remove(u'&'),
-            m_pToolBar);
+        auto* action =
+            new QAction(QIcon(QStringLiteral(":/qelm/trajectory/%1.png").arg(entry.id)), QString(), m_pToolBar);
         action->setObjectName(QString::number(entry.id));
         action->setCheckable(entry.checkable);
         connect(action, &QAction::triggered, this, [this, id = entry.id] { OnCommand(id); });
@@ -287,7 +284,7 @@ void CViewTrajectory::CreateToolBar() {
     m_pToolBar->addSeparator();
     m_pDivision = new CMyToolBarEditBoxButton(ID_DIVISION, 160, m_pToolBar);
     m_pDivision->setObjectName(QString::number(ID_DIVISION));
-    m_pDivision->setToolTip(g_language.LoadToolTip(unsigned(ID_DIVISION), 0, QStringLiteral("1018")));
+    m_pDivision->setToolTip(CMyToolBar::ToolTipText(ID_DIVISION));
     m_pToolBar->addAction(m_pDivision);
     m_pDivision->SetText(QString::number(m_nTimeSpan));
     connect(m_pDivision, &CMyToolBarEditBoxButton::committed, this, &CViewTrajectory::OnDivisionCommitted);

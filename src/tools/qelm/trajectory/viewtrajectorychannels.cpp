@@ -11,7 +11,6 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/numberhelpers.h"
-#include "baslet/core/texthelpers.h"
 #include "baslet/widgets/tiplistctrl.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/chart/chartctrl.h"
@@ -44,8 +43,7 @@ QString Text(const char* key) {
 
 // The visibility pictures of column 0: 1 shown, 0 hidden.
 QPixmap VisibilityPicture(bool shown) {
-    QPixmap picture(QStringLiteral(":/qelm/trajectory/%1.png").arg(shown ? 341 : 342));
-    return picture.isNull() ? QPixmap(kImageSize, kImageSize) : picture;
+    return QPixmap(QStringLiteral(":/qelm/trajectory/%1.png").arg(shown ? 341 : 342));
 }
 
 // Rows are never drawn selected; column 2 shows the curve colour, the focused row white on blue.
@@ -98,8 +96,7 @@ void CViewTrajectory::CreateList() {
     m_pList->setItemDelegate(new CChannelDelegate(m_pList, [this](int row) {
         return row < kSeries ? m_series[std::size_t(row)]->GetColor() : QColor();
     }));
-    QStringList titles;
-    g_SpliceText(titles, Text("210447"), QStringLiteral("|"));
+    QStringList titles = Text("210447").split(u'|');
     if (titles.size() > 13) {
         titles.removeAt(12);
         titles.removeAt(12);
