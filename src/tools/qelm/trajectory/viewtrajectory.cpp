@@ -43,12 +43,18 @@ struct ToolCommand {
     bool checkable;
 };
 constexpr ToolCommand kToolCommands[] = {
-    {CViewTrajectory::ID_ADD_CHANNEL, false}, {CViewTrajectory::ID_TRIGGER, false},
-    {CViewTrajectory::ID_IMPORT, false},      {CViewTrajectory::ID_EXPORT, false},
-    {CViewTrajectory::ID_CLEAR, false},       {CViewTrajectory::ID_FIT, false},
-    {0, false},                               {CViewTrajectory::ID_CURSORS, true},
-    {CViewTrajectory::ID_AUTO_SCALE, true},   {CViewTrajectory::ID_MARKERS, true},
-    {CViewTrajectory::ID_SPLIT, true},        {CViewTrajectory::ID_FOLLOW, true},
+    {CViewTrajectory::ID_ADD_CHANNEL, false},
+    {CViewTrajectory::ID_TRIGGER, false},
+    {CViewTrajectory::ID_IMPORT, false},
+    {CViewTrajectory::ID_EXPORT, false},
+    {CViewTrajectory::ID_CLEAR, false},
+    {CViewTrajectory::ID_FIT, false},
+    {0, false},
+    {CViewTrajectory::ID_CURSORS, true},
+    {CViewTrajectory::ID_AUTO_SCALE, true},
+    {CViewTrajectory::ID_MARKERS, true},
+    {CViewTrajectory::ID_SPLIT, true},
+    {CViewTrajectory::ID_FOLLOW, true},
     {CViewTrajectory::ID_HIDE_LIST, true},
 };
 
@@ -71,6 +77,12 @@ double ChannelValue(const CFunParameter& p) {
     else
         value = raw;
     return double(float(value));
+}
+
+// The top bit of a channel's kind hides it.
+void MarkHidden(CFunParameter& p, bool hidden) {
+    p.m_nKind =
+        std::int32_t(hidden ? std::uint32_t(p.m_nKind) | kHiddenBit : std::uint32_t(p.m_nKind) & ~kHiddenBit);
 }
 
 void ReportLink(std::int16_t result) {
@@ -273,8 +285,8 @@ void CViewTrajectory::CreateToolBar() {
             m_pToolBar->addSeparator();
             continue;
         }
-        auto* action =
-            new QAction(QIcon(QStringLiteral(":/qelm/trajectory/%1.png").arg(entry.id)), QString(), m_pToolBar);
+        auto* action = new QAction(QIcon(QStringLiteral(":/qelm/trajectory/%1.png").arg(entry.id)), QString(),
+                                   m_pToolBar);
         action->setObjectName(QString::number(entry.id));
         action->setCheckable(entry.checkable);
         connect(action, &QAction::triggered, this, [this, id = entry.id] { OnCommand(id); });
@@ -353,8 +365,7 @@ void CViewTrajectory::SyncData(bool toData) {
         p.m_nColor = std::int32_t(ColorRefFromColor(serie->GetColor()));
         p.m_dOffset = serie->m_dOffset;
         p.m_dScale = serie->m_dScale;
-        p.m_nKind = std::int32_t(serie->IsVisible() ? std::uint32_t(p.m_nKind) & ~kHiddenBit
-                                                    : std::uint32_t(p.m_nKind) | kHiddenBit);
+        MarkHidden(p, !serie->IsVisible());
         p.m_arrPoints.resize(qsizetype(serie->GetPointsCount()));
         for (std::size_t k = 0; k < serie->GetPointsCount(); ++k)
             p.m_arrPoints[qsizetype(k)] = {serie->GetXPointValue(k), serie->GetYPointValue(k)};
@@ -371,32 +382,7 @@ void CViewTrajectory::StartCycle() {
         platform::MessageBoxByKey(QStringLiteral("210738"), platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    const int n = ChannelCount();
-    m_bTriggered = 0;
-    if (m_bTriggerEnable && m_nTriggerChannel >= n) {
-        m_bTriggerEnable = 0;
-        m_nTriggerChannel = 0;
-        m_nTriggerCondition = 0;
-        m_dTriggerValue = 0;
-    }
-    m_nTickCount = 0;
-    m_dBaseTime = 0;
-    m_bConnectStep = false;
-    m_nCachedStation = -1;
-    for (int i = 0; i < n; ++i) {
-        CChartLineSerie* serie = m_series[std::size_t(i)];
-        CFunParameter& p = m_pGroup->m_arrParams[i];
-        p.m_nKind = std::int32_t(serie->IsVisible() ? std::uint32_t(p.m_nKind) & ~kHiddenBit
-                                                    : std::uint32_t(p.m_nKind) | kHiddenBit);
-        serie->m_dTriggerMark = -1;
-        if (serie->GetPointsCount() > 0) {
-            const double t = serie->GetXPointValue(serie->GetPointsCount() - 1) + 1000;
-            if (t > m_dBaseTime) {
-                m_dBaseTime = t;
-                m_bConnectStep = true;
-            }
-        }
-    }
+    PrepareRun();
     CCommunicater& master = CCommunicater::Instance();
     const QPointer<CViewTrajectory> self(this);
     const std::int16_t probe = master.TestStation(m_pModule->m_nStation);
@@ -417,6 +403,34 @@ void CViewTrajectory::StartCycle() {
     m_bRunning = true;
     UpdateCommands();
     m_timer.start(kTickMs);
+}
+
+void CViewTrajectory::PrepareRun() {
+    const int n = ChannelCount();
+    m_bTriggered = 0;
+    if (m_bTriggerEnable && m_nTriggerChannel >= n) {
+        m_bTriggerEnable = 0;
+        m_nTriggerChannel = 0;
+        m_nTriggerCondition = 0;
+        m_dTriggerValue = 0;
+    }
+    m_nTickCount = 0;
+    m_dBaseTime = 0;
+    m_bConnectStep = false;
+    m_nCachedStation = -1;
+    for (int i = 0; i < n; ++i) {
+        CChartLineSerie* serie = m_series[std::size_t(i)];
+        CFunParameter& p = m_pGroup->m_arrParams[i];
+        MarkHidden(p, !serie->IsVisible());
+        serie->m_dTriggerMark = -1;
+        if (serie->GetPointsCount() > 0) {
+            const double t = serie->GetXPointValue(serie->GetPointsCount() - 1) + 1000;
+            if (t > m_dBaseTime) {
+                m_dBaseTime = t;
+                m_bConnectStep = true;
+            }
+        }
+    }
 }
 
 void CViewTrajectory::StopCycle() {
@@ -467,24 +481,36 @@ void CViewTrajectory::OnTimer() {
 void CViewTrajectory::ProcessTick() {
     if (!m_pReads)
         return;
-    m_pChart->EnableRefresh(false);
-    const double t = double(quint32(m_nTickCount * quint32(kTickMs))) + m_dBaseTime;
+    TickValues values;
     std::size_t k = 0;
     for (int i = 0; i < ChannelCount(); ++i) {
-        CChartLineSerie* serie = m_series[std::size_t(i)];
-        if (!serie->IsVisible())
+        if (!m_series[std::size_t(i)]->IsVisible())
             continue;
+        // One request per visible channel, in channel order.
         const std::size_t request = k++;
         if (request >= m_pReads->list.m_arrRequests.size())
             continue;
         const CComModbus& read = *m_pReads->list.m_arrRequests[request];
-        if (read.m_nResult != kComOk || !read.m_pParameter)
+        if (read.m_nResult == kComOk && read.m_pParameter)
+            values[std::size_t(i)] = ChannelValue(*read.m_pParameter);
+    }
+    RecordTick(values);
+}
+
+void CViewTrajectory::RecordTick(const TickValues& values) {
+    m_pChart->EnableRefresh(false);
+    const double t = double(quint32(m_nTickCount * quint32(kTickMs))) + m_dBaseTime;
+    bool marked = false;
+    for (int i = 0; i < ChannelCount(); ++i) {
+        CChartLineSerie* serie = m_series[std::size_t(i)];
+        if (!serie->IsVisible() || !values[std::size_t(i)])
             continue;
-        const double v = ChannelValue(*read.m_pParameter);
+        const double v = *values[std::size_t(i)];
         if (m_bTriggerEnable && !m_bTriggered && i == m_nTriggerChannel &&
             TriggerHolds(m_nTriggerCondition, v, m_dTriggerValue)) {
             serie->m_dTriggerMark = t;
             m_bTriggered = 1;
+            marked = true;
         }
         const std::size_t count = serie->GetPointsCount();
         if (m_bConnectStep && count > 0 && serie->GetYPointValue(count - 1) != v)
@@ -501,7 +527,9 @@ void CViewTrajectory::ProcessTick() {
         else
             m_pAxisX->SetMinMax(t < minimum ? 0 : minimum, t);
     }
-    m_pChart->RefreshCtrl();
+    // A changed axis or gain draws the whole chart again; otherwise only the new points are drawn.
+    if (marked)
+        m_pChart->RefreshCtrl();
     ApplyAutoGains();
     m_pChart->EnableRefresh(true);
     UpdateReadouts();

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class CChartCtrl;
 class CChartCustomAxisX;
@@ -101,8 +102,15 @@ public:
     // The menu of the channel list as the click at the row (-1: none) offers it.
     std::unique_ptr<QMenu> ChannelMenu(int row);
 
+    // What a start does before it asks the module: the trigger armed, the tick count at 0, and the base time
+    // a second after the latest point, so that a new run continues the recording.
+    void PrepareRun();
+    // The value each channel got in a tick; none for a hidden channel or a failed request.
+    using TickValues = std::array<std::optional<double>, kSeries>;
     // Appends what the last read of the request list gave, as a timer tick does.
     void ProcessTick();
+    // One tick's points at 100 ms x tick + the run's base time: trigger, steps, trimming, axis and gains.
+    void RecordTick(const TickValues& values);
     // At the first series of kMaxPoints or more, every visible series loses its points up to the time of
     // that series' point number kKeptFrom.
     void TrimBuffers();

@@ -111,7 +111,8 @@ TEST_F(TrajectoryRoadTest, RecordTwoRampsFromTheWindowExportClearAndImport) {
     Command(CMainFrame::ID_START_CYCLE)->trigger();
     ASSERT_TRUE(view->m_bRunning);
     EXPECT_FALSE(Enabled(CMainFrame::ID_START_CYCLE));
-    ASSERT_EQ(platform::WaitUntil([&] { return view->TickCount() >= 20; }, 20000), platform::WaitResult::Done);
+    ASSERT_EQ(platform::WaitUntil([&] { return view->TickCount() >= 20; }, 20000),
+              platform::WaitResult::Done);
     ASSERT_TRUE(Enabled(CMainFrame::ID_STOP_CYCLE));
     Command(CMainFrame::ID_STOP_CYCLE)->trigger();
     EXPECT_FALSE(view->m_bRunning);
@@ -149,8 +150,7 @@ TEST_F(TrajectoryRoadTest, RecordTwoRampsFromTheWindowExportClearAndImport) {
     Dialogs().ExpectBox(platform::IDOK);
     Click(view, CViewTrajectory::ID_IMPORT);
     EXPECT_EQ(std::make_pair(Points(view->Serie(0)), Points(view->Serie(1))), recorded);
-    EXPECT_EQ(Dialogs().Keys(),
-              QStringList({u"210925"_qs, u"210916"_qs, u"210829"_qs, u"210917"_qs}));
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210925"_qs, u"210916"_qs, u"210829"_qs, u"210917"_qs}));
 }
 
 } // namespace
