@@ -6,12 +6,11 @@
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/widgets/dialogfont.h"
-#include "platform/formatter.h"
+#include "baslet/widgets/languagelist.h"
 #include "platform/messagebox.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -69,20 +68,7 @@ bool CLanguageDlg::OnInitDialog() {
 
     const CMonitorApp* app = CMonitorApp::Instance();
     const quint32 chosen = app ? app->GetChosenLanguage() : 0;
-    int selected = 0;
-    const QFileInfoList files =
-        QDir(g_fGetConfigPath() + u"/lang"_qs).entryInfoList({u"*.lang"_qs}, QDir::Files, QDir::Name);
-    for (const QFileInfo& file : files) {
-        bool numbered = false;
-        const quint32 language = file.completeBaseName().toUInt(&numbered);
-        if (!numbered)
-            continue;
-        const QString key = platform::FormatText(QStringLiteral("LANGUAGE_%u"), language);
-        m_pCombo->addItem(g_language.GetString(key, 1), language);
-        if (language == chosen)
-            selected = m_pCombo->count() - 1;
-    }
-    m_pCombo->setCurrentIndex(selected);
+    FillLanguageList(m_pCombo, chosen);
     CDialogFont().ApplyTo(GetClient());
     GetClient()->resize(GetClient()->sizeHint().expandedTo(QSize(280, 0)));
     return CScrollDialog::OnInitDialog();

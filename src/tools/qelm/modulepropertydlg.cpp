@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QLabel>
 #include <QSet>
 
 CModulePropertyDlg::CModulePropertyDlg(QWidget* parent) : CScrollDialog(IDD, parent) {

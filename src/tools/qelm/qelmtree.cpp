@@ -68,8 +68,8 @@ void CQelmTree::FillModuleItem(const qelm::CQelmModuleData& module, QTreeWidgetI
         // A hidden group (negative kind) has no item but stays in the module.
         if (group.m_nKind < 0)
             continue;
-        InsertItem(item, g_language.GetString(group.m_strName, 1), group.m_nKind == 3 ? IMG_TRAJECTORY : IMG_GROUP,
-                   kGroupItem + quint32(group.m_nNumber));
+        InsertItem(item, g_language.GetString(group.m_strName, 1),
+                   group.m_nKind == 3 ? IMG_TRAJECTORY : IMG_GROUP, kGroupItem + quint32(group.m_nNumber));
     }
     item->setExpanded(true);
 }
@@ -115,9 +115,12 @@ QMenu* CQelmTree::CreateContextMenu(QTreeWidgetItem* item) {
     auto* menu = new QMenu(this);
     if (data == 0) {
         AddItem(menu, CMainFrame::ID_ADD_MODULE, "200172", [this] { OnAddModule(); });
-        AddItem(menu, CMainFrame::ID_DELETE_ALL, "200180", [this] { OnDeleteAll(); }, modules);
-        AddItem(menu, CMainFrame::ID_WRITE_ALL, "200181", [this] { OnTransferAll(true); }, modules);
-        AddItem(menu, CMainFrame::ID_READ_ALL, "200244", [this] { OnTransferAll(false); }, modules);
+        AddItem(
+            menu, CMainFrame::ID_DELETE_ALL, "200180", [this] { OnDeleteAll(); }, modules);
+        AddItem(
+            menu, CMainFrame::ID_WRITE_ALL, "200181", [this] { OnTransferAll(true); }, modules);
+        AddItem(
+            menu, CMainFrame::ID_READ_ALL, "200244", [this] { OnTransferAll(false); }, modules);
     } else if (data < kGroupItem) {
         AddItem(menu, ID_MODULE_PROPERTIES, "200259", [this] { OnModuleProperties(); });
         AddItem(menu, ID_DELETE_MODULE, "200260", [this] { OnDeleteModule(); });
@@ -218,7 +221,8 @@ void CQelmTree::OnDeleteAll() {
     qelm::CQelmProjectData* project = m_app.GetProject();
     if (project == nullptr || project->m_arrModules.isEmpty())
         return;
-    if (platform::MessageBoxByKey(u"210925"_qs, platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
+    if (platform::MessageBoxByKey(u"210925"_qs, platform::MB_OKCANCEL | platform::MB_ICONQUESTION) !=
+        platform::IDOK)
         return;
     m_app.CloseGroupView(-1);
     project->m_arrModules.clear();

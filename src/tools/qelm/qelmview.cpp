@@ -8,6 +8,7 @@
 
 CQelmView::CQelmView(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::number(IDD));
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CQelmView::~CQelmView() {
@@ -30,6 +31,7 @@ void CQelmView::ShowGroup(qelm::CQelmModuleData* module, int groupNumber) {
     view->m_pGroup = group;
     view->m_nGroupNumber = groupNumber;
     view->setGeometry(rect());
+    setFocusProxy(view);
     view->OnInitialUpdate();
     view->show();
     view->OnGroupOpened();
@@ -40,6 +42,7 @@ void CQelmView::ShowGroup(qelm::CQelmModuleData* module, int groupNumber) {
 
 void CQelmView::DestroyGroupView() {
     // Each view stops its cycle before it goes.
+    setFocusProxy(nullptr);
     m_pChildView.reset();
 }
 

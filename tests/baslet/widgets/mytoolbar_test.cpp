@@ -49,8 +49,11 @@ TEST_F(ToolBarTest, TipsAndDescriptionsAreThePromptsPartsAroundItsLineBreak) {
         int command;
         const char* tip;
         const char* description;
-    } cases[] = {{101, "Open", "Opens a project"}, {102, "Save", "Saves it"}, {103, "Both", "Both"},
-                 {0, "", ""},                      {-1, "", ""}};
+    } cases[] = {{101, "Open", "Opens a project"},
+                 {102, "Save", "Saves it"},
+                 {103, "Both", "Both"},
+                 {0, "", ""},
+                 {-1, "", ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(CMyToolBar::ToolTipText(c.command), QString::fromUtf8(c.tip)) << c.command;
         if (c.command != -1) {
@@ -95,9 +98,8 @@ TEST_F(ToolBarTest, AClickOnTheBarOrItsMenuCommitsTheFocusedEditBoxFirst) {
     QAction* plain = Command(103, bar);
     bar->AddCommand(plain);
     QStringList events;
-    QObject::connect(box, &CMyToolBarEditBoxButton::committed, [&](const QString& text) {
-        events << u"commit "_qs + text;
-    });
+    QObject::connect(box, &CMyToolBarEditBoxButton::committed,
+                     [&](const QString& text) { events << u"commit "_qs + text; });
     QObject::connect(plain, &QAction::triggered, [&] { events << u"button"_qs; });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -13,7 +13,14 @@
 
 class CTextTool : public CToolsApp {
 public:
-    CTextTool() : CToolsApp({u"PX.Text"_qs, u"Text"_qs, u"txp"_qs, u"211203"_qs, u"QelmVersion"_qs, true, {{32772, u"57665"_qs}}}) {}
+    CTextTool()
+        : CToolsApp({u"PX.Text"_qs,
+                     u"Text"_qs,
+                     u"txp"_qs,
+                     u"211203"_qs,
+                     u"QelmVersion"_qs,
+                     true,
+                     {{32772, u"57665"_qs}}}) {}
 
     bool HasProject() const override { return m_project.has_value(); }
     QString ProjectPath() const override { return m_path; }
@@ -38,7 +45,8 @@ protected:
     }
     int WriteProject() override {
         QSaveFile file(m_path);
-        return !m_bRefuseWrite && file.open(QIODevice::WriteOnly) && file.write(*m_project) >= 0 && file.commit();
+        return !m_bRefuseWrite && file.open(QIODevice::WriteOnly) && file.write(*m_project) >= 0 &&
+               file.commit();
     }
     void DeleteProject() override {
         m_project.reset();

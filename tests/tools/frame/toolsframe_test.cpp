@@ -1,6 +1,7 @@
 #include "texttool.h"
 #include "toolsfixture.h"
 
+#include "tools/common/frame/fileview.h"
 #include "tools/common/frame/mymenubar.h"
 #include "tools/common/frame/projectlock.h"
 #include "tools/common/frame/projectpropertydlg.h"
@@ -8,6 +9,7 @@
 #include "tools/common/frame/systemoptiondlg.h"
 
 #include "modaldriver.h"
+#include "testfiles.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/filehelpers.h"
@@ -34,10 +36,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray ReadFile(const QString& path) { return ReadAll(path); }
 };
 
 TEST_F(ToolsFrameTest, TheLanguageComesFromTheCommandTheProfileOr2052AndFallsBackTo1033) {
@@ -45,7 +44,7 @@ TEST_F(ToolsFrameTest, TheLanguageComesFromTheCommandTheProfileOr2052AndFallsBac
         const char* command;
         const char* stored;
         quint32 language;
-    } cases[] = {{"1033\n", "", 1033}, {"1049\n", "", 1033}, {"", "", 2052},
+    } cases[] = {{"1033\n", "", 1033}, {"1049\n", "", 1033},         {"", "", 2052},
                  {"", "1033", 1033},   {"2052\nrest", "1033", 2052}, {"../1033", "", 1033}};
     for (const auto& c : cases) {
         CTextTool tool;
@@ -132,7 +131,9 @@ TEST_F(ToolsFrameTest, TheSaveQuestionDecidesWhetherTheProjectCloses) {
         int result;
         bool open;
         const char* file;
-    } cases[] = {{platform::IDCANCEL, 0, true, "x"}, {platform::IDNO, 1, false, "x"}, {platform::IDYES, 1, false, "y"}};
+    } cases[] = {{platform::IDCANCEL, 0, true, "x"},
+                 {platform::IDNO, 1, false, "x"},
+                 {platform::IDYES, 1, false, "y"}};
     for (const auto& c : cases) {
         CTextTool tool;
         ASSERT_TRUE(tool.LoadLanguage(u"1033\n"_qs));
@@ -194,8 +195,7 @@ TEST_F(ToolsFrameTest, MenusAreTranslatedByKeyAndTheFrameFollowsTheProject) {
     EXPECT_EQ(frame->windowTitle(), u"Text"_qs);
     EXPECT_EQ(frame->Command(CToolsMainFrame::ID_NEW)->text(), g_language.GetString(u"200011"_qs));
     EXPECT_FALSE(frame->Command(CToolsMainFrame::ID_SAVE)->isEnabled());
-    EXPECT_EQ(frame->Command(CToolsMainFrame::ID_OPEN)->toolTip(),
-              u"Exit (Ctrl+O)"_qs);
+    EXPECT_EQ(frame->Command(CToolsMainFrame::ID_OPEN)->toolTip(), u"Exit (Ctrl+O)"_qs);
 
     const QString path = TempPath(u"shown.txp"_qs);
     WriteFile(path, "");
@@ -315,6 +315,101 @@ TEST_F(ToolsFrameTest, TheOptionsKeepTheLanguageForTheNextStartAndOfferToClose) 
     for (int i = 0; i < 50 && tool.GetMainFrame()->isVisible(); ++i)
         QTest::qWait(20);
     EXPECT_FALSE(tool.GetMainFrame()->isVisible());
+    tool.ExitInstance();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolsFrameTest, TheTreeOpensItemsByDoubleClickAndThePaneOffersItsWindowMenu) {
+    CTextTool tool;
+    ASSERT_TRUE(tool.InitInstance(u"1033\n"_qs));
+    CToolsMainFrame* frame = tool.GetMainFrame();
+    CViewTree* tree = frame->GetTree();
+    QTreeWidgetItem* root = tree->InsertItem(nullptr, u"root"_qs, 0, 0);
+    QTreeWidgetItem* child = tree->InsertItem(root, u"child"_qs, 0, 0x20001, true);
+    root->setExpanded(true);
+    EXPECT_EQ(CViewTree::ItemData(child), 0x20001u);
+    EXPECT_TRUE(child->font(0).bold());
+    QList<QTreeWidgetItem*> opened;
+    QObject::connect(tree, &CViewTree::itemOpened, [&](QTreeWidgetItem* item) { opened.append(item); });
+    const QPoint at = tree->visualItemRect(child).center();
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(opened, QList<QTreeWidgetItem*>({child}));
+    EXPECT_EQ(tree->currentItem(), child);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
+    EXPECT_TRUE(root->isExpanded()) << "an opened item does not collapse";
+
+    // A keyboard request on the tree opens no menu, neither the tree's nor the pane's.
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &keyboard);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    CFileView* pane = frame->GetFileView();
+    EXPECT_EQ(pane->windowTitle(), g_language.GetString(u"210518"_qs));
+    QMenu* menu = pane->GetWindowMenu();
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << action->objectName();
+    EXPECT_EQ(items, QStringList({u"200239"_qs, u"200240"_qs, u"200243"_qs}));
+    menu->actions()[0]->trigger();
+    EXPECT_TRUE(pane->isFloating());
+    menu->actions()[1]->trigger();
+    EXPECT_FALSE(pane->isFloating());
+    menu->actions()[2]->trigger();
+    EXPECT_FALSE(pane->isVisible());
+    tool.ExitInstance();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolsFrameTest, OpenSaveAsAndANewProjectOverAFileHeldElsewhere) {
+    CTextTool tool;
+    ASSERT_TRUE(tool.InitInstance(u"1033\n"_qs));
+    CToolsMainFrame* frame = tool.GetMainFrame();
+    EXPECT_EQ(frame->Command(CToolsMainFrame::ID_OPEN)->statusTip(), u"Quit the program"_qs)
+        << "the status bar prompt is the part before the line break";
+    const QString first = TempPath(u"first.txp"_qs);
+    WriteFile(first, "one");
+    Dialogs().ExpectPrompt({true, first, {}, {}});
+    frame->Command(CToolsMainFrame::ID_OPEN)->trigger();
+    ASSERT_EQ(tool.ProjectPath(), first);
+    EXPECT_EQ(Dialogs().Prompts().back().title, g_language.GetString(u"211116"_qs));
+
+    // Save as onto an existing file: asked first; the lock moves to the new file.
+    const QString second = TempPath(u"second.txp"_qs);
+    WriteFile(second, "old");
+    frame->UpdateCommandStates();
+    Dialogs().ExpectPrompt({true, second, {}, {}});
+    Dialogs().ExpectBox(platform::IDYES);
+    frame->Command(CToolsMainFrame::ID_SAVE_AS)->trigger();
+    EXPECT_EQ(tool.ProjectPath(), second);
+    EXPECT_EQ(ReadFile(second), "one");
+    EXPECT_EQ(frame->windowTitle(), u"Text - ["_qs + second + u']');
+    EXPECT_FALSE(CProjectLock::IsHeldElsewhere(first));
+    EXPECT_TRUE(CProjectLock::IsHeldElsewhere(second));
+
+    // A new project over a file another holds: "210924", nothing created, the old project closed.
+    const QString folder = TempPath(u"new"_qs);
+    QDir().mkpath(folder);
+    WriteFile(folder + u"/held.txp"_qs, "held");
+    CProjectLock other;
+    ASSERT_TRUE(other.Lock(folder + u"/held.txp"_qs));
+    tool.Profile().WriteString(QString(), u"ProjectPath"_qs, folder);
+    AnswerNextModal([](QWidget* dialog) {
+        Control<QLineEdit>(dialog, CProjectPropertyDlg::IDC_NAME)->setText(u"held"_qs);
+        Press(dialog, CScrollDialog::IDOK);
+    });
+    Dialogs().ExpectBox(platform::IDYES); // replace it
+    Dialogs().ExpectBox(platform::IDOK);
+    frame->Command(CToolsMainFrame::ID_NEW)->trigger();
+    EXPECT_EQ(Dialogs().Keys().last(), u"210924"_qs);
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(folder + u"/held.txp"_qs));
+    EXPECT_EQ(ReadFile(folder + u"/held.txp"_qs), "held");
+    EXPECT_FALSE(tool.HasProject());
     tool.ExitInstance();
 }
 

@@ -4,6 +4,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +78,10 @@ void CFileView::UpdateWindowMenu() {
         action->setCheckable(key != kHide);
         action->setChecked(key == kFloat ? isFloating() : key == kDock && !isFloating());
     }
+}
+
+void CFileView::contextMenuEvent(QContextMenuEvent* event) {
+    m_pMenu->exec(event->globalPos());
 }
 
 void CFileView::focusInEvent(QFocusEvent* event) {

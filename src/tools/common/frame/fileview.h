@@ -24,6 +24,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // The tree answers its own requests; any other shows the window menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void UpdateWindowMenu();

@@ -17,6 +17,16 @@ std::unique_ptr<QLockFile> MakeLockFile(const QString& path) {
     return lock;
 }
 
+// The file opened and locked (flock operation); -1 when either fails.
+int OpenLocked(const QString& path, int operation) {
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file >= 0 && ::flock(file, operation | LOCK_NB) != 0) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
 } // namespace
 
 CProjectLock::CProjectLock() = default;
@@ -30,15 +40,15 @@ bool CProjectLock::Lock(const QString& path) {
     if (!QFileInfo(path).isFile())
         return false;
     auto lockFile = MakeLockFile(path);
-    if (!lockFile->tryLock(0))
-        return false;
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (!lockFile->tryLock(0)) {
+        if (lockFile->error() == QLockFile::LockFailedError)
+            return false;
+        // A folder that takes no lock file (read-only): the lock on the file alone.
+        lockFile.reset();
+    }
+    const int file = OpenLocked(path, LOCK_EX);
     if (file < 0)
         return false;
-    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
-        ::close(file);
-        return false;
-    }
     m_pLockFile = std::move(lockFile);
     m_nFile = file;
     return true;
@@ -55,12 +65,12 @@ void CProjectLock::Unlock() {
 
 bool CProjectLock::IsHeldElsewhere(const QString& path) {
     auto lockFile = MakeLockFile(path);
-    if (!lockFile->tryLock(0))
+    if (!lockFile->tryLock(0) && lockFile->error() == QLockFile::LockFailedError)
         return true;
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
+    if (!QFileInfo(path).isFile())
         return false;
-    const bool held = ::flock(file, LOCK_SH | LOCK_NB) != 0;
-    ::close(file);
-    return held;
+    const int file = OpenLocked(path, LOCK_SH);
+    if (file >= 0)
+        ::close(file);
+    return file < 0;
 }

@@ -4,13 +4,11 @@
 #include "tools/common/frame/toolsapp.h"
 
 #include "baslet/core/csvdatamanager.h"
-#include "baslet/core/filehelpers.h"
-#include "platform/formatter.h"
+#include "baslet/widgets/languagelist.h"
 #include "platform/settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -38,20 +36,7 @@ bool CSystemOptionDlg::OnInitDialog() {
     dialogparts::SetTexts(this, {{IDC_READ_ON_OPEN, "211217"}, {IDC_FRAME, "620"}, {IDC_NOTE, "629"}});
     const CToolsApp* app = CToolsApp::Instance();
     m_pReadOnOpen->setChecked(app && app->Profile().ReadLong(QString(), u"OpenReadParam"_qs, 0) != 0);
-    int selected = 0;
-    const QFileInfoList files =
-        QDir(g_fGetConfigPath() + u"/lang"_qs).entryInfoList({u"*.lang"_qs}, QDir::Files, QDir::Name);
-    for (const QFileInfo& file : files) {
-        bool numbered = false;
-        const quint32 language = file.completeBaseName().toUInt(&numbered);
-        if (!numbered)
-            continue;
-        const QString key = platform::FormatText(QStringLiteral("LANGUAGE_%u"), language);
-        m_pLanguage->addItem(g_language.GetString(key, 1), language);
-        if (app && language == app->m_nLanguage)
-            selected = m_pLanguage->count() - 1;
-    }
-    m_pLanguage->setCurrentIndex(selected);
+    FillLanguageList(m_pLanguage, app ? app->m_nLanguage : 0);
     const bool result = CScrollDialog::OnInitDialog();
     GetClient()->resize(GetClient()->sizeHint().expandedTo(QSize(300, 0)));
     return result;

@@ -62,7 +62,8 @@ bool CToolsApp::LoadLanguage(const QString& commandText) {
         file = g_fGetConfigPath() + u"/lang/"_qs + language + u".lang"_qs;
     }
     if (!g_language.LoadStringData(file)) {
-        platform::ShowMessageBox(QStringLiteral("Failed to load language configuration data!"), platform::MB_OK);
+        platform::ShowMessageBox(QStringLiteral("Failed to load language configuration data!"),
+                                 platform::MB_OK);
         return false;
     }
     m_nLanguage = m_nStartLanguage = language.toUInt();
@@ -135,8 +136,9 @@ int CToolsApp::CloseProject() {
     if (!HasProject())
         return 1;
     if (m_bModified) {
-        const int answer = platform::MessageBoxByKey(u"210047"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION,
-                                                     QFileInfo(ProjectPath()).completeBaseName());
+        const int answer =
+            platform::MessageBoxByKey(u"210047"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION,
+                                      QFileInfo(ProjectPath()).completeBaseName());
         if (answer == platform::IDYES) {
             if (!SaveProject())
                 return 0;
@@ -213,7 +215,8 @@ void CToolsApp::OnSaveProjectAs() {
         return;
     QString path;
     const FileFilterList filters = {{FileFilter(), u"*."_qs + m_names.extension}};
-    if (g_ExportFile(m_pMainFrame, path, g_language.GetString(u"210170"_qs), QString(), m_names.extension, filters))
+    if (g_ExportFile(m_pMainFrame, path, g_language.GetString(u"210170"_qs), QString(), m_names.extension,
+                     filters))
         SaveProject(path);
 }
 

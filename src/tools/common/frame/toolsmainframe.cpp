@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -49,6 +50,12 @@ CToolsMainFrame::CToolsMainFrame(CToolsApp& app, CViewTree* tree, int paneWidth,
     resizeDocks({m_pFileView}, {paneWidth}, Qt::Horizontal);
     m_pFileView->resize(paneWidth, kPaneHeight);
     resize(900, 600);
+
+    // F6 and Shift+F6 move the focus between the project pane and the view.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &CToolsMainFrame::FocusNextPane);
+    }
 
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CToolsMainFrame::UpdateCommandStates);
@@ -87,9 +94,12 @@ QAction* CToolsMainFrame::AddCommand(QMenu* menu, int id, const char* key, std::
 
 QMenu* CToolsMainFrame::AddFileMenu() {
     m_pFileMenu = AddMenu("200000");
-    AddCommand(m_pFileMenu, ID_NEW, "200011", [this] { m_app.OnNewProject(); }, QKeySequence::New);
-    AddCommand(m_pFileMenu, ID_OPEN, "200012", [this] { m_app.OnOpenProject(); }, QKeySequence::Open);
-    AddCommand(m_pFileMenu, ID_SAVE, "200013", [this] { m_app.SaveProject(); }, QKeySequence::Save);
+    AddCommand(
+        m_pFileMenu, ID_NEW, "200011", [this] { m_app.OnNewProject(); }, QKeySequence::New);
+    AddCommand(
+        m_pFileMenu, ID_OPEN, "200012", [this] { m_app.OnOpenProject(); }, QKeySequence::Open);
+    AddCommand(
+        m_pFileMenu, ID_SAVE, "200013", [this] { m_app.SaveProject(); }, QKeySequence::Save);
     AddCommand(m_pFileMenu, ID_SAVE_AS, "200014", [this] { m_app.OnSaveProjectAs(); });
     AddCommand(m_pFileMenu, ID_CLOSE, "200015", [this] { m_app.CloseProject(); });
     m_pFileMenu->addSeparator();
@@ -131,9 +141,8 @@ QMenu* CToolsMainFrame::AddViewMenu(const char* key, std::function<void()> close
     QMenu* looks = menu->addMenu(u"200249"_qs);
     auto* group = new QActionGroup(this);
     for (const VisualStyle& style : VisualStyles()) {
-        QAction* action = AddCommand(looks, style.command, style.text, [this, id = style.command] {
-            SetVisualStyle(id);
-        });
+        QAction* action =
+            AddCommand(looks, style.command, style.text, [this, id = style.command] { SetVisualStyle(id); });
         action->setCheckable(true);
         action->setChecked(style.command == m_nLook);
         group->addAction(action);
@@ -169,6 +178,16 @@ void CToolsMainFrame::SetVisualStyle(int command) {
     }
     update();
     QApplication::restoreOverrideCursor();
+}
+
+void CToolsMainFrame::FocusNextPane() {
+    QWidget* tree = GetTree();
+    if (tree->hasFocus() || tree->isAncestorOf(QApplication::focusWidget())) {
+        if (QWidget* view = centralWidget())
+            view->setFocus(Qt::ShortcutFocusReason);
+    } else {
+        tree->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 void CToolsMainFrame::UpdateFrameTitle() {

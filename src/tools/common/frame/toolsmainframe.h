@@ -71,6 +71,8 @@ protected:
 
 private:
     void FillRecentFiles();
+    // With two panes the next and the previous one are the same.
+    void FocusNextPane();
 
     CToolsApp& m_app;
     CMyMenuBar* m_pMenuBar;

@@ -81,6 +81,8 @@ void CViewTree::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CViewTree::contextMenuEvent(QContextMenuEvent* event) {
+    // Taken here in any case, so that it does not reach the pane's window menu.
+    event->accept();
     if (event->reason() == QContextMenuEvent::Keyboard)
         return;
     QTreeWidgetItem* item = itemAt(event->pos());

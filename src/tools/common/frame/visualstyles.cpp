@@ -26,10 +26,17 @@ constexpr Look kLooks[] = {
 
 const std::vector<VisualStyle>& VisualStyles() {
     static const std::vector<VisualStyle> styles = {
-        {205, "Windows 2000(&2)", false}, {206, "Office XP(&X)", false},  {207, "Windows XP(&P)", false},
-        {208, "Office 2003(&3)", false},  {209, "Visual Studio 200&5", false},
-        {210, "Visual Studio 200&8", false}, {215, "200250", true},       {216, "200251", true},
-        {217, "200252", true},            {218, "200253", true},          {219, "Windows 7(&W)", false},
+        {205, "Windows 2000(&2)", false},
+        {206, "Office XP(&X)", false},
+        {207, "Windows XP(&P)", false},
+        {208, "Office 2003(&3)", false},
+        {209, "Visual Studio 200&5", false},
+        {210, "Visual Studio 200&8", false},
+        {215, "200250", true},
+        {216, "200251", true},
+        {217, "200252", true},
+        {218, "200253", true},
+        {219, "Windows 7(&W)", false},
     };
     return styles;
 }

@@ -165,8 +165,8 @@ std::uint32_t CViewNormal::RowData(const CFunParameter& parameter, int parentInd
            (parameter.m_nAccess == 1 ? kReadOnlyBit : 0u);
 }
 
-int CViewNormal::ValueColumnWidth(int tableWidth, int channels) {
-    return std::max(60, (7 * tableWidth / 10 - 335) / std::max(1, channels));
+int CViewNormal::ValueColumnWidth(int tableWidth, int channels, int widened) {
+    return std::max(60, (7 * tableWidth / 10 - 335 - widened) / std::max(1, channels));
 }
 
 void CViewNormal::OnInitialUpdate() {
@@ -256,9 +256,17 @@ int CViewNormal::CellImage(int row, int column) const {
 void CViewNormal::FitColumns() {
     const int width = m_wndList->width();
     const int widths[] = {24, 3 * width / 10, 70, 55, 65, 100};
-    for (int c = 0; c < kFirstValueColumn && c < m_wndList->columnCount(); ++c)
-        m_wndList->setColumnWidth(c, widths[c]);
-    const int value = ValueColumnWidth(width, m_nChannels);
+    const QFontMetrics header = m_wndList->horizontalHeader()->fontMetrics();
+    int widened = 0;
+    for (int c = 0; c < kFirstValueColumn && c < m_wndList->columnCount(); ++c) {
+        // A describing column is never narrower than its heading, whose font may be wider than designed;
+        // the value columns give up what it takes.
+        const QTableWidgetItem* heading = m_wndList->horizontalHeaderItem(c);
+        const int least = c >= 2 && heading ? header.horizontalAdvance(heading->text()) + 16 : 0;
+        widened += std::max(0, least - widths[c]);
+        m_wndList->setColumnWidth(c, std::max(widths[c], least));
+    }
+    const int value = ValueColumnWidth(width, m_nChannels, widened);
     for (int c = kFirstValueColumn; c < m_wndList->columnCount(); ++c)
         m_wndList->setColumnWidth(c, value);
 }

@@ -75,8 +75,9 @@ public:
 
     // Row item data: the parameter's index, its parent's index for a bit field, the read-only bit.
     static std::uint32_t RowData(const qelm::CFunParameter& parameter, int parentIndex);
-    // The value columns' width for a table width: the rest after the describing columns, at least 60.
-    static int ValueColumnWidth(int tableWidth, int channels);
+    // The value columns' width for a table width: the rest after the describing columns (less what they
+    // were widened by), at least 60.
+    static int ValueColumnWidth(int tableWidth, int channels, int widened = 0);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -32,7 +32,8 @@ TEST_F(QelmAppTest, StartsInTheLanguageItIsGivenOr2052OrFallsBackTo1033) {
         CQelmApp app;
         ASSERT_TRUE(app.InitInstance(QString::fromLatin1(c.command))) << c.command;
         EXPECT_EQ(app.m_nStartLanguage, c.language) << c.command;
-        EXPECT_EQ(app.GetMainFrame()->Command(CToolsMainFrame::ID_NEW)->text(), g_language.GetString(u"200011"_qs));
+        EXPECT_EQ(app.GetMainFrame()->Command(CToolsMainFrame::ID_NEW)->text(),
+                  g_language.GetString(u"200011"_qs));
         EXPECT_EQ(app.GetMainFrame()->windowTitle(), u"Qelm"_qs);
         app.ExitInstance();
     }
@@ -53,7 +54,8 @@ TEST_F(QelmAppTest, SecondProcess) {
     ASSERT_TRUE(Start());
     Dialogs().ExpectBox(platform::IDOK);
     const int opened = m_app->OpenProject(path, 0);
-    std::_Exit(opened == 0 && Dialogs().Keys() == QStringList({u"210175"_qs}) && !m_app->HasProject() ? 3 : 4);
+    std::_Exit(opened == 0 && Dialogs().Keys() == QStringList({u"210175"_qs}) && !m_app->HasProject() ? 3
+                                                                                                      : 4);
 }
 
 TEST_F(QelmAppTest, AnOpenProjectIsLockedAgainstASecondProcess) {
@@ -104,7 +106,7 @@ TEST_F(QelmAppTest, UpgradeStartsOnlyWhenItIsThereWithTheLanguage) {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(Enabled(CMainFrame::ID_UPGRADE));
     m_app->m_nLanguage = 2052;
-    Command(CMainFrame::ID_UPGRADE)->trigger();
+    Trigger(CMainFrame::ID_UPGRADE);
     QFile written(seen);
     for (int i = 0; i < 100 && written.size() == 0; ++i)
         QTest::qWait(20);
@@ -117,10 +119,11 @@ TEST_F(QelmAppTest, TheAboutBoxShowsTheProgramsNameAndVersion) {
     AnswerNextModal([](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), u"About"_qs);
         EXPECT_EQ(Control<QLabel>(dialog, CAboutDlg::IDC_NAME)->text(), u"Module Parameters"_qs);
-        EXPECT_EQ(Control<QLabel>(dialog, CAboutDlg::IDC_VERSION)->text(), g_language.GetString(u"QelmVersion"_qs));
+        EXPECT_EQ(Control<QLabel>(dialog, CAboutDlg::IDC_VERSION)->text(),
+                  g_language.GetString(u"QelmVersion"_qs));
         Press(dialog, CScrollDialog::IDOK);
     });
-    Command(CToolsMainFrame::ID_ABOUT)->trigger();
+    Trigger(CToolsMainFrame::ID_ABOUT);
 }
 
 } // namespace

@@ -64,6 +64,11 @@ bool QelmProgramFixture::Enabled(int id) const {
     return Command(id)->isEnabled();
 }
 
+void QelmProgramFixture::Trigger(int id) {
+    ASSERT_TRUE(Enabled(id)) << id;
+    Command(id)->trigger();
+}
+
 QString QelmProgramFixture::NewProject(const QString& name) {
     const QString folder = TempPath(QStringLiteral("projects"));
     QDir().mkpath(folder);
@@ -72,7 +77,7 @@ QString QelmProgramFixture::NewProject(const QString& name) {
         Control<QLineEdit>(dialog, CProjectPropertyDlg::IDC_NAME)->setText(name);
         Press(dialog, CScrollDialog::IDOK);
     });
-    Command(CToolsMainFrame::ID_NEW)->trigger();
+    Trigger(CToolsMainFrame::ID_NEW);
     return folder + u'/' + name + QStringLiteral(".qelm");
 }
 
@@ -84,7 +89,7 @@ void QelmProgramFixture::AddModule(int type, int station) {
         stations->setCurrentIndex(stations->findData(station));
         Press(dialog, CScrollDialog::IDOK);
     });
-    Command(CMainFrame::ID_ADD_MODULE)->trigger();
+    Trigger(CMainFrame::ID_ADD_MODULE);
 }
 
 void QelmProgramFixture::RunItemCommand(const QString& itemText, int command) {

@@ -25,6 +25,8 @@ protected:
     QAction* Command(int id) const;
     // The command's state as the window shows it now.
     bool Enabled(int id) const;
+    // Runs the command as its menu item does: only while enabled.
+    void Trigger(int id);
     // A new project of the name in the temp folder, through the new-project dialog.
     QString NewProject(const QString& name);
     // A module of the type at the station, through the add-module command and its dialog.

@@ -11,6 +11,9 @@
 #include "tools/qelm/qelmbaseview.h"
 #include "tools/qelm/qelmtree.h"
 #include "tools/qelm/qelmview.h"
+#include "tools/qelm/table/viewnormal.h"
+
+#include "baslet/widgets/tiplistctrl.h"
 
 #include "platform/messagebox.h"
 
@@ -56,7 +59,7 @@ TEST_F(QelmTreeTest, ModulesGetFreeStationsFromOneAndTheirShownGroups) {
     ASSERT_TRUE(Start());
     const QString path = NewProject(u"stations"_qs);
     // The selected entry first, then the list.
-    QStringList offered = OfferedStations([&] { Command(CMainFrame::ID_ADD_MODULE)->trigger(); });
+    QStringList offered = OfferedStations([&] { Trigger(CMainFrame::ID_ADD_MODULE); });
     ASSERT_EQ(offered.size(), 248);
     EXPECT_EQ(offered[0], u"1"_qs) << "0 is the broadcast address";
     EXPECT_EQ(offered[1], u"1"_qs);
@@ -64,15 +67,17 @@ TEST_F(QelmTreeTest, ModulesGetFreeStationsFromOneAndTheirShownGroups) {
 
     AddModule(101, 1);
     AddModule(102, 2);
-    offered = OfferedStations([&] { Command(CMainFrame::ID_ADD_MODULE)->trigger(); });
+    offered = OfferedStations([&] { Trigger(CMainFrame::ID_ADD_MODULE); });
     EXPECT_EQ(offered.mid(0, 2), QStringList({u"3"_qs, u"3"_qs}));
-    offered = OfferedStations([&] { RunItemCommand(u"1 - TM-4T temperature module"_qs, CQelmTree::ID_MODULE_PROPERTIES); });
+    offered = OfferedStations(
+        [&] { RunItemCommand(u"1 - TM-4T temperature module"_qs, CQelmTree::ID_MODULE_PROPERTIES); });
     EXPECT_EQ(offered.mid(0, 3), QStringList({u"1"_qs, u"1"_qs, u"3"_qs})) << "its own and the free ones";
 
     QTreeWidgetItem* root = Tree()->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->text(0), u"stations"_qs);
-    EXPECT_EQ(Children(root), QStringList({u"1 - TM-4T temperature module"_qs, u"2 - TM-2A alarm controller"_qs}));
+    EXPECT_EQ(Children(root),
+              QStringList({u"1 - TM-4T temperature module"_qs, u"2 - TM-2A alarm controller"_qs}));
     EXPECT_TRUE(root->child(0)->font(0).bold());
     EXPECT_EQ(CViewTree::ItemData(root->child(1)), CQelmTree::kModuleItem + 2);
     // The hidden group of kind -1 has no item, yet stays in the module and in the file.
@@ -96,7 +101,8 @@ TEST_F(QelmTreeTest, AStationChangeKeepsTheValuesAndATypeChangeLosesThem) {
     const auto edit = [&](const QString& item, int type, int station) {
         AnswerNextModal([&](QWidget* dialog) {
             auto* types = Control<QComboBox>(dialog, CModulePropertyDlg::IDC_TYPE);
-            EXPECT_EQ(types->currentData().toInt(), Project().m_arrModules[0].m_nTypeId) << "its own type preset";
+            EXPECT_EQ(types->currentData().toInt(), Project().m_arrModules[0].m_nTypeId)
+                << "its own type preset";
             types->setCurrentIndex(types->findData(type));
             auto* stations = Control<QComboBox>(dialog, CModulePropertyDlg::IDC_STATION);
             stations->setCurrentIndex(stations->findData(station));
@@ -120,17 +126,19 @@ TEST_F(QelmTreeTest, AStationChangeKeepsTheValuesAndATypeChangeLosesThem) {
 }
 
 TEST_F(QelmTreeTest, AnUnreadableDefinitionOrAFullProjectAddsNothing) {
-    // A type whose file has its title but no rows.
-    QFile broken(ModuleDefinitionFolder() + u"/104.module"_qs);
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("Broken module,4104,1,1\n");
-    broken.close();
     ASSERT_TRUE(Start());
     NewProject(u"full"_qs);
     AddModule(101, 1);
     m_app->SetModified(false);
+    // The definition goes while the dialog shows it.
     Dialogs().ExpectBox(platform::IDOK);
-    AddModule(104, 2);
+    AnswerNextModal([&](QWidget* dialog) {
+        auto* types = Control<QComboBox>(dialog, CModulePropertyDlg::IDC_TYPE);
+        types->setCurrentIndex(types->findData(103));
+        ASSERT_TRUE(QFile::remove(ModuleDefinitionFolder() + u"/103.module"_qs));
+        Press(dialog, CScrollDialog::IDOK);
+    });
+    Trigger(CMainFrame::ID_ADD_MODULE);
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210394"_qs}));
     EXPECT_EQ(Project().m_arrModules.size(), 1);
     EXPECT_FALSE(m_app->IsModified());
@@ -141,7 +149,7 @@ TEST_F(QelmTreeTest, AnUnreadableDefinitionOrAFullProjectAddsNothing) {
         Project().m_arrModules.append(module);
     }
     Dialogs().ExpectBox(platform::IDOK);
-    Command(CMainFrame::ID_ADD_MODULE)->trigger(); // no dialog shows
+    Trigger(CMainFrame::ID_ADD_MODULE); // no dialog shows
     EXPECT_EQ(Dialogs().Keys().last(), u"210858"_qs);
     EXPECT_EQ(Project().m_arrModules.size(), 247);
 }
@@ -173,7 +181,7 @@ TEST_F(QelmTreeTest, DeletingTheShownModuleClosesItsViewAndCancelKeepsThemAll) {
     EXPECT_FALSE(m_app->IsModified());
     EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), 2);
     Dialogs().ExpectBox(platform::IDOK);
-    Command(CMainFrame::ID_DELETE_ALL)->trigger();
+    Trigger(CMainFrame::ID_DELETE_ALL);
     EXPECT_TRUE(Project().m_arrModules.isEmpty());
     EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), 0);
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"210925"_qs, u"210925"_qs}));
@@ -210,7 +218,7 @@ TEST_F(QelmTreeTest, ARunningViewHoldsTheProjectCommandsAndSurvivesReopeningItsG
     EXPECT_TRUE(Enabled(CMainFrame::ID_START_CYCLE));
     EXPECT_FALSE(Enabled(CMainFrame::ID_STOP_CYCLE));
 
-    Command(CMainFrame::ID_START_CYCLE)->trigger();
+    Trigger(CMainFrame::ID_START_CYCLE);
     ASSERT_TRUE(view->m_bRunning);
     for (const int id : {CToolsMainFrame::ID_SAVE, CToolsMainFrame::ID_SAVE_AS, CToolsMainFrame::ID_CLOSE,
                          CMainFrame::ID_ADD_MODULE, CMainFrame::ID_DELETE_ALL, CMainFrame::ID_WRITE_ALL,
@@ -226,10 +234,56 @@ TEST_F(QelmTreeTest, ARunningViewHoldsTheProjectCommandsAndSurvivesReopeningItsG
     OpenGroup(Tree()->topLevelItem(0)->child(0)->child(1)->text(0));
     ASSERT_NE(View()->GetGroupView(), nullptr);
     EXPECT_TRUE(View()->GetGroupView()->m_bRunning);
-    Command(CMainFrame::ID_STOP_CYCLE)->trigger();
+    Trigger(CMainFrame::ID_STOP_CYCLE);
     EXPECT_FALSE(View()->GetGroupView()->m_bRunning);
     EXPECT_TRUE(Enabled(CToolsMainFrame::ID_SAVE));
     EXPECT_TRUE(Enabled(CMainFrame::ID_ADD_MODULE));
+}
+
+TEST_F(QelmTreeTest, ModulesAreReadAndWrittenFromTheTreeAndTheShownGroupFollows) {
+    RegisterImage registers({1});
+    FakeModule end(kTestCom, [&](const QByteArray& request) { return registers.Answer(request); });
+    ASSERT_TRUE(end.Ready());
+    ASSERT_TRUE(Start());
+    NewProject(u"transfers"_qs);
+    AddModule(102, 1);
+    qelm::CFunParameter* delay = Project().m_arrModules[0].FindParameter(0x1004);
+    ASSERT_NE(delay, nullptr);
+    OpenGroup(Tree()->topLevelItem(0)->child(0)->child(0)->text(0));
+    auto* table = qobject_cast<CViewNormal*>(View()->GetGroupView());
+    ASSERT_NE(table, nullptr);
+    const auto shownDelay = [&] {
+        CTipListCtrl* list = table->List();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->item(row, 1)->text() == u"P14-Alarm delay"_qs)
+                return list->item(row, CViewNormal::kFirstValueColumn)->text();
+        }
+        return QString();
+    };
+
+    // Each register of the module end holds its own address until written.
+    m_app->SetModified(false);
+    Trigger(CMainFrame::ID_READ_ALL);
+    EXPECT_EQ(delay->m_dwValues[0], 0x1004u);
+    EXPECT_EQ(shownDelay(), u"4100"_qs);
+    EXPECT_TRUE(m_app->IsModified());
+
+    delay->m_dwValues[0] = 55;
+    RunItemCommand(u"1 - TM-2A alarm controller"_qs, CQelmTree::ID_WRITE_MODULE);
+    EXPECT_EQ(registers.Value(1, 0x1004), 55);
+    registers.Set(1, 0x1004, 66);
+    RunItemCommand(u"1 - TM-2A alarm controller"_qs, CQelmTree::ID_READ_MODULE);
+    EXPECT_EQ(delay->m_dwValues[0], 66u);
+    EXPECT_EQ(shownDelay(), u"66"_qs);
+
+    // A module that does not answer the link test gets nothing sent.
+    AddModule(101, 2);
+    const int requests = end.Requests();
+    Dialogs().ExpectBox(platform::IDOK);
+    RunItemCommand(u"2 - TM-4T temperature module"_qs, CQelmTree::ID_WRITE_MODULE);
+    EXPECT_EQ(Dialogs().Keys(), QStringList({u"211201"_qs}));
+    EXPECT_EQ(std::uint8_t(end.LastRequest()[1]), 3) << "only the probe's read";
+    EXPECT_GE(end.Requests(), requests + 1);
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 
 #include "tools/qelm/core/commodbus.h"
 #include "tools/qelm/core/communicater.h"
+#include "tools/qelm/qelmapp.h"
 #include "tools/qelm/table/viewnormal.h"
 
 #include "baslet/widgets/tiplistctrl.h"
 #include "platform/serialpath.h"
+#include "platform/settings.h"
 #include "platform/wait.h"
 
 #include <QComboBox>
@@ -124,7 +126,15 @@ TEST_F(ViewNormalTest, ColumnsPerChannelAndNoRowsForHiddenParameters) {
     for (int c = 6; c < four.List()->columnCount(); ++c)
         headers.append(four.List()->horizontalHeaderItem(c)->text());
     EXPECT_EQ(headers, (QStringList{u"CH0"_qs, u"CH1"_qs, u"CH2"_qs, u"CH3"_qs}));
-    EXPECT_EQ(four.List()->columnWidth(6), CViewNormal::ValueColumnWidth(four.List()->width(), 4));
+    // The columns share the table's width: the value columns take what the describing ones leave.
+    int total = 0;
+    for (int c = 0; c < four.List()->columnCount(); ++c)
+        total += four.List()->columnWidth(c);
+    EXPECT_LE(total, four.List()->viewport()->width());
+    EXPECT_GT(total, four.List()->viewport()->width() - 40);
+    EXPECT_EQ(four.List()->columnWidth(6), four.List()->columnWidth(9));
+    EXPECT_EQ(CViewNormal::ValueColumnWidth(1000, 4), (700 - 335) / 4);
+    EXPECT_EQ(CViewNormal::ValueColumnWidth(400, 16), 60);
 }
 
 TEST_F(ViewNormalTest, TheCommandBoxListsCommandKindsAlsoWhenHidden) {
@@ -283,6 +293,40 @@ TEST_F(ViewNormalTest, TheFocusedRowsDescriptionGoesToTheStatusBar) {
     CViewNormal& view = Show(102, 0);
     view.List()->setCurrentCell(Row(u"Filter level"_qs), 1);
     EXPECT_EQ(frame.statusBar()->currentMessage(), u"Strength of the input filter, 0 to 15."_qs);
+}
+
+TEST_F(ViewNormalTest, ReadOnlyRowsAreGreyAndOnlyTheFocusedRowIsMarked) {
+    CViewNormal& view = Show(102, 0);
+    QTableWidget* list = view.List();
+    const auto background = [list](int row) {
+        const QRect cell = list->visualItemRect(list->item(row, 3));
+        return list->viewport()->grab().toImage().pixelColor(cell.left() + 2, cell.top() + 2);
+    };
+    const int status = Row(u"P12-Status flags"_qs);
+    const int delay = Row(u"P14-Alarm delay"_qs);
+    list->setCurrentCell(delay, 1);
+    // A selected row that does not have the focus is not marked.
+    list->selectionModel()->select(list->model()->index(status, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(background(status), QColor(224, 224, 224));
+    EXPECT_EQ(background(delay), QColor(30, 144, 255));
+    EXPECT_EQ(background(Row(u"P10-Input type"_qs)), QColor(Qt::white));
+}
+
+TEST_F(ViewNormalTest, OpeningAGroupReadsItWhenTheOptionSaysSo) {
+    RegisterImage registers;
+    FakeModule module(kTestCom, [&](const QByteArray& r) { return registers.Answer(r); });
+    ASSERT_TRUE(module.Ready());
+    CViewNormal& view = Show(102, 0);
+    view.OnGroupOpened();
+    EXPECT_EQ(module.Requests(), 0);
+    m_app->Profile().WriteLong(QString(), u"OpenReadParam"_qs, 1);
+    view.OnGroupOpened();
+    EXPECT_EQ(Cell(u"P14-Alarm delay"_qs, 0), u"4100"_qs);
+    // The read on opening shows no message when the module does not answer.
+    m_module.m_nStation = 9;
+    view.OnGroupOpened();
+    EXPECT_TRUE(Dialogs().Keys().isEmpty());
 }
 
 TEST_F(ViewNormalTest, EnterInATableOfTwoChannelsOpensNoEditor) {
