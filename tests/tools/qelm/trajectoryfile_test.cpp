@@ -82,14 +82,15 @@ TEST(TrajectoryFileTest, CsvHeadersAndChannelsTheModuleRefuses) {
         seventeen += i % 2 ? u",A:16"_qs : u",Time(ms)"_qs;
     const std::pair<QString, int> cases[] = {
         {twoChannels + u"\r\n0,1,0,2\r\n"_qs, 1},
-        {u"Time(ms),T:262176"_qs, 1},       // channel 4 of four
-        {u"Time(ms),T:327712"_qs, 0},       // channel 5 of four
-        {u"Time(ms),P1:131088"_qs, 0},      // channel 2 of a one-channel group
-        {u"Time(ms),P1:65552"_qs, 1},       // channel 1 of one
-        {u"Time(ms),X:48"_qs, 0},           // no parameter at 0x30
-        {u"Time(ms),P1-16"_qs, 0},          // no colon
-        {u"Time,P1:16"_qs, 0},              // wrong time header
-        {u"Time(ms),P1:16,Time(ms)"_qs, 1}, // an odd count reads its whole channels
+        {u"Time(ms),T:262176"_qs, 1},            // channel 4 of four
+        {u"Time(ms),T:327712"_qs, 0},            // channel 5 of four
+        {u"Time(ms),P1:131088"_qs, 0},           // channel 2 of a one-channel group
+        {u"Time(ms),P1:65552"_qs, 1},            // channel 1 of one
+        {u"Time(ms),X:48"_qs, 0},                // no parameter at 0x30
+        {u"Time(ms),P1:16,Time(ms),X:48"_qs, 0}, // a good channel before the bad one hands nothing back
+        {u"Time(ms),P1-16"_qs, 0},               // no colon
+        {u"Time,P1:16"_qs, 0},                   // wrong time header
+        {u"Time(ms),P1:16,Time(ms)"_qs, 1},      // an odd count reads its whole channels
         {seventeen, 0},
         {seventeen.left(seventeen.lastIndexOf(u',')), 1},
         {u""_qs, 0},

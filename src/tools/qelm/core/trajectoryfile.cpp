@@ -73,6 +73,7 @@ CFunParameter* FindTrajectoryParameter(CQelmModuleData& module, std::uint32_t ke
 
 int ReadTrajectoryCsv(const QString& text, CQelmModuleData& module, tagTrajectoryImport& read) {
     read = {};
+    tagTrajectoryImport channels;
     QString source = text;
     qsizetype position = 0;
     QStringList fields;
@@ -86,13 +87,13 @@ int ReadTrajectoryCsv(const QString& text, CQelmModuleData& module, tagTrajector
             continue;
         }
         const qsizetype colon = fields[i].lastIndexOf(u':');
-        if (colon < 0 || !AddChannel(module, g_StrToUInt32(QStringView(fields[i]).mid(colon + 1)), read))
+        if (colon < 0 || !AddChannel(module, g_StrToUInt32(QStringView(fields[i]).mid(colon + 1)), channels))
             return 0;
     }
-    read.arrCurves.resize(read.arrParams.size());
+    channels.arrCurves.resize(channels.arrParams.size());
     while (!source.isEmpty()) {
         ReadCsvRecord(position, fields, source);
-        for (qsizetype j = 0; j < read.arrCurves.size() && 2 * j + 1 < fields.size(); ++j) {
+        for (qsizetype j = 0; j < channels.arrCurves.size() && 2 * j + 1 < fields.size(); ++j) {
             const QString& time = fields[2 * j];
             const QString& value = fields[2 * j + 1];
             if (time.isEmpty() || value.isEmpty())
@@ -100,9 +101,10 @@ int ReadTrajectoryCsv(const QString& text, CQelmModuleData& module, tagTrajector
             const SChartXYPoint point{g_StrToDouble(time), g_StrToDouble(value)};
             // A number too large for a double has no place on the chart.
             if (std::isfinite(point.X) && std::isfinite(point.Y))
-                read.arrCurves[j].m_arrPoints.append(point);
+                channels.arrCurves[j].m_arrPoints.append(point);
         }
     }
+    read = std::move(channels);
     return 1;
 }
 
@@ -112,10 +114,12 @@ int ReadTrajectoryData(const QString& path, CQelmModuleData& module, CFunGroup& 
     CFunGroup loaded;
     if (!loaded.OpenFile(path) || loaded.m_arrParams.size() > kMaxTrajectoryChannels)
         return 0;
+    tagTrajectoryImport channels;
     for (const CFunParameter& channel : loaded.m_arrParams)
-        if (!AddChannel(module, quint32(channel.m_wChannel) << 16 | channel.m_wAddress, read))
+        if (!AddChannel(module, quint32(channel.m_wChannel) << 16 | channel.m_wAddress, channels))
             return 0;
-    read.arrCurves = loaded.m_arrParams;
+    channels.arrCurves = loaded.m_arrParams;
+    read = std::move(channels);
     file = std::move(loaded);
     return 1;
 }

@@ -94,7 +94,9 @@ protected:
         return *m_view;
     }
 
-    void UseLink(const QString& device) {
+    // A reply time-out of one second, so that a slow machine does not end a recording; 250 ms (choice 0)
+    // where the test waits for silence.
+    void UseLink(const QString& device, int timeoutChoice = 2) {
         platform::SetSerialDevicePath(kCom, device);
         tagSerialInfo line;
         line.nPort = kCom;
@@ -102,7 +104,7 @@ protected:
         line.nDataBits = 8;
         line.SetStopBitCode(0);
         line.nParity = 2;
-        line.SetReplyTimeoutChoice(0);
+        line.SetReplyTimeoutChoice(timeoutChoice);
         CCommunicater::Instance().SetPortSettings(&line);
     }
 
@@ -500,7 +502,7 @@ TEST_F(TrajectoryViewTest, LinkFailuresAtTheStartAndDuringARun) {
         return ++answers <= 4 ? FakeModule::Reply{WithCrc("0103020007")} : FakeModule::Reply{};
     });
     ASSERT_TRUE(module.Ready());
-    UseLink(platform::SerialDevicePath(kCom));
+    UseLink(platform::SerialDevicePath(kCom), 0);
     CViewTrajectory& view = Open();
     m_module.m_nStation = 0; // the broadcast station answers no probe
     Dialogs().ExpectBox(platform::IDOK);
