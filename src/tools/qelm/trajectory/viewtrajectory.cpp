@@ -14,6 +14,7 @@
 #include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
 #include "platform/widgets/chart/chartlineserie.h"
+#include "platform/widgets/chart/chartoscilloscope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +36,6 @@ namespace {
 
 constexpr double kRange = 10000.0;
 constexpr std::uint32_t kHiddenBit = 0x80000000u;
-const QColor kWhite(255, 255, 255);
 
 // The toolbar in its order, 0 a separator; the program's string table gives each its texts.
 struct ToolCommand {
@@ -188,11 +188,9 @@ void CViewTrajectory::CreateChart() {
     m_pChart = new CChartCtrl(GetClient());
     m_pChart->Create(GetClient(), QRect(0, 0, 100, 100), IDC_CHART);
     m_pChart->EnableRefresh(false);
-    m_pChart->SetBackColor(QColor(0, 0, 0));
-    m_pChart->SetBorderColor(kWhite);
+    SetUpOscilloChart(m_pChart, m_pAxisX, m_pAxisY, Text("1018"));
     m_pChart->SetZoomRectColor(QColor(255, 255, 0));
     m_pChart->SetZoomRectPenStyle(Qt::SolidLine);
-    m_pChart->SetGraticuleVisible(true);
     m_pChart->SetMouseTracking(m_bShowCursors);
     m_pChart->SetPointMarkers(m_bPointMarkers);
     const auto context = reinterpret_cast<quintptr>(this);
@@ -201,17 +199,6 @@ void CViewTrajectory::CreateChart() {
     m_pChart->SetMouseMoveCallback(&CViewTrajectory::AfterMouseMove);
     m_pChart->SetPlotDblClickCallback(&CViewTrajectory::AfterChartReset);
 
-    m_pAxisX = new CChartCustomAxisX;
-    m_pAxisY = new CChartCustomAxisY;
-    m_pChart->AttachCustomAxis(m_pAxisX, CChartCtrl::BottomAxis);
-    m_pChart->AttachCustomAxis(m_pAxisY, CChartCtrl::LeftAxis);
-    for (CChartAxis* axis : {static_cast<CChartAxis*>(m_pAxisX), static_cast<CChartAxis*>(m_pAxisY)}) {
-        axis->SetAxisColor(kWhite);
-        axis->SetTextColor(kWhite);
-        axis->SetGridVisible(false);
-    }
-    m_pAxisX->SetTitle(Text("1018"));
-    m_pAxisX->SetTitleColor(kWhite);
     m_pAxisX->SetTickStep(m_nTimeSpan);
     m_pAxisX->SetRangeChangedCallback(&CViewTrajectory::AfterTimeRange, context);
 
@@ -242,17 +229,7 @@ void CViewTrajectory::CreateChart() {
 }
 
 void CViewTrajectory::ResetSerie(int index) {
-    CChartLineSerie* serie = m_series[std::size_t(index)];
-    serie->ClearSerie();
-    serie->m_nChannelIndex = index;
-    serie->m_bLevelMarker = true;
-    serie->m_bBitChannel = 0;
-    serie->m_dOffset = 0;
-    serie->m_dExtraOffset = 0;
-    serie->m_dScale = 1.0;
-    serie->m_dTriggerMark = -1;
-    serie->SetColor(DefaultSerieColour(index));
-    serie->SetVisible(false);
+    ResetOscilloSerie(m_series[std::size_t(index)], index, DefaultSerieColour(index));
 }
 
 void CViewTrajectory::TakeCurve(int index, const CFunParameter& curve) {
@@ -682,18 +659,7 @@ void CViewTrajectory::UpdateHover() {
             lines += u'\n' + label + u"=--"_qs;
         }
     }
-    const QString text = first.isEmpty() ? QString() : u"X="_qs + first + lines;
-    if (text == m_strLastTip && QToolTip::isVisible())
-        return;
-    m_strLastTip = text;
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        return;
-    }
-    QToolTip::showText(m_pChart->mapToGlobal(m_pChart->GetLastMousePos()) + QPoint(12, 12),
-                       QStringLiteral("<p style='max-width:200px;white-space:pre'>%1</p>")
-                           .arg(text.toHtmlEscaped().replace(u'\n', u"<br>"_qs)),
-                       m_pChart);
+    ShowOscilloTip(m_pChart, first.isEmpty() ? QString() : u"X="_qs + first + lines, m_strLastTip);
 }
 
 void CViewTrajectory::SetTimeSpan(int ms) {
@@ -774,43 +740,14 @@ bool CViewTrajectory::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CViewTrajectory::HandleChartKey(int key) {
-    double start = 0, end = 0;
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        m_pAxisX->GetMinMax(start, end);
-        const double step = m_pAxisX->GetTickStep();
-        if (key == Qt::Key_Left)
-            m_pAxisX->SetMinMax(start + step, end + step);
-        else if (start > 0)
-            start - step <= 0 ? m_pAxisX->SetMinMax(0, end - start)
-                              : m_pAxisX->SetMinMax(start - step, end - step);
-        break;
-    }
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        m_pAxisY->GetMinMax(start, end);
-        const double step = m_pAxisY->GetTickStep() * (key == Qt::Key_Up ? -1 : 1);
-        m_pAxisY->SetMinMax(start + step, end + step);
-        break;
-    }
-    default:
+    if (!MoveOscilloAxesByKey(m_pAxisX, m_pAxisY, key))
         return false;
-    }
     UpdateReadouts();
     return true;
 }
 
 void CViewTrajectory::ZoomAt(bool valueAxis, double centre, bool towardsUser) {
-    CChartAxis* axis = valueAxis ? static_cast<CChartAxis*>(m_pAxisY) : m_pAxisX;
-    double minimum = 0, maximum = 0;
-    axis->GetMinMax(minimum, maximum);
-    const double r = maximum - minimum;
-    if (r <= 0)
-        return;
-    const double f = towardsUser ? 0.2 : -0.2;
-    const double p = (centre - minimum) / r;
-    axis->SetMinMax(minimum - p * f * r, maximum + (1 - p) * f * r);
+    ZoomOscilloAxis(valueAxis ? static_cast<CChartAxis*>(m_pAxisY) : m_pAxisX, centre, towardsUser);
     UpdateHover();
     UpdateReadouts();
 }
