@@ -335,6 +335,7 @@ TEST_F(TrajectoryViewTest, RecordsTheRampAndContinuesAfterARestart) {
     const double last = ramp.back().first;
     const double lastValue = ramp.back().second;
     view.Serie(1)->SetVisible(false);
+    QTest::qWait(50); // the ramp moves on by one every 10 ms
     view.StartCycle();
     ASSERT_TRUE(WaitTicks(3));
     view.StopCycle();
