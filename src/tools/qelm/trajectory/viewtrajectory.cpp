@@ -125,6 +125,14 @@ double AutoGain(double target, double minimum, double maximum) {
     return magnitude > 0 && maximum > minimum ? target / magnitude : 1.0;
 }
 
+QHash<unsigned, QString> CViewTrajectory::CommandKeys() {
+    return {{ID_ADD_CHANNEL, u"1033"_qs}, {ID_TRIGGER, u"1034"_qs},    {ID_IMPORT, u"1035"_qs},
+            {ID_EXPORT, u"1036"_qs},      {ID_CLEAR, u"1037"_qs},      {ID_FIT, u"1038"_qs},
+            {ID_CURSORS, u"1040"_qs},     {ID_AUTO_SCALE, u"1041"_qs}, {ID_MARKERS, u"1066"_qs},
+            {ID_SPLIT, u"1042"_qs},       {ID_FOLLOW, u"1043"_qs},     {ID_HIDE_LIST, u"1044"_qs},
+            {ID_DIVISION, u"1018"_qs}};
+}
+
 // The pictures are linked in with the program's library, which registers them only when asked.
 static void LoadTrajectoryPictures() {
     Q_INIT_RESOURCE(trajectory);

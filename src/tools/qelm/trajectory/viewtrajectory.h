@@ -8,6 +8,7 @@
 #include "tools/qelm/qelmbaseview.h"
 
 #include <QColor>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -76,6 +77,9 @@ public:
     // A series this long loses its older half.
     static constexpr std::size_t kMaxPoints = 2000000;
     static constexpr std::size_t kKeptFrom = 1000000;
+
+    // The string table of the toolbar's commands: command id -> the key of its prompt.
+    static QHash<unsigned, QString> CommandKeys();
 
     explicit CViewTrajectory(QWidget* parent = nullptr);
     // Stores the channels into the group, then stops.

@@ -92,6 +92,9 @@ TEST_F(TrajectoryRoadTest, RecordTwoRampsFromTheWindowExportClearAndImport) {
     auto* view = qobject_cast<CViewTrajectory*>(View()->GetGroupView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->List()->rowCount(), 2) << "the definition's own channels";
+    // The toolbar's tips and texts come from the program's string table.
+    EXPECT_EQ(view->Command(CViewTrajectory::ID_TRIGGER)->toolTip(), u"Trigger"_qs);
+    EXPECT_EQ(view->Command(CViewTrajectory::ID_TRIGGER)->statusTip(), u"Trigger settings"_qs);
     Dialogs().ExpectBox(platform::IDOK);
     ChooseFromChannelMenu(view, CViewTrajectory::ID_DELETE_ALL);
     EXPECT_EQ(view->List()->rowCount(), 0);
@@ -134,6 +137,7 @@ TEST_F(TrajectoryRoadTest, RecordTwoRampsFromTheWindowExportClearAndImport) {
         view->Cursor(1)->SetValue(1400);
         view->Command(CViewTrajectory::ID_CURSORS)->trigger();
         view->Command(CViewTrajectory::ID_CURSORS)->trigger();
+        Frame()->UpdateCommandStates();
         QTest::qWait(50);
         EXPECT_TRUE(Frame()->grab().save(picture));
     }
