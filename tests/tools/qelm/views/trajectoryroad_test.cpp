@@ -1,7 +1,7 @@
 // The trajectory recorder the way a person uses it: the program started as the IDE starts it, a project with
-// a module whose type has a trajectory group, the group opened from the tree, two channels added through the
-// channel dialog, a recording from the pymodbus slave's ramps started and stopped from the main window, and
-// the recording exported, cleared and imported again.
+// a module whose type has a trajectory group, the link set to the pty, the group opened from the tree, two
+// channels added through the channel dialog, a recording from the pymodbus slave's ramps started and stopped
+// from the main window, and the recording exported, cleared and imported again.
 
 #include "qelmprogramfixture.h"
 
@@ -9,6 +9,7 @@
 #include "pymodbusslaveprocess.h"
 #include "socatptypair.h"
 
+#include "tools/qelm/link/comsettingdlg.h"
 #include "tools/qelm/mainframe.h"
 #include "tools/qelm/qelmapp.h"
 #include "tools/qelm/qelmtree.h"
@@ -83,6 +84,16 @@ TEST_F(TrajectoryRoadTest, RecordTwoRampsFromTheWindowExportClearAndImport) {
     ASSERT_TRUE(Start());
     NewProject(u"trajectory"_qs);
     AddModule(101, 1);
+    // The link: COM7, which leads to the pty, at the slave's rate; OK probes the module.
+    AnswerNextModal([](QWidget* dialog) {
+        auto* port = Control<QComboBox>(dialog, CComSettingDlg::IDC_PORT);
+        port->setCurrentIndex(port->findText(u"COM7"_qs));
+        auto* baud = Control<QComboBox>(dialog, CComSettingDlg::IDC_BAUD);
+        baud->setCurrentIndex(baud->findText(u"19200"_qs));
+        Press(dialog, CScrollDialog::IDOK);
+    });
+    Dialogs().ExpectBox(platform::IDOK);
+    Command(CMainFrame::ID_LINK_SETTINGS)->trigger();
 
     // The trajectory group is the module's fourth group in the tree.
     QTreeWidgetItem* group = Tree()->topLevelItem(0)->child(0)->child(3);
@@ -154,7 +165,8 @@ TEST_F(TrajectoryRoadTest, RecordTwoRampsFromTheWindowExportClearAndImport) {
     Dialogs().ExpectBox(platform::IDOK);
     Click(view, CViewTrajectory::ID_IMPORT);
     EXPECT_EQ(std::make_pair(Points(view->Serie(0)), Points(view->Serie(1))), recorded);
-    EXPECT_EQ(Dialogs().Keys(), QStringList({u"210925"_qs, u"210916"_qs, u"210829"_qs, u"210917"_qs}));
+    EXPECT_EQ(Dialogs().Keys(),
+              QStringList({u"210332"_qs, u"210925"_qs, u"210916"_qs, u"210829"_qs, u"210917"_qs}));
 }
 
 } // namespace
