@@ -31,15 +31,9 @@ COscChannelDlg::COscChannelDlg(CQelmModuleData* module, bool addMode, QWidget* p
     m_pParams = WithControlId(new QComboBox(client), IDC_PARAMETER);
     m_pColour = WithControlId(new QPushButton(client), IDC_COLOUR);
     m_pColour->setAutoFillBackground(true);
-    auto* grid = new QGridLayout;
-    const std::pair<int, QWidget*> rows[] = {
-        {IDC_GROUP_LABEL, m_pGroups}, {IDC_PARAMETER_LABEL, m_pParams}, {IDC_COLOUR_LABEL, m_pColour}};
-    int row = 0;
-    for (const auto& [labelId, control] : rows) {
-        grid->addWidget(WithControlId(new QLabel(client), labelId), row, 0);
-        grid->addWidget(control, row++, 1);
-    }
-    grid->setColumnStretch(1, 1);
+    QGridLayout* grid = MakeLabelledRows(
+        client,
+        {{IDC_GROUP_LABEL, m_pGroups}, {IDC_PARAMETER_LABEL, m_pParams}, {IDC_COLOUR_LABEL, m_pColour}});
     auto* layout = new QVBoxLayout(client);
     layout->addLayout(grid);
     layout->addStretch();

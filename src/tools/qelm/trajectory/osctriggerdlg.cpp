@@ -28,17 +28,10 @@ COscTriggerDlg::COscTriggerDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     m_nFontInc = 1;
     QWidget* client = GetClient();
     auto* enable = WithControlId(new QCheckBox(client), IDC_ENABLE);
-    auto* grid = new QGridLayout;
-    const std::pair<int, QWidget*> rows[] = {
-        {IDC_CHANNEL_LABEL, WithControlId(new QComboBox(client), IDC_CHANNEL)},
-        {IDC_CONDITION_LABEL, WithControlId(new QComboBox(client), IDC_CONDITION)},
-        {IDC_VALUE_LABEL, WithControlId(new QLineEdit(client), IDC_VALUE)}};
-    int row = 0;
-    for (const auto& [labelId, control] : rows) {
-        grid->addWidget(WithControlId(new QLabel(client), labelId), row, 0);
-        grid->addWidget(control, row++, 1);
-    }
-    grid->setColumnStretch(1, 1);
+    QGridLayout* grid =
+        MakeLabelledRows(client, {{IDC_CHANNEL_LABEL, WithControlId(new QComboBox(client), IDC_CHANNEL)},
+                                  {IDC_CONDITION_LABEL, WithControlId(new QComboBox(client), IDC_CONDITION)},
+                                  {IDC_VALUE_LABEL, WithControlId(new QLineEdit(client), IDC_VALUE)}});
     auto* layout = new QVBoxLayout(client);
     layout->addWidget(enable);
     layout->addLayout(grid);

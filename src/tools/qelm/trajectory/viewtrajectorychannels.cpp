@@ -383,14 +383,8 @@ void CViewTrajectory::OnAddChannel() {
     if (dialog.DoModal() != CScrollDialog::IDOK)
         return;
     m_pGroup->m_arrParams.append(dialog.m_param);
-    CChartLineSerie* serie = m_series[std::size_t(n)];
-    serie->ClearSerie();
-    serie->m_dOffset = dialog.m_param.m_dOffset;
-    serie->m_dScale = dialog.m_param.m_dScale;
-    serie->m_dExtraOffset = 0;
-    serie->m_dTriggerMark = -1;
-    serie->SetColor(ColorFromColorRef(std::uint32_t(dialog.m_param.m_nColor)));
-    serie->SetVisible(true);
+    // A module parameter holds no points and is never hidden: the curve starts empty and shown.
+    TakeCurve(n, dialog.m_param);
     FillRows();
     if (m_bStacked) {
         ApplyBands();
@@ -415,13 +409,7 @@ void CViewTrajectory::OnEditChannel() {
     if (dialog.DoModal() != CScrollDialog::IDOK)
         return;
     m_pGroup->m_arrParams[row] = dialog.m_param;
-    serie->ClearSerie();
-    serie->m_dOffset = dialog.m_param.m_dOffset;
-    serie->m_dScale = dialog.m_param.m_dScale;
-    serie->m_dExtraOffset = 0;
-    serie->m_dTriggerMark = -1;
-    serie->SetColor(ColorFromColorRef(std::uint32_t(dialog.m_param.m_nColor)));
-    serie->SetVisible(true);
+    TakeCurve(row, dialog.m_param);
     FillRow(row);
     MarkModified();
 }

@@ -108,6 +108,20 @@ protected:
         CCommunicater::Instance().SetPortSettings(&line);
     }
 
+    // A person's double click on the list's cell (a click, then the second press), the text typed into the
+    // editor it opens, and Enter.
+    void TypeIntoCell(int row, int column, const QString& text) {
+        CTipListCtrl* list = m_view->List();
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        auto* editor = list->viewport()->findChild<QLineEdit*>(QString::number(CViewTrajectory::IDC_EDITOR));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     bool WaitTicks(quint32 ticks) {
         return platform::WaitUntil([&] { return m_view->TickCount() >= ticks; }, 15000) ==
                platform::WaitResult::Done;
@@ -248,16 +262,7 @@ TEST_F(TrajectoryViewTest, TypedGainsAndDivisions) {
     const std::pair<QString, double> gains[] = {
         {u"0"_qs, 0.000001}, {u"-0.0000001"_qs, -0.000001}, {u"2.5"_qs, 2.5}, {u"abc"_qs, 0.000001}};
     for (const auto& [text, gain] : gains) {
-        CTipListCtrl* list = view.List();
-        const QRect cell = list->visualRect(list->model()->index(0, CViewTrajectory::COL_GAIN));
-        // A person's double click: a click, then the second press.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        auto* editor = list->viewport()->findChild<QLineEdit*>(QString::number(CViewTrajectory::IDC_EDITOR));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TypeIntoCell(0, CViewTrajectory::COL_GAIN, text);
         EXPECT_DOUBLE_EQ(view.Serie(0)->m_dScale, gain) << text.toStdString();
     }
     EXPECT_EQ(view.List()->item(0, CViewTrajectory::COL_GAIN)->text(), u"0.000001"_qs);
@@ -534,21 +539,10 @@ TEST_F(TrajectoryViewTest, ValuesTypedWhileRecordingGoToTheModule) {
     view.StartCycle();
     ASSERT_TRUE(WaitTicks(2));
     EXPECT_EQ(view.Serie(0)->GetYPointValue(0), 18.0); // the register's own address
-    CTipListCtrl* list = view.List();
-    const auto type = [&](const QString& text) {
-        const QRect cell = list->visualRect(list->model()->index(0, CViewTrajectory::COL_LAST));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        auto* editor = list->viewport()->findChild<QLineEdit*>(QString::number(CViewTrajectory::IDC_EDITOR));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
     Dialogs().ExpectBox(platform::IDOK);
-    type(u"70000"_qs);
+    TypeIntoCell(0, CViewTrajectory::COL_LAST, u"70000"_qs);
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"211206"_qs}));
-    type(u"1234"_qs);
+    TypeIntoCell(0, CViewTrajectory::COL_LAST, u"1234"_qs);
     const quint32 typedAt = view.TickCount();
     ASSERT_TRUE(WaitTicks(typedAt + 2));
     view.StopCycle();
