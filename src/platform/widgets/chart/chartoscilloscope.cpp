@@ -7,6 +7,8 @@
 
 #include <QToolTip>
 
+#include <cmath>
+
 void SetUpOscilloChart(CChartCtrl* chart, CChartCustomAxisX*& timeAxis, CChartCustomAxisY*& valueAxis,
                        const QString& timeTitle) {
     const QColor white(255, 255, 255);
@@ -75,6 +77,23 @@ void ZoomOscilloAxis(CChartAxis* axis, double centre, bool towardsUser) {
     const double f = (towardsUser ? 0.2 : -0.2) * r;
     const double p = (centre - minimum) / r;
     axis->SetMinMax(minimum - p * f, maximum + (1 - p) * f);
+}
+
+bool OscilloTriggerHolds(int condition, double value, double trigger) {
+    switch (condition) {
+    case 0:
+        return value > trigger;
+    case 1:
+        return value == trigger || std::fabs(value - trigger) <= 1e-9;
+    case 2:
+        return value < trigger;
+    case 3:
+        return value >= trigger;
+    case 4:
+        return value <= trigger;
+    default:
+        return false;
+    }
 }
 
 void ShowOscilloTip(CChartCtrl* chart, const QString& text, QString& lastTip) {

@@ -23,6 +23,9 @@ bool MoveOscilloAxesByKey(CChartCustomAxisX* timeAxis, CChartCustomAxisY* valueA
 // The wheel about the value under the mouse: a turn towards the user widens the range by a fifth, away
 // narrows it.
 void ZoomOscilloAxis(CChartAxis* axis, double centre, bool towardsUser);
+// A trigger condition on a sample (0 ">", 1 "=" or within 1e-9, 2 "<", 3 ">=", 4 "<="); any other never
+// holds.
+bool OscilloTriggerHolds(int condition, double value, double trigger);
 // Shows the text (lines split by "\n" or "\r\n") beside the mouse at most 200 pixels wide, hides the tip for
 // an empty one; sent again only when it changed or the tip is gone. lastTip keeps what was sent.
 void ShowOscilloTip(CChartCtrl* chart, const QString& text, QString& lastTip);

@@ -99,23 +99,6 @@ struct CViewTrajectory::tagReads {
     CComModbusData list;
 };
 
-bool TriggerHolds(int condition, double value, double triggerValue) {
-    switch (condition) {
-    case 0:
-        return value > triggerValue;
-    case 1:
-        return value == triggerValue || std::fabs(value - triggerValue) <= 1e-9;
-    case 2:
-        return value < triggerValue;
-    case 3:
-        return value >= triggerValue;
-    case 4:
-        return value <= triggerValue;
-    default:
-        return false;
-    }
-}
-
 double BandOffset(int index, int count) {
     return kRange - (kRange / count) * (2 * index + 1);
 }
@@ -492,7 +475,7 @@ void CViewTrajectory::RecordTick(const TickValues& values) {
             continue;
         const double v = *values[std::size_t(i)];
         if (m_bTriggerEnable && !m_bTriggered && i == m_nTriggerChannel &&
-            TriggerHolds(m_nTriggerCondition, v, m_dTriggerValue)) {
+            OscilloTriggerHolds(m_nTriggerCondition, v, m_dTriggerValue)) {
             serie->m_dTriggerMark = t;
             m_bTriggered = 1;
             marked = true;
