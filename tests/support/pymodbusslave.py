@@ -1,12 +1,12 @@
 """A second independent Modbus RTU slave for the masters' tests, on pymodbus.
 
 pymodbusslave.py DEVICE [--stations 1,2,3] [--baud B] [--parity N|E|O] [--stop 1|2] [--map FILE]
-                 [--ramp ADDRESS] [--sine ADDRESS]
+                 [--ramp ADDRESS]... [--sine ADDRESS]
 
 Serves holding registers 0 to 6999 of every station from one register map: each register holds its own
 address unless the map file ("address,value" rows, decimal or 0x hexadecimal) says otherwise. A ramp
-register counts up by one every 10 ms; a sine register swings around 1000 with an amplitude of 1000 and a
-period of 2 s; both are read-only data for trajectory recording. Prints "ready" once it serves.
+register (--ramp may name several) counts up by one every 10 ms; a sine register swings around 1000 with an
+amplitude of 1000 and a period of 2 s; both are read-only data for trajectory recording. Prints "ready" once it serves.
 Run by Debian's /usr/bin/python3 with python3-pymodbus, python3-serial and python3-serial-asyncio.
 """
 
@@ -28,7 +28,7 @@ class TrajectoryBlock(ModbusSequentialDataBlock):
 
     def __init__(self, values, ramp, sine):
         super().__init__(0, values)
-        self.ramp = ramp
+        self.ramps = set(ramp or [])
         self.sine = sine
         self.start = time.monotonic()
 
@@ -36,7 +36,7 @@ class TrajectoryBlock(ModbusSequentialDataBlock):
         values = super().getValues(address, count)
         elapsed = time.monotonic() - self.start
         for i in range(count):
-            if address + i == self.ramp:
+            if address + i in self.ramps:
                 values[i] = int(elapsed * 100) & 0xFFFF
             elif address + i == self.sine:
                 values[i] = int(1000 + 1000 * math.sin(2 * math.pi * elapsed / 2.0)) & 0xFFFF
@@ -82,7 +82,7 @@ def main():
     parser.add_argument("--parity", default="E", choices=["N", "E", "O"])
     parser.add_argument("--stop", type=int, default=1, choices=[1, 2])
     parser.add_argument("--map")
-    parser.add_argument("--ramp", type=lambda text: int(text, 0), default=-1)
+    parser.add_argument("--ramp", type=lambda text: int(text, 0), action="append")
     parser.add_argument("--sine", type=lambda text: int(text, 0), default=-1)
     asyncio.run(serve(parser.parse_args()))
 

@@ -2,6 +2,7 @@
 
 #include "baslet/core/resourcecenter.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -237,6 +238,12 @@ quint32 g_StrToUInt32(QStringView text, int base) {
         return 0xFFFFFFFFu;
     const auto value = quint32(magnitude);
     return negative ? quint32(0u - value) : value;
+}
+
+double g_StrToDouble(QStringView text) {
+    static const QRegularExpression number(uR"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"_qs);
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? QLocale::c().toDouble(match.capturedView(0).trimmed()) : 0.0;
 }
 
 qint32 g_StrToInt32(QStringView text) {

@@ -24,6 +24,9 @@ quint32 g_StrToUInt32(QStringView text);
 quint32 g_StrToUInt32(QStringView text, int base);
 // Signed: limited to the signed 32-bit range.
 qint32 g_StrToInt32(QStringView text);
+// The real number at the start of the text as the C reader takes it, in every locale: leading blanks, a
+// sign, digits with one decimal point and an exponent; no number gives 0.
+double g_StrToDouble(QStringView text);
 inline qint32 g_ReadLeadingDecimal(QStringView text) {
     return g_StrToInt32(text);
 }

@@ -3,9 +3,22 @@
 #include "baslet/widgets/flexgrid.h"
 
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+QGridLayout* MakeLabelledRows(QWidget* parent, std::initializer_list<std::pair<int, QWidget*>> rows) {
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const auto& [labelId, control] : rows) {
+        grid->addWidget(WithControlId(new QLabel(parent), labelId), row, 0);
+        grid->addWidget(control, row++, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
 
 QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QWidget* parent) {
     auto* ok = WithControlId(new QPushButton(parent), 1);

@@ -4,8 +4,12 @@
 
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
 class CVSFlexGrid;
 class QDialog;
+class QGridLayout;
 class QHBoxLayout;
 class QWidget;
 
@@ -13,6 +17,10 @@ template <typename T> T* WithControlId(T* control, int id) {
     control->setObjectName(QString::number(id));
     return control;
 }
+
+// A grid of rows, each a new label (its id as object name) beside its control, the controls' column
+// stretching.
+QGridLayout* MakeLabelledRows(QWidget* parent, std::initializer_list<std::pair<int, QWidget*>> rows);
 
 // OK (id 1, the default button) and Cancel (id 2) as children of parent, right-aligned in the returned row
 // and connected to the dialog's accept and reject (a CScrollDialog runs its OnOK and OnCancel there).

@@ -25,6 +25,7 @@
 #include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
 #include "platform/widgets/chart/chartlineserie.h"
+#include "platform/widgets/chart/chartoscilloscope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +62,6 @@ const ToolCommand kToolCommands[] = {
 };
 
 constexpr double kValueRange = 10000;
-const QColor kWhite(255, 255, 255);
 
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
@@ -219,23 +219,9 @@ QString CElemGraphicMonView::EditText(int id) const {
 void CElemGraphicMonView::CreateChart() {
     m_pChart = new CChartCtrl(this);
     m_pChart->Create(this, QRect(0, 0, 100, 100), kChartId);
-    m_pChart->SetBackColor(QColor(0, 0, 0));
-    m_pChart->SetBorderColor(kWhite);
-    m_pChart->SetGraticuleVisible(true);
     m_pChart->SetMouseTracking(true);
     m_pChart->SetPointMarkers(m_flags.bPoints);
-    m_pChart->GetLegend();
-    m_pAxisX = new CChartCustomAxisX;
-    m_pAxisY = new CChartCustomAxisY;
-    m_pChart->AttachCustomAxis(m_pAxisX, CChartCtrl::BottomAxis);
-    m_pChart->AttachCustomAxis(m_pAxisY, CChartCtrl::LeftAxis);
-    for (CChartAxis* axis : {static_cast<CChartAxis*>(m_pAxisX), static_cast<CChartAxis*>(m_pAxisY)}) {
-        axis->SetAxisColor(kWhite);
-        axis->SetTextColor(kWhite);
-        axis->SetGridVisible(false);
-    }
-    m_pAxisX->SetTitle(Text("1018"));
-    m_pAxisX->SetTitleColor(kWhite);
+    SetUpOscilloChart(m_pChart, m_pAxisX, m_pAxisY, Text("1018"));
     m_pAxisX->SetTickStep(m_nTimeDiv);
     m_pAxisX->ResetRange();
     m_pAxisY->SetMinMax(-kValueRange, kValueRange);
@@ -266,17 +252,7 @@ void CElemGraphicMonView::CreateChart() {
 }
 
 void CElemGraphicMonView::ResetSerie(int i) {
-    CChartLineSerie* serie = m_series[std::size_t(i)];
-    serie->ClearSerie();
-    serie->m_nChannelIndex = i;
-    serie->m_bLevelMarker = true;
-    serie->m_bBitChannel = 0;
-    serie->m_dOffset = 0;
-    serie->m_dExtraOffset = 0;
-    serie->m_dScale = 1.0;
-    serie->m_dTriggerMark = -1;
-    serie->SetColor(ColorFromColorRef(TracePaletteColour(i)));
-    serie->SetVisible(false);
+    ResetOscilloSerie(m_series[std::size_t(i)], i, ColorFromColorRef(TracePaletteColour(i)));
 }
 
 void CElemGraphicMonView::ApplyChannelToSerie(int i) {
@@ -568,48 +544,15 @@ bool CElemGraphicMonView::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool CElemGraphicMonView::HandleChartKey(int key) {
-    double start = 0, end = 0;
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        m_pAxisX->GetMinMax(start, end);
-        const double step = m_pAxisX->GetTickStep();
-        const double width = end - start;
-        if (key == Qt::Key_Left) {
-            m_pAxisX->SetMinMax(start + step, end + step);
-        } else if (start > 0) {
-            const double newStart = start - step;
-            if (newStart <= 0)
-                m_pAxisX->SetMinMax(0, width);
-            else
-                m_pAxisX->SetMinMax(newStart, end - step);
-        }
-        break;
-    }
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        m_pAxisY->GetMinMax(start, end);
-        const double step = m_pAxisY->GetTickStep() * (key == Qt::Key_Up ? -1 : 1);
-        m_pAxisY->SetMinMax(start + step, end + step);
-        break;
-    }
-    default:
+    if (!MoveOscilloAxesByKey(m_pAxisX, m_pAxisY, key))
         return false;
-    }
     UpdateCursorColumns();
     return true;
 }
 
 void CElemGraphicMonView::ZoomByWheel(const QPoint& chartPos, int delta, bool valueAxis) {
     CChartAxis* axis = valueAxis ? static_cast<CChartAxis*>(m_pAxisY) : static_cast<CChartAxis*>(m_pAxisX);
-    double start = 0, end = 0;
-    axis->GetMinMax(start, end);
-    if (end <= start)
-        return;
-    const double at = axis->ScreenToValue(valueAxis ? chartPos.y() : chartPos.x());
-    const double c = (at - start) / (end - start);
-    const double f = (delta < 1 ? 0.2 : -0.2) * (end - start);
-    axis->SetMinMax(start - c * f, end + f * (1 - c));
+    ZoomOscilloAxis(axis, axis->ScreenToValue(valueAxis ? chartPos.y() : chartPos.x()), delta < 1);
     UpdateChartTip();
     UpdateCursorColumns();
 }
@@ -622,18 +565,7 @@ void CElemGraphicMonView::UpdateChartTip() {
         if (cursor->IsDragged())
             x = cursor->GetValue();
     }
-    const QString text = ChartTipText(x);
-    if (text == m_strLastTip && QToolTip::isVisible())
-        return;
-    m_strLastTip = text;
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        return;
-    }
-    QToolTip::showText(m_pChart->mapToGlobal(m_pChart->GetLastMousePos()) + QPoint(12, 12),
-                       QStringLiteral("<p style='max-width:200px;white-space:pre'>%1</p>")
-                           .arg(text.toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>"))),
-                       m_pChart);
+    ShowOscilloTip(m_pChart, ChartTipText(x), m_strLastTip);
 }
 
 void CElemGraphicMonView::OnTriggerSetting() {

@@ -1,6 +1,7 @@
 #include "tools/qelm/qelmview.h"
 
 #include "tools/qelm/table/viewnormal.h"
+#include "tools/qelm/trajectory/viewtrajectory.h"
 
 CQelmBaseView* CreateGroupView(int kind, QWidget* parent) {
     // Compared unsigned: negative kinds open nothing.
@@ -9,6 +10,8 @@ CQelmBaseView* CreateGroupView(int kind, QWidget* parent) {
     case 1:
     case 2:
         return new CViewNormal(parent);
+    case 3:
+        return new CViewTrajectory(parent);
     default:
         return nullptr;
     }

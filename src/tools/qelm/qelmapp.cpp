@@ -7,6 +7,7 @@
 #include "tools/qelm/mainframe.h"
 #include "tools/qelm/qelmbaseview.h"
 #include "tools/qelm/qelmview.h"
+#include "tools/qelm/trajectory/viewtrajectory.h"
 
 #include "baslet/core/filehelpers.h"
 #include "platform/messagebox.h"
@@ -30,11 +31,14 @@ constexpr LinkValue kTimeOut{"Serial_TimeOut", 0};
 
 // The command prompts: command id -> the key of its text.
 QHash<unsigned, QString> CommandKeys() {
-    return {{32771, u"210083"_qs}, {32772, u"210084"_qs}, {32774, u"210086"_qs}, {32775, u"210087"_qs},
-            {32773, u"210085"_qs}, {57616, u"210013"_qs}, {57665, u"210011"_qs}, {32776, u"211192"_qs},
-            {32777, u"211193"_qs}, {32778, u"211194"_qs}, {32779, u"211195"_qs}, {32797, u"211198"_qs},
-            {32798, u"211199"_qs}, {32799, u"211200"_qs}, {32816, u"532"_qs},    {32788, u"211196"_qs},
-            {32796, u"211197"_qs}, {57664, u"210010"_qs}};
+    QHash<unsigned, QString> keys = {{32771, u"210083"_qs}, {32772, u"210084"_qs}, {32774, u"210086"_qs},
+                                     {32775, u"210087"_qs}, {32773, u"210085"_qs}, {57616, u"210013"_qs},
+                                     {57665, u"210011"_qs}, {32776, u"211192"_qs}, {32777, u"211193"_qs},
+                                     {32778, u"211194"_qs}, {32779, u"211195"_qs}, {32797, u"211198"_qs},
+                                     {32798, u"211199"_qs}, {32799, u"211200"_qs}, {32816, u"532"_qs},
+                                     {32788, u"211196"_qs}, {32796, u"211197"_qs}, {57664, u"210010"_qs}};
+    keys.insert(CViewTrajectory::CommandKeys());
+    return keys;
 }
 
 } // namespace

@@ -129,6 +129,15 @@ TEST(NumberHelpers, LeadingDecimal) {
         EXPECT_EQ(g_ReadLeadingDecimal(text), value) << text.toStdString();
 }
 
+TEST(NumberHelpers, LeadingReal) {
+    const std::pair<QString, double> cases[] = {
+        {u" 12.5ms"_qs, 12.5}, {u"-0.25"_qs, -0.25}, {u".5"_qs, 0.5}, {u"3e2,"_qs, 300.0},
+        {u"7."_qs, 7.0},       {u"abc"_qs, 0.0},     {u""_qs, 0.0},   {u"1,5"_qs, 1.0},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_DOUBLE_EQ(g_StrToDouble(text), value) << text.toStdString();
+}
+
 TEST(NumberHelpers, UnsignedAndSigned32BitReading) {
     const struct {
         const char16_t* text;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 // Colours of new series, by the number of series the chart holds modulo 10.
@@ -164,10 +165,18 @@ void CChartCtrl::SetBackGradient(const QColor& top, const QColor& bottom) {
 
 void CChartCtrl::EnableRefresh(bool enable) {
     m_nRefreshCounter += enable ? 1 : -1;
-    if (m_nRefreshCounter > 0 && m_bPendingRefresh) {
+    if (m_nRefreshCounter <= 0)
+        return;
+    if (m_bPendingRefresh) {
         m_bPendingRefresh = false;
         RefreshCtrl();
+        return;
     }
+    // Only points were added meanwhile: they are drawn onto what is shown.
+    const std::vector<unsigned> added = std::exchange(m_pendingNewPoints, {});
+    for (unsigned id : added)
+        if (CChartSerie* serie = GetSerie(id))
+            DrawNewPoints(serie);
 }
 
 void CChartCtrl::RefreshCtrl() {
@@ -175,6 +184,7 @@ void CChartCtrl::RefreshCtrl() {
         m_bPendingRefresh = true;
         return;
     }
+    m_pendingNewPoints.clear();
     const QRect client = rect();
     if (client.isEmpty())
         return;
@@ -221,7 +231,9 @@ bool CChartCtrl::RefreshAutoAxes() {
 
 void CChartCtrl::DrawNewPoints(CChartSerie* serie) {
     if (m_nRefreshCounter <= 0) {
-        m_bPendingRefresh = true;
+        if (!m_bPendingRefresh && std::find(m_pendingNewPoints.begin(), m_pendingNewPoints.end(),
+                                            serie->GetSerieId()) == m_pendingNewPoints.end())
+            m_pendingNewPoints.push_back(serie->GetSerieId());
         return;
     }
     if (m_image.isNull()) {

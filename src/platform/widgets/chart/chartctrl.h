@@ -63,7 +63,8 @@ public:
     // Draws into the off-screen image and invalidates; while refreshing is disabled only marks a refresh
     // as pending.
     void RefreshCtrl();
-    // Counted: false down, true up; back above 0 a pending refresh is drawn at once.
+    // Counted: false down, true up; back above 0 a pending refresh is drawn at once, or, when only points
+    // were added meanwhile, just those points.
     void EnableRefresh(bool enable);
     void RefreshAxisScrollState();
     // Moves x onto the nearest point of the first visible series that finds one.
@@ -149,6 +150,7 @@ private:
     QImage m_image;
     int m_nRefreshCounter = 1;
     bool m_bPendingRefresh = false;
+    std::vector<unsigned> m_pendingNewPoints; // series with points added while refreshing was off
     bool m_bFirstPaint = true;
 
     QColor m_backColor;

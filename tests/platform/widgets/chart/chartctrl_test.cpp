@@ -208,6 +208,36 @@ TEST_F(ChartCtrlTest, DisabledRefreshDrawsOnlyWhenTheLastEnableComes) {
     EXPECT_EQ(chart->grab().toImage().pixel(probe), qRgb(0, 0, 255));
 }
 
+// Points added while refreshing is off are drawn onto the picture when it comes back on; only a change of
+// more than points draws the whole chart.
+TEST_F(ChartCtrlTest, PointsAddedWhileHeldAreDrawnWithoutAWholeRefresh) {
+    UseStepAxes();
+    CChartLineSerie* serie = chart->CreateLineSerie();
+    serie->SetColor(QColor(kGreen));
+    serie->SetWidth(3);
+    serie->AddPoint(0, 0);
+    Show();
+    const QPoint probe(5, 5);
+    chart->EnableRefresh(false);
+    chart->SetBackColor(QColor(0, 0, 255)); // stored only: a whole refresh would show it
+    serie->AddPoint(axisX->GetMaxValue(), axisY->GetMaxValue());
+    chart->EnableRefresh(true);
+    const QImage drawn = chart->grab().toImage();
+    EXPECT_EQ(drawn.pixel(probe), kBack);
+    const QPoint middle = serie->ValueToScreen(axisX->GetMaxValue() / 2, axisY->GetMaxValue() / 2);
+    bool green = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            green = green || drawn.pixel(middle + QPoint(dx, dy)) == kGreen;
+    EXPECT_TRUE(green) << "the new segment";
+
+    chart->EnableRefresh(false);
+    serie->AddPoint(axisX->GetMaxValue(), 0);
+    chart->RefreshCtrl();
+    chart->EnableRefresh(true);
+    EXPECT_EQ(chart->grab().toImage().pixel(probe), qRgb(0, 0, 255));
+}
+
 TEST_F(ChartCtrlTest, GraticuleDashesAreThreePixelsEverySixAtTenthsOfThePlot) {
     UseStepAxes();
     chart->SetGraticuleVisible(true);
