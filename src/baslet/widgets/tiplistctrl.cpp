@@ -1,8 +1,12 @@
 #include "baslet/widgets/tiplistctrl.h"
 
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +38,44 @@ QString CTipListCtrl::TipTextAt(const QPoint& point) const {
     return IsClipped(fontMetrics().horizontalAdvance(text), columnWidth(index.column()), imageWidth)
                ? text
                : QString();
+}
+
+int CTipListCtrl::TextFitWidth(const QString& text, bool withImage) const {
+    return FitWidth(text, font(), withImage);
+}
+
+int CTipListCtrl::ColumnFitWidth(int column) const {
+    int least = horizontalHeader()->sectionSizeHint(column);
+    for (int row = 0; row < rowCount(); ++row) {
+        if (isRowHidden(row))
+            continue;
+        const QModelIndex index = model()->index(row, column);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            continue;
+        const QVariant cellFont = index.data(Qt::FontRole);
+        least = std::max(least, FitWidth(text, cellFont.isValid() ? cellFont.value<QFont>() : font(),
+                                         !index.data(Qt::DecorationRole).isNull()));
+    }
+    return least;
+}
+
+int CTipListCtrl::FitWidth(const QString& text, const QFont& font, bool withImage) const {
+    // As the style lays out and draws the cell, in the cell's font, the grid line taking a pixel of it.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
+    option.text = text;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    if (withImage)
+        option.features |= QStyleOptionViewItem::HasDecoration;
+    const int drawn = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() +
+                      (showGrid() ? 1 : 0);
+    // And as the tips measure it (IsClipped), in the list's font.
+    const int image = withImage ? iconSize().width() : 0;
+    const int tipped = fontMetrics().horizontalAdvance(text) + std::max(12, image > 0 ? image + 10 : 0);
+    return std::max(drawn, tipped);
 }
 
 bool CTipListCtrl::viewportEvent(QEvent* event) {

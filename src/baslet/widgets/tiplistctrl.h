@@ -19,11 +19,18 @@ public:
     static bool IsClipped(int textWidth, int columnWidth, int imageWidth);
     // The tip for the point of the viewport: the cell's text when it is clipped, else empty.
     QString TipTextAt(const QPoint& point) const;
+    // The least column width at which the text shows whole, drawn without eliding and without a tip; with
+    // the cell's picture when withImage.
+    int TextFitWidth(const QString& text, bool withImage = false) const;
+    // The least width at which the column's heading and every cell text of its shown rows show whole.
+    int ColumnFitWidth(int column) const;
 
 protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    int FitWidth(const QString& text, const QFont& font, bool withImage) const;
+
     bool m_bTips = false;
     QString m_strTip;
 };

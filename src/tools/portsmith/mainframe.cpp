@@ -13,6 +13,12 @@
 #include <QAction>
 #include <QMenu>
 
+// The pictures of Portsmith's own commands; the resource of a static library is not loaded by itself, and its
+// loader is declared outside any namespace.
+static void InitPortsmithPictures() {
+    Q_INIT_RESOURCE(portsmith);
+}
+
 namespace portsmith {
 
 namespace {
@@ -25,6 +31,7 @@ const QString kTimeOutValue = QStringLiteral("Serial_TimeOut");
 CMainFrame::CMainFrame(CPortsmithApp& app)
     : CToolsMainFrame(app, new CSlotTree, kPaneWidth), m_app(app), m_pView(new CPortsmithView(this)),
       m_pSlots(new CSlotCommands(GetTree(), &app)) {
+    InitPortsmithPictures();
     m_pView->m_nLanguage = int(app.m_nStartLanguage);
     m_pView->m_onModified = [&app] { app.SetModified(); };
     setCentralWidget(m_pView);

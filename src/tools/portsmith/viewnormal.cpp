@@ -49,9 +49,8 @@ CViewNormal::CViewNormal(CPortsmithModuleData* module, int language, QWidget* pa
     m_pLabel = new QLabel(client);
     m_pLabel->setObjectName(QString::number(IDC_LABEL));
     layout->addWidget(m_pLabel);
-    auto* list = new CTipListCtrl(0, kColumnCount, client);
-    list->EnableCellTips();
-    m_pList = list;
+    m_pList = new CTipListCtrl(0, kColumnCount, client);
+    m_pList->EnableCellTips();
     m_pList->setObjectName(QString::number(IDC_LIST));
     m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -109,8 +108,25 @@ void CViewNormal::LayoutColumns() {
         const int nine = w * 9 / 100;
         widths = {50, nine, nine, nine, nine, nine, nine, nine + 6, nine - 6, nine, w * 19 / 100 - 70};
     }
+    // No column is narrower than its heading and texts, the function column than the longest name it may
+    // show; the others give up what that takes, each in proportion to what it can spare.
+    QList<int> least;
     for (int c = 0; c < kColumnCount; ++c)
-        m_pList->setColumnWidth(c, std::max(widths[c], 20));
+        least.append(std::max(m_pList->ColumnFitWidth(c), 20));
+    for (const tagFunctionName& function : m_functions)
+        least[kFunctionColumn] = std::max(least[kFunctionColumn], m_pList->TextFitWidth(function.strName));
+    int wanted = 0;
+    int spare = 0;
+    for (int c = 0; c < kColumnCount; ++c) {
+        wanted += std::max(0, least[c] - widths[c]);
+        spare += std::max(0, widths[c] - least[c]);
+    }
+    const int given = std::min(wanted, spare);
+    for (int c = 0; c < kColumnCount; ++c) {
+        const int slack = widths[c] - least[c];
+        m_pList->setColumnWidth(c,
+                                slack < 0 ? least[c] : widths[c] - (spare > 0 ? slack * given / spare : 0));
+    }
 }
 
 void CViewNormal::FillRow(int row) {

@@ -5,13 +5,14 @@
 #include "tools/portsmith/core/comtablecells.h"
 #include "tools/portsmith/portsmithbaseview.h"
 
+#include "baslet/widgets/tiplistctrl.h"
+
 #include <QPointer>
 #include <QStringList>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
 
 namespace portsmith {
 
@@ -51,7 +52,7 @@ public:
     // Runs a context menu command by its id.
     void OnCommand(int id);
 
-    QTableWidget* List() const { return m_pList; }
+    CTipListCtrl* List() const { return m_pList; }
     // The open cell editor, or null.
     QWidget* CellEditor() const { return m_pEditor; }
 
@@ -73,7 +74,7 @@ private:
     bool OnListKey(QKeyEvent* event);
     void FillColumn(bool series);
 
-    QTableWidget* m_pList = nullptr;
+    CTipListCtrl* m_pList = nullptr;
     QLabel* m_pLabel = nullptr;
     int m_nLanguage;
     QStringList m_options;

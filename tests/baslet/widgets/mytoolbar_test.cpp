@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTableWidgetItem>
 #include <QTest>
@@ -156,6 +158,47 @@ TEST(TipListCtrlTest, OnlyClippedTextsGetATip) {
     EXPECT_EQ(list.TipTextAt(cell), longText);
     list.item(0, 0)->setText(u"ok"_qs);
     EXPECT_EQ(list.TipTextAt(cell), QString());
+}
+
+// At the width ColumnFitWidth gives, the heading and every cell text of the column show whole, by the
+// font's measure and without a tip, in the cell's own font and beside its picture; hidden rows do not count.
+TEST(TipListCtrlTest, AColumnAtItsFitWidthShowsEveryTextWhole) {
+    widgettest::EnsureApp();
+    CTipListCtrl list(4, 2);
+    list.EnableCellTips();
+    list.setShowGrid(true);
+    list.setIconSize(QSize(20, 20));
+    list.setHorizontalHeaderLabels({u"A heading wider than its cells"_qs, u"B"_qs});
+    list.setItem(0, 0, new QTableWidgetItem(u"short"_qs));
+    QPixmap picture(20, 20);
+    picture.fill(Qt::green);
+    list.setItem(0, 1, new QTableWidgetItem(QIcon(picture), u"0~1111111111111111"_qs));
+    auto* bold = new QTableWidgetItem(u"-100000~100000 WWW"_qs);
+    QFont font = list.font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 4);
+    bold->setFont(font);
+    list.setItem(1, 1, bold);
+    list.setItem(2, 1, new QTableWidgetItem(u"00000000~FFFFFFFF"_qs));
+    list.setItem(3, 1, new QTableWidgetItem(QString(200, u'W')));
+    list.setRowHidden(3, true);
+    list.resize(1200, 300);
+    list.show();
+    for (int c = 0; c < 2; ++c)
+        list.setColumnWidth(c, list.ColumnFitWidth(c));
+    EXPECT_GE(list.columnWidth(0),
+              list.horizontalHeader()->fontMetrics().horizontalAdvance(list.horizontalHeaderItem(0)->text()));
+    EXPECT_LT(list.columnWidth(1), list.fontMetrics().horizontalAdvance(QString(200, u'W')));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            if (const QTableWidgetItem* item = list.item(r, c)) {
+                const int image = item->icon().isNull() ? 0 : 20;
+                EXPECT_GE(list.columnWidth(c),
+                          QFontMetrics(item->font()).horizontalAdvance(item->text()) + image)
+                    << item->text().toStdString();
+                EXPECT_EQ(list.TipTextAt(list.visualItemRect(item).center()), QString())
+                    << item->text().toStdString();
+            }
 }
 
 } // namespace

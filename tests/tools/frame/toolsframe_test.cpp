@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -316,6 +317,27 @@ TEST_F(ToolsFrameTest, TheOptionsKeepTheLanguageForTheNextStartAndOfferToClose) 
         QTest::qWait(20);
     EXPECT_FALSE(tool.GetMainFrame()->isVisible());
     tool.ExitInstance();
+}
+
+// An item wider than the pane is not cut to it: the tree scrolls sideways until the item shows whole.
+TEST_F(ToolsFrameTest, AnItemWiderThanThePaneScrollsIntoViewWhole) {
+    CViewTree tree;
+    tree.resize(200, 200);
+    tree.show();
+    tree.SetImages({QIcon(u":/tools/commands/32771.png"_qs)});
+    QTreeWidgetItem* root = tree.InsertItem(nullptr, u"road"_qs, 0, 0);
+    const QString text = u"1 - TM-2A alarm controller"_qs;
+    QTreeWidgetItem* module = tree.InsertItem(root, text, 0, 0x10001, true);
+    root->setExpanded(true);
+    QApplication::processEvents();
+    QFont bold = tree.font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(text) + tree.iconSize().width();
+    ASSERT_GT(tree.visualItemRect(module).left() + needed, tree.viewport()->width()) << "wider than the pane";
+    EXPECT_GE(tree.visualItemRect(module).width(), needed);
+    QScrollBar* sideways = tree.horizontalScrollBar();
+    sideways->setValue(sideways->maximum());
+    EXPECT_LE(tree.visualItemRect(module).right(), tree.viewport()->width());
 }
 
 TEST_F(ToolsFrameTest, TheTreeOpensItemsByDoubleClickAndThePaneOffersItsWindowMenu) {

@@ -20,6 +20,9 @@ CViewTree::CViewTree(QWidget* parent) : QTreeWidget(parent) {
     setObjectName(QString::number(kControlId));
     setHeaderHidden(true);
     setColumnCount(1);
+    // The column is as wide as its widest item, so that a long item scrolls into view instead of being cut.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setRootIsDecorated(true);
     setExpandsOnDoubleClick(false);
     setSelectionMode(QAbstractItemView::SingleSelection);

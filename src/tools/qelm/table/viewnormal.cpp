@@ -189,7 +189,6 @@ void CViewNormal::OnInitialUpdate() {
     for (int c = 1; c < m_wndList->columnCount(); ++c)
         m_wndList->setColumnWidth(c, 80);
     FillTable();
-    FitColumns();
 }
 
 // ---- Filling ----------------------------------------------------------------------------------------------
@@ -201,6 +200,7 @@ void CViewNormal::FillTable() {
     if (m_pGroup)
         for (CFunParameter& p : m_pGroup->m_arrParams)
             InsertParameterRows(p, 0, row);
+    FitColumns();
     m_wndList->setUpdatesEnabled(true);
 }
 
@@ -256,13 +256,11 @@ int CViewNormal::CellImage(int row, int column) const {
 void CViewNormal::FitColumns() {
     const int width = m_wndList->width();
     const int widths[] = {24, 3 * width / 10, 70, 55, 65, 100};
-    const QFontMetrics header = m_wndList->horizontalHeader()->fontMetrics();
     int widened = 0;
     for (int c = 0; c < kFirstValueColumn && c < m_wndList->columnCount(); ++c) {
-        // A describing column is never narrower than its heading, whose font may be wider than designed;
-        // the value columns give up what it takes.
-        const QTableWidgetItem* heading = m_wndList->horizontalHeaderItem(c);
-        const int least = c >= 2 && heading ? header.horizontalAdvance(heading->text()) + 16 : 0;
+        // A describing column is never narrower than its heading and its texts, in whatever font and
+        // language; the value columns give up what it takes.
+        const int least = c == 0 ? 0 : m_wndList->ColumnFitWidth(c);
         widened += std::max(0, least - widths[c]);
         m_wndList->setColumnWidth(c, std::max(widths[c], least));
     }
@@ -285,11 +283,12 @@ void CViewNormal::ToggleBitFields(int row) {
                ((m_wndList->item(row + 1, 0)->data(Qt::UserRole).toUInt() >> 16) & 0x7FFFu) ==
                    std::uint32_t(p->m_nIndex))
             m_wndList->removeRow(row + 1);
-        return;
+    } else {
+        int next = row + 1;
+        for (CFunParameter& bit : p->m_arrBits)
+            InsertParameterRows(bit, p->m_nIndex, next);
     }
-    int next = row + 1;
-    for (CFunParameter& bit : p->m_arrBits)
-        InsertParameterRows(bit, p->m_nIndex, next);
+    FitColumns();
 }
 
 void CViewNormal::FillCommandBox() {

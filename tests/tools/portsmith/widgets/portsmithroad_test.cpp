@@ -20,6 +20,7 @@
 #include "tools/portsmith/slotcommands.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/mytoolbar.h"
 #include "platform/settings.h"
 
 #include <QAction>
@@ -211,6 +212,21 @@ TEST_F(PortsmithRoad, OptionsHideTheReadOnOpenBox) {
             Press(dialog, CScrollDialog::IDCANCEL);
         });
         Trigger(app, CToolsMainFrame::ID_OPTIONS);
+    });
+}
+
+// Every button of the main toolbar shows a picture of ours beside its text.
+TEST_F(PortsmithRoad, EveryToolbarButtonHasItsPicture) {
+    CPortsmithApp app;
+    RunProgram(app, QStringLiteral("1033\n"), [&] {
+        int buttons = 0;
+        for (const QAction* action : app.GetMainFrame()->GetToolBar()->actions()) {
+            if (action->isSeparator())
+                continue;
+            ++buttons;
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        }
+        EXPECT_GT(buttons, 10);
     });
 }
 

@@ -5,8 +5,11 @@
 
 #include "modaldriver.h"
 
+#include "tools/portsmith/core/comtablecells.h"
+
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -223,4 +226,32 @@ TEST_F(TableEditor, CsvExportAndImportThroughTheMenu) {
     RunMenuCommand(CViewNormal::ID_IMPORT);
     EXPECT_EQ(m_module.m_arrTable, table);
     EXPECT_EQ(Dialogs().Keys(), QStringList({"210916", "210925", "210917", "211024"}));
+}
+
+// Whichever function an entry has, its name shows whole (by the font's measure and without the tip of a cut
+// text), as do the headings; at the editor's usual width the table still needs no sideways scrolling.
+TEST_F(TableEditor, EveryFunctionNameOfTheListShowsWhole) {
+    OpenView();
+    Append(1);
+    CTipListCtrl* list = m_pView->List();
+    int total = 0;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const QString title = list->horizontalHeaderItem(c)->text();
+        EXPECT_GE(list->columnWidth(c), list->horizontalHeader()->fontMetrics().horizontalAdvance(title))
+            << title.toStdString();
+        total += list->columnWidth(c);
+    }
+    EXPECT_LE(total, list->viewport()->width());
+    const QList<tagFunctionName> functions =
+        ParseFunctionList(g_language.GetString(QStringLiteral("211421")));
+    ASSERT_FALSE(functions.isEmpty());
+    for (const tagFunctionName& function : functions) {
+        ASSERT_TRUE(m_pView->CommitCell(0, 5, function.strName, true));
+        const QTableWidgetItem* cell = list->item(0, 5);
+        ASSERT_EQ(cell->text(), function.strName);
+        EXPECT_GE(list->columnWidth(5), list->fontMetrics().horizontalAdvance(cell->text()))
+            << function.strName.toStdString();
+        EXPECT_EQ(list->TipTextAt(list->visualItemRect(cell).center()), QString())
+            << function.strName.toStdString();
+    }
 }

@@ -10,6 +10,7 @@
 #include "tools/qelm/qelmapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/mytoolbar.h"
 #include "platform/messagebox.h"
 
 #include <QAction>
@@ -124,6 +125,19 @@ TEST_F(QelmAppTest, TheAboutBoxShowsTheProgramsNameAndVersion) {
         Press(dialog, CScrollDialog::IDOK);
     });
     Trigger(CToolsMainFrame::ID_ABOUT);
+}
+
+// Every button of the main toolbar shows a picture of ours beside its text.
+TEST_F(QelmAppTest, EveryToolbarButtonHasItsPicture) {
+    ASSERT_TRUE(Start());
+    int buttons = 0;
+    for (const QAction* action : Frame()->GetToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    }
+    EXPECT_GT(buttons, 10);
 }
 
 } // namespace

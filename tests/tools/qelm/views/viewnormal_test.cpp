@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "platform/wait.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -135,6 +136,38 @@ TEST_F(ViewNormalTest, ColumnsPerChannelAndNoRowsForHiddenParameters) {
     EXPECT_EQ(four.List()->columnWidth(6), four.List()->columnWidth(9));
     EXPECT_EQ(CViewNormal::ValueColumnWidth(1000, 4), (700 - 335) / 4);
     EXPECT_EQ(CViewNormal::ValueColumnWidth(400, 16), 60);
+}
+
+// The long ranges and defaults of the alarm controller's first group show whole, by the font's measure and
+// without the tip of a cut text, in a wide view and in a narrow one; the value columns take the rest.
+TEST_F(ViewNormalTest, DescribingColumnsFitTheirTextsAndTheValuesTakeTheRest) {
+    for (const int width : {1000, 640}) {
+        CViewNormal& view = Show(102, 0);
+        view.resize(width, 500);
+        QApplication::processEvents();
+        CTipListCtrl* list = view.List();
+        const QFontMetrics heading = list->horizontalHeader()->fontMetrics();
+        for (int c = 1; c < CViewNormal::kFirstValueColumn; ++c) {
+            const QString title = list->horizontalHeaderItem(c)->text();
+            EXPECT_GE(list->columnWidth(c), heading.horizontalAdvance(title)) << title.toStdString();
+            for (int r = 0; r < list->rowCount(); ++r) {
+                const QTableWidgetItem* item = list->item(r, c);
+                const int image = item->icon().isNull() ? 0 : list->iconSize().width();
+                const std::string where = item->text().toStdString() + " at " + std::to_string(width);
+                EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(item->text()) + image)
+                    << where;
+                EXPECT_EQ(list->TipTextAt(list->visualItemRect(item).center()), QString()) << where;
+            }
+        }
+        EXPECT_GE(list->columnWidth(CViewNormal::kFirstValueColumn), 60);
+        if (width == 1000) {
+            int total = 0;
+            for (int c = 0; c < list->columnCount(); ++c)
+                total += list->columnWidth(c);
+            EXPECT_LE(total, list->viewport()->width());
+            EXPECT_GT(total, list->viewport()->width() - 40);
+        }
+    }
 }
 
 TEST_F(ViewNormalTest, TheCommandBoxListsCommandKindsAlsoWhenHidden) {
