@@ -3,6 +3,7 @@
 // slots, the main view with the table of one module, and the USB link settings handed to Trellink.
 
 #include "tools/common/frame/toolsmainframe.h"
+#include "tools/portsmith/projectcommands.h"
 
 #include "baslet/core/sharedtypes.h"
 #include "trellink/commtypes.h"
@@ -13,13 +14,9 @@ class CPortsmithApp;
 class CPortsmithView;
 class CSlotCommands;
 
-class CMainFrame : public CToolsMainFrame {
+class CMainFrame : public CToolsMainFrame, public ProjectCommands {
     Q_OBJECT
 public:
-    static constexpr int ID_ADD_MODULE = 32776;
-    static constexpr int ID_CLEAR_MODULES = 32777;
-    static constexpr int ID_DOWNLOAD = 32778;
-    static constexpr int ID_UPLOAD = 32779;
     static constexpr int ID_LINK_SETTINGS = 32788;
     static constexpr int ID_CLOSE_LINK = 32796;
     static constexpr int kPaneWidth = 180;

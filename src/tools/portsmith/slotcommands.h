@@ -3,6 +3,7 @@
 // open and delete modules, remove them all, download and upload the project.
 
 #include "tools/common/frame/viewtree.h"
+#include "tools/portsmith/projectcommands.h"
 
 #include <QObject>
 #include <QString>
@@ -13,14 +14,10 @@ namespace portsmith {
 
 class IPortsmithHost;
 
-class CSlotCommands : public QObject {
+class CSlotCommands : public QObject, public ProjectCommands {
     Q_OBJECT
 public:
     // Commands of the root's (316) and a module item's (317) context menus.
-    static constexpr int ID_ADD_MODULE = 32776;
-    static constexpr int ID_CLEAR_MODULES = 32777;
-    static constexpr int ID_DOWNLOAD = 32778;
-    static constexpr int ID_UPLOAD = 32779;
     static constexpr int ID_EDIT_MODULE = 32780;
     static constexpr int ID_OPEN_MODULE = 32781;
     static constexpr int ID_DELETE_MODULE = 32782;
