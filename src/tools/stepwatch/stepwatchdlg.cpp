@@ -102,7 +102,7 @@ CStepwatchDlg::CStepwatchDlg(QWidget* parent) : CScrollDialog(IDD, parent), m_sa
     m_pPanel = CreatePanel(client);
     bottom->addWidget(m_pPanel);
     layout->addLayout(bottom);
-    client->resize(1000, 620);
+    client->resize(1180, 700);
     m_pCompletion = CreateFindList(this);
     connect(m_pCompletion.get(), &CLDFindElemDlg::SymbolPicked, this, &CStepwatchDlg::OnNamePicked);
 
@@ -344,6 +344,14 @@ void CStepwatchDlg::resizeEvent(QResizeEvent* event) {
     if (isMinimized() || !m_pTable)
         return;
     m_state.bMaximized = isMaximized() ? 1 : 0;
+    // The cursors keep screen positions: they are placed once the chart has its first real size.
+    if (!m_bCursorsPlaced && isVisible() && m_pChart->height() > 100) {
+        m_pChart->RefreshCtrl();
+        m_cursors[0]->SetRelativePosition(0.3);
+        m_cursors[1]->SetRelativePosition(0.7);
+        m_bCursorsPlaced = true;
+        m_pChart->RefreshCtrl();
+    }
     ResizeTableColumns();
     UpdateCursorReadout();
 }

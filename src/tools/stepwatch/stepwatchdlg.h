@@ -210,6 +210,7 @@ private:
     bool m_bMarkers = false;
     bool m_bTableHidden = false;
     bool m_bCompletionSuppressed = false;
+    bool m_bCursorsPlaced = false;
     bool m_bWriting = false;
     bool m_bTriggerFired = false;
     bool m_bContinuation = false;

@@ -105,6 +105,8 @@ protected:
         const QString file = qEnvironmentVariable("LADRION_STEPWATCH_PICTURE");
         if (file.isEmpty())
             return;
+        // Wide enough for the whole toolbar, as a person would enlarge the window.
+        dialog->resize(1280, 720);
         QTest::qWait(50);
         EXPECT_TRUE(dialog->grab().save(file));
     }

@@ -58,6 +58,7 @@ TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRun
             const size_t before = dialog->Serie(0)->GetPointsCount();
             ASSERT_TRUE(WaitForPoints(dialog, 0, before + 8));
         }
+        Command(main, CStepwatchDlg::ID_FIT);
         SavePicture(main);
         Command(main, CStepwatchDlg::ID_STOP);
         EXPECT_FALSE(dialog->IsSampling());
