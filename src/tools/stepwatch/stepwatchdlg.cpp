@@ -472,24 +472,27 @@ int CStepwatchDlg::ImportCsv(const QString& path) {
 }
 
 SequenceTrim CStepwatchDlg::TrimBuffer() {
-    const size_t size = size_t(std::max(m_state.nBufferSize, 2));
-    bool full = false;
-    for (int k = 0; k < m_state.channels.size() && k < kMaxChannels; ++k)
-        full = full || m_series[size_t(k)]->GetPointsCount() >= size;
-    if (!full)
+    const int channels = std::min<int>(int(m_state.channels.size()), kMaxChannels);
+    const std::optional<double> cutTime = SequenceTrimTime(
+        channels, m_state.nBufferSize, [this](int k) { return m_series[size_t(k)]->GetPointsCount(); },
+        [this](int k, size_t i) { return m_series[size_t(k)]->GetXPointValue(i); });
+    if (!cutTime)
         return SequenceTrim::none;
-    tagSequenceState state = CaptureState();
-    const QString path = AutoSaveFolder() + SequenceAutoSaveName(QDateTime::currentDateTime());
-    const SequenceTrim result = TrimSequenceBuffer(state, path);
-    if (result == SequenceTrim::trimmed) {
-        for (int k = 0; k < kMaxChannels; ++k) {
-            CChartLineSerie* serie = m_series[size_t(k)];
-            serie->RemovePointsFromBegin(serie->GetPointsCount() - state.series[size_t(k)].points.size());
+    if (m_state.bAutoSave) {
+        const QString path = AutoSaveFolder() + SequenceAutoSaveName(QDateTime::currentDateTime());
+        // A failed file keeps every point: the caller ends the run as after a link failure.
+        if (!SaveSequenceStateFile(path, CaptureState(), *cutTime)) {
+            m_strFailedAutoSave = path;
+            return SequenceTrim::saveFailed;
         }
-    } else if (result == SequenceTrim::saveFailed) {
-        m_strFailedAutoSave = path;
     }
-    return result;
+    for (int k = 0; k < channels; ++k) {
+        CChartLineSerie* serie = m_series[size_t(k)];
+        size_t last = 0;
+        if (serie->FindNearestPoint(*cutTime, last, false))
+            serie->RemovePointsFromBegin(last + 1);
+    }
+    return SequenceTrim::trimmed;
 }
 
 void CStepwatchDlg::OnSaveFile() {
