@@ -76,5 +76,8 @@ std::optional<QList<tagOscilloElem>> ParseOscilloCsvHeader(const QStringList& he
         channel.dwDataType = quint32(g_StrToDataType(field.mid(colon + 1)));
         channels.append(channel);
     }
+    // A time column without its channel is no header either.
+    if (channels.isEmpty())
+        return std::nullopt;
     return channels;
 }

@@ -31,5 +31,5 @@ inline QString OscilloCsvTimeHeader() {
 QString OscilloCsvColumnName(const tagOscilloElem& channel);
 // The channels of a header row read up to maxChannels column pairs: name, axis parameter code and data
 // type (the other members zero). None when a field is empty, a time column is not "Time(ms)", a channel
-// column has no ":", or an axis channel no "(".
+// column has no ":", an axis channel no "(", or no channel follows.
 std::optional<QList<tagOscilloElem>> ParseOscilloCsvHeader(const QStringList& header, int maxChannels);
