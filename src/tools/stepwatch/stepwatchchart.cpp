@@ -140,7 +140,7 @@ void CStepwatchDlg::FitView() {
     double first = 0, last = 0;
     GetDataExtent(first, last);
     m_pAxisX->SetMinMax(first, last);
-    m_pAxisX->SetTickStep(m_pTimeStep->text().toInt() > 0 ? m_pTimeStep->text().toInt() : m_state.nTimeStep);
+    m_pAxisX->SetTickStep(m_state.nTimeStep);
     m_pAxisX->SetMinMax(first, last);
     m_pAxisY->SetMinMax(-kValueRange, kValueRange);
     m_pChart->EnableRefresh(true);
@@ -301,9 +301,8 @@ void CStepwatchDlg::OnTimeAxisChanged(quintptr context) {
     auto* dialog = reinterpret_cast<CStepwatchDlg*>(context);
     if (!dialog->m_pTimeStep)
         return;
-    const int step = int(std::lround(dialog->m_pAxisX->GetTickStep()));
-    dialog->m_state.nTimeStep = step;
-    dialog->m_pTimeStep->setText(QString::number(step));
+    // The edit shows the step of the range now shown; the time step itself changes when it is edited.
+    dialog->m_pTimeStep->setText(QString::number(std::lround(dialog->m_pAxisX->GetTickStep())));
 }
 
 void CStepwatchDlg::OnCursorMoved(quintptr context) {

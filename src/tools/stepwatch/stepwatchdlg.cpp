@@ -388,7 +388,6 @@ QString CStepwatchDlg::AutoSaveFolder() {
 
 tagSequenceState CStepwatchDlg::CaptureState() const {
     tagSequenceState state = m_state;
-    state.nTimeStep = m_pTimeStep->text().toInt() > 0 ? m_pTimeStep->text().toInt() : m_state.nTimeStep;
     for (int k = 0; k < kMaxChannels; ++k) {
         const CChartLineSerie* serie = m_series[size_t(k)];
         tagSequenceSeries& series = state.series[size_t(k)];
