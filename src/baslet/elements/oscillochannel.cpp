@@ -22,11 +22,16 @@ const QList<tagAxisParameter>& AxisParameters() {
     return parameters;
 }
 
-const tagAxisParameter* FindAxisParameter(quint16 code) {
+int AxisParameterIndex(quint16 code) {
     const QList<tagAxisParameter>& items = AxisParameters();
     const auto item = std::find_if(items.begin(), items.end(),
                                    [code](const tagAxisParameter& each) { return each.code == code; });
-    return item != items.end() ? &*item : nullptr;
+    return item != items.end() ? int(item - items.begin()) : -1;
+}
+
+const tagAxisParameter* FindAxisParameter(quint16 code) {
+    const int index = AxisParameterIndex(code);
+    return index >= 0 ? &AxisParameters()[index] : nullptr;
 }
 
 bool IsAxisChannelName(const QString& name) {

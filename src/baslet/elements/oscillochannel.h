@@ -17,8 +17,9 @@ struct tagAxisParameter {
 };
 // The parameters of a motion axis a channel can show, in list order.
 const QList<tagAxisParameter>& AxisParameters();
-// The parameter of the code; null when none has it.
+// The parameter of the code and its place in the list; null and -1 when none has it.
 const tagAxisParameter* FindAxisParameter(quint16 code);
+int AxisParameterIndex(quint16 code);
 
 // An axis channel: the name holds "AXIS" and no "#".
 bool IsAxisChannelName(const QString& name);

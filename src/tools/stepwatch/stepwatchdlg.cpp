@@ -228,9 +228,8 @@ bool CStepwatchDlg::OnInitDialog() {
     m_pTimeStep->setText(QString::number(m_state.nTimeStep));
     RebuildChannelTable();
     UpdateToolbarState();
+    // Shown modally, the dialog comes to the front and takes the focus.
     const bool ok = CScrollDialog::OnInitDialog();
-    raise();
-    activateWindow();
     platform::PostMessage(this, WM_MONITOR_SAMPLER, 2, 2);
     return ok;
 }
