@@ -1,6 +1,6 @@
-// Stepwatch as a person uses it against the simulator on loopback TCP: channels added in the table, the
-// link set, a sampling run with element writes, the stop, the close, and the next start showing the run
-// again from Sequence.data.
+// Stepwatch as a person uses it against the simulator on loopback TCP running a program that counts in D0
+// and switches M0: channels added in the table, the link set, a sampling run with an element write, the
+// stop, the close, and the next start showing the run again from Sequence.data.
 #include "stepwatchfixture.h"
 
 #include "modaldriver.h"
@@ -22,7 +22,7 @@ namespace {
 using StepwatchRoadTest = StepwatchFixture;
 
 TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRunAgain) {
-    ASSERT_NO_FATAL_FAILURE(StartSimulator({}));
+    ASSERT_NO_FATAL_FAILURE(StartSimulatorWithProgram());
     std::vector<size_t> counts;
     AnswerNextModal([&](QWidget* main) {
         auto* dialog = static_cast<CStepwatchDlg*>(main);
@@ -47,17 +47,14 @@ TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRun
         Command(main, CStepwatchDlg::ID_START);
         ASSERT_TRUE(dialog->IsSampling());
         ASSERT_TRUE(WaitForPoints(dialog, 0, 5));
-        // Values written while sampling go out at the worker's next cycle.
-        for (const auto& [address, value] : {std::pair{"D0", "3000"},
-                                             {"M0", "1"},
-                                             {"D0", "-2000"},
-                                             {"M0", "0"},
-                                             {"D0", "1500"},
-                                             {"D10", "7"}}) {
-            WriteThroughPanel(main, QString::fromLatin1(address), QString::fromLatin1(value));
-            const size_t before = dialog->Serie(0)->GetPointsCount();
-            ASSERT_TRUE(WaitForPoints(dialog, 0, before + 8));
-        }
+        // A value written while sampling goes out at the worker's next cycle.
+        WriteThroughPanel(main, u"D10"_qs, u"7"_qs);
+        // Long enough for M0 to change twice.
+        ASSERT_TRUE(WaitForPoints(dialog, 0, 140));
+        EXPECT_GT(dialog->Serie(0)->GetYPointValue(dialog->Serie(0)->GetPointsCount() - 1), 100);
+        double minimum = 0, maximum = 0;
+        ASSERT_TRUE(dialog->Serie(1)->GetYMinMax(minimum, maximum));
+        EXPECT_EQ(std::pair(minimum, maximum), std::pair(0.0, 1.0));
         Command(main, CStepwatchDlg::ID_FIT);
         SavePicture(main);
         Command(main, CStepwatchDlg::ID_STOP);
