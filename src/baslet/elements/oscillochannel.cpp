@@ -4,6 +4,7 @@
 #include "baslet/elements/elementtypes.h"
 
 #include <algorithm>
+#include <cmath>
 
 const QList<tagAxisParameter>& AxisParameters() {
     static const QList<tagAxisParameter> parameters = {
@@ -36,6 +37,23 @@ const tagAxisParameter* FindAxisParameter(quint16 code) {
 
 bool IsAxisChannelName(const QString& name) {
     return name.contains(u"AXIS"_qs) && !name.contains(u'#');
+}
+
+bool OscilloTriggerMet(double value, double trigger, int condition) {
+    switch (condition) {
+    case 0:
+        return value > trigger;
+    case 1:
+        return value == trigger || std::fabs(value - trigger) <= 1e-9;
+    case 2:
+        return value < trigger;
+    case 3:
+        return value >= trigger;
+    case 4:
+        return value <= trigger;
+    default:
+        return false;
+    }
 }
 
 QString OscilloCsvColumnName(const tagOscilloElem& channel) {

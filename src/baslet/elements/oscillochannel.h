@@ -24,6 +24,10 @@ int AxisParameterIndex(quint16 code);
 // An axis channel: the name holds "AXIS" and no "#".
 bool IsAxisChannelName(const QString& name);
 
+// The trigger test of a sample value against the trigger value: condition 0 greater, 1 equal (within
+// 1e-9), 2 less, 3 not less, 4 not greater; any other condition never holds.
+bool OscilloTriggerMet(double value, double trigger, int condition);
+
 // The header text of the time column before each channel's column.
 inline QString OscilloCsvTimeHeader() {
     return QStringLiteral("Time(ms)");

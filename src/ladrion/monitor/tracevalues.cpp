@@ -42,20 +42,7 @@ bool TestTraceTrigger(double value, double trigger, int condition, int type) {
     // (as a double it lies below it). Beyond the float range it compares as the infinity it would be.
     if (type == ZQM_DATA_REAL && std::fabs(trigger) <= double(std::numeric_limits<float>::max()))
         trigger = double(float(trigger));
-    switch (condition) {
-    case 0:
-        return value > trigger;
-    case 1:
-        return value == trigger || std::fabs(value - trigger) <= 1e-9;
-    case 2:
-        return value < trigger;
-    case 3:
-        return value >= trigger;
-    case 4:
-        return value <= trigger;
-    default:
-        return false;
-    }
+    return OscilloTriggerMet(value, trigger, condition);
 }
 
 namespace {

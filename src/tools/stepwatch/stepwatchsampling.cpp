@@ -7,6 +7,7 @@
 #include "trellink/communicater.h"
 
 #include "baslet/core/numberhelpers.h"
+#include "baslet/elements/oscillochannel.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
@@ -21,20 +22,7 @@
 #include <cmath>
 
 bool CStepwatchDlg::TriggerMet(double value, double trigger, int condition) {
-    switch (condition) {
-    case 0:
-        return value > trigger;
-    case 1:
-        return value == trigger || std::fabs(value - trigger) <= 1e-9;
-    case 2:
-        return value < trigger;
-    case 3:
-        return value >= trigger;
-    case 4:
-        return value <= trigger;
-    default:
-        return false;
-    }
+    return OscilloTriggerMet(value, trigger, condition);
 }
 
 void CStepwatchDlg::OnStartStop() {

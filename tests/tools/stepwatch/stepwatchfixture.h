@@ -32,9 +32,17 @@
 class StepwatchFixture : public ToolsFixture {
 protected:
     void TearDown() override {
+        m_dialog.reset();
         CCommunicater::Destroy();
         m_sim.reset();
         ToolsFixture::TearDown();
+    }
+    // The main dialog shown in process, as its program shows it (no Sequence.data yet).
+    void OpenDialog() {
+        m_dialog = std::make_unique<CStepwatchDlg>();
+        m_dialog->OnInitDialog();
+        m_dialog->show();
+        QCoreApplication::processEvents();
     }
     QString Transcript() const { return TempPath(u"transcript.txt"_qs); }
     void StartSimulator(const QStringList& options) {
@@ -133,4 +141,5 @@ protected:
 
     std::unique_ptr<SimulatorProcess> m_sim;
     QTemporaryDir m_project; // the compiled program the simulator runs
+    std::unique_ptr<CStepwatchDlg> m_dialog;
 };

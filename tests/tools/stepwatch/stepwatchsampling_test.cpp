@@ -13,14 +13,7 @@ class StepwatchSamplingTest : public StepwatchFixture {
 protected:
     void SetUp() override {
         StepwatchFixture::SetUp();
-        m_dialog = std::make_unique<CStepwatchDlg>();
-        m_dialog->OnInitDialog();
-        m_dialog->show();
-        QCoreApplication::processEvents(); // the posted load of Sequence.data: none here
-    }
-    void TearDown() override {
-        m_dialog.reset();
-        StepwatchFixture::TearDown();
+        OpenDialog();
     }
     void UseChannels(const QList<tagOscilloElem>& channels) {
         tagSequenceState state = m_dialog->CaptureState();
@@ -46,8 +39,6 @@ protected:
     QString PeriodText() const {
         return Control<QLineEdit>(m_dialog.get(), CStepwatchDlg::IDC_PERIOD)->text();
     }
-
-    std::unique_ptr<CStepwatchDlg> m_dialog;
 };
 
 TEST_F(StepwatchSamplingTest, AFailedStartShowsItsMessageAndStaysIdle) {

@@ -19,14 +19,7 @@ class StepwatchViewTest : public StepwatchFixture {
 protected:
     void SetUp() override {
         StepwatchFixture::SetUp();
-        m_dialog = std::make_unique<CStepwatchDlg>();
-        m_dialog->OnInitDialog();
-        m_dialog->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        m_dialog.reset();
-        StepwatchFixture::TearDown();
+        OpenDialog();
     }
     // Channels D0, D1, ... with the state's other settings.
     void UseState(int channels, const std::function<void(tagSequenceState&)>& change = {}) {
@@ -64,8 +57,6 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         platform::WaitUntil([table] { return !table->IsEditing(); }, 2000);
     }
-
-    std::unique_ptr<CStepwatchDlg> m_dialog;
 };
 
 TEST_F(StepwatchViewTest, NamesTypesAndScalesTypedIntoTheTable) {
