@@ -54,7 +54,7 @@ struct tagSequenceState {
     double dTriggerValue = 0;
     qint32 bMaximized = 0;
     qint32 bAutoSave = 0;
-    qint32 nBufferSize = 1200000; // points per channel
+    qint32 nBufferSize = 3600000; // points per channel
     qint32 bStacked = 0;
     qint32 bFollow = 0;
 
