@@ -451,8 +451,13 @@ int CStepwatchDlg::LoadStateFile(const QString& path) {
     tagSequenceState state = CaptureState();
     const int result = LoadSequenceStateFile(path, state);
     // A short file keeps what was read before its end: the view shows it as after a full load.
-    if (result || QFileInfo::exists(path))
-        ApplyState(state);
+    if (!result && !QFileInfo::exists(path))
+        return result;
+    ApplyState(state);
+    CCommunicater::SetInterface(m_state.nInterface);
+    CCommunicater::SetCommunicatCPPCfg(&m_state.link, this);
+    if (m_state.bMaximized)
+        showMaximized();
     return result;
 }
 

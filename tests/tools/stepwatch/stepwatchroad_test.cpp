@@ -71,9 +71,11 @@ TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRun
     EXPECT_EQ(ReadElement(u"D10"_qs), u"7"_qs);
     ASSERT_TRUE(QFile::exists(CStepwatchDlg::StatePath()));
 
-    // The next start finds both channels and their points.
+    // The next start finds both channels and their points, and the link.
+    CCommunicater::SetInterface(INTERFACE_COM);
     QStringList names;
     std::vector<size_t> again;
+    EnumInterfaceType linkAgain = INTERFACE_COM;
     AnswerNextModal([&](QWidget* main) {
         auto* dialog = static_cast<CStepwatchDlg*>(main);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->Channels().isEmpty(); }, 5000));
@@ -81,6 +83,7 @@ TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRun
             names << channel.strName;
         for (int k = 0; k < 2; ++k)
             again.push_back(dialog->Serie(k)->GetPointsCount());
+        linkAgain = CCommunicater::GetInterface();
         main->close();
     });
     {
@@ -89,6 +92,7 @@ TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRun
     }
     EXPECT_EQ(names, (QStringList{u"D0"_qs, u"M0"_qs}));
     EXPECT_EQ(again, counts);
+    EXPECT_EQ(linkAgain, INTERFACE_TCP); // the link of the last run is the library's again
 }
 
 } // namespace
