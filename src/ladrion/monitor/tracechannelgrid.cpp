@@ -5,8 +5,8 @@
 #include "ladrion/monitor/elemselectdlg.h"
 #include "ladrion/monitor/tracevalues.h"
 
+#include "baslet/widgets/gridpictures.h"
 #include "baslet/widgets/ldfindelemdlg.h"
-#include "ladrion/shell/controls/stateimages.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
 
@@ -29,7 +29,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
@@ -46,39 +45,18 @@ constexpr int kPictureColumnPixels = 24; // a 16-pixel picture and the header's 
 
 // The grid's pictures: 521 shown, 523 hidden, 631 add, 638 delete, 639 edit.
 QPixmap Picture(int id) {
-    QPixmap pixmap(32, 32);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(1.5, 1.5, 13, 13);
     switch (id) {
     case 521:
+        return DrawGridPicture(GridPicture::shown);
     case 523:
-        return ShownStatePicture(id == 521);
+        return DrawGridPicture(GridPicture::hidden);
     case 631:
+        return DrawGridPicture(GridPicture::add);
     case 638:
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(id == 631 ? QColor(46, 139, 58) : QColor(192, 57, 43));
-        painter.drawEllipse(disc);
-        painter.setPen(QPen(Qt::white, 2));
-        if (id == 631) {
-            painter.drawLine(QPointF(8, 4.5), QPointF(8, 11.5));
-            painter.drawLine(QPointF(4.5, 8), QPointF(11.5, 8));
-        } else {
-            painter.drawLine(QPointF(5, 5), QPointF(11, 11));
-            painter.drawLine(QPointF(11, 5), QPointF(5, 11));
-        }
-        break;
-    default: {
-        const QPolygonF pencil({{3, 13}, {4, 9.5}, {11, 2.5}, {13.5, 5}, {6.5, 12}});
-        painter.setPen(QColor(122, 90, 0));
-        painter.setBrush(QColor(241, 196, 15));
-        painter.drawPolygon(pencil);
-        break;
+        return DrawGridPicture(GridPicture::remove);
+    default:
+        return DrawGridPicture(GridPicture::edit);
     }
-    }
-    return pixmap;
 }
 
 // The register letters and number of an element text ("C250" -> "C", 250).

@@ -1,8 +1,7 @@
 #include "trackchannels.h"
 
-#include "tools/common/elemselectdlg.h"
-
 #include "baslet/elements/elementtypes.h"
+#include "baslet/elements/oscillochannel.h"
 
 #include <algorithm>
 

@@ -1,10 +1,9 @@
 #include "sequencestate.h"
 
-#include "tools/common/elemselectdlg.h"
-
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/numberhelpers.h"
 #include "baslet/elements/elementtypes.h"
+#include "baslet/elements/oscillochannel.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/fileutil.h"
@@ -16,12 +15,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kMaxCsvFields = 2 * tagSequenceState::kSeriesCount;
-
-bool IsAxisChannel(const QString& name) {
-    return name.contains(u"AXIS"_qs) && !name.contains(u'#');
-}
 
 template <typename T> void Field(CArchive& ar, T& value) {
     if (ar.IsStoring())
@@ -191,24 +184,12 @@ QString FormatSequenceValue(double value, int dataType) {
     }
 }
 
-QString SequenceColumnName(const tagOscilloElem& channel) {
-    QString name = channel.strName;
-    if (IsAxisChannel(name)) {
-        const QList<tagAxisParameter>& items = AxisParameters();
-        const auto item = std::find_if(items.begin(), items.end(), [&](const tagAxisParameter& parameter) {
-            return parameter.code == channel.wAxisParam;
-        });
-        name += u'(' + (item != items.end() ? QString::fromLatin1(item->name) : QString()) + u')';
-    }
-    return name + u':' + g_DataTypeToStr(int(channel.dwDataType));
-}
-
 QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state) {
     const int channelCount = std::min<int>(int(state.channels.size()), tagSequenceState::kSeriesCount);
     QList<tagCsvData> rows(1);
     size_t longest = 0;
     for (int k = 0; k < channelCount; ++k) {
-        rows[0].arrData << u"Time(ms)"_qs << SequenceColumnName(state.channels[k]);
+        rows[0].arrData << OscilloCsvTimeHeader() << OscilloCsvColumnName(state.channels[k]);
         longest = std::max(longest, state.series[size_t(k)].points.size());
     }
     for (size_t r = 0; r < longest; ++r) {
@@ -227,42 +208,15 @@ QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state) {
 }
 
 bool ApplySequenceCsvRows(const QList<tagCsvData>& rows, tagSequenceState& state) {
-    if (rows.isEmpty() || rows[0].arrData.isEmpty())
+    if (rows.isEmpty())
         return false;
-    const QStringList& header = rows[0].arrData;
-    QList<tagOscilloElem> channels;
-    for (int i = 0; i < std::min<int>(int(header.size()), kMaxCsvFields); ++i) {
-        const QString& field = header[i];
-        if (field.isEmpty())
-            return false;
-        if (i % 2 == 0) {
-            if (field != u"Time(ms)"_qs)
-                return false;
-            continue;
-        }
-        const qsizetype colon = field.indexOf(u':');
-        if (colon < 0)
-            return false;
-        const QString name = field.left(colon);
-        tagOscilloElem channel;
-        channel.strName = name;
-        if (IsAxisChannel(name)) {
-            const qsizetype paren = name.indexOf(u'(');
-            if (paren < 0)
-                return false;
-            channel.strName = name.left(paren);
-            for (const tagAxisParameter& item : AxisParameters()) {
-                if (name.contains(QString::fromLatin1(item.name))) {
-                    channel.wAxisParam = item.code;
-                    break;
-                }
-            }
-        }
-        channel.dwDataType = quint32(g_StrToDataType(field.mid(colon + 1)));
-        channel.dwColor = SequenceDefaultColor(int(channels.size()));
-        channels.append(channel);
-    }
-
+    const std::optional<QList<tagOscilloElem>> parsed =
+        ParseOscilloCsvHeader(rows[0].arrData, tagSequenceState::kSeriesCount);
+    if (!parsed)
+        return false;
+    QList<tagOscilloElem> channels = *parsed;
+    for (int k = 0; k < int(channels.size()); ++k)
+        channels[k].dwColor = SequenceDefaultColor(k);
     state.ResetChannels();
     state.channels = channels;
     for (int k = 0; k < int(channels.size()); ++k) {

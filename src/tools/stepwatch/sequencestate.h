@@ -74,8 +74,6 @@ void SerializeSequenceState(CArchive& ar, tagSequenceState& state,
 
 // A value as its channel's data type shows it: BOOL "ON"/"OFF", REAL "%f", INT 16 bits, others 32 bits.
 QString FormatSequenceValue(double value, int dataType);
-// A channel's CSV column name: the name, for an axis channel followed by "(" its item's name ")".
-QString SequenceColumnName(const tagOscilloElem& channel);
 // The header and data rows of the channels' points.
 QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state);
 // Takes the channels and points of CSV rows; a malformed header returns false and changes nothing.

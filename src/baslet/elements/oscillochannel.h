@@ -1,0 +1,35 @@
+#pragma once
+// What every sampling monitor knows of its channels without a window: the motion-axis parameters an
+// axis channel shows, and the channel columns of the sampled-data CSV header, "Time(ms)" followed by
+// "NAME:TYPE" for each channel, an axis channel written "AXISn(Item):TYPE".
+
+#include "baslet/elements/oscilloelem.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+struct tagAxisParameter {
+    const char* name;
+    quint16 code;
+    int type; // EnumZQMDataType
+};
+// The parameters of a motion axis a channel can show, in list order.
+const QList<tagAxisParameter>& AxisParameters();
+// The parameter of the code; null when none has it.
+const tagAxisParameter* FindAxisParameter(quint16 code);
+
+// An axis channel: the name holds "AXIS" and no "#".
+bool IsAxisChannelName(const QString& name);
+
+// The header text of the time column before each channel's column.
+inline QString OscilloCsvTimeHeader() {
+    return QStringLiteral("Time(ms)");
+}
+// A channel's column header: its name, for an axis channel "(" its parameter's name ")", ":" its type.
+QString OscilloCsvColumnName(const tagOscilloElem& channel);
+// The channels of a header row read up to maxChannels column pairs: name, axis parameter code and data
+// type (the other members zero). None when a field is empty, a time column is not "Time(ms)", a channel
+// column has no ":", or an axis channel no "(".
+std::optional<QList<tagOscilloElem>> ParseOscilloCsvHeader(const QStringList& header, int maxChannels);
