@@ -158,13 +158,14 @@ void CPathscopeDlg::CreateControls() {
     connect(m_pStart, &QPushButton::clicked, this, &CPathscopeDlg::OnStartStop);
     connect(writeButton, &QPushButton::clicked, this, &CPathscopeDlg::OnWriteElement);
     connect(clear, &QPushButton::clicked, this, [this] {
-        if (platform::MessageBoxByKey(QStringLiteral("210829"), platform::MB_YESNO | platform::MB_ICONQUESTION) ==
-            platform::IDYES)
+        if (platform::MessageBoxByKey(QStringLiteral("210829"),
+                                      platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
             ClearSamples();
     });
     connect(exportButton, &QPushButton::clicked, this, &CPathscopeDlg::OnExport);
     connect(importButton, &QPushButton::clicked, this, &CPathscopeDlg::OnImport);
-    connect(link, &QPushButton::clicked, this, [this] { RunLinkSettings(this, m_state.link, m_state.nInterface); });
+    connect(link, &QPushButton::clicked, this,
+            [this] { RunLinkSettings(this, m_state.link, m_state.nInterface); });
     connect(m_pAutoFit, &QCheckBox::clicked, this, [this] {
         ReadControls();
         RescaleAxes(false);

@@ -74,9 +74,9 @@ void CPathscopeDlg::OnExport() {
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    const QString name = QString::asprintf("%4d%02d%02d%02d%02d%02d", now.date().year(), now.date().month(),
-                                           now.date().day(), now.time().hour(), now.time().minute(),
-                                           now.time().second());
+    const QString name =
+        QString::asprintf("%4d%02d%02d%02d%02d%02d", now.date().year(), now.date().month(), now.date().day(),
+                          now.time().hour(), now.time().minute(), now.time().second());
     QString path;
     const int filter =
         g_ExportFile(this, path, g_language.GetString(QStringLiteral("210170")), name, u"data"_qs,

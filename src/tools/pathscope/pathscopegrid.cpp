@@ -91,7 +91,8 @@ void CPathscopeDlg::RebuildChannelTable() {
     const QPixmap settings = DrawGridPicture(GridPicture::settings);
     for (int row = 1; row < m_pGrid->Rows(); ++row) {
         const int i = row - 1;
-        m_pGrid->SetTextMatrix(row, COL_AXIS, g_language.GetString(QString::fromLatin1(kTrackChannelKeys[i])));
+        m_pGrid->SetTextMatrix(row, COL_AXIS,
+                               g_language.GetString(QString::fromLatin1(kTrackChannelKeys[i])));
         if (i < m_state.channels.size()) {
             const tagOscilloElem& channel = m_state.channels[i];
             m_pGrid->SetTextMatrix(row, COL_NAME, ChannelDisplayName(channel));
@@ -224,7 +225,8 @@ void CPathscopeDlg::ShowCompletionList(const QString& typed) {
     const int cellTop = origin.y() + m_pGrid->TwipsToPixels(m_pGrid->CellTop());
     int top = cellTop + m_pGrid->TwipsToPixels(m_pGrid->CellHeight()) + 1;
     // Near the bottom of the screen the list opens above the cell.
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && top + height > screen->geometry().bottom())
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        screen && top + height > screen->geometry().bottom())
         top = cellTop - height;
     const QRect place(QPoint(left, top), QSize(width, height));
     m_pFindList->Place(place);

@@ -27,8 +27,9 @@ void CPathscopeDlg::OnStartStop() {
     }
     m_sampler.ClearDeferredWrite();
     const CMonitorApp* app = CMonitorApp::Instance();
-    const SamplingStart result = m_sampler.Start(m_state.channels, app ? app->GetProjectVariables() : QList<tagOscilloElem>(),
-                                                 m_state.nPeriod, m_state.nInterface);
+    const SamplingStart result =
+        m_sampler.Start(m_state.channels, app ? app->GetProjectVariables() : QList<tagOscilloElem>(),
+                        m_state.nPeriod, m_state.nInterface);
     if (result != SamplingStart::started) {
         platform::MessageBoxByKey(SamplingStartKey(result), platform::MB_OK);
         return;

@@ -49,7 +49,8 @@ bool ApplyTrackCsvRows(const QList<tagCsvData>& rows, tagTrackState& state) {
         for (int k = 0; k < 3; ++k) {
             const QString& text = fields[k + 1];
             // Exported BOOL values are "ON" and "OFF": read as the numbers they stand for.
-            item.dValue[k] = channels[k].dwDataType == ZQM_DATA_BOOL ? (text == u"ON"_qs ? 1 : 0) : text.toDouble();
+            item.dValue[k] =
+                channels[k].dwDataType == ZQM_DATA_BOOL ? (text == u"ON"_qs ? 1 : 0) : text.toDouble();
         }
         state.samples.push_back(item);
     }
