@@ -7,6 +7,7 @@
 #include "trellink/communicater.h"
 
 #include "baslet/core/numberhelpers.h"
+#include "baslet/elements/oscillovalues.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
@@ -137,7 +138,7 @@ void CStepwatchDlg::AppendSamples() {
         const double t = SampleTime(period, sample.dwNumber, m_dTimeOffset);
         xs[s] = t;
         for (int k = 0; k < channels; ++k) {
-            const double value = RawSampleValue(sample.values.value(k), block->channelTypes[k]);
+            const double value = OscilloRawToValue(sample.values.value(k), block->channelTypes[k]);
             ys[size_t(k)][s] = value;
             CChartLineSerie* serie = m_series[size_t(k)];
             if (m_state.nTriggerEnable && !m_bTriggerFired && k == m_state.nTriggerChannel &&
