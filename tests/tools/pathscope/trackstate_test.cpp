@@ -131,14 +131,15 @@ TEST(TrackStateTest, FiveChannelEntriesGiveTheFirstThreeAndPlaneSevenGivesXY) {
 
 TEST(TrackStateTest, ADamagedArchiveKeepsWhatWasReadBeforeAndAllocatesNothingForItsCounts) {
     const QByteArray bytes = Store(SampleState());
-    // Cut inside the second sample: the settings and nothing of the samples count stays read.
+    // Cut inside the second sample: the settings stay read; the sample count no longer fits the bytes
+    // left, so no sample is taken.
     {
         tagTrackState read;
         EXPECT_FALSE(Load(bytes.left(bytes.size() - 4 - 10), read));
         EXPECT_EQ(read.nPeriod, 40);
         EXPECT_EQ(read.nPlane, 3);
         EXPECT_EQ(read.channels[0].strName, u"AXIS1"_qs);
-        EXPECT_EQ(read.samples.size(), 1u);
+        EXPECT_TRUE(read.samples.empty());
     }
     // A sample count beyond the bytes left, and a channel count beyond them: refused before reserving.
     for (const auto& [at, count] :
