@@ -37,9 +37,7 @@ QString Text(const char* key) {
 
 // A prompt key's button label: the part after its line feed, the whole text when it has none.
 QString ButtonText(const char* key) {
-    const QString text = Text(key);
-    const qsizetype feed = text.indexOf(u'\n');
-    return feed < 0 ? text : text.mid(feed + 1);
+    return g_language.LoadToolTip(0, 0, QString::fromLatin1(key));
 }
 
 template <typename Widget> Widget* WithId(Widget* widget, int id) {

@@ -48,6 +48,8 @@ void CPathscopeDlg::CreateGrid() {
     m_pGrid->SetCols(kGridCols);
     m_pGrid->SetEditable(CVSFlexGrid::EditNone);
     m_pGrid->verticalHeader()->setVisible(false);
+    m_pGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_pGrid, &CVSFlexGrid::Click, this, &CPathscopeDlg::OnGridClick);
     connect(m_pGrid, &CVSFlexGrid::DblClick, this, [this] {
         if (m_pGrid->MouseRow() > 0 && m_pGrid->Editable() != CVSFlexGrid::EditNone)
@@ -105,6 +107,9 @@ void CPathscopeDlg::RebuildChannelTable() {
     }
     m_pGrid->SetRangeAlignment(1, COL_AXIS, 3, COL_MAX, 1);
     ResizeGridColumns();
+    // The grid keeps the height of its rows; the chart takes the rest.
+    m_pGrid->setFixedHeight(m_pGrid->horizontalHeader()->sizeHint().height() + m_pGrid->verticalHeader()->length() +
+                            2 * m_pGrid->frameWidth());
 }
 
 void CPathscopeDlg::OnGridClick() {

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -119,13 +120,16 @@ TEST_F(PathscopeRoadTest, SamplesTheSquareExportsClearsImportsAndStartsAgainWith
         // Samples arrive on message 1444 until the path has gone round the square once.
         const auto around = [&] {
             const std::vector<tagTrackItem>& track = dialog->GetState().samples;
-            // Near the far corners of the square: bottom right and top left.
-            bool right = false, top = false;
-            for (const tagTrackItem& item : track) {
-                right = right || (item.dValue[0] >= 950 && item.dValue[1] <= 50);
-                top = top || (item.dValue[0] <= 50 && item.dValue[1] >= 950);
-            }
-            return right && top;
+            // Near each corner of the square in turn: bottom right, top right, top left, bottom left.
+            const auto near = [](const tagTrackItem& item, double x, double y) {
+                return std::abs(item.dValue[0] - x) <= 50 && std::abs(item.dValue[1] - y) <= 50;
+            };
+            const double corners[4][2] = {{1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
+            size_t reached = 0;
+            for (const tagTrackItem& item : track)
+                if (reached < 4 && near(item, corners[reached][0], corners[reached][1]))
+                    ++reached;
+            return reached == 4;
         };
         ASSERT_EQ(platform::WaitUntil(around, 30000), platform::WaitResult::Done);
 
