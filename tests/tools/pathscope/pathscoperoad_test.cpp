@@ -249,4 +249,32 @@ TEST_F(PathscopeRoadTest, RefusedStartsAndClosingWhileSamplingStopTheController)
     }
 }
 
+TEST_F(PathscopeRoadTest, AFailedFetchStopsTheRunAndFailedWritesAreShown) {
+    m_sim = std::make_unique<SimulatorProcess>(QStringList{u"--tcp"_qs, u"0"_qs, u"--scope-bad-length"_qs,
+                                                           u"1"_qs, u"--refuse-element"_qs, u"D5"_qs});
+    ASSERT_TRUE(m_sim->Ready());
+    AnswerNextModal([&](QWidget* main) {
+        auto* dialog = static_cast<CPathscopeDlg*>(main);
+        ASSERT_NO_FATAL_FAILURE(LinkToSimulator(main));
+        // A write refused while idle.
+        Enter(main, CPathscopeDlg::IDC_ADDRESS, u"D5"_qs);
+        Enter(main, CPathscopeDlg::IDC_VALUE, u"3"_qs);
+        Dialogs().ExpectBox(platform::IDOK);
+        Click(main, CPathscopeDlg::IDC_WRITE);
+        ASSERT_EQ(platform::WaitUntil([&] { return Dialogs().Keys().size() == 2; }, 5000),
+                  platform::WaitResult::Done);
+        // The first fetch announces a sample it does not carry: the run ends.
+        Dialogs().ExpectBox(platform::IDOK);
+        Click(main, CPathscopeDlg::IDC_START);
+        ASSERT_EQ(platform::WaitUntil([&] { return !dialog->IsSampling(); }, 10000),
+                  platform::WaitResult::Done);
+        EXPECT_EQ(Find<QPushButton>(main, CPathscopeDlg::IDC_START)->text(), u"Start"_qs);
+        EXPECT_TRUE(Find<QPushButton>(main, CPathscopeDlg::IDC_EXPORT)->isEnabled());
+        main->close();
+    });
+    CPathscopeApp app;
+    app.RunPasses(u"1033\n"_qs);
+    EXPECT_EQ(Dialogs().Keys(), (QStringList{u"210806"_qs, u"210831"_qs, u"210830"_qs}));
+}
+
 } // namespace
