@@ -65,6 +65,29 @@ QString OscilloCsvColumnName(const tagOscilloElem& channel) {
     return name + u':' + g_DataTypeToStr(int(channel.dwDataType));
 }
 
+std::optional<tagOscilloElem> ParseOscilloCsvColumn(const QString& field) {
+    const qsizetype colon = field.indexOf(u':');
+    if (colon < 0)
+        return std::nullopt;
+    const QString name = field.left(colon);
+    tagOscilloElem channel;
+    channel.strName = name;
+    if (IsAxisChannelName(name)) {
+        const qsizetype paren = name.indexOf(u'(');
+        if (paren < 0)
+            return std::nullopt;
+        channel.strName = name.left(paren);
+        for (const tagAxisParameter& item : AxisParameters()) {
+            if (name.contains(QString::fromLatin1(item.name))) {
+                channel.wAxisParam = item.code;
+                break;
+            }
+        }
+    }
+    channel.dwDataType = quint32(g_StrToDataType(field.mid(colon + 1)));
+    return channel;
+}
+
 std::optional<QList<tagOscilloElem>> ParseOscilloCsvHeader(const QStringList& header, int maxChannels) {
     if (header.isEmpty())
         return std::nullopt;
@@ -78,26 +101,10 @@ std::optional<QList<tagOscilloElem>> ParseOscilloCsvHeader(const QStringList& he
                 return std::nullopt;
             continue;
         }
-        const qsizetype colon = field.indexOf(u':');
-        if (colon < 0)
+        const std::optional<tagOscilloElem> channel = ParseOscilloCsvColumn(field);
+        if (!channel)
             return std::nullopt;
-        const QString name = field.left(colon);
-        tagOscilloElem channel;
-        channel.strName = name;
-        if (IsAxisChannelName(name)) {
-            const qsizetype paren = name.indexOf(u'(');
-            if (paren < 0)
-                return std::nullopt;
-            channel.strName = name.left(paren);
-            for (const tagAxisParameter& item : AxisParameters()) {
-                if (name.contains(QString::fromLatin1(item.name))) {
-                    channel.wAxisParam = item.code;
-                    break;
-                }
-            }
-        }
-        channel.dwDataType = quint32(g_StrToDataType(field.mid(colon + 1)));
-        channels.append(channel);
+        channels.append(*channel);
     }
     // A time column without its channel is no header either.
     if (channels.isEmpty())

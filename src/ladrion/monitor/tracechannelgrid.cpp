@@ -16,6 +16,7 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/elemoperandcheck.h"
 #include "baslet/elements/operand.h"
+#include "baslet/elements/oscillovalues.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
@@ -166,9 +167,9 @@ void CElemGraphicMonView::UpdateValueColumns() {
         const bool any = serie->GetPointsCount() > 0 && serie->GetYMinMax(minimum, maximum);
         m_pGrid->SetTextMatrix(
             i + 1, COL_LAST,
-            any ? FormatTraceValue(serie->GetYPointValue(serie->GetPointsCount() - 1), type) : QString());
-        m_pGrid->SetTextMatrix(i + 1, COL_MIN, any ? FormatTraceValue(minimum, type) : QString());
-        m_pGrid->SetTextMatrix(i + 1, COL_MAX, any ? FormatTraceValue(maximum, type) : QString());
+            any ? FormatOscilloValue(serie->GetYPointValue(serie->GetPointsCount() - 1), type) : QString());
+        m_pGrid->SetTextMatrix(i + 1, COL_MIN, any ? FormatOscilloValue(minimum, type) : QString());
+        m_pGrid->SetTextMatrix(i + 1, COL_MAX, any ? FormatOscilloValue(maximum, type) : QString());
     }
 }
 
@@ -193,7 +194,7 @@ void CElemGraphicMonView::UpdateCursorColumns() {
                     row, COL_CURSOR1 + c,
                     QStringLiteral("%1,%2")
                         .arg(qint64(serie->GetXPointValue(found[c])))
-                        .arg(FormatTraceValue(serie->GetYPointValue(found[c]), type, true)));
+                        .arg(FormatOscilloValue(serie->GetYPointValue(found[c]), type, true)));
         }
         if (has[0] && has[1]) {
             m_pGrid->SetTextMatrix(
@@ -201,8 +202,8 @@ void CElemGraphicMonView::UpdateCursorColumns() {
                 QString::number(qint64(serie->GetXPointValue(found[1]) - serie->GetXPointValue(found[0]))));
             m_pGrid->SetTextMatrix(
                 row, COL_DVALUE,
-                FormatTraceValue(serie->GetYPointValue(found[1]) - serie->GetYPointValue(found[0]), type,
-                                 true));
+                FormatOscilloValue(serie->GetYPointValue(found[1]) - serie->GetYPointValue(found[0]), type,
+                                   true));
         }
     }
 }
@@ -223,7 +224,7 @@ QString CElemGraphicMonView::ChartTipText(double x) const {
         at = serie->GetXPointValue(index);
         lines +=
             QStringLiteral("\r\n%1=%2")
-                .arg(name, FormatTraceValue(serie->GetYPointValue(index), int(m_channels[i].dwDataType)));
+                .arg(name, FormatOscilloValue(serie->GetYPointValue(index), int(m_channels[i].dwDataType)));
     }
     return any ? QString::asprintf("X=%.03f", at) + lines : QString();
 }

@@ -8,6 +8,7 @@
 #include "baslet/core/numberhelpers.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/oscillochannel.h"
+#include "baslet/elements/oscillovalues.h"
 #include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/archive.h"
@@ -247,7 +248,7 @@ bool CElemGraphicMonView::ExportCsv(const QString& path, bool ansi) {
                 continue;
             }
             cells << QString::number(qint64(std::trunc(serie->GetXPointValue(r))))
-                  << CsvCell(FormatTraceValue(serie->GetYPointValue(r), int(m_channels[i].dwDataType)));
+                  << CsvCell(FormatOscilloValue(serie->GetYPointValue(r), int(m_channels[i].dwDataType)));
         }
         text += cells.join(u',') + u'\n';
     }

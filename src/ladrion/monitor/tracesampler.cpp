@@ -11,6 +11,7 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/elemoperandcheck.h"
 #include "baslet/elements/operand.h"
+#include "baslet/elements/oscillovalues.h"
 #include "platform/messagebox.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
@@ -196,7 +197,7 @@ void CElemGraphicMonView::PlotBlock(const tagOscilloData& block) {
         t = m_dTimeBase + step * double(sample.dwNumber);
         xs[std::size_t(s)] = t;
         for (int k = 0; k < channels && k < sample.values.size(); ++k) {
-            const double v = ConvertTraceSample(sample.values[k], block.channelTypes[k]);
+            const double v = OscilloRawToValue(sample.values[k], block.channelTypes[k]);
             ys[std::size_t(k)][std::size_t(s)] = v;
             CChartLineSerie* serie = m_series[std::size_t(k)];
             if (m_trigger.bEnable && !m_bTriggered && quint32(k) == m_trigger.nChannel &&

@@ -22,49 +22,12 @@ std::uint32_t TracePaletteColour(int series) {
     return series >= 0 && series < int(kPalette.size()) ? kPalette[std::size_t(series)] : 0;
 }
 
-double ConvertTraceSample(std::uint32_t raw, int type) {
-    switch (type) {
-    case ZQM_DATA_WORD:
-    case ZQM_DATA_DWORD:
-    case ZQM_DATA_BYTE:
-        return double(raw);
-    case ZQM_DATA_INT:
-        return double(std::int16_t(raw & 0xFFFF));
-    case ZQM_DATA_REAL:
-        return double(g_IntToFloat(std::int32_t(raw)));
-    default:
-        return double(std::int32_t(raw));
-    }
-}
-
 bool TestTraceTrigger(double value, double trigger, int condition, int type) {
     // A REAL channel holds floats: a typed 0.1 is taken as the float 0.1, which the sample 0.1 equals
     // (as a double it lies below it). Beyond the float range it compares as the infinity it would be.
     if (type == ZQM_DATA_REAL && std::fabs(trigger) <= double(std::numeric_limits<float>::max()))
         trigger = double(float(trigger));
     return OscilloTriggerMet(value, trigger, condition);
-}
-
-namespace {
-// Truncation toward 0 into 32 bits, as a C cast of a value in range does; out of range wraps.
-std::int32_t Truncate32(double value) {
-    if (!std::isfinite(value))
-        return 0;
-    const double whole = std::trunc(value);
-    if (whole >= -2147483648.0 && whole <= 2147483647.0)
-        return std::int32_t(whole);
-    return std::int32_t(std::uint32_t(std::int64_t(std::fmod(whole, 4294967296.0))));
-}
-} // namespace
-
-QString FormatTraceValue(double value, int type, bool boolAsNumber) {
-    if (type == ZQM_DATA_BOOL && !boolAsNumber)
-        return value > 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
-    if (type == ZQM_DATA_REAL)
-        return QString::asprintf("%f", value);
-    if (type == ZQM_DATA_INT)
-        return QString::number(std::int16_t(Truncate32(value) & 0xFFFF));
-    return QString::number(Truncate32(value));
 }
 
 QString ShortestNumberText(double value) {

@@ -12,7 +12,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 QString SamplingStartKey(SamplingStart result) {
@@ -32,21 +31,6 @@ int ClampSamplePeriod(int milliseconds) {
     if (milliseconds == 0)
         return 1;
     return milliseconds < 0 || milliseconds > 1000 ? 1000 : milliseconds;
-}
-
-double RawSampleValue(quint32 raw, int dataType) {
-    switch (dataType) {
-    case ZQM_DATA_REAL:
-        return double(std::bit_cast<float>(raw));
-    case ZQM_DATA_INT:
-        return double(qint16(quint16(raw & 0xFFFF)));
-    case ZQM_DATA_WORD:
-    case ZQM_DATA_DWORD:
-    case ZQM_DATA_BYTE:
-        return double(raw);
-    default:
-        return double(qint32(raw));
-    }
 }
 
 double SampleTime(quint16 periodUnits, quint32 counter, double offset) {

@@ -38,9 +38,6 @@ QString SamplingStartKey(SamplingStart result);
 
 // The sample period field's rule: 0 becomes 1, negative or above 1000 becomes 1000 (ms).
 int ClampSamplePeriod(int milliseconds);
-// A raw sample as its channel's type reads it: REAL the bits of a float, INT the low 16 bits signed, WORD,
-// DWORD and BYTE unsigned, the others 32 bits signed.
-double RawSampleValue(quint32 raw, int dataType);
 // A sample's time in ms: (period units × counter, a 32-bit product) × 0.125 + offset.
 double SampleTime(quint16 periodUnits, quint32 counter, double offset);
 

@@ -8,6 +8,7 @@
 
 #include "baslet/core/numberhelpers.h"
 #include "baslet/elements/oscillochannel.h"
+#include "baslet/elements/oscillovalues.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagenumbers.h"
 #include "platform/postedmessage.h"
@@ -155,7 +156,7 @@ void CStepwatchDlg::AppendBlock(const tagOscilloData& block, quint16 periodUnits
         const double t = SampleTime(periodUnits, sample.dwNumber, m_dTimeOffset);
         xs[s] = t;
         for (int k = 0; k < channels; ++k) {
-            const double value = RawSampleValue(sample.values.value(k), block.channelTypes[k]);
+            const double value = OscilloRawToValue(sample.values.value(k), block.channelTypes[k]);
             ys[size_t(k)][s] = value;
             CChartLineSerie* serie = m_series[size_t(k)];
             if (m_state.nTriggerEnable && !m_bTriggerFired && k == m_state.nTriggerChannel &&

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <vector>
 
 namespace {
@@ -125,11 +124,7 @@ TEST(ChannelRulesTest, CsvHeaderColumns) {
     EXPECT_EQ(ParseOscilloCsvHeader(wide, 6)->size(), 6);
 }
 
-TEST(ChannelRulesTest, SampleValuesTimesAndPauses) {
-    EXPECT_EQ(RawSampleValue(0xFFFF8001u, ZQM_DATA_INT), -32767);
-    EXPECT_EQ(RawSampleValue(0xFFFFFFFFu, ZQM_DATA_DINT), -1);
-    EXPECT_EQ(RawSampleValue(0xFFFFFFFFu, ZQM_DATA_DWORD), 4294967295.0);
-    EXPECT_EQ(RawSampleValue(std::bit_cast<quint32>(1.5f), ZQM_DATA_REAL), 1.5);
+TEST(ChannelRulesTest, SampleTimesPausesAndPeriods) {
     EXPECT_EQ(SampleTime(160, 3, 1000), 1060);
     // The product wraps at 32 bits, as the controller's counter does.
     EXPECT_EQ(SampleTime(0xFFFF, 0x10001, 0), double(quint32(0xFFFFu * 0x10001u)) * 0.125);
