@@ -49,7 +49,9 @@ const Answer kRefuse{Answer::Refuse, {}, false};
 
 } // namespace
 
-Controller::Controller(const Options& options) : m_options(options), m_baseState(options), m_state(options) {
+Controller::Controller(const Options& options)
+    : m_options(options), m_baseState(options), m_state(options),
+      m_scopeBadLengthLeft(options.scopeBadLength) {
     m_passwords.fill(Bytes(8, 0));
     m_canopen.SetScenario(options.canopen);
     if (options.ethercat)
@@ -662,13 +664,17 @@ Answer Controller::ReadScope() {
     TakeScopeSamples();
     std::size_t count = 0;
     std::size_t bytes = 0;
-    for (; count < m_scopeSamples.size() && count < 0xFFFF; ++count) {
+    const std::size_t most = m_options.scopeSamples > 0 ? std::size_t(m_options.scopeSamples) : 0xFFFF;
+    for (; count < m_scopeSamples.size() && count < most; ++count) {
         bytes += m_scopeSamples[count].size();
         if (count > 0 && bytes > kMaxScopeReplyBytes)
             break;
     }
     Bytes out;
-    Put16(out, std::uint32_t(count));
+    const bool badLength = m_scopeBadLengthLeft > 0;
+    if (badLength)
+        --m_scopeBadLengthLeft;
+    Put16(out, std::uint32_t(count + (badLength ? 1 : 0)));
     Put32(out, m_nextSample);
     for (std::size_t i = 0; i < count; ++i) {
         out.insert(out.end(), m_scopeSamples.front().begin(), m_scopeSamples.front().end());

@@ -138,6 +138,7 @@ private:
     std::map<Bytes, Bytes> m_forcedValues; // a forced element's value, in the form of a write list
     std::vector<ScopeChannel> m_scope;
     std::uint16_t m_scopePeriod = 0; // accepted, in units of 0.125 ms
+    int m_scopeBadLengthLeft = 0;    // replies still to announce a sample too many
     bool m_bScopeRunning = false;
     std::uint32_t m_nextSample = 0;   // the number of the oldest sample not fetched yet
     std::deque<Bytes> m_scopeSamples; // taken, not fetched yet: the channels' values of each

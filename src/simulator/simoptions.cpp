@@ -81,6 +81,11 @@ const OptionDef kOptions[] = {
     {"--scope-period", "N", true, 1, 65535,
      "accept every sampling request (146) with the period N x 0.125 ms in place of the one asked for",
      [](Options& o, const QString&, int n) { o.scopePeriod = n; }},
+    {"--scope-bad-length", "COUNT", true, 0, kCount,
+     "let the next COUNT sampling replies (147) announce one sample more than they carry",
+     [](Options& o, const QString&, int n) { o.scopeBadLength = n; }},
+    {"--scope-samples", "N", true, 1, 0xFFFF, "carry at most N samples in one sampling reply (147)",
+     [](Options& o, const QString&, int n) { o.scopeSamples = n; }},
     {"--step-clock", nullptr, false, 0, 0,
      "advance the controller clock by one scan period per scan, whatever the real time taken: timers "
      "run as fast as the scans",

@@ -69,6 +69,8 @@ struct Options {
     QString programFolder;    // a Release folder whose program files are taken at start
     int scanPeriodMs = -1;    // the scan cycle's period while running; -1: the system block's, else 10
     int scopePeriod = 0;      // the sampling period 146 accepts, in 0.125 ms; 0: the one asked for
+    int scopeBadLength = 0;   // sampling replies (147) that announce one sample more than they carry
+    int scopeSamples = 0;     // samples one sampling reply carries at most; 0: as many as fit
     bool stepClock = false;   // the controller clock advances by one period per scan, not by real time
     int watchdogMs = -1;      // a scan running longer ends with a watchdog error; -1: the system block's
     int restartSilenceMs = 0; // silent this long after a firmware transfer, as a restarting controller

@@ -1,12 +1,12 @@
 #include "ladrion/canopen/canopenslavepdosettingdlg.h"
 
+#include "baslet/widgets/gridpictures.h"
 #include "ladrion/canopen/canopenslavedlg.h"
 #include "ladrion/canopen/canopenslavepdoprodlg.h"
 #include "ladrion/canopen/canopentext.h"
 #include "ladrion/canopen/pdomapping.h"
 #include "ladrion/canopen/pdoregistertext.h"
 #include "ladrion/shell/controls/customlistctrl.h"
-#include "ladrion/shell/controls/stateimages.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/edsprofile.h"

@@ -25,6 +25,7 @@
 #include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
 #include "platform/widgets/chart/chartlineserie.h"
+#include "platform/widgets/chart/chartnavigation.h"
 #include "platform/widgets/chart/chartoscilloscope.h"
 
 #include <QAction>
@@ -448,8 +449,7 @@ void CElemGraphicMonView::ApplyAutoScale() {
         double minimum = 0, maximum = 0;
         if (serie->GetPointsCount() == 0 || !serie->GetYMinMax(minimum, maximum))
             continue;
-        const double m = std::max(std::fabs(minimum), std::fabs(maximum));
-        const double f = m > 0 && maximum > minimum ? 0.92 * lane / m : 1.0;
+        const double f = AutoScaleFactor(minimum, maximum, 0.92 * lane);
         if (f == std::fabs(serie->m_dScale))
             continue;
         serie->m_dScale = serie->m_dScale < 0 ? -f : f;
@@ -551,8 +551,10 @@ bool CElemGraphicMonView::HandleChartKey(int key) {
 }
 
 void CElemGraphicMonView::ZoomByWheel(const QPoint& chartPos, int delta, bool valueAxis) {
-    CChartAxis* axis = valueAxis ? static_cast<CChartAxis*>(m_pAxisY) : static_cast<CChartAxis*>(m_pAxisX);
-    ZoomOscilloAxis(axis, axis->ScreenToValue(valueAxis ? chartPos.y() : chartPos.x()), delta < 1);
+    if (valueAxis)
+        ZoomAxisByWheel(*m_pAxisY, chartPos.y(), delta);
+    else
+        ZoomAxisByWheel(*m_pAxisX, chartPos.x(), delta);
     UpdateChartTip();
     UpdateCursorColumns();
 }

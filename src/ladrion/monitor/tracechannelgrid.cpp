@@ -5,8 +5,8 @@
 #include "ladrion/monitor/elemselectdlg.h"
 #include "ladrion/monitor/tracevalues.h"
 
+#include "baslet/widgets/gridpictures.h"
 #include "baslet/widgets/ldfindelemdlg.h"
-#include "ladrion/shell/controls/stateimages.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/shell/varservices.h"
 
@@ -16,6 +16,7 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/elemoperandcheck.h"
 #include "baslet/elements/operand.h"
+#include "baslet/elements/oscillovalues.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
@@ -28,7 +29,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
@@ -45,39 +45,18 @@ constexpr int kPictureColumnPixels = 24; // a 16-pixel picture and the header's 
 
 // The grid's pictures: 521 shown, 523 hidden, 631 add, 638 delete, 639 edit.
 QPixmap Picture(int id) {
-    QPixmap pixmap(32, 32);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(1.5, 1.5, 13, 13);
     switch (id) {
     case 521:
+        return DrawGridPicture(GridPicture::shown);
     case 523:
-        return ShownStatePicture(id == 521);
+        return DrawGridPicture(GridPicture::hidden);
     case 631:
+        return DrawGridPicture(GridPicture::add);
     case 638:
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(id == 631 ? QColor(46, 139, 58) : QColor(192, 57, 43));
-        painter.drawEllipse(disc);
-        painter.setPen(QPen(Qt::white, 2));
-        if (id == 631) {
-            painter.drawLine(QPointF(8, 4.5), QPointF(8, 11.5));
-            painter.drawLine(QPointF(4.5, 8), QPointF(11.5, 8));
-        } else {
-            painter.drawLine(QPointF(5, 5), QPointF(11, 11));
-            painter.drawLine(QPointF(11, 5), QPointF(5, 11));
-        }
-        break;
-    default: {
-        const QPolygonF pencil({{3, 13}, {4, 9.5}, {11, 2.5}, {13.5, 5}, {6.5, 12}});
-        painter.setPen(QColor(122, 90, 0));
-        painter.setBrush(QColor(241, 196, 15));
-        painter.drawPolygon(pencil);
-        break;
+        return DrawGridPicture(GridPicture::remove);
+    default:
+        return DrawGridPicture(GridPicture::edit);
     }
-    }
-    return pixmap;
 }
 
 // The register letters and number of an element text ("C250" -> "C", 250).
@@ -188,9 +167,9 @@ void CElemGraphicMonView::UpdateValueColumns() {
         const bool any = serie->GetPointsCount() > 0 && serie->GetYMinMax(minimum, maximum);
         m_pGrid->SetTextMatrix(
             i + 1, COL_LAST,
-            any ? FormatTraceValue(serie->GetYPointValue(serie->GetPointsCount() - 1), type) : QString());
-        m_pGrid->SetTextMatrix(i + 1, COL_MIN, any ? FormatTraceValue(minimum, type) : QString());
-        m_pGrid->SetTextMatrix(i + 1, COL_MAX, any ? FormatTraceValue(maximum, type) : QString());
+            any ? FormatOscilloValue(serie->GetYPointValue(serie->GetPointsCount() - 1), type) : QString());
+        m_pGrid->SetTextMatrix(i + 1, COL_MIN, any ? FormatOscilloValue(minimum, type) : QString());
+        m_pGrid->SetTextMatrix(i + 1, COL_MAX, any ? FormatOscilloValue(maximum, type) : QString());
     }
 }
 
@@ -215,7 +194,7 @@ void CElemGraphicMonView::UpdateCursorColumns() {
                     row, COL_CURSOR1 + c,
                     QStringLiteral("%1,%2")
                         .arg(qint64(serie->GetXPointValue(found[c])))
-                        .arg(FormatTraceValue(serie->GetYPointValue(found[c]), type, true)));
+                        .arg(FormatOscilloValue(serie->GetYPointValue(found[c]), type, true)));
         }
         if (has[0] && has[1]) {
             m_pGrid->SetTextMatrix(
@@ -223,8 +202,8 @@ void CElemGraphicMonView::UpdateCursorColumns() {
                 QString::number(qint64(serie->GetXPointValue(found[1]) - serie->GetXPointValue(found[0]))));
             m_pGrid->SetTextMatrix(
                 row, COL_DVALUE,
-                FormatTraceValue(serie->GetYPointValue(found[1]) - serie->GetYPointValue(found[0]), type,
-                                 true));
+                FormatOscilloValue(serie->GetYPointValue(found[1]) - serie->GetYPointValue(found[0]), type,
+                                   true));
         }
     }
 }
@@ -245,7 +224,7 @@ QString CElemGraphicMonView::ChartTipText(double x) const {
         at = serie->GetXPointValue(index);
         lines +=
             QStringLiteral("\r\n%1=%2")
-                .arg(name, FormatTraceValue(serie->GetYPointValue(index), int(m_channels[i].dwDataType)));
+                .arg(name, FormatOscilloValue(serie->GetYPointValue(index), int(m_channels[i].dwDataType)));
     }
     return any ? QString::asprintf("X=%.03f", at) + lines : QString();
 }

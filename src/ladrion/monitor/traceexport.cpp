@@ -7,6 +7,8 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/numberhelpers.h"
 #include "baslet/elements/elementtypes.h"
+#include "baslet/elements/oscillochannel.h"
+#include "baslet/elements/oscillovalues.h"
 #include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/archive.h"
@@ -23,8 +25,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTimeCell = QStringLiteral("Time(ms)");
 
 // Whether the path names the binary form: only the exact lower-case ending selects it.
 bool IsDataPath(const QString& path) {
@@ -235,14 +235,7 @@ bool CElemGraphicMonView::ExportCsv(const QString& path, bool ansi) {
     QStringList header;
     std::size_t rows = 0;
     for (int i = 0; i < m_channels.size(); ++i) {
-        const tagOscilloElem& channel = m_channels[i];
-        QString name = channel.strName;
-        if (IsAxisChannel(channel)) {
-            const int index = TraceAxisParamIndex(channel.wAxisParam);
-            name += QStringLiteral("(%1)").arg(
-                QLatin1String(index >= 0 ? TraceAxisParams()[std::size_t(index)].name : ""));
-        }
-        header << kTimeCell << CsvCell(name + u':' + g_DataTypeToStr(int(channel.dwDataType)));
+        header << OscilloCsvTimeHeader() << CsvCell(OscilloCsvColumnName(m_channels[i]));
         rows = std::max(rows, m_series[std::size_t(i)]->GetPointsCount());
     }
     text += header.join(u',') + u'\n';
@@ -255,7 +248,7 @@ bool CElemGraphicMonView::ExportCsv(const QString& path, bool ansi) {
                 continue;
             }
             cells << QString::number(qint64(std::trunc(serie->GetXPointValue(r))))
-                  << CsvCell(FormatTraceValue(serie->GetYPointValue(r), int(m_channels[i].dwDataType)));
+                  << CsvCell(FormatOscilloValue(serie->GetYPointValue(r), int(m_channels[i].dwDataType)));
         }
         text += cells.join(u',') + u'\n';
     }
@@ -270,43 +263,17 @@ bool CElemGraphicMonView::ImportCsv(const QString& path) {
     QStringList cells;
     if (!NextCsvRow(text, pos, cells))
         return false;
-    QList<tagOscilloElem> channels;
-    for (int c = 0; c < cells.size() && c < 2 * m_nMaxChannels; ++c) {
-        const QString& cell = cells[c];
-        if (cell.isEmpty())
-            return false;
-        if (c % 2 == 0) {
-            if (cell != kTimeCell)
-                return false;
-            continue;
-        }
-        const qsizetype colon = cell.indexOf(u':');
-        if (colon < 0)
-            return false;
-        const QString channelText = cell.left(colon);
-        tagOscilloElem channel;
-        if (channelText.contains(u'#') || !channelText.contains(QLatin1String("AXIS"))) {
-            channel.strName = channelText;
-        } else {
-            const qsizetype bracket = channelText.indexOf(u'(');
-            if (bracket < 0)
-                return false;
-            channel.strName = channelText.left(bracket);
-            for (const TraceAxisParam& param : TraceAxisParams()) {
-                if (channelText.contains(QLatin1String(param.name))) {
-                    channel.wAxisParam = param.code;
-                    break;
-                }
-            }
-        }
-        channel.dwDataType = quint32(g_StrToDataType(cell.mid(colon + 1)));
-        channel.dwColor = TracePaletteColour(int(channels.size()));
+    std::optional<QList<tagOscilloElem>> channels = ParseOscilloCsvHeader(cells, m_nMaxChannels);
+    if (!channels)
+        return false;
+    for (int k = 0; k < channels->size(); ++k) {
+        tagOscilloElem& channel = (*channels)[k];
+        channel.dwColor = TracePaletteColour(k);
         channel.dScale = 1.0;
         channel.bVisible = 1;
-        channels << channel;
     }
     m_pChart->EnableRefresh(false);
-    TakeChannels(channels);
+    TakeChannels(*channels);
     for (int k = 0; k < m_channels.size(); ++k) {
         m_series[std::size_t(k)]->SetVisible(true);
         m_series[std::size_t(k)]->m_bBitChannel = m_channels[k].dwDataType == ZQM_DATA_BOOL ? 1 : 0;

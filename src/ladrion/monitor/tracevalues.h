@@ -1,5 +1,5 @@
 #pragma once
-// What the trace knows of its channels apart from any window: the motion axis parameters, the curve
+// What the trace knows of its channels apart from any window: the curve
 // palette, the conversion of raw samples, the trigger test, value texts and the types an element
 // channel may take.
 
@@ -10,26 +10,12 @@
 
 struct tagOscilloElem;
 
-struct TraceAxisParam {
-    std::uint16_t code;
-    const char* name;
-    int type; // EnumZQMDataType
-};
-// Index 0 to 20, as the channel dialog lists them.
-const std::array<TraceAxisParam, 21>& TraceAxisParams();
-// The index of a parameter code; -1 when no parameter has it.
-int TraceAxisParamIndex(std::uint16_t code);
-
 // Curve colours (COLORREF) of series 0 to 7; a series beyond has none (0).
 std::uint32_t TracePaletteColour(int series);
 
-// The raw 32 bits of a sample as a value of the channel's type.
-double ConvertTraceSample(std::uint32_t raw, int type);
 // Conditions 0 >, 1 = (within 1e-9), 2 <, 3 >=, 4 <=; any other never fires. The trigger value is
 // compared as the channel's type holds it: a REAL channel's samples are floats.
 bool TestTraceTrigger(double value, double trigger, int condition, int type);
-// "ON"/"OFF" for BOOL (unless boolAsNumber), "%f" for REAL, whole numbers otherwise (INT as 16 bits).
-QString FormatTraceValue(double value, int type, bool boolAsNumber = false);
 // The shortest text that reads back as the same double.
 QString ShortestNumberText(double value);
 // A number text read as a double; no number gives 0.

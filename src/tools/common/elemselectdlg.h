@@ -60,11 +60,3 @@ private:
     QPushButton* m_pColour;
     QList<QWidget*> m_elementControls, m_axisControls, m_variableControls;
 };
-
-struct tagAxisParameter {
-    const char* name;
-    quint16 code;
-    int type; // EnumZQMDataType
-};
-// The parameters of a motion axis a channel can show, in list order.
-const QList<tagAxisParameter>& AxisParameters();

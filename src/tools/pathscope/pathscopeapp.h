@@ -9,6 +9,8 @@ public:
 
 protected:
     std::unique_ptr<CScrollDialog> CreateMainDialog() override;
+    // Track.data with the dialog's settings and track, after every run.
+    void SaveState(CScrollDialog& dialog) override;
 };
 
 // The program: its main() calls only this.

@@ -1,22 +1,11 @@
-#include "trackchannels.h"
+#include "tools/pathscope/trackchannels.h"
 
-#include "tools/common/elemselectdlg.h"
+#include "tools/common/channelnames.h"
 
 #include "baslet/elements/elementtypes.h"
+#include "baslet/elements/symbolnameparser.h"
 
-#include <algorithm>
-
-QString TrackChannelShownName(const tagOscilloElem& channel) {
-    const QString& name = channel.strName;
-    if (qsizetype hash = name.indexOf(u'#'); hash >= 0)
-        return name.left(hash);
-    if (!name.contains(u"AXIS"))
-        return name;
-    for (const tagAxisParameter& parameter : AxisParameters())
-        if (parameter.code == channel.wAxisParam)
-            return u"Axis"_qs + name.mid(4) + u'(' + QString::fromLatin1(parameter.name) + u')';
-    return name;
-}
+#include <QStringList>
 
 QString TrackChannelTypeText(quint32 dataType) {
     switch (dataType) {
@@ -32,12 +21,25 @@ QString TrackChannelTypeText(quint32 dataType) {
     }
 }
 
-int ClampTrackPeriod(int milliseconds) {
-    if (milliseconds == 0)
-        return 1;
-    return milliseconds < 0 || milliseconds > 1000 ? 1000 : milliseconds;
+QString TrackTypeChoices(const tagOscilloElem& channel) {
+    QStringList choices = ChannelTypeChoices(channel).split(u'|', Qt::SkipEmptyParts);
+    choices.removeAll(u"BOOL"_qs);
+    return choices.size() > 1 ? choices.join(u'|') : QString();
 }
 
-int TrackPeriodFromUnits(int units) {
-    return std::max(1, units / 8);
+std::optional<tagOscilloElem> TrackChannelForName(const QString& typed, const tagOscilloElem& channel,
+                                                  const QList<tagOscilloElem>& variables) {
+    std::optional<tagOscilloElem> renamed = ChannelForTypedName(typed, channel, variables);
+    if (!renamed || renamed->strName.contains(u'#') || renamed->dwDataType != ZQM_DATA_BOOL)
+        return renamed;
+    // A counter or timer that would keep BOOL reads as its word; bit elements cannot be tracked.
+    const CSymbolNameParser parser(renamed->strName);
+    const QString letters = parser.GetRegName().toUpper();
+    if (letters == u"C"_qs)
+        renamed->dwDataType = parser.GetRegOffset() >= 200 ? ZQM_DATA_DINT : ZQM_DATA_INT;
+    else if (letters == u"T"_qs)
+        renamed->dwDataType = ZQM_DATA_INT;
+    else
+        return std::nullopt;
+    return renamed;
 }

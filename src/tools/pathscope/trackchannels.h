@@ -1,18 +1,20 @@
 #pragma once
-// How the track monitor shows its three channels and keeps its sampling period, without widgets.
+// How the track monitor shows and renames its three channels: word elements, project variables and axis
+// parameters only, so a bit element is refused and a counter or timer reads as a word.
 
 #include "baslet/elements/oscilloelem.h"
 
+#include <QList>
 #include <QString>
 
-// The name the channel grid shows: a variable without its "#" address, an axis channel as "Axis", its
-// number and its parameter's name in parentheses, an element as it stands.
-QString TrackChannelShownName(const tagOscilloElem& channel);
+#include <optional>
+
 // The type the channel grid shows: words count as INT, double words as DINT.
 QString TrackChannelTypeText(quint32 dataType);
-
-constexpr int kTrackDefaultPeriod = 20;
-// The period in milliseconds as the period field keeps it: 0 becomes 1, negative or above 1000 becomes 1000.
-int ClampTrackPeriod(int milliseconds);
-// The period field for the period the controller answers, in units of 0.125 ms: at least 1 ms.
-int TrackPeriodFromUnits(int units);
+// The types column 2 offers: "DINT|REAL" for C200 and above, "INT|DINT|REAL" for D, R and W, "INT|DINT"
+// for SD; none for variables, axis channels, lower counters, timers and the rest.
+QString TrackTypeChoices(const tagOscilloElem& channel);
+// The channel a name typed over channel becomes (the monitors' rules, without BOOL): none for a bit
+// element or anything that is no word element or project variable.
+std::optional<tagOscilloElem> TrackChannelForName(const QString& typed, const tagOscilloElem& channel,
+                                                  const QList<tagOscilloElem>& variables);

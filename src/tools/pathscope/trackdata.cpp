@@ -1,8 +1,5 @@
 #include "trackdata.h"
 
-#include "baslet/core/numberhelpers.h"
-#include "baslet/elements/elementtypes.h"
-
 #include <algorithm>
 
 namespace {
@@ -30,21 +27,6 @@ int ValidTrackPlane(int index) {
 
 const tagTrackPlane& TrackPlane(int index) {
     return kPlanes[ValidTrackPlane(index)];
-}
-
-double TrackRawToValue(quint32 dataType, quint32 raw) {
-    switch (dataType) {
-    case ZQM_DATA_WORD:
-    case ZQM_DATA_DWORD:
-    case ZQM_DATA_BYTE:
-        return raw;
-    case ZQM_DATA_INT:
-        return static_cast<qint16>(raw & 0xFFFF);
-    case ZQM_DATA_REAL:
-        return g_IntToFloat(static_cast<std::int32_t>(raw));
-    default:
-        return static_cast<qint32>(raw);
-    }
 }
 
 qsizetype TrimTrackHistory(std::vector<tagTrackItem>& items) {

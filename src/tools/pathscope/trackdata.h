@@ -1,7 +1,6 @@
 #pragma once
 // The track monitor's data without widgets: one sample of the track, the six planes the path is drawn
-// in, the conversion of the controller's raw channel values, the bounded history and the fitting of the
-// axis ranges to the visible path.
+// in, the bounded history and the fitting of the axis ranges to the visible path.
 
 #include <QtGlobal>
 
@@ -30,9 +29,6 @@ constexpr const char* kTrackChannelKeys[3] = {"1053", "1054", "1055"};
 // The plane of an index; an index outside 0 to 5 gives plane "XY".
 const tagTrackPlane& TrackPlane(int index);
 int ValidTrackPlane(int index);
-
-// A raw 32-bit channel value as its channel's type shows it.
-double TrackRawToValue(quint32 dataType, quint32 raw);
 
 // The history is halved when it reaches this many samples, so long runs stay bounded.
 constexpr qsizetype kTrackTrimAt = 7200000;

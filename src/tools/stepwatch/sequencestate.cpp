@@ -1,46 +1,20 @@
 #include "sequencestate.h"
 
-#include "tools/common/elemselectdlg.h"
+#include "tools/common/monitorstatefile.h"
 
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/numberhelpers.h"
 #include "baslet/elements/elementtypes.h"
+#include "baslet/elements/oscillochannel.h"
+#include "baslet/elements/oscillovalues.h"
 #include "platform/archive.h"
-#include "platform/file.h"
-#include "platform/fileutil.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr int kMaxCsvFields = 2 * tagSequenceState::kSeriesCount;
-
-bool IsAxisChannel(const QString& name) {
-    return name.contains(u"AXIS"_qs) && !name.contains(u'#');
-}
-
-template <typename T> void Field(CArchive& ar, T& value) {
-    if (ar.IsStoring())
-        ar << value;
-    else
-        ar >> value;
-}
-
-void SerializeLink(CArchive& ar, tagSerialInfo& link) {
-    Field(ar, link.nPort);
-    Field(ar, link.nBaudRate);
-    Field(ar, link.nDataBits);
-    Field(ar, link.nStopBits);
-    Field(ar, link.nParity);
-    Field(ar, link.dwIPAddr);
-    Field(ar, link.nTcpPort);
-    Field(ar, link.nUsbDevice);
-    Field(ar, link.nExtraReplySeconds);
-}
 
 void StoreChannels(CArchive& ar, const QList<tagOscilloElem>& channels) {
     ar << qint32(channels.size());
@@ -58,11 +32,11 @@ void LoadChannels(CArchive& ar, QList<tagOscilloElem>& channels) {
 }
 
 void SerializeSeriesSettings(CArchive& ar, tagSequenceSeries& series) {
-    Field(ar, series.bStep);
-    Field(ar, series.dOffset);
-    Field(ar, series.dScale);
-    Field(ar, series.dwColor);
-    Field(ar, series.bShown);
+    SerializeField(ar, series.bStep);
+    SerializeField(ar, series.dOffset);
+    SerializeField(ar, series.dScale);
+    SerializeField(ar, series.dwColor);
+    SerializeField(ar, series.bShown);
 }
 
 void StorePoints(CArchive& ar, const tagSequenceSeries& series, std::optional<double> cutTime) {
@@ -105,11 +79,6 @@ std::optional<size_t> tagSequenceSeries::NearestPoint(double time) const {
     return before + 1;
 }
 
-void tagSequenceSeries::RemoveUpTo(double time) {
-    if (const std::optional<size_t> last = NearestPoint(time))
-        points.erase(points.begin(), points.begin() + qsizetype(*last + 1));
-}
-
 quint32 SequenceDefaultColor(int position) {
     static constexpr std::array<quint32, tagSequenceState::kSeriesCount> colours = {
         160 | 82 << 8 | 45 << 16, 0 | 255 << 8 | 0 << 16,   96 | 96 << 8 | 96 << 16,
@@ -138,28 +107,28 @@ void SerializeSequenceState(CArchive& ar, tagSequenceState& state, std::optional
     if (ar.IsLoading())
         state.ResetChannels();
     qint32 reserved = 0;
-    Field(ar, reserved);
+    SerializeField(ar, reserved);
     qint32 interface = state.nInterface;
-    Field(ar, interface);
+    SerializeField(ar, interface);
     state.nInterface = EnumInterfaceType(interface);
-    SerializeLink(ar, state.link);
-    Field(ar, state.nPeriod);
-    Field(ar, state.nTimeStep);
+    SerializeMonitorLink(ar, state.link);
+    SerializeField(ar, state.nPeriod);
+    SerializeField(ar, state.nTimeStep);
     if (ar.IsStoring())
         StoreChannels(ar, state.channels);
     else
         LoadChannels(ar, state.channels);
 
     qint32 seriesCount = tagSequenceState::kSeriesCount;
-    Field(ar, seriesCount);
+    SerializeField(ar, seriesCount);
     for (qint32 i = 0; i < seriesCount; ++i) {
         tagSequenceSeries dropped;
         SerializeSeriesSettings(ar, i < tagSequenceState::kSeriesCount ? state.series[size_t(i)] : dropped);
     }
-    Field(ar, state.nTriggerEnable);
-    Field(ar, state.nTriggerChannel);
-    Field(ar, state.nTriggerCondition);
-    Field(ar, state.dTriggerValue);
+    SerializeField(ar, state.nTriggerEnable);
+    SerializeField(ar, state.nTriggerChannel);
+    SerializeField(ar, state.nTriggerCondition);
+    SerializeField(ar, state.dTriggerValue);
     for (qint32 i = 0; i < std::min<qint32>(seriesCount, tagSequenceState::kSeriesCount); ++i) {
         if (ar.IsStoring())
             StorePoints(ar, state.series[size_t(i)], cutTime);
@@ -169,38 +138,13 @@ void SerializeSequenceState(CArchive& ar, tagSequenceState& state, std::optional
     // A file announcing more series than the program keeps ends after the sixth point record.
     if (seriesCount > tagSequenceState::kSeriesCount)
         return;
-    Field(ar, state.bMaximized);
-    Field(ar, state.bAutoSave);
-    Field(ar, state.nBufferSize);
-    Field(ar, state.bStacked);
-    Field(ar, state.bFollow);
+    SerializeField(ar, state.bMaximized);
+    SerializeField(ar, state.bAutoSave);
+    SerializeField(ar, state.nBufferSize);
+    SerializeField(ar, state.bStacked);
+    SerializeField(ar, state.bFollow);
     if (ar.IsStoring() || ar.GetRemainingBytes() >= 4)
-        Field(ar, state.link.nRawTcp);
-}
-
-QString FormatSequenceValue(double value, int dataType) {
-    switch (dataType) {
-    case ZQM_DATA_BOOL:
-        return value > 0 ? u"ON"_qs : u"OFF"_qs;
-    case ZQM_DATA_REAL:
-        return QString::asprintf("%f", value);
-    case ZQM_DATA_INT:
-        return QString::number(qint16(qint64(value)));
-    default:
-        return QString::number(qint32(qint64(value)));
-    }
-}
-
-QString SequenceColumnName(const tagOscilloElem& channel) {
-    QString name = channel.strName;
-    if (IsAxisChannel(name)) {
-        const QList<tagAxisParameter>& items = AxisParameters();
-        const auto item = std::find_if(items.begin(), items.end(), [&](const tagAxisParameter& parameter) {
-            return parameter.code == channel.wAxisParam;
-        });
-        name += u'(' + (item != items.end() ? QString::fromLatin1(item->name) : QString()) + u')';
-    }
-    return name + u':' + g_DataTypeToStr(int(channel.dwDataType));
+        SerializeField(ar, state.link.nRawTcp);
 }
 
 QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state) {
@@ -208,7 +152,7 @@ QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state) {
     QList<tagCsvData> rows(1);
     size_t longest = 0;
     for (int k = 0; k < channelCount; ++k) {
-        rows[0].arrData << u"Time(ms)"_qs << SequenceColumnName(state.channels[k]);
+        rows[0].arrData << OscilloCsvTimeHeader() << OscilloCsvColumnName(state.channels[k]);
         longest = std::max(longest, state.series[size_t(k)].points.size());
     }
     for (size_t r = 0; r < longest; ++r) {
@@ -217,7 +161,7 @@ QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state) {
             const std::vector<tagSequencePoint>& points = state.series[size_t(k)].points;
             if (r < points.size())
                 row.arrData << QString::number(qint64(std::trunc(points[r].dTime)))
-                            << FormatSequenceValue(points[r].dValue, int(state.channels[k].dwDataType));
+                            << FormatOscilloValue(points[r].dValue, int(state.channels[k].dwDataType));
             else
                 row.arrData << QString() << QString();
         }
@@ -227,42 +171,15 @@ QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state) {
 }
 
 bool ApplySequenceCsvRows(const QList<tagCsvData>& rows, tagSequenceState& state) {
-    if (rows.isEmpty() || rows[0].arrData.isEmpty())
+    if (rows.isEmpty())
         return false;
-    const QStringList& header = rows[0].arrData;
-    QList<tagOscilloElem> channels;
-    for (int i = 0; i < std::min<int>(int(header.size()), kMaxCsvFields); ++i) {
-        const QString& field = header[i];
-        if (field.isEmpty())
-            return false;
-        if (i % 2 == 0) {
-            if (field != u"Time(ms)"_qs)
-                return false;
-            continue;
-        }
-        const qsizetype colon = field.indexOf(u':');
-        if (colon < 0)
-            return false;
-        const QString name = field.left(colon);
-        tagOscilloElem channel;
-        channel.strName = name;
-        if (IsAxisChannel(name)) {
-            const qsizetype paren = name.indexOf(u'(');
-            if (paren < 0)
-                return false;
-            channel.strName = name.left(paren);
-            for (const tagAxisParameter& item : AxisParameters()) {
-                if (name.contains(QString::fromLatin1(item.name))) {
-                    channel.wAxisParam = item.code;
-                    break;
-                }
-            }
-        }
-        channel.dwDataType = quint32(g_StrToDataType(field.mid(colon + 1)));
-        channel.dwColor = SequenceDefaultColor(int(channels.size()));
-        channels.append(channel);
-    }
-
+    const std::optional<QList<tagOscilloElem>> parsed =
+        ParseOscilloCsvHeader(rows[0].arrData, tagSequenceState::kSeriesCount);
+    if (!parsed)
+        return false;
+    QList<tagOscilloElem> channels = *parsed;
+    for (int k = 0; k < int(channels.size()); ++k)
+        channels[k].dwColor = SequenceDefaultColor(k);
     state.ResetChannels();
     state.channels = channels;
     for (int k = 0; k < int(channels.size()); ++k) {
@@ -286,33 +203,14 @@ bool ApplySequenceCsvRows(const QList<tagCsvData>& rows, tagSequenceState& state
 }
 
 int SaveSequenceStateFile(const QString& path, const tagSequenceState& state, std::optional<double> cutTime) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        // Storing only reads the state; one serializer serves both directions.
+    // Storing only reads the state; one serializer serves both directions.
+    return SaveMonitorStateFile(path, [&](CArchive& ar) {
         SerializeSequenceState(ar, const_cast<tagSequenceState&>(state), cutTime);
-        ar.Close();
-    }
-    file.SeekToBegin();
-    QByteArray bytes(file.GetLength(), Qt::Uninitialized);
-    file.Read(bytes.data(), bytes.size());
-    if (!g_fCreateAllDir(QFileInfo(path).absolutePath()))
-        return 0;
-    return platform::SaveFileAtomic(path, bytes) ? 1 : 0;
+    });
 }
 
 int LoadSequenceStateFile(const QString& path, tagSequenceState& state) {
-    QFile source(path);
-    if (!g_fFileExists(path) || !source.open(QIODevice::ReadOnly))
-        return 0;
-    CMemFile file(source.readAll());
-    CArchive ar(&file, CArchive::load);
-    try {
-        SerializeSequenceState(ar, state);
-    } catch (const CArchiveException&) {
-        return 0;
-    }
-    return 1;
+    return LoadMonitorStateFile(path, [&](CArchive& ar) { SerializeSequenceState(ar, state); });
 }
 
 int ExportSequenceCsv(const QString& path, const tagSequenceState& state, bool ansi) {
@@ -335,21 +233,14 @@ QString SequenceAutoSaveName(const QDateTime& localTime) {
                              time.hour(), time.minute(), time.second());
 }
 
-SequenceTrim TrimSequenceBuffer(tagSequenceState& state, const QString& autoSavePath) {
-    if (state.nBufferSize < 2)
-        return SequenceTrim::none;
-    const int channelCount = std::min<int>(int(state.channels.size()), tagSequenceState::kSeriesCount);
-    const size_t bufferSize = size_t(state.nBufferSize);
+std::optional<double> SequenceTrimTime(int channelCount, int bufferSize,
+                                       const std::function<size_t(int)>& pointCount,
+                                       const std::function<double(int, size_t)>& timeAt) {
+    if (bufferSize < 2)
+        return std::nullopt;
     for (int k = 0; k < channelCount; ++k) {
-        const std::vector<tagSequencePoint>& points = state.series[size_t(k)].points;
-        if (points.size() < bufferSize)
-            continue;
-        const double cutTime = points[bufferSize / 2 - 1].dTime;
-        if (state.bAutoSave && !SaveSequenceStateFile(autoSavePath, state, cutTime))
-            return SequenceTrim::saveFailed;
-        for (int j = 0; j < channelCount; ++j)
-            state.series[size_t(j)].RemoveUpTo(cutTime);
-        return SequenceTrim::trimmed;
+        if (pointCount(k) >= size_t(bufferSize))
+            return timeAt(k, size_t(bufferSize) / 2 - 1);
     }
-    return SequenceTrim::none;
+    return std::nullopt;
 }

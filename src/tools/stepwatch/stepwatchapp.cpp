@@ -10,6 +10,10 @@ std::unique_ptr<CScrollDialog> CStepwatchApp::CreateMainDialog() {
     return std::make_unique<CStepwatchDlg>();
 }
 
+void CStepwatchApp::SaveState(CScrollDialog& dialog) {
+    static_cast<CStepwatchDlg&>(dialog).SaveStateFile(CStepwatchDlg::StatePath());
+}
+
 int RunStepwatch(int argc, char** argv) {
     CStepwatchApp app;
     return app.Run(argc, argv);

@@ -10,6 +10,8 @@ public:
 
 protected:
     std::unique_ptr<CScrollDialog> CreateMainDialog() override;
+    // Sequence.data with every point, after every end of the main dialog.
+    void SaveState(CScrollDialog& dialog) override;
 };
 
 // The program: its main() calls only this.

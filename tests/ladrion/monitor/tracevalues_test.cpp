@@ -1,9 +1,10 @@
-// The trace's value rules: raw samples by type, the trigger test, value texts and the types an element
+// The trace's value rules: the trigger test, number texts and the types an element
 // channel takes when renamed.
 #include "ladrion/monitor/tracevalues.h"
 
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/oscilloelem.h"
+#include "baslet/elements/oscillovalues.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +18,8 @@ std::uint32_t FloatBits(float value) {
     return bits;
 }
 
-TEST(TraceValues, RawSamplesReadByType) {
-    struct Case {
-        std::uint32_t raw;
-        int type;
-        double expected;
-    };
-    const Case cases[] = {
-        {0xFFFF8000u, ZQM_DATA_INT, -32768},
-        {0x0001FFFFu, ZQM_DATA_INT, -1},
-        {0xFFFFFFFFu, ZQM_DATA_DINT, -1},
-        {0xFFFFFFFFu, ZQM_DATA_DWORD, 4294967295.0},
-        {0xFFFFu, ZQM_DATA_WORD, 65535},
-        {0xFFu, ZQM_DATA_BYTE, 255},
-        {1, ZQM_DATA_BOOL, 1},
-        {FloatBits(2.5f), ZQM_DATA_REAL, 2.5},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ConvertTraceSample(c.raw, c.type), c.expected) << c.raw << " " << c.type;
-}
-
 TEST(TraceValues, TriggerConditionsInTheChannelsType) {
-    const double real01 = ConvertTraceSample(FloatBits(0.1f), ZQM_DATA_REAL);
+    const double real01 = OscilloRawToValue(FloatBits(0.1f), ZQM_DATA_REAL);
     struct Case {
         double value;
         double trigger;
@@ -60,7 +41,7 @@ TEST(TraceValues, TriggerConditionsInTheChannelsType) {
         {real01, 0.1, 1, ZQM_DATA_REAL, true},
         {real01, 0.1, 0, ZQM_DATA_REAL, false},
         {real01, 0.1, 4, ZQM_DATA_REAL, true},
-        {ConvertTraceSample(FloatBits(-2.7f), ZQM_DATA_REAL), -2.7, 1, ZQM_DATA_REAL, true},
+        {OscilloRawToValue(FloatBits(-2.7f), ZQM_DATA_REAL), -2.7, 1, ZQM_DATA_REAL, true},
         {real01, 0.1, 1, ZQM_DATA_DINT, false},
         {3e38, 1e300, 2, ZQM_DATA_REAL, true},
         {3e38, -1e300, 0, ZQM_DATA_REAL, true},
@@ -70,13 +51,7 @@ TEST(TraceValues, TriggerConditionsInTheChannelsType) {
             << c.value << ' ' << c.condition << ' ' << c.trigger << " type " << c.type;
 }
 
-TEST(TraceValues, ValueTexts) {
-    EXPECT_EQ(FormatTraceValue(1, ZQM_DATA_BOOL), u"ON"_qs);
-    EXPECT_EQ(FormatTraceValue(0, ZQM_DATA_BOOL), u"OFF"_qs);
-    EXPECT_EQ(FormatTraceValue(1, ZQM_DATA_BOOL, true), u"1"_qs);
-    EXPECT_EQ(FormatTraceValue(70000, ZQM_DATA_INT), u"4464"_qs);
-    EXPECT_EQ(FormatTraceValue(-2.7, ZQM_DATA_DINT), u"-2"_qs);
-    EXPECT_EQ(FormatTraceValue(0.5, ZQM_DATA_REAL), u"0.500000"_qs);
+TEST(TraceValues, NumberTexts) {
     // Shortest texts read back as the same double.
     for (double v : {1e-7, 70000.0, 0.1, -3.25, 1e300})
         EXPECT_EQ(ReadNumberText(ShortestNumberText(v)), v);

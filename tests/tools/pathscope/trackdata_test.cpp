@@ -1,12 +1,9 @@
-// The track's arithmetic without widgets: planes, raw value conversion, the bounded history and the
-// fitting of the axis ranges.
+// The track's arithmetic without widgets: planes, the bounded history and the fitting of the axis
+// ranges.
 #include "tools/pathscope/trackdata.h"
-
-#include "baslet/elements/elementtypes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,26 +40,6 @@ TEST(TrackDataTest, PlanesPutTheirChannelsOnTheAxesAndOutOfRangeIndexesGiveXY) {
         names.push_back(plane.pszName);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"XY", "XZ", "YX", "YZ", "ZX", "ZY"}));
-}
-
-TEST(TrackDataTest, RawValuesFollowTheirChannelType) {
-    float real = -2.5f;
-    quint32 realBits = 0;
-    std::memcpy(&realBits, &real, sizeof realBits);
-    struct Case {
-        quint32 type;
-        quint32 raw;
-        double value;
-    };
-    for (const Case& c : std::vector<Case>{{ZQM_DATA_INT, 0x1FFFF, -1},
-                                           {ZQM_DATA_INT, 1000, 1000},
-                                           {ZQM_DATA_WORD, 0xFFFFFFFF, 4294967295.0},
-                                           {ZQM_DATA_DWORD, 0x80000000, 2147483648.0},
-                                           {ZQM_DATA_BYTE, 200, 200},
-                                           {ZQM_DATA_DINT, 0xFFFFFFFE, -2},
-                                           {ZQM_DATA_BOOL, 1, 1},
-                                           {ZQM_DATA_REAL, realBits, -2.5}})
-        EXPECT_DOUBLE_EQ(TrackRawToValue(c.type, c.raw), c.value) << c.type << " " << c.raw;
 }
 
 TEST(TrackDataTest, TheHistoryLosesItsOldestHalfAtTheBound) {

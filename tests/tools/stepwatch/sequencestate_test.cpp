@@ -1,5 +1,7 @@
 #include "tools/stepwatch/sequencestate.h"
 
+#include "baslet/elements/oscillovalues.h"
+
 #include "baslet/elements/elementtypes.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
@@ -154,9 +156,6 @@ TEST(SequenceStateTest, NearestPointPrefersTheLaterOfTwoAndNothingBeforeTheFirst
     EXPECT_EQ(series.NearestPoint(19), 2u);
     EXPECT_EQ(series.NearestPoint(21), 3u);
     EXPECT_EQ(series.NearestPoint(99), 3u);
-    series.RemoveUpTo(12);
-    ASSERT_EQ(series.points.size(), 1u);
-    EXPECT_EQ(series.points[0].dTime, 30);
 }
 
 TEST(SequenceCsvTest, RowsRoundTripWithWholeMillisecondsAndOnOff) {
@@ -219,11 +218,11 @@ TEST(SequenceCsvTest, EmptyCellsAreSkippedAndOnlySixChannelsAreTaken) {
 }
 
 TEST(SequenceCsvTest, ValueTextsFollowTheDataType) {
-    EXPECT_EQ(FormatSequenceValue(0.5, ZQM_DATA_BOOL), u"ON"_qs);
-    EXPECT_EQ(FormatSequenceValue(0, ZQM_DATA_BOOL), u"OFF"_qs);
-    EXPECT_EQ(FormatSequenceValue(1.5, ZQM_DATA_REAL), u"1.500000"_qs);
-    EXPECT_EQ(FormatSequenceValue(40000, ZQM_DATA_INT), u"-25536"_qs);
-    EXPECT_EQ(FormatSequenceValue(70000, ZQM_DATA_DINT), u"70000"_qs);
+    EXPECT_EQ(FormatOscilloValue(0.5, ZQM_DATA_BOOL), u"ON"_qs);
+    EXPECT_EQ(FormatOscilloValue(0, ZQM_DATA_BOOL), u"OFF"_qs);
+    EXPECT_EQ(FormatOscilloValue(1.5, ZQM_DATA_REAL), u"1.500000"_qs);
+    EXPECT_EQ(FormatOscilloValue(40000, ZQM_DATA_INT), u"-25536"_qs);
+    EXPECT_EQ(FormatOscilloValue(70000, ZQM_DATA_DINT), u"70000"_qs);
 }
 
 TEST(SequenceFilesTest, StateFileRoundTripsAndAMissingFileChangesNothing) {
@@ -272,38 +271,6 @@ TEST(SequenceFilesTest, CsvRoundTripsInBothEncodings) {
     tagSequenceState untouched = TwoChannels();
     EXPECT_EQ(ImportSequenceCsv(dir.filePath(u"none.csv"_qs), untouched), 0);
     EXPECT_EQ(untouched.channels.size(), 2);
-}
-
-TEST(SequenceFilesTest, FullBufferSavesTheOlderHalfAndAFailedSaveKeepsEveryPoint) {
-    constexpr int kBuffer = 1200000;
-    tagSequenceState state;
-    state.channels = {Channel(u"D0"_qs, ZQM_DATA_INT), Channel(u"M0"_qs, ZQM_DATA_BOOL)};
-    state.nBufferSize = kBuffer;
-    state.bAutoSave = 1;
-    for (int i = 0; i < kBuffer; ++i) {
-        state.series[0].points.push_back({double(i) * 20, double(i)});
-        if (i % 2 == 0)
-            state.series[1].points.push_back({double(i) * 20, 1});
-    }
-    QTemporaryDir dir;
-    QFile blocker(dir.filePath(u"Sequence"_qs));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString blocked =
-        dir.filePath(u"Sequence/"_qs + SequenceAutoSaveName(QDateTime::currentDateTime()));
-    EXPECT_EQ(TrimSequenceBuffer(state, blocked), SequenceTrim::saveFailed);
-    EXPECT_EQ(state.series[0].points.size(), size_t(kBuffer));
-
-    const QString path = dir.filePath(u"Auto/20261219101500.data"_qs);
-    ASSERT_EQ(TrimSequenceBuffer(state, path), SequenceTrim::trimmed);
-    ASSERT_EQ(state.series[0].points.size(), size_t(kBuffer / 2));
-    EXPECT_EQ(state.series[0].points.front().dValue, kBuffer / 2);
-    EXPECT_EQ(state.series[1].points.front().dTime, double(kBuffer / 2) * 20);
-    tagSequenceState saved;
-    ASSERT_EQ(LoadSequenceStateFile(path, saved), 1);
-    ASSERT_EQ(saved.series[0].points.size(), size_t(kBuffer / 2));
-    EXPECT_EQ(saved.series[0].points.back().dValue, kBuffer / 2 - 1);
-    EXPECT_EQ(TrimSequenceBuffer(state, path), SequenceTrim::none);
 }
 
 TEST(SequenceFilesTest, AutoSaveNameFromTheLocalTime) {

@@ -4,6 +4,7 @@
 #include "platform/widgets/chart/chartcustomaxisx.h"
 #include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartlineserie.h"
+#include "platform/widgets/chart/chartnavigation.h"
 
 #include <QToolTip>
 
@@ -42,55 +43,15 @@ void ResetOscilloSerie(CChartLineSerie* serie, int channelIndex, const QColor& c
 }
 
 bool MoveOscilloAxesByKey(CChartCustomAxisX* timeAxis, CChartCustomAxisY* valueAxis, int key) {
-    double start = 0, end = 0;
     switch (key) {
     case Qt::Key_Left:
-    case Qt::Key_Right: {
-        timeAxis->GetMinMax(start, end);
-        const double step = timeAxis->GetTickStep();
-        if (key == Qt::Key_Left)
-            timeAxis->SetMinMax(start + step, end + step);
-        else if (start > 0 && start - step <= 0)
-            timeAxis->SetMinMax(0, end - start);
-        else if (start > 0)
-            timeAxis->SetMinMax(start - step, end - step);
+    case Qt::Key_Right:
+        StepTimeAxis(*timeAxis, key == Qt::Key_Left, timeAxis->GetTickStep());
         return true;
-    }
     case Qt::Key_Up:
-    case Qt::Key_Down: {
-        valueAxis->GetMinMax(start, end);
-        const double step = valueAxis->GetTickStep() * (key == Qt::Key_Up ? -1 : 1);
-        valueAxis->SetMinMax(start + step, end + step);
+    case Qt::Key_Down:
+        StepValueAxis(*valueAxis, key == Qt::Key_Up);
         return true;
-    }
-    default:
-        return false;
-    }
-}
-
-void ZoomOscilloAxis(CChartAxis* axis, double centre, bool towardsUser) {
-    double minimum = 0, maximum = 0;
-    axis->GetMinMax(minimum, maximum);
-    const double r = maximum - minimum;
-    if (r <= 0)
-        return;
-    const double f = (towardsUser ? 0.2 : -0.2) * r;
-    const double p = (centre - minimum) / r;
-    axis->SetMinMax(minimum - p * f, maximum + (1 - p) * f);
-}
-
-bool OscilloTriggerHolds(int condition, double value, double trigger) {
-    switch (condition) {
-    case 0:
-        return value > trigger;
-    case 1:
-        return value == trigger || std::fabs(value - trigger) <= 1e-9;
-    case 2:
-        return value < trigger;
-    case 3:
-        return value >= trigger;
-    case 4:
-        return value <= trigger;
     default:
         return false;
     }

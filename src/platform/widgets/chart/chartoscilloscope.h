@@ -1,6 +1,6 @@
 #pragma once
 // What the views with an oscilloscope look share (the IDE's trace view, the module tool's trajectory view):
-// series reset for a channel, the arrow keys and the wheel on the time and value axes, and the hover tip.
+// series reset for a channel, the arrow keys on the time and value axes, and the hover tip.
 
 #include <QColor>
 #include <QString>
@@ -20,12 +20,6 @@ void ResetOscilloSerie(CChartLineSerie* serie, int channelIndex, const QColor& c
 // Right arrow: the time window one division earlier, stopping at 0; left: one later. Up and down: the value
 // window one division down or up. False for any other key.
 bool MoveOscilloAxesByKey(CChartCustomAxisX* timeAxis, CChartCustomAxisY* valueAxis, int key);
-// The wheel about the value under the mouse: a turn towards the user widens the range by a fifth, away
-// narrows it.
-void ZoomOscilloAxis(CChartAxis* axis, double centre, bool towardsUser);
-// A trigger condition on a sample (0 ">", 1 "=" or within 1e-9, 2 "<", 3 ">=", 4 "<="); any other never
-// holds.
-bool OscilloTriggerHolds(int condition, double value, double trigger);
 // Shows the text (lines split by "\n" or "\r\n") beside the mouse at most 200 pixels wide, hides the tip for
 // an empty one; sent again only when it changed or the tip is gone. lastTip keeps what was sent.
 void ShowOscilloTip(CChartCtrl* chart, const QString& text, QString& lastTip);

@@ -27,7 +27,7 @@ constexpr double kNearPixels = 6.0;
 } // namespace
 
 void CChartXYSerie::InsertPoint(double x, double y) {
-    if (m_vX.empty() || !XLess(x, m_vX.back())) {
+    if (!m_bOrdered || m_vX.empty() || !XLess(x, m_vX.back())) {
         m_vX.push_back(x);
         m_vY.push_back(y);
         return;
@@ -161,11 +161,15 @@ bool CChartXYSerie::GetSerieYMinMax(double& minimum, double& maximum) const {
 }
 
 bool CChartXYSerie::GetSerieYScreenMinMax(double xMin, double xMax, double& minimum, double& maximum) const {
-    const auto first = std::lower_bound(m_vX.begin(), m_vX.end(), xMin, XLess) - m_vX.begin();
-    const auto last = std::upper_bound(m_vX.begin(), m_vX.end(), xMax, XLess) - m_vX.begin();
+    std::ptrdiff_t first = 0;
+    std::ptrdiff_t last = std::ptrdiff_t(m_vX.size());
+    if (m_bOrdered) {
+        first = std::lower_bound(m_vX.begin(), m_vX.end(), xMin, XLess) - m_vX.begin();
+        last = std::upper_bound(m_vX.begin(), m_vX.end(), xMax, XLess) - m_vX.begin();
+    }
     bool found = false;
     for (auto i = first; i < last; ++i) {
-        if (!IsFinitePoint(m_vX[i], m_vY[i]))
+        if (!IsFinitePoint(m_vX[i], m_vY[i]) || m_vX[i] < xMin || m_vX[i] > xMax)
             continue;
         const double y = TransformY(m_vY[i]);
         minimum = found ? std::min(minimum, y) : y;
@@ -179,6 +183,12 @@ bool CChartXYSerie::GetVisiblePoints(std::size_t& first, std::size_t& last) cons
     const CChartAxis* axis = GetHorizontalAxis();
     if (!axis || m_vX.empty())
         return false;
+    if (!m_bOrdered) {
+        // A path may leave the range and come back: all of it is drawn, clipped to the plot.
+        first = 0;
+        last = m_vX.size() - 1;
+        return true;
+    }
     const auto lo = std::lower_bound(m_vX.begin(), m_vX.end(), axis->GetMinValue(), XLess);
     const auto hi = std::upper_bound(m_vX.begin(), m_vX.end(), axis->GetMaxValue(), XLess);
     if (lo >= hi)
@@ -191,6 +201,21 @@ bool CChartXYSerie::GetVisiblePoints(std::size_t& first, std::size_t& last) cons
 bool CChartXYSerie::FindNearestPoint(double x, std::size_t& index, bool withinPixels) const {
     if (m_vX.empty() || !std::isfinite(x))
         return false;
+    if (!m_bOrdered) {
+        bool found = false;
+        for (std::size_t i = 0; i < m_vX.size(); ++i) {
+            if (IsFinitePoint(m_vX[i], m_vY[i]) &&
+                (!found || std::fabs(m_vX[i] - x) < std::fabs(m_vX[index] - x))) {
+                index = i;
+                found = true;
+            }
+        }
+        const CChartAxis* axis = GetHorizontalAxis();
+        if (found && withinPixels)
+            found =
+                axis && std::fabs(axis->ValueToScreen(m_vX[index]) - axis->ValueToScreen(x)) < kNearPixels;
+        return found;
+    }
     // Only points of finite x take part: those of -inf sort first, +inf and NaN last.
     const auto firstFinite =
         std::size_t(std::upper_bound(m_vX.begin(), m_vX.end(), -kInfinity, XLess) - m_vX.begin());
@@ -238,10 +263,30 @@ bool CChartXYSerie::FindNearestPoint(double x, std::size_t& index, bool withinPi
 }
 
 bool CChartXYSerie::IsPointOnSerie(const QPoint& screen, std::size_t& index) const {
+    if (!m_bOrdered)
+        return NearestPathPoint(screen, index);
     const CChartAxis* axis = GetHorizontalAxis();
     if (!axis || !FindNearestPoint(axis->ScreenToValue(screen.x()), index, true))
         return false;
     return std::abs(ValueToScreen(m_vX[index], m_vY[index]).y() - screen.y()) < kNearPixels;
+}
+
+bool CChartXYSerie::NearestPathPoint(const QPoint& screen, std::size_t& index) const {
+    if (!GetHorizontalAxis() || !GetVerticalAxis())
+        return false;
+    double nearest = kInfinity;
+    for (std::size_t i = 0; i < m_vX.size(); ++i) {
+        if (!IsFinitePoint(m_vX[i], m_vY[i]))
+            continue;
+        const QPoint at = ValueToScreen(m_vX[i], m_vY[i]);
+        const double dx = std::abs(at.x() - screen.x());
+        const double dy = std::abs(at.y() - screen.y());
+        if (dx < kNearPixels && dy < kNearPixels && dx * dx + dy * dy < nearest) {
+            nearest = dx * dx + dy * dy;
+            index = i;
+        }
+    }
+    return nearest < kInfinity;
 }
 
 void CChartXYSerie::SerializePoints(CArchive& ar) {
@@ -259,7 +304,7 @@ void CChartXYSerie::SerializePoints(CArchive& ar) {
     for (quint32 i = 0; i < count; ++i)
         ar >> x[i] >> y[i];
     // Stored points are in x order; a file that is not keeps its points, put in order.
-    if (!std::is_sorted(x.begin(), x.end(), XLess)) {
+    if (m_bOrdered && !std::is_sorted(x.begin(), x.end(), XLess)) {
         std::vector<std::size_t> order(count);
         std::iota(order.begin(), order.end(), std::size_t(0));
         std::stable_sort(order.begin(), order.end(),

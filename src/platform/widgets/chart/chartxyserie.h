@@ -1,6 +1,7 @@
 #pragma once
-// A series of (x, y) points kept in two arrays ordered by x. Points whose x or y is not finite are kept
-// (and saved) but never drawn, counted in a range, picked or snapped to.
+// A series of (x, y) points kept in two arrays ordered by x, or, for a path, in the order they were added.
+// Points whose x or y is not finite are kept (and saved) but never drawn, counted in a range, picked or
+// snapped to.
 
 #include "platform/widgets/chart/chartserie.h"
 
@@ -14,6 +15,10 @@ class CArchive;
 
 class CChartXYSerie : public CChartSerie {
 public:
+    // Unordered: points stay in the order they are added and are drawn as one path (set before adding).
+    void SetOrdered(bool ordered) { m_bOrdered = ordered; }
+    bool IsOrdered() const { return m_bOrdered; }
+
     void AddPoint(double x, double y);
     // Adds a block of points; only the new ones are drawn.
     void AddPoints(const double* x, const double* y, std::size_t count);
@@ -32,11 +37,13 @@ public:
     // Raw y range of the finite points.
     bool GetYMinMax(double& minimum, double& maximum) const;
 
-    // Indices of the first and last point inside the horizontal axis range; false when none is.
+    // Indices of the first and last point inside the horizontal axis range (of a path: its first and last
+    // point); false when none is.
     bool GetVisiblePoints(std::size_t& first, std::size_t& last) const;
-    // The point nearest to x from the right of a binary search; withinPixels accepts it only when it
-    // lies less than 6 pixels from x on the screen.
+    // The point nearest to x from the right of a binary search (of a path: the first of the nearest x);
+    // withinPixels accepts it only when it lies less than 6 pixels from x on the screen.
     bool FindNearestPoint(double x, std::size_t& index, bool withinPixels) const;
+    // A point less than 6 pixels from the screen position both ways (of a path: the nearest one).
     bool IsPointOnSerie(const QPoint& screen, std::size_t& index) const override;
 
     // A 32-bit count, then x and y of each point as 64-bit floats. A count the archive cannot hold is
@@ -69,6 +76,7 @@ protected:
 
 private:
     void InsertPoint(double x, double y);
+    bool NearestPathPoint(const QPoint& screen, std::size_t& index) const;
     void RecomputeRanges();
     // Empties the series and gives its memory back.
     void DropPoints();
@@ -77,6 +85,7 @@ private:
     // After points were removed or replaced: the axes follow and the chart is drawn again.
     void PointsReplaced();
 
+    bool m_bOrdered = true;
     bool m_bHasRange = false;
     std::size_t m_nNonFinite = 0;
     double m_dXMin = 0.0, m_dXMax = 0.0, m_dYMin = 0.0, m_dYMax = 0.0;

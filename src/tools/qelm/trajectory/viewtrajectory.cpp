@@ -6,6 +6,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/numberhelpers.h"
+#include "baslet/elements/oscillochannel.h"
 #include "baslet/widgets/mytoolbar.h"
 #include "baslet/widgets/tiplistctrl.h"
 #include "platform/messagebox.h"
@@ -14,6 +15,7 @@
 #include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
 #include "platform/widgets/chart/chartlineserie.h"
+#include "platform/widgets/chart/chartnavigation.h"
 #include "platform/widgets/chart/chartoscilloscope.h"
 
 #include <QAction>
@@ -475,7 +477,7 @@ void CViewTrajectory::RecordTick(const TickValues& values) {
             continue;
         const double v = *values[std::size_t(i)];
         if (m_bTriggerEnable && !m_bTriggered && i == m_nTriggerChannel &&
-            OscilloTriggerHolds(m_nTriggerCondition, v, m_dTriggerValue)) {
+            OscilloTriggerMet(v, m_dTriggerValue, m_nTriggerCondition)) {
             serie->m_dTriggerMark = t;
             m_bTriggered = 1;
             marked = true;
@@ -705,8 +707,7 @@ bool CViewTrajectory::eventFilter(QObject* watched, QEvent* event) {
             auto* wheel = static_cast<QWheelEvent*>(event);
             const bool valueAxis = wheel->modifiers().testFlag(Qt::ControlModifier);
             const QPoint at = wheel->position().toPoint();
-            const CChartAxis* axis = valueAxis ? static_cast<CChartAxis*>(m_pAxisY) : m_pAxisX;
-            ZoomAt(valueAxis, axis->ScreenToValue(valueAxis ? at.y() : at.x()), wheel->angleDelta().y() <= 0);
+            ZoomAt(valueAxis, valueAxis ? at.y() : at.x(), wheel->angleDelta().y());
             return true;
         }
         if (event->type() == QEvent::Leave)
@@ -737,8 +738,8 @@ bool CViewTrajectory::HandleChartKey(int key) {
     return true;
 }
 
-void CViewTrajectory::ZoomAt(bool valueAxis, double centre, bool towardsUser) {
-    ZoomOscilloAxis(valueAxis ? static_cast<CChartAxis*>(m_pAxisY) : m_pAxisX, centre, towardsUser);
+void CViewTrajectory::ZoomAt(bool valueAxis, int screenPosition, int wheelDelta) {
+    ZoomAxisByWheel(valueAxis ? static_cast<CChartAxis&>(*m_pAxisY) : *m_pAxisX, screenPosition, wheelDelta);
     UpdateHover();
     UpdateReadouts();
 }

@@ -159,7 +159,7 @@ private:
     void OnDivisionCommitted(const QString& text);
     void OnTimeRangeChanged();
     bool HandleChartKey(int key);
-    void ZoomAt(bool valueAxis, double centre, bool towardsUser);
+    void ZoomAt(bool valueAxis, int screenPosition, int wheelDelta);
     void MarkModified();
 
     static void AfterChartChange(quintptr view);

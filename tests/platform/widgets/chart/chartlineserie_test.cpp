@@ -291,6 +291,45 @@ TEST_F(ChartLineSerieTest, FindNearestPoint) {
     EXPECT_FALSE(empty->FindNearestPoint(10, index, false));
 }
 
+TEST_F(ChartLineSerieTest, AnUnorderedSeriesKeepsAndDrawsItsPointsAsAPath) {
+    UseStandardAxes(0, 100, 0, 100);
+    CChartLineSerie* serie = chart->CreateLineSerie();
+    serie->SetColor(QColor(kRed));
+    serie->SetOrdered(false);
+    // A square walked anticlockwise and back to its corner: x goes up and down again.
+    const std::vector<double> x = {20, 80, 80, 20, 20};
+    const std::vector<double> y = {20, 20, 80, 80, 20};
+    serie->AddPoints(x.data(), y.data(), x.size());
+    ASSERT_EQ(serie->GetPointsCount(), 5u);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_EQ(serie->GetXPointValue(i), x[i]) << i;
+    const QImage image = Render();
+    EXPECT_EQ(image.pixel(ScreenX(50), ScreenY(20)), kRed) << "bottom edge";
+    EXPECT_EQ(image.pixel(ScreenX(80), ScreenY(50)), kRed) << "right edge";
+    EXPECT_EQ(image.pixel(ScreenX(50), ScreenY(80)), kRed) << "top edge, drawn right to left";
+    EXPECT_EQ(image.pixel(ScreenX(20), ScreenY(50)), kRed) << "left edge";
+    EXPECT_EQ(image.pixel(ScreenX(50), ScreenY(50)), kBack) << "no line across";
+
+    std::size_t index = 99;
+    EXPECT_TRUE(serie->IsPointOnSerie(QPoint(ScreenX(80), ScreenY(80)), index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_FALSE(serie->IsPointOnSerie(QPoint(ScreenX(50), ScreenY(50)), index));
+    double low = 0, high = 0;
+    ASSERT_TRUE(serie->GetSerieYScreenMinMax(70, 90, low, high));
+    EXPECT_EQ(low, 20);
+    EXPECT_EQ(high, 80);
+    ASSERT_TRUE(serie->GetSerieXMinMax(low, high));
+    EXPECT_EQ(low, 20);
+    EXPECT_EQ(high, 80);
+
+    // Points removed from the front leave the rest in their order with new extremes.
+    serie->RemovePointsFromBegin(2);
+    EXPECT_EQ(serie->GetXPointValue(0), 80);
+    ASSERT_TRUE(serie->GetSerieYMinMax(low, high));
+    EXPECT_EQ(low, 20);
+    EXPECT_EQ(high, 80);
+}
+
 QByteArray StorePoints(CChartXYSerie& serie) {
     CMemFile file;
     {
