@@ -17,6 +17,7 @@
 #include "support/coreapplication.h"
 #include "support/simulatorlink.h"
 #include "support/simulatorprocess.h"
+#include "support/simulatorproject.h"
 #include "trellink/communicater.h"
 
 #include <QCoreApplication>
@@ -35,35 +36,15 @@ struct Value {
     int type;
 };
 
-// One unit of a test project: written through the data library in its own language (a ladder from
-// its instruction list, a chart from its cells) and saved in the project's POUS folder.
-struct Unit {
-    const char* name; // the unit's name; the file takes the language's extension
-    std::uint32_t type = FILE_TYPE_IL;
-    std::uint32_t category = FILE_CATEGORY_MAIN;
-    const char* text = ""; // instruction list or structured text
-    std::vector<sfctest::Cell> chart = {};
-    int number = 0; // a subroutine's number, an interrupt routine's event
-    struct Local {
-        const char* name;
-        int type;
-        const char* address;
-    };
-    std::vector<Local> locals = {}; // the unit's local variables
-};
+using Unit = ProgramUnit;
 
 class SimulatorRun : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureCoreApplication();
-        platform::Settings::SetStoreFolder(m_dir.path());
-        m_model = dobrintest::OpenModel(QStringLiteral("MR410"));
-        ASSERT_TRUE(m_model.instruction);
-        m_hub.SetProjectPath(m_dir.path());
-        m_hub.SetDobrin(m_model.hardware.get(), m_model.instruction.get(), nullptr);
-        m_hub.GetLinkedData()->ReleaseAll();
-        CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_COMPILE);
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("POUS")));
+        m_project = std::make_unique<SimulatorProject>();
+        ASSERT_TRUE(m_project->Ready());
+        platform::Settings::SetStoreFolder(m_project->Folder());
     }
     void TearDown() override {
         CCommunicater::Destroy();
@@ -76,58 +57,16 @@ protected:
         Run({Unit{"MAIN", st ? FILE_TYPE_ST : FILE_TYPE_IL, FILE_CATEGORY_MAIN, text}}, options);
     }
 
-    void Write(const Unit& unit, const QString& path) {
-        if (unit.type == FILE_TYPE_SFC) {
-            CSFCData chart;
-            sfctest::Fill(chart, unit.chart);
-            ASSERT_TRUE(chart.SaveFile(path));
-            return;
-        }
-        CILData list;
-        list.SetText(QString::fromLatin1(unit.text));
-        for (const Unit::Local& local : unit.locals)
-            list.m_LVTList.Add(std::make_unique<CLVTItem>(QString::fromLatin1(local.name), PARAM_IO_TEMP,
-                                                          local.type, QString::fromLatin1(local.address)));
-        list.m_LVTList.RefreshMap();
-        if (unit.type == FILE_TYPE_LD) {
-            CLDData ladder;
-            compiler::ConvertIssue issue;
-            ASSERT_TRUE(compiler::ILToLadder(list, ladder, issue)) << unit.text;
-            ASSERT_TRUE(ladder.SaveFile(path));
-            return;
-        }
-        ASSERT_TRUE(list.SaveFile(path));
-    }
-
-    // Compiles a project of units into its Release folder.
     void Compile(const std::vector<Unit>& units) {
-        QList<tagFileProp> files;
-        for (const Unit& unit : units) {
-            const char* extension = unit.type == FILE_TYPE_ST    ? ".ST"
-                                    : unit.type == FILE_TYPE_LD  ? ".LD"
-                                    : unit.type == FILE_TYPE_SFC ? ".SFC"
-                                                                 : ".IL";
-            const QString path =
-                m_dir.filePath(QStringLiteral("POUS/") + QLatin1String(unit.name) + QLatin1String(extension));
-            ASSERT_NO_FATAL_FAILURE(Write(unit, path));
-            files.append(FileProp(std::uint32_t(files.size() + 1), unit.type, unit.category, path));
-            files.back().nNumber = unit.number;
-        }
-        const qintptr result = CompileAndWait(files, CMP_PROJECT, m_hub);
-        QString messages;
-        for (int i = 0; i < CErrorCenter::Instance()->GetMessageCount(ERROR_PAGE_COMPILE); ++i) {
-            tagErrorMessage record;
-            if (CErrorCenter::Instance()->GetStoredMessage(i, ERROR_PAGE_COMPILE, record))
-                messages += QStringLiteral("line %1: %2\n").arg(record.nLine).arg(record.strMessage);
-        }
-        ASSERT_EQ(result, 0) << messages.toStdString();
+        const QString messages = m_project->Compile(units);
+        ASSERT_TRUE(messages.isEmpty()) << messages.toStdString();
     }
 
     // Compiles the project, starts the simulator, downloads the program files as the compiler left them
     // (the user code scrambled) and runs them; with fromFolder the simulator takes them at start instead.
     void Run(const std::vector<Unit>& units, const QStringList& options = {}, bool fromFolder = false) {
         ASSERT_NO_FATAL_FAILURE(Compile(units));
-        const QString release = m_dir.filePath(QStringLiteral("Release"));
+        const QString release = m_project->ReleaseFolder();
         QStringList arguments{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--step-clock")};
         if (fromFolder)
             arguments << QStringLiteral("--program") << release;
@@ -219,9 +158,7 @@ protected:
         return records;
     }
 
-    QTemporaryDir m_dir;
-    dobrintest::ModelInterfaces m_model;
-    CDataManageCenter m_hub;
+    std::unique_ptr<SimulatorProject> m_project;
     std::unique_ptr<SimulatorProcess> m_sim;
 };
 
@@ -509,7 +446,7 @@ TEST_F(SimulatorRun, TimedInterruptRunsByItsPeriodUntilDisabled) {
 // The system block's constant scan sets the scan period: on the stepped clock a 100 ms timer then
 // counts once every second scan of 50 ms.
 TEST_F(SimulatorRun, ConstantScanOfTheSystemBlockSetsThePeriod) {
-    m_hub.GetSysBlockInfoPtr()->ScanTime.wTime = 50;
+    m_project->Hub().GetSysBlockInfoPtr()->ScanTime.wTime = 50;
     ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nINC D0\nLD SM0\nTON T0 K30000\nEND"));
     ASSERT_TRUE(Reaches({"D0", ZQM_DATA_WORD}, 40));
     const QStringList values = ReadAll({{"D0", ZQM_DATA_WORD}, T0});
@@ -538,14 +475,15 @@ TEST_F(SimulatorRun, ProgramFolderTakenAtStart) {
     EXPECT_TRUE(Becomes(Y0, kOn));
 
     const SimulatorProcess refused({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--program"),
-                                    m_dir.filePath(QStringLiteral("POUS"))});
+                                    QDir(m_project->Folder()).filePath(QStringLiteral("POUS"))});
     EXPECT_FALSE(refused.Ready());
 }
 
 // Declared variables reach their elements with their widths: a DINT local in two V words, a REAL local,
 // a symbol of the global table.
 TEST_F(SimulatorRun, StructuredTextVariablesOfEveryWidth) {
-    m_hub.GetGVTList()->Add(std::make_unique<CGVTItem>(QStringLiteral("Lamp"), QStringLiteral("Y5")));
+    m_project->Hub().GetGVTList()->Add(
+        std::make_unique<CGVTItem>(QStringLiteral("Lamp"), QStringLiteral("Y5")));
     ASSERT_NO_FATAL_FAILURE(Run({{"MAIN",
                                   FILE_TYPE_ST,
                                   FILE_CATEGORY_MAIN,

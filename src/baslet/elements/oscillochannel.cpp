@@ -4,6 +4,7 @@
 #include "baslet/elements/elementtypes.h"
 
 #include <algorithm>
+#include <cmath>
 
 const QList<tagAxisParameter>& AxisParameters() {
     static const QList<tagAxisParameter> parameters = {
@@ -22,15 +23,37 @@ const QList<tagAxisParameter>& AxisParameters() {
     return parameters;
 }
 
-const tagAxisParameter* FindAxisParameter(quint16 code) {
+int AxisParameterIndex(quint16 code) {
     const QList<tagAxisParameter>& items = AxisParameters();
     const auto item = std::find_if(items.begin(), items.end(),
                                    [code](const tagAxisParameter& each) { return each.code == code; });
-    return item != items.end() ? &*item : nullptr;
+    return item != items.end() ? int(item - items.begin()) : -1;
+}
+
+const tagAxisParameter* FindAxisParameter(quint16 code) {
+    const int index = AxisParameterIndex(code);
+    return index >= 0 ? &AxisParameters()[index] : nullptr;
 }
 
 bool IsAxisChannelName(const QString& name) {
     return name.contains(u"AXIS"_qs) && !name.contains(u'#');
+}
+
+bool OscilloTriggerMet(double value, double trigger, int condition) {
+    switch (condition) {
+    case 0:
+        return value > trigger;
+    case 1:
+        return value == trigger || std::fabs(value - trigger) <= 1e-9;
+    case 2:
+        return value < trigger;
+    case 3:
+        return value >= trigger;
+    case 4:
+        return value <= trigger;
+    default:
+        return false;
+    }
 }
 
 QString OscilloCsvColumnName(const tagOscilloElem& channel) {
@@ -83,5 +106,8 @@ std::optional<QList<tagOscilloElem>> ParseOscilloCsvHeader(const QStringList& he
             return std::nullopt;
         channels.append(*channel);
     }
+    // A time column without its channel is no header either.
+    if (channels.isEmpty())
+        return std::nullopt;
     return channels;
 }

@@ -17,11 +17,16 @@ struct tagAxisParameter {
 };
 // The parameters of a motion axis a channel can show, in list order.
 const QList<tagAxisParameter>& AxisParameters();
-// The parameter of the code; null when none has it.
+// The parameter of the code and its place in the list; null and -1 when none has it.
 const tagAxisParameter* FindAxisParameter(quint16 code);
+int AxisParameterIndex(quint16 code);
 
 // An axis channel: the name holds "AXIS" and no "#".
 bool IsAxisChannelName(const QString& name);
+
+// The trigger test of a sample value against the trigger value: condition 0 greater, 1 equal (within
+// 1e-9), 2 less, 3 not less, 4 not greater; any other condition never holds.
+bool OscilloTriggerMet(double value, double trigger, int condition);
 
 // The header text of the time column before each channel's column.
 inline QString OscilloCsvTimeHeader() {
@@ -34,5 +39,5 @@ QString OscilloCsvColumnName(const tagOscilloElem& channel);
 std::optional<tagOscilloElem> ParseOscilloCsvColumn(const QString& field);
 // The channels of a header row read up to maxChannels column pairs: name, axis parameter code and data
 // type (the other members zero). None when a field is empty, a time column is not "Time(ms)", a channel
-// column has no ":", or an axis channel no "(".
+// column has no ":", an axis channel no "(", or no channel follows.
 std::optional<QList<tagOscilloElem>> ParseOscilloCsvHeader(const QStringList& header, int maxChannels);

@@ -25,6 +25,7 @@
 #include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
 #include "platform/widgets/chart/chartlineserie.h"
+#include "platform/widgets/chart/chartnavigation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -472,8 +473,7 @@ void CElemGraphicMonView::ApplyAutoScale() {
         double minimum = 0, maximum = 0;
         if (serie->GetPointsCount() == 0 || !serie->GetYMinMax(minimum, maximum))
             continue;
-        const double m = std::max(std::fabs(minimum), std::fabs(maximum));
-        const double f = m > 0 && maximum > minimum ? 0.92 * lane / m : 1.0;
+        const double f = AutoScaleFactor(minimum, maximum, 0.92 * lane);
         if (f == std::fabs(serie->m_dScale))
             continue;
         serie->m_dScale = serie->m_dScale < 0 ? -f : f;
@@ -568,31 +568,15 @@ bool CElemGraphicMonView::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool CElemGraphicMonView::HandleChartKey(int key) {
-    double start = 0, end = 0;
     switch (key) {
     case Qt::Key_Left:
-    case Qt::Key_Right: {
-        m_pAxisX->GetMinMax(start, end);
-        const double step = m_pAxisX->GetTickStep();
-        const double width = end - start;
-        if (key == Qt::Key_Left) {
-            m_pAxisX->SetMinMax(start + step, end + step);
-        } else if (start > 0) {
-            const double newStart = start - step;
-            if (newStart <= 0)
-                m_pAxisX->SetMinMax(0, width);
-            else
-                m_pAxisX->SetMinMax(newStart, end - step);
-        }
+    case Qt::Key_Right:
+        StepTimeAxis(*m_pAxisX, key == Qt::Key_Left, m_pAxisX->GetTickStep());
         break;
-    }
     case Qt::Key_Up:
-    case Qt::Key_Down: {
-        m_pAxisY->GetMinMax(start, end);
-        const double step = m_pAxisY->GetTickStep() * (key == Qt::Key_Up ? -1 : 1);
-        m_pAxisY->SetMinMax(start + step, end + step);
+    case Qt::Key_Down:
+        StepValueAxis(*m_pAxisY, key == Qt::Key_Up);
         break;
-    }
     default:
         return false;
     }
@@ -601,15 +585,10 @@ bool CElemGraphicMonView::HandleChartKey(int key) {
 }
 
 void CElemGraphicMonView::ZoomByWheel(const QPoint& chartPos, int delta, bool valueAxis) {
-    CChartAxis* axis = valueAxis ? static_cast<CChartAxis*>(m_pAxisY) : static_cast<CChartAxis*>(m_pAxisX);
-    double start = 0, end = 0;
-    axis->GetMinMax(start, end);
-    if (end <= start)
-        return;
-    const double at = axis->ScreenToValue(valueAxis ? chartPos.y() : chartPos.x());
-    const double c = (at - start) / (end - start);
-    const double f = (delta < 1 ? 0.2 : -0.2) * (end - start);
-    axis->SetMinMax(start - c * f, end + f * (1 - c));
+    if (valueAxis)
+        ZoomAxisByWheel(*m_pAxisY, chartPos.y(), delta);
+    else
+        ZoomAxisByWheel(*m_pAxisX, chartPos.x(), delta);
     UpdateChartTip();
     UpdateCursorColumns();
 }

@@ -5,6 +5,7 @@
 // samples at a time in the whole program (g_bTraceRunning).
 
 #include "baslet/elements/oscilloelem.h"
+#include "platform/blockhandover.h"
 #include "platform/customthread.h"
 #include "platform/widgets/view.h"
 #include "trellink/commtypes.h"
@@ -242,10 +243,7 @@ private:
 
     // Sampling: the blocks and the hand-off between the worker and the user-interface thread.
     tagOscilloSetting m_setting;
-    tagOscilloData m_blocks[2];
-    std::atomic<tagOscilloData*> m_pFill{&m_blocks[0]};
-    std::atomic<tagOscilloData*> m_pReady{&m_blocks[1]};
-    std::atomic<bool> m_bBlockPending{false};
+    platform::CBlockHandOver<tagOscilloData> m_blocks;
     double m_dTimeBase = 0;
     bool m_bContinuation = false;
     bool m_bRunning = false;

@@ -1,5 +1,7 @@
 #include "ladrion/monitor/elemselectdlg.h"
 
+#include "baslet/elements/oscillochannel.h"
+
 #include "ladrion/monitor/tracevalues.h"
 
 #include "ladrion/shell/tamberlinapp.h"
@@ -127,7 +129,7 @@ bool CElemSelectDlg::OnInitDialog() {
     m_pArea->addItem(Text("1009"), 0);
     for (int axis = 0; axis < 64; ++axis)
         m_pAxis->addItem(QString::asprintf("Axis%d", axis));
-    for (const TraceAxisParam& param : TraceAxisParams())
+    for (const tagAxisParameter& param : AxisParameters())
         m_pParam->addItem(QString::fromLatin1(param.name));
     m_pAxis->setCurrentIndex(0);
     m_pParam->setCurrentIndex(0);
@@ -143,7 +145,7 @@ bool CElemSelectDlg::OnInitDialog() {
     if (prefix.compare(QLatin1String("AXIS"), Qt::CaseInsensitive) == 0) {
         m_pArea->setCurrentIndex(int(m_areas.size()));
         m_pAxis->setCurrentIndex(std::clamp(rest.toInt(), 0, 63));
-        m_pParam->setCurrentIndex(std::max(0, TraceAxisParamIndex(m_record.wAxisParam)));
+        m_pParam->setCurrentIndex(std::max(0, AxisParameterIndex(m_record.wAxisParam)));
     } else {
         int found = -1;
         for (int i = 0; i < m_areas.size() && found < 0; ++i) {
@@ -185,7 +187,7 @@ void CElemSelectDlg::RefreshTypeList() {
     m_pType->clear();
     if (IsAxisEntry()) {
         const int index = std::max(0, m_pParam->currentIndex());
-        const int type = TraceAxisParams()[std::size_t(index)].type;
+        const int type = AxisParameters()[index].type;
         m_pType->addItem(type == ZQM_DATA_DWORD || type == ZQM_DATA_DINT ? QStringLiteral("DINT")
                                                                          : QStringLiteral("INT"));
         m_pType->setCurrentIndex(0);
@@ -229,7 +231,7 @@ void CElemSelectDlg::OnColourButton() {
 
 void CElemSelectDlg::OnOK() {
     if (IsAxisEntry()) {
-        const TraceAxisParam& param = TraceAxisParams()[std::size_t(std::max(0, m_pParam->currentIndex()))];
+        const tagAxisParameter& param = AxisParameters()[std::max(0, m_pParam->currentIndex())];
         m_record.strName = QString::asprintf("AXIS%d", std::max(0, m_pAxis->currentIndex()));
         m_record.wAxisParam = param.code;
         m_record.dwDataType = quint32(param.type);

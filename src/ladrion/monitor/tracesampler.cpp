@@ -69,11 +69,9 @@ bool CElemGraphicMonView::ValidateChannels() {
 }
 
 void CElemGraphicMonView::ResetBlocks() {
-    for (tagOscilloData& block : m_blocks)
+    m_blocks.Reset();
+    for (tagOscilloData& block : m_blocks.Blocks())
         block = {};
-    m_pFill.store(&m_blocks[0], std::memory_order_relaxed);
-    m_pReady.store(&m_blocks[1], std::memory_order_relaxed);
-    m_bBlockPending.store(false, std::memory_order_release);
 }
 
 void CElemGraphicMonView::ClearTrigger() {
@@ -110,7 +108,7 @@ void CElemGraphicMonView::OnStartTrace() {
         }
         const bool counter =
             !channel.strName.contains(u'#') && !IsAxisChannel(channel) && channel.strName.startsWith(u'C');
-        for (tagOscilloData& block : m_blocks) {
+        for (tagOscilloData& block : m_blocks.Blocks()) {
             block.channelTypes << int(channel.dwDataType);
             block.channelLowFirst << counter;
             block.nChannels = int(m_channels.size());
@@ -156,20 +154,16 @@ void CElemGraphicMonView::SampleWorker(platform::tagThreadParam& param) {
     }
 }
 
-// On the worker: only the fill block, the two block pointers and the pending flag are touched here.
+// On the worker: only the fill block and the hand-over are touched here.
 int CElemGraphicMonView::FetchSamples() {
-    tagOscilloData* fill = m_pFill.load(std::memory_order_relaxed);
-    const int result = CommLink().OscilloGetData(*fill);
+    tagOscilloData& fill = m_blocks.Fill();
+    const int result = CommLink().OscilloGetData(fill);
     if (result != COMM_RESULT_DONE) {
         platform::PostMessage(this, WM_COMM_SCOPE_DONE, quintptr(result), 0);
         return 0;
     }
-    if (m_bBlockPending.load(std::memory_order_acquire) || fill->samples.isEmpty())
-        return 1;
-    m_pFill.store(m_pReady.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    m_pReady.store(fill, std::memory_order_relaxed);
-    m_bBlockPending.store(true, std::memory_order_release);
-    platform::PostMessage(this, WM_COMM_SCOPE_DONE, 1, 0);
+    if (!fill.samples.isEmpty() && m_blocks.TryHandOver())
+        platform::PostMessage(this, WM_COMM_SCOPE_DONE, 1, 0);
     return 1;
 }
 
@@ -183,12 +177,12 @@ void CElemGraphicMonView::OnTraceData(quintptr result) {
 }
 
 void CElemGraphicMonView::PlotSamples() {
-    if (!m_bBlockPending.load(std::memory_order_acquire))
+    tagOscilloData* ready = m_blocks.Drawn();
+    if (!ready)
         return;
-    tagOscilloData* ready = m_pReady.load(std::memory_order_relaxed);
     PlotBlock(*ready);
     ready->samples.clear();
-    m_bBlockPending.store(false, std::memory_order_release);
+    m_blocks.Release();
 }
 
 void CElemGraphicMonView::PlotBlock(const tagOscilloData& block) {

@@ -2,6 +2,7 @@
 
 #include "baslet/core/numberhelpers.h"
 #include "baslet/elements/elementtypes.h"
+#include "baslet/elements/oscillochannel.h"
 #include "baslet/elements/oscilloelem.h"
 
 #include <QLocale>
@@ -12,36 +13,10 @@
 
 namespace {
 
-const std::array<TraceAxisParam, 21> kAxisParams = {{
-    {0, "Output0-ControlWord", ZQM_DATA_WORD},    {1, "Output1-TargetPosition", ZQM_DATA_DINT},
-    {2, "Output2-TargetVelocity", ZQM_DATA_DINT}, {3, "Output3-TargetTorque", ZQM_DATA_INT},
-    {4, "Output4-OprationMode", ZQM_DATA_BYTE},   {5, "Output5-TouchFunction", ZQM_DATA_WORD},
-    {6, "Output6-MaxVelocity", ZQM_DATA_DINT},    {7, "Output7-MaxTorque", ZQM_DATA_WORD},
-    {8, "Output8-DigitalOutput", ZQM_DATA_DWORD}, {16, "Input0-StatusWord", ZQM_DATA_WORD},
-    {17, "Input1-ActPosition", ZQM_DATA_DINT},    {18, "Input2-ActVelocity", ZQM_DATA_DINT},
-    {19, "Input3-ActTorque", ZQM_DATA_INT},       {20, "Input4-ActOprationMode", ZQM_DATA_BYTE},
-    {21, "Input5-TouchStatus", ZQM_DATA_WORD},    {22, "Input6-TouchPPos[0]", ZQM_DATA_DINT},
-    {23, "Input7-TouchPPos[1]", ZQM_DATA_DINT},   {24, "Input8-TouchNPos[0]", ZQM_DATA_DINT},
-    {25, "Input9-TouchNPos[1]", ZQM_DATA_DINT},   {26, "Input10-DigitalInput", ZQM_DATA_DWORD},
-    {27, "Input11-ErrorCode", ZQM_DATA_WORD},
-}};
-
 constexpr std::array<std::uint32_t, 8> kPalette = {0x0080FF, 0xFF00FF, 0xFFFF00, 0x00FFFF,
                                                    0xC0C0C0, 0xFF0000, 0x0000FF, 0x00FF00};
 
 } // namespace
-
-const std::array<TraceAxisParam, 21>& TraceAxisParams() {
-    return kAxisParams;
-}
-
-int TraceAxisParamIndex(std::uint16_t code) {
-    for (std::size_t i = 0; i < kAxisParams.size(); ++i) {
-        if (kAxisParams[i].code == code)
-            return int(i);
-    }
-    return -1;
-}
 
 std::uint32_t TracePaletteColour(int series) {
     return series >= 0 && series < int(kPalette.size()) ? kPalette[std::size_t(series)] : 0;
@@ -52,20 +27,7 @@ bool TestTraceTrigger(double value, double trigger, int condition, int type) {
     // (as a double it lies below it). Beyond the float range it compares as the infinity it would be.
     if (type == ZQM_DATA_REAL && std::fabs(trigger) <= double(std::numeric_limits<float>::max()))
         trigger = double(float(trigger));
-    switch (condition) {
-    case 0:
-        return value > trigger;
-    case 1:
-        return value == trigger || std::fabs(value - trigger) <= 1e-9;
-    case 2:
-        return value < trigger;
-    case 3:
-        return value >= trigger;
-    case 4:
-        return value <= trigger;
-    default:
-        return false;
-    }
+    return OscilloTriggerMet(value, trigger, condition);
 }
 
 QString ShortestNumberText(double value) {
@@ -92,10 +54,9 @@ QString TraceChannelDisplayName(const tagOscilloElem& channel) {
     if (hash >= 0)
         return channel.strName.left(hash);
     if (IsAxisChannel(channel)) {
-        const int index = TraceAxisParamIndex(channel.wAxisParam);
+        const tagAxisParameter* item = FindAxisParameter(channel.wAxisParam);
         const QString axis = channel.strName.mid(channel.strName.indexOf(QLatin1String("AXIS")) + 4);
-        return QStringLiteral("Axis%1(%2)")
-            .arg(axis, QLatin1String(index >= 0 ? kAxisParams[std::size_t(index)].name : ""));
+        return QStringLiteral("Axis%1(%2)").arg(axis, QLatin1String(item ? item->name : ""));
     }
     return channel.strName;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the trace knows of its channels apart from any window: the motion axis parameters, the curve
+// What the trace knows of its channels apart from any window: the curve
 // palette, the conversion of raw samples, the trigger test, value texts and the types an element
 // channel may take.
 
@@ -9,16 +9,6 @@
 #include <cstdint>
 
 struct tagOscilloElem;
-
-struct TraceAxisParam {
-    std::uint16_t code;
-    const char* name;
-    int type; // EnumZQMDataType
-};
-// Index 0 to 20, as the channel dialog lists them.
-const std::array<TraceAxisParam, 21>& TraceAxisParams();
-// The index of a parameter code; -1 when no parameter has it.
-int TraceAxisParamIndex(std::uint16_t code);
 
 // Curve colours (COLORREF) of series 0 to 7; a series beyond has none (0).
 std::uint32_t TracePaletteColour(int series);

@@ -78,11 +78,6 @@ std::optional<size_t> tagSequenceSeries::NearestPoint(double time) const {
     return before + 1;
 }
 
-void tagSequenceSeries::RemoveUpTo(double time) {
-    if (const std::optional<size_t> last = NearestPoint(time))
-        points.erase(points.begin(), points.begin() + qsizetype(*last + 1));
-}
-
 quint32 SequenceDefaultColor(int position) {
     static constexpr std::array<quint32, tagSequenceState::kSeriesCount> colours = {
         160 | 82 << 8 | 45 << 16, 0 | 255 << 8 | 0 << 16,   96 | 96 << 8 | 96 << 16,
@@ -250,21 +245,14 @@ QString SequenceAutoSaveName(const QDateTime& localTime) {
                              time.hour(), time.minute(), time.second());
 }
 
-SequenceTrim TrimSequenceBuffer(tagSequenceState& state, const QString& autoSavePath) {
-    if (state.nBufferSize < 2)
-        return SequenceTrim::none;
-    const int channelCount = std::min<int>(int(state.channels.size()), tagSequenceState::kSeriesCount);
-    const size_t bufferSize = size_t(state.nBufferSize);
+std::optional<double> SequenceTrimTime(int channelCount, int bufferSize,
+                                       const std::function<size_t(int)>& pointCount,
+                                       const std::function<double(int, size_t)>& timeAt) {
+    if (bufferSize < 2)
+        return std::nullopt;
     for (int k = 0; k < channelCount; ++k) {
-        const std::vector<tagSequencePoint>& points = state.series[size_t(k)].points;
-        if (points.size() < bufferSize)
-            continue;
-        const double cutTime = points[bufferSize / 2 - 1].dTime;
-        if (state.bAutoSave && !SaveSequenceStateFile(autoSavePath, state, cutTime))
-            return SequenceTrim::saveFailed;
-        for (int j = 0; j < channelCount; ++j)
-            state.series[size_t(j)].RemoveUpTo(cutTime);
-        return SequenceTrim::trimmed;
+        if (pointCount(k) >= size_t(bufferSize))
+            return timeAt(k, size_t(bufferSize) / 2 - 1);
     }
-    return SequenceTrim::none;
+    return std::nullopt;
 }

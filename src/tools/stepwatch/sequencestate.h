@@ -12,6 +12,7 @@
 #include <QList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,8 +36,6 @@ struct tagSequenceSeries {
 
     // The point nearest to the time (of two at one time the later); none when empty or before the first.
     std::optional<size_t> NearestPoint(double time) const;
-    // Removes every point up to and including the one nearest to the time.
-    void RemoveUpTo(double time);
     bool operator==(const tagSequenceSeries&) const = default;
 };
 
@@ -55,7 +54,7 @@ struct tagSequenceState {
     double dTriggerValue = 0;
     qint32 bMaximized = 0;
     qint32 bAutoSave = 0;
-    qint32 nBufferSize = 1200000; // points per channel
+    qint32 nBufferSize = 3600000; // points per channel
     qint32 bStacked = 0;
     qint32 bFollow = 0;
 
@@ -93,8 +92,9 @@ int ImportSequenceCsv(const QString& path, tagSequenceState& state);
 
 // The automatic sample file's name for a local time: "%4d%02d%02d%02d%02d%02d.data".
 QString SequenceAutoSaveName(const QDateTime& localTime);
+// Where a full buffer is cut: the time of point bufferSize / 2 - 1 of the first of the channels that holds
+// bufferSize points (pointCount(k) points, timeAt(k, i) the time of one); none while no channel is full.
+std::optional<double> SequenceTrimTime(int channelCount, int bufferSize,
+                                       const std::function<size_t(int)>& pointCount,
+                                       const std::function<double(int, size_t)>& timeAt);
 enum class SequenceTrim { none, trimmed, saveFailed };
-// When a channel's series holds the buffer size of points, cuts at its point buffer size / 2 - 1: with
-// auto-save on the points up to the cut go to autoSavePath first, then every series drops them. A failed
-// auto-save keeps every point, so that the caller can stop the run without losing data.
-SequenceTrim TrimSequenceBuffer(tagSequenceState& state, const QString& autoSavePath);

@@ -9,6 +9,7 @@
 #include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
 #include "platform/widgets/chart/chartlineserie.h"
+#include "platform/widgets/chart/chartnavigation.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -90,8 +91,7 @@ void CStepwatchDlg::ApplyAutoScale() {
         double minimum = 0, maximum = 0;
         if (serie->GetPointsCount() == 0 || !serie->IsVisible() || !serie->GetYMinMax(minimum, maximum))
             continue;
-        const double g = std::max(std::fabs(minimum), std::fabs(maximum));
-        const double factor = g > 0 && maximum > minimum ? target / g : 1.0;
+        const double factor = AutoScaleFactor(minimum, maximum, target);
         if (factor == std::fabs(serie->m_dScale))
             continue;
         serie->m_dScale = serie->m_dScale < 0 ? -factor : factor;
@@ -140,7 +140,7 @@ void CStepwatchDlg::FitView() {
     double first = 0, last = 0;
     GetDataExtent(first, last);
     m_pAxisX->SetMinMax(first, last);
-    m_pAxisX->SetTickStep(m_pTimeStep->text().toInt() > 0 ? m_pTimeStep->text().toInt() : m_state.nTimeStep);
+    m_pAxisX->SetTickStep(m_state.nTimeStep);
     m_pAxisX->SetMinMax(first, last);
     m_pAxisY->SetMinMax(-kValueRange, kValueRange);
     m_pChart->EnableRefresh(true);
@@ -214,44 +214,25 @@ void CStepwatchDlg::OnTimeStepEdited() {
 }
 
 void CStepwatchDlg::ZoomByWheel(const QPoint& position, int delta, bool valueAxis) {
-    CChartAxis* axis = valueAxis ? static_cast<CChartAxis*>(m_pAxisY) : static_cast<CChartAxis*>(m_pAxisX);
-    double minimum = 0, maximum = 0;
-    axis->GetMinMax(minimum, maximum);
-    if (maximum <= minimum)
-        return;
-    const double at = axis->ScreenToValue(valueAxis ? position.y() : position.x());
-    const double r = (at - minimum) / (maximum - minimum);
-    const double f = (delta <= 0 ? 0.2 : -0.2) * (maximum - minimum);
-    axis->SetMinMax(minimum - r * f, maximum + (1 - r) * f);
+    if (valueAxis)
+        ZoomAxisByWheel(*m_pAxisY, position.y(), delta);
+    else
+        ZoomAxisByWheel(*m_pAxisX, position.x(), delta);
     UpdatePlotTip();
     UpdateCursorReadout();
 }
 
 bool CStepwatchDlg::HandleChartKey(int key) {
-    double minimum = 0, maximum = 0;
     switch (key) {
     case Qt::Key_Left:
-    case Qt::Key_Right: {
-        m_pAxisX->GetMinMax(minimum, maximum);
-        const double step = m_state.nTimeStep;
-        if (key == Qt::Key_Left) {
-            m_pAxisX->SetMinMax(minimum + step, maximum + step);
-        } else if (minimum > 0) {
-            if (minimum - step > 0)
-                m_pAxisX->SetMinMax(minimum - step, maximum - step);
-            else
-                m_pAxisX->SetMinMax(0, maximum - minimum);
-        }
+    case Qt::Key_Right:
+        StepTimeAxis(*m_pAxisX, key == Qt::Key_Left, m_state.nTimeStep);
         UpdateCursorReadout();
         return true;
-    }
     case Qt::Key_Up:
-    case Qt::Key_Down: {
-        m_pAxisY->GetMinMax(minimum, maximum);
-        const double step = m_pAxisY->GetTickStep() * (key == Qt::Key_Up ? -1 : 1);
-        m_pAxisY->SetMinMax(minimum + step, maximum + step);
+    case Qt::Key_Down:
+        StepValueAxis(*m_pAxisY, key == Qt::Key_Up);
         return true;
-    }
     default:
         return false;
     }
@@ -301,9 +282,8 @@ void CStepwatchDlg::OnTimeAxisChanged(quintptr context) {
     auto* dialog = reinterpret_cast<CStepwatchDlg*>(context);
     if (!dialog->m_pTimeStep)
         return;
-    const int step = int(std::lround(dialog->m_pAxisX->GetTickStep()));
-    dialog->m_state.nTimeStep = step;
-    dialog->m_pTimeStep->setText(QString::number(step));
+    // The edit shows the step of the range now shown; the time step itself changes when it is edited.
+    dialog->m_pTimeStep->setText(QString::number(std::lround(dialog->m_pAxisX->GetTickStep())));
 }
 
 void CStepwatchDlg::OnCursorMoved(quintptr context) {

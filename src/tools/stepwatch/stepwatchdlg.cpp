@@ -102,7 +102,7 @@ CStepwatchDlg::CStepwatchDlg(QWidget* parent) : CScrollDialog(IDD, parent), m_sa
     m_pPanel = CreatePanel(client);
     bottom->addWidget(m_pPanel);
     layout->addLayout(bottom);
-    client->resize(1000, 620);
+    client->resize(1180, 700);
     m_pCompletion = CreateFindList(this);
     connect(m_pCompletion.get(), &CLDFindElemDlg::SymbolPicked, this, &CStepwatchDlg::OnNamePicked);
 
@@ -228,9 +228,8 @@ bool CStepwatchDlg::OnInitDialog() {
     m_pTimeStep->setText(QString::number(m_state.nTimeStep));
     RebuildChannelTable();
     UpdateToolbarState();
+    // Shown modally, the dialog comes to the front and takes the focus.
     const bool ok = CScrollDialog::OnInitDialog();
-    raise();
-    activateWindow();
     platform::PostMessage(this, WM_MONITOR_SAMPLER, 2, 2);
     return ok;
 }
@@ -344,6 +343,14 @@ void CStepwatchDlg::resizeEvent(QResizeEvent* event) {
     if (isMinimized() || !m_pTable)
         return;
     m_state.bMaximized = isMaximized() ? 1 : 0;
+    // The cursors keep screen positions: they are placed once the chart has its first real size.
+    if (!m_bCursorsPlaced && isVisible() && m_pChart->height() > 100) {
+        m_pChart->RefreshCtrl();
+        m_cursors[0]->SetRelativePosition(0.3);
+        m_cursors[1]->SetRelativePosition(0.7);
+        m_bCursorsPlaced = true;
+        m_pChart->RefreshCtrl();
+    }
     ResizeTableColumns();
     UpdateCursorReadout();
 }
@@ -380,7 +387,6 @@ QString CStepwatchDlg::AutoSaveFolder() {
 
 tagSequenceState CStepwatchDlg::CaptureState() const {
     tagSequenceState state = m_state;
-    state.nTimeStep = m_pTimeStep->text().toInt() > 0 ? m_pTimeStep->text().toInt() : m_state.nTimeStep;
     for (int k = 0; k < kMaxChannels; ++k) {
         const CChartLineSerie* serie = m_series[size_t(k)];
         tagSequenceSeries& series = state.series[size_t(k)];
@@ -445,8 +451,13 @@ int CStepwatchDlg::LoadStateFile(const QString& path) {
     tagSequenceState state = CaptureState();
     const int result = LoadSequenceStateFile(path, state);
     // A short file keeps what was read before its end: the view shows it as after a full load.
-    if (result || QFileInfo::exists(path))
-        ApplyState(state);
+    if (!result && !QFileInfo::exists(path))
+        return result;
+    ApplyState(state);
+    CCommunicater::SetInterface(m_state.nInterface);
+    CCommunicater::SetCommunicatCPPCfg(&m_state.link, this);
+    if (m_state.bMaximized)
+        showMaximized();
     return result;
 }
 
@@ -464,24 +475,27 @@ int CStepwatchDlg::ImportCsv(const QString& path) {
 }
 
 SequenceTrim CStepwatchDlg::TrimBuffer() {
-    const size_t size = size_t(std::max(m_state.nBufferSize, 2));
-    bool full = false;
-    for (int k = 0; k < m_state.channels.size() && k < kMaxChannels; ++k)
-        full = full || m_series[size_t(k)]->GetPointsCount() >= size;
-    if (!full)
+    const int channels = std::min<int>(int(m_state.channels.size()), kMaxChannels);
+    const std::optional<double> cutTime = SequenceTrimTime(
+        channels, m_state.nBufferSize, [this](int k) { return m_series[size_t(k)]->GetPointsCount(); },
+        [this](int k, size_t i) { return m_series[size_t(k)]->GetXPointValue(i); });
+    if (!cutTime)
         return SequenceTrim::none;
-    tagSequenceState state = CaptureState();
-    const QString path = AutoSaveFolder() + SequenceAutoSaveName(QDateTime::currentDateTime());
-    const SequenceTrim result = TrimSequenceBuffer(state, path);
-    if (result == SequenceTrim::trimmed) {
-        for (int k = 0; k < kMaxChannels; ++k) {
-            CChartLineSerie* serie = m_series[size_t(k)];
-            serie->RemovePointsFromBegin(serie->GetPointsCount() - state.series[size_t(k)].points.size());
+    if (m_state.bAutoSave) {
+        const QString path = AutoSaveFolder() + SequenceAutoSaveName(QDateTime::currentDateTime());
+        // A failed file keeps every point: the caller ends the run as after a link failure.
+        if (!SaveSequenceStateFile(path, CaptureState(), *cutTime)) {
+            m_strFailedAutoSave = path;
+            return SequenceTrim::saveFailed;
         }
-    } else if (result == SequenceTrim::saveFailed) {
-        m_strFailedAutoSave = path;
     }
-    return result;
+    for (int k = 0; k < channels; ++k) {
+        CChartLineSerie* serie = m_series[size_t(k)];
+        size_t last = 0;
+        if (serie->FindNearestPoint(*cutTime, last, false))
+            serie->RemovePointsFromBegin(last + 1);
+    }
+    return SequenceTrim::trimmed;
 }
 
 void CStepwatchDlg::OnSaveFile() {

@@ -118,6 +118,9 @@ public:
     static QString FormatValue(double value, int dataType, bool boolAsNumber = false);
 
     void OnStartStop();
+    // Draws a block of samples taken at the period (units of 0.125 ms): trigger, continuation step and
+    // points; the chart's redrawing stays off for the caller to switch on.
+    void AppendBlock(const tagOscilloData& block, quint16 periodUnits);
     void OnWriteElement();
     void AddDefaultChannel();
     void OnAddChannel();
@@ -210,10 +213,13 @@ private:
     bool m_bMarkers = false;
     bool m_bTableHidden = false;
     bool m_bCompletionSuppressed = false;
+    bool m_bCursorsPlaced = false;
+    bool m_bStopping = false;
     bool m_bWriting = false;
     bool m_bTriggerFired = false;
     bool m_bContinuation = false;
     double m_dTimeOffset = 0;
+    double m_dLastSampleTime = 0;
     QString m_strLastTip;
     QString m_strFailedAutoSave; // the automatic sample file the last trim could not write
     CMonitorSampler m_sampler;

@@ -7,6 +7,7 @@
 #include "trellink/communicater.h"
 
 #include "baslet/core/numberhelpers.h"
+#include "baslet/elements/oscillochannel.h"
 #include "baslet/elements/oscillovalues.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagenumbers.h"
@@ -22,26 +23,17 @@
 #include <cmath>
 
 bool CStepwatchDlg::TriggerMet(double value, double trigger, int condition) {
-    switch (condition) {
-    case 0:
-        return value > trigger;
-    case 1:
-        return value == trigger || std::fabs(value - trigger) <= 1e-9;
-    case 2:
-        return value < trigger;
-    case 3:
-        return value >= trigger;
-    case 4:
-        return value <= trigger;
-    default:
-        return false;
-    }
+    return OscilloTriggerMet(value, trigger, condition);
 }
 
 void CStepwatchDlg::OnStartStop() {
     OnPeriodEdited();
     CWaitCursor wait;
-    if (!m_sampler.WaitWorker())
+    // Blocks drawn during the wait see the stop coming.
+    m_bStopping = true;
+    const bool waited = m_sampler.WaitWorker();
+    m_bStopping = false;
+    if (!waited)
         return;
     if (m_state.channels.isEmpty()) {
         ShowMessage("210738");
@@ -123,22 +115,48 @@ void CStepwatchDlg::AppendSamples() {
     const tagOscilloData* block = m_sampler.Drawn();
     if (!block)
         return;
-    if (block->samples.isEmpty()) {
-        m_sampler.ReleaseDrawn();
+    const bool any = !block->samples.isEmpty();
+    if (any)
+        AppendBlock(*block, m_sampler.Setting().wAcceptedPeriod);
+    m_sampler.ReleaseDrawn();
+    if (!any)
+        return;
+    if (TrimBuffer() == SequenceTrim::saveFailed) {
+        m_pChart->EnableRefresh(true);
+        if (m_bStopping || !m_sampler.IsSampling())
+            return;
+        OnStartStop();
+        ShowMessage("211023", m_strFailedAutoSave);
         return;
     }
+    const double t = m_dLastSampleTime;
+    double minimum = 0, maximum = 0;
+    m_pAxisX->GetMinMax(minimum, maximum);
+    if (t > maximum || t < minimum) {
+        if (m_state.bFollow && t >= minimum)
+            m_pAxisX->ExtendRange(t, true);
+        else
+            m_pAxisX->SetMinMax(t < minimum ? 0 : minimum, t);
+    }
+    m_pChart->RefreshCtrl();
+    ApplyAutoScale();
+    m_pChart->EnableRefresh(true);
+    UpdateCursorReadout();
+    UpdateValueColumns();
+}
+
+void CStepwatchDlg::AppendBlock(const tagOscilloData& block, quint16 periodUnits) {
     m_pChart->EnableRefresh(false);
-    const quint16 period = m_sampler.Setting().wAcceptedPeriod;
-    const int channels = std::min<int>(int(block->channelTypes.size()), kMaxChannels);
-    const size_t count = size_t(block->samples.size());
+    const int channels = std::min<int>(int(block.channelTypes.size()), kMaxChannels);
+    const size_t count = size_t(block.samples.size());
     std::vector<double> xs(count);
     std::vector<std::vector<double>> ys(size_t(channels), std::vector<double>(count, 0.0));
     for (size_t s = 0; s < count; ++s) {
-        const tagOscilloSample& sample = block->samples[qsizetype(s)];
-        const double t = SampleTime(period, sample.dwNumber, m_dTimeOffset);
+        const tagOscilloSample& sample = block.samples[qsizetype(s)];
+        const double t = SampleTime(periodUnits, sample.dwNumber, m_dTimeOffset);
         xs[s] = t;
         for (int k = 0; k < channels; ++k) {
-            const double value = OscilloRawToValue(sample.values.value(k), block->channelTypes[k]);
+            const double value = OscilloRawToValue(sample.values.value(k), block.channelTypes[k]);
             ys[size_t(k)][s] = value;
             CChartLineSerie* serie = m_series[size_t(k)];
             if (m_state.nTriggerEnable && !m_bTriggerFired && k == m_state.nTriggerChannel &&
@@ -157,28 +175,8 @@ void CStepwatchDlg::AppendSamples() {
     }
     for (int k = 0; k < channels; ++k)
         m_series[size_t(k)]->AddPoints(xs.data(), ys[size_t(k)].data(), count);
-    m_sampler.ReleaseDrawn();
-
-    if (TrimBuffer() == SequenceTrim::saveFailed) {
-        m_pChart->EnableRefresh(true);
-        OnStartStop();
-        ShowMessage("211023", m_strFailedAutoSave);
-        return;
-    }
-    const double t = xs.back();
-    double minimum = 0, maximum = 0;
-    m_pAxisX->GetMinMax(minimum, maximum);
-    if (t > maximum || t < minimum) {
-        if (m_state.bFollow && t >= minimum)
-            m_pAxisX->ExtendRange(t, true);
-        else
-            m_pAxisX->SetMinMax(t < minimum ? 0 : minimum, t);
-    }
-    m_pChart->RefreshCtrl();
-    ApplyAutoScale();
-    m_pChart->EnableRefresh(true);
-    UpdateCursorReadout();
-    UpdateValueColumns();
+    if (count > 0)
+        m_dLastSampleTime = xs.back();
 }
 
 void CStepwatchDlg::OnWriteElement() {

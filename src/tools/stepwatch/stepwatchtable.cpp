@@ -87,7 +87,8 @@ void CStepwatchDlg::CreateTable() {
 }
 
 void CStepwatchDlg::ResizeTableColumns() {
-    const int width = m_pTable->PixelsToTwips(m_pTable->viewport()->width());
+    // A few pixels spare, so that rounding never calls for a scroll bar.
+    const int width = m_pTable->ClientWidth() - m_pTable->PixelsToTwips(kTableCols);
     for (int col = 0; col < kTableCols; ++col)
         m_pTable->SetColWidth(col, int(width * kColumnShares[col]));
 }

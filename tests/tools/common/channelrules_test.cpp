@@ -112,6 +112,7 @@ TEST(ChannelRulesTest, CsvHeaderColumns) {
     EXPECT_EQ((*channels)[0], Channel("AXIS1", ZQM_DATA_INT, 17));
     EXPECT_EQ((*channels)[1], Channel("M0", ZQM_DATA_BOOL));
     for (const QStringList& bad : std::vector<QStringList>{{},
+                                                           {u"Time(ms)"_qs},
                                                            {u"Time(ms)"_qs, u""_qs},
                                                            {u"Time"_qs, u"D0:INT"_qs},
                                                            {u"Time(ms)"_qs, u"D0"_qs},

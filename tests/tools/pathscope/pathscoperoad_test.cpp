@@ -10,7 +10,7 @@
 #include "modaldriver.h"
 #include "simulatorlink.h"
 #include "simulatorprocess.h"
-#include "simulatorprogram.h"
+#include "simulatorproject.h"
 
 #include "tools/common/commsettingdlg.h"
 
@@ -94,12 +94,12 @@ protected:
 };
 
 TEST_F(PathscopeRoadTest, SamplesTheSquareExportsClearsImportsAndStartsAgainWithTheTrack) {
-    QString messages;
-    const QString release =
-        CompileForSimulator(QString::fromLatin1(kSquare), TempPath(u"project"_qs), &messages);
-    ASSERT_FALSE(release.isEmpty()) << messages.toStdString();
-    m_sim = std::make_unique<SimulatorProcess>(
-        QStringList{u"--tcp"_qs, u"0"_qs, u"--program"_qs, release, u"--scan-period"_qs, u"5"_qs});
+    SimulatorProject project;
+    ASSERT_TRUE(project.Ready());
+    const QString messages = project.Compile({{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN, kSquare}});
+    ASSERT_TRUE(messages.isEmpty()) << messages.toStdString();
+    m_sim = std::make_unique<SimulatorProcess>(QStringList{
+        u"--tcp"_qs, u"0"_qs, u"--program"_qs, project.ReleaseFolder(), u"--scan-period"_qs, u"5"_qs});
     ASSERT_TRUE(m_sim->Ready());
     // The controller runs the program, as after the IDE's Run.
     LinkFacadeToSimulator(m_sim->Port());

@@ -154,9 +154,6 @@ TEST(SequenceStateTest, NearestPointPrefersTheLaterOfTwoAndNothingBeforeTheFirst
     EXPECT_EQ(series.NearestPoint(19), 2u);
     EXPECT_EQ(series.NearestPoint(21), 3u);
     EXPECT_EQ(series.NearestPoint(99), 3u);
-    series.RemoveUpTo(12);
-    ASSERT_EQ(series.points.size(), 1u);
-    EXPECT_EQ(series.points[0].dTime, 30);
 }
 
 TEST(SequenceCsvTest, RowsRoundTripWithWholeMillisecondsAndOnOff) {
@@ -272,38 +269,6 @@ TEST(SequenceFilesTest, CsvRoundTripsInBothEncodings) {
     tagSequenceState untouched = TwoChannels();
     EXPECT_EQ(ImportSequenceCsv(dir.filePath(u"none.csv"_qs), untouched), 0);
     EXPECT_EQ(untouched.channels.size(), 2);
-}
-
-TEST(SequenceFilesTest, FullBufferSavesTheOlderHalfAndAFailedSaveKeepsEveryPoint) {
-    constexpr int kBuffer = 1200000;
-    tagSequenceState state;
-    state.channels = {Channel(u"D0"_qs, ZQM_DATA_INT), Channel(u"M0"_qs, ZQM_DATA_BOOL)};
-    state.nBufferSize = kBuffer;
-    state.bAutoSave = 1;
-    for (int i = 0; i < kBuffer; ++i) {
-        state.series[0].points.push_back({double(i) * 20, double(i)});
-        if (i % 2 == 0)
-            state.series[1].points.push_back({double(i) * 20, 1});
-    }
-    QTemporaryDir dir;
-    QFile blocker(dir.filePath(u"Sequence"_qs));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString blocked =
-        dir.filePath(u"Sequence/"_qs + SequenceAutoSaveName(QDateTime::currentDateTime()));
-    EXPECT_EQ(TrimSequenceBuffer(state, blocked), SequenceTrim::saveFailed);
-    EXPECT_EQ(state.series[0].points.size(), size_t(kBuffer));
-
-    const QString path = dir.filePath(u"Auto/20261219101500.data"_qs);
-    ASSERT_EQ(TrimSequenceBuffer(state, path), SequenceTrim::trimmed);
-    ASSERT_EQ(state.series[0].points.size(), size_t(kBuffer / 2));
-    EXPECT_EQ(state.series[0].points.front().dValue, kBuffer / 2);
-    EXPECT_EQ(state.series[1].points.front().dTime, double(kBuffer / 2) * 20);
-    tagSequenceState saved;
-    ASSERT_EQ(LoadSequenceStateFile(path, saved), 1);
-    ASSERT_EQ(saved.series[0].points.size(), size_t(kBuffer / 2));
-    EXPECT_EQ(saved.series[0].points.back().dValue, kBuffer / 2 - 1);
-    EXPECT_EQ(TrimSequenceBuffer(state, path), SequenceTrim::none);
 }
 
 TEST(SequenceFilesTest, AutoSaveNameFromTheLocalTime) {

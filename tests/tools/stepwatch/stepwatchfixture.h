@@ -7,6 +7,7 @@
 #include "modaldriver.h"
 #include "simulatorlink.h"
 #include "simulatorprocess.h"
+#include "simulatorproject.h"
 
 #include "tools/stepwatch/stepwatchdlg.h"
 
@@ -20,6 +21,7 @@
 #include "platform/widgets/chart/chartlineserie.h"
 
 #include <QAction>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,9 +32,17 @@
 class StepwatchFixture : public ToolsFixture {
 protected:
     void TearDown() override {
+        m_dialog.reset();
         CCommunicater::Destroy();
         m_sim.reset();
         ToolsFixture::TearDown();
+    }
+    // The main dialog shown in process, as its program shows it (no Sequence.data yet).
+    void OpenDialog() {
+        m_dialog = std::make_unique<CStepwatchDlg>();
+        m_dialog->OnInitDialog();
+        m_dialog->show();
+        QCoreApplication::processEvents();
     }
     QString Transcript() const { return TempPath(u"transcript.txt"_qs); }
     void StartSimulator(const QStringList& options) {
@@ -40,6 +50,24 @@ protected:
             QStringList{u"--tcp"_qs, u"0"_qs, u"--transcript"_qs, Transcript()} + options);
         ASSERT_TRUE(m_sim->Ready());
         LinkFacadeToSimulator(m_sim->Port());
+    }
+    // The simulator running a program compiled here: D0 counts the scans, M0 changes every 100 scans.
+    void StartSimulatorWithProgram() {
+        SimulatorProject project;
+        ASSERT_TRUE(project.Ready());
+        const QString messages =
+            project.Compile({{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN,
+                              "LD SM0\nINC D0\nLD SM0\nINC D1\n"
+                              "LD>= D1 K100\nANI M0\nOUT M2\nLD>= D1 K100\nAND M0\nOUT M3\n"
+                              "LD M2\nSET M0\nLD M3\nRST M0\nLD>= D1 K100\nMOV K0 D1\nEND"}});
+        ASSERT_TRUE(messages.isEmpty()) << messages.toStdString();
+        m_project = QTemporaryDir();
+        ASSERT_TRUE(QDir().rename(project.ReleaseFolder(), m_project.filePath(u"Release"_qs)));
+        ASSERT_NO_FATAL_FAILURE(StartSimulator({u"--program"_qs, m_project.filePath(u"Release"_qs)}));
+        // The controller runs its program, as a person finds it.
+        ASSERT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
+                  COMM_RESULT_DONE);
+        CCommunicater::CloseCPPSerialPort();
     }
     // An element's value as the simulator holds it.
     QString ReadElement(const QString& element, int type = ZQM_DATA_INT) const {
@@ -105,9 +133,13 @@ protected:
         const QString file = qEnvironmentVariable("LADRION_STEPWATCH_PICTURE");
         if (file.isEmpty())
             return;
+        // Wide enough for the whole toolbar, as a person would enlarge the window.
+        dialog->resize(1280, 720);
         QTest::qWait(50);
         EXPECT_TRUE(dialog->grab().save(file));
     }
 
     std::unique_ptr<SimulatorProcess> m_sim;
+    QTemporaryDir m_project; // the compiled program the simulator runs
+    std::unique_ptr<CStepwatchDlg> m_dialog;
 };

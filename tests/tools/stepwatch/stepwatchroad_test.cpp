@@ -1,6 +1,6 @@
-// Stepwatch as a person uses it against the simulator on loopback TCP: channels added in the table, the
-// link set, a sampling run with element writes, the stop, the close, and the next start showing the run
-// again from Sequence.data.
+// Stepwatch as a person uses it against the simulator on loopback TCP running a program that counts in D0
+// and switches M0: channels added in the table, the link set, a sampling run with an element write, the
+// stop, the close, and the next start showing the run again from Sequence.data.
 #include "stepwatchfixture.h"
 
 #include "modaldriver.h"
@@ -22,7 +22,7 @@ namespace {
 using StepwatchRoadTest = StepwatchFixture;
 
 TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRunAgain) {
-    ASSERT_NO_FATAL_FAILURE(StartSimulator({}));
+    ASSERT_NO_FATAL_FAILURE(StartSimulatorWithProgram());
     std::vector<size_t> counts;
     AnswerNextModal([&](QWidget* main) {
         auto* dialog = static_cast<CStepwatchDlg*>(main);
@@ -47,17 +47,15 @@ TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRun
         Command(main, CStepwatchDlg::ID_START);
         ASSERT_TRUE(dialog->IsSampling());
         ASSERT_TRUE(WaitForPoints(dialog, 0, 5));
-        // Values written while sampling go out at the worker's next cycle.
-        for (const auto& [address, value] : {std::pair{"D0", "3000"},
-                                             {"M0", "1"},
-                                             {"D0", "-2000"},
-                                             {"M0", "0"},
-                                             {"D0", "1500"},
-                                             {"D10", "7"}}) {
-            WriteThroughPanel(main, QString::fromLatin1(address), QString::fromLatin1(value));
-            const size_t before = dialog->Serie(0)->GetPointsCount();
-            ASSERT_TRUE(WaitForPoints(dialog, 0, before + 8));
-        }
+        // A value written while sampling goes out at the worker's next cycle.
+        WriteThroughPanel(main, u"D10"_qs, u"7"_qs);
+        // Long enough for M0 to change twice.
+        ASSERT_TRUE(WaitForPoints(dialog, 0, 140));
+        EXPECT_GT(dialog->Serie(0)->GetYPointValue(dialog->Serie(0)->GetPointsCount() - 1), 100);
+        double minimum = 0, maximum = 0;
+        ASSERT_TRUE(dialog->Serie(1)->GetYMinMax(minimum, maximum));
+        EXPECT_EQ(std::pair(minimum, maximum), std::pair(0.0, 1.0));
+        Command(main, CStepwatchDlg::ID_FIT);
         SavePicture(main);
         Command(main, CStepwatchDlg::ID_STOP);
         EXPECT_FALSE(dialog->IsSampling());
@@ -73,9 +71,11 @@ TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRun
     EXPECT_EQ(ReadElement(u"D10"_qs), u"7"_qs);
     ASSERT_TRUE(QFile::exists(CStepwatchDlg::StatePath()));
 
-    // The next start finds both channels and their points.
+    // The next start finds both channels and their points, and the link.
+    CCommunicater::SetInterface(INTERFACE_COM);
     QStringList names;
     std::vector<size_t> again;
+    EnumInterfaceType linkAgain = INTERFACE_COM;
     AnswerNextModal([&](QWidget* main) {
         auto* dialog = static_cast<CStepwatchDlg*>(main);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->Channels().isEmpty(); }, 5000));
@@ -83,6 +83,7 @@ TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRun
             names << channel.strName;
         for (int k = 0; k < 2; ++k)
             again.push_back(dialog->Serie(k)->GetPointsCount());
+        linkAgain = CCommunicater::GetInterface();
         main->close();
     });
     {
@@ -91,6 +92,7 @@ TEST_F(StepwatchRoadTest, APersonSamplesTwoChannelsWritesAnElementAndFindsTheRun
     }
     EXPECT_EQ(names, (QStringList{u"D0"_qs, u"M0"_qs}));
     EXPECT_EQ(again, counts);
+    EXPECT_EQ(linkAgain, INTERFACE_TCP); // the link of the last run is the library's again
 }
 
 } // namespace

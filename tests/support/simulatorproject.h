@@ -1,0 +1,52 @@
+#pragma once
+// A test project compiled for the controller simulator: its units written through the data library in
+// their own languages (a ladder from its instruction list, a chart from its cells) into the POUS folder of
+// a temp folder, and compiled for the MR410 model into the Release folder that the simulator takes with
+// --program (or that a test downloads).
+
+#include "baslet/core/datamanagecenter.h"
+#include "compiler/sfcchart.h"
+#include "dobrin/dobrintestenv.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <vector>
+
+// One unit of a test project; the file takes the language's extension.
+struct ProgramUnit {
+    const char* name;
+    std::uint32_t type = FILE_TYPE_IL;
+    std::uint32_t category = FILE_CATEGORY_MAIN;
+    const char* text = ""; // instruction list or structured text
+    std::vector<sfctest::Cell> chart = {};
+    int number = 0; // a subroutine's number, an interrupt routine's event
+    struct Local {
+        const char* name;
+        int type;
+        const char* address;
+    };
+    std::vector<Local> locals = {}; // the unit's local variables
+};
+
+class SimulatorProject {
+public:
+    // The folder with its POUS sub-folder, and the model; Ready() tells whether both are there.
+    SimulatorProject();
+    bool Ready() const { return m_bReady; }
+    QString Folder() const { return m_dir.path(); }
+    QString ReleaseFolder() const { return m_dir.filePath(QStringLiteral("Release")); }
+    CDataManageCenter& Hub() { return m_hub; }
+
+    // Writes and compiles the units; empty on success, else the compiler's messages (or what failed).
+    QString Compile(const std::vector<ProgramUnit>& units);
+
+private:
+    bool Write(const ProgramUnit& unit, const QString& path);
+
+    QTemporaryDir m_dir;
+    dobrintest::ModelInterfaces m_model;
+    CDataManageCenter m_hub;
+    bool m_bReady = false;
+};
