@@ -202,6 +202,9 @@ void CPathscopeDlg::OnChannelNameEdited(int row) {
 void CPathscopeDlg::OnGridChangeEdit() {
     if (m_bSuppressFindList || m_pGrid->Col() != COL_NAME)
         return;
+    // The editor has the keys: the find list takes Enter, Escape and the arrows first.
+    if (QLineEdit* editor = m_pGrid->GetEditor())
+        editor->installEventFilter(this);
     ShowCompletionList(m_pGrid->EditText());
 }
 
@@ -219,7 +222,6 @@ void CPathscopeDlg::CloseCompletionList() {
 }
 
 void CPathscopeDlg::OnNamePicked(const QString& name) {
-    CloseCompletionList();
     if (m_pGrid->IsEditing()) {
         m_bSuppressFindList = true;
         m_pGrid->SetEditText(name);
