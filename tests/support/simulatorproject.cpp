@@ -12,15 +12,16 @@
 
 #include <QDir>
 
-SimulatorProject::SimulatorProject() {
+SimulatorProject::SimulatorProject(const QString& folder)
+    : m_strFolder(folder.isEmpty() ? m_dir.path() : folder) {
     m_model = dobrintest::OpenModel(QStringLiteral("MR410"));
     if (!m_model.instruction || !m_dir.isValid())
         return;
-    m_hub.SetProjectPath(m_dir.path());
+    m_hub.SetProjectPath(m_strFolder);
     m_hub.SetDobrin(m_model.hardware.get(), m_model.instruction.get(), nullptr);
     m_hub.GetLinkedData()->ReleaseAll();
     CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_COMPILE);
-    m_bReady = QDir(m_dir.path()).mkpath(QStringLiteral("POUS"));
+    m_bReady = QDir(m_strFolder).mkpath(QStringLiteral("POUS"));
 }
 
 bool SimulatorProject::Write(const ProgramUnit& unit, const QString& path) {
@@ -51,7 +52,7 @@ QString SimulatorProject::Compile(const std::vector<ProgramUnit>& units) {
                                 : unit.type == FILE_TYPE_SFC ? ".SFC"
                                                              : ".IL";
         const QString path =
-            m_dir.filePath(QStringLiteral("POUS/") + QLatin1String(unit.name) + QLatin1String(extension));
+            m_strFolder + QStringLiteral("/POUS/") + QLatin1String(unit.name) + QLatin1String(extension);
         if (!Write(unit, path))
             return QStringLiteral("%1 was not written").arg(QLatin1String(unit.name));
         files.append(FileProp(std::uint32_t(files.size() + 1), unit.type, unit.category, path));

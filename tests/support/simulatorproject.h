@@ -32,11 +32,12 @@ struct ProgramUnit {
 
 class SimulatorProject {
 public:
-    // The folder with its POUS sub-folder, and the model; Ready() tells whether both are there.
-    SimulatorProject();
+    // The project in folder (empty: a temp folder of its own) with its POUS sub-folder, and the model;
+    // Ready() tells whether both are there.
+    explicit SimulatorProject(const QString& folder = QString());
     bool Ready() const { return m_bReady; }
-    QString Folder() const { return m_dir.path(); }
-    QString ReleaseFolder() const { return m_dir.filePath(QStringLiteral("Release")); }
+    QString Folder() const { return m_strFolder; }
+    QString ReleaseFolder() const { return m_strFolder + QStringLiteral("/Release"); }
     CDataManageCenter& Hub() { return m_hub; }
 
     // Writes and compiles the units; empty on success, else the compiler's messages (or what failed).
@@ -46,6 +47,7 @@ private:
     bool Write(const ProgramUnit& unit, const QString& path);
 
     QTemporaryDir m_dir;
+    QString m_strFolder;
     dobrintest::ModelInterfaces m_model;
     CDataManageCenter m_hub;
     bool m_bReady = false;

@@ -6,6 +6,7 @@
 #include "baslet/core/numberhelpers.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/oscillochannel.h"
+#include "baslet/elements/oscillovalues.h"
 #include "platform/archive.h"
 
 #include <QFileInfo>
@@ -140,19 +141,6 @@ void SerializeSequenceState(CArchive& ar, tagSequenceState& state, std::optional
         SerializeField(ar, state.link.nRawTcp);
 }
 
-QString FormatSequenceValue(double value, int dataType) {
-    switch (dataType) {
-    case ZQM_DATA_BOOL:
-        return value > 0 ? u"ON"_qs : u"OFF"_qs;
-    case ZQM_DATA_REAL:
-        return QString::asprintf("%f", value);
-    case ZQM_DATA_INT:
-        return QString::number(qint16(qint64(value)));
-    default:
-        return QString::number(qint32(qint64(value)));
-    }
-}
-
 QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state) {
     const int channelCount = std::min<int>(int(state.channels.size()), tagSequenceState::kSeriesCount);
     QList<tagCsvData> rows(1);
@@ -167,7 +155,7 @@ QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state) {
             const std::vector<tagSequencePoint>& points = state.series[size_t(k)].points;
             if (r < points.size())
                 row.arrData << QString::number(qint64(std::trunc(points[r].dTime)))
-                            << FormatSequenceValue(points[r].dValue, int(state.channels[k].dwDataType));
+                            << FormatOscilloValue(points[r].dValue, int(state.channels[k].dwDataType));
             else
                 row.arrData << QString() << QString();
         }

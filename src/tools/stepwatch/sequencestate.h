@@ -71,8 +71,6 @@ quint32 SequenceDefaultColor(int position);
 void SerializeSequenceState(CArchive& ar, tagSequenceState& state,
                             std::optional<double> cutTime = std::nullopt);
 
-// A value as its channel's data type shows it: BOOL "ON"/"OFF", REAL "%f", INT 16 bits, others 32 bits.
-QString FormatSequenceValue(double value, int dataType);
 // The header and data rows of the channels' points.
 QList<tagCsvData> SequenceCsvRows(const tagSequenceState& state);
 // Takes the channels and points of CSV rows; a malformed header returns false and changes nothing.

@@ -13,6 +13,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/filehelpers.h"
 #include "baslet/elements/elementtypes.h"
+#include "baslet/elements/oscillovalues.h"
 #include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagebox.h"
@@ -570,7 +571,5 @@ void CStepwatchDlg::OnTriggerSettings() {
 }
 
 QString CStepwatchDlg::FormatValue(double value, int dataType, bool boolAsNumber) {
-    if (boolAsNumber && dataType == ZQM_DATA_BOOL)
-        return QString::asprintf("%d", int(value));
-    return FormatSequenceValue(value, dataType);
+    return FormatOscilloValue(value, dataType, boolAsNumber);
 }

@@ -94,12 +94,13 @@ protected:
 };
 
 TEST_F(PathscopeRoadTest, SamplesTheSquareExportsClearsImportsAndStartsAgainWithTheTrack) {
-    SimulatorProject project;
+    SimulatorProject project(TempPath(u"project"_qs));
     ASSERT_TRUE(project.Ready());
     const QString messages = project.Compile({{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN, kSquare}});
     ASSERT_TRUE(messages.isEmpty()) << messages.toStdString();
-    m_sim = std::make_unique<SimulatorProcess>(QStringList{
-        u"--tcp"_qs, u"0"_qs, u"--program"_qs, project.ReleaseFolder(), u"--scan-period"_qs, u"5"_qs});
+    const QString release = project.ReleaseFolder();
+    m_sim = std::make_unique<SimulatorProcess>(
+        QStringList{u"--tcp"_qs, u"0"_qs, u"--program"_qs, release, u"--scan-period"_qs, u"5"_qs});
     ASSERT_TRUE(m_sim->Ready());
     // The controller runs the program, as after the IDE's Run.
     LinkFacadeToSimulator(m_sim->Port());

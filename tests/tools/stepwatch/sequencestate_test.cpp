@@ -1,5 +1,7 @@
 #include "tools/stepwatch/sequencestate.h"
 
+#include "baslet/elements/oscillovalues.h"
+
 #include "baslet/elements/elementtypes.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
@@ -216,11 +218,11 @@ TEST(SequenceCsvTest, EmptyCellsAreSkippedAndOnlySixChannelsAreTaken) {
 }
 
 TEST(SequenceCsvTest, ValueTextsFollowTheDataType) {
-    EXPECT_EQ(FormatSequenceValue(0.5, ZQM_DATA_BOOL), u"ON"_qs);
-    EXPECT_EQ(FormatSequenceValue(0, ZQM_DATA_BOOL), u"OFF"_qs);
-    EXPECT_EQ(FormatSequenceValue(1.5, ZQM_DATA_REAL), u"1.500000"_qs);
-    EXPECT_EQ(FormatSequenceValue(40000, ZQM_DATA_INT), u"-25536"_qs);
-    EXPECT_EQ(FormatSequenceValue(70000, ZQM_DATA_DINT), u"70000"_qs);
+    EXPECT_EQ(FormatOscilloValue(0.5, ZQM_DATA_BOOL), u"ON"_qs);
+    EXPECT_EQ(FormatOscilloValue(0, ZQM_DATA_BOOL), u"OFF"_qs);
+    EXPECT_EQ(FormatOscilloValue(1.5, ZQM_DATA_REAL), u"1.500000"_qs);
+    EXPECT_EQ(FormatOscilloValue(40000, ZQM_DATA_INT), u"-25536"_qs);
+    EXPECT_EQ(FormatOscilloValue(70000, ZQM_DATA_DINT), u"70000"_qs);
 }
 
 TEST(SequenceFilesTest, StateFileRoundTripsAndAMissingFileChangesNothing) {

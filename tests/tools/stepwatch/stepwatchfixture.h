@@ -21,7 +21,6 @@
 #include "platform/widgets/chart/chartlineserie.h"
 
 #include <QAction>
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,7 +52,7 @@ protected:
     }
     // The simulator running a program compiled here: D0 counts the scans, M0 changes every 100 scans.
     void StartSimulatorWithProgram() {
-        SimulatorProject project;
+        SimulatorProject project(TempPath(u"project"_qs));
         ASSERT_TRUE(project.Ready());
         const QString messages =
             project.Compile({{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN,
@@ -61,9 +60,7 @@ protected:
                               "LD>= D1 K100\nANI M0\nOUT M2\nLD>= D1 K100\nAND M0\nOUT M3\n"
                               "LD M2\nSET M0\nLD M3\nRST M0\nLD>= D1 K100\nMOV K0 D1\nEND"}});
         ASSERT_TRUE(messages.isEmpty()) << messages.toStdString();
-        m_project = QTemporaryDir();
-        ASSERT_TRUE(QDir().rename(project.ReleaseFolder(), m_project.filePath(u"Release"_qs)));
-        ASSERT_NO_FATAL_FAILURE(StartSimulator({u"--program"_qs, m_project.filePath(u"Release"_qs)}));
+        ASSERT_NO_FATAL_FAILURE(StartSimulator({u"--program"_qs, project.ReleaseFolder()}));
         // The controller runs its program, as a person finds it.
         ASSERT_EQ(CCommunicater::SingleCommand(CMD_RUN, nullptr, EXECUTE_SYNC, LEVEL_URGENT),
                   COMM_RESULT_DONE);
@@ -140,6 +137,5 @@ protected:
     }
 
     std::unique_ptr<SimulatorProcess> m_sim;
-    QTemporaryDir m_project; // the compiled program the simulator runs
     std::unique_ptr<CStepwatchDlg> m_dialog;
 };
