@@ -297,3 +297,10 @@ int g_fIsValidSBRName(const QString& name) {
     // Whatever the model: a name that reads as an element in any model would change meaning with it.
     return g_IsElemAddressForm(name, 0) ? 0 : 1;
 }
+
+QString g_TimeStampName(const QDateTime& localTime) {
+    const QDate date = localTime.date();
+    const QTime time = localTime.time();
+    return QString::asprintf("%4d%02d%02d%02d%02d%02d", date.year(), date.month(), date.day(), time.hour(),
+                             time.minute(), time.second());
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers shared by the editors, tables and tools.
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,8 @@
 // without a closing "..." and without the "&" that marks a mnemonic ("Trace(&T)" and "&Trace..." give
 // "Trace").
 QString g_StrTrimBracket(const QString& text);
+// The name an export proposes for a local time: "%4d%02d%02d%02d%02d%02d" (year to second).
+QString g_TimeStampName(const QDateTime& localTime);
 // Empties the array and splits the text at every separator: consecutive separators give empty parts, a
 // trailing separator no empty last part, an empty text no part.
 void g_SpliceText(QStringList& parts, const QString& text, const QString& separator);

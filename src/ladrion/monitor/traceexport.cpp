@@ -6,6 +6,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/numberhelpers.h"
+#include "baslet/core/texthelpers.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/oscillochannel.h"
 #include "baslet/elements/oscillovalues.h"
@@ -87,10 +88,7 @@ bool NextCsvRow(const QString& text, qsizetype& pos, QStringList& cells) {
 void CElemGraphicMonView::OnExportData() {
     if (!ValidateChannels())
         return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString name =
-        QString::asprintf("%4d%02d%02d%02d%02d%02d", now.date().year(), now.date().month(), now.date().day(),
-                          now.time().hour(), now.time().minute(), now.time().second());
+    const QString name = g_TimeStampName(QDateTime::currentDateTime());
     QString path;
     const int filter =
         g_ExportFile(this, path, g_language.GetString(QStringLiteral("210170")), name, QStringLiteral("data"),

@@ -1,5 +1,20 @@
 #include "tools/common/findlist.h"
 
+#include "baslet/widgets/flexgrid.h"
+#include "platform/codepage.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxListRows = 6;
+
+} // namespace
+
 std::unique_ptr<CLDFindElemDlg> CreateFindList(QWidget* owner) {
     auto list = std::make_unique<CLDFindElemDlg>(owner);
     list->SetFirstMoveTakesFirst(true);
@@ -15,4 +30,28 @@ QStringList VariableCompletions(const QList<tagOscilloElem>& variables, const QS
             names.append(name.toString());
     }
     return names;
+}
+
+void ShowFindListUnderCell(CLDFindElemDlg& list, const CVSFlexGrid& grid, const QStringList& entries) {
+    list.FillList(entries, false);
+    int charWidth = 0, charHeight = 0;
+    CLDFindElemDlg::GetCharSize(list.GetList(), charWidth, charHeight);
+    qsizetype widest = 0;
+    for (const QString& entry : entries)
+        widest = std::max(widest, platform::ToLegacy(entry).size());
+    int width = int(widest) * charWidth + 10 + (entries.size() > kMaxListRows ? 10 : 0);
+    width = std::max(width, grid.TwipsToPixels(grid.CellWidth()));
+    const int height = int(std::min<qsizetype>(entries.size(), kMaxListRows)) * charHeight + 1;
+    const QPoint origin = grid.viewport()->mapToGlobal(QPoint(0, 0));
+    const int left = origin.x() + grid.TwipsToPixels(grid.CellLeft()) + 1;
+    const int cellTop = origin.y() + grid.TwipsToPixels(grid.CellTop());
+    int top = cellTop + grid.TwipsToPixels(grid.CellHeight()) + 1;
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        screen && top + height > screen->geometry().bottom())
+        top = cellTop - height;
+    const QRect place(QPoint(left, top), QSize(width, height));
+    list.Place(place);
+    list.show();
+    list.Place(place);
+    list.raise();
 }

@@ -10,6 +10,12 @@
 
 #include <memory>
 
+class CVSFlexGrid;
+
 std::unique_ptr<CLDFindElemDlg> CreateFindList(QWidget* owner);
 // The names (up to "#") of the variables that hold typed in any case, in their order.
 QStringList VariableCompletions(const QList<tagOscilloElem>& variables, const QString& typed);
+// Fills the list with the entries and shows it under the grid's current cell without taking the
+// activation: as wide as the longest entry (in bytes of the legacy code page), at least the cell, at most
+// six rows high; above the cell when it would pass the bottom of the screen.
+void ShowFindListUnderCell(CLDFindElemDlg& list, const CVSFlexGrid& grid, const QStringList& entries);

@@ -20,6 +20,16 @@ void SerializeMonitorLink(CArchive& ar, tagSerialInfo& link) {
     SerializeField(ar, link.nExtraReplySeconds);
 }
 
+void SerializeMonitorHeader(CArchive& ar, EnumInterfaceType& kind, tagSerialInfo& link, qint32& period) {
+    qint32 reserved = 0;
+    SerializeField(ar, reserved);
+    qint32 interface = kind;
+    SerializeField(ar, interface);
+    kind = EnumInterfaceType(interface);
+    SerializeMonitorLink(ar, link);
+    SerializeField(ar, period);
+}
+
 int SaveMonitorStateFile(const QString& path, const std::function<void(CArchive&)>& store) {
     CMemFile file;
     {

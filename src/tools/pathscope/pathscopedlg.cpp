@@ -252,6 +252,9 @@ bool CPathscopeDlg::event(QEvent* event) {
 }
 
 bool CPathscopeDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_pFindList->isVisible() && watched == m_pGrid->GetEditor() &&
+        TakeFindListKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
     if (watched == m_pPeriod && event->type() == QEvent::FocusOut)
         ReadPeriod();
     if (watched == m_pValue && event->type() == QEvent::KeyPress) {
@@ -264,18 +267,20 @@ bool CPathscopeDlg::eventFilter(QObject* watched, QEvent* event) {
     return CScrollDialog::eventFilter(watched, event);
 }
 
-void CPathscopeDlg::keyPressEvent(QKeyEvent* event) {
-    if (m_pFindList->isVisible()) {
-        if (event->key() == Qt::Key_Escape) {
-            CloseCompletionList();
-            return;
-        }
-        if (m_pFindList->TakeKey(event->key())) {
-            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-                CloseCompletionList();
-            return;
-        }
+bool CPathscopeDlg::TakeFindListKey(int key) {
+    if (!m_pFindList->isVisible())
+        return false;
+    if (key == Qt::Key_Escape) {
+        CloseCompletionList();
+        return true;
     }
+    // Enter sends the selection (message 1445), which closes the list.
+    return m_pFindList->TakeKey(key);
+}
+
+void CPathscopeDlg::keyPressEvent(QKeyEvent* event) {
+    if (TakeFindListKey(event->key()))
+        return;
     // Escape does not close the monitor.
     if (event->key() == Qt::Key_Escape)
         return;

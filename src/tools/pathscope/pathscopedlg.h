@@ -146,6 +146,8 @@ private:
     void OnGridAfterEdit(int row, int col);
     void OnGridChangeEdit();
     void OnNamePicked(const QString& name);
+    // Enter, Escape and the arrows while the find list shows; false for other keys.
+    bool TakeFindListKey(int key);
     int ChannelOfRow(int row) const;
 
     tagTrackState m_state;

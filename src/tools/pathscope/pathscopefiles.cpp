@@ -3,6 +3,7 @@
 
 #include "tools/pathscope/trackcsv.h"
 
+#include "baslet/core/texthelpers.h"
 #include "baslet/widgets/filedialogs.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/chart/chartctrl.h"
@@ -73,10 +74,7 @@ void CPathscopeDlg::OnExport() {
         platform::MessageBoxByKey(QStringLiteral("210738"), platform::MB_OK);
         return;
     }
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString name =
-        QString::asprintf("%4d%02d%02d%02d%02d%02d", now.date().year(), now.date().month(), now.date().day(),
-                          now.time().hour(), now.time().minute(), now.time().second());
+    const QString name = g_TimeStampName(QDateTime::currentDateTime());
     QString path;
     const int filter =
         g_ExportFile(this, path, g_language.GetString(QStringLiteral("210170")), name, u"data"_qs,

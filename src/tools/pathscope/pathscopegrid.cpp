@@ -14,13 +14,9 @@
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/gridpictures.h"
 #include "baslet/widgets/ldfindelemdlg.h"
-#include "platform/codepage.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +25,6 @@ namespace {
 
 // Shares of the grid's client width.
 constexpr double kColumnShares[CPathscopeDlg::kGridCols] = {0.08, 0.48, 0.08, 0.15, 0.15, 0.04};
-// The completion list shows at most this many rows.
-constexpr int kMaxListRows = 6;
 
 QList<tagOscilloElem> ProjectVariables() {
     const CMonitorApp* app = CMonitorApp::Instance();
@@ -208,6 +202,9 @@ void CPathscopeDlg::OnChannelNameEdited(int row) {
 void CPathscopeDlg::OnGridChangeEdit() {
     if (m_bSuppressFindList || m_pGrid->Col() != COL_NAME)
         return;
+    // The editor has the keys: the find list takes Enter, Escape and the arrows first.
+    if (QLineEdit* editor = m_pGrid->GetEditor())
+        editor->installEventFilter(this);
     ShowCompletionList(m_pGrid->EditText());
 }
 
@@ -216,28 +213,7 @@ void CPathscopeDlg::ShowCompletionList(const QString& typed) {
     const QStringList entries = VariableCompletions(ProjectVariables(), typed);
     if (entries.isEmpty())
         return;
-    m_pFindList->FillList(entries, false);
-    int charWidth = 0, charHeight = 0;
-    CLDFindElemDlg::GetCharSize(m_pFindList->GetList(), charWidth, charHeight);
-    qsizetype widest = 0;
-    for (const QString& entry : entries)
-        widest = std::max(widest, platform::ToLegacy(entry).size());
-    int width = int(widest) * charWidth + 10 + (entries.size() > kMaxListRows ? 10 : 0);
-    width = std::max(width, m_pGrid->TwipsToPixels(m_pGrid->CellWidth()));
-    const int height = int(std::min<qsizetype>(entries.size(), kMaxListRows)) * charHeight + 1;
-    const QPoint origin = m_pGrid->viewport()->mapToGlobal(QPoint(0, 0));
-    const int left = origin.x() + m_pGrid->TwipsToPixels(m_pGrid->CellLeft()) + 1;
-    const int cellTop = origin.y() + m_pGrid->TwipsToPixels(m_pGrid->CellTop());
-    int top = cellTop + m_pGrid->TwipsToPixels(m_pGrid->CellHeight()) + 1;
-    // Near the bottom of the screen the list opens above the cell.
-    if (const QScreen* screen = QGuiApplication::primaryScreen();
-        screen && top + height > screen->geometry().bottom())
-        top = cellTop - height;
-    const QRect place(QPoint(left, top), QSize(width, height));
-    m_pFindList->Place(place);
-    m_pFindList->show();
-    m_pFindList->Place(place);
-    m_pFindList->raise();
+    ShowFindListUnderCell(*m_pFindList, *m_pGrid, entries);
 }
 
 void CPathscopeDlg::CloseCompletionList() {
@@ -246,7 +222,6 @@ void CPathscopeDlg::CloseCompletionList() {
 }
 
 void CPathscopeDlg::OnNamePicked(const QString& name) {
-    CloseCompletionList();
     if (m_pGrid->IsEditing()) {
         m_bSuppressFindList = true;
         m_pGrid->SetEditText(name);

@@ -72,13 +72,7 @@ tagTrackState::tagTrackState() {
 void SerializeTrackState(CArchive& ar, tagTrackState& state) {
     if (ar.IsLoading())
         state.samples.clear();
-    qint32 version = 0;
-    SerializeField(ar, version);
-    qint32 interface = state.nInterface;
-    SerializeField(ar, interface);
-    state.nInterface = EnumInterfaceType(interface);
-    SerializeMonitorLink(ar, state.link);
-    SerializeField(ar, state.nPeriod);
+    SerializeMonitorHeader(ar, state.nInterface, state.link, state.nPeriod);
     SerializeChannels(ar, state.channels);
     for (double& minimum : state.dMin)
         SerializeField(ar, minimum);

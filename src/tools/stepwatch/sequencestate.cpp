@@ -106,13 +106,7 @@ void tagSequenceState::ResetChannels() {
 void SerializeSequenceState(CArchive& ar, tagSequenceState& state, std::optional<double> cutTime) {
     if (ar.IsLoading())
         state.ResetChannels();
-    qint32 reserved = 0;
-    SerializeField(ar, reserved);
-    qint32 interface = state.nInterface;
-    SerializeField(ar, interface);
-    state.nInterface = EnumInterfaceType(interface);
-    SerializeMonitorLink(ar, state.link);
-    SerializeField(ar, state.nPeriod);
+    SerializeMonitorHeader(ar, state.nInterface, state.link, state.nPeriod);
     SerializeField(ar, state.nTimeStep);
     if (ar.IsStoring())
         StoreChannels(ar, state.channels);

@@ -155,3 +155,9 @@ TEST(TextHelpers, ValidNames) {
     for (const QString& good : {u"Motor_1"_qs, u"_init"_qs, u"\u6cf5\u63a7\u5236"_qs, u"IFX"_qs})
         EXPECT_EQ(g_fIsValidSBRName(good), 1) << good.toStdString();
 }
+
+TEST(TextHelpers, TimeStampNamesCountFromTheYearToTheSecond) {
+    EXPECT_EQ(g_TimeStampName(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))), u"20260304050607"_qs);
+    // The year keeps four places.
+    EXPECT_EQ(g_TimeStampName(QDateTime(QDate(999, 12, 31), QTime(23, 59, 59))), u" 9991231235959"_qs);
+}

@@ -12,6 +12,7 @@
 #include "platform/widgets/chart/chartctrl.h"
 #include "platform/widgets/chart/chartlineserie.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -111,6 +112,22 @@ TEST_F(PathscopeDlgTest, AFirstStartShowsTheDefaults) {
     EXPECT_EQ(Bottom()->GetTitle(), u"X"_qs);
     EXPECT_EQ(Left()->GetTitle(), u"Y"_qs);
     EXPECT_TRUE(Dialogs().Keys().isEmpty());
+}
+
+TEST_F(PathscopeDlgTest, TheLineColourCommandColoursAllSixSeries) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto* command = m_dlg->findChild<QAction*>(QString::number(CPathscopeDlg::ID_LINE_COLOUR));
+    ASSERT_TRUE(command && command->isVisible());
+    EXPECT_EQ(command->text(), u"Line colour"_qs);
+    platform::PromptAnswer answer;
+    answer.accepted = true;
+    answer.colour = QColor(10, 20, 30);
+    Dialogs().ExpectPrompt(answer);
+    command->trigger();
+    EXPECT_EQ(Dialogs().Prompts().back().initialColour, QColor(255, 128, 0));
+    EXPECT_EQ(m_dlg->GetState().dwLineColor, 10u | 20u << 8 | 30u << 16);
+    for (int plane = 0; plane < 6; ++plane)
+        EXPECT_EQ(m_dlg->GetPlaneSerie(plane)->GetColor(), QColor(10, 20, 30)) << plane;
 }
 
 TEST_F(PathscopeDlgTest, ThePeriodIsCorrectedWhenTheFieldLosesTheFocus) {
