@@ -181,6 +181,23 @@ void CVSFlexGrid::SetColWidth(int col, int twips) {
     }
 }
 
+int CVSFlexGrid::ContentWidth(int col) const {
+    if (col < 0 || col >= Cols()) {
+        return 0;
+    }
+    int pixels = FixedRows() > 0 ? horizontalHeader()->sectionSizeHint(col) : 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = FixedRows(); row < Rows(); ++row) {
+        if (!RowHidden(row)) {
+            const QModelIndex cell = m_pModel->index(row, col);
+            pixels = qMax(pixels, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+        }
+    }
+    // The grid line right of the cell.
+    return PixelsToTwips(pixels + (showGrid() ? 1 : 0));
+}
+
 bool CVSFlexGrid::ColHidden(int col) const {
     return col >= 0 && col < Cols() && m_colHidden[static_cast<size_t>(col)] != 0;
 }

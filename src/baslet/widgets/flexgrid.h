@@ -61,6 +61,9 @@ public:
     // Width in twips; a negative width goes back to the default.
     int ColWidth(int col) const;
     void SetColWidth(int col, int twips);
+    // The width in twips the column needs to show its heading and each shown cell whole, measured with the
+    // fonts, pictures and margins the grid draws them with.
+    int ContentWidth(int col) const;
     bool ColHidden(int col) const;
     void SetColHidden(int col, bool hidden);
     // Hidden by the caller or inside a folded outline node.

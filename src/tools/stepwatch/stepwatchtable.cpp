@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,13 +86,19 @@ void CStepwatchDlg::CreateTable() {
             ShowCompletionList(m_pTable->EditText());
     });
     connect(m_pTable, &CVSFlexGrid::AfterScroll, this, [this] { HideCompletionList(); });
+    // Texts change cell by cell: the widths follow once the changes of the moment are all made.
+    auto* widths = new QTimer(this);
+    widths->setSingleShot(true);
+    connect(widths, &QTimer::timeout, this, &CStepwatchDlg::ResizeTableColumns);
+    connect(m_pTable->model(), &QAbstractItemModel::dataChanged, widths, qOverload<>(&QTimer::start));
 }
 
 void CStepwatchDlg::ResizeTableColumns() {
-    // A few pixels spare, so that rounding never calls for a scroll bar.
+    // A few pixels spare, so that rounding never calls for a scroll bar. A share too narrow for its heading
+    // or a cell's text widens to it: the grid then scrolls sideways rather than cut the text.
     const int width = m_pTable->ClientWidth() - m_pTable->PixelsToTwips(kTableCols);
     for (int col = 0; col < kTableCols; ++col)
-        m_pTable->SetColWidth(col, int(width * kColumnShares[col]));
+        m_pTable->SetColWidth(col, std::max(int(width * kColumnShares[col]), m_pTable->ContentWidth(col)));
 }
 
 void CStepwatchDlg::SetShownPicture(int row) {

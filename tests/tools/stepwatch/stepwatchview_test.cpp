@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -176,6 +177,34 @@ TEST_F(StepwatchViewTest, AutoScaleKeepsConstantChannelsAndTheSignOfTheScale) {
     EXPECT_NEAR(m_dialog->Serie(2)->m_dScale, -0.92 * 10000.0 / 3 / 50, 1e-9);
     // No tip while sampling or off the plot.
     EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// Every heading and cell text fits its column by the grid's font, and a column with short texts keeps its
+// share of the width.
+TEST_F(StepwatchViewTest, ColumnsShowTheirHeadingsAndTextsWhole) {
+    UseState(2, [](tagSequenceState& state) {
+        state.channels[1].strName = u"M0"_qs;
+        state.channels[1].dwDataType = ZQM_DATA_BOOL;
+        state.series[1].points = {{0, 0}, {20, 1}};
+    });
+    Command(m_dialog.get(), CStepwatchDlg::ID_FIT);
+    QTest::qWait(20);
+    CVSFlexGrid* table = Table(m_dialog.get());
+    ASSERT_EQ(Cell(2, CStepwatchDlg::COL_SCALE), u"9200.000000"_qs);
+    QStyle* style = table->style();
+    const int headerMargin =
+        2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, table->horizontalHeader());
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    for (int col = 0; col < CStepwatchDlg::kTableCols; ++col) {
+        const int width = table->columnWidth(col);
+        EXPECT_GE(width,
+                  table->horizontalHeader()->fontMetrics().horizontalAdvance(Cell(0, col)) + headerMargin)
+            << Cell(0, col).toStdString();
+        for (int row = 1; row < table->Rows(); ++row)
+            EXPECT_GE(width, table->fontMetrics().horizontalAdvance(Cell(row, col)) + cellMargin)
+                << Cell(row, col).toStdString();
+    }
+    EXPECT_GE(table->columnWidth(CStepwatchDlg::COL_NAME), int(0.16 * table->viewport()->width()));
 }
 
 TEST_F(StepwatchViewTest, BufferAndTriggerDialogsOpenOnTheStoredValues) {

@@ -3,6 +3,7 @@
 #include "binfolder.h"
 #include "modaldriver.h"
 
+#include "tools/common/frame/fileview.h"
 #include "tools/common/frame/projectpropertydlg.h"
 #include "tools/qelm/mainframe.h"
 #include "tools/qelm/modulepropertydlg.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -57,6 +59,15 @@ CQelmView* QelmProgramFixture::View() const {
 
 QAction* QelmProgramFixture::Command(int id) const {
     return Frame()->Command(id);
+}
+
+void QelmProgramFixture::WidenTreePane() {
+    QTest::qWait(100);
+    Frame()->resizeDocks({Frame()->GetFileView()},
+                         {Frame()->GetFileView()->width() + Tree()->horizontalScrollBar()->maximum() + 8},
+                         Qt::Horizontal);
+    QTest::qWait(200);
+    EXPECT_EQ(Tree()->horizontalScrollBar()->maximum(), 0) << "the tree's texts still cut";
 }
 
 bool QelmProgramFixture::Enabled(int id) const {

@@ -8,7 +8,6 @@
 #include "pymodbusslaveprocess.h"
 #include "socatptypair.h"
 
-#include "tools/common/frame/fileview.h"
 #include "tools/qelm/core/commodbus.h"
 #include "tools/qelm/core/communicater.h"
 #include "tools/qelm/link/comsettingdlg.h"
@@ -29,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -89,12 +87,7 @@ void QelmRoadTest::Walk(const QString& device) {
     EXPECT_EQ(Cell(u"P14-Alarm delay"_qs), u"4100"_qs) << "each register holds its own address";
     if (const QString picture = qEnvironmentVariable("LADRION_QELM_PICTURE"); !picture.isEmpty()) {
         Frame()->resize(1500, 640);
-        // The pane widened as a person drags its edge until the tree needs no sideways scrolling.
-        QTest::qWait(100);
-        Frame()->resizeDocks({Frame()->GetFileView()},
-                             {Frame()->GetFileView()->width() + Tree()->horizontalScrollBar()->maximum() + 8},
-                             Qt::Horizontal);
-        QTest::qWait(200);
+        WidenTreePane();
         EXPECT_TRUE(Frame()->grab().save(picture));
     }
 

@@ -142,6 +142,7 @@ TEST_F(TrajectoryRoadTest, RecordTwoRampsFromTheWindowExportClearAndImport) {
     }
     if (const QString picture = qEnvironmentVariable("LADRION_TRAJECTORY_PICTURE"); !picture.isEmpty()) {
         Frame()->resize(1200, 760);
+        WidenTreePane();
         view->Command(CViewTrajectory::ID_FIT)->trigger();
         // The cursors dragged onto the recording.
         view->Cursor(0)->SetValue(500);
