@@ -8,9 +8,14 @@
 
 #include "platform/serialpath.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -51,17 +56,29 @@ TEST_F(ComProgressDlgTest, ShowsThePercentageAndClosesWithOkAtTheEnd) {
 
 TEST_F(ComProgressDlgTest, CancelLeavesTheRestUnsentAndStillClosesWithOk) {
     RegisterImage registers;
-    registers.delayMs = 150;
-    FakeModule module(kTestCom, [&](const QByteArray& r) { return registers.Answer(r); });
+    // The cancel is answered while request number cancelAfter is on the line: the module holds its answer
+    // until the dialog has taken the cancel, so no timing decides which request is in flight.
+    std::atomic_int seen = 0;
+    std::atomic_int cancelAt = -1;
+    std::shared_ptr<qelm::CComModbusData> list;
+    CComProgressDlg* shownDlg = nullptr;
+    FakeModule module(kTestCom, [&](const QByteArray& r) {
+        if (seen++ == cancelAt) {
+            QMetaObject::invokeMethod(
+                shownDlg, [&] { shownDlg->reject(); }, Qt::QueuedConnection);
+            QDeadlineTimer deadline(5000);
+            while (!list->m_bCancel && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return registers.Answer(r);
+    });
     ASSERT_TRUE(module.Ready());
     for (const int cancelAfter : {1, 2}) {
-        auto list = Reads(3);
+        list = Reads(3);
         CComProgressDlg dlg(list, true);
-        auto* bar = dlg.findChild<QProgressBar*>(QString::number(CComProgressDlg::IDC_PROGRESS));
-        QObject::connect(bar, &QProgressBar::valueChanged, &dlg, [&dlg, cancelAfter](int value) {
-            if (value == 100 * cancelAfter / 3)
-                dlg.reject();
-        });
+        shownDlg = &dlg;
+        seen = 0;
+        cancelAt = cancelAfter;
         Dialogs().ExpectBox(platform::IDYES);
         EXPECT_EQ(dlg.DoModal(), CScrollDialog::IDOK) << cancelAfter;
         EXPECT_EQ(dlg.windowTitle(), u"Downloading"_qs);
@@ -69,6 +86,7 @@ TEST_F(ComProgressDlgTest, CancelLeavesTheRestUnsentAndStillClosesWithOk) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(list->m_arrRequests[std::size_t(i)]->m_nResult, i <= cancelAfter ? 0 : 9)
                 << cancelAfter << " " << i;
+        cancelAt = -1;
     }
     EXPECT_EQ(Dialogs().Keys(), (QStringList{u"211204"_qs, u"211204"_qs}));
 }
