@@ -10,6 +10,7 @@
 #include "platform/widgets/chart/chartcustomlinecursor.h"
 #include "platform/widgets/chart/chartlineserie.h"
 #include "platform/widgets/chart/chartnavigation.h"
+#include "platform/widgets/chart/chartoscilloscope.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,8 +20,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor kWhite(255, 255, 255);
 
 QColor ColourOf(quint32 rgb) {
     return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
@@ -32,22 +31,10 @@ void CStepwatchDlg::CreateChart() {
     m_pChart = new CChartCtrl(GetClient());
     m_pChart->Create(GetClient(), QRect(0, 0, 100, 100), IDC_CHART);
     m_pChart->setObjectName(QString::number(IDC_CHART));
-    m_pChart->SetBackColor(QColor(0, 0, 0));
     m_pChart->SetBackGradientEnabled(false);
-    m_pChart->SetBorderColor(kWhite);
     m_pChart->SetZoomRectColor(QColor(255, 255, 0));
-    m_pChart->SetGraticuleVisible(true);
     m_pChart->SetMouseTracking(true);
-    m_pAxisX = new CChartCustomAxisX;
-    m_pAxisY = new CChartCustomAxisY;
-    m_pChart->AttachCustomAxis(m_pAxisX, CChartCtrl::BottomAxis);
-    m_pChart->AttachCustomAxis(m_pAxisY, CChartCtrl::LeftAxis);
-    for (CChartAxis* axis : {static_cast<CChartAxis*>(m_pAxisX), static_cast<CChartAxis*>(m_pAxisY)}) {
-        axis->SetAxisColor(kWhite);
-        axis->SetTextColor(kWhite);
-        axis->SetGridVisible(false);
-    }
-    m_pAxisX->SetTitleColor(kWhite);
+    SetUpOscilloChart(m_pChart, m_pAxisX, m_pAxisY, QString());
     m_pAxisX->SetTickStep(m_state.nTimeStep);
     m_pAxisX->ResetRange();
     m_pAxisY->SetMinMax(-kValueRange, kValueRange);
@@ -186,18 +173,7 @@ QString CStepwatchDlg::PlotTipText() const {
 }
 
 void CStepwatchDlg::UpdatePlotTip() {
-    const QString text = PlotTipText();
-    if (text == m_strLastTip && QToolTip::isVisible())
-        return;
-    m_strLastTip = text;
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        return;
-    }
-    QToolTip::showText(m_pChart->mapToGlobal(m_pChart->GetLastMousePos()) + QPoint(12, 12),
-                       u"<p style='max-width:200px;white-space:pre'>%1</p>"_qs.arg(
-                           text.toHtmlEscaped().replace(u"\r\n"_qs, u"<br>"_qs)),
-                       m_pChart);
+    ShowOscilloTip(m_pChart, PlotTipText(), m_strLastTip);
 }
 
 void CStepwatchDlg::OnTimeStepEdited() {
