@@ -8,6 +8,7 @@
 #include "platform/widgets/chart/chartcustomaxisx.h"
 #include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
+#include "platform/widgets/chart/chartdefs.h"
 #include "platform/widgets/chart/chartlineserie.h"
 #include "platform/widgets/chart/chartnavigation.h"
 #include "platform/widgets/chart/chartoscilloscope.h"
@@ -18,14 +19,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-
-namespace {
-
-QColor ColourOf(quint32 rgb) {
-    return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
-}
-
-} // namespace
 
 void CStepwatchDlg::CreateChart() {
     m_pChart = new CChartCtrl(GetClient());
@@ -49,7 +42,7 @@ void CStepwatchDlg::CreateChart() {
         CChartLineSerie* serie = m_pChart->CreateLineSerie();
         serie->SetWidth(2);
         serie->m_nChannelIndex = i;
-        serie->SetColor(ColourOf(SequenceDefaultColor(i)));
+        serie->SetColor(ColorFromColorRef(SequenceDefaultColor(i)));
         serie->SetVisible(false);
         m_series[size_t(i)] = serie;
     }

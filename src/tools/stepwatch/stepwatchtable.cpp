@@ -15,6 +15,7 @@
 #include "platform/messagebox.h"
 #include "platform/widgets/chart/chartctrl.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
+#include "platform/widgets/chart/chartdefs.h"
 #include "platform/widgets/chart/chartlineserie.h"
 
 #include <QLineEdit>
@@ -30,14 +31,6 @@ constexpr double kColumnShares[CStepwatchDlg::kTableCols] = {0.025, 0.17, 0.06, 
 
 QList<tagOscilloElem> ProjectVariables() {
     return CMonitorApp::Instance() ? CMonitorApp::Instance()->GetProjectVariables() : QList<tagOscilloElem>();
-}
-
-quint32 RgbOf(const QColor& colour) {
-    return quint32(colour.red() | colour.green() << 8 | colour.blue() << 16);
-}
-
-QColor ColourOf(quint32 rgb) {
-    return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
 }
 
 } // namespace
@@ -189,7 +182,7 @@ void CStepwatchDlg::SetUpNewSerie(int position, quint32 colour, bool step) {
     serie->m_dOffset = 0;
     serie->m_dScale = 1.0;
     serie->m_dTriggerMark = -1;
-    serie->SetColor(ColourOf(colour));
+    serie->SetColor(ColorFromColorRef(colour));
     serie->SetVisible(true);
     RebuildChannelTable();
     if (m_state.bStacked)
@@ -288,7 +281,7 @@ void CStepwatchDlg::OnTableClick() {
     case COL_COLOUR:
         if (const std::optional<QColor> colour = platform::PromptColour(QString(), serie->GetColor())) {
             const QColor chosen = *colour == QColor(0, 0, 0) ? QColor(1, 1, 1) : *colour;
-            m_state.channels[channel].dwColor = RgbOf(chosen);
+            m_state.channels[channel].dwColor = ColorRefFromColor(chosen);
             serie->SetColor(chosen);
             m_pTable->SetCellBackColor(row, COL_COLOUR, chosen);
             m_pChart->RefreshCtrl();
@@ -298,11 +291,11 @@ void CStepwatchDlg::OnTableClick() {
         if (idle) {
             CElemSelectDlg dialog(false, CElemSelectDlg::Form::Full, ProjectVariables(), this);
             dialog.m_elem = m_state.channels[channel];
-            dialog.m_elem.dwColor = RgbOf(serie->GetColor());
+            dialog.m_elem.dwColor = ColorRefFromColor(serie->GetColor());
             if (dialog.DoModal() != IDOK)
                 break;
             m_state.channels[channel] = dialog.m_elem;
-            serie->SetColor(ColourOf(dialog.m_elem.dwColor));
+            serie->SetColor(ColorFromColorRef(dialog.m_elem.dwColor));
             ResetSerieForChannel(channel);
         }
         break;
