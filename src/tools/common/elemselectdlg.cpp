@@ -7,6 +7,7 @@
 #include "baslet/widgets/dialogfont.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
+#include "platform/widgets/chart/chartdefs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -98,14 +99,6 @@ qint64 ReadNumber(const QString& text, bool octal) {
 
 QString VariableName(const tagOscilloElem& variable) {
     return variable.strName.section(u'#', 0, 0);
-}
-
-QColor FromColorRef(quint32 colour) {
-    return QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF));
-}
-
-quint32 ToColorRef(const QColor& colour) {
-    return quint32(colour.red()) | quint32(colour.green()) << 8 | quint32(colour.blue()) << 16;
 }
 
 } // namespace
@@ -299,14 +292,14 @@ void CElemSelectDlg::FillTypes() {
 }
 
 void CElemSelectDlg::ShowColour() {
-    const QColor colour = FromColorRef(m_elem.dwColor);
+    const QColor colour = ColorFromColorRef(m_elem.dwColor);
     m_pColour->setStyleSheet(u"background-color: %1;"_qs.arg(colour.name()));
 }
 
 void CElemSelectDlg::OnColour() {
     if (const std::optional<QColor> chosen =
-            platform::PromptColour(Text("1008"), FromColorRef(m_elem.dwColor))) {
-        m_elem.dwColor = ToColorRef(*chosen);
+            platform::PromptColour(Text("1008"), ColorFromColorRef(m_elem.dwColor))) {
+        m_elem.dwColor = ColorRefFromColor(*chosen);
         ShowColour();
     }
 }

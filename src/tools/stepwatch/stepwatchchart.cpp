@@ -8,8 +8,10 @@
 #include "platform/widgets/chart/chartcustomaxisx.h"
 #include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
+#include "platform/widgets/chart/chartdefs.h"
 #include "platform/widgets/chart/chartlineserie.h"
 #include "platform/widgets/chart/chartnavigation.h"
+#include "platform/widgets/chart/chartoscilloscope.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,36 +20,14 @@
 
 #include <cmath>
 
-namespace {
-
-const QColor kWhite(255, 255, 255);
-
-QColor ColourOf(quint32 rgb) {
-    return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
-}
-
-} // namespace
-
 void CStepwatchDlg::CreateChart() {
     m_pChart = new CChartCtrl(GetClient());
     m_pChart->Create(GetClient(), QRect(0, 0, 100, 100), IDC_CHART);
     m_pChart->setObjectName(QString::number(IDC_CHART));
-    m_pChart->SetBackColor(QColor(0, 0, 0));
     m_pChart->SetBackGradientEnabled(false);
-    m_pChart->SetBorderColor(kWhite);
     m_pChart->SetZoomRectColor(QColor(255, 255, 0));
-    m_pChart->SetGraticuleVisible(true);
     m_pChart->SetMouseTracking(true);
-    m_pAxisX = new CChartCustomAxisX;
-    m_pAxisY = new CChartCustomAxisY;
-    m_pChart->AttachCustomAxis(m_pAxisX, CChartCtrl::BottomAxis);
-    m_pChart->AttachCustomAxis(m_pAxisY, CChartCtrl::LeftAxis);
-    for (CChartAxis* axis : {static_cast<CChartAxis*>(m_pAxisX), static_cast<CChartAxis*>(m_pAxisY)}) {
-        axis->SetAxisColor(kWhite);
-        axis->SetTextColor(kWhite);
-        axis->SetGridVisible(false);
-    }
-    m_pAxisX->SetTitleColor(kWhite);
+    SetUpOscilloChart(m_pChart, m_pAxisX, m_pAxisY, QString());
     m_pAxisX->SetTickStep(m_state.nTimeStep);
     m_pAxisX->ResetRange();
     m_pAxisY->SetMinMax(-kValueRange, kValueRange);
@@ -62,7 +42,7 @@ void CStepwatchDlg::CreateChart() {
         CChartLineSerie* serie = m_pChart->CreateLineSerie();
         serie->SetWidth(2);
         serie->m_nChannelIndex = i;
-        serie->SetColor(ColourOf(SequenceDefaultColor(i)));
+        serie->SetColor(ColorFromColorRef(SequenceDefaultColor(i)));
         serie->SetVisible(false);
         m_series[size_t(i)] = serie;
     }
@@ -186,18 +166,7 @@ QString CStepwatchDlg::PlotTipText() const {
 }
 
 void CStepwatchDlg::UpdatePlotTip() {
-    const QString text = PlotTipText();
-    if (text == m_strLastTip && QToolTip::isVisible())
-        return;
-    m_strLastTip = text;
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        return;
-    }
-    QToolTip::showText(m_pChart->mapToGlobal(m_pChart->GetLastMousePos()) + QPoint(12, 12),
-                       u"<p style='max-width:200px;white-space:pre'>%1</p>"_qs.arg(
-                           text.toHtmlEscaped().replace(u"\r\n"_qs, u"<br>"_qs)),
-                       m_pChart);
+    ShowOscilloTip(m_pChart, PlotTipText(), m_strLastTip);
 }
 
 void CStepwatchDlg::OnTimeStepEdited() {

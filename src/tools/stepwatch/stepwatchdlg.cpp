@@ -23,6 +23,7 @@
 #include "platform/widgets/chart/chartcustomaxisx.h"
 #include "platform/widgets/chart/chartcustomaxisy.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
+#include "platform/widgets/chart/chartdefs.h"
 #include "platform/widgets/chart/chartlineserie.h"
 #include "platform/widgets/waitcursor.h"
 
@@ -394,8 +395,7 @@ tagSequenceState CStepwatchDlg::CaptureState() const {
         series.bStep = serie->m_bBitChannel;
         series.dOffset = serie->m_dOffset;
         series.dScale = serie->m_dScale;
-        const QColor colour = serie->GetColor();
-        series.dwColor = quint32(colour.red() | colour.green() << 8 | colour.blue() << 16);
+        series.dwColor = ColorRefFromColor(serie->GetColor());
         series.bShown = serie->IsVisible() ? 1 : 0;
         series.dTriggerMark = serie->m_dTriggerMark;
         series.points.resize(serie->GetPointsCount());
@@ -414,8 +414,7 @@ void CStepwatchDlg::ApplyState(const tagSequenceState& state) {
         serie->m_bBitChannel = series.bStep;
         serie->m_dOffset = series.dOffset;
         serie->m_dScale = series.dScale;
-        const quint32 colour = series.dwColor;
-        serie->SetColor(QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)));
+        serie->SetColor(ColorFromColorRef(series.dwColor));
         serie->SetVisible(series.bShown != 0 && k < m_state.channels.size());
         serie->m_dTriggerMark = series.dTriggerMark;
         std::vector<double> xs(series.points.size()), ys(series.points.size());

@@ -12,16 +12,13 @@
 #include "baslet/elements/elementtypes.h"
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/gridpictures.h"
-#include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/chart/chartctrl.h"
 #include "platform/widgets/chart/chartcustomlinecursor.h"
+#include "platform/widgets/chart/chartdefs.h"
 #include "platform/widgets/chart/chartlineserie.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -31,18 +28,9 @@ namespace {
 
 constexpr double kColumnShares[CStepwatchDlg::kTableCols] = {0.025, 0.17, 0.06, 0.04, 0.075, 0.07, 0.07,
                                                              0.07,  0.1,  0.1,  0.07, 0.07,  0.04, 0.035};
-constexpr int kMaxListRows = 6;
 
 QList<tagOscilloElem> ProjectVariables() {
     return CMonitorApp::Instance() ? CMonitorApp::Instance()->GetProjectVariables() : QList<tagOscilloElem>();
-}
-
-quint32 RgbOf(const QColor& colour) {
-    return quint32(colour.red() | colour.green() << 8 | colour.blue() << 16);
-}
-
-QColor ColourOf(quint32 rgb) {
-    return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
 }
 
 } // namespace
@@ -194,7 +182,7 @@ void CStepwatchDlg::SetUpNewSerie(int position, quint32 colour, bool step) {
     serie->m_dOffset = 0;
     serie->m_dScale = 1.0;
     serie->m_dTriggerMark = -1;
-    serie->SetColor(ColourOf(colour));
+    serie->SetColor(ColorFromColorRef(colour));
     serie->SetVisible(true);
     RebuildChannelTable();
     if (m_state.bStacked)
@@ -293,7 +281,7 @@ void CStepwatchDlg::OnTableClick() {
     case COL_COLOUR:
         if (const std::optional<QColor> colour = platform::PromptColour(QString(), serie->GetColor())) {
             const QColor chosen = *colour == QColor(0, 0, 0) ? QColor(1, 1, 1) : *colour;
-            m_state.channels[channel].dwColor = RgbOf(chosen);
+            m_state.channels[channel].dwColor = ColorRefFromColor(chosen);
             serie->SetColor(chosen);
             m_pTable->SetCellBackColor(row, COL_COLOUR, chosen);
             m_pChart->RefreshCtrl();
@@ -303,11 +291,11 @@ void CStepwatchDlg::OnTableClick() {
         if (idle) {
             CElemSelectDlg dialog(false, CElemSelectDlg::Form::Full, ProjectVariables(), this);
             dialog.m_elem = m_state.channels[channel];
-            dialog.m_elem.dwColor = RgbOf(serie->GetColor());
+            dialog.m_elem.dwColor = ColorRefFromColor(serie->GetColor());
             if (dialog.DoModal() != IDOK)
                 break;
             m_state.channels[channel] = dialog.m_elem;
-            serie->SetColor(ColourOf(dialog.m_elem.dwColor));
+            serie->SetColor(ColorFromColorRef(dialog.m_elem.dwColor));
             ResetSerieForChannel(channel);
         }
         break;
@@ -384,26 +372,7 @@ void CStepwatchDlg::ShowCompletionList(const QString& typed) {
             entries << name;
     if (typed.isEmpty() || entries.isEmpty())
         return;
-    m_pCompletion->FillList(entries, false);
-    int charWidth = 0, charHeight = 0;
-    CLDFindElemDlg::GetCharSize(m_pCompletion->GetList(), charWidth, charHeight);
-    qsizetype longest = 0;
-    for (const QString& entry : std::as_const(entries))
-        longest = std::max(longest, platform::ToLegacy(entry).size());
-    int width = int(longest) * charWidth + 10 + (entries.size() > kMaxListRows ? 10 : 0);
-    width = std::max(width, m_pTable->TwipsToPixels(m_pTable->CellWidth()));
-    const int height = int(std::min<qsizetype>(entries.size(), kMaxListRows)) * charHeight + 1;
-    const QPoint origin = m_pTable->viewport()->mapToGlobal(QPoint(0, 0));
-    const int left = origin.x() + m_pTable->TwipsToPixels(m_pTable->CellLeft()) + 1;
-    const int cellTop = origin.y() + m_pTable->TwipsToPixels(m_pTable->CellTop());
-    int top = cellTop + m_pTable->TwipsToPixels(m_pTable->CellHeight()) + 1;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen && top + height > screen->availableGeometry().bottom())
-        top = cellTop - height;
-    m_pCompletion->Place(QRect(QPoint(left, top), QSize(width, height)));
-    m_pCompletion->show();
-    m_pCompletion->Place(QRect(QPoint(left, top), QSize(width, height)));
-    m_pCompletion->raise();
+    ShowFindListUnderCell(*m_pCompletion, *m_pTable, entries);
 }
 
 void CStepwatchDlg::HideCompletionList() {
