@@ -67,7 +67,8 @@ CScrollDialog::CScrollDialog(int templateId, QWidget* parent)
     m_pScroll->setFrameShape(QFrame::NoFrame);
     m_pScroll->setWidgetResizable(true);
     m_pScroll->setWidget(m_pClient);
-    // The scroll area sized the still empty client; only a size the derived dialog gives it counts as designed.
+    // The scroll area sized the still empty client; only a size the derived dialog gives it counts as
+    // designed.
     m_pClient->setAttribute(Qt::WA_Resized, false);
     layout->addWidget(m_pScroll);
 }
