@@ -1,6 +1,6 @@
 #include "tools/portsmith/comsettingdlg.h"
 
-#include "tools/portsmith/dialogbuttons.h"
+#include "tools/common/frame/dialogparts.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/texthelpers.h"
@@ -21,12 +21,6 @@ namespace {
 
 constexpr int kMaxExtraSeconds = 10;
 
-QLabel* AddLabel(QWidget* parent, int id, const char* key) {
-    auto* label = new QLabel(g_language.GetString(QString::fromLatin1(key)), parent);
-    label->setObjectName(QString::number(id));
-    return label;
-}
-
 } // namespace
 
 CComSettingDlg::CComSettingDlg(const tagSerialInfo& link, QWidget* parent)
@@ -43,13 +37,12 @@ CComSettingDlg::CComSettingDlg(const tagSerialInfo& link, QWidget* parent)
     m_pTime->setObjectName(QString::number(IDC_TIME));
     for (int seconds = 0; seconds <= kMaxExtraSeconds; ++seconds)
         m_pTime->addItem(QStringLiteral("%1s").arg(seconds));
-    grid->addWidget(AddLabel(client, IDC_DEVICE_LABEL, "589"), 0, 0);
+    grid->addWidget(dialogparts::AddControl<QLabel>(client, IDC_DEVICE_LABEL), 0, 0);
     grid->addWidget(m_pDevice, 0, 1);
-    grid->addWidget(AddLabel(client, IDC_TIME_LABEL, "591"), 1, 0);
+    grid->addWidget(dialogparts::AddControl<QLabel>(client, IDC_TIME_LABEL), 1, 0);
     grid->addWidget(m_pTime, 1, 1);
     layout->addLayout(grid);
-    auto* test = new QPushButton(g_language.GetString(QStringLiteral("592")), client);
-    test->setObjectName(QString::number(IDC_TEST));
+    auto* test = dialogparts::AddControl<QPushButton>(client, IDC_TEST);
     test->setAutoDefault(false);
     connect(test, &QPushButton::clicked, this, [this] {
         switch (TestLink()) {
@@ -64,11 +57,13 @@ CComSettingDlg::CComSettingDlg(const tagSerialInfo& link, QWidget* parent)
             break;
         }
     });
-    AddOkCancel(this, layout, test);
+    layout->addWidget(dialogparts::AddButtons(this, test));
+    static_cast<QPushButton*>(GetDlgItem(IDCANCEL))->setAutoDefault(false);
 }
 
 bool CComSettingDlg::OnInitDialog() {
     setWindowTitle(g_StrTrimBracket(g_language.GetString(QStringLiteral("3993002"))));
+    dialogparts::SetTexts(this, {{IDC_DEVICE_LABEL, "589"}, {IDC_TIME_LABEL, "591"}, {IDC_TEST, "592"}});
     m_pDevice->clear();
     QList<unsigned> devices;
     CCommunicater::GetUSBCount(&devices);

@@ -1,12 +1,13 @@
 #include "tools/portsmith/modulepropertydlg.h"
 
-#include "tools/portsmith/dialogbuttons.h"
+#include "tools/common/frame/dialogparts.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/texthelpers.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace portsmith {
@@ -23,12 +24,13 @@ CModulePropertyDlg::CModulePropertyDlg(const QList<int>& freeSlots, int selected
     m_pCombo = new QComboBox(GetClient());
     m_pCombo->setObjectName(QString::number(IDC_SLOT));
     layout->addWidget(m_pCombo);
-    AddOkCancel(this, layout);
+    layout->addWidget(dialogparts::AddButtons(this));
+    static_cast<QPushButton*>(GetDlgItem(IDCANCEL))->setAutoDefault(false);
 }
 
 bool CModulePropertyDlg::OnInitDialog() {
     setWindowTitle(g_StrTrimBracket(g_language.GetString(QStringLiteral("211424"))));
-    static_cast<QLabel*>(GetDlgItem(IDC_LABEL))->setText(g_language.GetString(QStringLiteral("211427")));
+    dialogparts::SetTexts(this, {{IDC_LABEL, "211427"}});
     m_pCombo->clear();
     for (const int slot : m_slots)
         m_pCombo->addItem(QString::number(slot), slot);

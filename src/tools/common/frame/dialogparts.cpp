@@ -18,8 +18,10 @@ QLabel* AddLabel(QWidget* parent, int id) {
     return label;
 }
 
-QWidget* AddButtons(CScrollDialog* dialog) {
+QWidget* AddButtons(CScrollDialog* dialog, QPushButton* extra) {
     auto* buttons = new QDialogButtonBox(dialog->GetClient());
+    if (extra)
+        buttons->addButton(extra, QDialogButtonBox::ActionRole);
     QPushButton* ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QString::number(CScrollDialog::IDOK));
     ok->setDefault(true);

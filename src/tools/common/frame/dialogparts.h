@@ -10,6 +10,7 @@
 
 class CScrollDialog;
 class QLabel;
+class QPushButton;
 
 namespace dialogparts {
 
@@ -20,8 +21,8 @@ template <typename Control> Control* AddControl(QWidget* parent, int id) {
 }
 
 QLabel* AddLabel(QWidget* parent, int id);
-// OK (1, default) and Cancel (2) wired to the dialog's accept and reject.
-QWidget* AddButtons(CScrollDialog* dialog);
+// OK (1, default) and Cancel (2) wired to the dialog's accept and reject, after the extra button if any.
+QWidget* AddButtons(CScrollDialog* dialog, QPushButton* extra = nullptr);
 // Each control's text from its key (labels, buttons, check boxes, group boxes), and OK "62", Cancel "63".
 void SetTexts(CScrollDialog* dialog, std::initializer_list<std::pair<int, const char*>> texts);
 // The key's text cut before its first "(".
