@@ -65,7 +65,7 @@ void BM_ImportAndRebuildAgainstParse(benchmark::State& state) {
         QList<tagCsvData> rows;
         benchmark::DoNotOptimize(CCsvDataManager::LoadData(rows, path));
     });
-    double import = 0;
+    double imported = 0;
     for (auto _ : state) {
         CMOD_MBCLinkDlg dialog(CModLinkArray(), &model);
         dialog.show();
@@ -73,14 +73,14 @@ void BM_ImportAndRebuildAgainstParse(benchmark::State& state) {
             ide.Dialogs().ExpectPrompt({true, path, {}, {}});
             ide.Dialogs().ExpectBox(platform::IDOK);
         }
-        import = benchratio::BestOfThree([&] {
+        imported = benchratio::BestOfThree([&] {
             dialog.OnImport();
-        dialog.OnOK();
-    });
-    state.counters["entries"] = dialog.GetTable().GetSize();
+            dialog.OnOK();
+        });
+        state.counters["entries"] = dialog.GetTable().GetSize();
+    }
+    state.counters["import_and_ok_vs_parse"] = imported / parse;
 }
-state.counters["import_and_ok_vs_parse"] = import / parse;
-} // namespace
 
 void BM_RefillAgainstBareTable(benchmark::State& state) {
     RealLinkHarness ide;

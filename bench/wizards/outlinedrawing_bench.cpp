@@ -1,6 +1,7 @@
 // Redrawing an outline of 255 steps with one step current, against a plain polyline of the same points
 // into an image of the same size: "ratio" shows what the ramp arithmetic and the pen changes cost, and
 // stays flat as long as nothing grows with the square of the steps.
+#include "applicationobject.h"
 #include "ratiotiming.h"
 #include "wizards/pto/outlinedrawing.h"
 
@@ -21,11 +22,7 @@ QList<tagPTOStepData> Steps() {
 }
 
 void BM_OutlineRedraw(benchmark::State& state) {
-    int argc = 1;
-    char name[] = "wizards_bench";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    benchapp::TheApplication<QGuiApplication>();
     const QList<tagPTOStepData> steps = Steps();
     const QSize size(354, 195);
     QImage image(size, QImage::Format_RGB32);
