@@ -63,7 +63,7 @@ protected:
     bool OnKillActive() override;
 
 private:
-    // The checks of the Part and the write into the record; false after a refusal.
+    // The page's checks and the write into the record; false after a refusal.
     bool ValidateAndWrite();
     void ApplyAxisType();
     void ApplySoftLimit();
