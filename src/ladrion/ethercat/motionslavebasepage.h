@@ -49,7 +49,6 @@ public:
         IDC_MAX_UNIT = 1828,
         IDC_LEAD_UNIT = 1829,
     };
-    static constexpr double kPi = 3.1415926;
 
     CMotionSlaveBasePage(tagMotionSlave& slave, CESICfgData* description, quint32 axisLimit);
 
