@@ -24,7 +24,7 @@ struct tagMotionSlave {
     quint16 wDc5 = 0;
     quint32 dwValue = 0;
     QString strName;
-    quint32 dwAxisFlags = 0;
+    quint32 dwAxisFlags = 0; // its bits below
     quint16 wPeriod = 360;
     float fMaxPos = 10000.0f;
     float fMinPos = 0.0f;
@@ -43,6 +43,18 @@ struct tagMotionSlave {
     QList<tagStartParam> lstStartParam;
 
     bool operator==(const tagMotionSlave&) const = default;
+
+    // dwAxisFlags: bit 1 a rotary axis, 2 software limits off, 3-5 the unit, 6-7 the mechanism (1 a disc),
+    // 8 and 9 the receive and transmit PDOs mapped, 10 a disc given by its diameter, 11-20 the axis number.
+    static constexpr quint32 kRotary = 1u << 1;
+    static constexpr quint32 kLimitsOff = 1u << 2;
+    static constexpr int kUnitShift = 3;
+    static constexpr int kMechanismShift = 6;
+    static constexpr quint32 kRxMapped = 1u << 8;
+    static constexpr quint32 kTxMapped = 1u << 9;
+    static constexpr quint32 kByDiameter = 1u << 10;
+    static constexpr int kAxisShift = 11;
+    static constexpr quint32 kAxisMask = 0x3FF;
 
     quint32 GetSlaveType() const { return dwType & 0x3; }
     void SetSlaveType(quint16 value) { SetBits(0x3, 0, value); }

@@ -207,7 +207,7 @@ quint32 CEtherCATDaDlgNew::ConvertPresetValue(int c, bool clamp) {
             QString::asprintf("%f", analog.low + double(v - dlo) / (dhi - dlo) * (analog.high - analog.low));
         digital = v;
     } else {
-        double a = LeadingReal(analogText);
+        double a = g_StrToDouble(analogText);
         if (clamp && (a > analog.high || a < analog.low)) {
             a = std::clamp(a, analog.low, analog.high);
             analogText = QString::asprintf("%f", a);

@@ -7,6 +7,7 @@
 #include "ladrion/ethercat/profilepoints.h"
 #include "ladrion/shell/frameids.h"
 
+#include "baslet/core/numberhelpers.h"
 #include "baslet/fieldbus/ethercatsetting.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/formatter.h"
@@ -294,7 +295,7 @@ void CAxisConvertDlg::OnFieldFinished(Field field) {
     tagAccDecConvert& p = m_pAxis->convert;
     std::array<double*, FIELD_COUNT> values{&p.dTargetSpeed, &p.dMotorSpeed, &p.dAccTime, &p.dDecTime,
                                             &p.dAcc,         &p.dDec,        &p.dJerk};
-    const double value = ReadDecimal(edit->text());
+    const double value = g_StrToDouble(edit->text());
     bool refused = !(value > 0);
     if (field == ACC)
         refused = refused || value * value / p.dJerk > p.dTargetSpeed;

@@ -3,6 +3,7 @@
 #include "ladrion/ethercat/axisfields.h"
 #include "ladrion/shell/controls/customcombobox.h"
 
+#include "baslet/core/numberhelpers.h"
 #include "baslet/fieldbus/ethercatsetting.h"
 #include "baslet/widgets/dialogcontrols.h"
 
@@ -72,7 +73,7 @@ void CAxisDeviceMode::OnModeChosen() {
 void CAxisDeviceMode::OnLowerEdited() {
     if (!m_pAxis || m_pLower->text().isEmpty())
         return;
-    const float value = float(ReadDecimal(m_pLower->text()));
+    const float value = float(g_StrToDouble(m_pLower->text()));
     if (m_pAxis->byDeviceMode == 0)
         m_pAxis->fNegLimit = value;
     else if (value > 0)
@@ -83,6 +84,6 @@ void CAxisDeviceMode::OnLowerEdited() {
 void CAxisDeviceMode::OnUpperEdited() {
     if (!m_pAxis)
         return;
-    m_pAxis->fPosLimit = float(ReadDecimal(m_pUpper->text()));
+    m_pAxis->fPosLimit = float(g_StrToDouble(m_pUpper->text()));
     m_changed();
 }

@@ -63,12 +63,6 @@ QString FloatText(double value) {
     return TransFloatToString(float(value), 0);
 }
 
-double ReadDecimal(const QString& text) {
-    static const QRegularExpression number(u"^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"_qs);
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
-}
-
 bool ReadInteger(const QString& text, qint64& value) {
     bool ok = false;
     value = text.trimmed().toLongLong(&ok, 10);

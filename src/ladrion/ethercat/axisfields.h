@@ -31,8 +31,6 @@ CCustomComboBox* PointList(int id, const QString& prefix);
 
 // A float as the panes show it: about seven significant digits.
 QString FloatText(double value);
-// The leading decimal number of the text, as a plain conversion reads it: "12abc" is 12, no number 0.
-double ReadDecimal(const QString& text);
 // A whole decimal number; false for no number.
 bool ReadInteger(const QString& text, qint64& value);
 

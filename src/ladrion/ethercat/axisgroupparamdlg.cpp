@@ -4,6 +4,7 @@
 #include "ladrion/ethercat/ethercatdoc.h"
 #include "ladrion/shell/controls/customcombobox.h"
 
+#include "baslet/core/numberhelpers.h"
 #include "baslet/fieldbus/ethercatsetting.h"
 
 #include <QGridLayout>
@@ -62,6 +63,6 @@ void CAxisGroupParamDlg::OnLimitEdited(int limit) {
     if (!m_pGroup)
         return;
     float* fields[] = {&m_pGroup->fMaxSpeed, &m_pGroup->fMaxAcc, &m_pGroup->fMaxJerk};
-    *fields[limit] = float(ReadDecimal(m_limits[size_t(limit)]->text()));
+    *fields[limit] = float(g_StrToDouble(m_limits[size_t(limit)]->text()));
     GetDocument()->SetProjectModified();
 }

@@ -6,6 +6,7 @@
 #include "ladrion/ethercat/ethercatdoc.h"
 #include "ladrion/shell/controls/customcombobox.h"
 
+#include "baslet/core/numberhelpers.h"
 #include "baslet/fieldbus/ethercatsetting.h"
 #include "baslet/widgets/dialogcontrols.h"
 
@@ -152,7 +153,7 @@ void CAxisModeDlg::Modified() {
 }
 
 void CAxisModeDlg::OnFloatEdited(QLineEdit* edit, float& field) {
-    field = float(ReadDecimal(edit->text()));
+    field = float(g_StrToDouble(edit->text()));
     Modified();
 }
 
@@ -162,7 +163,7 @@ void CAxisModeDlg::OnLimitEdited(int limit) {
     float* fields[] = {&m_pAxis->fMaxSpeed, &m_pAxis->fMaxAcc, &m_pAxis->fMaxJerk};
     float& field = *fields[limit];
     QLineEdit* edit = m_limits[size_t(limit)];
-    const double value = ReadDecimal(edit->text());
+    const double value = g_StrToDouble(edit->text());
     if (value < 0 || value > kSpeedLimit) {
         RestoreText(edit, FloatText(field));
         return;

@@ -7,6 +7,7 @@
 #include "ladrion/shell/languagemanager.h"
 
 #include "baslet/core/filehelpers.h"
+#include "baslet/core/numberhelpers.h"
 #include "baslet/fieldbus/ethercatsetting.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/formatter.h"
@@ -164,7 +165,7 @@ CAxisReturnDlg::CAxisReturnDlg(CEtherCATDoc* document, QWidget* parent)
     connect(m_pCreep, &QLineEdit::editingFinished, this, [this] { ApplyCreep(); });
     connect(m_pHomeAcc, &QLineEdit::textEdited, this, [this] {
         if (m_pAxis) {
-            m_pAxis->fHomeAcc = float(ReadDecimal(m_pHomeAcc->text()));
+            m_pAxis->fHomeAcc = float(g_StrToDouble(m_pHomeAcc->text()));
             Modified();
         }
     });
@@ -303,7 +304,7 @@ void CAxisReturnDlg::OnSignalChosen() {
 void CAxisReturnDlg::ApplyHomeSpeed() {
     if (!m_pAxis)
         return;
-    m_pAxis->fHomeSpeed = float(ReadDecimal(m_pHomeSpeed->text()));
+    m_pAxis->fHomeSpeed = float(g_StrToDouble(m_pHomeSpeed->text()));
     if (m_pAxis->fHomeCreep > m_pAxis->fHomeSpeed) {
         m_pAxis->fHomeSpeed = m_pAxis->fHomeCreep;
         RestoreText(m_pHomeSpeed, FloatText(m_pAxis->fHomeSpeed));
@@ -314,7 +315,7 @@ void CAxisReturnDlg::ApplyHomeSpeed() {
 void CAxisReturnDlg::ApplyCreep() {
     if (!m_pAxis)
         return;
-    float creep = float(ReadDecimal(m_pCreep->text()));
+    float creep = float(g_StrToDouble(m_pCreep->text()));
     creep = std::min(creep, m_pAxis->fHomeSpeed);
     creep = std::max(creep, 0.01f);
     m_pAxis->fHomeCreep = creep;

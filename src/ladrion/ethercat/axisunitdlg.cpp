@@ -4,6 +4,7 @@
 #include "ladrion/ethercat/axisrules.h"
 #include "ladrion/ethercat/ethercatdoc.h"
 
+#include "baslet/core/numberhelpers.h"
 #include "baslet/fieldbus/ethercatsetting.h"
 #include "baslet/widgets/dialogcontrols.h"
 
@@ -127,7 +128,7 @@ void CAxisUnitDlg::OnPulsesEdited() {
 }
 
 void CAxisUnitDlg::OnDivisorEdited(QLineEdit* edit, float& field) {
-    const float value = float(ReadDecimal(edit->text()));
+    const float value = float(g_StrToDouble(edit->text()));
     field = value > 0 ? value : 1.0f;
     GetDocument()->SetProjectModified();
 }

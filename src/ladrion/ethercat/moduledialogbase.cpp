@@ -18,9 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -46,12 +44,6 @@ void SelectStored(QComboBox* list, qint64 value) {
 
 qint64 ChosenOr(const QComboBox* list, qint64 stored) {
     return list->currentIndex() >= 0 ? list->currentIndex() : stored;
-}
-
-double LeadingReal(const QString& text) {
-    static const QRegularExpression number(uR"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"_qs);
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? QLocale::c().toDouble(match.captured(0).trimmed()) : 0.0;
 }
 
 qint32 TenthsOf(double value) {

@@ -45,9 +45,6 @@ struct tagValueRange {
 void SelectStored(QComboBox* list, qint64 value);
 // The chosen entry, or the stored value while nothing is chosen (never the -1 of an empty selection).
 qint64 ChosenOr(const QComboBox* list, qint64 stored);
-// The number at the start of the text as the C reader takes it ("12.34abc" 12.34, no number 0), whatever
-// the locale.
-double LeadingReal(const QString& text);
 // value * 10 toward zero, with the tenths the edit shows kept whole ("204.7" gives 2047).
 qint32 TenthsOf(double value);
 // "%.01f" of the value.

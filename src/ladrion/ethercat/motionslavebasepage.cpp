@@ -16,13 +16,6 @@
 
 namespace {
 
-constexpr quint32 kRotary = 1u << 1;
-constexpr quint32 kLimitsOff = 1u << 2;
-constexpr int kUnitShift = 3;
-constexpr int kMechanismShift = 6;
-constexpr quint32 kByDiameter = 1u << 10;
-constexpr int kAxisShift = 11;
-constexpr quint32 kAxisMask = 0x3FF;
 constexpr int kDataSource = 4;
 
 void Refuse(const char* key, QWidget* focus) {
@@ -168,15 +161,15 @@ void CMotionSlaveBasePage::OnInitDialog() {
 
     m_strName = m_slave.strName;
     const quint32 flags = m_slave.dwAxisFlags;
-    m_nAxisNo = (flags >> kAxisShift) & kAxisMask;
-    m_nAxisType = (flags & kRotary) ? 1 : 0;
+    m_nAxisNo = (flags >> tagMotionSlave::kAxisShift) & tagMotionSlave::kAxisMask;
+    m_nAxisType = (flags & tagMotionSlave::kRotary) ? 1 : 0;
     m_nModulo = m_slave.wPeriod;
-    m_nUnit = int((flags >> kUnitShift) & 0x7);
-    m_bSoftLimit = (flags & kLimitsOff) ? 0 : 1;
+    m_nUnit = int((flags >> tagMotionSlave::kUnitShift) & 0x7);
+    m_bSoftLimit = (flags & tagMotionSlave::kLimitsOff) ? 0 : 1;
     m_fMin = m_slave.fMinPos;
     m_fMax = m_slave.fMaxPos;
-    m_nMechanism = int((flags >> kMechanismShift) & 0x3);
-    m_nDiscSetting = (flags & kByDiameter) ? 1 : 0;
+    m_nMechanism = int((flags >> tagMotionSlave::kMechanismShift) & 0x3);
+    m_nDiscSetting = (flags & tagMotionSlave::kByDiameter) ? 1 : 0;
     m_fLead =
         m_nMechanism == 1 ? (m_nDiscSetting == 1 ? m_slave.fProfile[4] : m_slave.fValue2) : m_slave.fValue1;
     m_nShownDiscSetting = m_nDiscSetting;
@@ -249,17 +242,20 @@ bool CMotionSlaveBasePage::ValidateAndWrite() {
     }
     m_slave.strName = m_strName;
     quint32 flags = m_slave.dwAxisFlags;
-    flags = (flags & ~(kAxisMask << kAxisShift)) | ((m_nAxisNo & kAxisMask) << kAxisShift);
-    flags = m_nAxisType == 1 ? flags | kRotary : flags & ~kRotary;
-    flags = (flags & ~(0x7u << kUnitShift)) | (quint32(m_nUnit & 0x7) << kUnitShift);
-    flags = m_bSoftLimit ? flags & ~kLimitsOff : flags | kLimitsOff;
-    flags &= ~(0x3u << kMechanismShift);
+    flags = (flags & ~(tagMotionSlave::kAxisMask << tagMotionSlave::kAxisShift)) |
+            ((m_nAxisNo & tagMotionSlave::kAxisMask) << tagMotionSlave::kAxisShift);
+    flags = m_nAxisType == 1 ? flags | tagMotionSlave::kRotary : flags & ~tagMotionSlave::kRotary;
+    flags = (flags & ~(0x7u << tagMotionSlave::kUnitShift)) |
+            (quint32(m_nUnit & 0x7) << tagMotionSlave::kUnitShift);
+    flags = m_bSoftLimit ? flags & ~tagMotionSlave::kLimitsOff : flags | tagMotionSlave::kLimitsOff;
+    flags &= ~(0x3u << tagMotionSlave::kMechanismShift);
     m_slave.wPeriod = m_nModulo;
     m_slave.fMinPos = m_fMin;
     m_slave.fMaxPos = m_fMax;
     if (m_nMechanism == 1) {
-        flags |= 1u << kMechanismShift;
-        flags = m_nDiscSetting == 1 ? flags | kByDiameter : flags & ~kByDiameter;
+        flags |= 1u << tagMotionSlave::kMechanismShift;
+        flags =
+            m_nDiscSetting == 1 ? flags | tagMotionSlave::kByDiameter : flags & ~tagMotionSlave::kByDiameter;
         (m_nDiscSetting == 1 ? m_slave.fProfile[4] : m_slave.fValue2) = m_fLead;
     } else {
         m_slave.fValue1 = m_fLead;
@@ -326,7 +322,7 @@ void CMotionSlaveBasePage::ApplyMechanism() {
 
 void CMotionSlaveBasePage::ApplyUnit() {
     quint32 unit = quint32(m_pUnit->currentIndex() < 0 ? 0 : m_pUnit->currentIndex());
-    const QString text = u"( "_qs + CMotionSlaveDlg::UnitText(unit << kUnitShift) + u" )"_qs;
+    const QString text = u"( "_qs + CMotionSlaveDlg::UnitText(unit << tagMotionSlave::kUnitShift) + u" )"_qs;
     for (const int id : {IDC_MODULO_UNIT, IDC_MIN_UNIT, IDC_MAX_UNIT, IDC_LEAD_UNIT})
         Label(id)->setText(text);
 }

@@ -49,7 +49,6 @@ public:
         IDC_MAX_UNIT = 1828,
         IDC_LEAD_UNIT = 1829,
     };
-    static constexpr double kPi = 3.1415926;
 
     CMotionSlaveBasePage(tagMotionSlave& slave, CESICfgData* description, quint32 axisLimit);
 
@@ -63,7 +62,7 @@ protected:
     bool OnKillActive() override;
 
 private:
-    // The checks of the Part and the write into the record; false after a refusal.
+    // The page's checks and the write into the record; false after a refusal.
     bool ValidateAndWrite();
     void ApplyAxisType();
     void ApplySoftLimit();

@@ -28,7 +28,7 @@ QString CMotionSlavePage::Text(const char* key) {
 }
 
 QString CMotionSlaveDlg::UnitText(quint32 axisFlags) {
-    switch ((axisFlags >> 3) & 0x7) {
+    switch ((axisFlags >> tagMotionSlave::kUnitShift) & 0x7) {
     case 0:
         return g_language.GetString(u"210851"_qs);
     case 1:

@@ -17,6 +17,9 @@ class CMotionSlaveDlg;
 class CMotionSlavePage : public CPropertyPage {
     Q_OBJECT
 public:
+    // The pi of the stored disc settings: the circumference of a disc given by its diameter.
+    static constexpr double kPi = 3.1415926;
+
     CMotionSlavePage(const QString& title, tagMotionSlave& slave, CESICfgData* description)
         : CPropertyPage(title), m_slave(slave), m_pDescription(description) {}
 

@@ -28,7 +28,6 @@ namespace {
 
 constexpr quint16 kDecApart = 1;
 constexpr quint16 kDirect = 2;
-constexpr double kPi = 3.1415926;
 const QColor kCurveColour(0, 128, 255);
 const QColor kMarkerColour(192, 192, 192);
 
@@ -171,8 +170,9 @@ void CMotionSlaveMotionPage::OnInitDialog() {
 double CMotionSlaveMotionPage::TravelPerRevolution() const {
     const quint32 flags = m_slave.dwAxisFlags;
     double travel = m_slave.fValue1;
-    if (((flags >> 6) & 0x3) == 1)
-        travel = (flags & (1u << 10)) ? kPi * double(m_slave.fProfile[4]) : double(m_slave.fValue2);
+    if (((flags >> tagMotionSlave::kMechanismShift) & 0x3) == 1)
+        travel = (flags & tagMotionSlave::kByDiameter) ? kPi * double(m_slave.fProfile[4])
+                                                       : double(m_slave.fValue2);
     return double(m_slave.wGearN) / double(m_slave.wGearM ? m_slave.wGearM : 1) * travel;
 }
 

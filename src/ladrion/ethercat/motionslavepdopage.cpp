@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr quint32 kRxMapped = 1u << 8;
-constexpr quint32 kTxMapped = 1u << 9;
-
 int Registers(const esi::tagPdoObject& object) {
     return object.byBitLen > 16 ? 2 : 1;
 }
@@ -37,8 +34,8 @@ void CMotionSlavePDOPage::OnInitDialog() {
         m_pDescription->GetPdoObjects(m_halves[RECEIVE].objects, m_halves[TRANSMIT].objects);
     m_halves[RECEIVE].start = m_slave.wPdoStartB;
     m_halves[TRANSMIT].start = m_slave.wPdoStartA;
-    m_halves[RECEIVE].mapped = (m_slave.dwAxisFlags & kRxMapped) ? 1 : 0;
-    m_halves[TRANSMIT].mapped = (m_slave.dwAxisFlags & kTxMapped) ? 1 : 0;
+    m_halves[RECEIVE].mapped = (m_slave.dwAxisFlags & tagMotionSlave::kRxMapped) ? 1 : 0;
+    m_halves[TRANSMIT].mapped = (m_slave.dwAxisFlags & tagMotionSlave::kTxMapped) ? 1 : 0;
     for (int i = 0; i < 2; ++i) {
         HalfControls& half = m_halves[size_t(i)];
         const int row = i * 2;
@@ -148,10 +145,10 @@ void CMotionSlavePDOPage::Store() {
     };
     m_slave.arrPdoB = {group(m_halves[RECEIVE].objects)};
     m_slave.arrPdoA = {group(m_halves[TRANSMIT].objects)};
-    quint32 flags = m_slave.dwAxisFlags & ~(kRxMapped | kTxMapped);
+    quint32 flags = m_slave.dwAxisFlags & ~(tagMotionSlave::kRxMapped | tagMotionSlave::kTxMapped);
     if (m_halves[RECEIVE].mapped)
-        flags |= kRxMapped;
+        flags |= tagMotionSlave::kRxMapped;
     if (m_halves[TRANSMIT].mapped)
-        flags |= kTxMapped;
+        flags |= tagMotionSlave::kTxMapped;
     m_slave.dwAxisFlags = flags;
 }

@@ -287,7 +287,7 @@ int CEtherCATPtDlgNew::CreateControls() {
 }
 
 double CEtherCATPtDlgNew::Number(int c, int id) const {
-    return LeadingReal(Ctl<QLineEdit>(c, id)->text());
+    return g_StrToDouble(Ctl<QLineEdit>(c, id)->text());
 }
 
 void CEtherCATPtDlgNew::SetNumber(int c, int id, double value) {
