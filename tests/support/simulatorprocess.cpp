@@ -71,6 +71,21 @@ void SimulatorProcess::Stop() {
     }
 }
 
+std::unique_ptr<SimulatorProcess> StartSimulatorWithState(const QString& ip, int tcpPort,
+                                                          const QString& statePath, const QString& stateText,
+                                                          quint16 udpPort) {
+    QFile file(statePath);
+    file.open(QIODevice::WriteOnly);
+    file.write(stateText.toUtf8());
+    file.close();
+    QStringList arguments{QStringLiteral("--tcp"),   QString::number(tcpPort),
+                          QStringLiteral("--ip"),    ip,
+                          QStringLiteral("--state"), statePath};
+    if (udpPort)
+        arguments << QStringLiteral("--udp-port") << QString::number(udpPort);
+    return std::make_unique<SimulatorProcess>(arguments);
+}
+
 QList<TranscriptLine> ReadTranscript(const QString& path) {
     QList<TranscriptLine> lines;
     QFile file(path);

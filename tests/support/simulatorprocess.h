@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include <sys/types.h>
 
 class SimulatorProcess {
@@ -29,6 +31,12 @@ private:
     int m_port = 0;
     QString m_ptyPath;
 };
+
+// A simulator at address ip serving tcpPort, its state file written at statePath with stateText; with
+// udpPort it answers the name probe there. The caller checks Ready().
+std::unique_ptr<SimulatorProcess> StartSimulatorWithState(const QString& ip, int tcpPort,
+                                                          const QString& statePath, const QString& stateText,
+                                                          quint16 udpPort = 0);
 
 // One test's transcript file: each line "<us> <rx|tx> <cmd> <seq> <data>".
 struct TranscriptLine {

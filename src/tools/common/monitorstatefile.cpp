@@ -1,12 +1,7 @@
 #include "tools/common/monitorstatefile.h"
 
-#include "baslet/core/filehelpers.h"
+#include "baslet/core/archivefile.h"
 #include "baslet/core/sharedtypes.h"
-#include "platform/file.h"
-#include "platform/fileutil.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 void SerializeMonitorLink(CArchive& ar, tagSerialInfo& link) {
     SerializeField(ar, link.nPort);
@@ -31,27 +26,15 @@ void SerializeMonitorHeader(CArchive& ar, EnumInterfaceType& kind, tagSerialInfo
 }
 
 int SaveMonitorStateFile(const QString& path, const std::function<void(CArchive&)>& store) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
+    return g_SaveArchiveFile(path, CArchive::kDefaultBufferSize, [&](CArchive& ar) {
         store(ar);
-        ar.Close();
-    }
-    if (!g_fCreateAllDir(QFileInfo(path).absolutePath()))
-        return 0;
-    return platform::SaveFileAtomic(path, file.Detach()) ? 1 : 0;
+        return 1;
+    });
 }
 
 int LoadMonitorStateFile(const QString& path, const std::function<void(CArchive&)>& load) {
-    QFile source(path);
-    if (!g_fFileExists(path) || !source.open(QIODevice::ReadOnly))
-        return 0;
-    CMemFile file(source.readAll());
-    CArchive ar(&file, CArchive::load);
-    try {
+    return g_LoadArchiveFile(path, CArchive::kDefaultBufferSize, [&](CArchive& ar) {
         load(ar);
-    } catch (const CException&) {
-        return 0;
-    }
-    return 1;
+        return 1;
+    });
 }

@@ -4,6 +4,7 @@
 
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/numberhelpers.h"
+#include "baslet/core/texthelpers.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/oscillochannel.h"
 #include "baslet/elements/oscillovalues.h"
@@ -221,10 +222,7 @@ int ImportSequenceCsv(const QString& path, tagSequenceState& state) {
 }
 
 QString SequenceAutoSaveName(const QDateTime& localTime) {
-    const QDate date = localTime.date();
-    const QTime time = localTime.time();
-    return QString::asprintf("%4d%02d%02d%02d%02d%02d.data", date.year(), date.month(), date.day(),
-                             time.hour(), time.minute(), time.second());
+    return g_TimeStampName(localTime) + u".data"_qs;
 }
 
 std::optional<double> SequenceTrimTime(int channelCount, int bufferSize,

@@ -12,6 +12,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/filehelpers.h"
+#include "baslet/core/texthelpers.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/oscillovalues.h"
 #include "baslet/widgets/filedialogs.h"
@@ -500,8 +501,7 @@ SequenceTrim CStepwatchDlg::TrimBuffer() {
 
 void CStepwatchDlg::OnSaveFile() {
     QString path;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString name = SequenceAutoSaveName(now).chopped(5);
+    const QString name = g_TimeStampName(QDateTime::currentDateTime());
     const int filter = g_ExportFile(this, path, Text("210170"), name, u"data"_qs,
                                     {{u"CSV_ANSI(*.csv)"_qs, u"*.csv"_qs},
                                      {u"CSV_UTF-8(*.csv)"_qs, u"*.csv"_qs},

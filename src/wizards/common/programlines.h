@@ -16,8 +16,8 @@ public:
 
     // Appends instruction followed by the text of commentKey (none when empty).
     CProgramLines& Add(const QString& instruction, const QString& commentKey = {});
-    // "MOV value Dregister" and its comment.
-    CProgramLines& Move(qint64 value, qint64 reg, const QString& commentKey);
+    // "MOV value Dregister" and its comment (none when empty).
+    CProgramLines& Move(qint64 value, qint64 reg, const QString& commentKey = {});
     // Puts the lines under name into result.
     void StoreAs(tagGuideResult& result, const QString& name) const;
 

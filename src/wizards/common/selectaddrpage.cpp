@@ -8,6 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
+QString OperandInstruction(const QString& mnemonic, const tagOperandAddresses& addresses) {
+    return QStringLiteral("%1 D%2 D%3 D%4 D%5")
+        .arg(mnemonic)
+        .arg(addresses.nS1)
+        .arg(addresses.nS2)
+        .arg(addresses.nS3)
+        .arg(addresses.nD);
+}
+
 CSelectAddrPage::CSelectAddrPage(const tagAddressSizes& sizes, tagOperandAddresses* addresses, qint32 dFirst,
                                  qint32 dLast, QWidget* parent)
     : CPageBase(IDD, parent), m_nS3(sizes.nS3), m_nS1(sizes.nS1), m_nS2(sizes.nS2), m_nD(sizes.nD),

@@ -14,6 +14,9 @@ struct tagOperandAddresses {
     quint32 nS3 = 0;
 };
 
+// The instruction line "mnemonic DS1 DS2 DS3 DD" over the operands.
+QString OperandInstruction(const QString& mnemonic, const tagOperandAddresses& addresses);
+
 struct tagAddressSizes {
     const char* guideName;
     quint32 nArea;             // registers from S3

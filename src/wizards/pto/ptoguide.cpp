@@ -60,10 +60,10 @@ void CPTOGuide::BuildProgram(const tagPTOGuideData* record, tagGuideResult* resu
         param.Add(dmov(step.nSpeed, reg)).Add(dmov(step.nDistance, reg + 2));
         reg += 4;
     }
-    param.Add(dmov(r.nMaxSpeed, reg));
-    param.Add(QStringLiteral("MOV %1 D%2").arg(r.nMinSpeed).arg(reg + 2))
-        .Add(QStringLiteral("MOV %1 D%2").arg(r.nAccelTime).arg(reg + 3))
-        .Add(QStringLiteral("MOV %1 D%2").arg(r.nDecelTime).arg(reg + 4));
+    param.Add(dmov(r.nMaxSpeed, reg))
+        .Move(r.nMinSpeed, reg + 2)
+        .Move(r.nAccelTime, reg + 3)
+        .Move(r.nDecelTime, reg + 4);
     param.StoreAs(*result, r.strParamName);
     wizard::CProgramLines exec(wizard::ExecHeader(kGuide, r.strParamName));
     exec.Add(QStringLiteral("PLS %1 %2 %3").arg(base).arg(r.steps.size()).arg(r.strPort));

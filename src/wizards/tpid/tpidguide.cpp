@@ -3,6 +3,7 @@
 #include "wizards/common/endpage.h"
 #include "wizards/common/namespage.h"
 #include "wizards/common/programlines.h"
+#include "wizards/common/selectaddrpage.h"
 #include "wizards/common/wizardframe.h"
 #include "wizards/tpid/tpidpages.h"
 
@@ -71,11 +72,6 @@ void CGuide::BuildProgram(const tagTPIDGuideData* record, tagGuideResult* result
              u"211152"_qs);
     param.StoreAs(*result, r.strParamName);
     wizard::CProgramLines exec(wizard::ExecHeader(kGuide, r.strParamName));
-    exec.Add(QStringLiteral("TPID D%1 D%2 D%3 D%4")
-                 .arg(r.addresses.nS1)
-                 .arg(r.addresses.nS2)
-                 .arg(r.addresses.nS3)
-                 .arg(r.addresses.nD),
-             u"211136"_qs);
+    exec.Add(OperandInstruction(kGuide, r.addresses), u"211136"_qs);
     exec.StoreAs(*result, r.strExecName);
 }

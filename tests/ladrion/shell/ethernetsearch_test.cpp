@@ -51,19 +51,10 @@ protected:
     // A simulator at 127.0.73.<last> named name; with udpPort it answers the broadcast there.
     std::unique_ptr<SimulatorProcess> Simulator(int last, const QString& name, int tcpPort,
                                                 quint16 udpPort = 0) {
-        const QString state = dir.filePath(u"state%1.txt"_qs.arg(last));
-        QFile file(state);
-        file.open(QIODevice::WriteOnly);
-        file.write(u"name = %1\nname-model = 5\nname-mac = 02:00:00:00:00:%2\n"_qs.arg(name)
-                       .arg(last, 2, 16, QChar(u'0'))
-                       .toUtf8());
-        file.close();
-        QStringList arguments{u"--tcp"_qs,   QString::number(tcpPort),
-                              u"--ip"_qs,    g_IpToString(kBlock + quint32(last)),
-                              u"--state"_qs, state};
-        if (udpPort)
-            arguments << u"--udp-port"_qs << QString::number(udpPort);
-        auto simulator = std::make_unique<SimulatorProcess>(arguments);
+        const QString state = u"name = %1\nname-model = 5\nname-mac = 02:00:00:00:00:%2\n"_qs.arg(name).arg(
+            last, 2, 16, QChar(u'0'));
+        auto simulator = StartSimulatorWithState(g_IpToString(kBlock + quint32(last)), tcpPort,
+                                                 dir.filePath(u"state%1.txt"_qs.arg(last)), state, udpPort);
         EXPECT_TRUE(simulator->Ready());
         return simulator;
     }
