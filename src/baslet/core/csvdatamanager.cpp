@@ -112,6 +112,14 @@ void AppendCell(QString& text, const QString& cell) {
     text += u'"';
 }
 
+void AppendRow(QString& text, const QStringList& cells) {
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            text += u',';
+        AppendCell(text, cells[i]);
+    }
+}
+
 // Every LF not already preceded by CR becomes CR LF, as a text-mode file writes it; the runs between
 // line ends are copied whole, and a text without a bare LF is kept as it is.
 QString ToCrLf(const QString& text) {
@@ -161,14 +169,20 @@ int CCsvDataManager::SaveData(const QList<tagCsvData>& rows, const QString& path
     QString text;
     text.reserve(size + size / 16);
     for (const tagCsvData& row : rows) {
-        for (qsizetype i = 0; i < row.arrData.size(); ++i) {
-            if (i > 0)
-                text += u',';
-            AppendCell(text, row.arrData[i]);
-        }
+        AppendRow(text, row.arrData);
         text += u"\r\n";
     }
     return SaveData(text, path, ansi, exact);
+}
+
+QList<tagCsvData> CCsvDataManager::ParseText(const QString& text) {
+    return ParseRows(text);
+}
+
+QString CCsvDataManager::RowText(const QStringList& cells) {
+    QString text;
+    AppendRow(text, cells);
+    return text;
 }
 
 int CCsvDataManager::SaveData(const QString& text, const QString& path, int ansi, int exact) {

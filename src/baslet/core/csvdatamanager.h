@@ -30,6 +30,10 @@ public:
     static int SaveData(const QList<tagCsvData>& rows, const QString& path, int ansi, int exact = 0);
     // Writes the text with every line feed stored as CR LF, creating the missing folders of the path.
     static int SaveData(const QString& text, const QString& path, int ansi, int exact = 0);
+    // The rows of CSV text as LoadData reads them from a file.
+    static QList<tagCsvData> ParseText(const QString& text);
+    // One row as SaveData writes it, without its line end.
+    static QString RowText(const QStringList& cells);
 
     // Empties the table and loads the two-column file; 1 when the file gave at least one row.
     int LoadStringData(const QString& path);

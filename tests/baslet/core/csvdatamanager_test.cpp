@@ -79,6 +79,27 @@ TEST_F(CsvTest, ReadsEveryRowEndAndDropsEmptyLines) {
                           {u"e"_qs, u"x\"y"_qs}}));
 }
 
+TEST(CsvTextTest, RowTextQuotesAndParseTextReadsItBack) {
+    const QStringList fields = {u"plain"_qs, u"say \"hi\""_qs, u"a,b"_qs};
+    const QString text = CCsvDataManager::RowText(fields) + u'\n';
+    EXPECT_EQ(text, u"plain,\"say \"\"hi\"\"\",\"a,b\"\n"_qs);
+
+    // On disk every line end is CR LF.
+    QString source = text;
+    source.replace(u"\n"_qs, u"\r\n"_qs);
+    const QList<tagCsvData> rows = CCsvDataManager::ParseText(source);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].arrData, fields);
+}
+
+TEST(CsvTextTest, ParseTextSkipsBlankLinesKeepsAQuotedCarriageReturnAndReadsTheLastRow) {
+    const QList<tagCsvData> rows = CCsvDataManager::ParseText(u"a,b\r\n\r\n\r\n\"x\ry\",2\r\nlast,1"_qs);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].arrData, QStringList({u"a"_qs, u"b"_qs}));
+    EXPECT_EQ(rows[1].arrData, QStringList({u"x\ry"_qs, u"2"_qs}));
+    EXPECT_EQ(rows[2].arrData, QStringList({u"last"_qs, u"1"_qs}));
+}
+
 TEST_F(CsvTest, MissingEmptyOrMarkOnlyFileGivesNoRows) {
     const QString cases[] = {PathOf(u"missing.csv"_qs), WriteFile(u"empty.csv"_qs, ""),
                              WriteFile(u"bom.csv"_qs, "\xEF\xBB\xBF")};

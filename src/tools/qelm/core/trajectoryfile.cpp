@@ -1,7 +1,6 @@
 #include "tools/qelm/core/trajectoryfile.h"
 
-#include "tools/qelm/core/csvline.h"
-
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/numberhelpers.h"
 
 #include <QStringList>
@@ -45,7 +44,7 @@ QString WriteTrajectoryCsv(const QList<tagTrajectoryColumn>& columns) {
         fields << kTimeHeader << column.strKey;
         rows = std::max(rows, column.arrPoints.size());
     }
-    AppendCsvLine(text, fields);
+    text += CCsvDataManager::RowText(fields) + u'\n';
     for (qsizetype r = 0; r < rows; ++r) {
         fields.clear();
         for (const tagTrajectoryColumn& column : columns) {
@@ -56,7 +55,7 @@ QString WriteTrajectoryCsv(const QList<tagTrajectoryColumn>& columns) {
                 fields << QString() << QString();
             }
         }
-        AppendCsvLine(text, fields);
+        text += CCsvDataManager::RowText(fields) + u'\n';
     }
     return text;
 }
@@ -74,25 +73,23 @@ CFunParameter* FindTrajectoryParameter(CQelmModuleData& module, std::uint32_t ke
 int ReadTrajectoryCsv(const QString& text, CQelmModuleData& module, tagTrajectoryImport& read) {
     read = {};
     tagTrajectoryImport channels;
-    QString source = text;
-    qsizetype position = 0;
-    QStringList fields;
-    ReadCsvRecord(position, fields, source);
-    if (fields.isEmpty() || fields.size() > kMaxTrajectoryCsvFields)
+    const QList<tagCsvData> rows = CCsvDataManager::ParseText(text);
+    if (rows.isEmpty() || rows[0].arrData.size() > kMaxTrajectoryCsvFields)
         return 0;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
+    const QStringList& header = rows[0].arrData;
+    for (qsizetype i = 0; i < header.size(); ++i) {
         if (i % 2 == 0) {
-            if (fields[i] != kTimeHeader)
+            if (header[i] != kTimeHeader)
                 return 0;
             continue;
         }
-        const qsizetype colon = fields[i].lastIndexOf(u':');
-        if (colon < 0 || !AddChannel(module, g_StrToUInt32(QStringView(fields[i]).mid(colon + 1)), channels))
+        const qsizetype colon = header[i].lastIndexOf(u':');
+        if (colon < 0 || !AddChannel(module, g_StrToUInt32(QStringView(header[i]).mid(colon + 1)), channels))
             return 0;
     }
     channels.arrCurves.resize(channels.arrParams.size());
-    while (!source.isEmpty()) {
-        ReadCsvRecord(position, fields, source);
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QStringList& fields = rows[r].arrData;
         for (qsizetype j = 0; j < channels.arrCurves.size() && 2 * j + 1 < fields.size(); ++j) {
             const QString& time = fields[2 * j];
             const QString& value = fields[2 * j + 1];

@@ -12,6 +12,7 @@
 #include "baslet/widgets/serial/systemserialdevices.h"
 #include "platform/messagebox.h"
 #include "platform/serialpath.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,13 +31,6 @@ QString Text(const char* key) {
 void Box(const char* key) {
     platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK | platform::MB_ICONINFORMATION);
 }
-
-// The wait cursor for the time of a probe or a search.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 const char* const kParityNames[] = {"None", "Odd", "Even"};
 const char* const kStopNames[] = {"1", "1.5", "2"};
@@ -154,7 +148,7 @@ bool CComSettingDlg::ReadBack() {
 int CComSettingDlg::ProbeDialogSettings() {
     if (!ReadBack())
         return -1;
-    WaitCursor cursor;
+    const CWaitCursor cursor;
     qelm::CCommunicater& master = qelm::CCommunicater::Instance();
     master.SetPortSettings(&m_settings);
     return master.TestStation(ProbeStation());
@@ -190,7 +184,7 @@ void CComSettingDlg::OnTest() {
 void CComSettingDlg::Search() {
     const char* message = nullptr;
     {
-        WaitCursor cursor;
+        const CWaitCursor cursor;
         // Input is held back for the whole search; Escape, pressed at any time, ends it between two tries.
         qelm::CInputGate gate;
         message = "210834";
