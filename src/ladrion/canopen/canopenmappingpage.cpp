@@ -6,6 +6,7 @@
 #include "ladrion/canopen/canopentext.h"
 #include "ladrion/shell/controls/treectrlex.h"
 
+#include "baslet/fieldbus/canopeneds.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/formatter.h"
@@ -29,13 +30,6 @@ QString ParameterName(CEdsCfgData& eds, const QString& group) {
     QString name;
     EdsText(eds, group, u"ParameterName"_qs, name);
     return name;
-}
-
-// The group of a mapped object: "%X" for sub-index 0, else "%Xsub%X".
-QString EntryGroup(quint32 entry) {
-    const quint32 index = entry >> 16;
-    const quint32 sub = (entry >> 8) & 0xFF;
-    return sub == 0 ? EdsGroup(index) : EdsGroup(index, sub);
 }
 
 int EntryBits(quint32 entry) {
@@ -189,8 +183,8 @@ void CCanOpenMappingPage::FillPdoGrid() {
         if (!pdo)
             break;
         const quint16 map = pdo->wCommIndex | kMapBit;
-        m_pPdoGrid->SetTextMatrix(row, 1, ParameterName(*m_pEds, EdsGroup(map)));
-        m_pPdoGrid->SetTextMatrix(row, 2, EdsGroup(map));
+        m_pPdoGrid->SetTextMatrix(row, 1, ParameterName(*m_pEds, EdsObjectSection(map)));
+        m_pPdoGrid->SetTextMatrix(row, 2, EdsObjectSection(map));
         m_pPdoGrid->SetTextMatrix(row, 3, platform::FormatText(u"%X"_qs, pdo->dwCobId));
         m_pPdoGrid->SetTextMatrix(row, 4, QString::number(pdo->byTransType));
         m_pPdoGrid->SetTextMatrix(row, 5, QString::number(pdo->wInhibit));
@@ -208,7 +202,7 @@ void CCanOpenMappingPage::FillEntryGrid() {
         return;
     for (int k = 1; k <= std::min<int>(pdo->byEntryCount, kMaxEntries); ++k) {
         const quint32 entry = pdo->adwEntry[size_t(k - 1)];
-        const QString group = EntryGroup(entry);
+        const QString group = EdsMappedGroup(entry);
         m_pEntryGrid->SetTextMatrix(k, 1, ParameterName(*m_pEds, group));
         m_pEntryGrid->SetTextMatrix(k, 2, group);
         m_pEntryGrid->SetTextMatrix(k, 3, QString::number(entry & 0xFF));
@@ -276,14 +270,14 @@ void CCanOpenMappingPage::RestoreDefault() {
 int CCanOpenMappingPage::PdoEditFlags(CEdsCfgData& eds, quint16 commIndex) {
     int flags = 0;
     QString access;
-    if (EdsText(eds, EdsGroup(commIndex, 2), u"AccessType"_qs, access) &&
+    if (EdsText(eds, EdsSubSection(commIndex, 2), u"AccessType"_qs, access) &&
         access.contains(u'w', Qt::CaseInsensitive))
         flags |= CCanOpenPDODlg::FlagTransType;
     if (commIndex < 0x1800)
         return flags | CCanOpenPDODlg::FlagInhibit | CCanOpenPDODlg::FlagEvent;
-    if (EdsHasGroup(eds, EdsGroup(commIndex, 3)))
+    if (EdsHasGroup(eds, EdsSubSection(commIndex, 3)))
         flags |= CCanOpenPDODlg::FlagInhibit;
-    if (EdsHasGroup(eds, EdsGroup(commIndex, 5)))
+    if (EdsHasGroup(eds, EdsSubSection(commIndex, 5)))
         flags |= CCanOpenPDODlg::FlagEvent;
     return flags;
 }

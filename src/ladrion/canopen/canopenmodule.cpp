@@ -2,6 +2,7 @@
 
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/edshelpers.h"
+#include "baslet/fieldbus/canopeneds.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,7 +28,7 @@ std::optional<quint32> PredefinedCobId(quint16 comm, quint8 nodeId) {
 
 QString CobIdText(CEdsCfgData& eds, quint16 index) {
     QString text;
-    EdsText(eds, EdsGroup(CommIndex(index), 1), kDefault, text);
+    EdsText(eds, EdsSubSection(CommIndex(index), 1), kDefault, text);
     return text.trimmed().toUpper();
 }
 
@@ -73,7 +74,7 @@ template <typename Visit> int ForEachEdsPdo(CEdsCfgData& eds, quint8 nodeId, boo
     const quint16 first = receive ? 0x1600 : 0x1A00;
     int count = 0;
     for (quint16 map = first; map < first + 4; ++map) {
-        if (!EdsHasGroup(eds, EdsGroup(map)))
+        if (!EdsHasGroup(eds, EdsObjectSection(map)))
             continue;
         if (const auto cobId = EdsAssignedCobId(eds, nodeId, map)) {
             visit(count, map, *cobId);
@@ -95,12 +96,10 @@ int MappedEntries(const CCommCanOpen& module, bool receive) {
 
 } // namespace
 
-QString EdsGroup(quint32 index) {
-    return QString::number(index, 16).toUpper();
-}
-
-QString EdsGroup(quint32 index, quint32 sub) {
-    return EdsGroup(index) + u"sub"_qs + QString::number(sub, 16).toUpper();
+QString EdsMappedGroup(quint32 entry) {
+    const quint32 index = entry >> 16;
+    const quint32 sub = (entry >> 8) & 0xFF;
+    return sub == 0 ? EdsObjectSection(index) : EdsSubSection(index, sub);
 }
 
 bool EdsHasGroup(CEdsCfgData& eds, const QString& group) {
@@ -185,15 +184,15 @@ tagSLAVEINFO* InsertSlave(CCommCanOpen& module, std::unique_ptr<tagSLAVEINFO> sl
 }
 
 quint8 EdsDefaultTransType(CEdsCfgData& eds, quint16 index) {
-    return quint8(EdsNumber(eds, EdsGroup(CommIndex(index), 2)));
+    return quint8(EdsNumber(eds, EdsSubSection(CommIndex(index), 2)));
 }
 
 quint16 EdsDefaultInhibitTime(CEdsCfgData& eds, quint16 index) {
-    return quint16(EdsNumber(eds, EdsGroup(CommIndex(index), 3)));
+    return quint16(EdsNumber(eds, EdsSubSection(CommIndex(index), 3)));
 }
 
 quint16 EdsDefaultEventTimer(CEdsCfgData& eds, quint16 index) {
-    return quint16(EdsNumber(eds, EdsGroup(CommIndex(index), 5)));
+    return quint16(EdsNumber(eds, EdsSubSection(CommIndex(index), 5)));
 }
 
 quint32 EdsDefaultCobId(CEdsCfgData& eds, const tagSLAVEINFO& slave, quint16 index) {
@@ -323,9 +322,9 @@ void LoadDefaultMapping(CEdsCfgData& eds, tagPdoParam_Cfg& pdo, const BadEntryRe
     const quint16 map = pdo.wCommIndex | kMapBit;
     pdo.byEntryCount = 0;
     pdo.adwEntry.fill(0);
-    const quint32 count = std::min<quint32>(EdsNumber(eds, EdsGroup(map, 0)), 255);
+    const quint32 count = std::min<quint32>(EdsNumber(eds, EdsSubSection(map, 0)), 255);
     for (quint32 sub = 1; sub <= count; ++sub) {
-        const QString group = EdsGroup(map, sub);
+        const QString group = EdsSubSection(map, sub);
         const quint32 entry = EdsNumber(eds, group);
         if (entry == 0)
             continue;
@@ -365,9 +364,9 @@ void InitSlaveFromEds(tagSLAVEINFO& slave, CEdsCfgData& eds, const BadEntryRepor
     for (quint32 sub = 1; sub <= 3; ++sub)
         for (quint32 n = 0; n < 4; ++n) {
             const quint32 bit = 1u << (16 + 4 * sub + n);
-            if (EdsReadWrite(eds, EdsGroup(0x1400 + n, sub)))
+            if (EdsReadWrite(eds, EdsSubSection(0x1400 + n, sub)))
                 slave.dwTxMask |= bit;
-            if (EdsReadWrite(eds, EdsGroup(0x1800 + n, sub)))
+            if (EdsReadWrite(eds, EdsSubSection(0x1800 + n, sub)))
                 slave.dwRxMask |= bit;
         }
     if (EdsReadWrite(eds, u"1017"_qs))
@@ -375,13 +374,13 @@ void InitSlaveFromEds(tagSLAVEINFO& slave, CEdsCfgData& eds, const BadEntryRepor
     if (EdsReadWrite(eds, u"1016sub1"_qs))
         slave.byGuardMode |= 8;
     for (quint32 n = 0; n < 4; ++n) {
-        if (EdsReadWrite(eds, EdsGroup(0x1400 + n, 5)))
+        if (EdsReadWrite(eds, EdsSubSection(0x1400 + n, 5)))
             slave.byRwSub5 |= quint8(1u << n);
-        if (EdsReadWrite(eds, EdsGroup(0x1800 + n, 5)))
+        if (EdsReadWrite(eds, EdsSubSection(0x1800 + n, 5)))
             slave.byRwSub5 |= quint8(1u << (4 + n));
-        if (EdsReadWrite(eds, EdsGroup(0x1600 + n, 0)))
+        if (EdsReadWrite(eds, EdsSubSection(0x1600 + n, 0)))
             slave.byRwMapping |= quint8(1u << n);
-        if (EdsReadWrite(eds, EdsGroup(0x1A00 + n, 0)))
+        if (EdsReadWrite(eds, EdsSubSection(0x1A00 + n, 0)))
             slave.byRwMapping |= quint8(1u << (4 + n));
     }
 }

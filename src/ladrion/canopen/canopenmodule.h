@@ -24,9 +24,8 @@ inline constexpr quint16 kNoRegister = 0xFFFF;
 inline constexpr quint16 kMapBit = 0x200; // mapping object = communication object | 200h
 } // namespace canopenmodule
 
-// The group names of a description file: "%X" of the index, "%Xsub%X" with the sub-index.
-QString EdsGroup(quint32 index);
-QString EdsGroup(quint32 index, quint32 sub);
+// The group of a mapped object (index << 16 | sub << 8 | bits): "%X" for sub-index 0, else "%Xsub%X".
+QString EdsMappedGroup(quint32 entry);
 bool EdsHasGroup(CEdsCfgData& eds, const QString& group);
 // The key's text in the group; false when either is missing.
 bool EdsText(CEdsCfgData& eds, const QString& group, const QString& key, QString& value);

@@ -119,10 +119,8 @@ void CCanOpenSymbolPage::Fill() {
                 tagPdoParam_Cfg& pdo = side.pdos[size_t(k)];
                 for (int j = 0; j < std::min<int>(pdo.byEntryCount, kMaxEntries); ++j) {
                     const quint32 entry = pdo.adwEntry[size_t(j)];
-                    const quint32 sub = (entry >> 8) & 0xFF;
                     QString name;
-                    EdsText(*eds, sub == 0 ? EdsGroup(entry >> 16) : EdsGroup(entry >> 16, sub),
-                            u"ParameterName"_qs, name);
+                    EdsText(*eds, EdsMappedGroup(entry), u"ParameterName"_qs, name);
                     const quint16 reg = pdo.awElem[size_t(j)];
                     const int row = m_pGrid->Rows();
                     m_pGrid->InsertRow(row);

@@ -7,6 +7,7 @@
 
 #include "ladrion/canopen/canopenmodule.h"
 
+#include "baslet/fieldbus/canopeneds.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 
@@ -301,7 +302,7 @@ TEST_F(CanOpenModuleTest, TheDefaultMappingKeepsEightValidEntries) {
     eds.SetGroupStr(u"1A00sub0"_qs);
     eds.SetData(u"DefaultValue"_qs, u"11"_qs);
     for (int sub = 1; sub <= 11; ++sub) {
-        eds.SetGroupStr(EdsGroup(0x1A00, quint32(sub)));
+        eds.SetGroupStr(EdsSubSection(0x1A00, quint32(sub)));
         eds.SetData(u"DefaultValue"_qs, sub == 2 ? u"0"_qs : QString::number(0x60000008 + (sub << 8)));
     }
     tagPdoParam_Cfg pdo;
