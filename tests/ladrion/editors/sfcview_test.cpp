@@ -66,13 +66,14 @@ TEST_F(SFCViewTest, GridArithmetic) {
 }
 
 TEST_F(SFCViewTest, ClicksMoveTheCursorAndShiftClicksSelectTheSpan) {
-    const sfcgrid::Metrics& grid = view->GetGrid();
-    EXPECT_EQ(view->GetSelectionRect(), QRect(5, 5, grid.width, grid.height));
+    EXPECT_EQ(view->GetSelectionRect(), QRect(5, 5, view->GetGrid().width, view->GetGrid().height));
     Reopen([](CSFCData& chart) {
         chart.GetSFCMap()->SetAt(0, MakeElem(CSFCElemBase::SFC_INIT_STEP, 0, 0, u"S0"_qs));
         chart.GetSFCMap()->SetAt(203, MakeElem(CSFCElemBase::SFC_STEP, 2, 3, u"S20"_qs));
         chart.GetSFCMap()->SetAt(500, MakeElem(CSFCElemBase::SFC_STEP, 5, 0, u"S21"_qs));
     });
+    // The reopened chart has a view of its own: its grid, not the closed one's.
+    const sfcgrid::Metrics& grid = view->GetGrid();
     Click(0, 0);
     ASSERT_EQ(view->GetSelection().size(), 1u);
     Click(2, 3, Qt::ShiftModifier);
