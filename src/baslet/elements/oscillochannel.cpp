@@ -76,9 +76,14 @@ std::optional<tagOscilloElem> ParseOscilloCsvColumn(const QString& field) {
         const qsizetype paren = name.indexOf(u'(');
         if (paren < 0)
             return std::nullopt;
+        // The part before "(" is what the export names the channel by: it must stay an axis name, or
+        // the column would not read back as the channel it came from.
         channel.strName = name.left(paren);
+        if (!IsAxisChannelName(channel.strName))
+            return std::nullopt;
+        const QString parameter = name.mid(paren);
         for (const tagAxisParameter& item : AxisParameters()) {
-            if (name.contains(QString::fromLatin1(item.name))) {
+            if (parameter.contains(QString::fromLatin1(item.name))) {
                 channel.wAxisParam = item.code;
                 break;
             }

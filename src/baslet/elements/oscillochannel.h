@@ -35,9 +35,9 @@ inline QString OscilloCsvTimeHeader() {
 // A channel's column header: its name, for an axis channel "(" its parameter's name ")", ":" its type.
 QString OscilloCsvColumnName(const tagOscilloElem& channel);
 // One channel column: name, axis parameter code and data type (the other members zero). None when the
-// field is empty or has no ":", or an axis channel has no "(".
+// field is empty or has no ":", or an axis channel has no "(" or no axis name before it.
 std::optional<tagOscilloElem> ParseOscilloCsvColumn(const QString& field);
 // The channels of a header row read up to maxChannels column pairs: name, axis parameter code and data
 // type (the other members zero). None when a field is empty, a time column is not "Time(ms)", a channel
-// column has no ":", an axis channel no "(", or no channel follows.
+// column has no ":", an axis channel no "(" or no axis name before it, or no channel follows.
 std::optional<QList<tagOscilloElem>> ParseOscilloCsvHeader(const QStringList& header, int maxChannels);

@@ -116,7 +116,8 @@ TEST(ChannelRulesTest, CsvHeaderColumns) {
                                                            {u"Time(ms)"_qs, u""_qs},
                                                            {u"Time"_qs, u"D0:INT"_qs},
                                                            {u"Time(ms)"_qs, u"D0"_qs},
-                                                           {u"Time(ms)"_qs, u"AXIS2:DINT"_qs}})
+                                                           {u"Time(ms)"_qs, u"AXIS2:DINT"_qs},
+                                                           {u"Time(ms)"_qs, u"(AXIS2(Input2-ActVelocity):DINT"_qs}})
         EXPECT_FALSE(ParseOscilloCsvHeader(bad, 6)) << bad.join(u',').toStdString();
     QStringList wide;
     for (int k = 0; k < 8; ++k)
