@@ -111,13 +111,14 @@ TEST(ChannelRulesTest, CsvHeaderColumns) {
     ASSERT_EQ(channels->size(), 2);
     EXPECT_EQ((*channels)[0], Channel("AXIS1", ZQM_DATA_INT, 17));
     EXPECT_EQ((*channels)[1], Channel("M0", ZQM_DATA_BOOL));
-    for (const QStringList& bad : std::vector<QStringList>{{},
-                                                           {u"Time(ms)"_qs},
-                                                           {u"Time(ms)"_qs, u""_qs},
-                                                           {u"Time"_qs, u"D0:INT"_qs},
-                                                           {u"Time(ms)"_qs, u"D0"_qs},
-                                                           {u"Time(ms)"_qs, u"AXIS2:DINT"_qs},
-                                                           {u"Time(ms)"_qs, u"(AXIS2(Input2-ActVelocity):DINT"_qs}})
+    for (const QStringList& bad :
+         std::vector<QStringList>{{},
+                                  {u"Time(ms)"_qs},
+                                  {u"Time(ms)"_qs, u""_qs},
+                                  {u"Time"_qs, u"D0:INT"_qs},
+                                  {u"Time(ms)"_qs, u"D0"_qs},
+                                  {u"Time(ms)"_qs, u"AXIS2:DINT"_qs},
+                                  {u"Time(ms)"_qs, u"(AXIS2(Input2-ActVelocity):DINT"_qs}})
         EXPECT_FALSE(ParseOscilloCsvHeader(bad, 6)) << bad.join(u',').toStdString();
     QStringList wide;
     for (int k = 0; k < 8; ++k)
