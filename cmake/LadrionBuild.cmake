@@ -116,8 +116,9 @@ function(_ladrion_tune_target target)
   endif()
   _ladrion_used_kits(${target} kits outside)
   get_target_property(sources ${target} SOURCES)
-  # Test and benchmark programs keep line tables for their backtraces, not the full debug information.
-  if(("gtest" IN_LIST kits OR "benchmark" IN_LIST kits) AND CMAKE_BUILD_TYPE MATCHES "Deb")
+  # Line tables keep backtraces usable; the full debug information would triple every object, archive and
+  # program of a build folder, on a disk that holds several of them.
+  if(CMAKE_BUILD_TYPE MATCHES "Deb")
     target_compile_options(${target} PRIVATE -g1)
   endif()
   if("gtest" IN_LIST kits AND NOT "benchmark" IN_LIST kits)
