@@ -1,5 +1,6 @@
 // The controller simulator: the controller's side of the framed protocol over loopback TCP and a serial
 // device (a pty end), for the tests and for trying the IDE without a controller.
+#include "instructions/instructiontable.h"
 #include "simcontroller.h"
 #include "simidechannel.h"
 #include "simmodbus.h"
@@ -68,6 +69,9 @@ int main(int argc, char* argv[]) {
     switch (Sim::ParseOptions(app.arguments(), options)) {
     case Sim::ParseResult::Help:
         std::fputs(qPrintable(Sim::UsageText()), stdout);
+        return 0;
+    case Sim::ParseResult::Instructions:
+        std::fputs(Sim::InstructionList().c_str(), stdout);
         return 0;
     case Sim::ParseResult::Error:
         return 2;

@@ -4,6 +4,7 @@
 // interrupts).
 
 #include "compiler/build/ucdformat.h"
+#include "instructions/execution.h"
 #include "simelements.h"
 #include "simoperand.h"
 #include "simst.h"
@@ -19,9 +20,9 @@ class Engine : public StHost {
 public:
     Engine();
 
-    // Decodes the program; an instruction outside the executed set becomes an operation that stops
-    // the controller when a scan reaches it. The units of the POU table that are interrupt routines of
-    // a timed interrupt run by its period.
+    // Decodes the program, each step to the executor of its instruction in the instruction table; an
+    // instruction the table lacks becomes an operation that stops the controller when a scan reaches it. The
+    // units of the POU table that are interrupt routines of a timed interrupt run by its period.
     void Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& units);
     bool Loaded() const { return !m_ops.empty(); }
     // Forgets edges and non-retentive timing and disables interrupts: the first scan after RUN starts
@@ -34,7 +35,9 @@ public:
 
     ScanFault CallUnit(Scanner& s, std::uint32_t unit) override;
     ScanFault RunInstruction(Scanner& s, std::uint32_t call) override;
-    std::chrono::steady_clock::time_point Deadline() const override { return m_deadline; }
+    std::chrono::steady_clock::time_point Deadline() const override { return m_state.deadline; }
+    // Runs a structured-text unit by its place among the program's.
+    ScanFault RunTextUnit(Scanner& s, std::uint32_t place) { return m_st[place].Run(s, *this); }
 
 private:
     // Runs from an operation to the end of its unit; power is the logic state it starts with.
@@ -46,18 +49,13 @@ private:
     };
 
     std::vector<Operation> m_ops;
-    std::vector<StProgram> m_st;              // structured-text units, run by their unit's operation
-    std::vector<std::uint32_t> m_unitStarts;  // each unit's first operation, in the user code's order
-    std::vector<std::uint32_t> m_stCalls;     // the instructions structured text calls: their operation
-    std::vector<std::uint8_t> m_edges;        // one per operation with an edge
-    std::vector<std::uint32_t> m_timerUs;     // time gathered toward each timer's next count
-    std::vector<std::uint8_t> m_counterInput; // each counter's input in the previous scan
+    std::vector<StProgram> m_st;             // structured-text units, run by their unit's operation
+    std::vector<std::uint32_t> m_unitStarts; // each unit's first operation, in the user code's order
+    std::vector<std::uint32_t> m_stCalls;    // the instructions structured text calls: their operation
+    InstructionMemory m_state;
     std::array<TimedInterrupt, kTimedInterrupts> m_timed{};
     std::uint32_t m_mainStart = 0;
-    bool m_interruptsOn = false; // EI turns them on, DI off
-    int m_depth = 0;             // units running inside one another
-    std::chrono::milliseconds m_watchdog{kDefaultWatchdogMs};
-    std::chrono::steady_clock::time_point m_deadline;
+    int m_depth = 0; // units running inside one another
 };
 
 } // namespace Sim

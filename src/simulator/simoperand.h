@@ -22,13 +22,17 @@ struct Ref {
     std::uint32_t text = 0; // Name: index into the program's names
 };
 
+struct Execution;
+
 // One instruction with its operands decoded: a step of the user code, or an instruction that structured
 // text calls.
 struct Operation {
-    std::uint16_t code = 0;   // as decoded: the shared table's code; as the scan runs it: its own
-    std::uint8_t count = 0;   // operands
+    void (*run)(Execution& x, const Operation& op) = nullptr; // its executor, once loaded
+    std::uint16_t code = 0;                                   // the shared table's code
+    std::uint8_t count = 0;                                   // operands
     std::uint32_t step = 0;   // the step number in the user code (a line in structured text), for errors
-    std::uint32_t target = 0; // jump and call target, or the slot of the operation's edge memory
+    std::uint32_t target = 0; // jump and call target; a structured-text unit's place
+    std::uint32_t slot = 0;   // the first of the state words it keeps from scan to scan
     std::array<Ref, 4> ops{};
 };
 

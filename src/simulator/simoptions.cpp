@@ -2,6 +2,7 @@
 
 #include "simstate.h"
 
+#include "instructions/instructiontable.h"
 #include "simlayout.h"
 #include "simoperand.h"
 
@@ -329,31 +330,21 @@ QString UsageText() {
                           : QLatin1String(option.name),
              help);
     }
+    line(QStringLiteral("--instructions"),
+         QStringLiteral("print every instruction the simulator runs, one a line, with its group"));
     line(QStringLiteral("--help"), QStringLiteral("print this text"));
     out << "\nIn RUN the downloaded program is scanned cyclically; forced elements keep their values; STOP "
            "turns Y off and keeps the data.\n"
-           "Runs: LD LDI AND ANI OR ORI ANB ORB MPS MRD MPP INV OUT SET RST LDP LDF ANDP ANDF ORP ORF EU ED "
-           "PLS "
-           "PLP PLF MC MCR NOP LBL END FEND STL RET TON TONR CTU (T and C by OUT, TON, CTU) MOV DMOV RMOV "
-           "BMOV "
-           "FMOV ZRST XCH DXCH SWAP ADD SUB MUL DIV INC DEC NEG and their D forms, RADD RSUB RMUL RDIV RNEG "
-           "WAND "
-           "WOR WXOR DWAND DWOR DWXOR CMP ZCP DZCP LD= LD> LD< LD<> LD<= LD>= with their AND, OR, D and R "
-           "forms, "
-           "ROL ROR DROL DROR SFTL SFTR BCD DBCD BIN DBIN FLT DFLT INT DINT CJ CALL SRET CSRET FOR NEXT "
-           "FEND CFEND EI DI IRET CIRET WDT; "
-           "operands with Z/V index, K1-K8 groups, word bits (D100.5) and K, H and real constants; "
-           "structured-text units: assignments, IF, CASE, FOR, WHILE, REPEAT, EXIT, CONTINUE, RETURN, GOTO "
+        << QString::fromStdString(InstructionSummary())
+        << "Operands: elements with Z/V index, K1-K8 groups, word bits (D100.5), K, H and real constants.\n"
+           "Structured-text units: assignments, IF, CASE, FOR, WHILE, REPEAT, EXIT, CONTINUE, RETURN, GOTO "
            "to a LABEL of the same or an enclosing block, calls of units without arguments and of the "
-           "instructions above (not contacts or flow) with elements and constants as positional arguments, "
-           "and the tree's operators on bits, 16-bit words, declared variables at their elements (DINT in "
-           "two words, REAL) and names without an element.\n"
+           "instructions above (not contacts, coils or flow) with elements and constants as positional "
+           "arguments, and the tree's operators on bits, 16-bit words, declared variables at their elements "
+           "(DINT in two words, REAL) and names without an element.\n"
            "Interrupts: the interrupt routines of the timed interrupts (events 22-24 of the POU table) run "
-           "at "
-           "the start of a scan, as often as their period passed (SD170-SD172 in ms, 0 stops one), while "
+           "at the start of a scan, as often as their period passed (SD170-SD172 in ms, 0 stops one), while "
            "EI is in force (DI, and every RUN, turns them off); WDT starts the watchdog time again.\n"
-           "Not yet: other interrupt events, calls inside expressions, every other instruction (error 6501 "
-           "at their step or line).\n"
            "Timers: T0-T199 100 ms, T200-T245 10 ms, T246-T249 1 ms retentive, T250-T255 100 ms retentive, "
            "from T256 100 ms. Counters: C0-C199 16-bit up, C200-C255 32-bit, counting down while SM<n> is "
            "on.\n"
@@ -385,6 +376,8 @@ ParseResult ParseOptions(const QStringList& args, Options& o) {
         const QString& a = args[i];
         if (a == QLatin1String("--help"))
             return ParseResult::Help;
+        if (a == QLatin1String("--instructions"))
+            return ParseResult::Instructions;
         const OptionDef* option = nullptr;
         for (const OptionDef& s : kOptions)
             if (a == QLatin1String(s.name))

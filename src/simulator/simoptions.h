@@ -107,9 +107,10 @@ struct Options {
     Faults faults;
 };
 
-enum class ParseResult { Run, Help, Error };
+enum class ParseResult { Run, Help, Instructions, Error };
 
-// Parses the command line: the IDE's "model;language" argument sets the model; Help for --help, Error with a
+// Parses the command line: the IDE's "model;language" argument sets the model; Help for --help, Instructions
+// for --instructions, Error with a
 // message on stderr for an unknown option, a missing value, a number outside its field's range or no link to
 // serve.
 ParseResult ParseOptions(const QStringList& args, Options& options);

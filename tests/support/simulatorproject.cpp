@@ -12,9 +12,9 @@
 
 #include <QDir>
 
-SimulatorProject::SimulatorProject(const QString& folder)
+SimulatorProject::SimulatorProject(const QString& folder, const QString& model)
     : m_strFolder(folder.isEmpty() ? m_dir.path() : folder) {
-    m_model = dobrintest::OpenModel(QStringLiteral("MR410"));
+    m_model = dobrintest::OpenModel(model);
     if (!m_model.instruction || !m_dir.isValid())
         return;
     m_hub.SetProjectPath(m_strFolder);

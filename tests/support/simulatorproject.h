@@ -1,7 +1,8 @@
 #pragma once
 // A test project compiled for the controller simulator: its units written through the data library in
 // their own languages (a ladder from its instruction list, a chart from its cells) into the POUS folder of
-// a temp folder, and compiled for the MR410 model into the Release folder that the simulator takes with
+// a temp folder, and compiled for a model (MR410 unless named) into the Release folder that the simulator
+// takes with
 // --program (or that a test downloads).
 
 #include "baslet/core/datamanagecenter.h"
@@ -34,7 +35,8 @@ class SimulatorProject {
 public:
     // The project in folder (empty: a temp folder of its own) with its POUS sub-folder, and the model;
     // Ready() tells whether both are there.
-    explicit SimulatorProject(const QString& folder = QString());
+    explicit SimulatorProject(const QString& folder = QString(),
+                              const QString& model = QStringLiteral("MR410"));
     bool Ready() const { return m_bReady; }
     QString Folder() const { return m_strFolder; }
     QString ReleaseFolder() const { return m_strFolder + QStringLiteral("/Release"); }

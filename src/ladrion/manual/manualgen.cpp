@@ -7,6 +7,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "dobrin/dobrinfactory.h"
+#include "simulator/instructions/instructiontable.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,10 @@ bool Generate(const QStringList& arguments) {
     InstructionCatalogue catalogue;
     if (!LoadCatalogue(arguments[3], catalogue))
         return false;
+    AddSimulatorTexts(catalogue, [](const QString& name) {
+        const Sim::InstructionDef* def = Sim::FindInstruction(name.toStdString());
+        return def ? QString::fromStdString(def->text) : QString();
+    });
     const QDir readmeFolder = QFileInfo(readmePath).dir();
     const ManualGuide guide = GuideFromMarkdown(QString::fromUtf8(readme.readAll()), readmeFolder);
     const std::vector<ManualPage> instructionPages = InstructionPages(catalogue);

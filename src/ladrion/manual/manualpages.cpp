@@ -107,7 +107,7 @@ ManualPage SectionPage(const QString& title, const QString& markdown, const QDir
 }
 
 ManualInstruction Describe(const QString& name, IInstructionDobrin& dobrin) {
-    ManualInstruction instruction{name, {}, {}, {}};
+    ManualInstruction instruction{name, {}, {}, {}, {}};
     QString description;
     if (dobrin.GetDescription(name, description, 0))
         instruction.description = Text(description);
@@ -154,6 +154,9 @@ QString InstructionHtml(const ManualInstruction& instruction) {
         }
         html += u"</ul>\n"_qs;
     }
+    html += u"<p><b>"_qs + Text(u"3990000"_qs).toHtmlEscaped() + u"</b> "_qs +
+            (instruction.simulator.isEmpty() ? Text(u"3990001"_qs) : instruction.simulator).toHtmlEscaped() +
+            u"</p>\n"_qs;
     return html + u"<p><i>"_qs + Text(u"3962209"_qs).toHtmlEscaped() + u"</i> "_qs +
            instruction.models.join(u", "_qs).toHtmlEscaped() + u"</p>\n"_qs;
 }

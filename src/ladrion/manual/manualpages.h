@@ -40,6 +40,8 @@ struct ManualInstruction {
     QString name, description;
     std::vector<ManualOperand> operands;
     QStringList models;
+    // What the controller simulator does with it; empty when the simulator does not run it.
+    QString simulator;
 };
 struct ManualGroup {
     QString caption;
@@ -50,7 +52,15 @@ using InstructionCatalogue = std::vector<ManualGroup>;
 // Adds the tool box instructions of one model; captions and texts that are language keys are looked up in
 // the language table.
 void AddModelInstructions(InstructionCatalogue& catalogue, const QString& model, IInstructionDobrin& dobrin);
-// One page per group; each instruction's anchor is its name.
+// Gives each instruction what the simulator does with it: describe returns it for a name, empty when the
+// simulator does not run that instruction.
+template <typename Describe> void AddSimulatorTexts(InstructionCatalogue& catalogue, Describe&& describe) {
+    for (ManualGroup& group : catalogue)
+        for (ManualInstruction& instruction : group.instructions)
+            instruction.simulator = describe(instruction.name);
+}
+// One page per group; each instruction's anchor is its name, and each has its "In the simulator"
+// paragraph.
 std::vector<ManualPage> InstructionPages(const InstructionCatalogue& catalogue);
 
 // The contents page: the guide's introduction and links to every page.

@@ -3,7 +3,9 @@
 #include "widgettest.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "simulator/instructions/instructiontable.h"
 
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -87,12 +89,17 @@ TEST(ManualPagesTest, TheContentsLinkEveryPageAndTheReferenceAnchorsEachInstruct
     const ManualGuide guide = GuideFromMarkdown(kReadme, QDir());
     const InstructionCatalogue catalogue = {
         {u"basic <instructions>"_qs,
-         {{u"LD"_qs, u"Start of logic"_qs, {{u"S"_qs, u"the contact"_qs, false}}, {u"A1"_qs, u"B2"_qs}}}},
+         {{u"LD"_qs, u"Start of logic"_qs, {{u"S"_qs, u"the contact"_qs, false}}, {u"A1"_qs, u"B2"_qs}, {}}}},
         {u"data"_qs,
-         {{u"MOV"_qs, {}, {{u"S"_qs, {}, false}, {u"D"_qs, u"the target"_qs, true}}, {u"A1"_qs}}}},
+         {{u"MOV"_qs, {}, {{u"S"_qs, {}, false}, {u"D"_qs, u"the target"_qs, true}}, {u"A1"_qs}, {}}}},
     };
-    const std::vector<ManualPage> reference = InstructionPages(catalogue);
+    InstructionCatalogue described = catalogue;
+    AddSimulatorTexts(described,
+                      [](const QString& name) { return name == u"LD"_qs ? u"Loads <it>."_qs : QString(); });
+    const std::vector<ManualPage> reference = InstructionPages(described);
     ASSERT_EQ(reference.size(), 2u);
+    EXPECT_TRUE(reference[0].html.contains(u"<p><b>In the simulator:</b> Loads &lt;it&gt;.</p>"_qs));
+    EXPECT_TRUE(reference[1].html.contains(u"<p><b>In the simulator:</b> Not run yet"_qs));
     EXPECT_EQ(Anchors(reference[0].html), QStringList{u"LD"_qs});
     EXPECT_TRUE(reference[0].html.contains(u"basic &lt;instructions&gt;"_qs));
     EXPECT_TRUE(reference[0].html.contains(u"A1, B2"_qs));
@@ -108,6 +115,29 @@ TEST(ManualPagesTest, TheContentsLinkEveryPageAndTheReferenceAnchorsEachInstruct
     for (const ManualPage& page : reference)
         EXPECT_TRUE(contents.html.contains(u"href=\""_qs + page.fileName + u'"'))
             << page.fileName.toStdString();
+}
+
+// The manual of the build takes each instruction's paragraph from the simulator's table.
+TEST(ManualPagesTest, TheBuiltReferenceSaysWhatTheSimulatorDoesWithEachInstruction) {
+    const QDir help(QCoreApplication::applicationDirPath() + u"/Config/Help"_qs);
+    QString pages;
+    for (const QString& name : help.entryList({u"instructions-*.html"_qs}, QDir::Files)) {
+        QFile file(help.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        pages += QString::fromUtf8(file.readAll());
+    }
+    ASSERT_FALSE(pages.isEmpty());
+    for (const Sim::InstructionDef& def : Sim::Instructions()) {
+        const QString name = QString::fromStdString(def.name);
+        const qsizetype at = pages.indexOf(u"<a name=\""_qs + name + u"\">"_qs);
+        if (at < 0)
+            continue; // the engine's own, such as END, which the tool box does not list
+        const qsizetype paragraph = pages.indexOf(u"In the simulator:</b> "_qs, at);
+        ASSERT_GE(paragraph, 0) << def.name;
+        EXPECT_TRUE(pages.mid(paragraph).startsWith(u"In the simulator:</b> "_qs +
+                                                    QString::fromStdString(def.text).toHtmlEscaped()))
+            << def.name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+// Comparison contacts: LD, AND and OR of a relation of two words, double words or reals.
+#include "groups.h"
+
+#include <string>
+#include <utility>
+
+namespace Sim {
+
+namespace {
+
+enum Width { WORD, DWORD, REAL };
+// The relations in the order of their name digits below.
+enum Relation { EQ, GT, LT, NE, LE, GE };
+constexpr const char* kDigits[] = {"0", "2", "1", "12", "10", "20"};
+constexpr const char* kSigns[] = {"=", ">", "<", "<>", "<=", ">="};
+constexpr const char* kHeads[] = {"LD", "AND", "OR"};
+constexpr const char* kForms[] = {"", "D", "R"};
+constexpr const char* kWidthNames[] = {"words", "double words", "reals"};
+
+template <int R, typename T> bool Holds(T a, T b) {
+    if constexpr (R == EQ)
+        return a == b;
+    else if constexpr (R == GT)
+        return a > b;
+    else if constexpr (R == LT)
+        return a < b;
+    else if constexpr (R == NE)
+        return a != b;
+    else if constexpr (R == LE)
+        return a <= b;
+    else
+        return a >= b;
+}
+
+template <int How, int W, int R> void Contact(Execution& x, const Operation& op) {
+    bool hit;
+    if constexpr (W == REAL)
+        hit = Holds<R>(x.s.Real(op.ops[0]), x.s.Real(op.ops[1]));
+    else
+        hit = Holds<R>(x.s.Int(op.ops[0], W == DWORD ? 32 : 16), x.s.Int(op.ops[1], W == DWORD ? 32 : 16));
+    if constexpr (How == 0)
+        x.Load(hit);
+    else if constexpr (How == 1)
+        x.acc = x.acc && hit;
+    else
+        x.acc = x.acc || hit;
+}
+
+template <int How, int W, std::size_t... R>
+void AddRelations(InstructionDefs& out, std::index_sequence<R...>) {
+    constexpr const char* kRoles[] = {"Starts a rung on while", "ANDs the rung with", "ORs the rung with"};
+    const auto one = [&](std::size_t r, Executor run) {
+        std::string text = std::string(kRoles[How]) + (How == 0 ? "" : " whether") + " S1 " + kSigns[r] +
+                           " S2, compared as signed " + kWidthNames[W] + '.';
+        if (W == REAL)
+            text += " A NaN compares unequal to every value.";
+        out.push_back({std::string(kHeads[How]) + kForms[W] + kDigits[r], Group::Comparison, run,
+                       std::move(text), FLAG_FLOW});
+    };
+    (one(R, Contact<How, W, int(R)>), ...);
+}
+
+template <std::size_t... H> void AddHeads(InstructionDefs& out, std::index_sequence<H...>) {
+    ((AddRelations<int(H), WORD>(out, std::make_index_sequence<6>()),
+      AddRelations<int(H), DWORD>(out, std::make_index_sequence<6>()),
+      AddRelations<int(H), REAL>(out, std::make_index_sequence<6>())),
+     ...);
+}
+
+} // namespace
+
+void AddComparison(InstructionDefs& out) {
+    AddHeads(out, std::make_index_sequence<3>());
+}
+
+} // namespace Sim

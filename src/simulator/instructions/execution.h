@@ -1,0 +1,79 @@
+#pragma once
+// What an instruction's executor works on: the scan's access to the element memory, the logic state of
+// the rung, the flow of the unit that runs (stacks, loops, calls), and what the instructions keep from
+// scan to scan.
+
+#include "simulator/simscanner.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace Sim {
+
+class Engine;
+
+constexpr std::uint32_t kNoTarget = UINT32_MAX;
+
+// Kept from scan to scan; Restart forgets the edges and the non-retentive timing.
+struct InstructionMemory {
+    std::vector<std::uint32_t> words;       // each operation's own state words, from its slot on
+    std::vector<std::uint32_t> timerUs;     // time gathered toward each timer's next count
+    std::vector<std::uint8_t> counterInput; // each counter's input in the previous scan
+    bool interruptsOn = false;              // EI turns them on, DI off
+    std::chrono::milliseconds watchdog{kDefaultWatchdogMs};
+    std::chrono::steady_clock::time_point deadline;
+};
+
+// One run of a unit, from an operation to its end.
+struct Execution {
+    Execution(Scanner& scanner, InstructionMemory& memory, Engine& owner, bool power, bool inRoutine)
+        : s(scanner), mem(memory), engine(owner), acc(power), routine(inRoutine) {}
+
+    Scanner& s;
+    InstructionMemory& mem;
+    Engine& engine;
+    bool acc;     // the rung's logic state: an output instruction's condition
+    bool routine; // an interrupt routine, or a unit structured text calls
+    std::uint32_t pc = 0;
+    bool leave = false;                  // the unit, or the call it runs in, ends after this instruction
+    std::uint32_t faultStep = kNoTarget; // a fault's step when it is not the operation's own
+
+    std::array<bool, 32> blocks{}; // ANB/ORB operands: a ring, so rungs that leave theirs need no cleanup
+    unsigned blockTop = 0;
+    std::array<bool, kLogicStackLimit> mps{};
+    int mpsTop = 0;
+    std::array<bool, 8> mcSaved{};
+    bool mcBus = true;
+    bool stlBus = true;
+    std::uint32_t stlStep = kNoTarget;
+    struct Loop {
+        std::uint32_t start;
+        std::int32_t left;
+    };
+    std::array<Loop, kForNestingLimit> loops{};
+    int loopTop = 0;
+    std::array<std::uint32_t, kCallNestingLimit> calls{};
+    int callTop = 0;
+
+    // A contact that starts a rung or a block.
+    void Load(bool value) {
+        blocks[blockTop++ & 31] = acc;
+        acc = value && mcBus && stlBus;
+    }
+    void Fail(OperationError code) {
+        if (!s.fault)
+            s.fault = code;
+    }
+    std::uint32_t* State(const Operation& op) { return mem.words.data() + op.slot; }
+    // The state's change since the operation last looked: true on the rising edge of now.
+    bool Rising(const Operation& op, bool now) {
+        std::uint32_t& before = mem.words[op.slot];
+        const bool rising = now && !before;
+        before = now;
+        return rising;
+    }
+};
+
+} // namespace Sim

@@ -1,0 +1,54 @@
+#pragma once
+// A main program compiled from its instruction list, the way the IDE compiles it, and scanned in process by
+// the simulator's engine; the tables of cases of the instruction groups run on it.
+
+#include "simengine.h"
+#include "support/simulatorproject.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// An element and its value: 'b' a bit, 'w' a signed word, 'u' an unsigned word, 'd' a signed double word,
+// 'r' a real (two words).
+struct Cell {
+    const char* element;
+    char form;
+    double value;
+};
+
+// One case of a group's table: the program, the elements set before the first scan, the scans, and the
+// elements after them (or the operation error that stops the controller, with its step).
+struct InstructionCase {
+    const char* name;
+    const char* il;
+    std::vector<Cell> before;
+    std::vector<Cell> after;
+    int scans = 1;
+    Sim::OperationError fault = Sim::OPERROR_NONE;
+    int faultStep = -1; // -1: any
+};
+
+class InstructionRun {
+public:
+    explicit InstructionRun(const QString& model = QStringLiteral("MR935"));
+
+    // Compiles the main program and loads it; empty on success, else the compiler's messages.
+    QString Load(const char* il);
+    // Scans count times, each elapsedUs of controller time after the one before, with SM0 on; the first
+    // fault ends the scans.
+    Sim::ScanFault Scan(int count = 1, std::uint32_t elapsedUs = 10000);
+
+    void Set(const Cell& cell);
+    double Get(const Cell& cell);
+    Sim::ElementMemory& Memory() { return m_memory; }
+
+private:
+    SimulatorProject m_project;
+    Sim::ElementMemory m_memory;
+    std::unique_ptr<Sim::Engine> m_engine;
+};
+
+// Runs every case of the table on its own program, and reports each difference under the case's name.
+void RunCases(const std::vector<InstructionCase>& cases, const QString& model = QStringLiteral("MR935"));
