@@ -36,6 +36,7 @@ constexpr std::uint32_t kSmClock100ms = 12;
 constexpr std::uint32_t kSmClock1s = 13;
 constexpr std::uint32_t kSmClock1min = 14;
 constexpr std::uint32_t kSmOperationError = 67;
+constexpr std::uint32_t kSmCarry = 182;   // the carry of the rotations and shifts, a full or empty table
 constexpr std::uint32_t kSdFirmware = 1;  // the firmware version in hundredths
 constexpr std::uint32_t kSdScanLast = 10; // scan times in units of 0.1 ms
 constexpr std::uint32_t kSdScanMin = 11;
@@ -89,6 +90,8 @@ enum OperationError : std::uint16_t {
     OPERROR_WATCHDOG = 6505,    // a scan longer than the watchdog time
     OPERROR_CALL = 6506, // a jump or call to no label, calls nested past the limit, SRET outside a call
     OPERROR_LOGIC_STACK = 6507, // MPS nested past the limit, MRD/MPP/ANB/ORB with nothing to take
+    OPERROR_VALUE = 6508, // a value the instruction takes no result from: a BCD digit above 9, a root of a
+                          // negative number, a result outside the destination's range
 };
 
 } // namespace Sim

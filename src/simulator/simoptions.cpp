@@ -353,7 +353,8 @@ QString UsageText() {
            "of 10 ms, 100 ms, 1 s, 1 min; SD1 the firmware version; SD10-SD12 scan time last, minimum, "
            "maximum in 0.1 ms; SM67 "
            "operation "
-           "error, SD67 its code, SD68-SD69 its step.\n"
+           "error, SD67 its code, SD68-SD69 its step; SM182 the carry of the rotations and shifts, on for a "
+           "full or empty table of PUSH, FIFO, LIFO.\n"
            "Operation errors (recorded with the step, then STOP):\n";
     static const std::pair<int, const char*> kErrors[] = {
         {OPERROR_UNSUPPORTED, "an instruction the simulator does not run"},
@@ -363,6 +364,9 @@ QString UsageText() {
         {OPERROR_WATCHDOG, "a scan longer than the watchdog time"},
         {OPERROR_CALL, "a jump or call to no label, calls nested deeper than 16, SRET outside a call"},
         {OPERROR_LOGIC_STACK, "MPS nested deeper than 11, or MRD/MPP with nothing pushed"},
+        {OPERROR_VALUE,
+         "a value the instruction gives no result for (a BCD digit above 9, a root of a negative "
+         "number, a result outside the destination's range)"},
     };
     for (const auto& [code, help] : kErrors)
         line(QString::number(code), QLatin1String(help));

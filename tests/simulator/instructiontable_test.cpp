@@ -1,11 +1,15 @@
 // The instruction table the simulator dispatches from, lists and documents, and the instructions it held
 // from the start, each run from a compiled program.
+#include "baslet/core/csvdatamanager.h"
+#include "baslet/core/dobrininterfaces.h"
+#include "dobrin/dobrintestenv.h"
 #include "instructionrun.h"
 #include "instructions/instructiontable.h"
 #include "models/codes/instructioncodes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -15,6 +19,7 @@ namespace {
 
 using Sim::OPERROR_DIVIDE_BY_ZERO;
 using Sim::OPERROR_OPERAND;
+using Sim::OPERROR_VALUE;
 
 TEST(InstructionTable, EveryEntryHasItsCodeATextAndOneName) {
     std::set<std::string> names;
@@ -31,6 +36,31 @@ TEST(InstructionTable, EveryEntryHasItsCodeATextAndOneName) {
     // A basic instruction's code carries the phase offset of its operand.
     EXPECT_EQ(Sim::InstructionOfCode(models::InstructionCodeOf("LD") + 3), Sim::FindInstruction("LD"));
     EXPECT_EQ(Sim::FindInstruction("NOSUCH"), nullptr);
+}
+
+// A group that --help calls complete runs every instruction that a model's tool box lists in it.
+TEST(InstructionTable, AGroupCalledCompleteRunsEveryInstructionOfTheReference) {
+    ASSERT_TRUE(g_language.LoadStringData(ladrion::test::ConfigFile(QStringLiteral("lang/1033.lang"))));
+    const QString path = QString::fromUtf16(kInstructTypePath);
+    for (const char* model : dobrintest::kModels) {
+        const dobrintest::ModelInterfaces m = dobrintest::OpenModel(QLatin1String(model), 1033);
+        ASSERT_TRUE(m.instruction) << model;
+        QStringList types, captions;
+        m.instruction->GetInstructTypes(path, types, captions);
+        for (qsizetype i = 0; i < std::min(types.size(), captions.size()); ++i) {
+            const std::string caption = g_language.GetString(captions[i], 1).toStdString();
+            const auto group = std::ranges::find_if(
+                Sim::Groups(), [&](const Sim::GroupInfo& g) { return g.caption == caption; });
+            if (group == Sim::Groups().end() || !group->complete)
+                continue;
+            QStringList names;
+            QList<int> images;
+            m.instruction->GetInstructions(path, types[i], names, 0, images, 0);
+            for (const QString& name : std::as_const(names))
+                EXPECT_NE(Sim::FindInstruction(name.toStdString()), nullptr)
+                    << model << ": " << caption << ": " << name.toStdString();
+        }
+    }
 }
 
 TEST(InstructionTable, TheListNamesEachInstructionWithItsGroup) {
@@ -97,9 +127,9 @@ TEST(InstructionTable, TheFirstInstructionsRunAsBefore) {
          "LD SM0\nROL D0 K17\nEND",
          {{"D0", 'u', 0x8001}},
          {{"D0", 'u', 0x0003}}},
-        {"bcd above 9999", "LD SM0\nBCD D0 D1\nEND", {{"D0", 'w', 10000}}, {}, 1, OPERROR_OPERAND},
-        {"bin of a digit above 9", "LD SM0\nBIN D0 D1\nEND", {{"D0", 'u', 0x12A4}}, {}, 1, OPERROR_OPERAND},
-        {"int of NaN", "LD SM0\nINT D0 D2\nEND", {{"D0", 'r', std::nan("")}}, {}, 1, OPERROR_OPERAND},
+        {"bcd above 9999", "LD SM0\nBCD D0 D1\nEND", {{"D0", 'w', 10000}}, {}, 1, OPERROR_VALUE},
+        {"bin of a digit above 9", "LD SM0\nBIN D0 D1\nEND", {{"D0", 'u', 0x12A4}}, {}, 1, OPERROR_VALUE},
+        {"int of NaN", "LD SM0\nINT D0 D2\nEND", {{"D0", 'r', std::nan("")}}, {}, 1, OPERROR_VALUE},
         {"block move overlapping upward",
          "LD SM0\nBMOV D0 D1 K3\nEND",
          {{"D0", 'w', 1}, {"D1", 'w', 2}, {"D2", 'w', 3}},

@@ -74,7 +74,7 @@ TEST(SimulatorOptions, HelpNamesEveryOption) {
                                "--system-vars",
                                "--help"})
         EXPECT_TRUE(run.out.contains(QLatin1String(option) + QLatin1Char(' '))) << option;
-    for (const char* code : {"6501", "6502", "6503", "6504", "6505", "6506", "6507"})
+    for (const char* code : {"6501", "6502", "6503", "6504", "6505", "6506", "6507", "6508"})
         EXPECT_TRUE(run.out.contains(QLatin1String(code))) << code;
 }
 

@@ -1,4 +1,5 @@
-// Comparison contacts: LD, AND and OR of a relation of two words, double words or reals.
+// Comparison contacts: LD, AND and OR of a relation of two words, double words or reals, with or without
+// sign.
 #include "groups.h"
 
 #include <string>
@@ -8,14 +9,16 @@ namespace Sim {
 
 namespace {
 
-enum Width { WORD, DWORD, REAL };
+// The Z forms compare without sign.
+enum Width { WORD, DWORD, REAL, UWORD, UDWORD };
 // The relations in the order of their name digits below.
 enum Relation { EQ, GT, LT, NE, LE, GE };
 constexpr const char* kDigits[] = {"0", "2", "1", "12", "10", "20"};
 constexpr const char* kSigns[] = {"=", ">", "<", "<>", "<=", ">="};
 constexpr const char* kHeads[] = {"LD", "AND", "OR"};
-constexpr const char* kForms[] = {"", "D", "R"};
-constexpr const char* kWidthNames[] = {"words", "double words", "reals"};
+constexpr const char* kForms[] = {"", "D", "R", "Z", "DZ"};
+constexpr const char* kWidthNames[] = {"signed words", "signed double words", "reals", "words without sign",
+                                       "double words without sign"};
 
 template <int R, typename T> bool Holds(T a, T b) {
     if constexpr (R == EQ)
@@ -36,6 +39,10 @@ template <int How, int W, int R> void Contact(Execution& x, const Operation& op)
     bool hit;
     if constexpr (W == REAL)
         hit = Holds<R>(x.s.Real(op.ops[0]), x.s.Real(op.ops[1]));
+    else if constexpr (W == UWORD)
+        hit = Holds<R>(x.s.Value(op.ops[0], 16) & 0xFFFFu, x.s.Value(op.ops[1], 16) & 0xFFFFu);
+    else if constexpr (W == UDWORD)
+        hit = Holds<R>(x.s.Value(op.ops[0], 32), x.s.Value(op.ops[1], 32));
     else
         hit = Holds<R>(x.s.Int(op.ops[0], W == DWORD ? 32 : 16), x.s.Int(op.ops[1], W == DWORD ? 32 : 16));
     if constexpr (How == 0)
@@ -51,7 +58,7 @@ void AddRelations(InstructionDefs& out, std::index_sequence<R...>) {
     constexpr const char* kRoles[] = {"Starts a rung on while", "ANDs the rung with", "ORs the rung with"};
     const auto one = [&](std::size_t r, Executor run) {
         std::string text = std::string(kRoles[How]) + (How == 0 ? "" : " whether") + " S1 " + kSigns[r] +
-                           " S2, compared as signed " + kWidthNames[W] + '.';
+                           " S2, compared as " + kWidthNames[W] + '.';
         if (W == REAL)
             text += " A NaN compares unequal to every value.";
         out.push_back({std::string(kHeads[How]) + kForms[W] + kDigits[r], Group::Comparison, run,
@@ -63,7 +70,9 @@ void AddRelations(InstructionDefs& out, std::index_sequence<R...>) {
 template <std::size_t... H> void AddHeads(InstructionDefs& out, std::index_sequence<H...>) {
     ((AddRelations<int(H), WORD>(out, std::make_index_sequence<6>()),
       AddRelations<int(H), DWORD>(out, std::make_index_sequence<6>()),
-      AddRelations<int(H), REAL>(out, std::make_index_sequence<6>())),
+      AddRelations<int(H), REAL>(out, std::make_index_sequence<6>()),
+      AddRelations<int(H), UWORD>(out, std::make_index_sequence<6>()),
+      AddRelations<int(H), UDWORD>(out, std::make_index_sequence<6>())),
      ...);
 }
 

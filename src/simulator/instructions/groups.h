@@ -9,18 +9,27 @@ namespace Sim {
 
 using InstructionDefs = std::vector<InstructionDef>;
 
-void AddBasic(InstructionDefs& out);          // basic.cpp
-void AddProgramControl(InstructionDefs& out); // programcontrol.cpp
-void AddCounting(InstructionDefs& out);       // counting.cpp
-void AddComparison(InstructionDefs& out);     // comparison.cpp
-void AddDataComparison(InstructionDefs& out); // datacomparison.cpp
-void AddTransmission(InstructionDefs& out);   // transmission.cpp
-void AddInteger(InstructionDefs& out);        // integer.cpp
-void AddFloating(InstructionDefs& out);       // floating.cpp
-void AddLogic(InstructionDefs& out);          // logic.cpp
-void AddRotation(InstructionDefs& out);       // rotation.cpp
-void AddConverting(InstructionDefs& out);     // converting.cpp
-void AddEnhancedBit(InstructionDefs& out);    // enhancedbit.cpp
+void AddBasic(InstructionDefs& out);              // basic.cpp
+void AddProgramControl(InstructionDefs& out);     // programcontrol.cpp
+void AddCounting(InstructionDefs& out);           // counting.cpp
+void AddComparison(InstructionDefs& out);         // comparison.cpp
+void AddWordContact(InstructionDefs& out);        // wordcontact.cpp (with the word-bit contacts)
+void AddDataComparison(InstructionDefs& out);     // datacomparison.cpp
+void AddTransmission(InstructionDefs& out);       // transmission.cpp
+void AddInteger(InstructionDefs& out);            // integer.cpp
+void AddFloating(InstructionDefs& out);           // floating.cpp
+void AddAccumulator(InstructionDefs& out);        // accumulator.cpp
+void AddLogic(InstructionDefs& out);              // logic.cpp
+void AddRotation(InstructionDefs& out);           // rotation.cpp
+void AddConverting(InstructionDefs& out);         // converting.cpp
+void AddLinearConversion(InstructionDefs& out);   // datatable.cpp: LCNV shares the tables of points
+void AddEnhancedBit(InstructionDefs& out);        // enhancedbit.cpp
+void AddControlCalculation(InstructionDefs& out); // controlcalculation.cpp
+void AddDataParity(InstructionDefs& out);         // dataparity.cpp
+void AddDataProcessing(InstructionDefs& out);     // dataprocessing.cpp
+void AddDataBlock(InstructionDefs& out);          // datablock.cpp
+void AddDataTable(InstructionDefs& out);          // datatable.cpp
+void AddOther(InstructionDefs& out);              // other.cpp
 
 // Timers and counters (counting.cpp): OUT, TON and CTU with a timer or counter and its preset; RST.
 void RunTimerOrCounter(Execution& x, const Operation& op, bool retentive);

@@ -19,6 +19,11 @@ template <int Bits> void Xor(Execution& x, const Operation& op) {
     Binary<Bits>(x, op, [](std::uint32_t a, std::uint32_t b) { return a ^ b; });
 }
 
+template <int Bits> void Inv(Execution& x, const Operation& op) {
+    if (x.acc)
+        x.s.SetValue(op.ops[1], Bits, ~x.s.Value(op.ops[0], Bits));
+}
+
 } // namespace
 
 void AddLogic(InstructionDefs& out) {
@@ -31,6 +36,8 @@ void AddLogic(InstructionDefs& out) {
     add("DWOR", Or<32>, "WOR on double words.");
     add("WXOR", Xor<16>, "While the rung is on, D = S1 XOR S2, bit by bit.");
     add("DWXOR", Xor<32>, "WXOR on double words.");
+    add("WINV", Inv<16>, "While the rung is on, D = NOT S, every bit inverted.");
+    add("DWINV", Inv<32>, "WINV on double words.");
 }
 
 } // namespace Sim

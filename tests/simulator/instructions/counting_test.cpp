@@ -1,0 +1,91 @@
+// Counting: the timers and counters beside TON and CTU, and the millisecond timer blocks. Each scan is 10 ms
+// of controller time after the first.
+#include "instructionrun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Counting, TimesAndCountsOnWorkedValues) {
+    RunCases({
+        // T0 counts 100 ms periods once M0 is off after the first scan: 2 periods after 21 scans, 3 after 31.
+        {"tof stays on for its preset",
+         "LD M0\nTOF T0 K3\nLD SM0\nRST M0\nEND",
+         {{"M0", 'b', 1}},
+         {{"T0", 'b', 1}, {"T0", 'w', 2}},
+         21},
+        {"tof goes off at its preset",
+         "LD M0\nTOF T0 K3\nLD SM0\nRST M0\nEND",
+         {{"M0", 'b', 1}},
+         {{"T0", 'b', 0}, {"T0", 'w', 3}},
+         31},
+        {"tof is on with the rung",
+         "LD X0\nTOF T0 K3\nEND",
+         {{"X0", 'b', 1}},
+         {{"T0", 'b', 1}, {"T0", 'w', 0}},
+         31},
+        {"tmon pulses once", "LD SM0\nTMON T200 K5\nEND", {}, {{"T200", 'b', 1}}, 5},
+        {"tmon ends after its preset",
+         "LD SM0\nTMON T200 K5\nEND",
+         {},
+         {{"T200", 'b', 0}, {"T200", 'w', 5}},
+         8},
+        // M0 turns on in scans 1, 3, 5 ...
+        {"ctr reaches its preset",
+         "LDI M0\nOUT M0\nLD M0\nCTR C0 K2\nEND",
+         {},
+         {{"C0", 'w', 2}, {"C0", 'b', 1}},
+         3},
+        {"ctr rings", "LDI M0\nOUT M0\nLD M0\nCTR C0 K2\nEND", {}, {{"C0", 'w', 0}, {"C0", 'b', 0}}, 5},
+        {"dcnt counts 32 bits",
+         "LDI M0\nOUT M0\nLD M0\nDCNT C200 K70000\nEND",
+         {{"C200", 'd', 65535}},
+         {{"C200", 'd', 65539}, {"C200", 'b', 0}},
+         7},
+        {"dcnt on a 16-bit counter", "LD SM0\nDCNT C0 K7\nEND", {}, {}, 1, Sim::OPERROR_OPERAND, 1},
+        // The first scan counts no time: after n scans 10 (n - 1) ms have passed.
+        {"dton", "LD SM0\nDTON D0 M0 D2\nEND", {{"D0", 'd', 50}}, {{"M0", 'b', 0}, {"D2", 'd', 40}}, 5},
+        {"dton reaches its preset",
+         "LD SM0\nDTON D0 M0 D2\nEND",
+         {{"D0", 'd', 50}},
+         {{"M0", 'b', 1}, {"D2", 'd', 50}},
+         9},
+        {"dtof holds while the input is on",
+         "LD SM0\nDTOF D0 M0 D2\nEND",
+         {{"D0", 'd', 30}},
+         {{"M0", 'b', 1}, {"D2", 'd', 0}},
+         9},
+        {"dtof counts after the input",
+         "LD M0\nDTOF D0 M1 D2\nLD SM0\nRST M0\nEND",
+         {{"D0", 'd', 30}, {"M0", 'b', 1}},
+         {{"M1", 'b', 1}, {"D2", 'd', 20}},
+         3},
+        {"dtof ends after its preset",
+         "LD M0\nDTOF D0 M1 D2\nLD SM0\nRST M0\nEND",
+         {{"D0", 'd', 30}, {"M0", 'b', 1}},
+         {{"M1", 'b', 0}, {"D2", 'd', 30}},
+         9},
+        {"dtpr pulses for its preset",
+         "LD SM0\nDTPR D0 M0 D2\nEND",
+         {{"D0", 'd', 30}},
+         {{"M0", 'b', 1}, {"D2", 'd', 20}},
+         3},
+        {"dtpr ends and holds its time",
+         "LD SM0\nDTPR D0 M0 D2\nEND",
+         {{"D0", 'd', 30}},
+         {{"M0", 'b', 0}, {"D2", 'd', 30}},
+         9},
+        {"dtacr gathers",
+         "LD SM0\nDTACR D0 X1 M0 D2\nEND",
+         {{"D0", 'd', 100}},
+         {{"M0", 'b', 0}, {"D2", 'd', 80}},
+         9},
+        {"dtacr reset",
+         "LD SM0\nDTACR D0 X1 M0 D2\nEND",
+         {{"D0", 'd', 10}, {"X1", 'b', 1}},
+         {{"M0", 'b', 0}, {"D2", 'd', 0}},
+         9},
+    });
+}
+
+} // namespace
