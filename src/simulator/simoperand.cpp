@@ -116,7 +116,7 @@ Ref DecodeOperandText(std::string_view text) {
         r.indexArea = indexArea;
         r.indexNumber = indexNumber;
     }
-    return r;
+    return Directed(r);
 }
 
 } // namespace Sim

@@ -11,16 +11,29 @@ namespace Sim {
 
 struct Ref {
     enum Kind : std::uint8_t { None, Constant, Real, Element, WordBit, Group, Pointer, Name };
+    // An element without index that a scan reaches at once: DIRECT_BIT a bit, DIRECT_WORD a word (the
+    // counters, with their 32-bit values, aside).
+    enum Direct : std::uint8_t { NOT_DIRECT, DIRECT_BIT, DIRECT_WORD };
     Kind kind = None;
     std::uint8_t area = 0;
     std::uint8_t detail = 0;    // WordBit: the bit; Group: the digit count (K1-K8)
     std::uint8_t indexArea = 0; // Z or V when indexed, else 0
-    std::uint32_t number = 0;   // element number, pointer number
+    Direct direct = NOT_DIRECT;
+    std::uint32_t number = 0; // element number, pointer number
     std::uint32_t indexNumber = 0;
-    std::int32_t constant = 0;
-    float real = 0;
-    std::uint32_t text = 0; // Name: index into the program's names
+    // By the kind: small, since a scan walks the operands of every step.
+    union {
+        std::int32_t constant = 0;
+        float real;
+        std::uint32_t text; // Name: index into the program's names
+    };
 };
+
+inline Ref Directed(Ref r) {
+    if (r.kind == Ref::Element && !r.indexArea && r.area)
+        r.direct = r.area <= AREA_S ? Ref::DIRECT_BIT : r.area != AREA_C ? Ref::DIRECT_WORD : Ref::NOT_DIRECT;
+    return r;
+}
 
 struct Execution;
 
@@ -57,7 +70,7 @@ template <typename NameIndex> Ref DecodeOperand(const ucd::Operand& op, NameInde
         r.area = AreaOfLetters(op.text);
         r.kind = r.area ? Ref::Element : Ref::None;
         r.number = op.value;
-        return r;
+        return Directed(r);
     default:
         r = DecodeOperandText(op.text);
         if (r.kind == Ref::None && !op.text.empty()) {

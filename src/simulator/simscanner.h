@@ -34,6 +34,8 @@ public:
     }
 
     bool Bit(const Ref& r, std::uint32_t offset = 0) {
+        if (r.direct == Ref::DIRECT_BIT && Within(r.number, offset, 1))
+            return m_mem.Bits(r.area)[r.number + offset] != 0;
         if (r.kind == Ref::Element)
             return m_mem.Bits(r.area)[Reach(r, offset)] != 0;
         if (r.kind == Ref::WordBit)
@@ -42,6 +44,10 @@ public:
         return false;
     }
     void SetBit(const Ref& r, bool on, std::uint32_t offset = 0) {
+        if (r.direct == Ref::DIRECT_BIT && Within(r.number, offset, 1)) {
+            m_mem.Bits(r.area)[r.number + offset] = on;
+            return;
+        }
         if (r.kind == Ref::Element) {
             m_mem.Bits(r.area)[Reach(r, offset)] = on;
         } else if (r.kind == Ref::WordBit) {
@@ -53,58 +59,33 @@ public:
         }
     }
 
-    // Values of width 16 or 32 bits.
+    // Values of width 16 or 32 bits; a constant or a word without index at once, any other form through
+    // the general path.
     std::uint32_t Value(const Ref& r, int bits, std::uint32_t offset = 0) {
-        switch (r.kind) {
-        case Ref::Constant:
+        if (r.direct == Ref::DIRECT_WORD && Within(r.number, offset, 2)) {
+            const std::uint16_t* const w = m_mem.Words(r.area) + r.number + offset;
+            return bits == 32 ? w[0] | std::uint32_t(w[1]) << 16 : w[0];
+        }
+        if (r.kind == Ref::Constant)
             return std::uint32_t(r.constant);
-        case Ref::Real:
-            return std::uint32_t(std::int32_t(r.real));
-        case Ref::Group: {
-            const std::uint32_t n = Reach(r, offset, std::uint32_t(r.detail) * 4);
-            std::uint32_t v = 0;
-            for (int i = r.detail * 4 - 1; i >= 0; --i)
-                v = v << 1 | (m_mem.Bits(r.area)[n + std::uint32_t(i)] & 1);
-            return Signed(v, r.detail * 4);
-        }
-        case Ref::Element: {
-            if (ElementMemory::IsBitArea(r.area))
-                break;
-            const std::uint32_t n = Reach(r, offset, bits == 32 && !WideCounter(r) ? 2 : 1);
-            std::uint32_t v = m_mem.Words(r.area)[n];
-            if (bits == 32)
-                v |= std::uint32_t(WideCounter(r) ? m_mem.CounterHighWords()[n] : m_mem.Words(r.area)[n + 1])
-                     << 16;
-            return v;
-        }
-        default:
-            break;
-        }
-        fault = OPERROR_OPERAND;
-        return 0;
+        return ValueOf(r, bits, offset);
     }
+    // The general forms: groups, indexes, counters, and the checks of the area.
+    std::uint32_t ValueOf(const Ref& r, int bits, std::uint32_t offset);
+    void SetValueOf(const Ref& r, int bits, std::uint32_t v, std::uint32_t offset);
     std::int32_t Int(const Ref& r, int bits) {
         const std::uint32_t v = Value(r, bits);
         return bits == 16 && r.kind != Ref::Constant ? std::int16_t(v) : std::int32_t(v);
     }
     void SetValue(const Ref& r, int bits, std::uint32_t v, std::uint32_t offset = 0) {
-        if (r.kind == Ref::Group) {
-            const std::uint32_t n = Reach(r, offset, std::uint32_t(r.detail) * 4);
-            for (int i = 0; i < r.detail * 4 && !fault; ++i)
-                m_mem.Bits(r.area)[n + std::uint32_t(i)] = (v >> i) & 1;
+        if (r.direct == Ref::DIRECT_WORD && Within(r.number, offset, 2)) {
+            std::uint16_t* const w = m_mem.Words(r.area) + r.number + offset;
+            w[0] = std::uint16_t(v);
+            if (bits == 32)
+                w[1] = std::uint16_t(v >> 16);
             return;
         }
-        if (r.kind != Ref::Element || ElementMemory::IsBitArea(r.area)) {
-            fault = OPERROR_OPERAND;
-            return;
-        }
-        const std::uint32_t n = Reach(r, offset, bits == 32 && !WideCounter(r) ? 2 : 1);
-        if (fault)
-            return;
-        m_mem.Words(r.area)[n] = std::uint16_t(v);
-        if (bits == 32)
-            (WideCounter(r) ? m_mem.CounterHighWords()[n] : m_mem.Words(r.area)[n + 1]) =
-                std::uint16_t(v >> 16);
+        SetValueOf(r, bits, v, offset);
     }
     float Real(const Ref& r) {
         if (r.kind == Ref::Real)
@@ -119,6 +100,10 @@ public:
     std::uint32_t ElapsedUs() const { return m_elapsedUs; }
 
 private:
+    // Whether span elements from number + offset lie inside an area, without overflow.
+    static bool Within(std::uint32_t number, std::uint32_t offset, std::uint32_t span) {
+        return number <= kAreaElements - span && offset <= kAreaElements - span - number;
+    }
     static std::uint32_t Signed(std::uint32_t v, int bits) {
         return bits >= 32 || !(v >> (bits - 1) & 1) ? v : v | ~((1u << bits) - 1);
     }
