@@ -1,5 +1,7 @@
 #include "simcontroller.h"
 
+#include "simclock.h"
+
 #include "simmodbus.h"
 
 #include <QDir>
@@ -34,12 +36,6 @@ void Put32(Bytes& out, std::uint32_t v) {
                {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
 }
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 Answer DataAnswer(Bytes data, bool longFrames = false) {
     return {Answer::Data, std::move(data), longFrames};
 }
@@ -52,6 +48,7 @@ const Answer kRefuse{Answer::Refuse, {}, false};
 Controller::Controller(const Options& options)
     : m_options(options), m_baseState(options), m_state(options),
       m_scopeBadLengthLeft(options.scopeBadLength) {
+    m_engine.UseClock(&m_clockOffset); // TRD and TWR read and set the clock the PC reads and sets
     m_passwords.fill(Bytes(8, 0));
     m_canopen.SetScenario(options.canopen);
     if (options.ethercat)
@@ -359,11 +356,9 @@ Answer Controller::ReadInformation() const {
 }
 
 Answer Controller::ReadClock() const {
-    const std::time_t now = std::time(nullptr) + m_clockOffset.count();
-    std::tm t{};
-    gmtime_r(&now, &t);
+    const ClockFields f = ClockAt(std::time(nullptr) + m_clockOffset.count());
     Bytes out;
-    for (int v : {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday})
+    for (int v : {f.year, f.month, f.day, f.hour, f.minute, f.second, f.weekday})
         Put16(out, std::uint32_t(v));
     return DataAnswer(out);
 }
@@ -374,19 +369,10 @@ Answer Controller::ReadClock() const {
 Answer Controller::SetClock(const Bytes& p) {
     if (p.size() != 14)
         return kRefuse;
-    const int year = Be16(p, 0), month = Be16(p, 2), day = Be16(p, 4);
-    const int hour = Be16(p, 6), minute = Be16(p, 8), second = Be16(p, 10), weekday = Be16(p, 12);
-    if (year < 1900 || year > 3000 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour > 23 || minute > 59 || second > 59 || weekday > 7)
+    const ClockFields f{Be16(p, 0), Be16(p, 2), Be16(p, 4), Be16(p, 6), Be16(p, 8), Be16(p, 10), Be16(p, 12)};
+    if (!ValidClock(f))
         return kRefuse;
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    m_clockOffset = std::chrono::seconds(timegm(&t) - std::time(nullptr));
+    m_clockOffset = std::chrono::seconds(ClockTime(f) - std::time(nullptr));
     return kDone;
 }
 

@@ -36,6 +36,9 @@ public:
     ScanFault CallUnit(Scanner& s, std::uint32_t unit) override;
     ScanFault RunInstruction(Scanner& s, std::uint32_t call) override;
     std::chrono::steady_clock::time_point Deadline() const override { return m_state.deadline; }
+    // The controller's calendar clock that TRD and TWR read and set: seconds from the system's time, owned
+    // by the caller; without it the engine keeps a clock of its own.
+    void UseClock(std::chrono::seconds* offset) { m_state.clockOffset = offset; }
     // Runs a structured-text unit by its place among the program's.
     ScanFault RunTextUnit(Scanner& s, std::uint32_t place) { return m_st[place].Run(s, *this); }
 

@@ -24,6 +24,10 @@ struct InstructionMemory {
     bool interruptsOn = false;              // EI turns them on, DI off
     std::chrono::milliseconds watchdog{kDefaultWatchdogMs};
     std::chrono::steady_clock::time_point deadline;
+    std::chrono::seconds* clockOffset = nullptr; // the controller's calendar clock, from the system's time
+    std::chrono::seconds ownClockOffset{0};      // the one kept while no controller gives its own
+
+    std::chrono::seconds& ClockOffset() { return clockOffset ? *clockOffset : ownClockOffset; }
 };
 
 // One run of a unit, from an operation to its end.

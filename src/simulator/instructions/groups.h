@@ -30,6 +30,8 @@ void AddDataProcessing(InstructionDefs& out);     // dataprocessing.cpp
 void AddDataBlock(InstructionDefs& out);          // datablock.cpp
 void AddDataTable(InstructionDefs& out);          // datatable.cpp
 void AddOther(InstructionDefs& out);              // other.cpp
+void AddRealTimeClock(InstructionDefs& out);      // realtimeclock.cpp
+void AddDateTimeComparison(InstructionDefs& out); // datetimecomparison.cpp
 
 // Timers and counters (counting.cpp): OUT, TON and CTU with a timer or counter and its preset; RST.
 void RunTimerOrCounter(Execution& x, const Operation& op, bool retentive);

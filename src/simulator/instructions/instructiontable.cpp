@@ -26,8 +26,8 @@ constexpr GroupInfo kGroups[] = {
     {Group::HighSpeed, "high speed I/O", false},
     {Group::ControlCalculation, "control and calculation", false},
     {Group::ExternalDevice, "external device", false},
-    {Group::RealTimeClock, "real-time clock", false},
-    {Group::DateTimeComparison, "date and time comparison", false},
+    {Group::RealTimeClock, "real-time clock", true},
+    {Group::DateTimeComparison, "date and time comparison", true},
     {Group::Converting, "data converting", false},
     {Group::WordContact, "word contact", true},
     {Group::Communication, "communication", false},
@@ -69,7 +69,7 @@ struct Table {
               AddTransmission, AddInteger,        AddFloating,           AddAccumulator, AddLogic,
               AddRotation,     AddEnhancedBit,    AddControlCalculation, AddConverting,  AddLinearConversion,
               AddDataParity,   AddDataComparison, AddDataProcessing,     AddDataBlock,   AddDataTable,
-              AddOther})
+              AddOther,        AddRealTimeClock,  AddDateTimeComparison})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),
