@@ -237,6 +237,7 @@ Answer Controller::Handle(std::uint8_t c, const Bytes& p) {
         return {Answer::Silent, {}, false};
     case 132:
         m_state.currentFaults.clear();
+        m_memory.SetWord(AREA_SD, kSdFaultCode, 0);
         return kDone;
     case 152: {
         if (p.size() != 4)
@@ -696,6 +697,7 @@ void Controller::ApplyForced() {
 
 void Controller::RecordOperationError(const ScanFault& fault) {
     m_memory.SetBit(AREA_SM, kSmOperationError, true);
+    m_memory.SetWord(AREA_SD, kSdFaultCode, fault.code);
     m_memory.SetWord(AREA_SD, kSdErrorCode, fault.code);
     m_memory.SetWord(AREA_SD, kSdErrorStep, std::uint16_t(fault.step));
     m_memory.SetWord(AREA_SD, kSdErrorStep + 1, std::uint16_t(fault.step >> 16));

@@ -38,6 +38,7 @@ constexpr std::uint32_t kSmClock1min = 14;
 constexpr std::uint32_t kSmOperationError = 67;
 constexpr std::uint32_t kSmCarry = 182;   // the carry of the rotations and shifts, a full or empty table
 constexpr std::uint32_t kSdFirmware = 1;  // the firmware version in hundredths
+constexpr std::uint32_t kSdFaultCode = 3; // the code of the fault that stands, 0 for none
 constexpr std::uint32_t kSdScanLast = 10; // scan times in units of 0.1 ms
 constexpr std::uint32_t kSdScanMin = 11;
 constexpr std::uint32_t kSdScanMax = 12;

@@ -353,8 +353,10 @@ QString UsageText() {
            "of 10 ms, 100 ms, 1 s, 1 min; SD1 the firmware version; SD10-SD12 scan time last, minimum, "
            "maximum in 0.1 ms; SM67 "
            "operation "
-           "error, SD67 its code, SD68-SD69 its step; SM182 the carry of the rotations and shifts, on for a "
-           "full or empty table of PUSH, FIFO, LIFO.\n"
+           "error, SD67 its code, SD68-SD69 its step; SD3 the code of the fault that stands until the faults "
+           "are reset; SM182 the carry of the rotations and shifts, on for a full or empty table of PUSH, "
+           "FIFO, "
+           "LIFO.\n"
            "Operation errors (recorded with the step, then STOP):\n";
     static const std::pair<int, const char*> kErrors[] = {
         {OPERROR_UNSUPPORTED, "an instruction the simulator does not run"},

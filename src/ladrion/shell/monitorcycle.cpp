@@ -6,6 +6,7 @@
 
 #include "ladrion/shell/childframe.h"
 #include "ladrion/shell/commlink.h"
+#include "ladrion/shell/configtables.h"
 #include "ladrion/shell/mdidocbase.h"
 #include "ladrion/shell/panes.h"
 #include "ladrion/shell/shellglobals.h"
@@ -54,6 +55,15 @@ QString Text(const QString& key) {
 QString RegisterValue(const CSoftAddrMap& map, const QString& name) {
     const tagSoftAddr* entry = map.Find(MakeSoftAddrKey(StatusRegisterType(name), name));
     return entry ? entry->m_strValue : QString();
+}
+
+// The fault pane's text of a fault code: the code with its name from the fault table, so that the person
+// sees which fault stopped the controller without opening the fault list.
+QString FaultPaneText(const QString& code) {
+    QString known = code, label, name, further;
+    if (!TheConfigTables().GetFaultCodeInfo(known, label, name, further) || name.isEmpty())
+        return platform::FormatText(Text(u"3996301"_qs), code);
+    return platform::FormatText(Text(u"3996300"_qs), code, name);
 }
 
 // The document of the active tab of every tab group.
@@ -272,7 +282,7 @@ void CMainFrame::ShowStatusRegisters() {
                  style()->standardIcon(running ? QStyle::SP_MediaPlay : QStyle::SP_MediaStop), false);
     }
     bool faultRegisterSeen = false;
-    bool fault = false;
+    QString faultCode;
     for (const char16_t* register_ : kFaultRegisters) {
         const QString value = RegisterValue(values, QString::fromUtf16(register_));
         if (value.isEmpty())
@@ -280,14 +290,16 @@ void CMainFrame::ShowStatusRegisters() {
         faultRegisterSeen = true;
         bool number = false;
         if (value.toInt(&number) > 0 && number) {
-            fault = true;
+            faultCode = value;
             break;
         }
     }
-    if (faultRegisterSeen)
-        showPane(5, Text(fault ? u"210993"_qs : u"210564"_qs),
+    if (faultRegisterSeen) {
+        const bool fault = !faultCode.isEmpty();
+        showPane(5, fault ? FaultPaneText(faultCode) : Text(u"210564"_qs),
                  style()->standardIcon(fault ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton),
                  false);
+    }
     if (changed)
         m_pStatusBar->repaint();
 }

@@ -61,10 +61,18 @@ std::array<int, CMainStatusBar::kPaneCount - 1> CMainStatusBar::PaneWidths(int c
 }
 
 void CMainStatusBar::SetPaneWidths(int clientWidth) {
-    const auto widths = PaneWidths(clientWidth);
+    m_widths = PaneWidths(clientWidth);
     for (size_t i = 0; i < m_panes.size(); ++i)
-        m_panes[i]->setFixedWidth(widths[i]);
+        FitPane(i);
     repaint();
+}
+
+void CMainStatusBar::FitPane(size_t index) {
+    CStatusPane* pane = m_panes[index];
+    const int picture = pane->pixmap().isNull() ? 0 : 20;
+    const int needed =
+        pane->fontMetrics().horizontalAdvance(pane->Text()) + picture + 2 * pane->frameWidth() + 8;
+    pane->setFixedWidth(qMax(m_widths[index], pane->Text().isEmpty() ? 0 : needed));
 }
 
 CStatusPane* CMainStatusBar::Pane(int index) const {
@@ -72,8 +80,10 @@ CStatusPane* CMainStatusBar::Pane(int index) const {
 }
 
 void CMainStatusBar::SetPaneText(int index, const QString& text, const QIcon& icon) {
-    if (CStatusPane* pane = Pane(index))
+    if (CStatusPane* pane = Pane(index)) {
         pane->SetContent(text, icon);
+        FitPane(size_t(index - 1));
+    }
 }
 
 QString CMainStatusBar::GetPaneText(int index) const {

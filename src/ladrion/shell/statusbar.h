@@ -51,5 +51,10 @@ signals:
     void paneCommand(int indicator);
 
 private:
+    // A pane is as wide as its share of the bar, or wider when its text needs more, so that a fault's
+    // name is read whole.
+    void FitPane(size_t index);
+
     std::array<CStatusPane*, kPaneCount - 1> m_panes{};
+    std::array<int, kPaneCount - 1> m_widths{};
 };
