@@ -41,16 +41,16 @@ CInstructionDlg::CInstructionDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     layout->addWidget(description, 3, 0, 1, 3);
     layout->addWidget(next, 4, 1);
     layout->addWidget(cancel, 4, 2);
-    client->resize(client->sizeHint().expandedTo(QSize(340, 260)));
+    list->setMinimumSize(300, 120);
     connect(list, &QListWidget::currentRowChanged, this, [this] { ShowDescription(); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnNext(); });
     connect(next, &QPushButton::clicked, this, [this] { OnNext(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
+// The texts go in before the base takes the client's size, so that the dialog opens at the size of its
+// content.
 bool CInstructionDlg::OnInitDialog() {
-    if (!CScrollDialog::OnInitDialog())
-        return false;
     setWindowTitle(Text("210785"));
     const std::pair<int, const char*> texts[] = {{IDC_EXPLAIN1, "447"}, {IDC_EXPLAIN2, "448"}};
     for (const auto& [id, key] : texts) {
@@ -67,7 +67,7 @@ bool CInstructionDlg::OnInitDialog() {
             list->setCurrentRow(0);
     }
     ShowDescription();
-    return true;
+    return CScrollDialog::OnInitDialog();
 }
 
 void CInstructionDlg::ShowDescription() {

@@ -31,6 +31,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -110,6 +112,16 @@ protected:
 TEST_F(WizardRoadTest, TPIDFromTheToolsMenuFillsItsRegisters) {
     QStringList listed;
     AnswerNextModal([&](QWidget* chooser) {
+        // It opens at the size of its content: no scroll bar, its buttons inside the window.
+        const auto* scroll = chooser->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        for (const int id : {int(CInstructionDlg::IDC_NEXT), int(CInstructionDlg::IDCANCEL)}) {
+            const auto* button = Control<QPushButton>(chooser, id);
+            const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << id;
+        }
         auto* list = Control<QListWidget>(chooser, CInstructionDlg::IDC_LIST);
         for (int i = 0; i < list->count(); ++i)
             listed << list->item(i)->text();
