@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
 
 CIPAddressCtrl::CIPAddressCtrl(int id, QWidget* parent) : QWidget(parent) {
     setObjectName(QString::number(id));
@@ -34,14 +37,35 @@ CIPAddressCtrl::CIPAddressCtrl(int id, QWidget* parent) : QWidget(parent) {
 }
 
 bool CIPAddressCtrl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Period) {
-        for (int i = 0; i < 3; ++i) {
-            if (watched == m_fields[size_t(i)]) {
-                m_fields[size_t(i + 1)]->setFocus();
-                m_fields[size_t(i + 1)]->selectAll();
-                return true;
-            }
+    const auto field = std::find(m_fields.begin(), m_fields.end(), watched);
+    if (field == m_fields.end())
+        return QWidget::eventFilter(watched, event);
+    QLineEdit* edit = *field;
+    const size_t index = size_t(field - m_fields.begin());
+    if (event->type() == QEvent::FocusIn) {
+        // Entered by Tab or a click, a box offers its number for replacing, as address fields do; after the
+        // click that placed the cursor.
+        QTimer::singleShot(0, edit, [edit] {
+            if (edit->hasFocus())
+                edit->selectAll();
+        });
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Period) {
+        if (index < 3) {
+            m_fields[index + 1]->setFocus();
+            m_fields[index + 1]->selectAll();
         }
+        return true;
+    }
+    // A digit that the box's number cannot take starts a new number, so typing never stops at a full box.
+    if (key->text().size() == 1 && key->text()[0].isDigit() && !edit->hasSelectedText()) {
+        QString typed = edit->text();
+        typed.insert(edit->cursorPosition(), key->text());
+        if (typed.size() > 3 || typed.toInt() > 255)
+            edit->clear();
     }
     return QWidget::eventFilter(watched, event);
 }

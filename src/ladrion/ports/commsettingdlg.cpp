@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHostAddress>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -30,6 +31,8 @@ namespace {
 
 constexpr int kPauseMs = 100;
 constexpr int kMaxExtraSeconds = 10;
+constexpr int kServicePort = 9016;
+constexpr int kHighestPort = 65535;
 
 CCommSettingDlg::IpConflictCheck& ConflictCheck() {
     static CCommSettingDlg::IpConflictCheck check;
@@ -61,7 +64,7 @@ CCommSettingDlg::CCommSettingDlg(tagSerialInfo& settings, EnumInterfaceType* kin
     : CCommSettingDlgBase(portblock::Text, SystemSerialDevices, QImage(u":/shell/bitmaps/356.xpm"_qs),
                           parent),
       m_settings(settings), m_pKind(kind) {
-    m_pTcpPort->setReadOnly(true);
+    m_pTcpPort->setValidator(new QIntValidator(1, kHighestPort, m_pTcpPort));
 }
 
 bool CCommSettingDlg::OnInitDialog() {
@@ -83,19 +86,22 @@ bool CCommSettingDlg::OnInitDialog() {
     FillSection();
     DoDataExchange(false);
     OnLinkKindChange(m_nRadio);
-    // A port other than the controller's two services is shown as it stands, so that a controller behind
-    // a mapped port can be reached.
+    // The port is the person's to type, so that a controller behind a mapped port, or a simulator, can be
+    // reached; a link of another kind starts from the controller's own service.
     const bool ethernet = *m_pKind == INTERFACE_TCP;
-    m_strTcpPort = QString::number(ethernet ? std::uint32_t(m_settings.nTcpPort) : 9016u);
-    m_pTcpPort->setText(m_strTcpPort);
+    m_nTcpPort = ethernet && m_settings.nTcpPort > 0 && m_settings.nTcpPort <= kHighestPort
+                     ? m_settings.nTcpPort
+                     : kServicePort;
+    m_pTcpPort->setText(QString::number(m_nTcpPort));
     return true;
 }
 
 bool CCommSettingDlg::DoDataExchange(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
     dx.Number(m_pSeconds, m_nSeconds);
-    if (!saveAndValidate)
-        m_pTcpPort->setText(m_strTcpPort);
+    // The port counts only for an Ethernet link; a half-typed port does not stop a serial one.
+    if (!saveAndValidate || Radio() == 1)
+        dx.Number(m_pTcpPort, m_nTcpPort, 1, kHighestPort);
     return dx.Ok();
 }
 
@@ -209,7 +215,7 @@ CCommSettingDlg::LinkCheck CCommSettingDlg::EthernetCheck(bool stopOnConflict) {
     platform::WaitMs(kPauseMs);
     CommLink().SetInterface(INTERFACE_TCP);
     m_settings.dwIPAddr = qToBigEndian(address);
-    m_settings.nTcpPort = m_strTcpPort.toInt();
+    m_settings.nTcpPort = m_nTcpPort;
     m_settings.dwLocalIP = AdapterAddress();
     if (CommLink().OpenCPPSerialPort(m_settings) != 1)
         return LinkCheck::Silent;

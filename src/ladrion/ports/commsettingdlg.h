@@ -53,7 +53,7 @@ private:
     EnumInterfaceType* m_pKind;
     int m_nSeconds = 1;
     int m_nRadio = 0;
-    QString m_strTcpPort;
+    int m_nTcpPort = 9016;
 };
 
 void RegisterCommSettingDialog();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 class CMDIDocBase;
@@ -106,7 +107,11 @@ public:
     CGDIItems& GetGDIItems() { return m_gdiItems; }
     CForceTable& GetForceTable() { return m_forceTable; }
     CMonitElemBuffer* GetMonitorBuffer() const { return m_pMonitorBuffer.get(); }
+    // The link the commands use: the simulator's while its session link is in use.
     const CLinkSettings& GetLinkSettings() const { return m_link; }
+    // The person's link as stored: apart from the session link of the simulator.
+    const CLinkSettings& GetStoredLinkSettings() const { return m_storedLink ? *m_storedLink : m_link; }
+    bool IsSessionLink() const { return m_storedLink.has_value(); }
 
     // Commands: the routed action of a command id (its object name), with the frame's picture and key.
     QAction* CommandAction(int command);
@@ -228,6 +233,7 @@ public:
     void OnCurrentFaults();
     void OnFaultHistory();
     void OnCommSettings();
+    void CheckLinkedModel();
     void OnEncryptUnits();
     // Controller and storage-card passwords, firmware and FPGA image (maintenancecommands.cpp).
     void OnSetPassword(int kind);
@@ -320,6 +326,8 @@ public:
     // The controller simulator (simulatorlink.cpp).
     void OnStartSimulator();
     class CSimulatorLink& GetSimulatorLink();
+    // The running simulator of another model ends; false when the person keeps it.
+    bool EndOtherModelsSimulator(class CSimulatorLink& simulator);
 
     // Messages the frame handles (also reached through posted messages).
     // The find and replace request: handed to the active view when the sheet exists; 1, else 0.
@@ -402,10 +410,13 @@ public:
     bool ImportPrograms(int mode);
     bool ExportPrograms(int mode);
 
-    // Starts a tool program (or opens a folder) of the Tools menu; replaceable for tests, which also give
+    // Starts a tool program of the Tools menu; replaceable for tests, which also give
     // the folder the tools are looked for in (empty: the program's folder).
     using ToolStarter = std::function<void(const QString& path, const QStringList& arguments)>;
     static ToolStarter SetToolStarter(ToolStarter starter, const QString& folder = {});
+    // Opens a folder in the desktop's file manager: false when none could be started; replaceable for tests.
+    using FolderOpener = std::function<bool(const QString& folder)>;
+    static FolderOpener SetFolderOpener(FolderOpener opener);
     // Command 33119: saves the project, refuses elements an N:N master in mode 16 reserves, then calls
     // the entry of the library libYarrow.so in the program's folder.
     void RunOutsideInstruction();
@@ -469,6 +480,8 @@ private:
     CForceTable m_forceTable;
     CGDIItems m_gdiItems;
     CLinkSettings m_link;
+    // While PLC > Simulator's session link is in use: the person's link, which the session never changes.
+    std::optional<CLinkSettings> m_storedLink;
     std::unique_ptr<CMonitElemBuffer> m_pMonitorBuffer;
     int m_nOperation = 0;
     int m_bWatchListChanged = 0;

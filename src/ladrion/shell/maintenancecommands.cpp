@@ -87,24 +87,45 @@ void CMainFrame::OnFaultHistory() {
     dialog.DoModal();
 }
 
-// The link dialog edits copies; only a link the controller answered over replaces the frame's. Either way
-// Trellink is handed the frame's link and the settings are written.
+// The link dialog edits a copy of the person's link (never the simulator's session link); only a link the
+// controller answered over replaces it, and then it is the link every later command uses, the session link
+// ended. Either way Trellink is handed the frame's link and the person's link is written.
 void CMainFrame::OnCommSettings() {
-    CLinkSettings edited = m_link;
+    CLinkSettings edited = GetStoredLinkSettings();
     CommLink().SetProtocal(m_link.protocol);
     DialogArgs args;
     args.parent = this;
     args.record = &edited;
-    if (OpenRegisteredDialog(dialogkey::kCommSettings, args) == platform::IDOK) {
+    const bool chosen = OpenRegisteredDialog(dialogkey::kCommSettings, args) == platform::IDOK;
+    if (chosen) {
         m_link.serial = edited.serial;
         m_link.linkInterface = edited.linkInterface;
         m_link.protocol = PROTOCOL_CPP;
+        if (m_storedLink) {
+            m_storedLink.reset();
+            platform::MessageBoxByKey(u"3996302"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
+        }
     }
     CommLink().SetInterface(m_link.linkInterface);
     CommLink().SetProtocal(m_link.protocol);
     CommLink().SetCommunicatCPPCfg(m_link.serial, this);
     CommLink().SetCommunicatModbusCfg(m_link.modbus, this);
-    WriteLinkSettings(m_link);
+    WriteLinkSettings(GetStoredLinkSettings());
+    if (chosen)
+        CheckLinkedModel();
+}
+
+// A controller of another model than the open project's is told at once, not at the next download.
+void CMainFrame::CheckLinkedModel() {
+    CDataManageCenter* hub = theApp.GetDataCenter();
+    if (!hub || !theApp.IsProjectOpen())
+        return;
+    tagZQMInfo info;
+    if (!IdentifyPLCModel(info))
+        return;
+    QString projectModel;
+    theApp.GetProjectModel(projectModel);
+    CheckModelMatch(info.strText1, projectModel, info.wModel, hub->GetModuleIdentifier());
 }
 
 void CMainFrame::OnEncryptUnits() {

@@ -1,10 +1,12 @@
 // The Simulator command: start the controller simulator (or find the one this IDE started), hand it the
-// retained-data file, take its address and port, point the link at it over TCP without storing the link
-// settings, and download as if the user had chosen it. A start that fails says why.
+// retained-data file, take its address and port, point the link at it over TCP for the session (the
+// person's link is kept apart and stays the stored one), and download as if the user had chosen it. A start
+// that fails says why.
 
 #include "ladrion/shell/simulatorlink.h"
 
 #include "ladrion/shell/commlink.h"
+#include "ladrion/shell/configtables.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/simulatorchannel.h"
@@ -82,6 +84,17 @@ CSimulatorLink::~CSimulatorLink() {
     m_process.waitForFinished(kChannelTimeoutMs);
 }
 
+void CSimulatorLink::Stop() {
+    if (!IsRunning())
+        return;
+    SendSimulatorCloseRequest(kChannelTimeoutMs);
+    if (!m_process.waitForFinished(kReadyTimeoutMs)) {
+        m_process.kill();
+        m_process.waitForFinished(kChannelTimeoutMs);
+    }
+    QLocalServer::removeServer(SimulatorChannelName());
+}
+
 QString CSimulatorLink::ProgramPath() {
     return g_fGetAppPath() + u"simulator"_qs;
 }
@@ -90,6 +103,7 @@ bool CSimulatorLink::Start(quint32 modelId, quint16 languageId, int tcpPort, qui
                            const QString& ethercatBus) {
     m_bReady = false;
     m_nPort = 0;
+    m_nModelId = modelId;
     m_failure.clear();
     // A channel left by a simulator of this IDE that was killed would keep the new one from listening.
     QLocalServer::removeServer(SimulatorChannelName());
@@ -200,6 +214,15 @@ void CMainFrame::OnStartSimulator() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CSimulatorLink& simulator = GetSimulatorLink();
     bool ready = simulator.IsRunning();
+    // A simulator of another project's model cannot take this project: it ends, asked first while it runs
+    // a program, and one of this project's model starts.
+    if (ready && simulator.ModelId() != hub->GetModuleIdentifier()) {
+        QApplication::restoreOverrideCursor();
+        if (!EndOtherModelsSimulator(simulator))
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ready = false;
+    }
     if (!ready) {
         const QString program = CSimulatorLink::ProgramPath();
         if (!QFileInfo::exists(program)) {
@@ -212,8 +235,9 @@ void CMainFrame::OnStartSimulator() {
         const tagSysBlockInfo* block = hub->GetSysBlockInfoPtr();
         const bool ethercat =
             block && hub->IsMotionSupport() != 0 && hub->IsMotionSupport() != kPulseAxesOnly;
-        const quint16 flags =
-            quint16((hub->IsSupportST() ? kZQMFlagST : 0) | (ethercat ? kZQMFlagVarsAndName : 0));
+        // The simulator keeps an element memory image for every model, so the table's upload works.
+        const quint16 flags = quint16(kZQMFlagElemMemory | (hub->IsSupportST() ? kZQMFlagST : 0) |
+                                      (ethercat ? kZQMFlagVarsAndName : 0));
         const QString bus = ethercat
                                 ? SimulatorBusText(block->EtherCATSetting, g_fGetAppPath() + u"Config/esi"_qs)
                                 : QString();
@@ -229,6 +253,8 @@ void CMainFrame::OnStartSimulator() {
         return;
     }
     CommLink().CloseCPPSerialPort();
+    if (!m_storedLink)
+        m_storedLink = m_link;
     const quint32 host = address->toIPv4Address();
     m_link.serial.dwLocalIP = host;
     m_link.serial.dwIPAddr = MakeNetOrderIPv4(std::uint8_t(host >> 24), std::uint8_t(host >> 16),
@@ -239,4 +265,19 @@ void CMainFrame::OnStartSimulator() {
     CommLink().SetInterface(INTERFACE_TCP);
     CommLink().SetCommunicatCPPCfg(m_link.serial, this);
     OnDownload();
+}
+
+bool CMainFrame::EndOtherModelsSimulator(CSimulatorLink& simulator) {
+    int state = 0;
+    if (m_storedLink && CommLink().GetZQMState(state) == COMM_RESULT_DONE && state == ZQM_STATE_RUN) {
+        QString projectModel;
+        theApp.GetProjectModel(projectModel);
+        const QString running = TheConfigTables().GetModelName(quint16(simulator.ModelId()), 0);
+        if (platform::MessageBoxByKey(u"3996306"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION, running,
+                                      projectModel) != platform::IDYES)
+            return false;
+    }
+    CommLink().CloseCPPSerialPort();
+    simulator.Stop();
+    return true;
 }

@@ -43,6 +43,11 @@ public:
     QString FailureReason() const { return m_failure; }
     // The TCP port the running simulator serves.
     int Port() const { return m_nPort; }
+    // The model the running simulator was started for.
+    quint32 ModelId() const { return m_nModelId; }
+    // Asks the running simulator to close, so that it keeps its retained data, and ends it when it does not
+    // within kReadyTimeoutMs.
+    void Stop();
     // Hands over the retained-data file and asks the address. Nothing, with FailureReason, when the answer
     // is missing, comes from another peer than the child, or is not a loopback address.
     std::optional<QHostAddress> Connect(const QString& holdPath);
@@ -60,5 +65,6 @@ private:
     QTemporaryDir m_busFolder; // the bus file of the running simulator
     bool m_bReady = false;
     int m_nPort = 0;
+    quint32 m_nModelId = 0;
     QString m_failure;
 };

@@ -116,6 +116,30 @@ TEST_F(CommSettingTest, ThePortFieldShowsTheRecordsPortOnEthernetOnly) {
     }
 }
 
+TEST_F(CommSettingTest, ATypedPortIsTheOneTriedAndOutOfRangeItIsRefused) {
+    record.nTcpPort = 9016;
+    Open(INTERFACE_TCP);
+    SetIp(0x7F000105);
+    EXPECT_FALSE(Ctl<QLineEdit>(D::IDC_TCP_PORT)->isReadOnly());
+    for (const char* refused : {"0", "65536", ""}) {
+        Type(D::IDC_TCP_PORT, QString::fromLatin1(refused));
+        MarkBoxes();
+        ExpectBox();
+        PressOk();
+        EXPECT_EQ(Boxes().size(), 1) << refused;
+        EXPECT_NE(Boxes().value(0), u"210806"_qs) << refused;
+        EXPECT_TRUE(Dialog()->isVisible());
+        EXPECT_EQ(record.nTcpPort, 9016) << refused;
+    }
+    Type(D::IDC_TCP_PORT, u"10020"_qs);
+    Link().stateResult = 1;
+    ExpectBox();
+    PressOk();
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(Link().opened.nTcpPort, 10020);
+    EXPECT_EQ(record.nTcpPort, 10020);
+}
+
 TEST_F(CommSettingTest, RadiosEnableTheirControlsAndSwitchTheLinkOnlyWhenItChanges) {
     record.dwLocalIP = 0x7F000001;
     Link().calls.clear();

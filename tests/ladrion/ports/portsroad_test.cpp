@@ -9,7 +9,9 @@
 #include "ladrion/ports/commsettingdlg.h"
 #include "ladrion/ports/modbusdlg.h"
 #include "ladrion/shell/commlink.h"
+#include "ladrion/shell/configtables.h"
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/helpviewer.h"
 #include "ladrion/shell/idesettings.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -33,8 +35,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 namespace {
@@ -61,6 +65,11 @@ template <typename T> T Stored(const QString& key) {
 
 class PortsRoadTest : public PortsRoadFixture {
 protected:
+    // The open project's model as the simulator's --model takes it: a link accepted while a project is open
+    // is checked against the project's model.
+    static QString ProjectModel() {
+        return QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
+    }
     static void SavePicture(const char* variable, QWidget* dialog) {
         if (const QString picture = qEnvironmentVariable(variable); !picture.isEmpty()) {
             QCoreApplication::processEvents();
@@ -70,10 +79,11 @@ protected:
 };
 
 TEST_F(PortsRoadTest, TheEthernetLinkIsTestedAcceptedAndStored) {
-    SimulatorProcess simulator({u"--tcp"_qs, u"9016"_qs, u"--ip"_qs, u"127.80.80.1"_qs});
-    ASSERT_TRUE(simulator.Ready());
     UseRealLink();
     StartWithProject();
+    SimulatorProcess simulator(
+        {u"--tcp"_qs, u"9016"_qs, u"--ip"_qs, u"127.80.80.1"_qs, u"--model"_qs, ProjectModel()});
+    ASSERT_TRUE(simulator.Ready());
     const CLinkSettings before = theApp.GetMainFrame()->GetLinkSettings();
     ASSERT_EQ(before.linkInterface, INTERFACE_COM);
     bool shown = false;
@@ -100,6 +110,17 @@ TEST_F(PortsRoadTest, TheEthernetLinkIsTestedAcceptedAndStored) {
     });
     ASSERT_TRUE(TriggerCommand(frameid::kLinkSettings));
     ASSERT_TRUE(shown);
+    // F1 in the dialog opens the manual at the PC link, not at its contents.
+    QString help;
+    AnswerNextModal([&](QWidget* dialog) {
+        QTest::keyClick(Control<QPushButton>(dialog, CCommSettingDlg::IDC_TEST), Qt::Key_F1);
+        if (const CHelpViewer* viewer = CHelpViewer::Current())
+            help = viewer->Browser()->source().fragment();
+        delete CHelpViewer::Current();
+        QTest::mouseClick(Control<QPushButton>(dialog, 2), Qt::LeftButton);
+    });
+    ASSERT_TRUE(TriggerCommand(frameid::kLinkSettings));
+    EXPECT_EQ(help, u"link-ethernet"_qs);
     const CLinkSettings& link = theApp.GetMainFrame()->GetLinkSettings();
     EXPECT_EQ(link.linkInterface, INTERFACE_TCP);
     const auto stored = Stored<tagSerialInfo>(settingkey::kCommConfig);
@@ -116,11 +137,85 @@ TEST_F(PortsRoadTest, TheEthernetLinkIsTestedAcceptedAndStored) {
     EXPECT_TRUE(theApp.GetMainFrame()->IsPLCConnected());
 }
 
+// PLC > Simulator points the link at its simulator for the session; the person's stored link stays, the
+// link dialog shows it, and OK with another controller ends the session: every later command goes there,
+// and a controller of another model than the project's is told at once.
+TEST_F(PortsRoadTest, ALinkChosenDuringTheSimulatorSessionEndsItAndIsUsed) {
+    UseRealLinkOnFreePort();
+    const auto storedPort = Stored<unsigned long>(settingkey::kEthernetPort);
+    CResourceCenter::m_pSimpleDatas->SetValue(settingkey::kConnMode,
+                                              static_cast<unsigned long>(INTERFACE_TCP));
+    CResourceCenter::m_pSimpleDatas->SetValue(settingkey::kEthernetIp,
+                                              static_cast<unsigned long>(MakeNetOrderIPv4(127, 0, 0, 1)));
+    CResourceCenter::SaveToReg();
+    // The stored port taken, so that the session's simulator serves another one.
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, quint16(storedPort)));
+    StartWithProject();
+    CMainFrame* frame = theApp.GetMainFrame();
+    ASSERT_TRUE(RunInSimulatorByMenu(Dialogs()));
+    ASSERT_TRUE(frame->IsSessionLink());
+    ASSERT_NE(frame->GetLinkSettings().serial.nTcpPort, int(storedPort));
+
+    // A controller of another model at another loopback address.
+    const quint32 projectModel = theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF;
+    quint32 otherModel = 0;
+    for (const tagZqmLib& model : TheConfigTables().GetSupportedModels())
+        otherModel = otherModel == 0 && (model.dwModelCode & 0x7FFF) != projectModel
+                         ? model.dwModelCode & 0x7FFF
+                         : otherModel;
+    ASSERT_NE(otherModel, 0u);
+    SimulatorProcess other(
+        {u"--tcp"_qs, u"0"_qs, u"--ip"_qs, u"127.80.80.2"_qs, u"--model"_qs, QString::number(otherModel)});
+    ASSERT_TRUE(other.Ready());
+
+    // Cancel: the person's link is shown and stays stored.
+    AnswerNextModal([&](QWidget* dialog) {
+        EXPECT_EQ(Control<QLineEdit>(dialog, CCommSettingDlg::IDC_TCP_PORT)->text(),
+                  QString::number(storedPort));
+        QTest::mouseClick(Control<QPushButton>(dialog, 2), Qt::LeftButton);
+    });
+    ASSERT_TRUE(TriggerCommand(frameid::kLinkSettings));
+    EXPECT_EQ(Stored<unsigned long>(settingkey::kEthernetPort), storedPort);
+    EXPECT_TRUE(frame->IsSessionLink());
+
+    // The other controller typed as a person types it: a click into each box, a port replacing the shown.
+    AnswerNextModal([&](QWidget* dialog) {
+        auto* ip = Control<CIPAddressCtrl>(dialog, CCommSettingDlg::IDC_IP);
+        const QStringList octets{u"127"_qs, u"80"_qs, u"80"_qs, u"2"_qs};
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseClick(ip->Field(i), Qt::LeftButton);
+            QTest::qWait(10);
+            QTest::keyClicks(ip->Field(i), octets[i]);
+        }
+        auto* port = Control<QLineEdit>(dialog, CCommSettingDlg::IDC_TCP_PORT);
+        QTest::mouseClick(port, Qt::LeftButton);
+        QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(port, Qt::Key_Delete);
+        QTest::keyClicks(port, QString::number(other.Port()));
+        EXPECT_EQ(port->text(), QString::number(other.Port()));
+        for (int box = 0; box < 3; ++box)
+            Dialogs().ExpectBox(platform::IDOK);
+        QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+    ASSERT_TRUE(TriggerCommand(frameid::kLinkSettings));
+    EXPECT_EQ(Dialogs().Keys().mid(Dialogs().Keys().size() - 3),
+              (QStringList{u"210806"_qs, u"3996302"_qs, u"210366"_qs}));
+    EXPECT_FALSE(frame->IsSessionLink());
+    EXPECT_EQ(Stored<unsigned long>(settingkey::kEthernetPort), static_cast<unsigned long>(other.Port()));
+    EXPECT_EQ(Stored<unsigned long>(settingkey::kEthernetIp),
+              static_cast<unsigned long>(MakeNetOrderIPv4(127, 80, 80, 2)));
+    tagZQMInfo info;
+    ASSERT_EQ(CommLink().GetZQMInfo(info), COMM_RESULT_DONE);
+    EXPECT_EQ(info.wModel & 0x7FFF, otherModel) << "the commands go to the controller chosen";
+}
+
 TEST_F(PortsRoadTest, TheSerialSearchFindsTheControllersFormatOnItsLine) {
-    SimulatorProcess simulator({u"--pty"_qs, u"--line-format"_qs, u"9600,E,8,1"_qs});
-    ASSERT_TRUE(simulator.Ready());
     UseRealLink();
     StartWithProject();
+    SimulatorProcess simulator(
+        {u"--pty"_qs, u"--line-format"_qs, u"9600,E,8,1"_qs, u"--model"_qs, ProjectModel()});
+    ASSERT_TRUE(simulator.Ready());
     platform::SetSerialDevicePath(61, simulator.PtyPath());
     bool shown = false;
     AnswerNextModal([&](QWidget* dialog) {

@@ -13,6 +13,7 @@
 #include "ladrion/shell/simulatorlink.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/datamanagecenter.h"
 #include "baslet/core/resourcecenter.h"
 #include "trellink/communicater.h"
 
@@ -96,6 +97,32 @@ TEST_F(SimulatorStartTest, TheChannelAKilledSimulatorLeftDoesNotStopTheNextStart
     ASSERT_TRUE(RunInSimulatorByMenu(Dialogs()));
     EXPECT_TRUE(ControllerRuns());
     EXPECT_EQ(Dialogs().Keys().filter(u"3962108"_qs), QStringList{});
+}
+
+// A second project of another model: the running simulator cannot take it. While it runs a program the
+// person is asked first; "No" keeps it, "Yes" ends it and starts one of the second project's model.
+TEST_F(SimulatorStartTest, ASecondProjectOfAnotherModelGetsASimulatorOfItsModel) {
+    ASSERT_TRUE(RunInSimulatorByMenu(Dialogs()));
+    const qint64 first = frame->GetSimulatorLink().ProcessId();
+    ASSERT_TRUE(TriggerCommand(frameid::kSaveProject));
+    ASSERT_TRUE(TriggerCommand(frameid::kCloseProject));
+    NewProjectByMenu(Dialogs(), u"Other"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
+    ASSERT_TRUE(theApp.IsProjectOpen());
+
+    Dialogs().ExpectBox(platform::IDNO);
+    ASSERT_TRUE(TriggerCommand(frameid::kSimulator));
+    ASSERT_EQ(Dialogs().Keys().last(), u"3996306"_qs);
+    EXPECT_EQ(frame->GetSimulatorLink().ProcessId(), first);
+    EXPECT_TRUE(ControllerRuns()) << "kept as it was";
+
+    Dialogs().ExpectBox(platform::IDYES);
+    ASSERT_TRUE(RunInSimulatorByMenu(Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
+    EXPECT_NE(frame->GetSimulatorLink().ProcessId(), first);
+    tagZQMInfo info;
+    ASSERT_EQ(CommLink().GetZQMInfo(info), COMM_RESULT_DONE);
+    EXPECT_EQ(info.wModel & 0x7FFF, theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
+    EXPECT_TRUE(ControllerRuns());
+    EXPECT_EQ(Dialogs().Keys().filter(u"210366"_qs), QStringList{}) << "no model mismatch";
 }
 
 // A model with an EtherCAT master: its simulator reads variables by name and has a bus, here the example
