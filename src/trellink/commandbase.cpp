@@ -6,6 +6,8 @@
 
 #include "platform/postedmessage.h"
 
+#include <chrono>
+
 void CCommandBase::BindCPPProtocol(CCPPProtocol* protocol, CBuffer* buffer) {
     m_pCPP = protocol;
     m_pCPPBuffer = buffer;
@@ -43,10 +45,18 @@ void CCommandBase::Complete(int result) {
 }
 
 void CCommandBase::Signal() {
-    std::lock_guard lock(m_eventMutex);
-    m_bSignalled = true;
-    // Notified under the lock: the caller cannot return from Wait, and delete the command, before we let go.
-    m_event.notify_all();
+    bool abandoned = false;
+    {
+        std::lock_guard lock(m_eventMutex);
+        m_bSignalled = true;
+        abandoned = m_bAbandoned;
+        // Notified under the lock: the caller cannot return from Wait, and delete the command, before we let
+        // go.
+        m_event.notify_all();
+    }
+    // Nobody waits for it any more: it is ours to end.
+    if (abandoned)
+        delete this;
 }
 
 void CCommandBase::Release(EnumCommExecuteResult result) {
@@ -58,6 +68,19 @@ int CCommandBase::Wait() {
     std::unique_lock lock(m_eventMutex);
     m_event.wait(lock, [this] { return m_bSignalled; });
     return m_nResult;
+}
+
+bool CCommandBase::WaitFor(int milliseconds) {
+    std::unique_lock lock(m_eventMutex);
+    return m_event.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_bSignalled; });
+}
+
+bool CCommandBase::Abandon() {
+    std::lock_guard lock(m_eventMutex);
+    if (m_bSignalled)
+        return false;
+    m_bAbandoned = true;
+    return true;
 }
 
 EnumCommExecuteResult CCommandBase::SendCPP(std::uint8_t code, const std::vector<std::uint8_t>& data,

@@ -66,6 +66,11 @@ public:
     void Release(EnumCommExecuteResult result);
     // Mode 1: blocks until signalled or released; the command's own result.
     int Wait();
+    // Mode 1: whether it was signalled or released within the time.
+    bool WaitFor(int milliseconds);
+    // Mode 1: the caller stops waiting. True: the worker deletes the command when it ends, and the caller
+    // must not touch it again; false: it has ended already and stays the caller's.
+    bool Abandon();
     int GetResult() const { return m_nResult; }
 
 protected:
@@ -107,4 +112,5 @@ private:
     std::mutex m_eventMutex;
     std::condition_variable m_event;
     bool m_bSignalled = false;
+    bool m_bAbandoned = false;
 };

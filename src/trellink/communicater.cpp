@@ -14,10 +14,16 @@
 #include "baslet/elements/softaddrmap.h"
 
 #include <mutex>
+#include <thread>
 
 namespace {
 std::mutex g_instanceMutex;
 CCommunicater* g_pInstance = nullptr;
+
+std::mutex g_waitHookMutex;
+CCommunicater::WaitHook g_waitHook;
+std::thread::id g_waitHookThread;
+bool g_bHookWaiting = false;
 
 template <typename T> std::unique_ptr<T> WithWindow(std::unique_ptr<T> command, QObject* window) {
     command->SetWindow(window);
@@ -73,9 +79,33 @@ int CCommunicater::RunCommThread(std::unique_ptr<CCommandBase> command, int notQ
         return 1; // a dropped polling command is covered by the one already queued
     if (!queued)
         return notQueued;
+    if (!raw->WaitFor(kQuietWaitMs) && !WaitWithHook(*raw) && raw->Abandon())
+        return COMM_RESULT_CANCELLED;
     // Back from the queue (run, or released with 4 when cleared), the command is ours again.
     const std::unique_ptr<CCommandBase> done(raw);
     return done->Wait();
+}
+
+void CCommunicater::SetWaitHook(WaitHook hook) {
+    std::lock_guard lock(g_waitHookMutex);
+    g_waitHook = std::move(hook);
+    g_waitHookThread = std::this_thread::get_id();
+}
+
+bool CCommunicater::WaitWithHook(CCommandBase& command) {
+    WaitHook hook;
+    {
+        std::lock_guard lock(g_waitHookMutex);
+        if (!g_waitHook || g_waitHookThread != std::this_thread::get_id() || g_bHookWaiting)
+            return true;
+        hook = g_waitHook;
+        g_bHookWaiting = true;
+    }
+    // A request made while the hook waits (from a timer of the window thread) blocks: one wait shows.
+    const bool waited = hook([&command](int ms) { return command.WaitFor(ms); });
+    std::lock_guard lock(g_waitHookMutex);
+    g_bHookWaiting = false;
+    return waited;
 }
 
 void CCommunicater::SetProtocal(const EnumProtocalType* kind) {

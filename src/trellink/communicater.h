@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -54,6 +55,15 @@ public:
     static int GetGprsBuffLen();
     static void ReSetGprsBuffLen();
     static void ReadPlcNameByBuffer(const std::uint8_t* data, int length, tagPlcName* record);
+
+    // A mode 1 request that has not ended within kQuietWaitMs is waited for by the hook, on the thread that
+    // installed it (the programs' window thread), so that the person sees the wait and may cancel it: the
+    // hook calls ended(ms) until it answers true, or returns false when the person cancelled. The request
+    // then answers COMM_RESULT_CANCELLED and the worker ends it within its own time-out. Without a hook,
+    // and on other threads, a request blocks until it ends. An empty hook removes it.
+    static constexpr int kQuietWaitMs = 1000;
+    using WaitHook = std::function<bool(const std::function<bool(int ms)>& ended)>;
+    static void SetWaitHook(WaitHook hook);
 
     // Requests.
     static int SingleCommand(EnumCommunicaterCmd code, QObject* window, EnumExecuteMode mode,
@@ -134,6 +144,8 @@ private:
     // Queues the command (opening the port of the current protocol first) and, in mode 1, waits for it.
     // notQueued is returned when it cannot be queued.
     static int RunCommThread(std::unique_ptr<CCommandBase> command, int notQueued);
+    // The hook's wait for a request still running; false when the person cancelled it.
+    static bool WaitWithHook(CCommandBase& command);
     // Queues one file or element memory transfer command.
     template <typename Command>
     static int Transfer(const QString& path, EnumCommunicaterCmd code, const tagElemMemoryFlag* flag,

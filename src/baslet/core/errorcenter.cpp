@@ -2,6 +2,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/sharedtypes.h"
 #include "platform/applog.h"
 #include "platform/messagebox.h"
 #include "platform/postedmessage.h"
@@ -126,6 +127,8 @@ QString CErrorCenter::GetCommMsg(int result) {
         return u"W2008"_qs;
     case 10:
         return u"W2009"_qs;
+    case COMM_RESULT_CANCELLED:
+        return u"3996303"_qs;
     default:
         return u"W2002"_qs;
     }

@@ -15,6 +15,7 @@ enum EnumCommExecuteResult : int {
     COMM_RESULT_REFUSED_PASSWORD = 5, // refused by the controller: password or buffer check
     COMM_RESULT_REFUSED_CHECK = 6,    // refused by the controller: program check or handshake
     COMM_RESULT_RUN_REFUSED = 7,      // the controller refused to run (run command only)
+    COMM_RESULT_CANCELLED = 11,       // the person stopped waiting for the controller
 };
 
 // Kinds of the controller file container.

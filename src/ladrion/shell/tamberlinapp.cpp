@@ -24,6 +24,7 @@
 #include "baslet/core/keyword.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/resourcecenter.h"
+#include "baslet/widgets/link/linkwait.h"
 #include "platform/applog.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
@@ -90,6 +91,7 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     platform::SetTextLookup([](const QString& key) { return g_language.GetString(key); });
+    InstallLinkWait([](const char* key) { return g_language.GetString(QString::fromLatin1(key)); });
     InstallF1Help();
     platform::SetDefaultCaption(g_language.GetString(shell::kProductNameKey.toString(), 1));
 
@@ -141,6 +143,7 @@ int CTamberlinApp::ExitInstance() {
 }
 
 void CTamberlinApp::ReleaseAll() {
+    RemoveLinkWait();
     CloseCompareProject();
     DeleteProject();
     m_pMainFrame.reset();

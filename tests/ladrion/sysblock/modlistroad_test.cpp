@@ -4,6 +4,7 @@
 // for the picture of the module list window.
 
 #include "idefixture.h"
+#include "reportstore.h"
 #include "simulatorconnection.h"
 #include "simulatorprocess.h"
 #include "widgetdriver.h"
@@ -27,19 +28,23 @@
 #include "baslet/core/projectrecords.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "baslet/widgets/flexgrid.h"
+#include "baslet/widgets/link/linkwait.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
+#include "trellink/communicater.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -302,6 +307,36 @@ TEST_F(ModListRoadTest, ScanTakesTheReportedModulesOver) {
     EXPECT_EQ(view->Rack().ModuleAt(1)->strElem[0], u"D203"_qs);
     EXPECT_EQ(Column(0), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs}));
     Dialogs().ExpectBox(platform::IDNO);
+}
+
+// A scan without an answering controller: after a second the wait shows with Cancel, and Cancel ends the
+// scan at once with a report that says so.
+TEST_F(ModListRoadTest, AScanThatWaitsShowsTheWaitAndCancelEndsIt) {
+    OpenRack("MR740", true);
+    QTcpServer silent; // takes the link and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    ConnectToSimulator(theApp.GetMainFrame(), silent.serverPort());
+    CWorkSpaceTreeCtrl* tree = Bar()->GetTree();
+    tree->setCurrentItem(tree->GetCategoryItem(CWorkSpaceTreeCtrl::MODULE_LIST));
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    AnswerNextModal([&](QWidget* wait) {
+        shownAfter = clock.elapsed();
+        ASSERT_NE(qobject_cast<CLinkWaitDlg*>(wait), nullptr) << wait->metaObject()->className();
+        EXPECT_EQ(qobject_cast<CLinkWaitDlg*>(wait)->labelText(), g_language.GetString(u"3996304"_qs));
+        QPushButton* cancel = wait->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        SaveWindowPicture("LADRION_LINK_WAIT_PICTURE", wait);
+        EXPECT_EQ(cancel->text(), g_language.GetString(u"63"_qs));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    clock.start();
+    ASSERT_TRUE(tree->RunCommand(33218));
+    EXPECT_GE(shownAfter, CCommunicater::kQuietWaitMs);
+    EXPECT_LT(shownAfter, 3 * CCommunicater::kQuietWaitMs);
+    EXPECT_LT(clock.elapsed(), shownAfter + 1000) << "Cancel ends the wait";
+    EXPECT_EQ(LastReport(), u"3996303"_qs);
+    EXPECT_FALSE(QApplication::activeModalWidget()) << "no scan dialog without a controller";
 }
 
 // A system block file that cannot be written: the save reports it and the rack stays modified, so that
