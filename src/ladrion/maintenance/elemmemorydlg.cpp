@@ -6,11 +6,13 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/errorcenter.h"
 #include "baslet/core/modelrecords.h"
 #include "baslet/sysblock/sysblockinfo.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
+#include "platform/formatter.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/waitcursor.h"
 
@@ -334,12 +336,14 @@ bool CElemMemoryDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CElemMemoryDlg::OnUpload() {
-    if (platform::MessageBoxByKey(u"211265"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+    if (platform::MessageBoxByKey(u"3996307"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
         platform::IDYES)
         return;
     tagZQMInfo info;
-    if (CommLink().GetZQMInfo(info) != COMM_RESULT_DONE || !info.HasFlag(kFlagElemMemory)) {
-        platform::MessageBoxByKey(u"210600"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+    if (const int result = CommLink().GetZQMInfo(info); result != COMM_RESULT_DONE)
+        return RefuseUpload(result);
+    if (!info.HasFlag(kFlagElemMemory)) {
+        platform::MessageBoxByKey(u"3996308"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     CDataManageCenter* hub = theApp.GetDataCenter();
@@ -358,26 +362,34 @@ void CElemMemoryDlg::OnUpload() {
     if (info.HasFlag(kFlagCustomVars) && hub && hub->IsSupportCustomVar() && theApp.GetHardwareDobrin() &&
         theApp.GetHardwareDobrin()->GetZqmCapability(capability) && capability.VarHold > kVarAreaStart)
         flag.nVarWords = (capability.VarHold - kVarAreaStart + 15) / 16;
+    int result = COMM_RESULT_FAILED;
     bool read = false;
     {
         CWaitCursor wait;
         QFile::remove(flag.strFilePath);
         // Only an image that reads whole replaces the table: a failed read leaves it as it was.
         CElemMemoryData uploaded;
-        read = CommLink().UploadElemMemoryWait(flag, info.HasFlag(kFlagLongBlocks) ? 158 : 70) ==
-                   COMM_RESULT_DONE &&
-               QFile::exists(flag.strFilePath) && uploaded.OpenElemMemory(flag.strFilePath) &&
-               m_ElemData.OpenElemMemory(flag.strFilePath);
+        result = CommLink().UploadElemMemoryWait(flag, info.HasFlag(kFlagLongBlocks) ? 158 : 70);
+        read = result == COMM_RESULT_DONE && QFile::exists(flag.strFilePath) &&
+               uploaded.OpenElemMemory(flag.strFilePath) && m_ElemData.OpenElemMemory(flag.strFilePath);
         QFile::remove(flag.strFilePath);
     }
+    if (result != COMM_RESULT_DONE)
+        return RefuseUpload(result);
     if (!read) {
-        platform::MessageBoxByKey(u"210600"_qs, platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBoxByKey(u"3996310"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     theApp.InitElemMemoryData(m_ElemData, 0);
     m_bModified = true;
     BuildGrid(true);
     platform::MessageBoxByKey(u"210811"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+void CElemMemoryDlg::RefuseUpload(int result) {
+    const QString why =
+        platform::FormatText(g_language.GetString(CErrorCenter::GetCommMsg(result)), Text("3996311"));
+    platform::MessageBoxByKey(u"3996309"_qs, platform::MB_OK | platform::MB_ICONWARNING, why);
 }
 
 void CElemMemoryDlg::OnImport() {

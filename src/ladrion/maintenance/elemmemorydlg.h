@@ -103,6 +103,8 @@ public:
     void OnCancel() override;
 
     void OnUpload();
+    // An upload the link ended: the box says why.
+    void RefuseUpload(int result);
     void OnImport();
     void OnExport();
     void JumpToElement(int n);

@@ -13,6 +13,7 @@
 #include "baslet/widgets/flexgrid.h"
 #include "fakedobrin.h"
 #include "platform/codepage.h"
+#include "platform/formatter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -448,9 +449,9 @@ TEST_F(ElemMemoryDlgTest, UploadThroughTheLink) {
         const char* call; // nullptr: no upload
         const char* key;
     } cases[] = {
-        {0x4000, 1, true, nullptr, "210600"},                    // no element memory in the controller
-        {0x8000, 2, true, nullptr, "210600"},                    // the information read fails
-        {0x8000, 1, false, "UploadElemMemoryWait 70", "210600"}, // no image arrives
+        {0x4000, 1, true, nullptr, "3996308"},                    // no element memory in the controller
+        {0x8000, 3, true, nullptr, "3996309"},                    // the information read gets no answer
+        {0x8000, 1, false, "UploadElemMemoryWait 70", "3996310"}, // no image arrives
         {0x8200, 1, true, "UploadElemMemoryWait 158", "210811"},
     };
     for (const auto& c : cases) {
@@ -462,8 +463,16 @@ TEST_F(ElemMemoryDlgTest, UploadThroughTheLink) {
         Dialogs().ExpectBox(platform::IDOK);
         Press(*dialog, CElemMemoryDlg::IDC_UPLOAD);
         EXPECT_EQ(Dialogs().Keys().last(), QString::fromLatin1(c.key));
+        EXPECT_EQ(Dialogs().Keys().value(Dialogs().Keys().size() - 2), u"3996307"_qs)
+            << "says what it continues";
+        if (c.result == COMM_RESULT_NO_REPLY) {
+            const QString why =
+                platform::FormatText(g_language.GetString(u"W2003"_qs), g_language.GetString(u"3996311"_qs));
+            EXPECT_TRUE(Dialogs().Boxes().back().text.endsWith(why))
+                << Dialogs().Boxes().back().text.toStdString();
+        }
         EXPECT_EQ(Link().calls.contains(QString::fromLatin1(c.call ? c.call : "-")), c.call != nullptr);
-        if (QString::fromLatin1(c.key) == u"210600"_qs) {
+        if (QString::fromLatin1(c.key) != u"210811"_qs) {
             EXPECT_EQ(dialog->Data().GetWord(AREA::AREA_D, 3), 33) << c.flags;
         }
     }

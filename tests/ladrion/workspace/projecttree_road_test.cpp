@@ -2,8 +2,7 @@
 // double click or Enter on a unit opens it in the active child window.
 
 #include "docframework.h"
-#include "simulatorconnection.h"
-#include "simulatorprocess.h"
+#include "projectdriver.h"
 #include "widgetdriver.h"
 
 #include "ladrion/maintenance/cryptdlg.h"
@@ -487,7 +486,7 @@ TEST_F(ProjectTreeRoadTest, AUnitProtectedFromTheTreeOpensOnlyWithItsPassword) {
     RegisterDialog(dialogkey::kProjectPassword, {});
 }
 
-// A project downloaded into the simulator; an element memory table added from the node's menu, opened,
+// A project downloaded into PLC > Simulator; an element memory table added from the node's menu, opened,
 // uploaded from the controller and edited; opened again it shows the uploaded and the typed values.
 TEST_F(ProjectTreeRoadTest, AnElementMemoryTableUploadedFromTheSimulatorAndEdited) {
     const TreeDialogOpener previous = RegisterTreeDialog(TreeDialog::ElemMemory, {});
@@ -499,11 +498,8 @@ TEST_F(ProjectTreeRoadTest, AnElementMemoryTableUploadedFromTheSimulatorAndEdite
     CMainFrame* frame = theApp.GetMainFrame();
     frame->resize(1000, 700);
     frame->show();
-    const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
-    SimulatorProcess simulator({u"--tcp"_qs, u"0"_qs, u"--model"_qs, model, u"--flags"_qs, u"0x8000"_qs});
-    ASSERT_TRUE(simulator.Ready());
-    ConnectToSimulator(frame, simulator.Port());
-    ASSERT_TRUE(DownloadAndRun(frame, Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
+    // PLC > Simulator, as a person tries the table without a controller.
+    ASSERT_TRUE(RunInSimulatorByMenu(Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
     // The controller's D5 holds a value, written as another program would.
     CSoftAddrMap seed;
     auto* d5 = new tagSoftAddr(u"D5"_qs, 0, QString(), ZQM_DATA_INT, 0);
@@ -534,7 +530,7 @@ TEST_F(ProjectTreeRoadTest, AnElementMemoryTableUploadedFromTheSimulatorAndEdite
         QTest::mouseClick(Control<QPushButton>(dialog, CScrollDialog::IDOK), Qt::LeftButton);
     });
     open();
-    EXPECT_EQ(Dialogs().Keys().mid(Dialogs().Keys().size() - 2), (QStringList{u"211265"_qs, u"210811"_qs}));
+    EXPECT_EQ(Dialogs().Keys().mid(Dialogs().Keys().size() - 2), (QStringList{u"3996307"_qs, u"210811"_qs}));
 
     QString shown[2];
     AnswerNextModal([&shown](QWidget* dialog) {
