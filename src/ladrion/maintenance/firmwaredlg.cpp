@@ -157,13 +157,10 @@ bool CFirmwareDlg::CheckUpgradePassword() {
         if (result != COMM_RESULT_REFUSED_PASSWORD)
             return false;
     }
-    const std::optional<QString> typed = platform::PromptPassword(Text("398"), Text("210820"), 16);
-    if (!typed)
-        return false;
-    result = PasswordCheckResult(CommLink().CheckPassword(CMD_CHECK_PASSWORD4, *typed));
-    if (result == COMM_RESULT_DONE)
+    if (PromptPasswordUntilAccepted(u"210820"_qs, CMD_CHECK_PASSWORD4, result))
         return true;
-    CMainFrame::ReportCommResult(result, u"210822"_qs);
+    if (result != COMM_RESULT_CANCELLED)
+        CMainFrame::ReportCommResult(result, u"210822"_qs);
     return false;
 }
 
@@ -216,7 +213,7 @@ void CFirmwareDlg::OnUpgrade() {
     const std::uint8_t type = theApp.GetConfigTable().GetString(u"AllFIRMWARE"_qs) == u"1"
                                   ? firmwarepackage::kAny
                                   : firmwarepackage::kFirmware;
-    if (!CheckUpgradePassword())
+    if (!CheckPackageFile(type, m_nPlcModel, Path()) || !CheckUpgradePassword())
         return;
     platform::WaitMs(kBeforeStopMs);
     if (!theApp.GetMainFrame()->AskStopPLC(true))

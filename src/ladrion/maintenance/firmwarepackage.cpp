@@ -62,16 +62,26 @@ bool RefusePackage() {
 }
 } // namespace
 
-bool SendPackageHeader(std::uint8_t type, std::uint8_t controllerModel, int headerCommand,
-                       const QString& path) {
+bool CheckPackageFile(std::uint8_t type, std::uint8_t controllerModel, const QString& path,
+                      QByteArray* package) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         platform::MessageBoxByKey(u"210172"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    const QByteArray package = file.readAll();
-    if (firmwarepackage::Check(package, type, controllerModel) != firmwarepackage::Verdict::Valid)
+    const QByteArray read = file.readAll();
+    if (firmwarepackage::Check(read, type, controllerModel) != firmwarepackage::Verdict::Valid)
         return RefusePackage();
+    if (package)
+        *package = read;
+    return true;
+}
+
+bool SendPackageHeader(std::uint8_t type, std::uint8_t controllerModel, int headerCommand,
+                       const QString& path) {
+    QByteArray package;
+    if (!CheckPackageFile(type, controllerModel, path, &package))
+        return false;
     platform::WaitMs(kBeforeHeaderMs);
     const QByteArray header = package.left(firmwarepackage::kHeaderSize);
     for (int attempt = 1; attempt <= kHeaderTries; ++attempt) {

@@ -25,6 +25,11 @@ Verdict Check(const QByteArray& package, std::uint8_t type, std::uint8_t control
 
 } // namespace firmwarepackage
 
+// Reads and checks the package file (its contents into package when given): false after a message
+// ("210172" unreadable file, "211088" a package refused). Done before the controller is asked to stop, so
+// that a wrong file never stops a running machine.
+bool CheckPackageFile(std::uint8_t type, std::uint8_t controllerModel, const QString& path,
+                      QByteArray* package = nullptr);
 // Checks the package file and offers its header to the controller under headerCommand (144 firmware, 145
 // FPGA), three times with the port closed between tries: true when accepted; otherwise false after a
 // message ("210172" unreadable file, "211088" a package refused here or by the controller).

@@ -55,7 +55,8 @@ void CFPGADlg::OnOK() {
         platform::MessageBoxByKey(u"210824"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    if (!CodeMatches() || !theApp.GetMainFrame()->AskStopPLC(true))
+    if (!CodeMatches() || !CheckPackageFile(firmwarepackage::kFpga, firmwarepackage::kAny, Path()) ||
+        !theApp.GetMainFrame()->AskStopPLC(true))
         return;
     if (!SendPackageHeader(firmwarepackage::kFpga, firmwarepackage::kAny, CMD_CHECK_FPGA_HEADER, Path()))
         return;

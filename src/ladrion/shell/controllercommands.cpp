@@ -71,17 +71,13 @@ constexpr PasswordPrompt kControllerPrompt{plccmd::kCheckControllerPassword, u"2
                                            PASSWORD_CONTROLLER};
 
 bool RunPasswordPrompt(const PasswordPrompt& prompt) {
-    const QString name = Text(QString::fromUtf16(prompt.nameKey));
-    const std::optional<QString> typed = platform::PromptPassword(Text(u"398"_qs), name, 16);
-    if (!typed)
+    int result = COMM_RESULT_CANCELLED;
+    const std::optional<QString> typed =
+        PromptPasswordUntilAccepted(QString::fromUtf16(prompt.nameKey), prompt.checkCommand, result);
+    if (result == COMM_RESULT_CANCELLED)
         return false;
-    const int result = CommLink().CheckPassword(prompt.checkCommand, *typed);
-    if (result == COMM_RESULT_REFUSED_PASSWORD) {
-        platform::MessageBoxByKey(u"210322"_qs, platform::MB_OK | platform::MB_ICONWARNING, name, name);
-        return false;
-    }
     CMainFrame::ReportCommResult(result, QString::fromUtf16(prompt.reportKey));
-    if (result != COMM_RESULT_DONE)
+    if (!typed)
         return false;
     g_rememberedPasswords[size_t(prompt.kind)] = {*typed, true};
     return true;
@@ -122,6 +118,23 @@ bool PassesProtocolCheck() {
         return true;
     platform::MessageBoxByKey(u"210385"_qs, platform::MB_OK | platform::MB_ICONWARNING);
     return false;
+}
+
+std::optional<QString> PromptPasswordUntilAccepted(const QString& nameKey, int checkCommand, int& result) {
+    const QString name = Text(nameKey);
+    for (;;) {
+        const std::optional<QString> typed = platform::PromptPassword(Text(u"398"_qs), name, 16);
+        if (!typed) {
+            result = COMM_RESULT_CANCELLED;
+            return std::nullopt;
+        }
+        result = PasswordCheckResult(CommLink().CheckPassword(checkCommand, *typed));
+        if (result == COMM_RESULT_DONE)
+            return typed;
+        if (result != COMM_RESULT_REFUSED_PASSWORD)
+            return std::nullopt;
+        platform::MessageBoxByKey(u"210322"_qs, platform::MB_OK | platform::MB_ICONWARNING, name, name);
+    }
 }
 
 int PasswordCheckResult(int result) {

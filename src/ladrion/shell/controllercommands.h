@@ -2,6 +2,10 @@
 // The controller commands of the frame and the services of the online road are CMainFrame's
 // (controllercommands.cpp); here the remembered passwords' reset and the controller's command codes.
 
+#include <QString>
+
+#include <optional>
+
 // Forgets the three remembered controller passwords (g_rememberedPasswords).
 void ForgetPasswords();
 
@@ -12,6 +16,12 @@ bool PassesProtocolCheck();
 // A password check's result with the refusals it does not name (6, 7) counted as a failed exchange (2), so
 // that no refusal is ever taken for success.
 int PasswordCheckResult(int result);
+
+// The prompt for the password that nameKey names, checked with checkCommand until the controller takes it:
+// a wrong one is told ("210322", "enter it again") and the prompt opens again. The accepted text; nothing
+// when the person cancelled (result COMM_RESULT_CANCELLED) or the check failed otherwise (its result, not
+// yet shown).
+std::optional<QString> PromptPasswordUntilAccepted(const QString& nameKey, int checkCommand, int& result);
 
 // The check commands and the operation names of the controller commands.
 namespace plccmd {

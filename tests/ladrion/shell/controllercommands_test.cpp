@@ -118,14 +118,20 @@ TEST_F(ControllerCommandsTest, TheRememberedDownloadPasswordIsTriedBeforeAnyProm
     EXPECT_TRUE(Dialogs().Prompts().empty());
     EXPECT_EQ(Link().calls, QStringList({u"CheckPassword 90"_qs, u"CheckPassword 90"_qs}));
 
-    // A wrong typed password is refused with its message and not remembered.
+    // A wrong typed password is refused with its message, not remembered, and the prompt opens again:
+    // cancelled there, nothing more is said.
     g_rememberedPasswords[PASSWORD_DOWNLOAD] = {};
     Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"guess"_qs, {}, {}});
     Dialogs().ExpectBox(platform::IDOK);
+    Dialogs().ExpectPrompt(platform::PromptAnswer{false, {}, {}, {}});
     EXPECT_FALSE(frame->CheckDownloadPassword());
     EXPECT_EQ(Dialogs().Keys(), QStringList{u"210322"_qs});
+    EXPECT_EQ(Dialogs().Prompts().size(), 2u);
     EXPECT_FALSE(g_rememberedPasswords[PASSWORD_DOWNLOAD].held);
 
+    // Wrong, then right in the prompt that opened again.
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"guess"_qs, {}, {}});
+    Dialogs().ExpectBox(platform::IDOK);
     Dialogs().ExpectPrompt(platform::PromptAnswer{true, u"secret"_qs, {}, {}});
     EXPECT_TRUE(frame->CheckDownloadPassword());
     EXPECT_EQ(g_rememberedPasswords[PASSWORD_DOWNLOAD].text, u"secret"_qs);

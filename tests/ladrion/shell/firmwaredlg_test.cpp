@@ -148,6 +148,39 @@ TEST_F(FirmwareDlgTest, AnUpgradeStopsTheControllerSendsThePackageAndWaitsForIts
     EXPECT_LE(pauses.pauses.size(), 3u + CFirmwareDlg::kInfoRereads);
 }
 
+// The package is checked before anything is asked or sent: a running controller is not stopped for a wrong
+// file. A wrong upgrade password is told and the prompt opens again.
+TEST_F(FirmwareDlgTest, TheFileIsCheckedFirstAndAWrongPasswordIsAskedAgain) {
+    StartWithSimulator({u"--password"_qs, u"156=up 1"_qs});
+    ASSERT_EQ(CommLink().SingleCommand(84), 1); // running
+    const QString wrongFamily = Write(Package(1, 99, 100));
+    AnswerNextModal([&](QWidget* dialog) {
+        Dialogs().ExpectBox(platform::IDOK);
+        Start(dialog, wrongFamily, CFirmwareDlg::IDC_UPGRADE);
+        EXPECT_EQ(Dialogs().Keys(), QStringList{u"211088"_qs});
+        EXPECT_TRUE(Dialogs().Prompts().size() == 1u) << "only the file chooser";
+
+        // A good file: the wrong password, told, then the prompt again, cancelled.
+        const QString good = Write(Package(1, 50, 100));
+        Dialogs().ExpectPrompt({true, good, {}, {}});
+        QTest::mouseClick(Control<QPushButton>(dialog, CPackageTransferDlg::IDC_BROWSE), Qt::LeftButton);
+        Dialogs().ExpectPrompt({true, u"guess"_qs, {}, {}});
+        Dialogs().ExpectBox(platform::IDOK);
+        Dialogs().ExpectPrompt({false, {}, {}, {}});
+        QTest::mouseClick(Control<QPushButton>(dialog, CFirmwareDlg::IDC_UPGRADE), Qt::LeftButton);
+        EXPECT_EQ(Dialogs().Prompts().size(), 4u);
+        EXPECT_EQ(Dialogs().Keys(), (QStringList{u"211088"_qs, u"210322"_qs}));
+        Close(dialog);
+    });
+    ASSERT_TRUE(TriggerCommand(frameid::kFirmwareUpdate));
+    EXPECT_TRUE(Dialogs().AllAnswered());
+    int state = 0;
+    ASSERT_EQ(CommLink().GetZQMState(state), COMM_RESULT_DONE);
+    EXPECT_EQ(state, ZQM_STATE_RUN) << "never stopped";
+    simulator->Stop();
+    EXPECT_FALSE(Requests(transcript).contains(85));
+}
+
 TEST_F(FirmwareDlgTest, HeaderRetriesAndAnUpdateModeRefusedThreeTimes) {
     StartWithSimulator({u"--refuse-first"_qs, u"144=2"_qs, u"--refuse-first"_qs, u"157=3"_qs});
     const QString path = Write(Package(1, 50, 100));
