@@ -23,20 +23,56 @@ const char* const kHelpIdProperty = "helpId";
 
 // The manual's place of each dialog's help id: the picture or section of the user guide that explains the
 // dialog. Ids that are not here open the contents page.
-struct HelpTopic {
+struct HelpIdTopic {
     int helpId;
     const char* topic;
 };
-constexpr HelpTopic kHelpTopics[] = {
-    {132, "trace-view"},       {134, "trace-view"},         {199, "find-replace"},
-    {200, "typed-input"},      {201, "typed-input"},        {203, "find-replace"},
-    {204, "find-replace"},     {205, "sfc-chart"},          {207, "instruction-dialog"},
-    {212, "plc-menu"},         {225, "ladder-monitor"},     {278, "ladder-monitor"},
-    {293, "read-registers"},   {342, "sfc-chart"},          {353, "plc-menu"},
-    {406, "find-replace"},     {573, "instruction-dialog"}, {574, "instruction-dialog"},
-    {595, "structure-editor"}, {597, "user-variables"},     {598, "user-variables"},
-    {599, "user-variables"},   {614, "typed-input"},        {619, "find-replace"},
+constexpr HelpIdTopic kHelpTopics[] = {
+    {132, "trace-view"},
+    {134, "trace-view"},
+    {199, "find-replace"},
+    {200, "typed-input"},
+    {201, "typed-input"},
+    {203, "find-replace"},
+    {204, "find-replace"},
+    {205, "sfc-chart"},
+    {207, "instruction-dialog"},
+    {212, "plc-menu"},
+    {216, "password-change"},
+    {221, "controller-info"},
+    {225, "ladder-monitor"},
+    {278, "ladder-monitor"},
+    {293, "read-registers"},
+    {326, "port-protocol"},
+    {327, "port-protocol"},
+    {342, "sfc-chart"},
+    {353, "plc-menu"},
+    {354, "link-ethernet"},
+    {394, "batch-protection"},
+    {402, "modbus-link-table"},
+    {406, "find-replace"},
+    {429, "batch-protection"},
+    {441, "gprs-config"},
+    {447, "firmware-update"},
+    {451, "modbus-tcp"},
+    {530, "cam-editor"},
+    {534, "ethercat-add-devices"},
+    {573, "instruction-dialog"},
+    {574, "instruction-dialog"},
+    {575, "current-faults"},
+    {588, "flying-shear"},
+    {592, "element-memory"},
+    {595, "structure-editor"},
+    {597, "user-variables"},
+    {598, "user-variables"},
+    {599, "user-variables"},
+    {607, "ethercat-scan"},
+    {611, "link-ethernet"},
+    {614, "typed-input"},
+    {619, "find-replace"},
     {625, "user-variables"},
+    {626, "module-scan"},
+    {642, "batch-protection"},
 };
 
 QUrl PageUrl(const QString& fileName, const QString& fragment = {}) {
@@ -141,14 +177,26 @@ void SetHelpId(QWidget* widget, int helpId) {
         widget->setProperty(kHelpIdProperty, helpId);
 }
 
-void ShowHelpId(int helpId) {
-    for (const HelpTopic& topic : kHelpTopics) {
-        if (topic.helpId == helpId) {
-            ShowHelpIndex(QString::fromLatin1(topic.topic));
-            return;
-        }
+QString HelpTopic(int helpId) {
+    for (const HelpIdTopic& topic : kHelpTopics) {
+        if (topic.helpId == helpId)
+            return QString::fromLatin1(topic.topic);
     }
-    ShowHelpContents();
+    return {};
+}
+
+QList<int> HelpIds() {
+    QList<int> ids;
+    for (const HelpIdTopic& topic : kHelpTopics)
+        ids << topic.helpId;
+    return ids;
+}
+
+void ShowHelpId(int helpId) {
+    if (const QString topic = HelpTopic(helpId); !topic.isEmpty())
+        ShowHelpIndex(topic);
+    else
+        ShowHelpContents();
 }
 
 void InstallF1Help() {

@@ -3,6 +3,7 @@
 // built), shown in the program's own viewer. A topic is an anchor name of a page: an instruction's name, a
 // section of the user guide, or a picture of it; a topic the manual lacks opens its contents page.
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -19,6 +20,9 @@ void ShowHelpIndex(const QString& keyword);
 void SetHelpId(QWidget* widget, int helpId);
 // Opens the topic of a help id; an id without a topic shows the contents page.
 void ShowHelpId(int helpId);
+// The topic of a help id (empty for none), and every help id that has one.
+QString HelpTopic(int helpId);
+QList<int> HelpIds();
 // F1 that reaches a dialog unhandled opens the help of the dialog (the help id nearest the focus), and on
 // the main window the contents page. Installed once for the application.
 void InstallF1Help();

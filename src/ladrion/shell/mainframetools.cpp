@@ -1,10 +1,11 @@
 // The Tools menu: the programs delivered beside the IDE, started with the IDE's language on their command
-// line (the two monitor tools also get the project's variables), and the manual folder; the outside
+// line (the two monitor tools also get the project's variables), and the manual's folder; the outside
 // instruction library's entry.
 
 #include "ladrion/shell/mainframe.h"
 
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/helpfile.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -17,6 +18,7 @@
 #include "platform/messagebox.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
@@ -46,7 +48,6 @@ constexpr ToolSpec kTools[] = {
     {frameid::kPortsmith, "portsmith", ToolParams::Language, true, true},
     {frameid::kFarwick, "Farwick/farwick", ToolParams::LanguageSetting, true, true},
     {frameid::kFerrow, "ferrow", ToolParams::None, false, true},
-    {frameid::kManualFolder, "Manual", ToolParams::None, false, false},
 };
 
 // The model's support bit that means it has its own power budget.
@@ -134,10 +135,27 @@ void StartTool(const QString& path, const QStringList& arguments) {
         return;
     }
     // The IDE neither waits for the program nor keeps it.
-    if (QFileInfo(path).isDir())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    else
-        QProcess::startDetached(path, arguments);
+    QProcess::startDetached(path, arguments);
+}
+
+CMainFrame::FolderOpener& Opener() {
+    static CMainFrame::FolderOpener opener;
+    return opener;
+}
+
+// The manual's folder in the desktop's file manager; where none can be started the person is told where
+// the folder is, so that it can be found by hand.
+void OpenManualFolder() {
+    const QString folder = HelpFolder();
+    if (!QFileInfo(folder).isDir()) {
+        platform::MessageBoxByKey(u"3962204"_qs, platform::MB_OK | platform::MB_ICONERROR,
+                                  QDir::toNativeSeparators(folder));
+        return;
+    }
+    const bool opened = Opener() ? Opener()(folder) : QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (!opened)
+        platform::MessageBoxByKey(u"3996312"_qs, platform::MB_OK | platform::MB_ICONINFORMATION,
+                                  QDir::toNativeSeparators(folder));
 }
 
 void LaunchTool(const ToolSpec& tool) {
@@ -168,10 +186,17 @@ CMainFrame::ToolStarter CMainFrame::SetToolStarter(ToolStarter starter, const QS
     return previous;
 }
 
+CMainFrame::FolderOpener CMainFrame::SetFolderOpener(FolderOpener opener) {
+    FolderOpener previous = std::move(Opener());
+    Opener() = std::move(opener);
+    return previous;
+}
+
 void CMainFrame::RegisterToolCommands() {
     for (const ToolSpec& tool : kTools)
         AddCommand(
             tool.command, [&tool] { LaunchTool(tool); }, [&tool] { return ToolEnabled(tool); });
+    AddCommand(frameid::kManualFolder, [] { OpenManualFolder(); });
     AddCommand(
         frameid::kOutsideInstruction, [this] { RunOutsideInstruction(); },
         [] {

@@ -169,6 +169,23 @@ TEST_F(HelpViewerTest, F1InADialogOpensTheTopicOfItsHelpId) {
     StopIde();
 }
 
+// F1 in a dialog of every help id with a topic shows the manual at that topic, never the contents page: a
+// topic the manual lacks is a fault here.
+TEST_F(HelpViewerTest, F1InEveryDialogWithATopicShowsItsOwnTopic) {
+    CMainFrame* frame = Start();
+    ASSERT_FALSE(HelpIds().isEmpty());
+    for (const int id : HelpIds()) {
+        CScrollDialog dialog(id, frame);
+        auto* edit = new QLineEdit(dialog.GetClient());
+        dialog.show();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F1);
+        EXPECT_TRUE(Shown().endsWith(u'#' + HelpTopic(id))) << id << " shows " << Shown().toStdString();
+        CloseViewer();
+    }
+    StopIde();
+}
+
 TEST_F(HelpViewerTest, HelpOfAModalDialogIsOneOfItsWindowsAndTheMainWindowsAfterIt) {
     CMainFrame* frame = Start();
     ShowHelpContents();

@@ -5,6 +5,7 @@
 
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/frameids.h"
+#include "ladrion/shell/helpfile.h"
 #include "ladrion/shell/languagemanager.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -311,16 +312,15 @@ TEST_F(MainFrameDialogsTest, ToolsStartWithTheLanguageAndTheProjectsVariables) {
         QFile(tools + QString::fromLatin1(file)).open(QIODevice::WriteOnly);
     theApp.GetMainFrame()->UpdateCommandStates();
     EXPECT_FALSE(FindCommand(frameid::kPortsmith)->isEnabled());
-    for (const int command : {frameid::kStepwatch, frameid::kPathscope, frameid::kQelm, frameid::kFarwick,
-                              frameid::kFerrow, frameid::kManualFolder})
+    for (const int command :
+         {frameid::kStepwatch, frameid::kPathscope, frameid::kQelm, frameid::kFarwick, frameid::kFerrow})
         ASSERT_TRUE(TriggerCommand(command)) << command;
     const QList<QPair<QString, QStringList>> expected = {
         {tools + u"stepwatch"_qs, {language + u'\n'}},
         {tools + u"pathscope"_qs, {language + u'\n'}},
         {tools + u"qelm"_qs, {language + u'\n'}},
         {tools + u"Farwick/farwick"_qs, {u"language="_qs + language}},
-        {tools + u"ferrow"_qs, {}},
-        {tools + u"Manual"_qs, {}}};
+        {tools + u"ferrow"_qs, {}}};
     EXPECT_EQ(started, expected);
 
     // With a project the monitor tools get its variables, written just before.
@@ -332,6 +332,28 @@ TEST_F(MainFrameDialogsTest, ToolsStartWithTheLanguageAndTheProjectsVariables) {
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started[0].second, QStringList{language + u'\n' + variables});
     EXPECT_TRUE(QFileInfo::exists(variables));
+}
+
+// Tools > Open the Manual Folder: the manual's folder in the file manager, or, where none starts, a message
+// that says where the folder is.
+TEST_F(MainFrameDialogsTest, TheManualFolderOpensOrIsNamed) {
+    ASSERT_TRUE(StartIde());
+    QStringList opened;
+    bool starts = true;
+    const CMainFrame::FolderOpener previous = CMainFrame::SetFolderOpener([&](const QString& folder) {
+        opened << folder;
+        return starts;
+    });
+    ASSERT_TRUE(QDir().mkpath(HelpFolder()));
+    ASSERT_TRUE(TriggerCommand(frameid::kManualFolder));
+    EXPECT_EQ(opened, QStringList{HelpFolder()});
+    EXPECT_TRUE(Dialogs().Boxes().empty());
+    starts = false;
+    Dialogs().ExpectBox(platform::IDOK);
+    ASSERT_TRUE(TriggerCommand(frameid::kManualFolder));
+    ASSERT_EQ(Dialogs().Keys(), QStringList{u"3996312"_qs});
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(QDir::toNativeSeparators(HelpFolder())));
+    CMainFrame::SetFolderOpener(previous);
 }
 
 TEST_F(MainFrameDialogsTest, ToolsStartTheBuiltMonitors) {
