@@ -48,6 +48,7 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
     std::map<std::string, int> unitPlaces;       // unit name -> its place in the user code
     std::vector<std::uint32_t> unitStarts;
     std::vector<std::string> targets; // a jump's or call's operand, by operation
+    std::vector<std::string> texts;   // operands that are no element or number: text constants
     std::uint32_t stateWords = 0;
     std::vector<StProgram> st;
     std::vector<Operation> stCalls;
@@ -99,7 +100,10 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
                 def = nullptr;
             op.count = std::uint8_t(std::min(step.operands.size(), op.ops.size()));
             for (std::size_t i = 0; i < op.count; ++i)
-                op.ops[i] = DecodeOperand(step.operands[i], [](const std::string&) { return 0u; });
+                op.ops[i] = DecodeOperand(step.operands[i], [&](const std::string& text) {
+                    texts.push_back(text);
+                    return std::uint32_t(texts.size() - 1);
+                });
             const std::string first = op.count ? Upper(ucd::OperandText(step.operands[0])) : std::string();
             if (def && (def->flags & FLAG_LABEL) && op.count == 1)
                 labels[first] = std::uint32_t(ops.size());
@@ -139,6 +143,7 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
     }
     m_ops = std::move(ops);
     m_st = std::move(st);
+    m_texts = std::move(texts);
     m_unitStarts = std::move(unitStarts);
     m_stCalls = std::move(callStarts);
     m_state.words.assign(stateWords, 0);

@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Sim {
@@ -39,6 +40,8 @@ public:
     // The controller's calendar clock that TRD and TWR read and set: seconds from the system's time, owned
     // by the caller; without it the engine keeps a clock of its own.
     void UseClock(std::chrono::seconds* offset) { m_state.clockOffset = offset; }
+    // An operand the program writes as text (a text constant, "ABC" with its quotes), by its Ref's text.
+    const std::string& Text(std::uint32_t index) const { return m_texts[index]; }
     // Runs a structured-text unit by its place among the program's.
     ScanFault RunTextUnit(Scanner& s, std::uint32_t place) { return m_st[place].Run(s, *this); }
 
@@ -55,6 +58,7 @@ private:
     std::vector<StProgram> m_st;             // structured-text units, run by their unit's operation
     std::vector<std::uint32_t> m_unitStarts; // each unit's first operation, in the user code's order
     std::vector<std::uint32_t> m_stCalls;    // the instructions structured text calls: their operation
+    std::vector<std::string> m_texts;
     InstructionMemory m_state;
     std::array<TimedInterrupt, kTimedInterrupts> m_timed{};
     std::uint32_t m_mainStart = 0;

@@ -73,6 +73,21 @@ Ref DecodeOperandText(std::string_view text) {
         r.constant = std::int32_t(std::uint32_t(value));
         return r;
     }
+    if (const std::size_t hash = s.find('#'); hash != std::string::npos && hash > 0) {
+        // A radix constant as structured text writes it (2#101, 8#17, 16#FF, -10#5), digits grouped by _.
+        std::string digits = s.substr(hash + 1);
+        std::erase(digits, '_');
+        const bool negative = s[0] == '-';
+        std::int64_t base = 0;
+        if (digits.empty() || digits[0] == '-' || digits[0] == '+' ||
+            !TakeNumber(s.substr(0, hash), negative || s[0] == '+' ? 1 : 0, 10, base) ||
+            (base != 2 && base != 8 && base != 10 && base != 16) ||
+            !TakeNumber(digits, 0, int(base), value) || value > UINT32_MAX)
+            return r;
+        r.kind = Ref::Constant;
+        r.constant = std::int32_t(std::uint32_t(negative ? -value : value));
+        return r;
+    }
     if (s.size() > 1 && s[0] == 'P' && TakeNumber(s, 1, 10, value) && value >= 0) {
         r.kind = Ref::Pointer;
         r.number = std::uint32_t(value);

@@ -32,6 +32,7 @@ void AddDataTable(InstructionDefs& out);          // datatable.cpp
 void AddOther(InstructionDefs& out);              // other.cpp
 void AddRealTimeClock(InstructionDefs& out);      // realtimeclock.cpp
 void AddDateTimeComparison(InstructionDefs& out); // datetimecomparison.cpp
+void AddStrings(InstructionDefs& out);            // strings.cpp
 
 // Timers and counters (counting.cpp): OUT, TON and CTU with a timer or counter and its preset; RST.
 void RunTimerOrCounter(Execution& x, const Operation& op, bool retentive);

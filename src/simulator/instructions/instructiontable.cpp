@@ -34,7 +34,7 @@ constexpr GroupInfo kGroups[] = {
     {Group::DataParity, "data parity", true},
     {Group::Locating, "locating", false},
     {Group::DataComparison, "data comparison", true},
-    {Group::Strings, "string processing", false},
+    {Group::Strings, "string processing", true},
     {Group::DataProcessing, "data processing", true},
     {Group::DataBlock, "data block processing", true},
     {Group::DataTable, "data table processing", true},
@@ -69,7 +69,7 @@ struct Table {
               AddTransmission, AddInteger,        AddFloating,           AddAccumulator, AddLogic,
               AddRotation,     AddEnhancedBit,    AddControlCalculation, AddConverting,  AddLinearConversion,
               AddDataParity,   AddDataComparison, AddDataProcessing,     AddDataBlock,   AddDataTable,
-              AddOther,        AddRealTimeClock,  AddDateTimeComparison})
+              AddOther,        AddRealTimeClock,  AddDateTimeComparison, AddStrings})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),
