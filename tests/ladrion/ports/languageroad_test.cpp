@@ -5,9 +5,12 @@
 #include "widgetdriver.h"
 
 #include "ladrion/ports/commsettingdlg.h"
+#include "ladrion/ports/gpconfigdlg.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/workspace/findreplacedlg.h"
+#include "ladrion/workspace/optiondlg.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/filehelpers.h"
@@ -71,11 +74,17 @@ QStringList ShownTexts(QWidget* window) {
 class LanguageRoadTest : public PortsRoadFixture, public ::testing::WithParamInterface<quint16> {
 protected:
     bool Chinese() const { return GetParam() == 2052; }
-    // The texts of the window in the other language.
+    // The texts of the window in the other language; the language list names each language in its own.
     QStringList Foreign(QWidget* window) const {
+        QStringList names;
+        for (const char* language : {"1033", "2052"}) {
+            CCsvDataManager table;
+            table.LoadStringData(g_fGetConfigPath() + u"/lang/"_qs + QLatin1String(language) + u".lang"_qs);
+            names << table.GetString(u"LANGUAGE_"_qs + QLatin1String(language));
+        }
         QStringList foreign;
         for (const QString& text : ShownTexts(window))
-            if (Chinese() ? HasEnglish(text) : HasChinese(text))
+            if (!names.contains(text) && (Chinese() ? HasEnglish(text) : HasChinese(text)))
                 foreign << text;
         return foreign;
     }
@@ -113,6 +122,9 @@ TEST(LanguageFilesTest, EachFileHoldsItsOwnLanguage) {
 
 TEST_P(LanguageRoadTest, DialogsAndMessagesShowOneLanguage) {
     SetUiLanguage(GetParam());
+    RegisterOptionDialog();
+    RegisterFindDialogs();
+    RegisterGprsConfigDialog();
     ASSERT_TRUE(StartIde());
     CMainFrame* frame = theApp.GetMainFrame();
     frame->show();
@@ -120,7 +132,9 @@ TEST_P(LanguageRoadTest, DialogsAndMessagesShowOneLanguage) {
         CheckDialogOf(command);
     NewProjectByMenu(Dialogs(), u"T1"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
     ASSERT_TRUE(theApp.IsProjectOpen());
-    CheckDialogOf(frameid::kInstructionGuides);
+    for (const int command :
+         {frameid::kInstructionGuides, frameid::kOptions, frameid::kFindInPrograms, frameid::kGprsConfig})
+        CheckDialogOf(command);
 
     // The message boxes as Qt shows them: the text from the language file.
     const platform::MessageBoxHandler boxes = platform::SetMessageBoxHandler({});
