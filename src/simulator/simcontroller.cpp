@@ -741,6 +741,10 @@ void Controller::Scan(std::uint32_t elapsedUs) {
         RecordOperationError(fault);
         return;
     }
+    if (m_engine.TakeStopRequest()) {
+        SetRun(false);
+        return;
+    }
     ApplyForced();
     const auto tenths =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Sim {
@@ -33,6 +34,9 @@ public:
     // time since the previous scan; a scan still running after the watchdog time (WDT starts it again)
     // ends with a watchdog fault.
     ScanFault Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chrono::milliseconds watchdog);
+
+    // Whether STOP ran in the last scan; asking forgets it.
+    bool TakeStopRequest() { return std::exchange(m_state.stopRequested, false); }
 
     ScanFault CallUnit(Scanner& s, std::uint32_t unit) override;
     ScanFault RunInstruction(Scanner& s, std::uint32_t call) override;

@@ -186,6 +186,19 @@ TEST_F(SimulatorRun, OutputFollowsInputForceAndStop) {
     EXPECT_FALSE(Running());
 }
 
+// STOP in the program stops the controller as a STOP from the PC does: outputs off, no operation error.
+TEST_F(SimulatorRun, StopInTheProgramStopsTheController) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nOUT Y0\nLD X0\nSTOP\nEND"));
+    ASSERT_TRUE(Becomes(Y0, kOn));
+    EXPECT_TRUE(Running());
+    Write({{X0, "ON"}});
+    for (int i = 0; i < 300 && Running(); ++i)
+        QThread::msleep(10);
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(Read(Y0), kOff);
+    EXPECT_EQ(Read({"SM67", ZQM_DATA_BOOL}), kOff); // no operation error
+}
+
 TEST_F(SimulatorRun, SelfHoldingRung) {
     ASSERT_NO_FATAL_FAILURE(Run("LD X0\nOR Y0\nANI X1\nOUT Y0\nEND"));
     Write({{X0, "ON"}});

@@ -134,12 +134,49 @@ void Ati(Execution& x, const Operation& op) {
         x.s.SetValue(op.ops[1], 16, v);
 }
 
+// The characters of a text constant, two a word (the first in the low byte), and a NUL.
+void Asc(Execution& x, const Operation& op) {
+    std::string text;
+    if (x.acc && ReadText(x, op.ops[0], text))
+        WriteText(x, op.ops[1], text);
+}
+
+// Prints up to 8 characters from S (two a word, ending early at a NUL), one each scan, on the bits D to D+7
+// with the strobe D+8 on; D+9 is on while printing. A new rising edge of the rung prints again; the rung
+// going off stops.
+void Pr(Execution& x, const Operation& op) {
+    std::uint32_t* const state = x.State(op); // the next character, the rung's state last scan
+    const bool rising = x.acc && !state[1];
+    state[1] = x.acc;
+    if (rising)
+        state[0] = 0;
+    std::uint32_t c = 0;
+    if (x.acc && state[0] < 8)
+        c = x.s.Value(op.ops[0], 16, state[0] / 2) >> (state[0] % 2 * 8) & 0xFF;
+    const bool printing = x.acc && state[0] < 8 && c != 0;
+    for (std::uint32_t bit = 0; bit < 8 && !x.s.fault; ++bit)
+        x.s.SetBit(op.ops[1], printing && (c >> bit & 1), bit);
+    x.s.SetBit(op.ops[1], printing, 8);
+    x.s.SetBit(op.ops[1], printing, 9);
+    state[0] = printing ? state[0] + 1 : 8;
+}
+
 } // namespace
 
 void AddConverting(InstructionDefs& out) {
     const auto add = [&](const char* name, Executor run, const char* text) {
         out.push_back({name, Group::Converting, run, text});
     };
+    add("ASC", Asc,
+        "While the rung is on, the characters of the text constant as ASCII into the words from D, two a "
+        "word "
+        "(the first in the low byte), with a NUL after them.");
+    out.push_back(
+        {"PR", Group::Converting, Pr,
+         "From the rising edge of the rung, prints up to 8 characters from S (two a word, ending at a "
+         "NUL), one each scan, on the bits D to D+7 with the strobe D+8 and the busy bit D+9 on; the rung "
+         "going off stops it.",
+         FLAG_NONE, 2});
     add("FLT", Flt<16>, "While the rung is on, the signed word S as a real in D.");
     add("DFLT", Flt<32>, "While the rung is on, the signed double word S as a real in D.");
     add("INT", Int<16>,

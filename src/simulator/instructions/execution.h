@@ -22,6 +22,7 @@ struct InstructionMemory {
     std::vector<std::uint32_t> timerUs;     // time gathered toward each timer's next count
     std::vector<std::uint8_t> counterInput; // each counter's input in the previous scan
     bool interruptsOn = false;              // EI turns them on, DI off
+    bool stopRequested = false;             // STOP: the controller stops after the scan
     std::chrono::milliseconds watchdog{kDefaultWatchdogMs};
     std::chrono::steady_clock::time_point deadline;
     std::chrono::seconds* clockOffset = nullptr; // the controller's calendar clock, from the system's time

@@ -3,6 +3,7 @@
 
 #include "instructiontable.h"
 
+#include <string>
 #include <vector>
 
 namespace Sim {
@@ -33,6 +34,11 @@ void AddOther(InstructionDefs& out);              // other.cpp
 void AddRealTimeClock(InstructionDefs& out);      // realtimeclock.cpp
 void AddDateTimeComparison(InstructionDefs& out); // datetimecomparison.cpp
 void AddStrings(InstructionDefs& out);            // strings.cpp
+
+// Strings (strings.cpp): the characters of an element's words (two a word, the first in the low byte) up
+// to a NUL, or of a text constant; a string without its NUL inside the area is an operand error.
+bool ReadText(Execution& x, const Ref& r, std::string& out);
+void WriteText(Execution& x, const Ref& r, const std::string& text);
 
 // Timers and counters (counting.cpp): OUT, TON and CTU with a timer or counter and its preset; RST.
 void RunTimerOrCounter(Execution& x, const Operation& op, bool retentive);

@@ -44,6 +44,11 @@ void Ei(Execution& x, const Operation&) {
 void Di(Execution& x, const Operation&) {
     x.mem.interruptsOn = false;
 }
+void Stop(Execution& x, const Operation&) {
+    if (x.acc)
+        x.mem.stopRequested = true;
+}
+
 void Wdt(Execution& x, const Operation&) {
     x.mem.deadline = std::chrono::steady_clock::now() + x.mem.watchdog;
 }
@@ -134,6 +139,12 @@ void AddProgramControl(InstructionDefs& out) {
     add("EI", Ei, "Enables the interrupts: the timed interrupt routines run while enabled.");
     add("DI", Di, "Disables the interrupts.");
     add("WDT", Wdt, "Starts the watchdog time of the scan again.");
+    add("STOP", Stop,
+        "While the rung is on, the controller ends the scan it is in and goes to STOP (outputs off, data "
+        "kept), as from the PC.");
+    add("TRANS", Nothing,
+        "Closes the condition of an SFC transition; the compiler turns the transition into the moves between "
+        "its steps, so it does nothing of its own.");
     add("STL", Stl, "Starts a step of a step ladder: the rungs after it run while the step (S) is on.");
     add("RET", Ret, "Ends the step ladder.");
 }

@@ -12,10 +12,7 @@
 
 namespace Sim {
 
-namespace {
-
-// The string an operand holds; a string without its NUL inside the area stops the controller (6502).
-bool Read(Execution& x, const Ref& r, std::string& out) {
+bool ReadText(Execution& x, const Ref& r, std::string& out) {
     out.clear();
     if (r.kind == Ref::Name) {
         const std::string& text = x.engine.Text(r.text);
@@ -39,12 +36,21 @@ bool Read(Execution& x, const Ref& r, std::string& out) {
     }
 }
 
-void Write(Execution& x, const Ref& r, const std::string& text) {
+void WriteText(Execution& x, const Ref& r, const std::string& text) {
     for (std::size_t i = 0; i <= text.size() && !x.s.fault; i += 2) {
         const std::uint32_t low = i < text.size() ? std::uint8_t(text[i]) : 0;
         const std::uint32_t high = i + 1 < text.size() ? std::uint8_t(text[i + 1]) : 0;
         x.s.SetValue(r, 16, low | high << 8, std::uint32_t(i / 2));
     }
+}
+
+namespace {
+
+bool Read(Execution& x, const Ref& r, std::string& out) {
+    return ReadText(x, r, out);
+}
+void Write(Execution& x, const Ref& r, const std::string& text) {
+    WriteText(x, r, text);
 }
 
 // A position from 1 to most, or an error.

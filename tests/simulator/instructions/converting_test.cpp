@@ -9,6 +9,25 @@ using Sim::OPERROR_VALUE;
 
 TEST(DataConverting, ConvertsOnWorkedValues) {
     RunCases({
+        {"asc",
+         "LD SM0\nASC \"ABC\" D0\nEND",
+         {{"D1", 'u', 0xFFFF}},
+         {{"D0", 'u', 0x4241}, {"D1", 'u', 0x0043}}},
+        // "AB": A (41 hex) in the first scan, B (42 hex) in the second, then nothing.
+        {"pr prints the first",
+         "LD X0\nPR D0 M0\nEND",
+         {{"X0", 'b', 1}, {"D0", 'u', 0x4241}},
+         {{"M0", 'b', 1}, {"M1", 'b', 0}, {"M6", 'b', 1}, {"M8", 'b', 1}, {"M9", 'b', 1}}},
+        {"pr prints the second",
+         "LD X0\nPR D0 M0\nEND",
+         {{"X0", 'b', 1}, {"D0", 'u', 0x4241}},
+         {{"M0", 'b', 0}, {"M1", 'b', 1}, {"M6", 'b', 1}, {"M8", 'b', 1}},
+         2},
+        {"pr ends at the NUL",
+         "LD X0\nPR D0 M0\nEND",
+         {{"X0", 'b', 1}, {"D0", 'u', 0x4241}},
+         {{"M1", 'b', 0}, {"M6", 'b', 0}, {"M8", 'b', 0}, {"M9", 'b', 0}},
+         3},
         {"itd keeps the sign", "LD SM0\nITD D0 D2\nEND", {{"D0", 'w', -2}}, {{"D2", 'd', -2}}},
         {"dti", "LD SM0\nDTI D0 D2\nEND", {{"D0", 'd', -32768}}, {{"D2", 'w', -32768}}},
         {"dti out of range", "LD SM0\nDTI D0 D2\nEND", {{"D0", 'd', 32768}}, {}, 1, OPERROR_VALUE, 1},
