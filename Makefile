@@ -41,7 +41,6 @@ build: configure
 
 run: QT_QPA_PLATFORM =
 run: build
-	bash scripts/public-devices $(BUILD)/bin
 	$(BUILD)/bin/ladrion
 
 test: build

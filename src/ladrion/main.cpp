@@ -24,6 +24,7 @@
 #include "ladrion/ports/gpconfigdlg.h"
 #include "ladrion/ports/modbustcpdlg.h"
 #include "ladrion/ports/modlinkdlg.h"
+#include "ladrion/shell/publicdevices.h"
 #include "ladrion/shell/tamberlinapp.h"
 #include "ladrion/sysblock/modlistdoc.h"
 #include "ladrion/sysblock/moduledialogs.h"
@@ -41,6 +42,8 @@
 #include "ladrion/workspace/projectcomparedoc.h"
 #include "ladrion/workspace/unitdialogs.h"
 #include "ladrion/workspace/workspacepanes.h"
+
+#include "baslet/core/filehelpers.h"
 
 int main(int argc, char** argv) {
     RegisterWorkspacePanes();
@@ -84,5 +87,6 @@ int main(int argc, char** argv) {
     RegisterEtherCAT();
     RegisterCamDialogs();
     RegisterCamSettingSheet();
+    SetUpPublicDevices(g_fGetConfigPath(), g_fGetPublicPath());
     return theApp.Run(argc, argv);
 }

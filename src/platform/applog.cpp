@@ -1,7 +1,5 @@
 #include "platform/applog.h"
 
-#include "platform/fileutil.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,8 +15,13 @@ constexpr qint64 kMaxLogSize = 3000000;
 QMutex g_logLock;
 QString g_logFolder;
 
+// The user's state folder (XDG): an installed program's own folder is not the user's to write.
 QString LogFolder() {
-    return g_logFolder.isEmpty() ? platform::ProgramFolder() : g_logFolder;
+    if (!g_logFolder.isEmpty())
+        return g_logFolder;
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    return (state.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/state") : state) +
+           QStringLiteral("/Ladrion");
 }
 
 } // namespace
@@ -29,6 +32,7 @@ void AppLogOut(const QString& text) {
                          QStringLiteral("\r\n");
     QMutexLocker lock(&g_logLock);
     const QDir folder(LogFolder());
+    folder.mkpath(QStringLiteral("."));
     const QString path = folder.filePath(QStringLiteral("Ladrion.log"));
     QFile file(path);
     if (file.size() > kMaxLogSize) {

@@ -35,7 +35,22 @@ QString BesideProgram(const QString& relative) {
     path.replace(u'\\', u'/');
     while (path.startsWith(u'/'))
         path.remove(0, 1);
-    return ProgramFolder() + u'/' + path;
+    return ProgramPartFolder(ProgramPart::Data) + u'/' + path;
+}
+
+QString ProgramPartFolder(ProgramPart part) {
+    const QString programs = ProgramFolder();
+    const QDir installedData(programs + QStringLiteral("/../../share/ladrion"));
+    const bool installed = !QFileInfo(programs + QStringLiteral("/Config")).isDir() && installedData.exists();
+    switch (part) {
+    case ProgramPart::Programs:
+        return programs;
+    case ProgramPart::Models:
+        return programs + (installed ? QStringLiteral("/models") : QStringLiteral("/Config"));
+    case ProgramPart::Data:
+        return installed ? QDir::cleanPath(installedData.absolutePath()) : programs;
+    }
+    return programs;
 }
 
 namespace {

@@ -13,8 +13,20 @@ QString ProgramFolder();
 // Makes folder the program's folder (tests run the IDE's code in a temp program folder); empty: the
 // executable's folder again.
 void SetProgramFolder(const QString& folder);
-// A path beside the program; backslashes in relative are taken as separators ("Config\\lang").
+// A path in the program's data folder (beside the program in a build); backslashes in relative are taken
+// as separators ("Config\\lang").
 QString BesideProgram(const QString& relative);
+
+// The parts of the program's tree. A build's bin/ holds them all beside the programs: Config/ carries the
+// model libraries and plug-ins among the data. An installed tree keeps the programs and their libraries in
+// lib/ladrion (bin/ links to them), the model libraries and plug-ins in lib/ladrion/models and the data in
+// share/ladrion. Both are found from the program's folder, so a tree moved elsewhere runs as it is.
+enum class ProgramPart {
+    Programs, // the programs and the libraries they load by name
+    Models,   // the model description libraries and the instruction wizard plug-ins
+    Data,     // the folder holding Config/ and the language bundle
+};
+QString ProgramPartFolder(ProgramPart part);
 
 // The path of the entry of folder whose name equals name ignoring letter case (an exact match wins);
 // empty when there is none, and for a name that is no single entry of the folder (one holding a "/" or

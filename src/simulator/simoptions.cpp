@@ -6,7 +6,8 @@
 #include "simlayout.h"
 #include "simoperand.h"
 
-#include <QCoreApplication>
+#include "platform/fileutil.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -437,9 +438,9 @@ ParseResult ParseOptions(const QStringList& args, Options& o) {
             err << "simulator: --ethercat " << o.ethercatFile << ": " << scenarioError << '\n';
             return ParseResult::Error;
         }
-        const QString vars = o.systemVarsFile.isEmpty() ? QCoreApplication::applicationDirPath() +
-                                                              QStringLiteral("/Config/SystemVar.data")
-                                                        : o.systemVarsFile;
+        const QString vars = o.systemVarsFile.isEmpty()
+                                 ? platform::BesideProgram(QStringLiteral("Config/SystemVar.data"))
+                                 : o.systemVarsFile;
         if (!LoadEthercatLayout(vars, o.ethercatLayout, scenarioError)) {
             err << "simulator: --system-vars " << vars << ": " << scenarioError << '\n';
             return ParseResult::Error;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -51,6 +52,21 @@ TEST_F(AppLogTest, ALogAboveTheLimitMovesToTheBackup) {
     ASSERT_TRUE(platform::SaveFileAtomic(path, QByteArray(3000000, 'y')));
     AppLogOut(QStringLiteral("kept"));
     EXPECT_GT(QFile(path).size(), 3000000);
+}
+
+// Unless told otherwise the log goes to the user's state folder, made on the first line.
+TEST_F(AppLogTest, TheDefaultLogIsInTheUsersStateFolder) {
+    const QByteArray before = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", m_dir.filePath(QStringLiteral("state")).toUtf8());
+    platform::SetAppLogFolder({});
+    AppLogOut(QStringLiteral("state"));
+    const QString path = platform::AppLogPath();
+    if (before.isEmpty())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", before);
+    EXPECT_EQ(path, m_dir.filePath(QStringLiteral("state/Ladrion/Ladrion.log")));
+    EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
 } // namespace

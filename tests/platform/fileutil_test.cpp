@@ -80,4 +80,35 @@ TEST(FileUtil, ProgramFolderCanBeSetAndReset) {
     EXPECT_EQ(platform::ProgramFolder(), own);
 }
 
+// A build's bin/ keeps everything beside the programs; an installed tree splits programs, model libraries
+// and data between lib/ladrion and share/ladrion, wherever the tree was put.
+TEST(FileUtil, ProgramPartsOfABuildAndOfAnInstalledTree) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir::cleanPath(dir.path());
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/build/bin/Config")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/usr/lib/ladrion/models")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/usr/share/ladrion/Config")));
+    using platform::ProgramPart;
+    struct Case {
+        QString programs;
+        ProgramPart part;
+        QString folder;
+    } const cases[] = {
+        {u"/build/bin"_qs, ProgramPart::Programs, u"/build/bin"_qs},
+        {u"/build/bin"_qs, ProgramPart::Models, u"/build/bin/Config"_qs},
+        {u"/build/bin"_qs, ProgramPart::Data, u"/build/bin"_qs},
+        {u"/usr/lib/ladrion"_qs, ProgramPart::Programs, u"/usr/lib/ladrion"_qs},
+        {u"/usr/lib/ladrion"_qs, ProgramPart::Models, u"/usr/lib/ladrion/models"_qs},
+        {u"/usr/lib/ladrion"_qs, ProgramPart::Data, u"/usr/share/ladrion"_qs},
+    };
+    for (const Case& c : cases) {
+        platform::SetProgramFolder(root + c.programs);
+        EXPECT_EQ(platform::ProgramPartFolder(c.part), root + c.folder) << c.folder.toStdString();
+    }
+    EXPECT_EQ(platform::BesideProgram(QStringLiteral("Config\\lang")),
+              root + u"/usr/share/ladrion/Config/lang"_qs);
+    platform::SetProgramFolder({});
+}
+
 } // namespace

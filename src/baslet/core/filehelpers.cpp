@@ -42,7 +42,11 @@ QString GetModuleDir() {
 }
 
 QString g_fGetConfigPath() {
-    return g_fGetAppPath() + u"Config"_qs;
+    return platform::ProgramPartFolder(platform::ProgramPart::Data) + u"/Config"_qs;
+}
+
+QString g_fGetModelPath() {
+    return platform::ProgramPartFolder(platform::ProgramPart::Models);
 }
 
 QString g_fGetPublicPath() {

@@ -9,8 +9,11 @@
 QString g_fGetAppPath();
 // The same folder, as the module folder.
 QString GetModuleDir();
-// The program's folder followed by "Config", without a trailing separator.
+// The Config folder of the program's data (beside the program in a build), without a trailing separator.
 QString g_fGetConfigPath();
+// The folder of the model description libraries and the wizard plug-ins, without a trailing separator: the
+// Config folder in a build, lib/ladrion/models when installed.
+QString g_fGetModelPath();
 // The shared device descriptions and function-block libraries of all projects: per user, in the user's
 // data location ("Ladrion/Public"), without a trailing separator.
 QString g_fGetPublicPath();

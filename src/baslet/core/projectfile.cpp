@@ -373,9 +373,9 @@ bool CProjCenter::ReadProjectFields(IProjectDobrin& document, bool oldForm) {
 }
 
 void CProjCenter::ResolveHardwareFile(bool byInstalledModels) {
-    // Only the file name is taken from the file: the library is always one of the Config folder.
+    // Only the file name is taken from the file: the library is always one of the model folder.
     const QString stored = FileNamePart(m_strHardwareFile);
-    m_strHardwareFile = g_fGetConfigPath() + QLatin1Char('/') + stored;
+    m_strHardwareFile = g_fGetModelPath() + QLatin1Char('/') + stored;
     if (!byInstalledModels)
         return;
     if (!stored.isEmpty() && QFileInfo(m_strHardwareFile).isFile()) {

@@ -60,7 +60,7 @@ bool CTamberlinApp::CreateModelDobrins(const QString& model) {
     IHardwareDobrin* hardware = nullptr;
     IInstructionDobrin* instruction = nullptr;
     IDobrinCreater creater;
-    if (!creater.CreateZQMDobrin(g_fGetConfigPath() + u'/' + model + u".so"_qs, &hardware, &instruction) ||
+    if (!creater.CreateZQMDobrin(g_fGetModelPath() + u'/' + model + u".so"_qs, &hardware, &instruction) ||
         !hardware || !instruction) {
         ReleaseAndClear(hardware);
         ReleaseAndClear(instruction);

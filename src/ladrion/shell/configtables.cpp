@@ -263,7 +263,8 @@ const QList<tagZqmLib>& CConfigTables::GetSupportedModels() {
     if (!m_models.isEmpty())
         return m_models;
     QList<tagZqmLib> libs;
-    IDobrinCreater().SupportedQuery(ConfigPath({}), libs);
+    IDobrinCreater().SupportedQuery(m_strConfigFolder.isEmpty() ? g_fGetModelPath() : m_strConfigFolder,
+                                    libs);
     for (tagZqmLib& lib : libs) {
         lib.strDisplayName = g_language.GetString(lib.strNameKey, 1);
         lib.strSeriesKey = Translated(lib.strSeriesKey);

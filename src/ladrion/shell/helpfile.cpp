@@ -2,8 +2,8 @@
 
 #include "ladrion/shell/helpviewer.h"
 
+#include "baslet/core/filehelpers.h"
 #include "baslet/widgets/scrolldialog.h"
-#include "platform/fileutil.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -160,7 +160,7 @@ protected:
 // In Config: the one data folder beside the programs that an installation carries whole and the tests'
 // program folders are made from; the build writes its other generated data there too.
 QString HelpFolder() {
-    return platform::ProgramFolder() + u"/Config/Help"_qs;
+    return g_fGetConfigPath() + u"/Help"_qs;
 }
 
 void ShowHelpContents() {

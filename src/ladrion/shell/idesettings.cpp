@@ -34,7 +34,7 @@ unsigned long PaletteColorRef(QPalette::ColorRole role) {
 QString FirstModelName() {
     QList<tagZqmLib> libs;
     IDobrinCreater creater;
-    if (!creater.SupportedQuery(g_fGetConfigPath(), libs) || libs.isEmpty())
+    if (!creater.SupportedQuery(g_fGetModelPath(), libs) || libs.isEmpty())
         return {};
     return g_language.GetString(libs.first().strNameKey, 1);
 }

@@ -4,6 +4,7 @@
 
 #include "baslet/core/filehelpers.h"
 #include "platform/codepage.h"
+#include "platform/fileutil.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -62,8 +63,8 @@ void CLanguageManager::Clear() {
 
 bool CLanguageManager::Scan() {
     Clear();
-    // Only the bundle beside the program, by its absolute path.
-    const QString bundle = g_fGetAppPath() + kBundleName.toString();
+    // Only the bundle of the program's data, by its absolute path.
+    const QString bundle = platform::BesideProgram(kBundleName.toString());
     if (QFileInfo(bundle).isFile() && QResource::registerResource(bundle, kBundleRoot.toString()))
         m_strLoadedBundle = bundle;
 

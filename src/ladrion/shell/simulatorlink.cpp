@@ -238,9 +238,8 @@ void CMainFrame::OnStartSimulator() {
         // The simulator keeps an element memory image for every model, so the table's upload works.
         const quint16 flags = quint16(kZQMFlagElemMemory | (hub->IsSupportST() ? kZQMFlagST : 0) |
                                       (ethercat ? kZQMFlagVarsAndName : 0));
-        const QString bus = ethercat
-                                ? SimulatorBusText(block->EtherCATSetting, g_fGetAppPath() + u"Config/esi"_qs)
-                                : QString();
+        const QString bus =
+            ethercat ? SimulatorBusText(block->EtherCATSetting, g_fGetConfigPath() + u"/esi"_qs) : QString();
         ready = simulator.Start(hub->GetModuleIdentifier(), quint16(GetCurrentLangId()),
                                 m_link.serial.nTcpPort, flags, bus);
     }

@@ -105,7 +105,7 @@ bool ReadModelCharacter(const QString& libraryPath, tagModCharacter& character, 
     IHardwareDobrin* hardware = nullptr;
     IInstructionDobrin* instruction = nullptr;
     IDobrinCreater creater;
-    const QString library = g_fGetConfigPath() + u'/' + QFileInfo(libraryPath).completeBaseName() + u".so"_qs;
+    const QString library = g_fGetModelPath() + u'/' + QFileInfo(libraryPath).completeBaseName() + u".so"_qs;
     const bool made = creater.CreateZQMDobrin(library, &hardware, &instruction) && hardware && instruction;
     if (made)
         known = hardware->GetModCharacter(character) != 0;

@@ -279,6 +279,6 @@ void RegisterGuideHost() {
                                                                             : platform::IDCANCEL;
     });
     GetCommandManager().OnCommand(frameid::kInstructionGuides, [](int) {
-        CBuildInstruction(g_fGetConfigPath(), theApp.GetMainFrame()).RunGuideCommand();
+        CBuildInstruction(g_fGetModelPath(), theApp.GetMainFrame()).RunGuideCommand();
     });
 }

@@ -2,11 +2,11 @@
 
 #include "ladrion/workspace/unitdialogs.h"
 
+#include "baslet/core/filehelpers.h"
 #include "baslet/core/resourcecenter.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagebox.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +31,8 @@ QString CLibraryDlg::LibraryFolder() {
     QString folder;
     CResourceCenter::GetData(kFolderSetting, folder);
     if (folder.isEmpty()) {
-        folder = QCoreApplication::applicationDirPath() + u"/lib/"_qs;
+        // Among the user's own libraries: the program's folder is not the user's to write.
+        folder = g_fGetPublicPath() + u"/lib/"_qs;
         CResourceCenter::m_pSimpleDatas->SetValue(kFolderSetting, folder);
     }
     return WithSeparator(folder);

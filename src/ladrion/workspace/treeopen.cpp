@@ -249,7 +249,7 @@ void CWorkSpaceTreeCtrl::OpenFileItem(QTreeWidgetItem* item, qint32 fileId) {
             request.name = entry.strName;
             request.path = entry.strPath;
             request.fileId = entry.dwFileId;
-            request.title = g_fGetConfigPath();
+            request.title = g_fGetModelPath();
             if (OpenTreeDialog(request) == platform::IDOK)
                 theApp.SaveProjectFile();
             return;
@@ -341,7 +341,7 @@ void CWorkSpaceTreeCtrl::OpenWizardItem(QTreeWidgetItem* item) {
         return;
     TreeDialogRequest request(TreeDialog::RunGuide);
     request.name = item->text(0);
-    request.title = g_fGetConfigPath();
+    request.title = g_fGetModelPath();
     if (OpenTreeDialog(request) != platform::IDOK)
         return;
     theApp.SetVarsChanged();

@@ -184,7 +184,7 @@ void CWorkSpaceTreeCtrl::BuildTree() {
     if (hub->IsGraphicMonitor() != 0)
         AddCategory(TRACES, root, g_StrTrimBracket(Text("200114")), IMG_TRACE);
     AddCategory(WIZARDS, root, Text("210785"), IMG_WIZARDS);
-    for (const QString& name : ListGuides(g_fGetConfigPath()))
+    for (const QString& name : ListGuides(g_fGetModelPath()))
         AddFixedChild(m_categories[WIZARDS], name, IMG_WINDOW);
     BuildHardware(hub, info);
     QTreeWidgetItem* communication = AddCategory(COMMUNICATION, root, Text("210786"), IMG_PORT);
