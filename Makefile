@@ -26,7 +26,7 @@ export CCACHE_DEPEND := true
 # A file's hash is kept by its inode, so the large precompiled headers are not read again for every compile.
 export CCACHE_INODECACHE := true
 
-.PHONY: deps configure build run test asan-configure asan-build test-asan fuzz-configure fuzz-build fuzz warm \
+.PHONY: deps configure build run install package test asan-configure asan-build test-asan fuzz-configure fuzz-build fuzz warm \
 	bench format-check clean
 
 deps:
@@ -42,6 +42,14 @@ build: configure
 run: QT_QPA_PLATFORM =
 run: build
 	$(BUILD)/bin/ladrion
+
+# The installed tree under PREFIX (DESTDIR, when given, is put before it), and the Debian package of it.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
