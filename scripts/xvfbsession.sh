@@ -27,7 +27,7 @@ ide_start() {
 
 # Prints the window id of a viewable top-level window titled exactly $1.
 find_window() {
-    xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t { print $1; exit }'
+    xwininfo -root -tree 2>/dev/null | awk -v t=" \"$1\": " 'index($0, t) { print $1; exit }'
 }
 
 wait_for_window() {
