@@ -2,14 +2,18 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QThread>
 
 #include <csignal>
 
 IdeProcess::IdeProcess(const QString& programFolder, const QString& configHome, const QString& runtimeDir)
-    : m_programFolder(programFolder), m_configHome(configHome) {
+    : m_configHome(configHome) {
+    const QString stateHome = QFileInfo(configHome).absolutePath() + QStringLiteral("/state");
+    m_logFile = stateHome + QStringLiteral("/Ladrion/Ladrion.log");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
@@ -35,7 +39,7 @@ bool IdeProcess::WaitForLogLine(const QString& text, int timeoutMs) const {
     const QString mark = QStringLiteral("(%1): ").arg(m_process.processId());
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        QFile log(m_programFolder + QStringLiteral("/Ladrion.log"));
+        QFile log(m_logFile);
         if (log.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = log.readAll();
             const QString content =

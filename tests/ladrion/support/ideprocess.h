@@ -8,12 +8,13 @@
 
 class IdeProcess {
 public:
-    // programFolder holds the program; configHome and runtimeDir become XDG_CONFIG_HOME and XDG_RUNTIME_DIR.
+    // programFolder holds the program; configHome and runtimeDir become XDG_CONFIG_HOME and XDG_RUNTIME_DIR,
+    // and "state" beside configHome its XDG_STATE_HOME, where it keeps its log.
     IdeProcess(const QString& programFolder, const QString& configHome, const QString& runtimeDir);
     ~IdeProcess();
 
     bool Start(const QStringList& arguments = {});
-    // Waits until the program's log beside it holds a line containing text (for this process).
+    // Waits until the program's log holds a line containing text (for this process).
     bool WaitForLogLine(const QString& text, int timeoutMs = 15000) const;
     // Sends SIGTERM and waits; the exit code, or -1 when the program crashed or did not end.
     int Terminate(int timeoutMs = 15000);
@@ -25,7 +26,7 @@ public:
     QString StandardError() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
 private:
-    QString m_programFolder;
     QString m_configHome;
+    QString m_logFile;
     QProcess m_process;
 };
