@@ -53,6 +53,10 @@ QString g_fGetPublicPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Ladrion/Public"_qs;
 }
 
+QString g_fGetUserConfigDataPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Ladrion/Config.data"_qs;
+}
+
 QString g_fGetDocPath() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/';
 }

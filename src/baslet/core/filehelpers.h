@@ -17,6 +17,9 @@ QString g_fGetModelPath();
 // The shared device descriptions and function-block libraries of all projects: per user, in the user's
 // data location ("Ladrion/Public"), without a trailing separator.
 QString g_fGetPublicPath();
+// The style table (Config.data) as the person changed it, in the user's data location
+// ("Ladrion/Config.data"): the program's Config folder is not the person's to write once installed.
+QString g_fGetUserConfigDataPath();
 // The user's Documents folder with a trailing separator.
 QString g_fGetDocPath();
 

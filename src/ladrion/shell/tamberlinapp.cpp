@@ -31,6 +31,7 @@
 #include "platform/widgets/widgetdialogs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPalette>
 
 CTamberlinApp theApp;
@@ -95,8 +96,11 @@ bool CTamberlinApp::InitInstance(const QStringList& arguments) {
     InstallF1Help();
     platform::SetDefaultCaption(g_language.GetString(shell::kProductNameKey.toString(), 1));
 
-    // A missing table leaves every key empty.
-    m_configTable.LoadStringData(g_fGetConfigPath() + u"/Config.data"_qs);
+    // The person's own table where the editor settings were changed, else the shipped one; a missing table
+    // leaves every key empty.
+    const QString ownTable = g_fGetUserConfigDataPath();
+    m_configTable.LoadStringData(QFileInfo::exists(ownTable) ? ownTable
+                                                             : g_fGetConfigPath() + u"/Config.data"_qs);
     g_crWindowText = QGuiApplication::palette().color(QPalette::WindowText);
 
     CSplashWnd::EnableSplashScreen(true);

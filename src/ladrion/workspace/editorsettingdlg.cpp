@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -147,7 +149,8 @@ void CEditorSettingDlg::OnBoldBox(int index) {
 }
 
 void CEditorSettingDlg::accept() {
-    const QString path = g_fGetConfigPath() + u"/Config.data"_qs;
+    const QString path = g_fGetUserConfigDataPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (!m_styleTable.SaveStringData(path)) {
         platform::MessageBoxByKey(u"219002"_qs, platform::MB_OK | platform::MB_ICONERROR, path);
         return;

@@ -7,10 +7,13 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/filehelpers.h"
+#include "testfiles.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,7 +61,8 @@ protected:
         RegisterDialog(dialogkey::kEditorSettings, {});
         IdeFixture::TearDown();
     }
-    QString ConfigData() { return Folder().ConfigFolder() + u"/Config.data"_qs; }
+    // The person's own table; the shipped one in the program's Config folder is never written.
+    QString ConfigData() { return g_fGetUserConfigDataPath(); }
 
     CCsvDataManager table;
 };
@@ -78,6 +82,7 @@ TEST_F(EditorSettingDlgTest, ShowsTheStoredStylesWithDefaultsForEmptyEntries) {
 }
 
 TEST_F(EditorSettingDlgTest, ChoicesAreWrittenAsStyleTextsAndStoredOnOk) {
+    const QByteArray shipped = ReadAll(Folder().ConfigFolder() + u"/Config.data"_qs);
     RegisterEditorSettingDialog();
     CCsvDataManager& app = theApp.GetConfigTable();
     app.SetStringRes(table);
@@ -101,6 +106,7 @@ TEST_F(EditorSettingDlgTest, ChoicesAreWrittenAsStyleTextsAndStoredOnOk) {
 
     CCsvDataManager stored;
     ASSERT_EQ(stored.LoadStringData(ConfigData()), 1);
+    EXPECT_EQ(ReadAll(Folder().ConfigFolder() + u"/Config.data"_qs), shipped);
     for (const CCsvDataManager* written : {&stored, &app}) {
         EXPECT_EQ(written->GetString(u"ST_COLOR_REMARK"_qs), u"0x0000FF"_qs);
         EXPECT_EQ(ParseColorText(written->GetString(u"ST_COLOR_REMARK"_qs)), kRed);
@@ -110,6 +116,16 @@ TEST_F(EditorSettingDlgTest, ChoicesAreWrittenAsStyleTextsAndStoredOnOk) {
         EXPECT_EQ(written->GetString(u"ShowSolidTip"_qs), u"1"_qs) << "other entries stay";
         EXPECT_EQ(written->GetCount(), table.GetCount() + 3) << "the face only: no size is stored";
     }
+}
+
+TEST_F(EditorSettingDlgTest, TheNextStartReadsThePersonsOwnTable) {
+    StopIde();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ConfigData()).absolutePath()));
+    CCsvDataManager own;
+    own.SetString(u"ST_FONT"_qs, u"DejaVu Sans Mono"_qs);
+    ASSERT_TRUE(own.SaveStringData(ConfigData()));
+    ASSERT_TRUE(StartIde());
+    EXPECT_EQ(theApp.GetConfigTable().GetString(u"ST_FONT"_qs), u"DejaVu Sans Mono"_qs);
 }
 
 TEST_F(EditorSettingDlgTest, CancelAndAFailedSaveChangeNothing) {
@@ -125,7 +141,6 @@ TEST_F(EditorSettingDlgTest, CancelAndAFailedSaveChangeNothing) {
     EXPECT_EQ(theApp.GetConfigTable().GetString(u"ST_COLOR_KEYWORD"_qs), QString());
 
     // A Config.data that cannot be written (a folder in its place): reported, and the dialog stays.
-    ASSERT_TRUE(QFile::remove(ConfigData()));
     ASSERT_TRUE(QDir().mkpath(ConfigData()));
     CEditorSettingDlg dialog(table);
     Dialogs().ExpectBox(platform::IDOK);
