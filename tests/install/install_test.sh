@@ -15,17 +15,17 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The programs run in a mount namespace where the source and build folders are empty: whatever they still
-# looked for there would be missing, and the trace names it.
+# The programs run in a mount namespace where the source and build folders are empty, from a working folder
+# outside both: whatever they still looked for there would be missing, and the trace names it.
 run_tree() {
     local tree=$1 run=$2
     cp "$here/installed_tree.sh" "$work/installed_tree.sh"
     cp -r "$here/data/Line" "$work/Line"
     mkdir -p "$run"
-    unshare --mount --propagation private bash -c '
+    (cd "$work" && unshare --mount --propagation private bash -c '
         mount -t tmpfs hidden "$2" && mount -t tmpfs hidden "$1" || { echo "FAIL: cannot hide the folders"; exit 1; }
         shift 2
-        exec bash "$@"' hide "$source" "$build" "$work/installed_tree.sh" "$tree" "$work/Line" "$run" "$source" "$build" ||
+        exec bash "$@"' hide "$source" "$build" "$work/installed_tree.sh" "$tree" "$work/Line" "$run" "$source" "$build") ||
         fail "the programs of $tree did not run as installed"
 }
 
