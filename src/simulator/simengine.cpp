@@ -101,7 +101,8 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
             op.count = std::uint8_t(std::min(step.operands.size(), op.ops.size()));
             for (std::size_t i = 0; i < op.count; ++i)
                 op.ops[i] = DecodeOperand(step.operands[i], [&](const std::string& text) {
-                    texts.push_back(text);
+                    // A local variable (#name) is the unit's own: two units may use the same name.
+                    texts.push_back(text.starts_with('#') ? unit.name + text : text);
                     return std::uint32_t(texts.size() - 1);
                 });
             const std::string first = op.count ? Upper(ucd::OperandText(step.operands[0])) : std::string();
@@ -157,6 +158,7 @@ void Engine::Restart() {
         timed.gatheredUs = 0;
     std::fill(m_state.words.begin(), m_state.words.end(), 0);
     std::fill(m_state.counterInput.begin(), m_state.counterInput.end(), 0);
+    m_state.pointers.clear();
     for (std::uint32_t n = 0; n < m_state.timerUs.size(); ++n)
         if (!TimerKindOf(n).retentive)
             m_state.timerUs[n] = 0;

@@ -338,9 +338,10 @@ QString UsageText() {
            "turns Y off and keeps the data.\n"
         << QString::fromStdString(InstructionSummary())
         << "Operands: elements with Z/V index, K1-K8 groups, word bits (D100.5), K, H, real and radix "
-           "constants (2#101, 8#17, 16#FF), text constants (\"ABC\"); strings are kept two characters a "
-           "word, "
-           "the first in the low byte, up to a NUL.\n"
+           "constants (2#101, 8#17, 16#FF), text constants (\"ABC\"), POINTER variables (each holds the "
+           "element PTMOV gave it; each RUN starts them unset); strings are kept two characters a word, the "
+           "first in the low "
+           "byte, up to a NUL.\n"
            "Structured-text units: assignments, IF, CASE, FOR, WHILE, REPEAT, EXIT, CONTINUE, RETURN, GOTO "
            "to a LABEL of the same or an enclosing block, calls of units without arguments and of the "
            "instructions above (not contacts, coils or flow) with elements and constants as positional "

@@ -33,10 +33,11 @@ InstructionRun::InstructionRun(const QString& model) : m_project(QString(), mode
     EnsureCoreApplication();
 }
 
-QString InstructionRun::Load(const char* il) {
+QString InstructionRun::Load(const char* il, const std::vector<ProgramUnit::Local>& locals) {
     if (!m_project.Ready())
         return QStringLiteral("no project");
-    const QString messages = m_project.Compile({ProgramUnit{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN, il}});
+    const QString messages =
+        m_project.Compile({ProgramUnit{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN, il, {}, 0, locals}});
     if (!messages.isEmpty())
         return messages;
     Sim::Program program;
@@ -100,11 +101,12 @@ double InstructionRun::Get(const Cell& cell) {
     }
 }
 
-void RunCases(const std::vector<InstructionCase>& cases, const QString& model) {
+void RunCases(const std::vector<InstructionCase>& cases, const QString& model,
+              const std::vector<ProgramUnit::Local>& locals) {
     InstructionRun run(model);
     for (const InstructionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString messages = run.Load(c.il);
+        const QString messages = run.Load(c.il, locals);
         if (!messages.isEmpty()) {
             ADD_FAILURE() << c.il << "\n" << messages.toStdString();
             continue;

@@ -34,8 +34,9 @@ class InstructionRun {
 public:
     explicit InstructionRun(const QString& model = QStringLiteral("MR935"));
 
-    // Compiles the main program and loads it; empty on success, else the compiler's messages.
-    QString Load(const char* il);
+    // Compiles the main program, with its local variables, and loads it; empty on success, else the
+    // compiler's messages.
+    QString Load(const char* il, const std::vector<ProgramUnit::Local>& locals = {});
     // Scans count times, each elapsedUs of controller time after the one before, with SM0 on; the first
     // fault ends the scans.
     Sim::ScanFault Scan(int count = 1, std::uint32_t elapsedUs = 10000);
@@ -51,4 +52,5 @@ private:
 };
 
 // Runs every case of the table on its own program, and reports each difference under the case's name.
-void RunCases(const std::vector<InstructionCase>& cases, const QString& model = QStringLiteral("MR935"));
+void RunCases(const std::vector<InstructionCase>& cases, const QString& model = QStringLiteral("MR935"),
+              const std::vector<ProgramUnit::Local>& locals = {});

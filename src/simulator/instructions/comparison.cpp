@@ -1,5 +1,5 @@
 // Comparison contacts: LD, AND and OR of a relation of two words, double words or reals, with or without
-// sign.
+// sign, or of two pointers (PTLD ...) by the elements they address.
 #include "groups.h"
 
 #include <string>
@@ -10,15 +10,19 @@ namespace Sim {
 namespace {
 
 // The Z forms compare without sign.
-enum Width { WORD, DWORD, REAL, UWORD, UDWORD };
+enum Width { WORD, DWORD, REAL, UWORD, UDWORD, POINTER };
 // The relations in the order of their name digits below.
 enum Relation { EQ, GT, LT, NE, LE, GE };
 constexpr const char* kDigits[] = {"0", "2", "1", "12", "10", "20"};
 constexpr const char* kSigns[] = {"=", ">", "<", "<>", "<=", ">="};
 constexpr const char* kHeads[] = {"LD", "AND", "OR"};
 constexpr const char* kForms[] = {"", "D", "R", "Z", "DZ"};
-constexpr const char* kWidthNames[] = {"signed words", "signed double words", "reals", "words without sign",
-                                       "double words without sign"};
+constexpr const char* kWidthNames[] = {"signed words",
+                                       "signed double words",
+                                       "reals",
+                                       "words without sign",
+                                       "double words without sign",
+                                       "the addresses of the pointers' elements (area, then number)"};
 
 template <int R, typename T> bool Holds(T a, T b) {
     if constexpr (R == EQ)
@@ -37,7 +41,11 @@ template <int R, typename T> bool Holds(T a, T b) {
 
 template <int How, int W, int R> void Contact(Execution& x, const Operation& op) {
     bool hit;
-    if constexpr (W == REAL)
+    if constexpr (W == POINTER) {
+        const Ref* a = PointerTarget(x, op.ops[0]);
+        const Ref* b = a ? PointerTarget(x, op.ops[1]) : nullptr;
+        hit = b && Holds<R>(PointerAddress(*a), PointerAddress(*b));
+    } else if constexpr (W == REAL)
         hit = Holds<R>(x.s.Real(op.ops[0]), x.s.Real(op.ops[1]));
     else if constexpr (W == UWORD)
         hit = Holds<R>(x.s.Value(op.ops[0], 16) & 0xFFFFu, x.s.Value(op.ops[1], 16) & 0xFFFFu);
@@ -61,8 +69,11 @@ void AddRelations(InstructionDefs& out, std::index_sequence<R...>) {
                            " S2, compared as " + kWidthNames[W] + '.';
         if (W == REAL)
             text += " A NaN compares unequal to every value.";
-        out.push_back({std::string(kHeads[How]) + kForms[W] + kDigits[r], Group::Comparison, run,
-                       std::move(text), FLAG_FLOW});
+        if (W == POINTER)
+            text += " A pointer no PTMOV has set is error 6502.";
+        std::string name =
+            W == POINTER ? std::string("PT") + kHeads[How] : std::string(kHeads[How]) + kForms[W];
+        out.push_back({name + kDigits[r], Group::Comparison, run, std::move(text), FLAG_FLOW});
     };
     (one(R, Contact<How, W, int(R)>), ...);
 }
@@ -72,7 +83,8 @@ template <std::size_t... H> void AddHeads(InstructionDefs& out, std::index_seque
       AddRelations<int(H), DWORD>(out, std::make_index_sequence<6>()),
       AddRelations<int(H), REAL>(out, std::make_index_sequence<6>()),
       AddRelations<int(H), UWORD>(out, std::make_index_sequence<6>()),
-      AddRelations<int(H), UDWORD>(out, std::make_index_sequence<6>())),
+      AddRelations<int(H), UDWORD>(out, std::make_index_sequence<6>()),
+      AddRelations<int(H), POINTER>(out, std::make_index_sequence<6>())),
      ...);
 }
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Sim {
@@ -21,8 +23,11 @@ struct InstructionMemory {
     std::vector<std::uint32_t> words;       // each operation's own state words, from its slot on
     std::vector<std::uint32_t> timerUs;     // time gathered toward each timer's next count
     std::vector<std::uint8_t> counterInput; // each counter's input in the previous scan
-    bool interruptsOn = false;              // EI turns them on, DI off
-    bool stopRequested = false;             // STOP: the controller stops after the scan
+    // The pointer variables by name (a local one after its unit's name): the area and number of the
+    // element each addresses; a pointer no PTMOV has set is absent.
+    std::unordered_map<std::string, Ref> pointers;
+    bool interruptsOn = false;  // EI turns them on, DI off
+    bool stopRequested = false; // STOP: the controller stops after the scan
     std::chrono::milliseconds watchdog{kDefaultWatchdogMs};
     std::chrono::steady_clock::time_point deadline;
     std::chrono::seconds* clockOffset = nullptr; // the controller's calendar clock, from the system's time

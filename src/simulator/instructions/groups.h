@@ -34,11 +34,17 @@ void AddOther(InstructionDefs& out);              // other.cpp
 void AddRealTimeClock(InstructionDefs& out);      // realtimeclock.cpp
 void AddDateTimeComparison(InstructionDefs& out); // datetimecomparison.cpp
 void AddStrings(InstructionDefs& out);            // strings.cpp
+void AddPointer(InstructionDefs& out);            // pointer.cpp
 
 // Strings (strings.cpp): the characters of an element's words (two a word, the first in the low byte) up
 // to a NUL, or of a text constant; a string without its NUL inside the area is an operand error.
 bool ReadText(Execution& x, const Ref& r, std::string& out);
 void WriteText(Execution& x, const Ref& r, const std::string& text);
+
+// Pointers (pointer.cpp): the element a pointer variable addresses, or null (an operand error) when the
+// operand is no variable or no PTMOV has set it; its address, area above number, orders pointers.
+const Ref* PointerTarget(Execution& x, const Ref& pointer);
+std::uint32_t PointerAddress(const Ref& target);
 
 // Timers and counters (counting.cpp): OUT, TON and CTU with a timer or counter and its preset; RST.
 void RunTimerOrCounter(Execution& x, const Operation& op, bool retentive);

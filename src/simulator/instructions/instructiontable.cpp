@@ -13,7 +13,7 @@ namespace {
 
 constexpr GroupInfo kGroups[] = {
     {Group::Basic, "basic instructions", true},
-    {Group::Comparison, "comparison instructions", false},
+    {Group::Comparison, "comparison instructions", true},
     {Group::Counting, "counting", true},
     {Group::ProgramControl, "program control", true},
     {Group::Transmission, "data transmission", true},
@@ -47,7 +47,7 @@ constexpr GroupInfo kGroups[] = {
     {Group::Network, "network communication", false},
     {Group::LocalCounter, "local high-speed counter", false},
     {Group::Other, "other", true},
-    {Group::Pointer, "pointer", false},
+    {Group::Pointer, "pointer", true},
     {Group::ExpansionModule, "expansion module access", false},
 };
 
@@ -69,7 +69,7 @@ struct Table {
               AddTransmission, AddInteger,        AddFloating,           AddAccumulator, AddLogic,
               AddRotation,     AddEnhancedBit,    AddControlCalculation, AddConverting,  AddLinearConversion,
               AddDataParity,   AddDataComparison, AddDataProcessing,     AddDataBlock,   AddDataTable,
-              AddOther,        AddRealTimeClock,  AddDateTimeComparison, AddStrings})
+              AddOther,        AddRealTimeClock,  AddDateTimeComparison, AddStrings,     AddPointer})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),
