@@ -323,8 +323,12 @@ private:
     // One element of a pasted block at its cell, into the paste's step.
     bool PasteElement(const CLDElementPtr& elem, int mode, UNDO::MultiCommand& step);
     void AddParallelBranch(const tagCheckResult& result, const CLDElementPtr& elem, UNDO::MultiCommand& step);
-    // The cursor after the element was placed by a plain insertion.
-    void AdvanceAfterInsert(const CLDElementPtr& placed);
+    // The cursor after the element was placed by a plain insertion; nextRow is the row after it.
+    void AdvanceAfterInsert(const CLDElementPtr& placed, int nextRow);
+    // The first row below a placed element and the rows of its parameters.
+    int RowAfter(const CLDElementPtr& placed) const;
+    // A row that a link joins to the row above belongs to the same rung.
+    bool IsRowOfRung(int row) const;
     void LiftOutputOntoLine(const CLDElementPtr& line);
     void DrawNetworkLabels(QPainter* dc, int firstRow, int lastRow, int scrollX, int scrollY);
 

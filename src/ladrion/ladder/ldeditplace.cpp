@@ -208,11 +208,30 @@ bool CLDDoc::InsertElement(const tagCheckResult& result, bool overwrite, UNDO::M
         step->AddCommand(std::move(own));
         return true;
     }
+    const bool advance = mode == 0 && !keepCursor;
+    const int nextRow = RowAfter(elem);
+    // Below the rung's last row the next typed line needs a row of its own: the first row of the next rung
+    // would otherwise be under the cursor and lose its first element to an overwrite. The rows the box
+    // opens are not there yet.
+    const int nextRowNow = nextRow - std::max(opened, 0);
+    if (advance && elem->IsOutput() && !IsRowOfRung(nextRowNow) && RowHasElements(nextRowNow))
+        into.AddCommand(std::make_unique<CLDLineCommand>(this, true, nextRow, 1));
     if (!RunStep(std::move(own)))
         return false;
-    if (mode == 0 && !keepCursor)
-        AdvanceAfterInsert(elem);
+    if (advance)
+        AdvanceAfterInsert(elem, nextRow);
     return true;
+}
+
+int CLDDoc::RowAfter(const CLDElementPtr& placed) const {
+    return placed->GetRow() + (placed->m_bHasParam && placed->m_nRowSpan > 1 ? placed->m_nRowSpan : 1);
+}
+
+bool CLDDoc::IsRowOfRung(int row) const {
+    for (int col = CLDData::nMinCol; col <= CLDData::nMaxCol; ++col)
+        if (HasLinkAt(row - 1, col))
+            return true;
+    return false;
 }
 
 tagCoordinate CLDDoc::CellBelow(tagCoordinate cell) const {
@@ -224,17 +243,19 @@ tagCoordinate CLDDoc::CellBelow(tagCoordinate cell) const {
     return cell;
 }
 
-// The cursor stays on a placed output (coil or instruction box) unless it is on the end row; otherwise it
-// moves as the Right key does, and from the last column to the first column and down as the Down key does.
-void CLDDoc::AdvanceAfterInsert(const CLDElementPtr& placed) {
-    const int endRow = static_cast<int>(GetEndRow());
+// After a contact the cursor moves as the Right key does, from the last column to the first column of the
+// row below. After an output (a coil or a box at the right) it goes to the start of the next row, so that
+// the next typed line starts a branch or a new rung and never replaces the output it cannot see placed.
+void CLDDoc::AdvanceAfterInsert(const CLDElementPtr& placed, int nextRow) {
     const int row = placed->GetRow();
     m_cursor = tagCoordinate(row, placed->GetCol());
-    if (placed->IsOutput() && row != endRow)
+    if (placed->IsOutput()) {
+        m_cursor = tagCoordinate(nextRow, CLDData::nMinCol);
         return;
+    }
     if (m_cursor.nCol + placed->m_nWidth <= CLDData::nMaxCol)
         m_cursor.nCol += placed->m_nWidth;
-    else if (row != endRow)
+    else if (row != static_cast<int>(GetEndRow()))
         m_cursor = CellBelow(tagCoordinate(row, CLDData::nMinCol));
 }
 

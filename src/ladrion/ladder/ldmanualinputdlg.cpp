@@ -257,9 +257,9 @@ void CLDManualInputDlg::InsertPickedSymbol(const QString& symbol) {
     m_pEdit->setCursorPosition(m_nCaret >= 0 ? m_nCaret : int(picked.text.size()));
 }
 
-void CLDManualInputDlg::OpenCallDialog() {
+void CLDManualInputDlg::OpenCallDialog(const QString& text) {
     if (CLDView* view = m_pView)
-        view->OpenCallFromInput();
+        view->OpenCallFromInput(text);
 }
 
 void CLDManualInputDlg::OnEnter() {
@@ -298,8 +298,11 @@ bool CLDManualInputDlg::ApplyLine() {
         return refuse();
     }
     const QString upper = text.toUpper();
-    if (upper == u"CALL") {
-        OpenCallDialog();
+    // A CALL without its arguments goes to the CALL panel, which lists the called unit's parameters; the
+    // unit typed is chosen there. A CALL with arguments is a whole line and is placed as typed.
+    const QStringList words = upper.split(u' ', Qt::SkipEmptyParts);
+    if (!m_bOperandMode && ((words.first() == u"CALL" && words.size() <= 2) || upper == u"CALLP")) {
+        OpenCallDialog(words.size() == 2 ? text : QString());
         return false;
     }
     const int entry = GetSelectorEntry();
@@ -404,15 +407,9 @@ bool CLDManualInputDlg::eventFilter(QObject* watched, QEvent* event) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (keyEvent->isAutoRepeat())
             break;
+        // The blank after CALL opens nothing: the unit's name typed after it would go to a panel that opens
+        // under the typist's hands. Enter opens the CALL panel with the name.
         switch (keyEvent->key()) {
-        case Qt::Key_Space: {
-            const QString word = m_pEdit->text().trimmed().toUpper();
-            if (word == u"CALL" || word == u"CALLP") {
-                OpenCallDialog();
-                return true;
-            }
-            break;
-        }
         case Qt::Key_Left:
         case Qt::Key_Right:
             OnCaretMoved();

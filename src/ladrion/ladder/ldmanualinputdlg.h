@@ -74,8 +74,8 @@ private:
     void OnEnter();
     void UpdateInstructionInfo();
     void UpdateCompletion(int index, int caret);
-    // The view closes this input and opens the CALL dialog.
-    void OpenCallDialog();
+    // The view closes this input and opens the CALL panel on the line (empty: a new CALL).
+    void OpenCallDialog(const QString& text = {});
     int CaretPosition() const;
 
     QPointer<CLDView> m_pView;

@@ -88,6 +88,7 @@ public:
         ID_FILE_PRINT_PREVIEW = 57609,
         ID_FILE_PRINT_SETUP = 57606,
         ID_INDICATOR_POSITION = 59139,
+        ID_INDICATOR_OVERWRITE = 59140,
         ID_CALL = 33029,
         ID_EDIT_COMMENT = 33114,
 
@@ -231,8 +232,8 @@ public:
                          const QRect& rect = {});
     void CloseManualInput();
     CLDManualInputDlg* GetManualInput() const;
-    // The input closes and the CALL dialog opens for a new call.
-    void OpenCallFromInput();
+    // The input closes and the CALL dialog opens on the typed CALL line (empty: a new call).
+    void OpenCallFromInput(const QString& text = {});
     // After the document placed a line: cursor, scroll sizes and focus follow.
     void AfterInputPlaced();
     void UpdateCompletionList(const QString& text, bool isMnemonic);

@@ -76,10 +76,15 @@ void CLDView::UpdateStatusPane() const {
     CMainStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
     if (!bar || !GetParentFrame() || GetDocManager().GetActiveFrame() != GetParentFrame())
         return;
+    // The typing mode beside the cell: a typed line replaces the element under the cursor only in
+    // overwrite mode, and another editor may have left the pane empty.
     for (int i = 0; i < CMainStatusBar::kPaneCount - 1; ++i) {
         if (CMainStatusBar::kIndicators[size_t(i)] == ID_INDICATOR_POSITION)
             bar->SetPaneText(i + 1, platform::FormatText(g_language.GetString(QStringLiteral("222"), 1),
                                                          m_cursor.nRow + 1, m_cursor.nCol + 1));
+        else if (CMainStatusBar::kIndicators[size_t(i)] == ID_INDICATOR_OVERWRITE)
+            bar->SetPaneText(i + 1,
+                             g_language.GetString(frame->IsOverwriteMode() ? u"210343"_qs : u"210342"_qs, 1));
     }
 }
 

@@ -220,9 +220,12 @@ void CLDView::CloseManualInput() {
     }
 }
 
-void CLDView::OpenCallFromInput() {
+void CLDView::OpenCallFromInput(const QString& text) {
     CloseManualInput();
-    RunCommand(ID_CALL);
+    if (text.isEmpty())
+        RunCommand(ID_CALL);
+    else if (CanEdit())
+        OpenCallDialog(text);
 }
 
 void CLDView::AfterInputPlaced() {
