@@ -327,10 +327,7 @@ void DeleteAllSlaves(Tree* tree) {
     CommitOtherAxisDocs(tree);
     theApp.SetProjectModified();
     tree->RebuildSlaveItems(true);
-    QTreeWidgetItem* node = tree->GetCategoryItem(Tree::ETHERCAT);
-    tree->setCurrentItem(node);
-    QSignalBlocker quiet(tree);
-    node->setCheckState(0, Qt::Unchecked);
+    tree->setCurrentItem(tree->GetCategoryItem(Tree::ETHERCAT));
 }
 
 // Enables (1) or disables (0) the master on the EtherCAT node, or the selected slave.
@@ -340,11 +337,8 @@ void EnableEtherCAT(Tree* tree, quint8 enable) {
     if (!setting || !item)
         return;
     if (item == tree->GetCategoryItem(Tree::ETHERCAT)) {
-        if (setting->byEnable == enable)
-            return;
-        setting->byEnable = enable;
-        theApp.SetProjectModified();
-        tree->RebuildSlaveItems(false);
+        if (setting->byEnable != enable)
+            tree->SetEtherCATEnabled(enable != 0);
         return;
     }
     const int index = SelectedChild(tree, Tree::ETHERCAT);

@@ -298,6 +298,10 @@ void CWorkSpaceTreeCtrl::AddFolderItems(QTreeWidgetItem* item) {
 void CWorkSpaceTreeCtrl::OnItemChanged(QTreeWidgetItem* item) {
     if (m_bPropagatingCheck || !(item->flags() & Qt::ItemIsUserCheckable))
         return;
+    if (item == m_categories[ETHERCAT]) {
+        SetEtherCATEnabled(item->checkState(0) == Qt::Checked);
+        return;
+    }
     m_bPropagatingCheck = true;
     const Qt::CheckState state = item->checkState(0);
     const std::function<void(QTreeWidgetItem*)> apply = [&](QTreeWidgetItem* parent) {

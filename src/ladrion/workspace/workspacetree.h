@@ -88,6 +88,9 @@ public:
     void RebuildAxisItems();
     void RebuildGroupItems();
     void RebuildSlaveItems(bool forgetCopy);
+    // Switches the EtherCAT master on or off in the project; the node's box and image follow.
+    void SetEtherCATEnabled(bool enable);
+    void ShowEtherCATEnabled(bool enable);
     void RebuildModuleItems(QTreeWidgetItem* slaveItem, const tagEtherCATSlave& slave, bool expand,
                             int image);
     void RefreshSlaveItem(int slaveIndex);

@@ -5,9 +5,12 @@
 
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/sysblock/sysblockinfo.h"
+
+#include <QSignalBlocker>
 
 using namespace treeid;
 
@@ -24,6 +27,18 @@ QString WithName(const QString& label, const QString& name) {
 
 QString AxisLabel(int id, const QString& name) {
     return WithName(u"Axis%1"_qs.arg(id, 2, 10, QChar(u'0')), name);
+}
+
+// The boxes of axes and slaves mark several for one delete; the EtherCAT node's box is the master's
+// switch, which the project keeps.
+const QString kMarkTip = u"3996001"_qs;
+const QString kAllAxesTip = u"3996002"_qs;
+const QString kMasterTip = u"3996000"_qs;
+
+// A tooltip changes no box: the tree's box handling stays quiet.
+void SetTip(QTreeWidgetItem* item, const QString& key) {
+    const QSignalBlocker quiet(item->treeWidget());
+    item->setToolTip(0, g_language.GetString(key, 1));
 }
 
 } // namespace
@@ -47,10 +62,12 @@ void CWorkSpaceTreeCtrl::RebuildAxisItems() {
     if (!node || !info)
         return;
     DeleteChildItems(node);
+    SetTip(node, kAllAxesTip);
     for (const tagEtherCATAxis& axis : info->EtherCATSetting.arrAxes) {
-        CTreeCursor(node, this)
-            .AddTail(AxisLabel(axis.wAxisId, axis.strName), IMG_GEAR, false)
-            .SetData(axis.wAxisId);
+        CTreeCursor added =
+            CTreeCursor(node, this).AddTail(AxisLabel(axis.wAxisId, axis.strName), IMG_GEAR, false);
+        added.SetData(axis.wAxisId);
+        SetTip(added.Item(), kMarkTip);
     }
     SortAlphabetically(node);
     node->setExpanded(true);
@@ -87,12 +104,14 @@ void CWorkSpaceTreeCtrl::RebuildSlaveItems(bool forgetCopy) {
         return;
     DeleteChildItems(node);
     const tagEtherCATSetting& setting = info->EtherCATSetting;
-    SetItemImage(node, setting.byEnable ? IMG_RACK : IMG_RACK_OFF);
+    ShowEtherCATEnabled(setting.byEnable != 0);
+    SetTip(node, kMasterTip);
     for (int i = 0; i < setting.arrSlaves.size(); ++i) {
         const tagEtherCATSlave& slave = setting.arrSlaves[i];
         const int image = slave.nPresent ? IMG_RACK : IMG_RACK_OFF;
         CTreeCursor added = CTreeCursor(node, this).AddTail(SlaveLabel(i, slave), image, false);
         added.SetData(i);
+        SetTip(added.Item(), kMarkTip);
         RebuildModuleItems(added.Item(), slave, false, image);
     }
     node->setExpanded(true);
@@ -175,4 +194,27 @@ void CWorkSpaceTreeCtrl::RenameMotionItem(QTreeWidgetItem* item, const QString& 
             axis.strName = name;
     }
     theApp.SetProjectModified();
+}
+
+void CWorkSpaceTreeCtrl::SetEtherCATEnabled(bool enable) {
+    tagSysBlockInfo* info = SysBlockInfo();
+    if (!info)
+        return;
+    const quint8 value = enable ? 1 : 0;
+    if (info->EtherCATSetting.byEnable != value) {
+        info->EtherCATSetting.byEnable = value;
+        theApp.SetProjectModified();
+    }
+    ShowEtherCATEnabled(enable);
+}
+
+void CWorkSpaceTreeCtrl::ShowEtherCATEnabled(bool enable) {
+    QTreeWidgetItem* node = m_categories[ETHERCAT];
+    if (!node)
+        return;
+    // Every change of the node reports itself as a change of its box.
+    const QSignalBlocker quiet(this);
+    node->setCheckState(0, enable ? Qt::Checked : Qt::Unchecked);
+    SetItemImage(node, enable ? IMG_RACK : IMG_RACK_OFF);
+    viewport()->update();
 }

@@ -43,6 +43,26 @@ void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* item) {
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 }
 
+// The EtherCAT node's box switches the master; what it says is kept across save and reopen, and its
+// tooltip tells what it stands for.
+TEST_F(EtherCATRoadTest, TheEtherCATNodesBoxIsKeptAcrossSaveAndReopen) {
+    ASSERT_TRUE(StartIde());
+    NewProjectByMenu(Dialogs(), u"Master"_qs, u"MR935"_qs, Folder().SubFolder(u"projects"_qs));
+    ASSERT_TRUE(theApp.IsProjectOpen());
+    for (const Qt::CheckState state : {Qt::Checked, Qt::Unchecked, Qt::Checked}) {
+        QTreeWidgetItem* node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->toolTip(0), g_language.GetString(u"3996000"_qs, 1));
+        node->setCheckState(0, state);
+        EXPECT_EQ(Bus().byEnable, state == Qt::Checked ? 1 : 0);
+        ASSERT_TRUE(ReopenProjectByMenu(Dialogs()));
+        node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->checkState(0), state);
+        EXPECT_EQ(Bus().byEnable, state == Qt::Checked ? 1 : 0);
+    }
+}
+
 TEST_F(EtherCATRoadTest, SlaveDistributedClockSetThroughTheWindowIsKept) {
     ASSERT_TRUE(StartIde());
     CMainFrame* frame = theApp.GetMainFrame();

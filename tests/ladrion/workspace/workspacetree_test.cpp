@@ -175,9 +175,15 @@ TEST_F(WorkspaceTreeTest, CamsAxesGroupsSlavesAndModulesAreLabelledAsTheirRecord
     EXPECT_EQ(tree->ItemTextColour(Node(Tree::MOTION)->child(0)), QColor(Qt::black));
     EXPECT_EQ(tree->ItemTextColour(Node(Tree::ETHERCAT)->child(0)), QColor(Qt::black));
 
-    // Ticking a node ticks what is below it.
-    Node(Tree::ETHERCAT)->setCheckState(0, Qt::Checked);
-    EXPECT_EQ(Node(Tree::ETHERCAT)->child(1)->checkState(0), Qt::Checked);
+    // Ticking the motion node ticks its axes for one delete; the EtherCAT node's box is the master's
+    // switch, kept in the project, and ticks no slave.
+    Node(Tree::MOTION)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(Node(Tree::MOTION)->child(1)->checkState(0), Qt::Checked);
+    const quint8 enabled = ec.byEnable;
+    Node(Tree::ETHERCAT)->setCheckState(0, enabled ? Qt::Unchecked : Qt::Checked);
+    EXPECT_EQ(ec.byEnable, enabled ? 0 : 1);
+    EXPECT_EQ(Node(Tree::ETHERCAT)->child(1)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(Node(Tree::ETHERCAT)->toolTip(0).isEmpty());
     EXPECT_FALSE(off->child(0)->flags() & Qt::ItemIsUserCheckable) << "modules keep no box";
 
     // A slave that cannot be found leaves the tree as it is.
