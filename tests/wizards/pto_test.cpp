@@ -166,11 +166,60 @@ TEST_F(PTOTest, OkChecksTheLastStepAndCancelKeepsTheRecord) {
     EXPECT_EQ(boxes.texts.value(0), platform::FormatText(Key("211184"), 37));
     EXPECT_TRUE(m_record.steps.isEmpty());
     boxes.keys.clear();
+    // The distance changed without Update: OK asks, and No writes it into the step shown.
     static_cast<QLineEdit*>(editor.GetDlgItem(CPTOOutLineDefDlg::IDC_DISTANCE))->setText(u"37"_qs);
+    boxes.Expect(platform::IDNO);
     editor.OnOK();
-    EXPECT_TRUE(boxes.keys.isEmpty());
+    EXPECT_EQ(boxes.keys, QStringList{u"3996010"_qs});
     ASSERT_EQ(m_record.steps.size(), 1);
     EXPECT_EQ(m_record.steps[0].nDistance, 37u);
+}
+
+// A step typed after the last one without Add: OK adds it when the person says so and it passes the
+// check, keeps the editor open when it is refused, and Cancel of the question changes nothing.
+TEST_F(PTOTest, OkAddsATypedStepOrSaysItIsNotAdded) {
+    struct Case {
+        quint32 speed, distance;
+        int answer;
+        QStringList keys; // after the question
+        int stepsKept;    // in the record; -1: the editor stays open
+    };
+    const Case cases[] = {
+        {6000, 500, platform::IDYES, {}, 3},
+        {3000, 500, platform::IDYES, {u"211181"_qs}, -1},
+        {6000, 500, platform::IDCANCEL, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 Hz %2, answer %3").arg(c.speed).arg(c.distance).arg(c.answer).toStdString());
+        m_record.steps.clear();
+        CPTOOutLineDefDlg editor;
+        editor.SetRecord(&m_record);
+        editor.show();
+        BoxRecorder boxes;
+        Enter(editor, 2000, 100, CPTOOutLineDefDlg::IDC_ADD);
+        Enter(editor, 3000, 100, CPTOOutLineDefDlg::IDC_ADD);
+        ASSERT_TRUE(boxes.keys.isEmpty()) << boxes.keys.join(u',').toStdString();
+        static_cast<QLineEdit*>(editor.GetDlgItem(CPTOOutLineDefDlg::IDC_SPEED))
+            ->setText(QString::number(c.speed));
+        static_cast<QLineEdit*>(editor.GetDlgItem(CPTOOutLineDefDlg::IDC_DISTANCE))
+            ->setText(QString::number(c.distance));
+        boxes.Expect(c.answer);
+        QTest::mouseClick(static_cast<QPushButton*>(editor.GetDlgItem(CPTOOutLineDefDlg::IDOK)),
+                          Qt::LeftButton);
+        EXPECT_EQ(boxes.keys, QStringList{u"3996010"_qs} + c.keys);
+        EXPECT_EQ(boxes.texts.value(0), platform::FormatText(Key("3996010"), 3, 2));
+        if (c.stepsKept < 0) {
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_TRUE(m_record.steps.isEmpty());
+            EXPECT_EQ(editor.Steps().size(), 2);
+            continue;
+        }
+        EXPECT_FALSE(editor.isVisible());
+        ASSERT_EQ(m_record.steps.size(), c.stepsKept);
+        EXPECT_EQ(m_record.steps[1].nSpeed, 3000u) << "the step shown is kept";
+        EXPECT_EQ(m_record.steps[2].nSpeed, c.speed);
+    }
 }
 
 TEST_F(PTOTest, TablePageBoundsTheStart) {

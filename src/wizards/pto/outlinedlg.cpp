@@ -232,17 +232,45 @@ bool CPTOOutLineDefDlg::CheckStep(bool adding, quint32 speed, quint32 distance) 
     return true;
 }
 
-void CPTOOutLineDefDlg::OnAdd() {
+bool CPTOOutLineDefDlg::OnAdd() {
     if (!UpdateData(true))
-        return;
+        return false;
     if (m_steps.size() >= kMaxSteps) {
         platform::MessageBoxByKey(u"211173"_qs, platform::MB_OK | platform::MB_ICONINFORMATION, kMaxSteps);
-        return;
+        return false;
     }
     if (!CheckStep(true, quint32(m_nSpeed), quint32(m_nDistance)))
-        return;
+        return false;
     m_steps.append({quint32(m_nSpeed), quint32(m_nDistance)});
     SelectStep(int(m_steps.size()) - 1);
+    return true;
+}
+
+bool CPTOOutLineDefDlg::IsStepTyped() const {
+    if (m_nCurrent < 0)
+        return quint32(m_nSpeed) != (Data() ? Data()->nMinSpeed : 0) || m_nDistance != 10;
+    const tagPTOStepData& shown = m_steps[m_nCurrent];
+    return quint32(m_nSpeed) != shown.nSpeed || quint32(m_nDistance) != shown.nDistance;
+}
+
+// The fields show the current step, so values typed there without Add or Update may be a new step after
+// the last or a change of the shown one: OK asks which. Either is checked as its button checks it; a
+// refusal says why and keeps the editor open, so a typed step is never dropped in silence.
+bool CPTOOutLineDefDlg::TakeTypedStep() {
+    if (!UpdateData(true))
+        return false;
+    if (!IsStepTyped())
+        return true;
+    if (m_nCurrent < 0)
+        return OnAdd();
+    const int answer =
+        platform::MessageBoxByKey(u"3996010"_qs, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION,
+                                  int(m_steps.size()) + 1, m_nCurrent + 1);
+    if (answer == platform::IDYES)
+        return OnAdd();
+    if (answer == platform::IDNO)
+        return OnUpdate();
+    return false;
 }
 
 bool CPTOOutLineDefDlg::OnUpdate() {
@@ -268,8 +296,9 @@ void CPTOOutLineDefDlg::OnOK() {
     tagPTOGuideData* data = Data();
     if (!data)
         return;
+    if (!TakeTypedStep())
+        return;
     if (!m_steps.isEmpty()) {
-        OnUpdate();
         const int last = int(m_steps.size()) - 1;
         for (int i = 0; i < last; ++i) {
             m_nCurrent = i;

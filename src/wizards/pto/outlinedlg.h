@@ -57,8 +57,12 @@ private:
     tagPTOGuideData* Data() const { return Record<tagPTOGuideData>(); }
     // The least distance that a ramp from speed from to speed to needs.
     double Ramp(double from, double to, double time) const;
-    void OnAdd();
+    bool OnAdd();
     bool OnUpdate();
+    // Whether the fields hold other values than the step shown (or than a new step's, with none shown).
+    bool IsStepTyped() const;
+    // Adds or writes the values typed as the person chooses; false when they were not taken.
+    bool TakeTypedStep();
     void OnDelete();
     qint64 Total() const;
     // The refusals of a step: a text with the information icon, the focus on the control named.
