@@ -9,6 +9,8 @@
 //   int Instruction(tagGuideContext*, int, tagGuideResult*);    non-zero: store the result
 //   int ModifyPOS(tagGuideContext*, tagPOSProgramData*, tagGuideResult*);   the positioning wizard only
 
+#include "baslet/core/usedranges.h"
+
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -71,6 +73,9 @@ struct tagGuideContext {
     QString strModel;
     quint32 dwModelId = 0;
     qint32 nYFirst = 0, nYLast = 0;
+    // The registers the project's units, tables, modules and configuration already use, with their users:
+    // a plug-in proposes areas apart from them and names the user of an area chosen over one.
+    UsedRanges usedRanges;
 };
 
 // What a plug-in hands back.

@@ -116,6 +116,13 @@ const std::span<const tagRangeRow> RangeTable() {
          }},
         {{"DSRCDES1"}, 0, [](const OperandValues&, RangeCounts& c) { c[0] = 1200; }},
         {{"PID2"}, 0, [](const OperandValues&, RangeCounts& c) { c[2] = 30; }},
+        {{"TPID"},
+         0,
+         [](const OperandValues&, RangeCounts& c) {
+             c[2] = kTPIDParamRegisters;
+             c[3] = kTPIDOutputRegisters;
+         }},
+        {{"PID"}, 0, [](const OperandValues&, RangeCounts& c) { c[2] = kPIDParamRegisters; }},
         {{"STR", "DSTR"}, 0, [](const OperandValues&, RangeCounts& c) { c[0] = 2; }},
         {{"RSTR"}, 0, [](const OperandValues&, RangeCounts& c) { c[0] = 3; }},
         {{"VAL", "DVAL"}, 0, [](const OperandValues&, RangeCounts& c) { c[1] = 2; }},

@@ -13,6 +13,12 @@
 class CGVTList;
 class IInstructionDobrin;
 
+// The registers the process control instructions take from their parameter operand (S3) and their output
+// operand (D): the working areas of "TPID S1 S2 S3 D" and "PID S1 S2 S3 D".
+inline constexpr int kTPIDParamRegisters = 44;
+inline constexpr int kTPIDOutputRegisters = 7;
+inline constexpr int kPIDParamRegisters = 20;
+
 // One operand of a line, in operand order: its text as written and its data type (EnumZQMDataType bits;
 // 8, 16 and 32 mark 32-bit operands).
 struct tagElemType {

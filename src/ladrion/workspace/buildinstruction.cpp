@@ -8,6 +8,7 @@
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/operandcheck.h"
+#include "ladrion/shell/projectuses.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/datamanagecenter.h"
@@ -112,6 +113,7 @@ tagGuideContext CBuildInstruction::BuildContext() {
     theApp.GetProjectModel(context.strModel);
     if (hub)
         context.dwModelId = hub->GetModuleIdentifier();
+    context.usedRanges = CollectProjectUses();
     return context;
 }
 

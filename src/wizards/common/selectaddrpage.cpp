@@ -5,6 +5,8 @@
 #include "wizards/common/guidetext.h"
 #include "wizards/common/pagelayout.h"
 
+#include "platform/messagebox.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -18,9 +20,19 @@ QString OperandInstruction(const QString& mnemonic, const tagOperandAddresses& a
 }
 
 CSelectAddrPage::CSelectAddrPage(const tagAddressSizes& sizes, tagOperandAddresses* addresses, qint32 dFirst,
-                                 qint32 dLast, QWidget* parent)
+                                 qint32 dLast, const UsedRanges& used, QWidget* parent)
     : CPageBase(IDD, parent), m_nS3(sizes.nS3), m_nS1(sizes.nS1), m_nS2(sizes.nS2), m_nD(sizes.nD),
-      m_sizes(sizes), m_pAddresses(addresses), m_nDFirst(quint32(dFirst)), m_nDLast(quint32(dLast)) {
+      m_sizes(sizes), m_pAddresses(addresses), m_used(used), m_nDFirst(quint32(dFirst)),
+      m_nDLast(quint32(dLast)) {
+    // The defaults' layout (area, S1, S2, output) moved to the first place no one uses.
+    const qint32 span = qint32(sizes.nD - sizes.nS3 + sizes.nOutput);
+    if (const qint32 start = FirstFreeStart(used, u"D"_qs, dFirst, dLast, span); start >= 0) {
+        const quint32 shift = quint32(start) - sizes.nS3;
+        m_nS3 += shift;
+        m_nS1 += shift;
+        m_nS2 += shift;
+        m_nD += shift;
+    }
     const wizard::PageFrame frame = wizard::MakePageFrame(GetClient(), 0);
     const qint32 areaLast = dLast - qint32(sizes.nArea - 1);
     const qint32 outputLast = dLast - qint32(sizes.nOutput - 1);
@@ -122,7 +134,29 @@ bool CSelectAddrPage::Collect(tagGuideNames*) {
         return false;
     if (!(m_sizes.nOutput == 7 ? CheckOutputTPID() : CheckOutputPID()))
         return false;
+    if (!AcceptUsedAreas())
+        return false;
     if (m_pAddresses)
         *m_pAddresses = {m_nD, m_nS1, m_nS2, m_nS3};
     return true;
+}
+
+bool CSelectAddrPage::AcceptUsedAreas() const {
+    QStringList lines;
+    const auto area = [&](quint32 first, quint32 count) {
+        const quint32 last = first + count - 1;
+        const QStringList users = RangeUsers(m_used, u"D"_qs, qint32(first), qint32(last));
+        if (users.isEmpty())
+            return;
+        const QString registers = count == 1 ? u"D%1"_qs.arg(first) : u"D%1-D%2"_qs.arg(first).arg(last);
+        lines << wizard::Text(u"3996021"_qs, registers, users.join(u", "_qs));
+    };
+    area(m_nS3, m_sizes.nArea);
+    area(m_nS1, 1);
+    area(m_nS2, 1);
+    area(m_nD, m_sizes.nOutput);
+    if (lines.isEmpty())
+        return true;
+    return platform::MessageBoxByKey(u"3996020"_qs, platform::MB_YESNO | platform::MB_ICONWARNING,
+                                     lines.join(u'\n')) == platform::IDYES;
 }

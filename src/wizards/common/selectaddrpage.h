@@ -2,6 +2,8 @@
 // The operand page of the TPID and PID wizards: where the parameter area S3, the target value S1, the
 // sampled value S2 and the output D lie. The two wizards differ only in the sizes of the areas.
 
+#include "baslet/core/usedranges.h"
+#include "baslet/elements/operandanalysis.h"
 #include "wizards/common/pagebase.h"
 
 #include <QString>
@@ -23,17 +25,20 @@ struct tagAddressSizes {
     quint32 nOutput;           // registers from D
     quint32 nS3, nS1, nS2, nD; // defaults
 };
-inline constexpr tagAddressSizes kTPIDAddresses{"TPID", 44, 7, 0, 44, 45, 46};
-inline constexpr tagAddressSizes kPIDAddresses{"PID", 20, 1, 0, 20, 21, 22};
+inline constexpr tagAddressSizes kTPIDAddresses{"TPID", kTPIDParamRegisters, kTPIDOutputRegisters, 0, 44, 45,
+                                                46};
+inline constexpr tagAddressSizes kPIDAddresses{"PID", kPIDParamRegisters, 1, 0, 20, 21, 22};
 
 class CSelectAddrPage : public CPageBase {
     Q_OBJECT
 public:
     enum { IDD = 17001, IDC_S3 = 17035, IDC_S1 = 17026, IDC_S2 = 17034, IDC_D = 17023 };
 
-    // addresses receives the operands once they pass; dFirst and dLast bound the D registers.
+    // addresses receives the operands once they pass; dFirst and dLast bound the D registers. With the
+    // registers the project uses, the page proposes the first place where all four operands, laid out as
+    // the defaults are, meet none of them, and Next warns of a chosen area that meets one.
     CSelectAddrPage(const tagAddressSizes& sizes, tagOperandAddresses* addresses, qint32 dFirst, qint32 dLast,
-                    QWidget* parent = nullptr);
+                    const UsedRanges& used = {}, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     bool DoDataExchange(bool saveAndValidate) override;
@@ -47,9 +52,12 @@ private:
     bool CheckInput(quint32 value, int editId, const char* oneRangeKey, const char* twoRangesKey);
     bool CheckOutputTPID();
     bool CheckOutputPID();
+    // Asks whether to go on when a chosen area meets registers in use, naming their users; true to go on.
+    bool AcceptUsedAreas() const;
 
     tagAddressSizes m_sizes;
     tagOperandAddresses* m_pAddresses;
+    UsedRanges m_used;
     quint32 m_nDFirst;
     quint32 m_nDLast;
 };

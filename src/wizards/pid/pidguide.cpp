@@ -24,7 +24,8 @@ int CGuide::Run(tagGuideContext* context, tagGuideResult* result) {
     if (!context || !result)
         return 0;
     tagPIDGuideData record;
-    CSelectAddrPage addresses(kPIDAddresses, &record.addresses, context->nDFirst, context->nDLast);
+    CSelectAddrPage addresses(kPIDAddresses, &record.addresses, context->nDFirst, context->nDLast,
+                              context->usedRanges);
     CAddrValuePage values;
     CActPage action;
     CActValuePage alarms;

@@ -27,7 +27,8 @@ int CGuide::Run(tagGuideContext* context, tagGuideResult* result) {
     if (!context || !result)
         return 0;
     tagTPIDGuideData record;
-    CSelectAddrPage addresses(kTPIDAddresses, &record.addresses, context->nDFirst, context->nDLast);
+    CSelectAddrPage addresses(kTPIDAddresses, &record.addresses, context->nDFirst, context->nDLast,
+                              context->usedRanges);
     CAddrValuePage values;
     COptionPage1 options1;
     COptionPage2 options2;

@@ -27,6 +27,7 @@
 #include "trellink/communicater.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -155,6 +156,52 @@ TEST_F(WizardRoadTest, TPIDFromTheToolsMenuFillsItsRegisters) {
             10000))
             << element << " " << ControllerValue(QString::fromLatin1(element), ZQM_DATA_INT).toStdString();
     }
+}
+
+// A second wizard proposes registers apart from those the first one's subroutines use, and warns on Next
+// when the person chooses an area in use, naming its users.
+TEST_F(WizardRoadTest, PIDAfterTPIDProposesFreeRegistersAndWarnsOfUsedOnes) {
+    const auto run = [this](const QString& guide, const std::function<void(QWidget*)>& drive) {
+        AnswerNextModal([guide, drive](QWidget* chooser) {
+            auto* list = Control<QListWidget>(chooser, CInstructionDlg::IDC_LIST);
+            const QList<QListWidgetItem*> found = list->findItems(guide, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            list->setCurrentItem(found[0]);
+            AnswerNextModal(drive);
+            Control<QPushButton>(chooser, CInstructionDlg::IDC_NEXT)->click();
+        });
+        Dialogs().ExpectBox(platform::IDYES);
+        ASSERT_TRUE(TriggerCommand(frameid::kInstructionGuides));
+        QCoreApplication::processEvents();
+    };
+    const auto s3 = [](QWidget* wizard) { return Control<QLineEdit>(wizard, 17035); };
+    run(u"TPID"_qs, [&](QWidget* wizard) {
+        EXPECT_EQ(s3(wizard)->text(), u"0"_qs) << "nothing is used yet";
+        NextThrough(wizard, 7);
+    });
+    ASSERT_TRUE(TreeShows(u"TPID_EXE"_qs));
+    // TPID takes D0-D43 for its parameters, D44 and D45, and D46-D52 for its output.
+    QStringList warning;
+    run(u"PID"_qs, [&](QWidget* wizard) {
+        EXPECT_EQ(s3(wizard)->text(), u"53"_qs);
+        EXPECT_EQ(Control<QLineEdit>(wizard, 17026)->text(), u"73"_qs);
+        EXPECT_EQ(Control<QLineEdit>(wizard, 17023)->text(), u"75"_qs);
+        s3(wizard)->setText(u"0"_qs);
+        Control<QLineEdit>(wizard, 17026)->setText(u"20"_qs);
+        Control<QLineEdit>(wizard, 17034)->setText(u"21"_qs);
+        Control<QLineEdit>(wizard, 17023)->setText(u"22"_qs);
+        Dialogs().ExpectBox(platform::IDNO);
+        NextThrough(wizard, 1);
+        warning = Dialogs().Keys();
+        EXPECT_TRUE(s3(wizard)->isVisible()) << "No stays on the page";
+        Dialogs().ExpectBox(platform::IDYES);
+        NextThrough(wizard, 7);
+    });
+    ASSERT_TRUE(warning.contains(u"3996020"_qs)) << warning.join(u' ').toStdString();
+    const QString text = Dialogs().Boxes()[size_t(warning.indexOf(u"3996020"_qs))].text;
+    EXPECT_TRUE(text.contains(u"D0-D19"_qs) && text.contains(u"TPID_SET"_qs) && text.contains(u"TPID_EXE"_qs))
+        << text.toStdString();
+    EXPECT_TRUE(TreeShows(u"PID_EXE"_qs)) << "Yes goes on with the chosen area";
 }
 
 TEST_F(WizardRoadTest, PTOFromTheTreeWritesItsTable) {
