@@ -177,8 +177,11 @@ void CModuleDialogBase::OnAutoAssignAddress() {
     int number = 0;
     const int result = g_GetElemAddress(m_elemEdits.front()->text(), letters, number, ZQM_DATA_INT);
     if (result == ELEM_ADDR_EMPTY) {
-        letters = u"D"_qs;
-        number = 0;
+        // Every module started at D0 would share its registers with the modules before it.
+        if (g_GetElemAddress(m_strAutoStart, letters, number, ZQM_DATA_INT) != ELEM_ADDR_VALID) {
+            letters = u"D"_qs;
+            number = 0;
+        }
     } else if (result != ELEM_ADDR_VALID) {
         return;
     }

@@ -63,10 +63,12 @@ public:
                       std::span<const tagModuleElemEdit> elemEdits, QWidget* parent);
 
     bool OnInitDialog() override;
-    // Command 2488: from the identification code's D, R or W register (D0 when it is empty) the module's
-    // element edits get consecutive numbers, then the dialog's further edits theirs; any other text there
-    // changes nothing.
+    // Command 2488: from the identification code's D, R or W register the module's element edits get
+    // consecutive numbers, then the dialog's further edits theirs; any other text there changes nothing.
+    // While that edit is empty the numbers start at the start register (D0 without one).
     void OnAutoAssignAddress();
+    // Where the rack's next free register is: after the modules before this one.
+    void SetAutoAssignStart(const QString& start) { m_strAutoStart = start; }
 
     int ChannelCount() const { return m_nChannels; }
     bool IsExtension() const { return m_pExtModule != nullptr; }
@@ -130,4 +132,5 @@ private:
     std::vector<QLineEdit*> m_elemEdits;
     CChannelGroups m_groups;
     int m_nGroupShrink = 0; // pixels FitChannelGroup took off the designed group
+    QString m_strAutoStart;
 };

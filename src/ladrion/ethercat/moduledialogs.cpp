@@ -16,8 +16,11 @@
 namespace {
 
 // Both callers pass no parent; the dialog edits the record it is given and ends with IDOK.
-template <typename Dialog> int Run(tagEtherCATModule* module, SpecModal* extModule) {
-    return Dialog(module, extModule).DoModal();
+template <typename Dialog>
+int Run(tagEtherCATModule* module, SpecModal* extModule, const QString& start = {}) {
+    Dialog dialog(module, extModule);
+    dialog.SetAutoAssignStart(start);
+    return dialog.DoModal();
 }
 
 } // namespace
@@ -46,7 +49,9 @@ void RegisterModuleChannelDialogs() {
         return *previous ? (*previous)(request) : int(platform::IDCANCEL);
     });
     const auto extension = [](auto run) {
-        return [run](DialogArgs& args) { return run(nullptr, static_cast<SpecModal*>(args.record)); };
+        return [run](DialogArgs& args) {
+            return run(nullptr, static_cast<SpecModal*>(args.record), args.startRegister);
+        };
     };
     RegisterDialog(u"CEtherCATDiDoDlg"_qs, extension(Run<CEtherCATDiDoDlg>));
     RegisterDialog(u"CEtherCATAdDlgNew"_qs, extension(Run<CEtherCATAdDlgNew>));

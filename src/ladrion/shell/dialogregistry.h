@@ -77,6 +77,8 @@ struct DialogArgs {
     void* record = nullptr;
     // The EDS library a CANopen module sheet offers; the caller keeps it.
     CEdsLibrary* edsLibrary = nullptr;
+    // Where a module dialog's automatic assignment starts while the module has no register of its own.
+    QString startRegister = {};
 };
 
 // Runs the dialog modally and answers platform::IDOK or platform::IDCANCEL.

@@ -13,6 +13,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// A module whose registers another module or the program uses too.
+const QColor kOverlapText(200, 0, 0);
+
+} // namespace
+
 QString ModuleIoRangeText(int type, int& nextX, int& nextY) {
     int inputs = 0, outputs = 0;
     switch (type) {
@@ -118,6 +125,7 @@ void CExtInfoView::FillModuleRows(int slot) {
     m_pGrid->SetTextMatrix(1, 0, u"0"_qs);
     m_pGrid->SetTextMatrix(1, 1, centre ? centre->GetModel() : QString());
     m_pGrid->SetTextMatrix(1, 2, hub && hub->GetModListSupport() == 2 ? u"X0 - X7;Y0 - Y7;"_qs : QString());
+    const UsedRanges program = CModListView::ProgramUses();
     int row = 2, nextX = 8, nextY = 8;
     for (const auto& [position, module] : modules.Modules().Modules()) {
         if (!module)
@@ -125,12 +133,14 @@ void CExtInfoView::FillModuleRows(int slot) {
         m_pGrid->SetTextMatrix(row, 0, QString::number(position + 1));
         m_pGrid->SetTextMatrix(row, 1, ModuleDisplayName(module->strName));
         m_pGrid->SetTextMatrix(row, 2, ModuleIoRangeText(module->nKind, nextX, nextY) + module->GetAllElem());
+        MarkOverlaps(row, position, program);
         ++row;
     }
     if (hasLeft) {
         m_pGrid->SetTextMatrix(row, 0, u"-1"_qs);
         m_pGrid->SetTextMatrix(row, 1, ModuleDisplayName(left.strName));
         m_pGrid->SetTextMatrix(row, 2, left.GetAllElem());
+        MarkOverlaps(row, kLeftPicture, program);
     }
     SelectSlotRow(slot);
 }
@@ -158,4 +168,15 @@ void CExtInfoView::OnRowChosen(bool open) {
     m_nStoredRow = row;
     if (CModListView* rack = RackView())
         rack->SelectSlotByIndex(m_pGrid->TextMatrix(row, 0).toInt() - 1, open);
+}
+
+void CExtInfoView::MarkOverlaps(int row, int slot, const UsedRanges& program) {
+    const CModuleRack& rack = RackView()->Rack();
+    const QStringList lines = OverlapLines(rack.RegistersOf(slot), rack.ModuleUses(slot) + program);
+    m_pGrid->SetRangeForeColor(row, 0, row, m_pGrid->Cols() - 1,
+                               lines.isEmpty() ? QColor(Qt::black) : kOverlapText);
+    const QString tip =
+        lines.isEmpty() ? QString() : g_language.GetString(u"3996032"_qs, 1) + u'\n' + lines.join(u'\n');
+    for (int col = 0; col < m_pGrid->Cols(); ++col)
+        m_pGrid->SetCellToolTip(row, col, tip);
 }

@@ -2,6 +2,7 @@
 // The pane below the module rack: one row per module with its position, name, the octal X and Y ranges it
 // occupies and its elements. Choosing a row selects the module in the rack.
 
+#include "baslet/core/usedranges.h"
 #include "platform/widgets/view.h"
 
 #include <QString>
@@ -31,6 +32,9 @@ public:
 
 private:
     CModListView* RackView() const;
+    // Shows the module's row in red, with the overlaps in its tooltip, when another module or the program
+    // uses one of its registers.
+    void MarkOverlaps(int row, int slot, const UsedRanges& program);
 
     CVSFlexGrid* m_pGrid = nullptr;
     int m_nStoredRow = -1;

@@ -1,5 +1,7 @@
 #include "ladrion/sysblock/modlistview.h"
 
+#include "ladrion/shell/projectuses.h"
+
 #include "ladrion/shell/dialogregistry.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/menus.h"
@@ -362,6 +364,7 @@ void CModListView::OpenModuleDialog() {
     } else if (const QString dialog = EtherCATDialogOf(type); !dialog.isEmpty() && HasDialog(dialog)) {
         DialogArgs args;
         args.record = module;
+        args.startRegister = m_rack.NextRegister(slot);
         answer = OpenRegisteredDialog(dialog, args);
     } else {
         platform::MessageBoxByKey(type == 53 ? u"61"_qs : u"57"_qs,
@@ -372,6 +375,17 @@ void CModListView::OpenModuleDialog() {
         return;
     MarkModified();
     ShowModuleInfo(slot);
+    // The module is kept as set; what it shares with other modules or the program is said now and stays
+    // marked in the I/O pane.
+    const QStringList lines = OverlapLines(m_rack.RegistersOf(slot), m_rack.ModuleUses(slot) + ProgramUses());
+    if (!lines.isEmpty())
+        platform::MessageBoxByKey(u"3996030"_qs, platform::MB_OK | platform::MB_ICONWARNING,
+                                  lines.join(u'\n'));
+}
+
+UsedRanges CModListView::ProgramUses() {
+    // The modules' own entries and the variables defined on their registers are the modules themselves.
+    return CollectProjectUses({u"ExtensionModules"_qs, u"VariableTable"_qs});
 }
 
 void CModListView::AssignModuleRegisters() {

@@ -56,6 +56,8 @@ public:
     void LoadFromSysBlock();
     // Has the I/O pane rebuild its rows and select the slot's row.
     void ShowModuleInfo(int slot);
+    // The registers the program and the configuration besides the modules use, with their users.
+    static UsedRanges ProgramUses();
     void SelectSlotByIndex(int slot, bool open);
     // Palette operations; points on the screen.
     bool CanDropModuleAt(const QString& name, const QPoint& screenPoint);

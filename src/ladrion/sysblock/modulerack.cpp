@@ -2,11 +2,16 @@
 
 #include "ladrion/sysblock/moduleoperands.h"
 
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/elements/elemaddress.h"
 #include "baslet/elements/elementtypes.h"
+#include "baslet/sysblock/moduleregisters.h"
 #include "baslet/sysblock/sysblockinfo.h"
+#include "platform/formatter.h"
 #include "platform/messagebox.h"
+
+#include <algorithm>
 
 QRect tagRackGeometry::RackRect() const {
     return QRect(QPoint(kPictureTop, kPictureTop),
@@ -244,10 +249,83 @@ bool CModuleRack::AssignRegisters(const QString& start) {
     NumberWalk walk;
     if (g_GetElemAddress(start, walk.letters, walk.n, ZQM_DATA_INT) != ELEM_ADDR_VALID)
         return false;
+    m_strStart = start.trimmed().toUpper();
     for (const auto& [position, module] : m_map.Modules())
         if (position < kRackSlots && module)
             AssignModule(*module, walk);
     if (m_left.wId != 0 && (m_left.nKind == 55 || m_left.nKind == 56))
         NameChannels(m_left, walk, 3, 1);
     return true;
+}
+
+namespace {
+
+QList<tagUsedNumber> NumbersOf(const QStringList& registers, const QString& user) {
+    QList<tagUsedNumber> numbers;
+    for (const QString& name : registers) {
+        tagUsedNumber use;
+        use.strUser = user;
+        int number = 0;
+        if (g_GetElemAddress(name, use.strLetters, number, 0) != ELEM_ADDR_VALID)
+            continue;
+        use.nNumber = number;
+        numbers.append(use);
+    }
+    return numbers;
+}
+
+} // namespace
+
+QString CModuleRack::NextRegister(int slot) const {
+    int next = -1;
+    for (const auto& [position, module] : m_map.Modules()) {
+        if (!module || position >= slot || position >= kRackSlots)
+            continue;
+        for (const tagUsedNumber& use : NumbersOf(ModuleRegisterNames(*module), {}))
+            if (use.strLetters == u"D")
+                next = std::max(next, int(use.nNumber) + 1);
+    }
+    return next < 0 ? m_strStart : QStringLiteral("D%1").arg(next);
+}
+
+QStringList CModuleRack::RegistersOf(int slot) const {
+    if (slot == kLeftPicture)
+        return m_bHasLeft && m_left.wId != 0 ? LeftModuleRegisterNames(m_left) : QStringList();
+    const SpecModal* module = ModuleAt(slot);
+    return module ? ModuleRegisterNames(*module) : QStringList();
+}
+
+UsedRanges CModuleRack::ModuleUses(int exceptSlot) const {
+    QList<tagUsedNumber> numbers;
+    const auto add = [&](int slot, const SpecModal& module) {
+        if (slot == exceptSlot)
+            return;
+        const QString user =
+            platform::FormatText(g_language.GetString(u"3996031"_qs, 1), ModuleDisplayName(module.strName),
+                                 slot < 0 ? -1 : slot + 1);
+        numbers += NumbersOf(RegistersOf(slot), user);
+    };
+    for (const auto& [position, module] : m_map.Modules())
+        if (module && position < kRackSlots)
+            add(position, *module);
+    if (m_bHasLeft && m_left.wId != 0)
+        add(kLeftPicture, m_left);
+    return MakeUsedRanges(numbers);
+}
+
+QStringList OverlapLines(const QStringList& registers, const UsedRanges& others) {
+    QStringList lines;
+    for (const tagUsedRange& run : MakeUsedRanges(NumbersOf(registers, u"-"_qs))) {
+        const QStringList users = RangeUsers(others, run.strLetters, run.nFirst, run.nLast);
+        if (users.isEmpty())
+            continue;
+        const int base = run.strLetters == u"X" || run.strLetters == u"Y" ? 8 : 10;
+        const QString first = run.strLetters + QString::number(run.nFirst, base);
+        const QString registersText = run.nFirst == run.nLast
+                                          ? first
+                                          : first + u'-' + run.strLetters + QString::number(run.nLast, base);
+        lines << platform::FormatText(g_language.GetString(u"3996021"_qs, 1), registersText,
+                                      users.join(u", "_qs));
+    }
+    return lines;
 }

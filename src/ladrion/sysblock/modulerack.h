@@ -3,12 +3,14 @@
 // placing, dropping, inserting, moving, removing, register assignment and saving. The rack view shows it
 // and forwards its operations here.
 
+#include "baslet/core/usedranges.h"
 #include "baslet/sysblock/extmodulemap.h"
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -93,6 +95,14 @@ public:
     bool AssignRegisters(const QString& start);
     // Whether command 2130 has something to number.
     bool CanAssignRegisters() const;
+    // Where the automatic assignment of the module of a slot starts: after the highest D register of the
+    // modules on the slots before it, else at the rack's start register (the last one given to the rack's
+    // assignment, D0 before any).
+    QString NextRegister(int slot) const;
+    // The registers the module of a picture slot ties to the controller.
+    QStringList RegistersOf(int slot) const;
+    // The registers of every module but the one of the picture slot, each named by its module and position.
+    UsedRanges ModuleUses(int exceptSlot) const;
 
 private:
     static bool CanPlace(const SpecModal* module) { return module && module->nPrivate1 < kModulePictures; }
@@ -103,7 +113,12 @@ private:
     int m_nListKind = 2;
     bool m_bHasLeft = false;
     int m_nUsableSlots = 15;
+    QString m_strStart = QStringLiteral("D0");
 };
+
+// One line per run of the registers that others use: "D0-D9: used by ..." with the users named; none when
+// nothing overlaps.
+QStringList OverlapLines(const QStringList& registers, const UsedRanges& others);
 
 // The text of a module name key; the name itself when the language table has none.
 QString ModuleDisplayName(const QString& name);

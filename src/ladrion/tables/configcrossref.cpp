@@ -7,22 +7,17 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/elements/crossrefdata.h"
 #include "baslet/elements/customvardata.h"
-#include "baslet/elements/elemaddress.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/fieldbus/iotargetname.h"
+#include "baslet/sysblock/moduleregisters.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "baslet/sysblock/sysblockinfo.h"
 
 #include <algorithm>
-#include <span>
 
 namespace {
 
 constexpr qint32 kConfigRow = CCrossRefInfo::kCryptOffset;
-constexpr int kInt = 4;
-constexpr int kDint = 16;
-constexpr int kReal = 32;
-constexpr int kBool = 1;
 constexpr quint16 kNoRegister = 0xFFFF;
 
 const QString kModbus = QStringLiteral("MODBUS");
@@ -226,81 +221,25 @@ void BuildVariableTables(CDataManageCenter& hub, CCrossRefData& refs) {
     }
 }
 
-void AddModuleRegisterCrossRef(CCrossRefData& refs, const BFMNode& reg, const QString& context) {
-    if (reg.byUsed)
-        AddCrossRefInfo(refs, QStringLiteral("D%1").arg(reg.wValue), kModules, context);
-}
-
-void AddElemRangeCrossRefs(CCrossRefData& refs, const QString& text, const QString& context, int dataType) {
-    QString letters;
-    int number = 0;
-    if (text.isEmpty() || g_GetElemAddress(text, letters, number, dataType) != ELEM_ADDR_VALID)
-        return;
-    AddRegisters(refs, letters, number, dataType == kDint || dataType == kReal ? 2 : 1, kModules, context);
-}
-
 QString ModuleContext(const SpecModal& module) {
     const QString text = g_language.GetString(module.strName);
     return text.isEmpty() ? module.strName : text;
 }
 
-void BuildModule(CCrossRefData& refs, const SpecModal& module) {
+void AddModuleRegisters(CCrossRefData& refs, const QStringList& names, const SpecModal& module) {
     const QString context = ModuleContext(module);
-    const int type = module.nKind;
-    const auto addrs = [&](int from, int to, int dataType) {
-        for (int k = from; k < to; ++k)
-            AddElemRangeCrossRefs(refs, module.strElem[size_t(k)], context, dataType);
-    };
-    if (type >= 0 && type <= 4) {
-        const bool four = type >= 3;
-        for (size_t k = 0; k < 3; ++k)
-            AddModuleRegisterCrossRef(refs, module.M[k], context);
-        if (four && module.M[3].wId != kNoRegister)
-            AddModuleRegisterCrossRef(refs, module.M[3], context);
-        for (const SpecChannel& channel : module.arrChannels) {
-            if (four || channel.wHead)
-                AddModuleRegisterCrossRef(refs, channel.nodes[0], context);
-            AddModuleRegisterCrossRef(refs, channel.nodes[1], context);
-        }
-    } else if ((type >= 20 && type <= 33) || (type >= 36 && type <= 39)) {
-        addrs(0, 3, kInt);
-        if (type == 32 || type == 33)
-            addrs(3, 5, kInt);
-        const int channelType = type >= 31 && type <= 33 ? kReal : kInt;
-        for (size_t c = 0; c < size_t(kSpecChannels); ++c)
-            AddElemRangeCrossRefs(refs, module.R[0][c], context, channelType);
-    } else if (type == 34 || type == 35) {
-        static const int kTypes34[] = {kInt, kDint, kDint, kDint, kDint, kDint, kDint,
-                                       kInt, kInt,  kInt,  kDint, kDint, kDint};
-        static const int kTypes35[] = {kInt,  kInt,  kDint, kInt, kInt,  kDint, kInt,  kInt, kInt,
-                                       kDint, kDint, kInt,  kInt, kDint, kDint, kDint, kDint};
-        addrs(0, 3, kInt);
-        const std::span<const int> types =
-            type == 34 ? std::span<const int>(kTypes34) : std::span<const int>(kTypes35);
-        for (size_t c = 0; c < 2; ++c) {
-            for (size_t k = 0; k < types.size(); ++k)
-                AddElemRangeCrossRefs(refs, module.R[k][c], context, types[k]);
-        }
-    }
+    for (const QString& name : names)
+        AddCrossRefInfo(refs, name, kModules, context);
 }
 
 void BuildModuleCrossRefs(CCrossRefData& refs, const CSpecModalsMap& modules, const SpecModal* left) {
     refs.DelFromCrossRefTbl(kModules);
     for (const auto& [position, module] : modules.Modules()) {
         if (module)
-            BuildModule(refs, *module);
+            AddModuleRegisters(refs, ModuleRegisterNames(*module), *module);
     }
-    if (!left || left->nKind == 255)
-        return;
-    const QString context = ModuleContext(*left);
-    const auto addrs = [&](int count, int dataType) {
-        for (int k = 0; k < count; ++k)
-            AddElemRangeCrossRefs(refs, left->strElem[size_t(k)], context, dataType);
-    };
-    if (left->nKind == 51 || left->nKind == 52)
-        addrs(4, kBool);
-    else if (left->nKind == 55 || left->nKind == 56)
-        addrs(3, kInt);
+    if (left && left->nKind != 255)
+        AddModuleRegisters(refs, LeftModuleRegisterNames(*left), *left);
 }
 
 } // namespace

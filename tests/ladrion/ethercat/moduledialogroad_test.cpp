@@ -12,6 +12,7 @@
 
 #include "ladrion/ethercat/didodlg.h"
 #include "ladrion/ethercat/temperaturedlg.h"
+#include "ladrion/sysblock/extinfoview.h"
 #include "ladrion/sysblock/modlistdoc.h"
 #include "ladrion/sysblock/modlistview.h"
 #include "ladrion/sysblock/modulerack.h"
@@ -27,6 +28,7 @@
 #include "baslet/fieldbus/ethercatslave.h"
 #include "baslet/sysblock/extmodule.h"
 #include "baslet/widgets/buttondlg.h"
+#include "baslet/widgets/flexgrid.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/document.h"
 #include "platform/widgets/mdichildframe.h"
@@ -253,6 +255,65 @@ TEST_F(ModuleDialogRoadTest, ModuleListOpensTheExtensionModulesDialogs) {
         PressBar(dialog);
     });
     EXPECT_EQ(digital->B[1], 20);
+}
+
+// The automatic assignment of a module goes on after the modules before it in the rack; registers that
+// another module uses too are warned of on OK and marked in the I/O pane with the module that uses them.
+TEST_F(ModuleDialogRoadTest, ModuleAssignmentContinuesAfterTheModulesBeforeIt) {
+    QTreeWidgetItem* node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::MODULE_LIST);
+    ASSERT_NE(node, nullptr);
+    Tree()->scrollToItem(node);
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(node).center());
+    auto* document = qobject_cast<CModListDoc*>(GetDocManager().GetActiveDocument());
+    ASSERT_NE(document, nullptr);
+    CModListView* view = document->GetModListView();
+    ASSERT_NE(view, nullptr);
+    view->window()->resize(1200, 760);
+    QApplication::processEvents();
+    document->InsertInstruction(u"MR-4AD"_qs);
+    document->InsertInstruction(u"MR-4PT"_qs);
+    ASSERT_NE(view->Rack().ModuleAt(1), nullptr);
+    // The first element edit: the identification code's.
+    const auto openSlot = [&](int slot, const QString& first) {
+        const int firstEdit = slot == 0 ? 2338 : 2342;
+        const QPoint point = view->Geometry().SlotRect(slot).center() -
+                             QPoint(view->ScrollArea()->horizontalScrollBar()->value(),
+                                    view->ScrollArea()->verticalScrollBar()->value());
+        AnswerNextModal([&](QWidget* dialog) {
+            TypeInto(Control<QLineEdit>(dialog, firstEdit), first);
+            QTest::mouseClick(Control<QAbstractButton>(dialog, 2488), Qt::LeftButton);
+            PressBar(dialog);
+        });
+        const QPoint onCanvas = view->Canvas()->mapFrom(view->ScrollArea()->viewport(), point);
+        QTest::mouseClick(view->Canvas(), Qt::LeftButton, {}, onCanvas);
+        QTest::mouseDClick(view->Canvas(), Qt::LeftButton, {}, onCanvas);
+    };
+    openSlot(0, {});
+    EXPECT_EQ(view->Rack().ModuleAt(0)->strElem[0], u"D0"_qs) << "the rack's start register";
+    const QStringList analog = view->Rack().RegistersOf(0);
+    ASSERT_FALSE(analog.isEmpty());
+    openSlot(1, {});
+    EXPECT_EQ(view->Rack().ModuleAt(1)->strElem[0], u"D%1"_qs.arg(analog.last().mid(1).toInt() + 1))
+        << "after the analog module's registers";
+    CVSFlexGrid* grid = document->GetExtInfoView()->Grid();
+    EXPECT_EQ(grid->CellForeColor(3, 0), QColor(Qt::black));
+
+    // The temperature module numbered from D0 by hand: OK warns, and both rows are marked.
+    Dialogs().ExpectBox(platform::IDOK);
+    openSlot(1, u"D0"_qs);
+    ASSERT_FALSE(Dialogs().Boxes().empty());
+    EXPECT_EQ(Dialogs().Keys().last(), u"3996030"_qs);
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"MR-4AD"_qs))
+        << Dialogs().Boxes().back().text.toStdString();
+    for (int row : {2, 3}) {
+        EXPECT_NE(grid->CellForeColor(row, 0), QColor(Qt::black)) << row;
+        EXPECT_TRUE(grid->CellToolTip(row, 2).contains(u"D0"_qs)) << grid->CellToolTip(row, 2).toStdString();
+    }
+    EXPECT_TRUE(grid->CellToolTip(3, 2).contains(u"MR-4AD"_qs));
+    if (const QString picture = qEnvironmentVariable("LADRION_RACK_OVERLAP_PICTURE"); !picture.isEmpty()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(view->window()->grab().save(picture));
+    }
 }
 
 } // namespace

@@ -185,6 +185,10 @@ TEST_F(TypedInputRoadTest, EveryTypedOutputStaysAndTheNextLineStartsTheNextRow) 
     }
     for (const QString& line : {u"LD X0"_qs, u"OUT Y0"_qs, u"TON T0 K10"_qs, u"MOV D0 D1"_qs})
         EXPECT_TRUE(Lines().contains(line)) << line.toStdString() << ": " << Lines().join(u'/').toStdString();
+    if (const QString picture = qEnvironmentVariable("LADRION_TYPEDRUNG_PICTURE"); !picture.isEmpty()) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(theApp.GetMainFrame()->grab().save(picture));
+    }
 
     // The status bar tells the mode in which a typed line replaces the element under the cursor.
     CMainStatusBar* bar = theApp.GetMainFrame()->GetStatusBar();

@@ -15,6 +15,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/projproperty.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "ladrion/tables/crossrefbuilders.h"
 #include "ladrion/workspace/instructiondlg.h"
 #include "ladrion/workspace/workspacepanes.h"
 #include "ladrion/workspace/workspacetree.h"
@@ -161,6 +162,7 @@ TEST_F(WizardRoadTest, TPIDFromTheToolsMenuFillsItsRegisters) {
 // A second wizard proposes registers apart from those the first one's subroutines use, and warns on Next
 // when the person chooses an area in use, naming its users.
 TEST_F(WizardRoadTest, PIDAfterTPIDProposesFreeRegistersAndWarnsOfUsedOnes) {
+    RegisterCrossRefBuilders(); // as the program does at its start
     const auto run = [this](const QString& guide, const std::function<void(QWidget*)>& drive) {
         AnswerNextModal([guide, drive](QWidget* chooser) {
             auto* list = Control<QListWidget>(chooser, CInstructionDlg::IDC_LIST);
@@ -174,34 +176,42 @@ TEST_F(WizardRoadTest, PIDAfterTPIDProposesFreeRegistersAndWarnsOfUsedOnes) {
         ASSERT_TRUE(TriggerCommand(frameid::kInstructionGuides));
         QCoreApplication::processEvents();
     };
-    const auto s3 = [](QWidget* wizard) { return Control<QLineEdit>(wizard, 17035); };
-    run(u"TPID"_qs, [&](QWidget* wizard) {
-        EXPECT_EQ(s3(wizard)->text(), u"0"_qs) << "nothing is used yet";
+    run(u"TPID"_qs, [](QWidget* wizard) {
+        EXPECT_EQ(Control<QLineEdit>(wizard, 17035)->text(), u"0"_qs) << "nothing is used yet";
         NextThrough(wizard, 7);
     });
     ASSERT_TRUE(TreeShows(u"TPID_EXE"_qs));
     // TPID takes D0-D43 for its parameters, D44 and D45, and D46-D52 for its output.
     QStringList warning;
-    run(u"PID"_qs, [&](QWidget* wizard) {
-        EXPECT_EQ(s3(wizard)->text(), u"53"_qs);
+    run(u"PID"_qs, [&warning, this](QWidget* wizard) {
+        // The modal driver may free this closure once events run: what it holds is taken first.
+        QStringList& keys = warning;
+        DialogRecorder& dialogs = Dialogs();
+        const auto s3 = [wizard] { return Control<QLineEdit>(wizard, 17035); };
+        EXPECT_EQ(s3()->text(), u"53"_qs);
         EXPECT_EQ(Control<QLineEdit>(wizard, 17026)->text(), u"73"_qs);
         EXPECT_EQ(Control<QLineEdit>(wizard, 17023)->text(), u"75"_qs);
-        s3(wizard)->setText(u"0"_qs);
+        s3()->setText(u"0"_qs);
         Control<QLineEdit>(wizard, 17026)->setText(u"20"_qs);
         Control<QLineEdit>(wizard, 17034)->setText(u"21"_qs);
         Control<QLineEdit>(wizard, 17023)->setText(u"22"_qs);
-        Dialogs().ExpectBox(platform::IDNO);
+        dialogs.ExpectBox(platform::IDNO);
         NextThrough(wizard, 1);
-        warning = Dialogs().Keys();
-        EXPECT_TRUE(s3(wizard)->isVisible()) << "No stays on the page";
-        Dialogs().ExpectBox(platform::IDYES);
+        // The plug-in's texts go with it when it is unloaded: the test keeps copies.
+        for (const platform::MessageBoxRequest& box : dialogs.Boxes())
+            keys << QString(box.key.constData(), box.key.size()) + u'|' +
+                        QString(box.text.constData(), box.text.size());
+        EXPECT_TRUE(s3()->isVisible()) << "No stays on the page";
+        dialogs.ExpectBox(platform::IDYES);
         NextThrough(wizard, 7);
     });
-    ASSERT_TRUE(warning.contains(u"3996020"_qs)) << warning.join(u' ').toStdString();
-    const QString text = Dialogs().Boxes()[size_t(warning.indexOf(u"3996020"_qs))].text;
+    const QStringList shown = warning.filter(u"3996020|"_qs);
+    ASSERT_EQ(shown.size(), 1) << warning.join(u' ').toStdString();
+    const QString& text = shown[0];
     EXPECT_TRUE(text.contains(u"D0-D19"_qs) && text.contains(u"TPID_SET"_qs) && text.contains(u"TPID_EXE"_qs))
         << text.toStdString();
     EXPECT_TRUE(TreeShows(u"PID_EXE"_qs)) << "Yes goes on with the chosen area";
+    Dialogs().ExpectBox(platform::IDNO); // the project's own save question at the end
 }
 
 TEST_F(WizardRoadTest, PTOFromTheTreeWritesItsTable) {
