@@ -90,7 +90,7 @@ TEST_F(LDEditTest, RefusedPlacementsChangeNothing) {
 TEST_F(LDEditTest, CoilOnAnEmptyRowGetsAnOpenContactInFront) {
     ASSERT_TRUE(InsertAt(0, 0, Coil(QStringLiteral("Y0"))));
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("C:?? O:Y0")});
-    EXPECT_EQ(doc->GetCursor(), tagCoordinate(0, 1)) << "the cursor stays on the coil";
+    EXPECT_EQ(doc->GetCursor(), tagCoordinate(1, 0)) << "after the coil, the start of the next row";
     EXPECT_EQ(doc->GetHistory().GetUndoCount(), 1);
     ASSERT_TRUE(doc->Undo());
     EXPECT_TRUE(Data().GetElemMap().IsEmpty());
@@ -142,9 +142,12 @@ TEST_F(LDEditTest, TallBoxOpensOnlyTheMissingRowsInOneStep) {
     const CLDElementPtr box = doc->GetElemByCoor(0, 1);
     ASSERT_TRUE(box);
     ASSERT_GE(box->m_nRowSpan, 3);
-    // One row was free below: the rest opened, the rung below moved down by as many.
+    // One row was free below: the rest opened, and one more for the next typed line, so the rung below
+    // moved down by as many and the cursor stands on the new row.
     const int opened = box->m_nRowSpan - 2;
-    EXPECT_EQ(doc->GetElemByCoor(2 + opened, 0)->m_strText, QStringLiteral("X1"));
+    EXPECT_EQ(doc->GetElemByCoor(3 + opened, 0)->m_strText, QStringLiteral("X1"));
+    EXPECT_EQ(doc->GetCursor(), tagCoordinate(box->m_nRowSpan, 0));
+    EXPECT_EQ(doc->GetElemByCoor(box->m_nRowSpan, 0), nullptr);
     EXPECT_EQ(doc->GetHistory().GetUndoCount(), 1);
     ASSERT_TRUE(doc->Undo());
     EXPECT_EQ(Rows(), QStringList({QStringLiteral("C:X0"), QString(), QStringLiteral("C:X1 O:Y1")}));
