@@ -3,13 +3,11 @@
 #include "ladrion/shell/shellconstants.h"
 
 #include "baslet/core/filehelpers.h"
-#include "platform/codepage.h"
+#include "baslet/core/uilanguage.h"
 #include "platform/fileutil.h"
 #include "platform/settings.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QResource>
 
 #include <algorithm>
@@ -23,27 +21,7 @@ constexpr QStringView kBundleRoot = u"/languages";
 // The program's own pictures (the Chinese languages').
 constexpr QStringView kOwnRoot = u":/shell/pictures";
 
-constexpr quint16 kEnglishId = 1033;
-
-// The language part of a language id, without its country (1033 and 2057 are both English).
-constexpr quint16 PrimaryLanguage(quint16 languageId) {
-    return languageId & 0x3FF;
-}
-
 CLanguageManager* g_manager = nullptr;
-
-// The number of a language file's title: digits only, within 32 bits; 0 otherwise.
-quint32 TitleNumber(const QString& title) {
-    if (title.isEmpty() || title.size() > 10)
-        return 0;
-    for (const QChar c : title) {
-        if (c < u'0' || c > u'9')
-            return 0;
-    }
-    bool ok = false;
-    const quint32 number = title.toUInt(&ok, 10);
-    return ok ? number : 0;
-}
 
 } // namespace
 
@@ -68,13 +46,8 @@ bool CLanguageManager::Scan() {
     if (QFileInfo(bundle).isFile() && QResource::registerResource(bundle, kBundleRoot.toString()))
         m_strLoadedBundle = bundle;
 
-    // By name, so that the list reads the same on every file system.
-    const QFileInfoList files = QDir(g_fGetConfigPath() + u"/lang"_qs)
-                                    .entryInfoList({u"*.lang"_qs}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo& file : files) {
-        const quint32 number = TitleNumber(file.completeBaseName());
-        if (number == 0)
-            continue;
+    QList<quint32> numbers;
+    for (const quint32 number : LanguageFileNumbers(g_fGetConfigPath() + u"/lang"_qs)) {
         QString root;
         if (IsChineseLanguageId(number))
             root = kOwnRoot.toString();
@@ -86,36 +59,20 @@ bool CLanguageManager::Scan() {
         entry->m_wLangId = quint16(number & 0xFFFF);
         entry->m_wHigh = quint16(number >> 16);
         entry->m_strDisplayName = LanguageDisplayName(entry->m_wLangId);
-        entry->m_strFilePath = file.absoluteFilePath();
+        entry->m_strFilePath =
+            QFileInfo(g_fGetConfigPath() + u"/lang/"_qs + QString::number(number) + u".lang"_qs)
+                .absoluteFilePath();
         entry->m_strResourceRoot = root;
         m_entries.push_back(std::move(entry));
+        numbers.append(number);
     }
     if (m_entries.empty())
         return false;
 
-    // The stored choice; else the user's own language, in its country or another; else English, which every
-    // user of the program can be expected to read rather than whichever language file comes first.
     const quint32 stored = platform::Settings().ReadDword(shell::kSettingsSubKey.toString(),
                                                           shell::kLanguageValue.toString(), 0);
-    int index = stored != 0 ? FindEntry(stored, false) : -1;
-    if (const quint16 user = UserUiLanguage(); index < 0 && user != 0) {
-        index = FindEntry(user, false);
-        if (index < 0)
-            index = FindEntry(user, true);
-    }
-    if (index < 0)
-        index = FindEntry(kEnglishId, false);
-    m_nSelected = std::max(index, 0);
+    m_nSelected = std::max(ChooseUiLanguage(numbers, 0, stored), 0);
     return true;
-}
-
-int CLanguageManager::FindEntry(quint32 languageId, bool anyCountry) const {
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        const quint16 id = m_entries[i]->m_wLangId;
-        if (anyCountry ? PrimaryLanguage(id) == PrimaryLanguage(quint16(languageId)) : id == languageId)
-            return int(i);
-    }
-    return -1;
 }
 
 const CLanguageEntry* CLanguageManager::GetEntry(int index) const {
@@ -142,8 +99,7 @@ void CLanguageManager::ApplySelected() {
     m_nCurrentLangId = entry->m_wLangId;
     m_strCurrentFile = entry->m_strFilePath;
     m_strCurrentRoot = entry->m_strResourceRoot;
-    QLocale::setDefault(QLocale(LocaleNameOfLanguage(entry->m_wLangId)));
-    platform::SetLegacyCodePage(platform::CodePageForLanguage(entry->m_wLangId));
+    ApplyUiLanguage(entry->m_wLangId);
 }
 
 bool InitLanguageManager() {

@@ -54,8 +54,6 @@ public:
 
 private:
     void Clear();
-    // The index of the entry of the language id, or with anyCountry of its language; -1 when none.
-    int FindEntry(quint32 languageId, bool anyCountry) const;
 
     int m_nSelected = 0;
     int m_nCurrentLangId = 0;
@@ -70,7 +68,8 @@ private:
 bool InitLanguageManager();
 CLanguageManager* GetLanguageManager();
 void DestroyLanguageManager();
-// Sets the current language, the default locale and the legacy code page from the selected entry.
+// Sets the current language, the default locale, the legacy code page and Qt's own translations from the
+// selected entry.
 bool ApplySelectedLanguage();
 // Without a manager: nothing, false.
 void SetLanguageChanged(bool changed);

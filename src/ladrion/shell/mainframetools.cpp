@@ -30,7 +30,6 @@ enum class ToolParams {
     LanguageAndVariables, // "<language id>\n", then the all-variables file while a project is open
     Language,             // "<language id>\n"
     LanguageSetting,      // "language=<language id>"
-    None,
 };
 
 struct ToolSpec {
@@ -47,7 +46,7 @@ constexpr ToolSpec kTools[] = {
     {frameid::kQelm, "qelm", ToolParams::Language, true, true},
     {frameid::kPortsmith, "portsmith", ToolParams::Language, true, true},
     {frameid::kFarwick, "Farwick/farwick", ToolParams::LanguageSetting, true, true},
-    {frameid::kFerrow, "ferrow", ToolParams::None, false, true},
+    {frameid::kFerrow, "ferrow", ToolParams::Language, false, true},
 };
 
 // The model's support bit that means it has its own power budget.
@@ -123,8 +122,6 @@ QString ToolParameters(const ToolSpec& tool) {
         return language + u'\n';
     case ToolParams::LanguageSetting:
         return u"language="_qs + language;
-    case ToolParams::None:
-        break;
     }
     return {};
 }

@@ -4,11 +4,10 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/filehelpers.h"
-#include "baslet/core/languageids.h"
+#include "baslet/core/uilanguage.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/widgets/scrolldialog.h"
-#include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/terminationsignals.h"
 #include "platform/widgets/widgetdialogs.h"
@@ -16,34 +15,24 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QLocale>
 #include <QTextStream>
-
-#include <algorithm>
 
 namespace {
 
-constexpr QStringView kDefaultLanguage = u"1033";
-constexpr quint16 kChineseLanguage = 2052;
-
 CMonitorApp* g_app = nullptr;
 
-// The language text of Language.cfg: its first line trimmed, "0" meaning 2052 and "1" meaning 1033;
-// without the file 2052 only for a user whose UI language is 2052.
-QString StoredLanguage() {
+// The language that Language.cfg stores: its first line trimmed, "0" meaning 2052 and "1" meaning 1033;
+// 0 without the file, for an empty one or any text but digits.
+quint32 StoredLanguage() {
     QFile file(CMonitorApp::LanguageFilePath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return UserUiLanguage() == kChineseLanguage ? QString::number(kChineseLanguage)
-                                                    : kDefaultLanguage.toString();
+        return 0;
     const QString line = QTextStream(&file).readLine().trimmed();
-    if (line.isEmpty())
-        return kDefaultLanguage.toString();
     if (line == u"0")
-        return QString::number(kChineseLanguage);
+        return 2052;
     if (line == u"1")
-        return kDefaultLanguage.toString();
-    return line;
+        return 1033;
+    return HandedLanguage(line);
 }
 
 } // namespace
@@ -96,35 +85,19 @@ void CMonitorApp::RunPasses(const QString& commandText) {
 void CMonitorApp::SaveState(CScrollDialog&) {}
 
 void CMonitorApp::ReadStartupArguments() {
-    QString language;
+    quint32 handed = 0;
     QString variablePath;
-    if (m_strCommandText.isEmpty()) {
-        language = StoredLanguage();
-    } else {
+    if (!m_strCommandText.isEmpty()) {
         // "<language>\n<variable file>", the path ending at a further line feed; read once, so that a
         // restart takes the language from Language.cfg.
+        handed = HandedLanguage(m_strCommandText);
         const qsizetype feed = m_strCommandText.indexOf(u'\n');
-        language = feed < 0 ? m_strCommandText : m_strCommandText.left(feed);
         if (feed >= 0)
             variablePath = m_strCommandText.mid(feed + 1).section(u'\n', 0, 0);
         m_strCommandText.clear();
     }
-
-    // Only a language number names a file: any other text (a path among them) is a missing language.
-    const bool number = !language.isEmpty() && std::all_of(language.begin(), language.end(),
-                                                           [](QChar c) { return c >= u'0' && c <= u'9'; });
-    QString file = g_fGetConfigPath() + u"/lang/"_qs + language + u".lang"_qs;
-    if ((!number || !QFileInfo(file).isFile()) && language != kDefaultLanguage) {
-        language = kDefaultLanguage.toString();
-        file = g_fGetConfigPath() + u"/lang/"_qs + language + u".lang"_qs;
-    }
-    if (!g_language.LoadStringData(file))
-        platform::ShowMessageBox(QStringLiteral("Failed to load language configuration data!"),
-                                 platform::MB_OK);
-    m_dwRunningLanguage = language.toUInt();
+    m_dwRunningLanguage = LoadUiLanguage(handed, handed != 0 ? 0 : StoredLanguage());
     m_dwChosenLanguage = m_dwRunningLanguage;
-    QLocale::setDefault(QLocale(LocaleNameOfLanguage(quint16(m_dwRunningLanguage))));
-    platform::SetLegacyCodePage(platform::CodePageForLanguage(m_dwRunningLanguage));
 
     m_projectVariables.clear();
     if (!variablePath.isEmpty()) {

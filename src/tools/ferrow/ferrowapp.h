@@ -1,14 +1,14 @@
 #pragma once
-// The power budget tool's application object: the language that the IDE's settings give, then the
-// dialog, run modally until it closes.
+// The power budget tool's application object: the language that the IDE hands on its command line or its
+// settings give, then the dialog, run modally until it closes.
 
-#include <QtGlobal>
+#include <QString>
 
 class CFerrowApp {
 public:
     // The start-up and the dialog under an application object that already exists; false when no
     // language table could be loaded (the program then ends).
-    bool InitInstance();
+    bool InitInstance(const QString& commandText);
     quint32 GetLanguage() const { return m_dwLanguage; }
 
 private:

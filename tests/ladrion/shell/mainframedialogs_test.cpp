@@ -320,7 +320,7 @@ TEST_F(MainFrameDialogsTest, ToolsStartWithTheLanguageAndTheProjectsVariables) {
         {tools + u"pathscope"_qs, {language + u'\n'}},
         {tools + u"qelm"_qs, {language + u'\n'}},
         {tools + u"Farwick/farwick"_qs, {u"language="_qs + language}},
-        {tools + u"ferrow"_qs, {}}};
+        {tools + u"ferrow"_qs, {language + u'\n'}}};
     EXPECT_EQ(started, expected);
 
     // With a project the monitor tools get its variables, written just before.
@@ -377,8 +377,8 @@ TEST_F(MainFrameDialogsTest, ToolsStartTheBuiltMonitors) {
     ASSERT_EQ(started.size(), 5);
     EXPECT_EQ(started[0].first, bin + u"stepwatch"_qs);
     EXPECT_EQ(started[1].first, bin + u"pathscope"_qs);
-    EXPECT_EQ(started[2], (QPair<QString, QStringList>{bin + u"ferrow"_qs, {}}));
     const QString language = QString::number(GetCurrentLangId());
+    EXPECT_EQ(started[2], (QPair<QString, QStringList>{bin + u"ferrow"_qs, {language + u'\n'}}));
     EXPECT_EQ(started[3], (QPair<QString, QStringList>{bin + u"portsmith"_qs, {language + u'\n'}}));
     EXPECT_EQ(started[4], (QPair<QString, QStringList>{bin + u"qelm"_qs, {language + u'\n'}}));
     EXPECT_TRUE(Dialogs().Boxes().empty()); // no "210350"

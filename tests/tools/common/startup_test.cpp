@@ -90,10 +90,12 @@ TEST_F(StartupTest, TheLanguageComesFromLanguageCfgElseTheUiLanguage) {
         const char* cfg; // null: no file
         quint16 ui;
         quint32 language;
-    } cases[] = {
-        {nullptr, 1033, 1033}, {nullptr, 2052, 2052},       {nullptr, 1041, 1033}, {"", 2052, 1033},
-        {"0", 1033, 2052},     {"1", 2052, 1033},           {"1041", 1033, 1041},  {"2052\r\nx", 1033, 2052},
-        {"1031", 1033, 1033},  {"../lang/2052", 1033, 1033}}; // a path is no language
+    } cases[] = {{nullptr, 1033, 1033}, {nullptr, 2052, 2052},
+                 {nullptr, 1041, 1041}, {"", 2052, 2052},
+                 {"0", 1033, 2052},     {"1", 2052, 1033},
+                 {"1041", 1033, 1041},  {"2052\r\nx", 1033, 2052},
+                 {"1031", 1033, 1033},  {"../lang/2052", 1033, 1033},
+                 {"1031", 2052, 2052}}; // a path is no language
     for (const auto& c : cases) {
         QFile::remove(DocumentFolder() + QStringLiteral("/Language.cfg"));
         if (c.cfg)

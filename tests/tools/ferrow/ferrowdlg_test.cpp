@@ -35,7 +35,8 @@ protected:
     }
     // Runs the program's start-up; act drives the dialog, which is closed after it. False when no
     // dialog showed.
-    bool Run(const std::function<void(QWidget*)>& act, bool expectDialog = true) {
+    bool Run(const std::function<void(QWidget*)>& act, bool expectDialog = true,
+             const QString& command = {}) {
         bool shown = false;
         if (expectDialog)
             AnswerNextModal([&](QWidget* dialog) {
@@ -44,7 +45,7 @@ protected:
                 act(dialog);
                 Press(dialog, CScrollDialog::IDCANCEL);
             });
-        m_bStarted = m_app.InitInstance();
+        m_bStarted = m_app.InitInstance(command);
         return shown;
     }
 
@@ -268,29 +269,32 @@ TEST_F(FerrowTest, WithoutAPowerTableTheDialogStaysEmpty) {
     EXPECT_EQ(Dialogs().Keys(), (QStringList{u"211106"_qs, u"211106"_qs}));
 }
 
-TEST_F(FerrowTest, TheLanguageComesFromTheIdesSettings) {
+// The IDE hands its language on; started by hand the tool takes the IDE's stored choice, else the user's.
+TEST_F(FerrowTest, TheLanguageComesFromTheCommandTheIdesSettingsOrTheUsers) {
     struct Case {
-        bool stored;
-        quint32 language;
+        const char* command;
+        quint32 stored; // 0: none
+        quint16 user;
         QStringList files;
         quint32 shown;
     };
     const QString zh = u"2052.lang"_qs, en = u"1033.lang"_qs;
-    const Case cases[] = {{false, 0, {en, zh}, 2052},
-                          {true, 0, {en, zh}, 2052},
-                          {true, 1033, {en, zh}, 1033},
-                          {true, 1041, {en, zh}, 1041},
-                          {true, 2052, {en}, 2052}};
+    const Case cases[] = {{"", 0, 1033, {en, zh}, 1033},         {"", 0, 2052, {en, zh}, 2052},
+                          {"", 1033, 2052, {en, zh}, 1033},      {"", 1041, 1033, {en, zh}, 1033},
+                          {"", 2052, 1033, {en}, 1033},          {"1033\n", 2052, 2052, {en, zh}, 1033},
+                          {"2052\n", 1033, 1033, {en, zh}, 2052}};
     for (const Case& c : cases) {
         UseLanguageFiles(c.files);
         platform::Settings().RemoveValue(u"Settings"_qs, u"Language"_qs);
         if (c.stored)
-            SetLanguage(c.language);
+            SetLanguage(c.stored);
+        m_uiLanguage = c.user;
         QString title;
-        ASSERT_TRUE(Run([&](QWidget* dialog) { title = dialog->windowTitle(); })) << c.language;
-        EXPECT_EQ(m_app.GetLanguage(), c.shown) << c.language;
-        const bool chinese = c.shown == 2052 && c.files.contains(zh);
-        EXPECT_EQ(title, chinese ? u"电源预算"_qs : u"Power Budget"_qs) << c.language;
+        ASSERT_TRUE(Run([&](QWidget* dialog) { title = dialog->windowTitle(); }, true,
+                        QString::fromLatin1(c.command)))
+            << c.command << c.stored;
+        EXPECT_EQ(m_app.GetLanguage(), c.shown) << c.command << c.stored << ' ' << c.user;
+        EXPECT_EQ(title, c.shown == 2052 ? u"电源预算"_qs : u"Power Budget"_qs) << c.command << c.stored;
     }
 }
 

@@ -40,14 +40,18 @@ protected:
     static QByteArray ReadFile(const QString& path) { return ReadAll(path); }
 };
 
-TEST_F(ToolsFrameTest, TheLanguageComesFromTheCommandTheProfileOr2052AndFallsBackTo1033) {
+TEST_F(ToolsFrameTest, TheLanguageComesFromTheCommandTheProfileOrTheUsersAndFallsBackTo1033) {
     const struct {
         const char* command;
         const char* stored;
         quint32 language;
-    } cases[] = {{"1033\n", "", 1033}, {"1049\n", "", 1033},         {"", "", 2052},
-                 {"", "1033", 1033},   {"2052\nrest", "1033", 2052}, {"../1033", "", 1033}};
+        quint16 user;
+    } cases[] = {{"1033\n", "", 1033, 2052},  {"1049\n", "", 1033, 1033},
+                 {"", "", 2052, 2052},        {"", "", 1033, 1033},
+                 {"", "1033", 1033, 2052},    {"2052\nrest", "1033", 2052, 1033},
+                 {"../1033", "", 1033, 1033}, {"1049\n", "2052", 2052, 1033}};
     for (const auto& c : cases) {
+        m_uiLanguage = c.user;
         CTextTool tool;
         tool.Profile().WriteString(QString(), u"ProjectLang"_qs, QString::fromLatin1(c.stored));
         ASSERT_TRUE(tool.LoadLanguage(QString::fromLatin1(c.command))) << c.command;

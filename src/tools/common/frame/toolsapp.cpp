@@ -7,9 +7,8 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/filehelpers.h"
-#include "baslet/core/languageids.h"
+#include "baslet/core/uilanguage.h"
 #include "baslet/widgets/filedialogs.h"
-#include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "platform/widgets/terminationsignals.h"
@@ -17,13 +16,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace {
 
 CToolsApp* g_app = nullptr;
-
-const QString kDefaultLanguage = QStringLiteral("1033");
 
 } // namespace
 
@@ -48,27 +44,11 @@ QString CToolsApp::FileFilter() const {
 }
 
 bool CToolsApp::LoadLanguage(const QString& commandText) {
-    QString language = m_pProfile->ReadString(QString(), u"ProjectLang"_qs);
-    if (language.isEmpty())
-        language = u"2052"_qs;
-    if (!commandText.isEmpty())
-        language = commandText.section(u'\n', 0, 0);
-    // Only a language number names a file: any other text is a missing language.
-    bool number = false;
-    language.toUInt(&number);
-    QString file = g_fGetConfigPath() + u"/lang/"_qs + language + u".lang"_qs;
-    if ((!number || !QFileInfo(file).isFile()) && language != kDefaultLanguage) {
-        language = kDefaultLanguage;
-        file = g_fGetConfigPath() + u"/lang/"_qs + language + u".lang"_qs;
-    }
-    if (!g_language.LoadStringData(file)) {
-        platform::ShowMessageBox(QStringLiteral("Failed to load language configuration data!"),
-                                 platform::MB_OK);
+    const quint32 language = LoadUiLanguage(HandedLanguage(commandText),
+                                            m_pProfile->ReadString(QString(), u"ProjectLang"_qs).toUInt());
+    if (language == 0)
         return false;
-    }
-    m_nLanguage = m_nStartLanguage = language.toUInt();
-    QLocale::setDefault(QLocale(LocaleNameOfLanguage(quint16(m_nStartLanguage))));
-    platform::SetLegacyCodePage(platform::CodePageForLanguage(m_nStartLanguage));
+    m_nLanguage = m_nStartLanguage = language;
     return true;
 }
 
