@@ -2,6 +2,7 @@
 
 #include "platform/settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -56,6 +57,17 @@ QList<int> MappedComPorts() {
     }
     std::sort(numbers.begin(), numbers.end());
     return numbers;
+}
+
+QStringList PresentSerialDevices(const QStringList& reported, const QString& folder) {
+    QStringList devices = reported;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
+                                             QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        devices.append(dir.absoluteFilePath(name));
+    devices.sort();
+    devices.removeDuplicates();
+    return devices;
 }
 
 QList<SerialPortEntry> ListSerialPorts(const QStringList& devices) {

@@ -26,6 +26,11 @@ struct SerialPortEntry {
     QString path;
     bool operator==(const SerialPortEntry&) const = default;
 };
+// The serial devices present: those reported (by the system's serial port module) and every USB adapter and
+// ACM device of the folder ("ttyUSB*", "ttyACM*"), which that module misses where no device manager runs;
+// each once, in name order.
+QStringList PresentSerialDevices(const QStringList& reported, const QString& folder = QStringLiteral("/dev"));
+
 // The PC's serial ports in ascending number order: every mapped port whose device exists, and every one of
 // the devices found. A found device without a mapping gets one: /dev/ttySk the default COM(k+1) where
 // that number is free, any other the next number above all in use, stored so that it keeps it.

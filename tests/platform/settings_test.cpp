@@ -156,4 +156,17 @@ TEST_F(SettingsTest, SerialPortListNumbersEveryDevice) {
         << "a mapped device that is gone is not listed";
 }
 
+// USB adapters and ACM devices count though the system's serial port module missed them; nothing else does.
+TEST(SerialPorts, PresentDevicesAddTheFoldersUsbAndAcmDevices) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"ttyUSB0", "ttyACM1", "ttyS7", "tty3", "sda"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString usb = folder.filePath(QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(platform::PresentSerialDevices({QStringLiteral("/dev/ttyS0"), usb}, folder.path()),
+              (QStringList{QStringLiteral("/dev/ttyS0"), folder.filePath(QStringLiteral("ttyACM1")), usb}));
+}
+
 } // namespace

@@ -36,9 +36,9 @@ bool ReadDecoded(const QString& path, QString& text) {
     return true;
 }
 
-// Splits CSV text into rows. Outside quotes CR LF, a lone LF and a lone CR end a row; inside quotes CR LF
-// is read as LF so that cells written with line breaks read back unchanged. A quote toggles quoting and a
-// doubled quote inside quotes is one quote. Rows without any character are dropped.
+// Splits CSV text into rows. Outside quotes CR LF, a lone LF and a lone CR end a row; inside quotes every
+// character is the cell's, a CR among them. A quote toggles quoting and a doubled quote inside quotes is one
+// quote. Rows without any character are dropped.
 QList<tagCsvData> ParseRows(const QString& text) {
     QList<tagCsvData> rows;
     QStringList cells;
@@ -65,9 +65,6 @@ QList<tagCsvData> ParseRows(const QString& text) {
                 } else {
                     quoted = false;
                 }
-            } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
-                cell.append(u'\n');
-                ++i;
             } else {
                 cell.append(c);
             }
@@ -140,6 +137,23 @@ QString ToCrLf(const QString& text) {
     return out;
 }
 
+// Writes the text as it is: its line ends are CR LF already.
+int SaveText(const QString& crlf, const QString& path, int ansi, int exact) {
+    if (path.isEmpty())
+        return 0;
+    QByteArray bytes;
+    if (!ansi)
+        bytes = kUtf8Bom + g_WideToUTF8(crlf, -1, kCodePageUtf8);
+    else if (!exact)
+        bytes = g_WideToUTF8(crlf, -1, kCodePageAnsi);
+    else if (!platform::ToCodePageExact(crlf, platform::LegacyCodePage(), bytes))
+        return 0;
+    if (!g_fCreateAllDir(QFileInfo(path).absolutePath()))
+        return 0;
+    // Written beside the target and renamed over it, so a failed write keeps the old file.
+    return platform::SaveFileAtomic(path, bytes) ? 1 : 0;
+}
+
 } // namespace
 
 int CCsvDataManager::LoadData(QList<tagCsvData>& rows, const QString& path) {
@@ -172,7 +186,8 @@ int CCsvDataManager::SaveData(const QList<tagCsvData>& rows, const QString& path
         AppendRow(text, row.arrData);
         text += u"\r\n";
     }
-    return SaveData(text, path, ansi, exact);
+    // The line breaks inside quoted cells are written as they are, so that they read back unchanged.
+    return SaveText(text, path, ansi, exact);
 }
 
 QList<tagCsvData> CCsvDataManager::ParseText(const QString& text) {
@@ -186,20 +201,7 @@ QString CCsvDataManager::RowText(const QStringList& cells) {
 }
 
 int CCsvDataManager::SaveData(const QString& text, const QString& path, int ansi, int exact) {
-    if (path.isEmpty())
-        return 0;
-    const QString crlf = ToCrLf(text);
-    QByteArray bytes;
-    if (!ansi)
-        bytes = kUtf8Bom + g_WideToUTF8(crlf, -1, kCodePageUtf8);
-    else if (!exact)
-        bytes = g_WideToUTF8(crlf, -1, kCodePageAnsi);
-    else if (!platform::ToCodePageExact(crlf, platform::LegacyCodePage(), bytes))
-        return 0;
-    if (!g_fCreateAllDir(QFileInfo(path).absolutePath()))
-        return 0;
-    // Written beside the target and renamed over it, so a failed write keeps the old file.
-    return platform::SaveFileAtomic(path, bytes) ? 1 : 0;
+    return SaveText(ToCrLf(text), path, ansi, exact);
 }
 
 int CCsvDataManager::LoadStringData(const QString& path) {

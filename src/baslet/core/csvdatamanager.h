@@ -24,9 +24,9 @@ public:
     // Reads and decodes the whole file; 1 when that gives a non-empty text.
     static int LoadData(QString& text, const QString& path);
     // Writes the rows: cells joined by ",", a cell holding a comma, a quote or a line break quoted with its
-    // quotes doubled, rows ending CR LF. ansi 0: UTF-8 behind EF BB BF; non-zero: legacy code page, no mark.
-    // With exact, a character the legacy page cannot hold fails the save (0, nothing written) instead of
-    // being written as "?".
+    // quotes doubled and its line breaks as they are, rows ending CR LF. ansi 0: UTF-8 behind EF BB BF;
+    // non-zero: legacy code page, no mark. With exact, a character the legacy page cannot hold fails the save
+    // (0, nothing written) instead of being written as "?".
     static int SaveData(const QList<tagCsvData>& rows, const QString& path, int ansi, int exact = 0);
     // Writes the text with every line feed stored as CR LF, creating the missing folders of the path.
     static int SaveData(const QString& text, const QString& path, int ansi, int exact = 0);

@@ -127,7 +127,11 @@ void CCommSettingDlg::FillUsb() {
 void CCommSettingDlg::ShowKind(int radio) {
     switch (radio) {
     case INTERFACE_TCP:
-        m_pIp->SetAddress(HostOrder(m_pSettings->dwIPAddr));
+        // No stored address: the boxes wait for the person's, nothing is sent to an address they never gave.
+        if (m_pSettings->dwIPAddr == 0)
+            m_pIp->ClearAddress();
+        else
+            m_pIp->SetAddress(HostOrder(m_pSettings->dwIPAddr));
         m_pTcpPort->setText(QString::number(m_pSettings->nTcpPort));
         m_pService->setCurrentIndex(m_pSettings->nTcpPort == kOwnPort ? 0 : 1);
         FillAdapters(m_pSettings->dwLocalIP);
@@ -179,6 +183,11 @@ bool CCommSettingDlg::StateAnswered() {
 CCommSettingDlg::Check CCommSettingDlg::CheckEthernet() {
     std::uint32_t address = 0;
     m_pIp->GetAddress(address);
+    if (m_pIp->IsBlank() || address == 0) {
+        Box("3997008");
+        m_pIp->setFocus();
+        return Check::Refused;
+    }
     // A second station on the address is told; the check goes on, as the user may know better.
     if (g_CheckIpConflict(m_pAdapters->currentText(), address))
         platform::ShowMessageBox(platform::FormatText(Text("211153"), g_IpToString(address)),
@@ -211,14 +220,19 @@ void CCommSettingDlg::OnOK() {
     TakeCommonWords();
     switch (Radio()) {
     case INTERFACE_TCP:
-        if (CheckEthernet() == Check::Answered) {
+        switch (CheckEthernet()) {
+        case Check::Answered:
             *m_pLinkOk = 1;
             *m_pInterface = INTERFACE_TCP;
             Box("210806");
             CScrollDialog::OnOK();
-        } else {
+            break;
+        case Check::Silent:
             *m_pLinkOk = 0;
             Box("210805");
+            break;
+        case Check::Refused:
+            break;
         }
         return;
     case INTERFACE_USB:
@@ -273,7 +287,8 @@ void CCommSettingDlg::OnTest() {
     TakeCommonWords();
     switch (Radio()) {
     case INTERFACE_TCP:
-        Box(CheckEthernet() == Check::Answered ? "210833" : "210834");
+        if (const Check check = CheckEthernet(); check != Check::Refused)
+            Box(check == Check::Answered ? "210833" : "210834");
         break;
     case INTERFACE_USB:
         if (const Check check = CheckUsb(); check != Check::Refused)

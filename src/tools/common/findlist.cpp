@@ -3,6 +3,7 @@
 #include "baslet/widgets/flexgrid.h"
 #include "platform/codepage.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
@@ -13,11 +14,33 @@ namespace {
 
 constexpr int kMaxListRows = 6;
 
+// Closes the shown list on a mouse press anywhere but on it.
+class CClickOutsideCloser : public QObject {
+public:
+    explicit CClickOutsideCloser(CLDFindElemDlg* list) : QObject(list), m_pList(list) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && m_pList->isVisible()) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget != m_pList && !m_pList->isAncestorOf(widget))
+                m_pList->hide();
+        }
+        return false;
+    }
+
+private:
+    CLDFindElemDlg* m_pList;
+};
+
 } // namespace
 
 std::unique_ptr<CLDFindElemDlg> CreateFindList(QWidget* owner) {
     auto list = std::make_unique<CLDFindElemDlg>(owner);
     list->SetFirstMoveTakesFirst(true);
+    new CClickOutsideCloser(list.get());
     return list;
 }
 
@@ -26,10 +49,19 @@ QStringList VariableCompletions(const QList<tagOscilloElem>& variables, const QS
     names.reserve(variables.size());
     for (const tagOscilloElem& variable : variables) {
         const QStringView name = QStringView(variable.strName).left(variable.strName.indexOf(u'#'));
-        if (name.contains(typed, Qt::CaseInsensitive))
+        if (name.startsWith(typed, Qt::CaseInsensitive))
             names.append(name.toString());
     }
     return names;
+}
+
+void ShowVariableCompletions(CLDFindElemDlg& list, const CVSFlexGrid& grid,
+                             const QList<tagOscilloElem>& variables, const QString& typed) {
+    list.hide();
+    const QStringList entries = VariableCompletions(variables, typed);
+    if (typed.isEmpty() || entries.isEmpty())
+        return;
+    ShowFindListUnderCell(list, grid, entries);
 }
 
 void ShowFindListUnderCell(CLDFindElemDlg& list, const CVSFlexGrid& grid, const QStringList& entries) {

@@ -88,6 +88,8 @@ void CPathscopeDlg::CreateControls() {
     CreateChart();
     left->addWidget(m_pChart, 1);
     CreateGrid();
+    // The columns share the grid's width whenever it changes, its first layout on showing among them.
+    m_pGrid->viewport()->installEventFilter(this);
     left->addWidget(m_pGrid);
     layout->addLayout(left, 1);
 
@@ -252,6 +254,8 @@ bool CPathscopeDlg::event(QEvent* event) {
 }
 
 bool CPathscopeDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pGrid->viewport() && event->type() == QEvent::Resize)
+        ResizeGridColumns();
     if (event->type() == QEvent::KeyPress && m_pFindList->isVisible() && watched == m_pGrid->GetEditor() &&
         TakeFindListKey(static_cast<QKeyEvent*>(event)->key()))
         return true;

@@ -209,11 +209,7 @@ void CPathscopeDlg::OnGridChangeEdit() {
 }
 
 void CPathscopeDlg::ShowCompletionList(const QString& typed) {
-    CloseCompletionList();
-    const QStringList entries = VariableCompletions(ProjectVariables(), typed);
-    if (entries.isEmpty())
-        return;
-    ShowFindListUnderCell(*m_pFindList, *m_pGrid, entries);
+    ShowVariableCompletions(*m_pFindList, *m_pGrid, ProjectVariables(), typed);
 }
 
 void CPathscopeDlg::CloseCompletionList() {

@@ -61,6 +61,8 @@ void SerializeSamples(CArchive& ar, std::vector<tagTrackItem>& samples) {
 } // namespace
 
 tagTrackState::tagTrackState() {
+    // No controller address until the person gives one.
+    link.dwIPAddr = 0;
     for (const char* name : {"D0", "D1", "D2"}) {
         tagOscilloElem channel;
         channel.strName = QString::fromLatin1(name);

@@ -5,6 +5,7 @@
 #include "tools/qelm/core/qelmdata.h"
 #include "tools/qelm/qelmapp.h"
 
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/core/filehelpers.h"
 
 #include <QComboBox>
@@ -51,7 +52,7 @@ void CModulePropertyDlg::FillTypes() {
             continue;
         const int type = qelm::DefinitionTypeId(file.filePath());
         m_paths.append(file.filePath());
-        m_pType->addItem(name, type);
+        m_pType->addItem(g_language.GetString(name, 1), type);
         if (type == m_nType)
             selected = m_pType->count() - 1;
     }

@@ -61,8 +61,9 @@ void CQelmTree::RebuildTree() {
 }
 
 void CQelmTree::FillModuleItem(const qelm::CQelmModuleData& module, QTreeWidgetItem* item) {
-    SetItem(item, u"%1 - %2"_qs.arg(module.m_nStation).arg(module.m_strName), IMG_MODULE,
-            kModuleItem + quint32(module.m_nStation), true);
+    // A module's name is the language key of its definition (a literal name in older projects).
+    SetItem(item, u"%1 - %2"_qs.arg(module.m_nStation).arg(g_language.GetString(module.m_strName, 1)),
+            IMG_MODULE, kModuleItem + quint32(module.m_nStation), true);
     qDeleteAll(item->takeChildren());
     for (const qelm::CFunGroup& group : module.m_arrGroups) {
         // A hidden group (negative kind) has no item but stays in the module.

@@ -23,8 +23,14 @@ void StoreChannels(CArchive& ar, const QList<tagOscilloElem>& channels) {
         ar << channel.strName << channel.wAxisParam << channel.dwColor << channel.dwDataType;
 }
 
+// The conditions of the trigger: above, equal, below, at least, at most.
+constexpr qint32 kTriggerConditions = 5;
+
 void LoadChannels(CArchive& ar, QList<tagOscilloElem>& channels) {
     const qint32 count = ar.Read<qint32>();
+    // The monitor has six series: a file announcing more is none of its own.
+    if (count < 0 || count > tagSequenceState::kSeriesCount)
+        throw CArchiveException(CArchiveException::badIndex);
     for (qint32 i = 0; i < count; ++i) {
         tagOscilloElem channel;
         ar >> channel.strName >> channel.wAxisParam >> channel.dwColor >> channel.dwDataType;
@@ -89,6 +95,8 @@ quint32 SequenceDefaultColor(int position) {
 }
 
 tagSequenceState::tagSequenceState() {
+    // No controller address until the person gives one.
+    link.dwIPAddr = 0;
     ResetChannels();
 }
 
@@ -124,6 +132,13 @@ void SerializeSequenceState(CArchive& ar, tagSequenceState& state, std::optional
     SerializeField(ar, state.nTriggerChannel);
     SerializeField(ar, state.nTriggerCondition);
     SerializeField(ar, state.dTriggerValue);
+    // A trigger on a channel that is not there, or with a condition the monitor has not, is off.
+    if (ar.IsLoading() && (state.nTriggerChannel < 0 || state.nTriggerChannel >= state.channels.size() ||
+                           state.nTriggerCondition < 0 || state.nTriggerCondition >= kTriggerConditions)) {
+        state.nTriggerEnable = 0;
+        state.nTriggerChannel = 0;
+        state.nTriggerCondition = 0;
+    }
     for (qint32 i = 0; i < std::min<qint32>(seriesCount, tagSequenceState::kSeriesCount); ++i) {
         if (ar.IsStoring())
             StorePoints(ar, state.series[size_t(i)], cutTime);
@@ -205,7 +220,20 @@ int SaveSequenceStateFile(const QString& path, const tagSequenceState& state, st
 }
 
 int LoadSequenceStateFile(const QString& path, tagSequenceState& state) {
-    return LoadMonitorStateFile(path, [&](CArchive& ar) { SerializeSequenceState(ar, state); });
+    tagSequenceState loaded = state;
+    bool refused = false;
+    const int result = LoadMonitorStateFile(path, [&](CArchive& ar) {
+        try {
+            SerializeSequenceState(ar, loaded);
+        } catch (const CArchiveException& e) {
+            refused = e.m_cause == CArchiveException::badIndex;
+            throw;
+        }
+    });
+    if (refused)
+        return -1;
+    state = std::move(loaded);
+    return result;
 }
 
 int ExportSequenceCsv(const QString& path, const tagSequenceState& state, bool ansi) {

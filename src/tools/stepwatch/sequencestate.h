@@ -80,8 +80,9 @@ bool ApplySequenceCsvRows(const QList<tagCsvData>& rows, tagSequenceState& state
 // folders are created. 1 on success.
 int SaveSequenceStateFile(const QString& path, const tagSequenceState& state,
                           std::optional<double> cutTime = std::nullopt);
-// Loads a state file. 0 and the state unchanged for a missing or unreadable file; 0 with the part read
-// before the end kept for a short file; 1 on success.
+// Loads a state file. 0 and the state unchanged for a missing or unreadable file; -1 and the state unchanged
+// for a file of more channels than the monitor has; 0 with the part read before the end kept for a short
+// file; 1 on success. A trigger on a channel or condition that is not there comes back off.
 int LoadSequenceStateFile(const QString& path, tagSequenceState& state);
 // The points as CSV: UTF-8 with its mark, or the legacy code page when ansi is set. 1 on success.
 int ExportSequenceCsv(const QString& path, const tagSequenceState& state, bool ansi);

@@ -222,8 +222,6 @@ bool CStepwatchDlg::eventFilter(QObject* watched, QEvent* e) {
                         wheel->modifiers().testFlag(Qt::ControlModifier));
             return true;
         }
-        if (e->type() == QEvent::MouseButtonPress)
-            HideCompletionList();
         if (e->type() == QEvent::Leave)
             QToolTip::hideText();
     }

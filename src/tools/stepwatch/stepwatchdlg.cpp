@@ -451,6 +451,10 @@ int CStepwatchDlg::SaveStateFile(const QString& path) const {
 int CStepwatchDlg::LoadStateFile(const QString& path) {
     tagSequenceState state = CaptureState();
     const int result = LoadSequenceStateFile(path, state);
+    if (result < 0) {
+        ShowMessage("3997000", path);
+        return result;
+    }
     // A short file keeps what was read before its end: the view shows it as after a full load.
     if (!result && !QFileInfo::exists(path))
         return result;
@@ -500,12 +504,15 @@ SequenceTrim CStepwatchDlg::TrimBuffer() {
 }
 
 void CStepwatchDlg::OnSaveFile() {
+    if (m_state.channels.isEmpty()) {
+        ShowMessage("210738");
+        return;
+    }
     QString path;
     const QString name = g_TimeStampName(QDateTime::currentDateTime());
-    const int filter = g_ExportFile(this, path, Text("210170"), name, u"data"_qs,
-                                    {{u"CSV_ANSI(*.csv)"_qs, u"*.csv"_qs},
-                                     {u"CSV_UTF-8(*.csv)"_qs, u"*.csv"_qs},
-                                     {u"Sequence Data(*.data)"_qs, u"*.data"_qs}});
+    const int filter = g_ExportFile(
+        this, path, Text("210170"), name, u"data"_qs,
+        {{Text("3997001"), u"*.csv"_qs}, {Text("3997002"), u"*.csv"_qs}, {Text("3997003"), u"*.data"_qs}});
     if (filter == 0)
         return;
     int result = 0;
@@ -513,21 +520,22 @@ void CStepwatchDlg::OnSaveFile() {
         CWaitCursor wait;
         result = IsStatePath(path) ? SaveStateFile(path) : ExportCsv(path, filter != 2);
     }
-    ShowMessage(result ? "210916" : "211023", result ? QString() : path);
+    ShowMessage(result ? "3997004" : "211023", result ? QString() : path);
 }
 
 void CStepwatchDlg::OnOpenFile() {
     QString path;
-    if (!g_ImportFile(
-            this, path, QString(), u"data"_qs,
-            {{u"Sequence Data(*.csv)"_qs, u"*.csv"_qs}, {u"Sequence Data(*.data)"_qs, u"*.data"_qs}}))
+    if (!g_ImportFile(this, path, QString(), u"data"_qs,
+                      {{Text("3997005"), u"*.csv"_qs}, {Text("3997003"), u"*.data"_qs}}))
         return;
     int result = 0;
     {
         CWaitCursor wait;
         result = IsStatePath(path) ? LoadStateFile(path) : ImportCsv(path);
     }
-    ShowMessage(result ? "210917" : "211024");
+    // A refused file has been named already.
+    if (result >= 0)
+        ShowMessage(result ? "3997006" : "211024");
 }
 
 void CStepwatchDlg::OnBufferSettings() {
@@ -546,7 +554,7 @@ void CStepwatchDlg::OnTriggerSettings() {
     CTriggerSettingDlg dialog(this);
     for (int i = 0; i < m_state.channels.size(); ++i)
         dialog.m_channelNames << m_pTable->TextMatrix(i + 1, COL_NAME);
-    if (m_state.nTriggerChannel >= m_state.channels.size()) {
+    if (m_state.nTriggerChannel < 0 || m_state.nTriggerChannel >= m_state.channels.size()) {
         m_state.nTriggerEnable = 0;
         m_state.nTriggerChannel = 0;
     }

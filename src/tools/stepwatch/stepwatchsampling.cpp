@@ -54,7 +54,8 @@ void CStepwatchDlg::OnStartStop() {
         return;
     }
     m_bTriggerFired = false;
-    if (m_state.nTriggerEnable && m_state.nTriggerChannel >= m_state.channels.size()) {
+    if (m_state.nTriggerEnable &&
+        (m_state.nTriggerChannel < 0 || m_state.nTriggerChannel >= m_state.channels.size())) {
         m_state.dTriggerValue = 0;
         m_state.nTriggerEnable = m_state.nTriggerChannel = m_state.nTriggerCondition = 0;
     }

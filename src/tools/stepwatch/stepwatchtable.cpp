@@ -365,14 +365,7 @@ void CStepwatchDlg::OnChannelNameEdited(int row) {
 }
 
 void CStepwatchDlg::ShowCompletionList(const QString& typed) {
-    HideCompletionList();
-    QStringList entries;
-    for (const QString& name : VariableCompletions(ProjectVariables(), typed))
-        if (name.startsWith(typed, Qt::CaseInsensitive))
-            entries << name;
-    if (typed.isEmpty() || entries.isEmpty())
-        return;
-    ShowFindListUnderCell(*m_pCompletion, *m_pTable, entries);
+    ShowVariableCompletions(*m_pCompletion, *m_pTable, ProjectVariables(), typed);
 }
 
 void CStepwatchDlg::HideCompletionList() {

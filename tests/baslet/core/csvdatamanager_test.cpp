@@ -39,7 +39,7 @@ TEST_F(CsvTest, WritesUtf8WithMarkAndQuotesWhereNeeded) {
     ASSERT_EQ(CCsvDataManager::SaveData(rows, path, 0), 1);
     const QByteArray expected = "\xEF\xBB\xBF"
                                 "a,\"b,c\",\"say \"\"hi\"\"\"\r\n"
-                                "\"line\r\nbreak\",\xE4\xB8\xAD\r\n";
+                                "\"line\nbreak\",\xE4\xB8\xAD\r\n";
     EXPECT_EQ(ReadFile(path), expected);
 }
 
@@ -55,7 +55,7 @@ TEST_F(CsvTest, WritesLegacyCodePageWithoutMark) {
 
 TEST_F(CsvTest, RoundTripKeepsCommasQuotesAndLineBreaks) {
     const auto rows = Rows({{u"1"_qs, u"a,b"_qs, u"\"q\""_qs, u""_qs},
-                            {u"multi\nline\ntext"_qs, u"cr\rinside"_qs},
+                            {u"multi\nline\ntext"_qs, u"cr\rinside"_qs, u"cr lf\r\ninside\r\n"_qs},
                             {u""_qs, u""_qs},
                             {u"last"_qs}});
     for (int ansi : {0, 1}) {
@@ -93,10 +93,10 @@ TEST(CsvTextTest, RowTextQuotesAndParseTextReadsItBack) {
 }
 
 TEST(CsvTextTest, ParseTextSkipsBlankLinesKeepsAQuotedCarriageReturnAndReadsTheLastRow) {
-    const QList<tagCsvData> rows = CCsvDataManager::ParseText(u"a,b\r\n\r\n\r\n\"x\ry\",2\r\nlast,1"_qs);
+    const QList<tagCsvData> rows = CCsvDataManager::ParseText(u"a,b\r\n\r\n\r\n\"x\ry\r\nz\",2\r\nlast,1"_qs);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].arrData, QStringList({u"a"_qs, u"b"_qs}));
-    EXPECT_EQ(rows[1].arrData, QStringList({u"x\ry"_qs, u"2"_qs}));
+    EXPECT_EQ(rows[1].arrData, QStringList({u"x\ry\r\nz"_qs, u"2"_qs}));
     EXPECT_EQ(rows[2].arrData, QStringList({u"last"_qs, u"1"_qs}));
 }
 

@@ -6,6 +6,8 @@
 #include "toolsfixture.h"
 
 #include "tools/common/commsettingdlg.h"
+#include "tools/pathscope/pathscopeapp.h"
+#include "tools/pathscope/pathscopedlg.h"
 #include "tools/stepwatch/stepwatchapp.h"
 #include "tools/stepwatch/stepwatchdlg.h"
 
@@ -322,6 +324,41 @@ TEST_F(CommSettingTest, StepwatchReachesTheSimulatorFoundBySearch) {
     EXPECT_EQ(linked.dwIPAddr, MakeNetOrderIPv4(127, 0, 98, 21));
     EXPECT_EQ(linked.nTcpPort, simulator->Port());
     EXPECT_EQ(trellinkKind, INTERFACE_TCP);
+}
+
+// A first start of each monitor: the Ethernet link has no address yet; its boxes are empty and Test and OK
+// ask for one instead of sending anywhere.
+TEST_F(CommSettingTest, WithoutAStoredAddressTheBoxesAreEmptyAndTestAsksForOne) {
+    for (const bool track : {false, true}) {
+        bool blank = false;
+        AnswerNextModal([&](QWidget* main) {
+            AnswerNextModal([&](QWidget* link) {
+                Click(link, CCommSettingDlg::IDC_ETHERNET);
+                blank = Control<CIPAddressCtrl>(link, CCommSettingDlg::IDC_IP)->IsBlank();
+                QTest::mouseClick(Control<QPushButton>(link, CCommSettingDlg::IDC_TEST), Qt::LeftButton);
+                QTest::mouseClick(Control<QPushButton>(link, CScrollDialog::IDOK), Qt::LeftButton);
+                QTest::mouseClick(Control<QPushButton>(link, CScrollDialog::IDCANCEL), Qt::LeftButton);
+            });
+            if (track)
+                QTest::mouseClick(Control<QPushButton>(main, CPathscopeDlg::IDC_LINK), Qt::LeftButton);
+            else
+                main->findChild<QAction*>(QString::number(CStepwatchDlg::ID_LINK))->trigger();
+            main->close();
+        });
+        Dialogs().ExpectBox(platform::IDOK);
+        Dialogs().ExpectBox(platform::IDOK);
+        if (track) {
+            CPathscopeApp app;
+            app.RunPasses(u"1033\n"_qs);
+        } else {
+            CStepwatchApp app;
+            app.RunPasses(u"1033\n"_qs);
+        }
+        EXPECT_TRUE(blank) << track;
+        EXPECT_EQ(Dialogs().Keys().mid(Dialogs().Keys().size() - 2),
+                  (QStringList{u"3997008"_qs, u"3997008"_qs}))
+            << track;
+    }
 }
 
 } // namespace

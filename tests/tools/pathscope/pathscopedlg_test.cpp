@@ -114,6 +114,21 @@ TEST_F(PathscopeDlgTest, AFirstStartShowsTheDefaults) {
     EXPECT_TRUE(Dialogs().Keys().isEmpty());
 }
 
+// Shown at its own size, as the program shows it, the channel grid's columns fill its width.
+TEST_F(PathscopeDlgTest, TheChannelColumnsFillTheGridOnTheFirstShow) {
+    m_dlg = std::make_unique<CPathscopeDlg>();
+    m_dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
+    QCoreApplication::processEvents();
+    int columns = 0;
+    for (int col = 0; col < Grid()->Cols(); ++col)
+        columns += Grid()->columnWidth(col);
+    const int width = Grid()->viewport()->width();
+    EXPECT_GT(width, 300);
+    EXPECT_GE(columns, width * 9 / 10);
+    EXPECT_LE(columns, width);
+}
+
 TEST_F(PathscopeDlgTest, TheLineColourCommandColoursAllSixSeries) {
     ASSERT_NO_FATAL_FAILURE(Open());
     auto* command = m_dlg->findChild<QAction*>(QString::number(CPathscopeDlg::ID_LINE_COLOUR));

@@ -110,8 +110,8 @@ TEST(ShippedDefinitionsTest, ThirdTypeHasEveryCommandKindAndAHiddenCommand) {
     EXPECT_EQ(runMode->m_arrBits.size(), 2);
 }
 
-// Every name, group, choice list and description key has a text in both languages, and a choice list
-// parses into entries.
+// Every module name, name, group, choice list and description key has a text in both languages, and a choice
+// list parses into entries.
 TEST(ShippedDefinitionsTest, EveryKeyHasItsTextInBothLanguages) {
     for (const char* language : {"1033", "2052"}) {
         CCsvDataManager texts;
@@ -128,6 +128,7 @@ TEST(ShippedDefinitionsTest, EveryKeyHasItsTextInBothLanguages) {
             const auto check = [&](const QString& key) {
                 EXPECT_FALSE(texts.GetString(key).isEmpty()) << language << " " << key.toStdString();
             };
+            check(module.m_strName);
             for (CFunGroup& g : module.m_arrGroups) {
                 check(g.m_strName);
                 const auto checkParameter = [&](CFunParameter& p) {

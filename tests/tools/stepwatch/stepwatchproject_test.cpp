@@ -3,12 +3,16 @@
 #include "stepwatchfixture.h"
 
 #include "tools/stepwatch/stepwatchapp.h"
+#include "tools/stepwatch/triggersettingdlg.h"
 
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/widgets/ldfindelemdlg.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 
 namespace {
@@ -98,7 +102,7 @@ TEST_F(StepwatchProjectTest, PointsSavedAsCsvUnderADataNameInCapitalsAndOpenedAg
         state.series[0].bShown = 1;
         state.series[0].points = {{0, 1}, {20.7, 2}};
         dialog->ApplyState(state);
-        Dialogs().ExpectPrompt({true, path, {}, u"CSV_UTF-8(*.csv)"_qs});
+        Dialogs().ExpectPrompt({true, path, {}, u"CSV in UTF-8 (*.csv)"_qs});
         Dialogs().ExpectBox(platform::IDOK);
         Command(dialog, CStepwatchDlg::ID_SAVE);
         dialog->ApplyState(tagSequenceState());
@@ -113,7 +117,61 @@ TEST_F(StepwatchProjectTest, PointsSavedAsCsvUnderADataNameInCapitalsAndOpenedAg
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("\xEF\xBB\xBFTime(ms),D0:INT"));
-    EXPECT_EQ(Dialogs().Keys(), (QStringList{u"210916"_qs, u"210917"_qs}));
+    EXPECT_EQ(Dialogs().Keys(), (QStringList{u"3997004"_qs, u"3997006"_qs}));
+}
+
+// A damaged Sequence.data: seven channels are refused by the file's name at the start and the monitor starts
+// empty; a trigger on channel -1 comes back off, so its settings open on the first channel.
+TEST_F(StepwatchProjectTest, AStateFileOfSevenChannelsIsRefusedAndATriggerOfMinusOneIsOff) {
+    tagSequenceState seven;
+    for (int i = 0; i < 7; ++i) {
+        tagOscilloElem channel;
+        channel.strName = u"D%1"_qs.arg(i);
+        channel.dwDataType = ZQM_DATA_INT;
+        seven.channels.append(channel);
+    }
+    ASSERT_EQ(SaveSequenceStateFile(CStepwatchDlg::StatePath(), seven), 1);
+    Dialogs().ExpectBox(platform::IDOK);
+    Run([&](CStepwatchDlg* dialog) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->Channels().isEmpty());
+    });
+    ASSERT_EQ(Dialogs().Boxes().size(), 1U);
+    EXPECT_EQ(Dialogs().Boxes()[0].key, u"3997000"_qs);
+    EXPECT_TRUE(Dialogs().Boxes()[0].text.contains(CStepwatchDlg::StatePath()));
+
+    tagSequenceState minusOne = seven;
+    minusOne.channels.resize(2);
+    minusOne.nTriggerEnable = 1;
+    minusOne.nTriggerChannel = -1;
+    ASSERT_EQ(SaveSequenceStateFile(CStepwatchDlg::StatePath(), minusOne), 1);
+    bool enabled = true;
+    int channel = -1;
+    Run([&](CStepwatchDlg* dialog) {
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialog->Channels().size(), 2);
+        AnswerNextModal([&](QWidget* trigger) {
+            enabled = Control<QCheckBox>(trigger, CTriggerSettingDlg::IDC_ENABLE)->isChecked();
+            channel = Control<QComboBox>(trigger, CTriggerSettingDlg::IDC_CHANNEL)->currentIndex();
+            Press(trigger, CScrollDialog::IDCANCEL);
+        });
+        Command(dialog, CStepwatchDlg::ID_TRIGGER);
+    });
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(channel, 0);
+}
+
+TEST_F(StepwatchProjectTest, SavingWithoutChannelsSaysSoAndWritesNothing) {
+    const QString path = TempPath(u"empty.data"_qs);
+    Dialogs().ExpectBox(platform::IDOK);
+    Run([&](CStepwatchDlg* dialog) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(dialog->Channels().isEmpty());
+        Command(dialog, CStepwatchDlg::ID_SAVE); // no file is asked for
+    });
+    EXPECT_EQ(Dialogs().Keys(), QStringList{u"210738"_qs});
+    EXPECT_TRUE(Dialogs().Prompts().empty());
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 } // namespace

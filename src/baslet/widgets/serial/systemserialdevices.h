@@ -1,5 +1,5 @@
 #pragma once
-// The device paths of the serial ports the system reports, as the port lists take them.
+// The device paths of the serial ports present, as the port lists take them.
 
 #include <QStringList>
 

@@ -2,6 +2,7 @@
 
 #include "tools/qelm/core/definitionnumber.h"
 #include "tools/qelm/core/qelmdata.h"
+#include "tools/qelm/core/trajectoryfile.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/numberhelpers.h"
@@ -15,6 +16,7 @@ namespace qelm {
 namespace {
 
 constexpr qsizetype kParameterCells = 14;
+constexpr std::int32_t kTrajectoryGroupKind = 3;
 
 void FillParameter(CFunParameter& p, const QStringList& cells) {
     p = CFunParameter();
@@ -71,6 +73,11 @@ int CQelmModuleData::LoadDefinition(const QString& path) {
     CFunGroup group;
     CFunParameter parameter;
     const auto closeGroup = [&] {
+        // A trajectory group's channels each start in a colour of their own, none black on the black chart.
+        if (group.m_nKind == kTrajectoryGroupKind) {
+            for (qsizetype i = 0; i < group.m_arrParams.size(); ++i)
+                group.m_arrParams[i].m_nColor = std::int32_t(TrajectoryChannelColour(int(i)));
+        }
         if (group.m_nNumber != 0)
             m_arrGroups.append(group);
         group.m_nNumber = 0;

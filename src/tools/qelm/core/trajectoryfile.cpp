@@ -36,6 +36,14 @@ bool AddChannel(CQelmModuleData& module, std::uint32_t key, tagTrajectoryImport&
 
 } // namespace
 
+std::uint32_t TrajectoryChannelColour(int index) {
+    static constexpr std::uint32_t kColours[kMaxTrajectoryChannels] = {
+        255 | 128 << 8 | 0 << 16, 255 | 0 << 8 | 255 << 16,   0 | 255 << 8 | 255 << 16,
+        255 | 255 << 8 | 0 << 16, 192 | 192 << 8 | 192 << 16, 0 | 0 << 8 | 255 << 16,
+        255 | 0 << 8 | 0 << 16,   0 | 255 << 8 | 0 << 16};
+    return kColours[std::clamp(index, 0, kMaxTrajectoryChannels - 1)];
+}
+
 QString WriteTrajectoryCsv(const QList<tagTrajectoryColumn>& columns) {
     QString text;
     QStringList fields;

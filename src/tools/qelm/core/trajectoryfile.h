@@ -15,6 +15,10 @@ namespace qelm {
 constexpr int kMaxTrajectoryChannels = 8;
 constexpr int kMaxTrajectoryCsvFields = 2 * kMaxTrajectoryChannels;
 
+// The colour (R | G << 8 | B << 16) a channel at a position 0 to 7 starts with: each shows on the chart's
+// black background.
+std::uint32_t TrajectoryChannelColour(int index);
+
 // One recorded channel: its key text ("%s:%u") and its points.
 struct tagTrajectoryColumn {
     QString strKey;

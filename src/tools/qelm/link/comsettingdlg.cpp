@@ -10,6 +10,7 @@
 #include "baslet/core/texthelpers.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/serial/systemserialdevices.h"
+#include "baslet/widgets/serialportmapdlg.h"
 #include "platform/messagebox.h"
 #include "platform/serialpath.h"
 #include "platform/widgets/waitcursor.h"
@@ -32,7 +33,6 @@ void Box(const char* key) {
     platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-const char* const kParityNames[] = {"None", "Odd", "Even"};
 const char* const kStopNames[] = {"1", "1.5", "2"};
 
 } // namespace
@@ -58,6 +58,10 @@ CComSettingDlg::CComSettingDlg(QWidget* parent, std::function<QStringList()> dev
         *r.combo = WithControlId(new QComboBox(client), r.list);
         grid->addWidget(*r.combo, row++, 1);
     }
+    auto* map = WithControlId(new QPushButton(client), IDC_MAP);
+    map->setAutoDefault(false);
+    connect(map, &QPushButton::clicked, this, &CComSettingDlg::OnMap);
+    grid->addWidget(map, 0, 2);
     layout->addLayout(grid);
     auto* test = WithControlId(new QPushButton(client), IDC_TEST);
     test->setAutoDefault(false);
@@ -89,8 +93,8 @@ bool CComSettingDlg::OnInitDialog() {
     const struct {
         int id;
         const char* key;
-    } captions[] = {{2388, "588"}, {2389, "382"},     {2390, "383"}, {2391, "385"}, {2392, "384"},
-                    {2393, "389"}, {IDC_TEST, "592"}, {1, "62"},     {2, "63"}};
+    } captions[] = {{2388, "588"}, {2389, "382"},     {2390, "383"},        {2391, "385"}, {2392, "384"},
+                    {2393, "389"}, {IDC_TEST, "592"}, {IDC_MAP, "3997015"}, {1, "62"},     {2, "63"}};
     for (const auto& c : captions) {
         QWidget* control = GetDlgItem(c.id);
         if (auto* label = qobject_cast<QLabel*>(control))
@@ -98,18 +102,7 @@ bool CComSettingDlg::OnInitDialog() {
         else if (auto* button = qobject_cast<QPushButton*>(control))
             button->setText(Text(c.key));
     }
-    m_pPort->clear();
-    const QString current = u"COM%1"_qs.arg(m_settings.nPort);
-    int chosen = 0;
-    for (const platform::SerialPortEntry& entry : platform::ListSerialPorts(m_devices())) {
-        const QString name = u"COM%1"_qs.arg(entry.number);
-        if (name.compare(current, Qt::CaseInsensitive) == 0)
-            chosen = m_pPort->count();
-        m_pPort->addItem(name);
-        m_pPort->setItemData(m_pPort->count() - 1, entry.path, Qt::ToolTipRole);
-    }
-    if (m_pPort->count() > 0)
-        m_pPort->setCurrentIndex(chosen);
+    FillPorts(m_settings.nPort);
     m_pBaud->clear();
     for (const int rate : kBaudRates)
         m_pBaud->addItem(QString::number(rate), rate);
@@ -120,6 +113,25 @@ bool CComSettingDlg::OnInitDialog() {
     m_pDataBits->setEnabled(false);
     ShowSettings();
     return true;
+}
+
+void CComSettingDlg::FillPorts(int number) {
+    m_pPort->clear();
+    int chosen = 0;
+    for (const platform::SerialPortEntry& entry : platform::ListSerialPorts(m_devices())) {
+        if (entry.number == number)
+            chosen = m_pPort->count();
+        m_pPort->addItem(u"COM%1 (%2)"_qs.arg(entry.number).arg(entry.path), entry.number);
+        m_pPort->setItemData(m_pPort->count() - 1, entry.path, Qt::ToolTipRole);
+    }
+    if (m_pPort->count() > 0)
+        m_pPort->setCurrentIndex(chosen);
+}
+
+void CComSettingDlg::OnMap() {
+    CSerialPortMapDlg dialog(m_pPort->currentIndex() >= 0 ? m_pPort->currentData().toInt() : 0, this);
+    if (dialog.DoModal() == IDOK)
+        FillPorts(dialog.MappedPort());
 }
 
 void CComSettingDlg::ShowSettings() {
@@ -136,7 +148,7 @@ bool CComSettingDlg::ReadBack() {
         Box("211205");
         return false;
     }
-    m_settings.nPort = m_pPort->currentText().mid(3).toInt();
+    m_settings.nPort = m_pPort->currentData().toInt();
     m_settings.nBaudRate = m_pBaud->currentData().toInt();
     m_settings.nParity = m_pParity->currentIndex();
     m_settings.SetStopBitCode(m_pStopBits->currentIndex());
@@ -200,8 +212,8 @@ void CComSettingDlg::Search() {
             const int rate = kBaudRates[index / 9];
             const int parity = index / 3 % 3;
             const int stop = index % 3;
-            qelm::ShowMainStatus(u"Testing: COM%1,%2,"_qs.arg(trial.nPort).arg(rate) +
-                                 QString::fromLatin1(kParityNames[parity]) + u",8,"_qs +
+            qelm::ShowMainStatus(Text("3997007") + u"COM%1,%2,"_qs.arg(trial.nPort).arg(rate) +
+                                 m_pParity->itemText(parity) + u",8,"_qs +
                                  QString::fromLatin1(kStopNames[stop]));
             trial.nBaudRate = rate;
             trial.nParity = parity;
@@ -214,6 +226,8 @@ void CComSettingDlg::Search() {
                 break;
             }
         }
+        // The search is over, found or not: the status bar no longer says it is testing.
+        qelm::ShowMainStatus({});
     }
     // After the gate, so that the box can be answered.
     if (message)

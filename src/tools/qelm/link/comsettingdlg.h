@@ -1,6 +1,7 @@
 #pragma once
 // The module tool's serial link settings: port, baud rate, parity, stop bits and reply time-out, a probe
 // of the link on OK, and a search of the line for a baud rate, parity and stop bits that a module answers.
+// The port list shows every serial device present; a COM name can be mapped to any device path from here.
 
 #include "baslet/core/sharedtypes.h"
 #include "baslet/widgets/scrolldialog.h"
@@ -24,6 +25,7 @@ public:
         IDC_DATABITS = 2242,
         IDC_TIMEOUT = 2243,
         IDC_TEST = 2488,
+        IDC_MAP = 2489,
     };
     static constexpr int kBaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
@@ -33,6 +35,8 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
     void OnTest();
+    // Maps a COM name to a device path and shows the port list again with it chosen.
+    void OnMap();
 
     // The station the probes ask: the project's first module's, station 1 without one. The broadcast
     // station 0 would get no answer from a conforming module.
@@ -50,6 +54,8 @@ private:
     // was read back.
     int ProbeDialogSettings();
     void ShowSettings();
+    // The present ports, each as its COM name with its device path; the one of number chosen.
+    void FillPorts(int number);
     void Search();
 
     std::function<QStringList()> m_devices;

@@ -229,7 +229,7 @@ private:
 };
 
 // The colour of series 0 to 7 until a channel sets its own.
-const QColor& DefaultSerieColour(int index);
+QColor DefaultSerieColour(int index);
 // Channel i of n in split bands: offset 10000 - (10000 / n) * (2i + 1).
 double BandOffset(int index, int count);
 // The automatic gain for a channel's value range: target / max(|min|, |max|), or 1 for a flat or zero range.

@@ -7,6 +7,7 @@
 
 #include "tools/qelm/core/communicater.h"
 #include "tools/qelm/core/qelmdata.h"
+#include "tools/qelm/core/trajectoryfile.h"
 #include "tools/qelm/qelmapp.h"
 
 #include "baslet/core/csvdatamanager.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int kListHeight = 170;
 constexpr int kImageSize = 20;
+constexpr int kShowColumnWidth = 24;
 const QColor kFocusBack(30, 144, 255);
 
 QString Text(const char* key) {
@@ -76,11 +78,8 @@ private:
 
 } // namespace
 
-const QColor& DefaultSerieColour(int index) {
-    static const QColor colours[CViewTrajectory::kSeries] = {
-        QColor(255, 128, 0),   QColor(255, 0, 255), QColor(0, 255, 255), QColor(255, 255, 0),
-        QColor(192, 192, 192), QColor(0, 0, 255),   QColor(255, 0, 0),   QColor(0, 255, 0)};
-    return colours[std::clamp(index, 0, CViewTrajectory::kSeries - 1)];
+QColor DefaultSerieColour(int index) {
+    return ColorFromColorRef(qelm::TrajectoryChannelColour(index));
 }
 
 void CViewTrajectory::CreateList() {
@@ -108,6 +107,8 @@ void CViewTrajectory::CreateList() {
     m_pList->setHorizontalHeaderLabels(titles.mid(0, COL_COUNT));
     for (int column = 0; column < COL_COUNT; ++column)
         m_pList->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The header's own minimum would widen the check box column.
+    m_pList->horizontalHeader()->setMinimumSectionSize(kShowColumnWidth);
     m_pList->horizontalHeader()->setSectionResizeMode(COL_SHOW, QHeaderView::Fixed);
     m_pList->viewport()->installEventFilter(this);
     connect(m_pList, &QTableWidget::cellClicked, this, &CViewTrajectory::OnListClick);
@@ -129,7 +130,7 @@ void CViewTrajectory::LayoutControls() {
     m_pList->setVisible(!m_bHideList);
     const int w = m_pList->viewport()->width();
     const double shares[COL_COUNT] = {0, 0.21, 0.05, 0.12, 0.07, 0.07, 0.07, 0.11, 0.11, 0.08, 0.08};
-    m_pList->setColumnWidth(COL_SHOW, 24);
+    m_pList->setColumnWidth(COL_SHOW, kShowColumnWidth);
     for (int column = COL_NAME; column < COL_COUNT; ++column)
         m_pList->setColumnWidth(column, int(shares[column] * w));
 }

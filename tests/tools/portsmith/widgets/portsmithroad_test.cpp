@@ -5,6 +5,7 @@
 
 #include "portsmithfixture.h"
 
+#include "languagecheck.h"
 #include "modaldriver.h"
 #include "simulatoronusb.h"
 
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -196,12 +198,31 @@ TEST_F(PortsmithRoad, StartUpLanguages) {
         const char* command;
         quint32 language;
     };
-    for (const Case c : {Case{"1033\n", 1033}, Case{"1049\n", 1033}, Case{"", 2052}}) {
+    m_uiLanguage = 2052;
+    for (const Case c : {Case{"1033\n", 1033}, Case{"1049\n", 2052}, Case{"", 2052}}) {
         CPortsmithApp app;
         ASSERT_TRUE(app.LoadLanguage(QString::fromLatin1(c.command))) << c.command;
         EXPECT_EQ(app.m_nStartLanguage, c.language) << c.command;
     }
     EXPECT_EQ(g_language.GetString(QStringLiteral("211415")), QStringLiteral("模块(&M)"));
+}
+
+// Started from the IDE (its language handed on, the user's own another) and by hand (the user's own), in
+// English and in Chinese, the window shows no text of the other language, Qt's own texts included.
+TEST_F(PortsmithRoad, OneLanguageFromTheIdeAndByHand) {
+    for (const bool chinese : {false, true}) {
+        for (const bool fromIde : {false, true}) {
+            const quint16 language = chinese ? 2052 : 1033;
+            m_uiLanguage = fromIde ? (chinese ? 1033 : 2052) : language;
+            CPortsmithApp app;
+            ASSERT_TRUE(app.InitInstance(fromIde ? QString::number(language) + u'\n' : QString()));
+            EXPECT_EQ(languagecheck::ForeignTexts(app.GetMainFrame(), chinese).join(u" | "_qs).toStdString(),
+                      "")
+                << (chinese ? "Chinese" : "English") << (fromIde ? " from the IDE" : " by hand");
+            app.ExitInstance();
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(PortsmithRoad, OptionsHideTheReadOnOpenBox) {

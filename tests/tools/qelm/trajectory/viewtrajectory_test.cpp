@@ -1,6 +1,7 @@
 // The trajectory view driven in process: its curves, bands, gains, axes, trigger, list and commands with
 // points appended by the test, and its recording from the pymodbus slave on a pty pair.
 
+#include "binfolder.h"
 #include "toolsfixture.h"
 #include "trajectorytestmodule.h"
 
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -131,6 +133,28 @@ protected:
     CQelmModuleData m_module;
     std::unique_ptr<CViewTrajectory> m_view;
 };
+
+// A shipped module's trajectory group: every channel shows on the black chart in a colour of its own, and
+// the list's check box column is 24 pixels whatever the header's minimum.
+TEST_F(TrajectoryViewTest, AShippedTrajectoryGroupShowsEveryChannelAndANarrowCheckColumn) {
+    ASSERT_EQ(m_module.LoadDefinition(ladrion::test::ConfigFile(u"qelm/101.module"_qs)), 1);
+    int trajectory = -1;
+    for (qsizetype g = 0; g < m_module.m_arrGroups.size(); ++g)
+        if (m_module.m_arrGroups[g].m_nKind == 3)
+            trajectory = int(g);
+    ASSERT_GE(trajectory, 0);
+    std::swap(m_module.m_arrGroups[2], m_module.m_arrGroups[trajectory]);
+    ASSERT_GE(Trajectory().m_arrParams.size(), 2);
+    CViewTrajectory& view = Open();
+    QSet<QRgb> colours;
+    for (int k = 0; k < int(Trajectory().m_arrParams.size()); ++k) {
+        const QColor colour = view.Serie(k)->GetColor();
+        EXPECT_GT(std::max({colour.red(), colour.green(), colour.blue()}), 96) << k;
+        colours.insert(colour.rgb());
+    }
+    EXPECT_EQ(colours.size(), Trajectory().m_arrParams.size());
+    EXPECT_EQ(view.List()->columnWidth(CViewTrajectory::COL_SHOW), 24);
+}
 
 TEST_F(TrajectoryViewTest, BandsAndAutomaticGains) {
     AddChannels({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 0, 2}});

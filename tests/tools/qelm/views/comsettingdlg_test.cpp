@@ -8,6 +8,8 @@
 #include "tools/qelm/core/communicater.h"
 #include "tools/qelm/link/comsettingdlg.h"
 
+#include "platform/serialpath.h"
+
 #include <QComboBox>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -50,7 +52,7 @@ TEST_F(ComSettingDlgTest, ShowsTheSettingsWithA2400BaudForARateOutsideTheTable) 
     FakeModule module(kTestCom, [](const QByteArray&) { return FakeModule::Reply(); });
     auto dlg = Open(1234);
     EXPECT_EQ(dlg->windowTitle(), u"Link settings"_qs);
-    EXPECT_EQ(Shown(*dlg, CComSettingDlg::IDC_PORT), u"COM7"_qs);
+    EXPECT_EQ(Shown(*dlg, CComSettingDlg::IDC_PORT), u"COM7 (%1)"_qs.arg(platform::SerialDevicePath(7)));
     EXPECT_EQ(Shown(*dlg, CComSettingDlg::IDC_BAUD), u"2400"_qs);
     EXPECT_EQ(Shown(*dlg, CComSettingDlg::IDC_DATABITS), u"8"_qs);
     EXPECT_FALSE(Control<QComboBox>(dlg.get(), CComSettingDlg::IDC_DATABITS)->isEnabled());
@@ -108,8 +110,9 @@ TEST_F(ComSettingDlgTest, SearchStopsAtTheFirstRowTheModuleAnswers) {
     // bits at 38400 is the one of 1.5.
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.first(), u"Testing: COM7,2400,None,8,1"_qs);
-    EXPECT_EQ(status.last(), u"Testing: COM7,38400,None,8,1.5"_qs);
-    EXPECT_EQ(status.size(), 4 * 9 + 2);
+    ASSERT_EQ(status.size(), 4 * 9 + 2 + 1);
+    EXPECT_EQ(status[status.size() - 2], u"Testing: COM7,38400,None,8,1.5"_qs);
+    EXPECT_EQ(status.last(), QString()); // the test has ended
     EXPECT_EQ(module.Requests(), 1 + 4 * 9 + 2);
     EXPECT_EQ(dlg->m_settings.nBaudRate, 38400);
     EXPECT_EQ(dlg->m_settings.nParity, 0);

@@ -2,6 +2,7 @@
 // the Upgrade launcher, the about box and the window's title.
 #include "qelmprogramfixture.h"
 
+#include "languagecheck.h"
 #include "modaldriver.h"
 
 #include "tools/common/frame/aboutdlg.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QProcess>
 #include <QTest>
 
@@ -24,12 +26,14 @@ namespace {
 
 using QelmAppTest = QelmProgramFixture;
 
-TEST_F(QelmAppTest, StartsInTheLanguageItIsGivenOr2052OrFallsBackTo1033) {
+TEST_F(QelmAppTest, StartsInTheLanguageItIsGivenOrTheUsersOrFallsBackTo1033) {
     const struct {
         const char* command;
+        quint16 user;
         quint32 language;
-    } cases[] = {{"1033\n", 1033}, {"1049\n", 1033}, {"", 2052}};
+    } cases[] = {{"1033\n", 2052, 1033}, {"1049\n", 1033, 1033}, {"", 2052, 2052}, {"", 1031, 1033}};
     for (const auto& c : cases) {
+        m_uiLanguage = c.user;
         CQelmApp app;
         ASSERT_TRUE(app.InitInstance(QString::fromLatin1(c.command))) << c.command;
         EXPECT_EQ(app.m_nStartLanguage, c.language) << c.command;
@@ -44,6 +48,24 @@ TEST_F(QelmAppTest, StartsInTheLanguageItIsGivenOr2052OrFallsBackTo1033) {
     EXPECT_FALSE(app.InitInstance(u"1033\n"_qs));
     EXPECT_EQ(Dialogs().Keys(), QStringList({u"Failed to load language configuration data!"_qs}));
     app.ExitInstance();
+}
+
+// Started from the IDE (its language handed on, the user's own another) and by hand (the user's own), in
+// English and in Chinese, the window shows no text of the other language, Qt's own texts included.
+TEST_F(QelmAppTest, OneLanguageFromTheIdeAndByHand) {
+    for (const bool chinese : {false, true}) {
+        for (const bool fromIde : {false, true}) {
+            const quint16 language = chinese ? 2052 : 1033;
+            m_uiLanguage = fromIde ? (chinese ? 1033 : 2052) : language;
+            CQelmApp app;
+            ASSERT_TRUE(app.InitInstance(fromIde ? QString::number(language) + u'\n' : QString()));
+            EXPECT_EQ(languagecheck::ForeignTexts(app.GetMainFrame(), chinese).join(u" | "_qs).toStdString(),
+                      "")
+                << (chinese ? "Chinese" : "English") << (fromIde ? " from the IDE" : " by hand");
+            app.ExitInstance();
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 // The second process of this test program: opens the project named by the environment and reports the

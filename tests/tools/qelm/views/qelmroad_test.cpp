@@ -17,6 +17,7 @@
 #include "tools/qelm/qelmview.h"
 #include "tools/qelm/table/viewnormal.h"
 
+#include "baslet/widgets/serialportmapdlg.h"
 #include "baslet/widgets/tiplistctrl.h"
 #include "platform/messagebox.h"
 #include "platform/serialpath.h"
@@ -68,11 +69,18 @@ void QelmRoadTest::Walk(const QString& device) {
     ASSERT_TRUE(m_app->HasProject());
     AddModule(102, 1);
 
-    // The link: COM7, the pty's end, found by the probe of the module's station.
+    // The link: COM7 mapped from the dialog to the pty's end, found by the probe of the module's station.
     AnswerNextModal([&](QWidget* dialog) {
+        AnswerNextModal([&](QWidget* map) {
+            Control<QLineEdit>(map, CSerialPortMapDlg::IDC_COM_NAME)->setText(u"COM7"_qs);
+            auto* path = Control<QLineEdit>(map, CSerialPortMapDlg::IDC_DEVICE_PATH);
+            path->selectAll();
+            QTest::keyClicks(path, device);
+            Press(map, CScrollDialog::IDOK);
+        });
+        Press(dialog, CComSettingDlg::IDC_MAP);
         auto* ports = Control<QComboBox>(dialog, CComSettingDlg::IDC_PORT);
-        ports->setCurrentIndex(ports->findText(u"COM7"_qs));
-        ASSERT_GE(ports->currentIndex(), 0) << device.toStdString();
+        EXPECT_EQ(ports->currentText(), u"COM7 (%1)"_qs.arg(device));
         Press(dialog, CScrollDialog::IDOK);
     });
     Dialogs().ExpectBox(platform::IDOK);
@@ -148,7 +156,6 @@ TEST_F(QelmRoadTest, NewProjectModuleLinkReadEditCycleSaveAndReopen) {
     ASSERT_TRUE(pair.Ready());
     PymodbusSlave slave({pair.Second(), u"--stations"_qs, u"1"_qs});
     ASSERT_TRUE(slave.Ready()) << slave.Output().toStdString();
-    platform::SetSerialDevicePath(kTestCom, pair.First());
     m_app->Profile().WriteLong(QString(), u"Serial_Port"_qs, 1);
 
     // The road runs inside the program's own event loop; the window's close ends it.

@@ -121,7 +121,7 @@ TEST_F(QelmTreeTest, AStationChangeKeepsTheValuesAndATypeChangeLosesThem) {
     edit(u"5 - TM-4T temperature module"_qs, 102, 5);
     EXPECT_EQ(View()->GetGroupView(), nullptr) << "the old type's view goes";
     EXPECT_EQ(Project().m_arrModules[0].m_nTypeId, 102);
-    EXPECT_EQ(Project().m_arrModules[0].m_strName, u"TM-2A alarm controller"_qs);
+    EXPECT_EQ(g_language.GetString(Project().m_arrModules[0].m_strName), u"TM-2A alarm controller"_qs);
     EXPECT_EQ(Children(Tree()->topLevelItem(0)), QStringList({u"5 - TM-2A alarm controller"_qs}));
 }
 
