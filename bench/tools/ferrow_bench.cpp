@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace ferrow;
+
 namespace {
 
 // A PX8 configuration of that many PX-0016ENT modules.

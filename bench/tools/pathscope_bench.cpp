@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+using namespace pathscope;
+
 namespace {
 
 constexpr size_t kAppended = 1000000;

@@ -24,6 +24,8 @@
 #include <ctime>
 #include <vector>
 
+using namespace stepwatch;
+
 namespace {
 
 constexpr int kChannels = 6;

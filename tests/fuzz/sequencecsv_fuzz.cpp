@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace stepwatch;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tagSequenceState state;
     if (!ImportSequenceCsv(fuzz::AsFile(fuzz::ToByteArray(data, size)), state))

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace stepwatch;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = fuzz::ToByteArray(data, size);
     tagSequenceState state;

@@ -5,6 +5,8 @@
 
 #include "tools/pathscope/trackcsv.h"
 
+using namespace pathscope;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QList<tagCsvData> rows;
     CCsvDataManager::LoadData(rows, fuzz::AsFile(fuzz::ToByteArray(data, size)));

@@ -6,6 +6,8 @@
 
 #include "tools/pathscope/trackstate.h"
 
+using namespace pathscope;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tagTrackState read;
     bool complete = true;

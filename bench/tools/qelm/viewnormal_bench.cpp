@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace qelm;
+
 namespace {
 
 constexpr int kParameters = 200;

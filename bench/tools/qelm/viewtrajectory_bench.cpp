@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+using namespace qelm;
+
 namespace {
 
 constexpr std::size_t kLong = CViewTrajectory::kMaxPoints;

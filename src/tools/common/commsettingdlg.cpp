@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QtEndian>
 
+namespace tools {
+
 namespace {
 
 constexpr int kPauseMs = 100;
@@ -363,3 +365,5 @@ void RunLinkSettings(QWidget* owner, tagSerialInfo& settings, EnumInterfaceType&
     CCommunicater::SetCommunicatCPPCfg(&settings, owner);
     CCommunicater::CloseCPPSerialPort();
 }
+
+} // namespace tools

@@ -8,6 +8,8 @@
 #include "baslet/core/sharedtypes.h"
 #include "baslet/widgets/link/commsettingdlgbase.h"
 
+namespace tools {
+
 class CCommSettingDlg : public CCommSettingDlgBase {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ QImage PortPicture();
 // The link command of both monitors: the dialog on copies of the link settings and kind, taken back on
 // OK; then, also after Cancel, the kind and settings go to the communication library and its port closes.
 void RunLinkSettings(QWidget* owner, tagSerialInfo& settings, EnumInterfaceType& kind);
+
+} // namespace tools

@@ -19,6 +19,8 @@
 
 #include <span>
 
+namespace tools {
+
 struct CElemSelectDlg::Kind {
     const char* letters;
     int largest;
@@ -337,3 +339,5 @@ void CElemSelectDlg::OnOK() {
     }
     CScrollDialog::OnOK();
 }
+
+} // namespace tools

@@ -13,6 +13,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace tools {
+
 class CElemSelectDlg : public CScrollDialog {
     Q_OBJECT
 public:
@@ -60,3 +62,5 @@ private:
     QPushButton* m_pColour;
     QList<QWidget*> m_elementControls, m_axisControls, m_variableControls;
 };
+
+} // namespace tools

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+namespace ferrow {
+
 bool CFerrowApp::InitInstance(const QString& commandText) {
     // The language the IDE hands on, else the one its language choice stored.
     m_dwLanguage = LoadUiLanguage(HandedLanguage(commandText),
@@ -34,3 +36,5 @@ int RunFerrow(int argc, char** argv) {
     app.InitInstance(QCoreApplication::arguments().mid(1).join(u' '));
     return 0;
 }
+
+} // namespace ferrow

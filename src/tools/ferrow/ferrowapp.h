@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ferrow {
+
 class CFerrowApp {
 public:
     // The start-up and the dialog under an application object that already exists; false when no
@@ -17,3 +19,5 @@ private:
 
 // The program: its main() calls only this.
 int RunFerrow(int argc, char** argv);
+
+} // namespace ferrow

@@ -21,6 +21,12 @@
 #include <cstdlib>
 #include <iterator>
 
+static void InitTableResource() {
+    Q_INIT_RESOURCE(ferrow);
+}
+
+namespace ferrow {
+
 namespace {
 
 constexpr int kPowerSeriesIndex = 4; // the table's fifth series is the power module's
@@ -52,10 +58,6 @@ QLabel* Label(const char* id, QWidget* parent) {
 }
 
 } // namespace
-
-static void InitTableResource() {
-    Q_INIT_RESOURCE(ferrow);
-}
 
 void CFerrowDlg::SetTableSource(TableSource source) {
     Source() = std::move(source);
@@ -361,3 +363,5 @@ void CFerrowDlg::Totals() {
     ShowPicture(m_pPicture24V, over24);
     ShowPicture(m_pPicturePower, overPower);
 }
+
+} // namespace ferrow

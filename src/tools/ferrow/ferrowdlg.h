@@ -16,6 +16,8 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+namespace ferrow {
+
 class CFerrowDlg : public CScrollDialog {
     Q_OBJECT
 
@@ -81,3 +83,5 @@ private:
     QLabel* m_pPicturePower;
     QLabel* m_pRemain;
 };
+
+} // namespace ferrow

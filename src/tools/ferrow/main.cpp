@@ -1,5 +1,5 @@
 #include "tools/ferrow/ferrowapp.h"
 
 int main(int argc, char** argv) {
-    return RunFerrow(argc, argv);
+    return ferrow::RunFerrow(argc, argv);
 }

@@ -1,5 +1,5 @@
 #include "tools/pathscope/pathscopeapp.h"
 
 int main(int argc, char** argv) {
-    return RunPathscope(argc, argv);
+    return pathscope::RunPathscope(argc, argv);
 }

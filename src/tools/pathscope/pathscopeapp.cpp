@@ -2,6 +2,8 @@
 
 #include "tools/pathscope/pathscopedlg.h"
 
+namespace pathscope {
+
 CPathscopeApp::CPathscopeApp()
     : CMonitorApp(
           {QStringLiteral("Morvex-Pathscope"), QStringLiteral("1045"), QStringLiteral("Track.data"), {}}) {}
@@ -19,3 +21,5 @@ int RunPathscope(int argc, char** argv) {
     CPathscopeApp app;
     return app.Run(argc, argv);
 }
+
+} // namespace pathscope

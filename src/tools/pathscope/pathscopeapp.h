@@ -3,6 +3,8 @@
 
 #include "tools/common/monitorapp.h"
 
+namespace pathscope {
+
 class CPathscopeApp : public CMonitorApp {
 public:
     CPathscopeApp();
@@ -15,3 +17,5 @@ protected:
 
 // The program: its main() calls only this.
 int RunPathscope(int argc, char** argv);
+
+} // namespace pathscope

@@ -29,6 +29,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+namespace pathscope {
+
 namespace {
 
 QString Text(const char* key) {
@@ -165,7 +167,7 @@ void CPathscopeDlg::CreateControls() {
     connect(exportButton, &QPushButton::clicked, this, &CPathscopeDlg::OnExport);
     connect(importButton, &QPushButton::clicked, this, &CPathscopeDlg::OnImport);
     connect(link, &QPushButton::clicked, this,
-            [this] { RunLinkSettings(this, m_state.link, m_state.nInterface); });
+            [this] { tools::RunLinkSettings(this, m_state.link, m_state.nInterface); });
     connect(m_pAutoFit, &QCheckBox::clicked, this, [this] {
         ReadControls();
         RescaleAxes(false);
@@ -316,3 +318,5 @@ void CPathscopeDlg::OnLineColour() {
 QString CPathscopeDlg::StateFilePath() {
     return g_fGetDocPath() + u"Ladrion/Track.data"_qs;
 }
+
+} // namespace pathscope

@@ -26,6 +26,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace pathscope {
+
 class CPathscopeDlg : public CScrollDialog {
     Q_OBJECT
 public:
@@ -174,3 +176,5 @@ private:
     bool m_bSuppressFindList = false;
     QString m_strPlotTip;
 };
+
+} // namespace pathscope

@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+namespace pathscope {
+
 namespace {
 
 // The archive is chosen by the last four characters alone, in lower case as the filter writes them.
@@ -103,3 +105,5 @@ void CPathscopeDlg::OnImport() {
     }
     platform::MessageBoxByKey(result ? QStringLiteral("210917") : QStringLiteral("211024"), platform::MB_OK);
 }
+
+} // namespace pathscope

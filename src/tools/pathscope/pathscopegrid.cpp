@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace pathscope {
+
 namespace {
 
 // Shares of the grid's client width.
@@ -117,7 +119,7 @@ void CPathscopeDlg::OnGridClick() {
     m_pGrid->Select(0, COL_NAME);
     if (m_bSampling)
         return;
-    CElemSelectDlg dialog(false, CElemSelectDlg::Form::WordOnly, ProjectVariables(), this);
+    tools::CElemSelectDlg dialog(false, tools::CElemSelectDlg::Form::WordOnly, ProjectVariables(), this);
     dialog.m_elem = m_state.channels[i];
     if (dialog.DoModal() != IDOK)
         return;
@@ -231,3 +233,5 @@ void CPathscopeDlg::OnNamePicked(const QString& name) {
     m_pGrid->SetTextMatrix(row, col, name);
     OnGridAfterEdit(row, col);
 }
+
+} // namespace pathscope

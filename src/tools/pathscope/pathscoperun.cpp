@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+namespace pathscope {
+
 void CPathscopeDlg::OnStartStop() {
     ReadControls();
     CWaitCursor wait;
@@ -102,3 +104,5 @@ void CPathscopeDlg::OnCancel() {
     CloseCompletionList();
     CScrollDialog::OnCancel();
 }
+
+} // namespace pathscope

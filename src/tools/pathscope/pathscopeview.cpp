@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace pathscope {
+
 namespace {
 
 // The samples' values on one plane's axes.
@@ -197,3 +199,5 @@ void CPathscopeDlg::UpdatePlotTip() {
     else if (m_pChart->isVisible())
         QToolTip::showText(m_pChart->mapToGlobal(mouse), tip, m_pChart);
 }
+
+} // namespace pathscope

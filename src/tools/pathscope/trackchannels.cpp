@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace pathscope {
+
 QString TrackChannelTypeText(quint32 dataType) {
     switch (dataType) {
     case ZQM_DATA_BOOL:
@@ -43,3 +45,5 @@ std::optional<tagOscilloElem> TrackChannelForName(const QString& typed, const ta
         return std::nullopt;
     return renamed;
 }
+
+} // namespace pathscope

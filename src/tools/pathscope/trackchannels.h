@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace pathscope {
+
 // The type the channel grid shows: words count as INT, double words as DINT.
 QString TrackChannelTypeText(quint32 dataType);
 // The types column 2 offers: "DINT|REAL" for C200 and above, "INT|DINT|REAL" for D, R and W, "INT|DINT"
@@ -18,3 +20,5 @@ QString TrackTypeChoices(const tagOscilloElem& channel);
 // element or anything that is no word element or project variable.
 std::optional<tagOscilloElem> TrackChannelForName(const QString& typed, const tagOscilloElem& channel,
                                                   const QList<tagOscilloElem>& variables);
+
+} // namespace pathscope

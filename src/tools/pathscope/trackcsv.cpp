@@ -5,6 +5,8 @@
 #include "baslet/elements/oscillochannel.h"
 #include "baslet/elements/oscillovalues.h"
 
+namespace pathscope {
+
 namespace {
 
 constexpr int kFields = 4;
@@ -67,3 +69,5 @@ int ImportTrackCsv(const QString& path, tagTrackState& state) {
         return 0;
     return ApplyTrackCsvRows(rows, state) ? 1 : 0;
 }
+
+} // namespace pathscope

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+namespace pathscope {
+
 // The header and one row per sample; values as their channel's type shows them (BOOL "ON"/"OFF").
 QList<tagCsvData> TrackCsvRows(const tagTrackState& state);
 // Takes the channels and samples of CSV rows: the first row must be "Index" and three channel columns
@@ -18,3 +20,5 @@ bool ApplyTrackCsvRows(const QList<tagCsvData>& rows, tagTrackState& state);
 int ExportTrackCsv(const QString& path, const tagTrackState& state, bool ansi);
 // 1 when imported; 0 and nothing changed for a missing, empty or malformed file.
 int ImportTrackCsv(const QString& path, tagTrackState& state);
+
+} // namespace pathscope

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace pathscope {
+
 namespace {
 
 constexpr tagTrackPlane kPlanes[kTrackPlaneCount] = {
@@ -50,3 +52,5 @@ void FitTrackRanges(tagTrackRange& horizontal, tagTrackRange& vertical, bool equ
     else
         Widen(vertical, (horizontal.Span() * lengthV / lengthH - vertical.Span()) / 2);
 }
+
+} // namespace pathscope

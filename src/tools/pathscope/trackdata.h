@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace pathscope {
+
 // One sample of the track: the controller's sample index and the values of the X, Y and Z channels.
 struct tagTrackItem {
     qint32 nIndex = 0;
@@ -48,3 +50,5 @@ struct tagTrackRange {
 // units per pixel over their pixel lengths.
 void FitTrackRanges(tagTrackRange& horizontal, tagTrackRange& vertical, bool equalScale, int horizontalPixels,
                     int verticalPixels);
+
+} // namespace pathscope

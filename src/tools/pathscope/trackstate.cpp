@@ -5,6 +5,8 @@
 #include "baslet/elements/elementtypes.h"
 #include "platform/archive.h"
 
+namespace pathscope {
+
 namespace {
 
 // The smallest channel entry: an empty name without its Unicode tag, the parameter id, colour and type.
@@ -100,3 +102,5 @@ int SaveTrackStateFile(const QString& path, const tagTrackState& state) {
 int LoadTrackStateFile(const QString& path, tagTrackState& state) {
     return LoadMonitorStateFile(path, [&](CArchive& ar) { SerializeTrackState(ar, state); });
 }
+
+} // namespace pathscope

@@ -15,6 +15,8 @@
 
 class CArchive;
 
+namespace pathscope {
+
 struct tagTrackState {
     EnumInterfaceType nInterface = INTERFACE_COM;
     tagSerialInfo link;
@@ -44,3 +46,5 @@ int SaveTrackStateFile(const QString& path, const tagTrackState& state);
 // 1 when the file was read completely; 0 and nothing changed without a readable file; 0 with what was
 // read before the damage kept for a damaged one.
 int LoadTrackStateFile(const QString& path, tagTrackState& state);
+
+} // namespace pathscope

@@ -3,6 +3,8 @@
 #include "tools/qelm/table/viewnormal.h"
 #include "tools/qelm/trajectory/viewtrajectory.h"
 
+namespace qelm {
+
 CQelmBaseView* CreateGroupView(int kind, QWidget* parent) {
     // Compared unsigned: negative kinds open nothing.
     switch (unsigned(kind)) {
@@ -16,3 +18,5 @@ CQelmBaseView* CreateGroupView(int kind, QWidget* parent) {
         return nullptr;
     }
 }
+
+} // namespace qelm

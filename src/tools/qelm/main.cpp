@@ -1,5 +1,5 @@
 #include "tools/qelm/qelmapp.h"
 
 int main(int argc, char** argv) {
-    return RunQelm(argc, argv);
+    return qelm::RunQelm(argc, argv);
 }

@@ -11,6 +11,14 @@
 #include <QFileInfo>
 #include <QMenu>
 
+// The pictures of Qelm's own commands; the resource of a static library is not loaded by itself, and its
+// loader is declared outside any namespace.
+static void InitQelmPictures() {
+    Q_INIT_RESOURCE(qelm);
+}
+
+namespace qelm {
+
 namespace {
 
 constexpr int kPaneWidth = 200;
@@ -19,7 +27,7 @@ constexpr int kPaneWidth = 200;
 
 CMainFrame::CMainFrame(CQelmApp& app)
     : CToolsMainFrame(app, new CQelmTree(app), kPaneWidth), m_app(app), m_pView(new CQelmView(this)) {
-    Q_INIT_RESOURCE(qelm);
+    InitQelmPictures();
     setCentralWidget(m_pView);
     setWindowIcon(QIcon(u":/tools/commands/32776.png"_qs));
 
@@ -83,3 +91,5 @@ void CMainFrame::UpdateCommandStates() {
             action->setEnabled(enabled);
     }
 }
+
+} // namespace qelm

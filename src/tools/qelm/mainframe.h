@@ -4,6 +4,8 @@
 
 #include "tools/common/frame/toolsmainframe.h"
 
+namespace qelm {
+
 class CQelmApp;
 class CQelmTree;
 class CQelmView;
@@ -33,3 +35,5 @@ private:
     CQelmApp& m_app;
     CQelmView* m_pView;
 };
+
+} // namespace qelm

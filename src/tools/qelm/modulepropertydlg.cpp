@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QSet>
 
+namespace qelm {
+
 CModulePropertyDlg::CModulePropertyDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     m_bScroll = false;
     m_nFontInc = 1;
@@ -91,3 +93,5 @@ void CModulePropertyDlg::OnOK() {
         m_nStation = m_pStation->currentData().toInt();
     CScrollDialog::OnOK();
 }
+
+} // namespace qelm

@@ -6,6 +6,8 @@
 
 class QComboBox;
 
+namespace qelm {
+
 class CModulePropertyDlg : public CScrollDialog {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ private:
     QComboBox* m_pStation;
     QStringList m_paths; // by type entry
 };
+
+} // namespace qelm

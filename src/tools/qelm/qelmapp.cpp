@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+namespace qelm {
+
 namespace {
 
 struct LinkValue {
@@ -187,3 +189,5 @@ void CQelmApp::OnUpgrade() {
 int RunQelm(int argc, char** argv) {
     return RunTool(argc, argv, [] { return std::make_unique<CQelmApp>(); });
 }
+
+} // namespace qelm

@@ -7,8 +7,8 @@
 #include <memory>
 
 namespace qelm {
+
 class CQelmProjectData;
-}
 class CMainFrame;
 class CQelmView;
 
@@ -62,3 +62,5 @@ private:
 
 // The whole life of the program on its arguments; the exit code.
 int RunQelm(int argc, char** argv);
+
+} // namespace qelm

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace qelm {
+
 CQelmBaseView::CQelmBaseView(int formId, QWidget* parent) : CFontFormView(formId, parent) {
     m_nFontInc = 1;
 }
@@ -26,3 +28,5 @@ void CQelmBaseView::ActivateView() {
         return;
     setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace qelm

@@ -5,9 +5,9 @@
 #include "baslet/widgets/fontformview.h"
 
 namespace qelm {
+
 class CFunGroup;
 class CQelmModuleData;
-} // namespace qelm
 
 class CQelmBaseView : public CFontFormView {
     Q_OBJECT
@@ -40,3 +40,5 @@ protected:
     // The state of a view with a cycle: start while idle, stop while running.
     bool CycleCommandState(bool start) const { return start ? !m_bRunning : m_bRunning; }
 };
+
+} // namespace qelm

@@ -18,6 +18,8 @@
 
 #include <optional>
 
+namespace qelm {
+
 namespace {
 
 constexpr int kReadFunction = 3;
@@ -281,3 +283,5 @@ void CQelmTree::OnOpenGroup() {
         return;
     view->ShowGroup(module, int(ItemData(item) - kGroupItem));
 }
+
+} // namespace qelm

@@ -5,8 +5,8 @@
 #include "tools/common/frame/viewtree.h"
 
 namespace qelm {
+
 class CQelmModuleData;
-}
 class CQelmApp;
 
 class CQelmTree : public CViewTree {
@@ -60,3 +60,5 @@ private:
 
     CQelmApp& m_app;
 };
+
+} // namespace qelm

@@ -6,6 +6,8 @@
 
 #include <QResizeEvent>
 
+namespace qelm {
+
 CQelmView::CQelmView(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::number(IDD));
     setFocusPolicy(Qt::StrongFocus);
@@ -68,3 +70,5 @@ void CQelmView::resizeEvent(QResizeEvent* event) {
         m_pChildView->setGeometry(QRect(QPoint(0, 0), event->size()));
     QWidget::resizeEvent(event);
 }
+
+} // namespace qelm

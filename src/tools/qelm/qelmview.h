@@ -7,8 +7,8 @@
 #include <memory>
 
 namespace qelm {
+
 class CQelmModuleData;
-}
 class CQelmBaseView;
 
 class CQelmView : public QWidget {
@@ -39,3 +39,5 @@ private:
 
 // The view of a group kind (a new window of the parent), or null for a kind without one.
 CQelmBaseView* CreateGroupView(int kind, QWidget* parent);
+
+} // namespace qelm

@@ -16,6 +16,8 @@
 
 #include <array>
 
+namespace stepwatch {
+
 namespace {
 constexpr std::array<int, 4> kSizes = {1200000, 2400000, 3600000, 7200000};
 
@@ -76,3 +78,5 @@ bool CBufferSettingDlg::DoDataExchange(bool saveAndValidate) {
     m_nSizeIndex = m_pSize->currentIndex();
     return true;
 }
+
+} // namespace stepwatch

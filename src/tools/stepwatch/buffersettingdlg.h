@@ -8,6 +8,8 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
+namespace stepwatch {
+
 class CBufferSettingDlg : public CScrollDialog {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     QComboBox* m_pSize;
     QLineEdit* m_pFolder;
 };
+
+} // namespace stepwatch

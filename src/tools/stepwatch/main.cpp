@@ -1,5 +1,5 @@
 #include "tools/stepwatch/stepwatchapp.h"
 
 int main(int argc, char** argv) {
-    return RunStepwatch(argc, argv);
+    return stepwatch::RunStepwatch(argc, argv);
 }

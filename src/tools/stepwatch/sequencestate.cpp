@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace stepwatch {
+
 namespace {
 
 void StoreChannels(CArchive& ar, const QList<tagOscilloElem>& channels) {
@@ -264,3 +266,5 @@ std::optional<double> SequenceTrimTime(int channelCount, int bufferSize,
     }
     return std::nullopt;
 }
+
+} // namespace stepwatch

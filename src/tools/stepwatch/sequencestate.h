@@ -18,6 +18,8 @@
 
 class CArchive;
 
+namespace stepwatch {
+
 struct tagSequencePoint {
     double dTime = 0; // ms
     double dValue = 0;
@@ -97,3 +99,5 @@ std::optional<double> SequenceTrimTime(int channelCount, int bufferSize,
                                        const std::function<size_t(int)>& pointCount,
                                        const std::function<double(int, size_t)>& timeAt);
 enum class SequenceTrim { none, trimmed, saveFailed };
+
+} // namespace stepwatch

@@ -2,6 +2,8 @@
 
 #include "tools/stepwatch/stepwatchdlg.h"
 
+namespace stepwatch {
+
 CStepwatchApp::CStepwatchApp()
     : CMonitorApp({QStringLiteral("Morvex-Stepwatch"), QStringLiteral("1011"),
                    QStringLiteral("Sequence.data"), CStepwatchDlg::CommandKeys()}) {}
@@ -18,3 +20,5 @@ int RunStepwatch(int argc, char** argv) {
     CStepwatchApp app;
     return app.Run(argc, argv);
 }
+
+} // namespace stepwatch

@@ -4,6 +4,8 @@
 
 #include "tools/common/monitorapp.h"
 
+namespace stepwatch {
+
 class CStepwatchApp : public CMonitorApp {
 public:
     CStepwatchApp();
@@ -16,3 +18,5 @@ protected:
 
 // The program: its main() calls only this.
 int RunStepwatch(int argc, char** argv);
+
+} // namespace stepwatch

@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+namespace stepwatch {
+
 void CStepwatchDlg::CreateChart() {
     m_pChart = new CChartCtrl(GetClient());
     m_pChart->Create(GetClient(), QRect(0, 0, 100, 100), IDC_CHART);
@@ -256,3 +258,5 @@ void CStepwatchDlg::OnTimeAxisChanged(quintptr context) {
 void CStepwatchDlg::OnCursorMoved(quintptr context) {
     reinterpret_cast<CStepwatchDlg*>(context)->UpdateCursorReadout(true);
 }
+
+} // namespace stepwatch

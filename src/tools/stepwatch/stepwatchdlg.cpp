@@ -44,6 +44,8 @@
 
 #include <cmath>
 
+namespace stepwatch {
+
 namespace {
 
 struct ToolCommand {
@@ -377,7 +379,7 @@ void CStepwatchDlg::OnCancel() {
 }
 
 void CStepwatchDlg::OnLinkSettings() {
-    RunLinkSettings(this, m_state.link, m_state.nInterface);
+    tools::RunLinkSettings(this, m_state.link, m_state.nInterface);
 }
 
 QString CStepwatchDlg::StatePath() {
@@ -580,3 +582,5 @@ void CStepwatchDlg::OnTriggerSettings() {
 QString CStepwatchDlg::FormatValue(double value, int dataType, bool boolAsNumber) {
     return FormatOscilloValue(value, dataType, boolAsNumber);
 }
+
+} // namespace stepwatch

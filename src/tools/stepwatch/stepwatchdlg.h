@@ -28,6 +28,8 @@ class QComboBox;
 class QLineEdit;
 class QToolBar;
 
+namespace stepwatch {
+
 class CStepwatchDlg : public CScrollDialog {
     Q_OBJECT
 public:
@@ -224,3 +226,5 @@ private:
     QString m_strFailedAutoSave; // the automatic sample file the last trim could not write
     CMonitorSampler m_sampler;
 };
+
+} // namespace stepwatch

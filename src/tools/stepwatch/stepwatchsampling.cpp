@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+namespace stepwatch {
+
 bool CStepwatchDlg::TriggerMet(double value, double trigger, int condition) {
     return OscilloTriggerMet(value, trigger, condition);
 }
@@ -194,3 +196,5 @@ void CStepwatchDlg::OnWriteElement() {
     }
     m_bWriting = false;
 }
+
+} // namespace stepwatch

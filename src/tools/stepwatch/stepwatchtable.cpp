@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace stepwatch {
+
 namespace {
 
 constexpr double kColumnShares[CStepwatchDlg::kTableCols] = {0.025, 0.17, 0.06, 0.04, 0.075, 0.07, 0.07,
@@ -209,7 +211,7 @@ void CStepwatchDlg::OnAddChannel() {
         return;
     }
     const int position = int(m_state.channels.size());
-    CElemSelectDlg dialog(true, CElemSelectDlg::Form::Full, ProjectVariables(), this);
+    tools::CElemSelectDlg dialog(true, tools::CElemSelectDlg::Form::Full, ProjectVariables(), this);
     dialog.m_elem.dwColor = SequenceDefaultColor(position);
     if (dialog.DoModal() != IDOK)
         return;
@@ -289,7 +291,7 @@ void CStepwatchDlg::OnTableClick() {
         break;
     case COL_EDIT:
         if (idle) {
-            CElemSelectDlg dialog(false, CElemSelectDlg::Form::Full, ProjectVariables(), this);
+            tools::CElemSelectDlg dialog(false, tools::CElemSelectDlg::Form::Full, ProjectVariables(), this);
             dialog.m_elem = m_state.channels[channel];
             dialog.m_elem.dwColor = ColorRefFromColor(serie->GetColor());
             if (dialog.DoModal() != IDOK)
@@ -387,3 +389,5 @@ void CStepwatchDlg::OnNamePicked(const QString& name) {
     m_pTable->SetTextMatrix(row, m_pTable->Col(), name);
     OnTableAfterEdit(row, m_pTable->Col());
 }
+
+} // namespace stepwatch

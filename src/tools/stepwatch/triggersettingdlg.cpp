@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace stepwatch {
+
 namespace {
 QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
@@ -80,3 +82,5 @@ void CTriggerSettingDlg::OnEnable() {
     for (QWidget* control : std::initializer_list<QWidget*>{m_pChannel, m_pCondition, m_pValue})
         control->setEnabled(m_bEnable);
 }
+
+} // namespace stepwatch

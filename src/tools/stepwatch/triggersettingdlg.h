@@ -10,6 +10,8 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
+namespace stepwatch {
+
 class CTriggerSettingDlg : public CScrollDialog {
     Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
     QComboBox* m_pCondition;
     QLineEdit* m_pValue;
 };
+
+} // namespace stepwatch

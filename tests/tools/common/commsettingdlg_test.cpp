@@ -34,6 +34,10 @@
 
 #include <memory>
 
+using namespace stepwatch;
+using namespace pathscope;
+using namespace tools;
+
 namespace {
 
 constexpr quint32 kBlock = 0x7F006200; // 127.0.98.0: this program's addresses

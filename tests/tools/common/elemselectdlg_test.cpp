@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+using namespace tools;
+
 namespace {
 
 class ElemSelectTest : public ToolsFixture {

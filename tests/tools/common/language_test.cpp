@@ -13,6 +13,10 @@
 
 #include <QLocale>
 
+using namespace stepwatch;
+using namespace pathscope;
+using namespace ferrow;
+
 namespace {
 
 class OneLanguageTest : public ToolsFixture {

@@ -22,6 +22,9 @@
 #include <functional>
 #include <vector>
 
+using namespace stepwatch;
+using namespace pathscope;
+
 namespace {
 
 // What one pass of the main dialog saw.

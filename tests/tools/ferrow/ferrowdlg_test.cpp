@@ -20,6 +20,8 @@
 #include <functional>
 #include <map>
 
+using namespace ferrow;
+
 namespace {
 
 using Dlg = CFerrowDlg;

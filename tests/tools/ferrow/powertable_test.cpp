@@ -10,6 +10,8 @@
 
 #include <array>
 
+using namespace ferrow;
+
 namespace {
 
 struct Supply {

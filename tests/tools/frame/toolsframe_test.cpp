@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+using tools::CRecentFileList;
+
 namespace {
 
 class ToolsFrameTest : public ToolsFixture {

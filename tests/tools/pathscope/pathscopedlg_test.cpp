@@ -24,6 +24,8 @@
 #include <array>
 #include <memory>
 
+using namespace pathscope;
+
 namespace {
 
 class PathscopeDlgTest : public ToolsFixture {

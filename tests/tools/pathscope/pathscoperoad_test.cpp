@@ -30,6 +30,9 @@
 #include <memory>
 #include <vector>
 
+using namespace pathscope;
+using namespace tools;
+
 namespace {
 
 // D0 climbs by 10 a scan to 1000, then D1, then D0 falls back to 0 and D1 after it; D2 counts the scans.

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace pathscope;
+
 namespace {
 
 TEST(TrackChannelsTest, TypesShowAsTheFourChannelTypes) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace pathscope;
+
 namespace {
 
 TEST(TrackDataTest, PlanesPutTheirChannelsOnTheAxesAndOutOfRangeIndexesGiveXY) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace pathscope;
+
 namespace {
 
 tagTrackState SampleState() {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace stepwatch;
+
 namespace {
 
 tagOscilloElem Channel(const QString& name, int type, quint16 item = 0) {

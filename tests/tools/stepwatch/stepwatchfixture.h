@@ -38,7 +38,7 @@ protected:
     }
     // The main dialog shown in process, as its program shows it (no Sequence.data yet).
     void OpenDialog() {
-        m_dialog = std::make_unique<CStepwatchDlg>();
+        m_dialog = std::make_unique<stepwatch::CStepwatchDlg>();
         m_dialog->OnInitDialog();
         m_dialog->show();
         QCoreApplication::processEvents();
@@ -79,7 +79,7 @@ protected:
     }
 
     static CVSFlexGrid* Table(QWidget* dialog) {
-        return Control<CVSFlexGrid>(dialog, CStepwatchDlg::IDC_TABLE);
+        return Control<CVSFlexGrid>(dialog, stepwatch::CStepwatchDlg::IDC_TABLE);
     }
     static void Command(QWidget* dialog, int id) {
         dialog->findChild<QAction*>(QString::number(id))->trigger();
@@ -100,7 +100,7 @@ protected:
     // Types a channel name into the name cell of a row and ends the edit with Enter.
     static void TypeName(QWidget* dialog, int row, const QString& name) {
         CVSFlexGrid* table = Table(dialog);
-        table->Select(row, CStepwatchDlg::COL_NAME);
+        table->Select(row, stepwatch::CStepwatchDlg::COL_NAME);
         table->EditCell();
         QLineEdit* editor = table->GetEditor();
         ASSERT_TRUE(editor);
@@ -112,16 +112,16 @@ protected:
         QCoreApplication::processEvents();
     }
     static void WriteThroughPanel(QWidget* dialog, const QString& address, const QString& value) {
-        for (const auto& [id, text] : {std::pair{int(CStepwatchDlg::IDC_WRITE_ADDRESS), address},
-                                       {int(CStepwatchDlg::IDC_WRITE_VALUE), value}}) {
+        for (const auto& [id, text] : {std::pair{int(stepwatch::CStepwatchDlg::IDC_WRITE_ADDRESS), address},
+                                       {int(stepwatch::CStepwatchDlg::IDC_WRITE_VALUE), value}}) {
             auto* edit = Control<QLineEdit>(dialog, id);
             edit->selectAll();
             QTest::keyClicks(edit, text);
         }
-        QTest::mouseClick(Control<QPushButton>(dialog, CStepwatchDlg::IDC_WRITE), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(dialog, stepwatch::CStepwatchDlg::IDC_WRITE), Qt::LeftButton);
     }
     // Waits (events flowing, so the blocks of message 1444 arrive) until the series holds count points.
-    static bool WaitForPoints(CStepwatchDlg* dialog, int series, size_t count) {
+    static bool WaitForPoints(stepwatch::CStepwatchDlg* dialog, int series, size_t count) {
         return platform::WaitUntil([&] { return dialog->Serie(series)->GetPointsCount() >= count; }, 20000) ==
                platform::WaitResult::Done;
     }
@@ -137,5 +137,5 @@ protected:
     }
 
     std::unique_ptr<SimulatorProcess> m_sim;
-    std::unique_ptr<CStepwatchDlg> m_dialog;
+    std::unique_ptr<stepwatch::CStepwatchDlg> m_dialog;
 };

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QListWidget>
 
+using namespace stepwatch;
+
 namespace {
 
 class StepwatchProjectTest : public StepwatchFixture {

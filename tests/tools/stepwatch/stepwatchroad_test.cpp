@@ -17,6 +17,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+using namespace stepwatch;
+using namespace tools;
+
 namespace {
 
 using StepwatchRoadTest = StepwatchFixture;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace stepwatch;
+
 namespace {
 
 class StepwatchSamplingTest : public StepwatchFixture {

@@ -14,6 +14,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+using namespace stepwatch;
+
 namespace {
 
 class StepwatchViewTest : public StepwatchFixture {

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace tools {
+
 CAboutDlg::CAboutDlg(const ToolsNames& names, QWidget* parent) : CScrollDialog(IDD, parent), m_names(names) {
     m_bScroll = false;
     m_nFontInc = 1;
@@ -35,3 +37,5 @@ bool CAboutDlg::OnInitDialog() {
     GetClient()->resize(GetClient()->sizeHint().expandedTo(QSize(260, 0)));
     return result;
 }
+
+} // namespace tools

@@ -5,6 +5,8 @@
 
 struct ToolsNames;
 
+namespace tools {
+
 class CAboutDlg : public CScrollDialog {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ public:
 private:
     const ToolsNames& m_names;
 };
+
+} // namespace tools

@@ -2,6 +2,8 @@
 
 #include "platform/settings.h"
 
+namespace tools {
+
 namespace {
 
 const QString kSection = QStringLiteral("Recent File List");
@@ -49,3 +51,5 @@ void CRecentFileList::Save() const {
             m_profile.RemoveValue(kSection, EntryName(i));
     }
 }
+
+} // namespace tools

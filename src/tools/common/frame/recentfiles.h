@@ -7,6 +7,8 @@ namespace platform {
 class Settings;
 }
 
+namespace tools {
+
 class CRecentFileList {
 public:
     static constexpr int kSize = 12;
@@ -27,3 +29,5 @@ private:
     platform::Settings& m_profile;
     QStringList m_entries;
 };
+
+} // namespace tools

@@ -25,7 +25,7 @@ CToolsApp* g_app = nullptr;
 
 CToolsApp::CToolsApp(ToolsNames names)
     : m_names(std::move(names)), m_pProfile(std::make_unique<platform::Settings>(m_names.profile)),
-      m_pRecentFiles(std::make_unique<CRecentFileList>(*m_pProfile)) {
+      m_pRecentFiles(std::make_unique<tools::CRecentFileList>(*m_pProfile)) {
     g_app = this;
     platform::SetTextLookup([](const QString& key) { return g_language.GetString(key, 1); });
 }
@@ -221,7 +221,7 @@ void CToolsApp::OnOptions() {
 }
 
 void CToolsApp::OnAbout() {
-    CAboutDlg dialog(m_names, m_pMainFrame);
+    tools::CAboutDlg dialog(m_names, m_pMainFrame);
     dialog.DoModal();
 }
 

@@ -39,7 +39,7 @@ public:
 
     const ToolsNames& Names() const { return m_names; }
     platform::Settings& Profile() const { return *m_pProfile; }
-    CRecentFileList& RecentFiles() { return *m_pRecentFiles; }
+    tools::CRecentFileList& RecentFiles() { return *m_pRecentFiles; }
     // "Qelm(*.qelm)"
     QString FileFilter() const;
 
@@ -105,7 +105,7 @@ protected:
 private:
     ToolsNames m_names;
     std::unique_ptr<platform::Settings> m_pProfile;
-    std::unique_ptr<CRecentFileList> m_pRecentFiles;
+    std::unique_ptr<tools::CRecentFileList> m_pRecentFiles;
     CProjectLock m_lock;
     bool m_bModified = false;
     CToolsMainFrame* m_pMainFrame = nullptr;

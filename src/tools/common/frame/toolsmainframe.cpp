@@ -118,14 +118,14 @@ void CToolsMainFrame::FillRecentFiles() {
     if (entries.isEmpty()) {
         // The place of the list, grey while it is empty.
         auto* empty = new QAction(g_language.GetString(u"200024"_qs, 1), this);
-        empty->setObjectName(QString::number(CRecentFileList::kFirstCommand));
+        empty->setObjectName(QString::number(tools::CRecentFileList::kFirstCommand));
         empty->setEnabled(false);
         m_recentActions.push_back(empty);
     }
     for (int i = 0; i < entries.size(); ++i) {
-        auto* action = new QAction(CRecentFileList::MenuText(i, entries[i]), this);
-        action->setObjectName(QString::number(CRecentFileList::kFirstCommand + i));
-        action->setStatusTip(CMyToolBar::DescriptionText(CRecentFileList::kFirstCommand));
+        auto* action = new QAction(tools::CRecentFileList::MenuText(i, entries[i]), this);
+        action->setObjectName(QString::number(tools::CRecentFileList::kFirstCommand + i));
+        action->setStatusTip(CMyToolBar::DescriptionText(tools::CRecentFileList::kFirstCommand));
         connect(action, &QAction::triggered, this, [this, i] { m_app.OnOpenRecentFile(i); });
         m_recentActions.push_back(action);
     }

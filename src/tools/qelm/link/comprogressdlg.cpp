@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+namespace qelm {
+
 CComProgressDlg::CComProgressDlg(std::shared_ptr<qelm::CComModbusData> requests, bool write, QWidget* parent)
     : CScrollDialog(IDD, parent), m_pRequests(std::move(requests)), m_bWrite(write) {
     m_nFontInc = 1;
@@ -83,3 +85,5 @@ void CComProgressDlg::OnCancel() {
         platform::IDYES)
         m_pRequests->m_bCancel = 1;
 }
+
+} // namespace qelm

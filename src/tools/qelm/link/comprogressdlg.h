@@ -11,8 +11,8 @@ class QLabel;
 class QProgressBar;
 
 namespace qelm {
+
 class CComModbusData;
-}
 
 class CComProgressDlg : public CScrollDialog {
     Q_OBJECT
@@ -42,3 +42,5 @@ private:
     QProgressBar* m_pProgress = nullptr;
     QLabel* m_pPercent = nullptr;
 };
+
+} // namespace qelm

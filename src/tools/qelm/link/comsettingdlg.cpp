@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace qelm {
+
 namespace {
 
 QString Text(const char* key) {
@@ -242,3 +244,5 @@ void CComSettingDlg::keyPressEvent(QKeyEvent* event) {
     }
     CScrollDialog::keyPressEvent(event);
 }
+
+} // namespace qelm

@@ -12,6 +12,8 @@
 
 class QComboBox;
 
+namespace qelm {
+
 class CComSettingDlg : public CScrollDialog {
     Q_OBJECT
 
@@ -66,3 +68,5 @@ private:
     QComboBox* m_pDataBits = nullptr;
     QComboBox* m_pTimeout = nullptr;
 };
+
+} // namespace qelm

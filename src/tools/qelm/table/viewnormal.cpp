@@ -26,6 +26,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+namespace qelm {
+
 using qelm::CComModbusData;
 using qelm::CFunParameter;
 
@@ -724,3 +726,5 @@ void CViewNormal::EnableGroupButtons(bool enable) {
     m_pReadAll->setEnabled(enable);
     m_pWriteAll->setEnabled(enable);
 }
+
+} // namespace qelm

@@ -19,9 +19,9 @@ class QPushButton;
 class QTableWidgetItem;
 
 namespace qelm {
+
 class CComModbusData;
 class CFunParameter;
-} // namespace qelm
 
 class CViewNormal : public CQelmBaseView {
     Q_OBJECT
@@ -134,3 +134,5 @@ private:
     QPushButton* m_pWriteAll = nullptr;
     bool m_bEnding = false;
 };
+
+} // namespace qelm

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace qelm;
+namespace qelm {
 
 namespace {
 
@@ -147,3 +147,5 @@ void COscChannelDlg::OnOK() {
     m_param.m_wChannel = std::uint16_t(data >> kChannelShift);
     CScrollDialog::OnOK();
 }
+
+} // namespace qelm

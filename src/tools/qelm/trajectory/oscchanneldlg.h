@@ -10,6 +10,8 @@
 class QComboBox;
 class QPushButton;
 
+namespace qelm {
+
 class COscChannelDlg : public CScrollDialog {
     Q_OBJECT
 public:
@@ -48,3 +50,5 @@ private:
     QComboBox* m_pParams;
     QPushButton* m_pColour;
 };
+
+} // namespace qelm

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace qelm {
+
 namespace {
 
 QString Text(const char* key) {
@@ -92,3 +94,5 @@ void COscTriggerDlg::EnableControls() {
     for (int id : {int(IDC_CHANNEL), int(IDC_CONDITION), int(IDC_VALUE)})
         GetDlgItem(id)->setEnabled(m_bEnable != 0);
 }
+
+} // namespace qelm

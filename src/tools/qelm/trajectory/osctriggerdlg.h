@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace qelm {
+
 class COscTriggerDlg : public CScrollDialog {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
     void OnEnable();
     void EnableControls();
 };
+
+} // namespace qelm

@@ -32,7 +32,12 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace qelm;
+// The pictures are linked in with the program's library, which registers them only when asked.
+static void LoadTrajectoryPictures() {
+    Q_INIT_RESOURCE(trajectory);
+}
+
+namespace qelm {
 
 namespace {
 
@@ -116,11 +121,6 @@ QHash<unsigned, QString> CViewTrajectory::CommandKeys() {
             {ID_CURSORS, u"1040"_qs},     {ID_AUTO_SCALE, u"1041"_qs}, {ID_MARKERS, u"1066"_qs},
             {ID_SPLIT, u"1042"_qs},       {ID_FOLLOW, u"1043"_qs},     {ID_HIDE_LIST, u"1044"_qs},
             {ID_DIVISION, u"1018"_qs}};
-}
-
-// The pictures are linked in with the program's library, which registers them only when asked.
-static void LoadTrajectoryPictures() {
-    Q_INIT_RESOURCE(trajectory);
 }
 
 CViewTrajectory::CViewTrajectory(QWidget* parent) : CQelmBaseView(IDD, parent) {
@@ -743,3 +743,5 @@ void CViewTrajectory::ZoomAt(bool valueAxis, int screenPosition, int wheelDelta)
     UpdateHover();
     UpdateReadouts();
 }
+
+} // namespace qelm

@@ -31,9 +31,9 @@ class QLineEdit;
 class QMenu;
 
 namespace qelm {
+
 class CFunParameter;
 struct tagTrajectoryImport;
-} // namespace qelm
 
 class CViewTrajectory : public CQelmBaseView {
     Q_OBJECT
@@ -234,3 +234,5 @@ QColor DefaultSerieColour(int index);
 double BandOffset(int index, int count);
 // The automatic gain for a channel's value range: target / max(|min|, |max|), or 1 for a flat or zero range.
 double AutoGain(double target, double minimum, double maximum);
+
+} // namespace qelm

@@ -30,7 +30,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace qelm;
+namespace qelm {
 
 namespace {
 
@@ -507,3 +507,5 @@ void CViewTrajectory::OnTrigger() {
         serie->m_dTriggerMark = -1;
     m_pChart->RefreshCtrl();
 }
+
+} // namespace qelm

@@ -15,7 +15,7 @@
 
 #include <QDateTime>
 
-using namespace qelm;
+namespace qelm {
 
 namespace {
 
@@ -133,3 +133,5 @@ void CViewTrajectory::ApplyImport(const tagTrajectoryImport& read) {
     UpdateReadouts();
     UpdateCommands();
 }
+
+} // namespace qelm

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace qelm;
+
 namespace {
 
 class ComProgressDlgTest : public QelmViewFixture {

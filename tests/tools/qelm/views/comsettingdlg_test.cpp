@@ -18,6 +18,8 @@
 
 #include <atomic>
 
+using namespace qelm;
+
 namespace {
 
 class ComSettingDlgTest : public QelmViewFixture {

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace qelm;
+
 namespace {
 
 using LinkWaitTest = QelmViewFixture;

@@ -22,6 +22,9 @@
 #include <QProcess>
 #include <QTest>
 
+using namespace qelm;
+using namespace tools;
+
 namespace {
 
 using QelmAppTest = QelmProgramFixture;

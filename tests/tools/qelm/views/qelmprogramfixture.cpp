@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace qelm;
+
 void QelmProgramFixture::SetUp() {
     QelmViewFixture::SetUp();
     QDir().mkpath(ModuleDefinitionFolder());

@@ -7,10 +7,13 @@
 
 #include <QString>
 
+class QAction;
+
+namespace qelm {
 class CMainFrame;
 class CQelmTree;
 class CQelmView;
-class QAction;
+} // namespace qelm
 
 class QelmProgramFixture : public QelmViewFixture {
 protected:
@@ -19,9 +22,9 @@ protected:
 
     // Starts the program; false when its start-up ended it.
     bool Start(const QString& commandText = QStringLiteral("1033\n"));
-    CMainFrame* Frame() const;
-    CQelmTree* Tree() const;
-    CQelmView* View() const;
+    qelm::CMainFrame* Frame() const;
+    qelm::CQelmTree* Tree() const;
+    qelm::CQelmView* View() const;
     QAction* Command(int id) const;
     // The command's state as the window shows it now.
     bool Enabled(int id) const;

@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace qelm;
+
 namespace {
 
 constexpr std::uint16_t kAlarmDelay = 0x1004;

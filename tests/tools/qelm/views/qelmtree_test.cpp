@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QFile>
 
+using namespace qelm;
+
 namespace {
 
 class QelmTreeTest : public QelmProgramFixture {

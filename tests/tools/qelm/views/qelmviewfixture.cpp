@@ -8,6 +8,8 @@
 
 #include "baslet/core/csvdatamanager.h"
 
+using namespace qelm;
+
 void QelmViewFixture::SetUp() {
     ToolsFixture::SetUp();
     ASSERT_EQ(g_language.LoadStringData(LanguageFolder() + QStringLiteral("/1033.lang")), 1);

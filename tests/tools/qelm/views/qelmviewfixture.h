@@ -14,9 +14,11 @@
 #include <memory>
 #include <mutex>
 
-class CQelmApp;
-
 constexpr int kTestCom = 7;
+
+namespace qelm {
+class CQelmApp;
+} // namespace qelm
 
 class QelmViewFixture : public ToolsFixture {
 protected:
@@ -26,7 +28,7 @@ protected:
     // A module of a shipped type (Config/qelm/<type>.module) at the station.
     static qelm::CQelmModuleData ShippedModule(int type, int station);
 
-    std::unique_ptr<CQelmApp> m_app;
+    std::unique_ptr<qelm::CQelmApp> m_app;
 };
 
 // Holding registers of one or more stations: each holds its own address until written. Reads and writes

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace qelm;
+
 namespace {
 
 class TrajectoryRoadTest : public QelmProgramFixture {

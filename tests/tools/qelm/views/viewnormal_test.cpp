@@ -26,6 +26,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+using namespace qelm;
+
 namespace {
 
 using qelm::CFunParameter;
