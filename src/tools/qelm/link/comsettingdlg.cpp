@@ -11,6 +11,7 @@
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/serial/systemserialdevices.h"
 #include "baslet/widgets/serialportmapdlg.h"
+#include "platform/formatter.h"
 #include "platform/messagebox.h"
 #include "platform/serialpath.h"
 #include "platform/widgets/waitcursor.h"
@@ -214,9 +215,9 @@ void CComSettingDlg::Search() {
             const int rate = kBaudRates[index / 9];
             const int parity = index / 3 % 3;
             const int stop = index % 3;
-            qelm::ShowMainStatus(Text("3997007") + u"COM%1,%2,"_qs.arg(trial.nPort).arg(rate) +
-                                 m_pParity->itemText(parity) + u",8,"_qs +
-                                 QString::fromLatin1(kStopNames[stop]));
+            qelm::ShowMainStatus(platform::FormatText(
+                Text("3997007"), u"COM%1,%2,"_qs.arg(trial.nPort).arg(rate) + m_pParity->itemText(parity) +
+                                     u",8,"_qs + QString::fromLatin1(kStopNames[stop])));
             trial.nBaudRate = rate;
             trial.nParity = parity;
             trial.SetStopBitCode(stop);

@@ -89,7 +89,7 @@ TEST_F(TrajectoryRoadTest, RecordTwoRampsFromTheWindowExportClearAndImport) {
     // The link: COM7, which leads to the pty, at the slave's rate; OK probes the module.
     AnswerNextModal([](QWidget* dialog) {
         auto* port = Control<QComboBox>(dialog, CComSettingDlg::IDC_PORT);
-        port->setCurrentIndex(port->findText(u"COM7"_qs));
+        port->setCurrentIndex(port->findData(kTestCom));
         auto* baud = Control<QComboBox>(dialog, CComSettingDlg::IDC_BAUD);
         baud->setCurrentIndex(baud->findText(u"19200"_qs));
         Press(dialog, CScrollDialog::IDOK);
