@@ -32,8 +32,9 @@ int CErrorCenter::AddMessage(std::unique_ptr<tagErrorMessage> record) {
     if (!record)
         return 0;
     if (record->nDisplayMode == ERROR_DISPLAY_MESSAGEBOX) {
-        const unsigned icon =
-            record->nType == ERROR_TYPE_WARNING ? platform::MB_ICONWARNING : platform::MB_ICONERROR;
+        const unsigned icon = record->nType == ERROR_TYPE_INFO      ? platform::MB_ICONINFORMATION
+                              : record->nType == ERROR_TYPE_WARNING ? platform::MB_ICONWARNING
+                                                                    : platform::MB_ICONERROR;
         platform::ShowMessageBox(record->strMessage, platform::MB_OK | icon);
         return 1;
     }

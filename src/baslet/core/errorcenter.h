@@ -35,6 +35,7 @@ enum EnumErrorOperate : int {
 enum EnumErrorType : int {
     ERROR_TYPE_ERROR = 1,
     ERROR_TYPE_WARNING = 2,
+    ERROR_TYPE_INFO = 3, // a step that went well
 };
 
 enum EnumErrorDisplayMode : int {

@@ -2,10 +2,12 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/dialogcontrols.h"
+#include "baslet/widgets/screenfit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -16,6 +18,18 @@ namespace {
 constexpr int kPageRole = Qt::UserRole;         // index of the page; -1 for a category
 constexpr int kImageRole = Qt::UserRole + 1;    // image when not selected
 constexpr int kSelectedRole = Qt::UserRole + 2; // image when selected (a category: when expanded)
+
+// The page area asks for what its pages need, not for the scroll area's modest default: the sheet grows to
+// it where the screen has room and scrolls where it has not.
+class PageArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const QWidget* pages = widget();
+        return pages != nullptr ? pages->sizeHint().expandedTo(pages->minimumSizeHint())
+                                : QScrollArea::sizeHint();
+    }
+};
 
 } // namespace
 
@@ -55,10 +69,14 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int star
     m_pStack = new QStackedWidget(this);
     // Shown until a page is active, so that showing the sheet creates no page the stack would show first.
     m_pStack->addWidget(new QWidget(m_pStack));
+    m_pArea = new PageArea(this);
+    m_pArea->setFrameShape(QFrame::NoFrame);
+    m_pArea->setWidgetResizable(true);
+    m_pArea->setWidget(m_pStack);
 
     auto* pageArea = new QVBoxLayout;
     pageArea->addWidget(m_pTabs);
-    pageArea->addWidget(m_pStack, 1);
+    pageArea->addWidget(m_pArea, 1);
     auto* body = new QHBoxLayout;
     body->addWidget(m_pTree);
     body->addLayout(pageArea, 1);
@@ -154,6 +172,8 @@ bool CPropertySheet::SetActivePage(int index, bool validateLeaving) {
         m_nActive = index;
         target->Create();
         m_pStack->setCurrentWidget(target);
+        if (isVisible())
+            GrowToPage();
     }
     SyncNavigation();
     return true;
@@ -183,14 +203,33 @@ bool CPropertySheet::CommitPages() {
     return true;
 }
 
-void CPropertySheet::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_bStarted)
+void CPropertySheet::setVisible(bool visible) {
+    const bool first = visible && !m_bStarted;
+    if (first) {
+        m_bStarted = true;
+        m_pTree->expandAll();
+        // A start page the sheet does not have opens the first.
+        SetActivePage(GetPage(m_nStartPage) ? m_nStartPage : 0, false);
+        FitOnScreen(this, sizeHint(), true);
+    }
+    QDialog::setVisible(visible);
+    if (first)
+        GrowToPage();
+}
+
+void CPropertySheet::GrowToPage() {
+    const CPropertyPage* page = GetActivePage();
+    if (!page)
         return;
-    m_bStarted = true;
-    m_pTree->expandAll();
-    // A start page the sheet does not have opens the first.
-    SetActivePage(GetPage(m_nStartPage) ? m_nStartPage : 0, false);
+    layout()->activate(); // the page area has its current size
+    // What the page needs: its layout's wish, or where its placed controls reach.
+    const QRect placed = page->childrenRect();
+    const QSize needs = page->sizeHint()
+                            .expandedTo(page->minimumSizeHint())
+                            .expandedTo(QSize(placed.right() + 1, placed.bottom() + 1));
+    const QSize more = (needs - m_pArea->viewport()->size()).expandedTo(QSize(0, 0));
+    if (more.width() > 0 || more.height() > 0)
+        FitOnScreen(this, size() + more, false);
 }
 
 void CPropertySheet::OnNavigation(QTreeWidgetItem* item) {

@@ -14,6 +14,7 @@
 
 class CPropertySheet;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTabBar;
 class QTreeWidget;
@@ -101,6 +102,9 @@ public:
 
     // Runs the sheet modally: platform::IDOK or platform::IDCANCEL.
     int DoModal();
+    // The first show opens the start page and gives the sheet the size its page needs, centred over its
+    // owner and within the screen's available area.
+    void setVisible(bool visible) override;
 
     // The four 16 by 16 navigation images.
     static QIcon SheetImage(int index);
@@ -111,11 +115,13 @@ protected:
     // Runs OnOK of every created page in the order added, stopping at the first that refuses; true when
     // all passed.
     bool CommitPages();
-    void showEvent(QShowEvent* event) override;
 
 private:
     void OnNavigation(QTreeWidgetItem* item);
     void SyncNavigation();
+    // Grows the sheet to what its active page needs, never past the screen's available area, and keeps it
+    // inside that area; a page larger than the screen scrolls.
+    void GrowToPage();
 
     struct Entry {
         CPropertyPage* page;
@@ -132,4 +138,5 @@ private:
     QTreeWidget* m_pTree;
     QTabBar* m_pTabs;
     QStackedWidget* m_pStack;
+    QScrollArea* m_pArea;
 };

@@ -1,6 +1,7 @@
 #include "baslet/widgets/scrolldialog.h"
 
 #include "baslet/widgets/controlfilter.h"
+#include "baslet/widgets/screenfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,11 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QWindow>
 
 QWidget* CScrollDialog::CreateControl(const QString& className, unsigned style, QWidget* parent) {
     const QString cls = className.toUpper();
@@ -169,35 +168,12 @@ void CScrollDialog::InitWinShow() {
     if (flags != windowFlags()) {
         setWindowFlags(flags);
     }
-    // Never larger than the screen, frame included, so that the bottom bar stays in reach; the scroll bars
-    // show the rest. The frame's margins are known once the window exists (as far as the platform tells).
-    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    const QScreen* shownOn = owner != nullptr ? owner->screen() : screen();
-    const QRect available = shownOn != nullptr ? shownOn->availableGeometry() : QRect();
-    create();
-    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
-    QSize size = InitialSize();
-    if (available.isValid()) {
-        size = size.boundedTo(available.size() - frameExtra);
-    }
-    if (m_bResizable) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(size);
-    } else {
+    // Never larger than the screen, so that the bottom bar stays in reach; the scroll bars show the rest.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize size = FitOnScreen(this, InitialSize(), true);
+    if (!m_bResizable) {
         setFixedSize(size);
-    }
-    // Centre over the owner, or on the screen without one, keeping the whole dialog on the screen.
-    const QRect area = owner != nullptr ? owner->geometry() : available;
-    if (area.isValid()) {
-        const QSize whole = size + frameExtra;
-        QPoint place = area.center() - QPoint(whole.width() / 2, whole.height() / 2);
-        if (available.isValid()) {
-            place.setX(qBound(available.left(), place.x(), available.right() + 1 - whole.width()));
-            place.setY(qBound(available.top(), place.y(), available.bottom() + 1 - whole.height()));
-        }
-        move(place);
     }
     if (m_pBar) {
         show();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace elemmemory {
 
@@ -99,12 +100,15 @@ QString CellText(const ElemMemoryView& view, const CElemMemoryData& data, int ro
 }
 
 QString WordToCharText(quint16 word) {
-    QByteArray bytes(2, '?');
-    if (word & 0xFF)
-        bytes[0] = char(word & 0xFF);
-    if (word >> 8)
-        bytes[1] = char(word >> 8);
-    return platform::FromLegacy(bytes);
+    QByteArray bytes;
+    for (const quint8 byte : {quint8(word & 0xFF), quint8(word >> 8)})
+        if (byte != 0)
+            bytes.append(char(byte));
+    QString text = platform::FromLegacy(bytes);
+    for (QChar& c : text)
+        if (!c.isPrint() || c == QChar::ReplacementCharacter)
+            c = kUnprintable;
+    return text;
 }
 
 QList<quint16> PackText(const QString& text, int maxBytes) {
@@ -139,7 +143,16 @@ ValueError ParseValue(const ElemMemoryView& view, const QString& typed, quint32&
     const qint64 number = integer.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
     if (!ok)
         return ValueError::Number;
-    value = view.dataType == ElemMemoryView::INT ? quint32(quint16(number)) : quint32(qint32(number));
+    // A number the cell's type cannot hold is refused, never wrapped into another value.
+    if (view.dataType == ElemMemoryView::INT) {
+        if (number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())
+            return ValueError::Range;
+        value = quint32(quint16(number));
+    } else {
+        if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+            return ValueError::Range;
+        value = quint32(qint32(number));
+    }
     return ValueError::None;
 }
 

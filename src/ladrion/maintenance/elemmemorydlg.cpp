@@ -269,6 +269,11 @@ void CElemMemoryDlg::OnAfterEdit(int row, int col) {
         case elemmemory::ValueError::Number:
             platform::MessageBoxByKey(u"210290"_qs, platform::MB_OK | platform::MB_ICONWARNING, typed);
             break;
+        case elemmemory::ValueError::Range:
+            // The ranges the set-element dialog names too.
+            platform::MessageBoxByKey(view.dataType == ElemMemoryView::INT ? u"210429"_qs : u"210430"_qs,
+                                      platform::MB_OK | platform::MB_ICONWARNING);
+            break;
         }
     }
     // The row shows the image again: a refused entry its old value, a pair or a text its new words.

@@ -42,14 +42,18 @@ int CellElement(const ElemMemoryView& view, int row, int col);
 bool CellInArea(const ElemMemoryView& view, const CElemMemoryData& data, int row, int col);
 // What a cell shows: the row label, a value, the row's text, or empty.
 QString CellText(const ElemMemoryView& view, const CElemMemoryData& data, int row, int col);
-// A word as text: its two bytes low first, a zero byte as "?", read in the legacy code page.
+// Shown in the text column for a byte that is no printable character.
+inline constexpr QChar kUnprintable = QChar(0x00B7);
+// A word as text: its two bytes low first, read in the legacy code page; a zero byte shows nothing, a byte
+// that is no printable character kUnprintable.
 QString WordToCharText(quint16 word);
 // Typed text as words: its legacy code page bytes, at most maxBytes, two to a word with the first byte
 // low (a last odd byte alone).
 QList<quint16> PackText(const QString& text, int maxBytes);
 
-enum class ValueError { None, Hex, Number };
-// Reads a typed value of the view's data type: INT gives 16 bits, DINT and REAL 32.
+enum class ValueError { None, Hex, Number, Range };
+// Reads a typed value of the view's data type: INT gives 16 bits, DINT and REAL 32; a decimal number
+// outside the type's range is refused.
 ValueError ParseValue(const ElemMemoryView& view, const QString& typed, quint32& value);
 // Stores a value at the cell's element: a word, or a pair in the view's word order. Nothing is written
 // past the area.

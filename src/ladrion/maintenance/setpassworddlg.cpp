@@ -90,7 +90,7 @@ void ShowCommResultBox(int result, const QString& nameKey) {
     auto record = std::make_unique<tagErrorMessage>();
     record->strCode = CErrorCenter::GetCommMsg(result);
     record->nDisplayMode = ERROR_DISPLAY_MESSAGEBOX;
-    record->nType = ERROR_TYPE_WARNING;
+    record->nType = result == COMM_RESULT_DONE ? ERROR_TYPE_INFO : ERROR_TYPE_WARNING;
     CErrorCenter::AddMessage(std::move(record), g_language.GetString(nameKey));
 }
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -127,6 +130,58 @@ TEST_F(PropertySheetTest, TheTabLookSwitchesPagesThroughItsTabs) {
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
     EXPECT_TRUE(pages[1]->IsCreated());
+}
+
+// A page whose controls, built when first shown, need the size given.
+class SizedPage : public CPropertyPage {
+public:
+    SizedPage(const QString& title, QSize needs) : CPropertyPage(title), m_needs(needs) {}
+
+protected:
+    void OnInitDialog() override {
+        auto* content = new QLabel(GetTitle(), this);
+        content->setMinimumSize(m_needs);
+        (new QVBoxLayout(this))->addWidget(content);
+    }
+
+private:
+    QSize m_needs;
+};
+
+// A sheet grows with the page shown where the screen has room, never past the screen's available area, and
+// keeps its buttons on it.
+TEST_F(PropertySheetTest, ASheetFitsItsPagesWithinTheScreen) {
+    QWidget owner;
+    owner.setGeometry(QRect(QPoint(0, 0), owner.screen()->availableGeometry().size() / 2));
+    owner.show();
+    const QRect screen = owner.screen()->availableGeometry();
+    CPropertySheet grown(u"Sheet"_qs, &owner);
+    grown.SetLook(CPropertySheet::LookTree, 120);
+    auto* small = new SizedPage(u"small"_qs, {200, 100});
+    auto* larger = new SizedPage(u"larger"_qs, screen.size() / 2 + QSize(100, 80));
+    auto* huge = new SizedPage(u"huge"_qs, screen.size() * 2);
+    for (CPropertyPage* page : {static_cast<CPropertyPage*>(small), static_cast<CPropertyPage*>(larger),
+                                static_cast<CPropertyPage*>(huge)})
+        grown.AddPage(page);
+    grown.show();
+    auto onScreen = [&](const char* step) {
+        EXPECT_TRUE(screen.contains(grown.frameGeometry()))
+            << step << " " << grown.frameGeometry().x() << "," << grown.frameGeometry().y();
+        QPushButton* ok = grown.GetButton(CPropertySheet::IDOK);
+        const QRect button(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        EXPECT_TRUE(screen.contains(button) && grown.geometry().contains(button)) << step;
+    };
+    onScreen("small");
+    EXPECT_NEAR(grown.frameGeometry().center().x(), owner.frameGeometry().center().x(), 2);
+
+    ASSERT_TRUE(grown.SetActivePage(1));
+    onScreen("larger");
+    // With room on the screen the whole page shows, no scrolling needed.
+    EXPECT_EQ(larger->visibleRegion().boundingRect().size(), larger->size());
+    EXPECT_GE(larger->width(), screen.width() / 2 + 100);
+
+    ASSERT_TRUE(grown.SetActivePage(2));
+    onScreen("huge");
 }
 
 } // namespace

@@ -58,7 +58,8 @@ TEST(ElemMemoryCellsTest, TypedValuesStoreTheirWords) {
         {View(AREA::AREA_R, ElemMemoryView::REAL), u"1.5", 0x0000, 0x3FC0, u"1.500000"},
         {View(AREA::AREA_R, ElemMemoryView::REAL, false, false), u" -1.5 ", 0xBFC0, 0x0000, u"-1.500000"},
         {View(AREA::AREA_D, ElemMemoryView::INT, true), u"7fff", 0x7FFF, 0, u"7FFF"},
-        {View(AREA::AREA_D, ElemMemoryView::INT), u"70000", 4464, 0, u"4464"},
+        {View(AREA::AREA_D, ElemMemoryView::INT), u"-32768", 0x8000, 0, u"-32768"},
+        {View(AREA::AREA_D, ElemMemoryView::DINT), u"2147483647", 0xFFFF, 0x7FFF, u"2147483647"},
         {View(AREA::AREA_D, ElemMemoryView::INT), u"-1", 0xFFFF, 0, u"-1"},
         {View(AREA::AREA_W, ElemMemoryView::DINT, true), u"FFFFFFFF", 0xFFFF, 0xFFFF, u"FFFFFFFF"},
         {View(AREA::AREA_W, ElemMemoryView::DINT, true), u"", 0, 0, u"00000000"},
@@ -97,6 +98,11 @@ TEST(ElemMemoryCellsTest, RefusedTexts) {
         {View(AREA::AREA_D, ElemMemoryView::INT), u"99999999999999999999999", elemmemory::ValueError::Number},
         {View(AREA::AREA_D, ElemMemoryView::REAL), u"1.2.3", elemmemory::ValueError::Number},
         {View(AREA::AREA_D, ElemMemoryView::REAL), u"1e5", elemmemory::ValueError::Number},
+        {View(AREA::AREA_D, ElemMemoryView::INT), u"99999", elemmemory::ValueError::Range},
+        {View(AREA::AREA_D, ElemMemoryView::INT), u"32768", elemmemory::ValueError::Range},
+        {View(AREA::AREA_D, ElemMemoryView::INT), u"-32769", elemmemory::ValueError::Range},
+        {View(AREA::AREA_D, ElemMemoryView::DINT), u"2147483648", elemmemory::ValueError::Range},
+        {View(AREA::AREA_D, ElemMemoryView::DINT), u"-2147483649", elemmemory::ValueError::Range},
     };
     for (const auto& c : cases) {
         quint32 value = 0;
@@ -134,8 +140,12 @@ TEST(ElemMemoryCellsTest, TextPacking) {
     EXPECT_EQ(elemmemory::PackText(u"ABC"_qs, 20), (QList<quint16>{0x4241, 0x0043}));
     EXPECT_EQ(elemmemory::PackText(u"ABCDE"_qs, 4), (QList<quint16>{0x4241, 0x4443}));
     EXPECT_EQ(elemmemory::WordToCharText(0x4241), u"AB"_qs);
-    EXPECT_EQ(elemmemory::WordToCharText(0x0041), u"A?"_qs);
-    EXPECT_EQ(elemmemory::WordToCharText(0), u"??"_qs);
+    // A zero byte shows nothing, a byte that is no printable character the placeholder.
+    EXPECT_EQ(elemmemory::WordToCharText(0x0041), u"A"_qs);
+    EXPECT_EQ(elemmemory::WordToCharText(0x4100), u"A"_qs);
+    EXPECT_EQ(elemmemory::WordToCharText(0), QString());
+    EXPECT_EQ(elemmemory::WordToCharText(0x0741), QString(u'A') + elemmemory::kUnprintable);
+    EXPECT_EQ(elemmemory::WordToCharText(0x7F1B), QString(2, elemmemory::kUnprintable));
 
     CElemMemoryData data;
     Image(data, 25);
@@ -308,6 +318,13 @@ TEST_F(ElemMemoryDlgTest, EditsTextAndRefusals) {
     EXPECT_EQ(Dialogs().Boxes().back().key, u"210290"_qs);
     EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"x1"_qs));
     EXPECT_EQ(grid->TextMatrix(1, 3), u"0"_qs);
+    // A number the INT cell cannot hold is refused with the type's range, the cell keeps its value.
+    Dialogs().ExpectBox(platform::IDOK);
+    EditCellText(*grid, 1, 3, u"99999"_qs);
+    EXPECT_EQ(Dialogs().Keys().last(), u"210429"_qs);
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"32767"_qs));
+    EXPECT_EQ(grid->TextMatrix(1, 3), u"0"_qs);
+    EXPECT_EQ(dialog->Data().GetWord(AREA::AREA_D, 2), 0);
 
     // Text: only with string input, the row's first element takes "AB"; a cleared text zeroes that row.
     EnterCell(*grid, 2, 11);

@@ -94,6 +94,7 @@ TEST_F(SetPasswordTest, EachKindChecksSetsAndRemembersItsOwnPassword) {
         EXPECT_EQ(Link().calls, (QStringList{c.check, c.check}));
         ASSERT_FALSE(Dialogs().Boxes().empty());
         EXPECT_TRUE(Dialogs().Boxes().back().text.contains(Text(c.failedKey)));
+        EXPECT_TRUE(Dialogs().Boxes().back().type & platform::MB_ICONWARNING);
 
         Link().calls.clear();
         Link().result = 1;
@@ -102,6 +103,8 @@ TEST_F(SetPasswordTest, EachKindChecksSetsAndRemembersItsOwnPassword) {
         EXPECT_FALSE(done.stayed);
         EXPECT_EQ(Link().calls, (QStringList{c.check, c.set}));
         EXPECT_TRUE(Dialogs().Boxes().back().text.contains(Text(c.caption)));
+        // Success is news, not a warning.
+        EXPECT_EQ(Dialogs().Boxes().back().type & 0xF0, unsigned(platform::MB_ICONINFORMATION));
         for (int kind = 0; kind < 3; ++kind) {
             const RememberedPassword expected = kind == c.remembered ? RememberedPassword{u"ab 12"_qs, false}
                                                                      : RememberedPassword{u"before"_qs, true};
