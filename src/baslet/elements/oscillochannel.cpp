@@ -10,11 +10,11 @@ const QList<tagAxisParameter>& AxisParameters() {
     static const QList<tagAxisParameter> parameters = {
         {"Output0-ControlWord", 0, ZQM_DATA_WORD},    {"Output1-TargetPosition", 1, ZQM_DATA_DINT},
         {"Output2-TargetVelocity", 2, ZQM_DATA_DINT}, {"Output3-TargetTorque", 3, ZQM_DATA_INT},
-        {"Output4-OprationMode", 4, ZQM_DATA_BYTE},   {"Output5-TouchFunction", 5, ZQM_DATA_WORD},
+        {"Output4-OperationMode", 4, ZQM_DATA_BYTE},  {"Output5-TouchFunction", 5, ZQM_DATA_WORD},
         {"Output6-MaxVelocity", 6, ZQM_DATA_DINT},    {"Output7-MaxTorque", 7, ZQM_DATA_WORD},
         {"Output8-DigitalOutput", 8, ZQM_DATA_DWORD}, {"Input0-StatusWord", 16, ZQM_DATA_WORD},
         {"Input1-ActPosition", 17, ZQM_DATA_DINT},    {"Input2-ActVelocity", 18, ZQM_DATA_DINT},
-        {"Input3-ActTorque", 19, ZQM_DATA_INT},       {"Input4-ActOprationMode", 20, ZQM_DATA_BYTE},
+        {"Input3-ActTorque", 19, ZQM_DATA_INT},       {"Input4-ActOperationMode", 20, ZQM_DATA_BYTE},
         {"Input5-TouchStatus", 21, ZQM_DATA_WORD},    {"Input6-TouchPPos[0]", 22, ZQM_DATA_DINT},
         {"Input7-TouchPPos[1]", 23, ZQM_DATA_DINT},   {"Input8-TouchNPos[0]", 24, ZQM_DATA_DINT},
         {"Input9-TouchNPos[1]", 25, ZQM_DATA_DINT},   {"Input10-DigitalInput", 26, ZQM_DATA_DWORD},

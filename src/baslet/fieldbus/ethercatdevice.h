@@ -158,6 +158,8 @@ struct tagEtherCATSlaveInfo {
     qint32 bAxisCapable = 0; // set when the slave can drive an axis or an axis is bound to it
 
     bool operator==(const tagEtherCATSlaveInfo&) const = default;
+    // What a person calls the device: its name, else its device group (a description without a name).
+    const QString& DeviceName() const { return strText1.isEmpty() ? strGroup : strText1; }
 };
 using tagEtherCATDevice = tagEtherCATSlaveInfo;
 

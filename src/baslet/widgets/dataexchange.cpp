@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -20,6 +23,59 @@ std::optional<qint64> ParseNumber(const QString& text) {
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+// The label text as a name: without its mnemonic and closing colon.
+QString CaptionOf(const QLabel* label) {
+    QString text = label->text();
+    text.remove(u'&');
+    text = text.trimmed();
+    while (text.endsWith(u':') || text.endsWith(u'\uFF1A'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The label a person reads for the control: one whose buddy it is, its form row's, else the nearest label
+// on its line to its left; else the title of its group box.
+QString FieldCaption(const QWidget* control) {
+    const QWidget* parent = control->parentWidget();
+    if (parent == nullptr)
+        return {};
+    const QList<QLabel*> labels = parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels)
+        if (label->buddy() == control && !CaptionOf(label).isEmpty())
+            return CaptionOf(label);
+    if (const auto* form = qobject_cast<const QFormLayout*>(parent->layout()))
+        if (const auto* label =
+                qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(control))))
+            return CaptionOf(label);
+    const QRect place = control->geometry();
+    const QLabel* nearest = nullptr;
+    for (const QLabel* label : labels) {
+        const QRect at = label->geometry();
+        const bool onLine = at.center().y() >= place.top() && at.center().y() <= place.bottom();
+        if (!label->isHidden() && onLine && at.right() <= place.left() && !CaptionOf(label).isEmpty() &&
+            (nearest == nullptr || at.right() > nearest->geometry().right()))
+            nearest = label;
+    }
+    if (nearest != nullptr)
+        return CaptionOf(nearest);
+    if (const auto* group = qobject_cast<const QGroupBox*>(parent)) {
+        QString title = group->title();
+        return title.remove(u'&').trimmed();
+    }
+    return {};
+}
+
+// The standard refusal, named after the field where it has a caption.
+void Refuse(QWidget* control, const QString& key, const QString& text) {
+    const QString caption = control != nullptr ? FieldCaption(control) : QString();
+    platform::ShowMessageBox(platform::MessageBoxRequest{
+        key,
+        caption.isEmpty() ? text : platform::FormatText(platform::LookupText(u"3996601"_qs), caption, text),
+        {},
+        platform::MB_OK | platform::MB_ICONWARNING});
+    CDataExchange::FocusAndSelect(control);
 }
 
 } // namespace
@@ -179,11 +235,10 @@ void CDataExchange::FocusAndSelect(QWidget* control) {
 }
 
 void CDataExchange::RefuseNumber(QWidget* control) {
-    platform::MessageBoxByKey(u"219010"_qs, platform::MB_OK | platform::MB_ICONWARNING);
-    FocusAndSelect(control);
+    Refuse(control, u"219010"_qs, platform::LookupText(u"219010"_qs));
 }
 
 void CDataExchange::RefuseRange(QWidget* control, qint64 lowest, qint64 highest) {
-    platform::MessageBoxByKey(u"3963000"_qs, platform::MB_OK | platform::MB_ICONWARNING, lowest, highest);
-    FocusAndSelect(control);
+    Refuse(control, u"3963000"_qs,
+           platform::FormatText(platform::LookupText(u"3963000"_qs), lowest, highest));
 }

@@ -52,7 +52,8 @@ public:
 
     // Gives the control the focus with its whole text selected (an edit, or a combo box's edit).
     static void FocusAndSelect(QWidget* control);
-    // The refusals with the standard texts, as the exchange shows them; the control is focused.
+    // The refusals with the standard texts, as the exchange shows them, led by the name of the field (the
+    // caption of its label or group box) where it has one; the control is focused.
     static void RefuseNumber(QWidget* control);
     static void RefuseRange(QWidget* control, qint64 lowest, qint64 highest);
 

@@ -2,8 +2,26 @@
 
 #include "baslet/widgets/controlfilter.h"
 
+namespace {
+
+// The form's client is never smaller than its design, nor than what its layout's controls need: the view
+// scrolls instead of squeezing a control's text.
+class FormClient : public QWidget {
+public:
+    void SetDesignSize(QSize design) {
+        m_design = design;
+        updateGeometry();
+    }
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(m_design); }
+
+private:
+    QSize m_design;
+};
+
+} // namespace
+
 CFontFormView::CFontFormView(int formId, QWidget* parent)
-    : QScrollArea(parent), m_nFormId(formId), m_pClient(new QWidget) {
+    : QScrollArea(parent), m_nFormId(formId), m_pClient(new FormClient) {
     setObjectName(QString::number(formId));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -31,7 +49,7 @@ void CFontFormView::OnInitialUpdate() {
     m_font = CDialogFont(m_nFontInc);
     m_font.ApplyTo(m_pClient);
     m_designSize = m_pClient->testAttribute(Qt::WA_Resized) ? m_pClient->size() : m_pClient->sizeHint();
-    m_pClient->setMinimumSize(m_designSize);
+    static_cast<FormClient*>(m_pClient)->SetDesignSize(m_designSize);
 }
 
 void CFontFormView::GetShowRect(QRect& rect) const {

@@ -349,7 +349,7 @@ void CCanopenSdoDebugDlg::ShowDiagnosis(const CSoftAddrMap& values) {
     const std::optional<CanEmergency> emergency = ReadEmergency(values);
     if (!emergency || emergency->node != node)
         return;
-    m_pDiagnosis->setText(CanText("210981") + emergency->codeText);
+    m_pDiagnosis->setText(CanText("210981") + u": "_qs + emergency->codeText);
     if (emergency->code == m_nLastEmcyCode)
         return;
     m_nLastEmcyCode = emergency->code;

@@ -34,11 +34,11 @@ namespace {
 constexpr quint16 kPulseAxesOnly = 4;
 
 constexpr std::array<const char*, CAxisBaseDlg::kOutputSlots> kOutputNames{
-    "ControlWord",   "TargetPosition", "TargetVelocity", "TargetTorque", "OprationMode",
+    "ControlWord",   "TargetPosition", "TargetVelocity", "TargetTorque", "OperationMode",
     "TouchFunction", "MaxVelocity",    "MaxTorque",      "DigitalOutput"};
 constexpr std::array<const char*, CAxisBaseDlg::kInputSlots> kInputNames{
-    "StatusWord",   "ActPosition",  "ActVelocity",  "ActTorque",    "ActOprationMode", "TouchStatus",
-    "TouchPPos[0]", "TouchPPos[1]", "TouchNPos[0]", "TouchNPos[1]", "DigitalInput",    "ErrorCode"};
+    "StatusWord",   "ActPosition",  "ActVelocity",  "ActTorque",    "ActOperationMode", "TouchStatus",
+    "TouchPPos[0]", "TouchPPos[1]", "TouchNPos[0]", "TouchNPos[1]", "DigitalInput",     "ErrorCode"};
 
 // Puts a mapping list's rows into its layout: label, list.
 template <size_t N>
@@ -52,7 +52,10 @@ QGroupBox* MappingGroup(int id, const std::array<int, N>& labelIds, const std::a
         lists[k] = WithControlId(new CCustomComboBox, listIds[k]);
         lists[k]->setModel(model);
         lists[k]->setMinimumContentsLength(24);
-        lists[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lists[k]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // Never narrower than its longest entry: the pane scrolls rather than cut an object's name.
+        QObject::connect(model, &QAbstractItemModel::modelReset, lists[k],
+                         [list = lists[k]] { list->setMinimumWidth(list->sizeHint().width()); });
         grid->addWidget(lists[k], int(k), 1);
     }
     grid->setColumnStretch(1, 1);

@@ -37,13 +37,13 @@ QList<AxisDeviceChoice> AxisDeviceChoices(const tagEtherCATSetting* setting, con
                 continue;
             if (!slave.bSlots) {
                 if (free(quint16(s), 0))
-                    choices.append({platform::FormatText(u"%d-%s"_qs, s, slave.strGroup), quint32(s)});
+                    choices.append({platform::FormatText(u"%d-%s"_qs, s, slave.DeviceName()), quint32(s)});
                 continue;
             }
             for (int slot = 0; slot < slave.adwSlotIdent.size() && slot <= 0xFF; ++slot) {
                 const QString module = slave.lstModules.GetModuleName(slave.adwSlotIdent[slot], slot);
                 if (slave.adwSlotIdent[slot] != 0 && !module.isEmpty() && free(quint16(s), quint8(slot)))
-                    choices.append({platform::FormatText(u"%d-%s:%s"_qs, s, slave.strGroup, module),
+                    choices.append({platform::FormatText(u"%d-%s:%s"_qs, s, slave.DeviceName(), module),
                                     quint32(s) | quint32(slot) << 16});
             }
         }

@@ -188,7 +188,7 @@ void CEthercatAddDevDlg::FillSlaveTree() {
     for (int i = 0; i < m_setting.arrSlaves.size(); ++i) {
         const tagEtherCATSlave& slave = m_setting.arrSlaves[i];
         QTreeWidgetItem* item = CTreeCursor(root, m_pSlaves)
-                                    .AddTail(u"%1 - %2"_qs.arg(i).arg(slave.strGroup),
+                                    .AddTail(u"%1 - %2"_qs.arg(i).arg(slave.DeviceName()),
                                              slave.nPresent ? IMG_RACK : IMG_RACK_OFF, true)
                                     .Item();
         CTreeCtrlEx::SetItemData(item, i);

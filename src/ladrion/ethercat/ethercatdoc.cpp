@@ -113,7 +113,7 @@ void CEtherCATDoc::LoadElementRanges() {
 void CEtherCATDoc::UpdateTitle() {
     QString title;
     if (IsSlaveDocument())
-        title = u"%1 - %2"_qs.arg(GetItemNumber()).arg(m_slave.strGroup);
+        title = u"%1 - %2"_qs.arg(GetItemNumber()).arg(m_slave.DeviceName());
     else if (IsAxisDocument())
         title = u"Axis_%1"_qs.arg(GetItemNumber());
     else

@@ -61,7 +61,7 @@ void FillBusTree(CTreeCtrlEx* tree, const QList<tagEtherCATSlave>& slaves, bool 
         const tagEtherCATSlave* other = project && n < project->size() ? &(*project)[n] : nullptr;
         const int image = slave.nPresent ? IMG_RACK : IMG_RACK_OFF;
         const CTreeCursor item =
-            CTreeCursor(root, tree).AddTail(u"%1 - %2"_qs.arg(n).arg(slave.strGroup), image, true);
+            CTreeCursor(root, tree).AddTail(u"%1 - %2"_qs.arg(n).arg(slave.DeviceName()), image, true);
         item.SetData(project && (!other || other->dwVendorId != slave.dwVendorId ||
                                  other->dwProductCode != slave.dwProductCode)
                          ? 1

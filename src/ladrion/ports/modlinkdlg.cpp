@@ -72,8 +72,8 @@ CMOD_MBCLinkDlg::CMOD_MBCLinkDlg(const CModLinkArray& source, IHardwareDobrin* h
     controls->addLayout(buttonGrid);
     controls->addStretch();
     const std::pair<int, const char*> buttons[] = {
-        {IDC_ADD, "537"}, {IDC_INSERT, "210342"}, {IDC_DELETE, "538"},    {IDC_CLEAR, "351"},
-        {IDC_UP, "539"},  {IDC_DOWN, "540"},      {IDC_IMPORT, "200150"}, {IDC_EXPORT, "200151"}};
+        {IDC_ADD, "537"}, {IDC_INSERT, "3996600"}, {IDC_DELETE, "538"},    {IDC_CLEAR, "351"},
+        {IDC_UP, "539"},  {IDC_DOWN, "540"},       {IDC_IMPORT, "200150"}, {IDC_EXPORT, "200151"}};
     void (CMOD_MBCLinkDlg::*const handlers[])() = {&CMOD_MBCLinkDlg::OnAdd,    &CMOD_MBCLinkDlg::OnInsert,
                                                    &CMOD_MBCLinkDlg::OnDelete, &CMOD_MBCLinkDlg::OnClear,
                                                    &CMOD_MBCLinkDlg::OnMoveUp, &CMOD_MBCLinkDlg::OnMoveDown,

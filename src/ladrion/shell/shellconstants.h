@@ -61,11 +61,11 @@ inline constexpr std::array<QStringView, 11> kTraceElemKinds = {u"X", u"Y", u"M"
 
 // The axis channels of the trace view.
 inline constexpr std::array<QStringView, 21> kDriveObjectNames = {
-    u"Output0-ControlWord",   u"Output1-TargetPosition", u"Output2-TargetVelocity", u"Output3-TargetTorque",
-    u"Output4-OprationMode",  u"Output5-TouchFunction",  u"Output6-MaxVelocity",    u"Output7-MaxTorque",
-    u"Output8-DigitalOutput", u"Input0-StatusWord",      u"Input1-ActPosition",     u"Input2-ActVelocity",
-    u"Input3-ActTorque",      u"Input4-ActOprationMode", u"Input5-TouchStatus",     u"Input6-TouchPPos[0]",
-    u"Input7-TouchPPos[1]",   u"Input8-TouchNPos[0]",    u"Input9-TouchNPos[1]",    u"Input10-DigitalInput",
+    u"Output0-ControlWord",   u"Output1-TargetPosition",  u"Output2-TargetVelocity", u"Output3-TargetTorque",
+    u"Output4-OperationMode", u"Output5-TouchFunction",   u"Output6-MaxVelocity",    u"Output7-MaxTorque",
+    u"Output8-DigitalOutput", u"Input0-StatusWord",       u"Input1-ActPosition",     u"Input2-ActVelocity",
+    u"Input3-ActTorque",      u"Input4-ActOperationMode", u"Input5-TouchStatus",     u"Input6-TouchPPos[0]",
+    u"Input7-TouchPPos[1]",   u"Input8-TouchNPos[0]",     u"Input9-TouchNPos[1]",    u"Input10-DigitalInput",
     u"Input11-ErrorCode"};
 
 // Statement templates of the ST editor, inserted as they stand.

@@ -10,6 +10,7 @@
 #include "baslet/core/resourcecenter.h"
 #include "baslet/ladder/drawsettings.h"
 #include "baslet/ladder/lddata.h"
+#include "baslet/widgets/dataexchange.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 
@@ -196,8 +197,7 @@ void COptionDlg::accept() {
     const int column = m_pColumn->text().trimmed().toInt(&isNumber);
     const bool byColumn = m_pAlign->currentData().toInt() != 0;
     if (byColumn && !isNumber) {
-        platform::MessageBoxByKey(u"219010"_qs, platform::MB_OK | platform::MB_ICONWARNING);
-        m_pColumn->setFocus();
+        CDataExchange::RefuseNumber(m_pColumn);
         return;
     }
     if (m_pModel->currentIndex() < 0) {

@@ -92,7 +92,7 @@ namespace {
 
 // As the slave's document is titled: its position and display name.
 QString SlaveLabel(int position, const tagEtherCATSlave& slave) {
-    return u"%1 - %2"_qs.arg(position).arg(slave.strGroup);
+    return u"%1 - %2"_qs.arg(position).arg(slave.DeviceName());
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -20,6 +23,7 @@ protected:
         g_language.SetString(u"219010"_qs, u"Please enter a whole number."_qs);
         g_language.SetString(u"3963000"_qs, u"Enter a number between %d and %d."_qs);
         g_language.SetString(u"3963001"_qs, u"Enter no more than %d characters."_qs);
+        g_language.SetString(u"3996601"_qs, u"%s: %s"_qs);
         g_language.SetString(u"3973053"_qs, u"Enter no more than %d single-byte characters."_qs);
         platform::SetTextLookup([](const QString& key) { return g_language.GetString(key); });
         m_previous = platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
@@ -106,6 +110,45 @@ TEST_F(DataExchangeTest, NumbersAreCheckedAgainstTheirWidthAndRange) {
         }
         EXPECT_EQ(window.focusWidget(), edit);
         EXPECT_EQ(edit->selectedText(), edit->text());
+    }
+}
+
+// A refusal names the field it concerns: by the label that names the edit, the label before it on its
+// line (a placed template control too), or its group box; a field without any keeps the bare text.
+TEST_F(DataExchangeTest, ARefusalNamesItsField) {
+    QGroupBox group(u"Stability check"_qs, &window);
+    auto* grid = new QGridLayout(&group);
+    auto* buddyLabel = new QLabel(u"&Offset:"_qs);
+    auto* offset = new QLineEdit(u"x"_qs);
+    buddyLabel->setBuddy(offset);
+    grid->addWidget(buddyLabel, 0, 0);
+    grid->addWidget(offset, 0, 1);
+    auto* countLabel = new QLabel(u"Count:"_qs);
+    auto* count = new QLineEdit(u"900"_qs);
+    grid->addWidget(countLabel, 1, 0);
+    grid->addWidget(count, 1, 1);
+    auto* alone = new QLineEdit(u"y"_qs);
+    grid->addWidget(alone, 2, 1);
+    group.show();
+    QWidget bare;
+    auto* nameless = new QLineEdit(u"z"_qs, &bare);
+
+    const struct {
+        QLineEdit* edit;
+        const char* shown;
+    } cases[] = {
+        {offset, "Offset: Please enter a whole number."},
+        {count, "Count: Enter a number between 0 and 10."},
+        {alone, "Stability check: Please enter a whole number."},
+        {nameless, "Please enter a whole number."},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        qint32 value = 0;
+        CDataExchange(true).Number(c.edit, value, 0, 10);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QString::fromLatin1(c.shown));
+        EXPECT_EQ(boxes[0].key, c.edit == count ? u"3963000"_qs : u"219010"_qs);
     }
 }
 

@@ -259,7 +259,7 @@ TEST_F(CanopenSdoDebugTest, DiagnosisShowsTheNodeAndRefusesRequestsToAnOfflineOn
              {u"SD350"_qs, u"17"_qs}});
     EXPECT_EQ(Get<QLineEdit>(Dlg::IDC_STATE)->text(), Text("210986"));
     EXPECT_EQ(Get<QLineEdit>(Dlg::IDC_STEP)->text(), u"4"_qs);
-    EXPECT_EQ(Get<QLineEdit>(Dlg::IDC_DIAGNOSIS)->text(), Text("210981") + u"0x8130"_qs);
+    EXPECT_EQ(Get<QLineEdit>(Dlg::IDC_DIAGNOSIS)->text(), Text("210981") + u": 0x8130"_qs);
     auto* emergencies = Get<QTreeWidget>(Dlg::IDC_EMCY);
     ASSERT_EQ(emergencies->topLevelItemCount(), 1);
     EXPECT_EQ(emergencies->topLevelItem(0)->text(2), u"0x11"_qs);

@@ -17,6 +17,8 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 namespace {
@@ -179,9 +181,10 @@ TEST_F(AxisBaseTest, ChoosingADriveMapsItAndAListChangeStoresItsSlotOnly) {
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(Item<QGroupBox>(pane, CAxisBaseDlg::IDC_OUTPUT_GROUP)->isVisible());
     EXPECT_EQ(ListTexts(Device(pane)),
-              (QStringList{Text("210949"), u"0-Servo drives"_qs, u"1-Servo drives"_qs}));
+              (QStringList{Text("210949"), u"0-LD2 servo drive"_qs, u"1-LD2 drive without probe"_qs}))
+        << "slaves are offered by their device names";
 
-    ChooseText(Device(pane), u"1-Servo drives"_qs);
+    ChooseText(Device(pane), u"1-LD2 drive without probe"_qs);
     const tagEtherCATAxis& axis = AxisNo(0);
     EXPECT_EQ(axis.wSlave, 1);
     EXPECT_EQ(axis.dwOutMap[0], 0x60400010u);
@@ -196,6 +199,18 @@ TEST_F(AxisBaseTest, ChoosingADriveMapsItAndAListChangeStoresItsSlotOnly) {
     EXPECT_EQ(Output(pane, 5)->currentText(), Text("210949"));
     EXPECT_EQ(Input(pane, 1)->currentText(), u"0x60640020-Position actual value"_qs);
     EXPECT_TRUE(ProjectModified());
+    // Each list shows its object's name whole, once the pane has laid out again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int slot = 0; slot < CAxisBaseDlg::kInputSlots; ++slot) {
+        QComboBox* list = Input(pane, slot);
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.currentText = list->currentText();
+        const QRect field =
+            list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->currentText()), field.width())
+            << list->currentText().toStdString();
+    }
 
     // A stored entry not offered now shows none and keeps its value when another list changes.
     AxisNo(0).dwOutMap[8] = 0x12345608;
@@ -219,9 +234,9 @@ TEST_F(AxisBaseTest, AModularSlaveOffersItsFilledSlotsEachMappedInItsOwnObjects)
     CEtherCATPane* pane = Base(0);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(ListTexts(Device(pane)),
-              (QStringList{Text("210949"), u"0-Couplers:AX1_1"_qs, u"0-Couplers:AX1_3"_qs}));
+              (QStringList{Text("210949"), u"0-LC8 coupler:AX1_1"_qs, u"0-LC8 coupler:AX1_3"_qs}));
     EXPECT_EQ(ListData(Device(pane)), (QList<quint32>{0xFFFF, 0, 2u << 16}));
-    ChooseText(Device(pane), u"0-Couplers:AX1_3"_qs);
+    ChooseText(Device(pane), u"0-LC8 coupler:AX1_3"_qs);
     EXPECT_EQ(AxisNo(0).bySlot, 2);
     EXPECT_EQ(AxisNo(0).dwOutMap[0] >> 16, 0x7040u);
     // Only the slot's module entries are offered.

@@ -72,7 +72,7 @@ TEST_F(AxisRoadTest, ABusAxisIsBoundMappedHomedProfiledAndGrouped) {
     // The device: the drive, mapped at once.
     auto* device = Item<QComboBox>(base, CAxisBaseDlg::IDC_DEVICE);
     Key(device, Qt::Key_Down);
-    EXPECT_EQ(device->currentText(), u"0-Servo drives"_qs);
+    EXPECT_EQ(device->currentText(), u"0-LD2 servo drive"_qs);
     EXPECT_EQ(AxisNo(0).wSlave, 0);
     EXPECT_EQ(AxisNo(0).dwOutMap[0], 0x60400010u);
     // The control word taken off by hand, then everything mapped again by the button.

@@ -51,6 +51,7 @@ TEST(AxisRulesTest, BusAxesAreOfferedCapableSlavesAndTheFilledSlotsOfModularOnes
     tagEtherCATSetting setting;
     tagEtherCATSlave drive;
     drive.strGroup = u"Servo drives"_qs;
+    drive.strText1 = u"LD2 servo drive"_qs;
     drive.bAxisCapable = 1;
     tagEtherCATSlave io;
     io.strGroup = u"IO"_qs;
@@ -70,7 +71,8 @@ TEST(AxisRulesTest, BusAxesAreOfferedCapableSlavesAndTheFilledSlotsOfModularOnes
 
     const QList<AxisDeviceChoice> choices = AxisDeviceChoices(&setting, setting.arrAxes[0]);
     ASSERT_EQ(choices.size(), 4);
-    EXPECT_EQ(choices[1].text, u"0-Servo drives"_qs);
+    // By device name; a description without one by its group.
+    EXPECT_EQ(choices[1].text, u"0-LD2 servo drive"_qs);
     EXPECT_EQ(choices[1].data, 0u);
     EXPECT_EQ(choices[2].text, u"2-Couplers:AX1_1"_qs);
     EXPECT_EQ(choices[2].data, 2u);

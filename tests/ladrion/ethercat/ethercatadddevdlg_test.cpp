@@ -173,7 +173,7 @@ TEST_F(AddDevDlgTest, DoubleClickingADeviceAddsASlaveWithItsAxis) {
     ASSERT_EQ(Bus().arrAxes.size(), 1);
     EXPECT_EQ(Bus().arrAxes[0].wSlave, 0);
     EXPECT_NE(Bus().arrAxes[0].dwOutMap[0], tagEtherCATAxis::kUnmapped);
-    EXPECT_EQ(SlaveLabels(), QStringList{u"0 - "_qs + Bus().arrSlaves[0].strGroup});
+    EXPECT_EQ(SlaveLabels(), QStringList{u"0 - "_qs + Bus().arrSlaves[0].DeviceName()});
     EXPECT_TRUE(theApp.GetDataCenter()->IsModified());
     EXPECT_EQ(Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT)->childCount(), 1);
 
@@ -375,7 +375,7 @@ TEST_F(AddDevDlgTest, AddDevicesFromTheProjectTreeMenu) {
     EXPECT_EQ(AddDriveThroughDialog("LADRION_ADD_DEVICES_PICTURE"), 1);
     ASSERT_EQ(Bus().arrSlaves.size(), 1);
     ASSERT_EQ(node->childCount(), 1);
-    EXPECT_TRUE(node->child(0)->text(0).contains(Bus().arrSlaves[0].strGroup));
+    EXPECT_TRUE(node->child(0)->text(0).contains(Bus().arrSlaves[0].DeviceName()));
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(EtherCATDocTest, TitlesAndItemListsOfTheThreeKinds) {
     const QString slaveRows[] = {Text("210928"), Text("210929"), Text("210930"), Text("210931")};
     CEtherCATDoc* coupler = Open(kSlaveDocument + 1);
     ASSERT_NE(coupler, nullptr);
-    EXPECT_EQ(coupler->GetTitle(), u"1 - Couplers"_qs);
+    EXPECT_EQ(coupler->GetTitle(), u"1 - LC8 coupler"_qs);
     EXPECT_EQ(Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT)->child(1)->text(0), coupler->GetTitle());
     EXPECT_EQ(ItemTexts(coupler->GetView()), (QStringList{slaveRows[0], slaveRows[1], slaveRows[2],
                                                           slaveRows[3], Text("210932"), Text("210933")}));
@@ -124,9 +124,9 @@ TEST_F(EtherCATDocTest, SavingUnmapsExactlyTheWordsWhoseEntryWentAway) {
     copy.arrRxPdo[0].lstEntry.removeAt(1);
     copy.arrTxPdo[0].byAssigned = 0;
     document->MarkModified();
-    EXPECT_EQ(document->GetTitle(), u"0 - Servo drives *"_qs);
+    EXPECT_EQ(document->GetTitle(), u"0 - LD2 servo drive *"_qs);
     ASSERT_TRUE(document->DoFileSave());
-    EXPECT_EQ(document->GetTitle(), u"0 - Servo drives"_qs);
+    EXPECT_EQ(document->GetTitle(), u"0 - LD2 servo drive"_qs);
     EXPECT_TRUE(theApp.GetProjCenter()->IsModified());
     for (int k : {0, 1, 2}) {
         const tagEtherCATAxis& axis = Bus().arrAxes[k];
@@ -180,7 +180,7 @@ TEST_F(EtherCATDocTest, SaveQuestionCancelNoAndYes) {
     Close(kSlaveDocument);
     ASSERT_TRUE(IsOpen(kSlaveDocument));
     EXPECT_EQ(Dialogs().Boxes().back().key, u"211115"_qs);
-    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"0 - Servo drives"_qs));
+    EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"0 - LD2 servo drive"_qs));
     EXPECT_FALSE(Dialogs().Boxes().back().text.contains(u'*'));
 
     Dialogs().ExpectBox(IDYES);
@@ -190,7 +190,7 @@ TEST_F(EtherCATDocTest, SaveQuestionCancelNoAndYes) {
     EXPECT_FALSE(IsOpen(kSlaveDocument));
     EXPECT_EQ(Bus().arrSlaves[0].dwSync0Shift, 250u);
     EXPECT_TRUE(theApp.GetProjCenter()->IsModified());
-    EXPECT_EQ(node->text(0), u"0 - Servo drives"_qs); // the slave's tree node was refreshed
+    EXPECT_EQ(node->text(0), u"0 - LD2 servo drive"_qs); // the slave's tree node was refreshed
 
     // Reopened and edited again, No leaves the system block as it was.
     document = Open(kSlaveDocument);

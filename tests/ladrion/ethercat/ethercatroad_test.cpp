@@ -89,7 +89,7 @@ TEST_F(EtherCATRoadTest, SlaveDistributedClockSetThroughTheWindowIsKept) {
     QTreeWidgetItem* node = Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::ETHERCAT);
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->childCount(), 1);
-    EXPECT_EQ(node->child(0)->text(0), u"0 - Servo drives"_qs);
+    EXPECT_EQ(node->child(0)->text(0), u"0 - LD2 servo drive"_qs);
     DoubleClick(Tree(), node->child(0));
     CChildFrame* child = frame->FindFileFrame(0xF0000);
     ASSERT_NE(child, nullptr);
@@ -116,7 +116,7 @@ TEST_F(EtherCATRoadTest, SlaveDistributedClockSetThroughTheWindowIsKept) {
     factor->setFocus();
     QTest::keyClick(factor, Qt::Key_Down);
     EXPECT_EQ(factor->currentText(), u"x2"_qs);
-    EXPECT_EQ(child->windowTitle(), u"0 - Servo drives *"_qs);
+    EXPECT_EQ(child->windowTitle(), u"0 - LD2 servo drive *"_qs);
     // scripts/screenshot asks for the window with the slave document on its distributed-clock pane.
     QCoreApplication::processEvents();
     SaveFramePicture("LADRION_ETHERCAT_PICTURE", 1280, 800);

@@ -132,7 +132,7 @@ TEST_F(ScanDlgTest, FoundSlavesAreListedWithTheirModulesAndTheirDifferencesInRed
 
     QTreeWidgetItem* scanned = dialog.GetScannedTree()->topLevelItem(0);
     ASSERT_EQ(scanned->childCount(), 3);
-    EXPECT_EQ(scanned->child(0)->text(0), u"0 - "_qs + drive.strGroup);
+    EXPECT_EQ(scanned->child(0)->text(0), u"0 - "_qs + drive.DeviceName());
     EXPECT_EQ(Mark(scanned->child(0)), 0) << "a revision difference is not marked";
     EXPECT_EQ(Mark(scanned->child(1)), 0);
     ASSERT_EQ(scanned->child(1)->childCount(), 2);

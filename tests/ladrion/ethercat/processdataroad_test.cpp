@@ -116,7 +116,7 @@ TEST_F(ProcessDataRoadTest, PdoAssignedAndEntriesBoundThroughTheWindowAreKept) {
     ASSERT_GE(velocity, 0);
     QTest::mouseClick(pdoList->viewport(), Qt::LeftButton, {}, CellCentre(pdoList, velocity, 1));
     EXPECT_EQ(pdolist::PictureOf(pdoList, velocity, 1), pdolist::PICTURE_TICKED_BOX);
-    EXPECT_EQ(child->windowTitle(), u"0 - Servo drives *"_qs);
+    EXPECT_EQ(child->windowTitle(), u"0 - LD2 servo drive *"_qs);
     // scripts/screenshot asks for the pane, and for the entry dialog opened from its Add button.
     QTest::mouseClick(pdoList->viewport(), Qt::LeftButton, {}, CellCentre(pdoList, velocity + 1, 2));
     QCoreApplication::processEvents();

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace modlink;
@@ -46,6 +47,9 @@ protected:
 
 TEST_F(ModLinkDlgTest, AddAndInsertStopAtTheModelsEntryLimit) {
     Open();
+    // The insert button says what it does, not the editor's insert-mode mark.
+    EXPECT_EQ(Dialog()->findChild<QPushButton*>(QString::number(CMOD_MBCLinkDlg::IDC_INSERT))->text(),
+              Text("3996600"));
     EXPECT_EQ(grid->Rows(), 1) << "an empty table shows the title row alone";
     EXPECT_EQ(grid->Cols(), kColumns);
     Click(CMOD_MBCLinkDlg::IDC_ADD);
