@@ -14,7 +14,9 @@ public:
         static int argc = 1;
         static char name[] = "widget_tests";
         static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A program may name its offscreen screens (offscreen:configfile=...).
+        if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(u"offscreen"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         m_application = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { m_application.reset(); }

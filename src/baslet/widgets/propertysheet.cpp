@@ -210,6 +210,7 @@ void CPropertySheet::setVisible(bool visible) {
         m_pTree->expandAll();
         // A start page the sheet does not have opens the first.
         SetActivePage(GetPage(m_nStartPage) ? m_nStartPage : 0, false);
+        create(); // the frame's margins are known once the window exists
         FitOnScreen(this, sizeHint(), true);
     }
     QDialog::setVisible(visible);

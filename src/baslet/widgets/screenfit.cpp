@@ -1,13 +1,18 @@
 #include "baslet/widgets/screenfit.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
 
+// The window a dialog belongs to: its parent's, else the active window it opens from.
 const QWidget* OwnerWindow(const QWidget* window) {
-    return window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+    if (window->parentWidget() != nullptr)
+        return window->parentWidget()->window();
+    const QWidget* active = QApplication::activeWindow();
+    return active != window ? active : nullptr;
 }
 
 } // namespace
@@ -20,15 +25,13 @@ QRect AvailableScreenArea(const QWidget* window) {
 
 QSize FitOnScreen(QWidget* window, QSize size, bool centre) {
     const QRect available = AvailableScreenArea(window);
-    // The frame's margins are known once the window exists (as far as the platform tells).
-    window->winId(); // creates the window
+    // The frame's margins, as far as the platform tells them for a window already created.
     const QMargins frame =
         window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
     const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
     if (available.isValid()) {
         size = size.boundedTo(available.size() - frameExtra);
     }
-    size = size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
     window->resize(size);
 
     const QWidget* owner = OwnerWindow(window);

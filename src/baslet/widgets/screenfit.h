@@ -7,6 +7,7 @@
 
 class QWidget;
 
+// A window's owner is its parent's window, else the active window it opens from.
 // The available area of the screen the window shows on: its owner's screen, else its own; empty without one.
 QRect AvailableScreenArea(const QWidget* window);
 // Gives the window the size, bounded to the available area, and places it: centred over its owner window (or

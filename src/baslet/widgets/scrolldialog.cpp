@@ -169,8 +169,11 @@ void CScrollDialog::InitWinShow() {
         setWindowFlags(flags);
     }
     // Never larger than the screen, so that the bottom bar stays in reach; the scroll bars show the rest.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (m_bResizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    create(); // the frame's margins are known once the window exists
     const QSize size = FitOnScreen(this, InitialSize(), true);
     if (!m_bResizable) {
         setFixedSize(size);

@@ -153,8 +153,10 @@ TEST_F(GpConfigTest, AFieldOutOfRangeStopsEveryButtonButOpenAndSms) {
             Dialogs().ExpectBox(platform::IDOK);
             Click(Dlg(), button);
             ASSERT_EQ(Boxes(), QStringList{u"3963000"_qs}) << c.id << ' ' << button;
-            EXPECT_EQ(Dialogs().Boxes().back().text,
-                      platform::FormatText(Lang("3963000"), c.lowest, c.highest));
+            // Led by the field's name.
+            const QString& shown = Dialogs().Boxes().back().text;
+            EXPECT_TRUE(shown.endsWith(u": "_qs + platform::FormatText(Lang("3963000"), c.lowest, c.highest)))
+                << shown.toStdString();
             EXPECT_TRUE(Focused(Dlg(), c.id));
         }
         EXPECT_TRUE(m_terminal.Logins().empty());

@@ -1,0 +1,60 @@
+#pragma once
+// The screens of the screen tests (screens.json: 1600x1000, and 1280x800 beside it) and the check that a
+// dialog lies inside its screen's available area with OK and Cancel in sight.
+
+#include "baslet/widgets/propertysheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include <string>
+
+namespace onscreen {
+
+inline std::string Describe(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
+           std::to_string(rect.height());
+}
+
+// The owner window over most of the screen, as a person's IDE window.
+inline void PlaceOn(QWidget* owner, QScreen* screen) {
+    owner->setGeometry(screen->availableGeometry().adjusted(40, 40, -40, -40));
+    owner->show();
+    QApplication::setActiveWindow(owner); // the window a person works in
+    QCoreApplication::processEvents();
+    ASSERT_EQ(owner->screen(), screen);
+}
+
+// The dialog lies within the screen's available area, and OK and Cancel (ids 1 and 2) show whole.
+inline void ExpectInside(QWidget* dialog, QScreen* screen, const std::string& step) {
+    QCoreApplication::processEvents();
+    const QRect area = screen->availableGeometry();
+    const std::string where = step + " on " + screen->name().toStdString();
+    EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+        << where << ": " << Describe(dialog->frameGeometry()) << " outside " << Describe(area);
+    int buttons = 0;
+    for (const char* id : {"1", "2"}) {
+        const auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(id));
+        if (button == nullptr || !button->isVisible())
+            continue;
+        ++buttons;
+        const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(area.contains(global)) << where << ": button " << id << " at " << Describe(global);
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << where << ": button " << id;
+    }
+    EXPECT_GT(buttons, 0) << where << ": no OK or Cancel in sight";
+}
+
+// Every page of the shown sheet in turn, each checked as it shows.
+inline void ExpectEveryPage(CPropertySheet& sheet, QScreen* screen, const std::string& step) {
+    for (int page = 0; page < sheet.GetPageCount(); ++page) {
+        ASSERT_TRUE(sheet.SetActivePage(page, false)) << step;
+        ExpectInside(&sheet, screen, step + ", page " + sheet.GetPage(page)->GetTitle().toStdString());
+    }
+}
+
+} // namespace onscreen
