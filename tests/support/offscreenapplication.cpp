@@ -14,8 +14,10 @@ public:
         static int argc = 1;
         static char name[] = "widget_tests";
         static char* argv[] = {name, nullptr};
-        // A program may name its offscreen screens (offscreen:configfile=...).
-        if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(u"offscreen"))
+        // A program may name its offscreen screens (offscreen:configfile=...), and a look at the widgets on a
+        // real display (scripts/screenshot) asks for xcb.
+        const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+        if (!platform.startsWith(u"offscreen") && platform != u"xcb")
             qputenv("QT_QPA_PLATFORM", "offscreen");
         m_application = std::make_unique<QApplication>(argc, argv);
     }

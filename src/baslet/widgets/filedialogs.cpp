@@ -1,5 +1,7 @@
 #include "baslet/widgets/filedialogs.h"
 
+#include "platform/codepage.h"
+#include "platform/formatter.h"
 #include "platform/messagebox.h"
 
 #include <QDir>
@@ -119,4 +121,11 @@ bool g_fGetFileNameByExt(QString& path, const QString& ext, const QString& filte
     }
     path = file;
     return true;
+}
+
+FileFilterList CsvFileFilters() {
+    const QString legacy = QString::fromLatin1(platform::LegacyCodePage());
+    return {{platform::FormatText(platform::LookupText(QStringLiteral("3996602")), legacy),
+             QStringLiteral("*.csv")},
+            {platform::LookupText(QStringLiteral("3996603")), QStringLiteral("*.csv")}};
 }

@@ -10,6 +10,10 @@ class QWidget;
 // File type filters: (name, patterns) pairs such as ("CSV_UTF-8", "*.csv").
 using FileFilterList = QList<QPair<QString, QString>>;
 
+// The two CSV file types every export offers, in this order: the legacy code page (named), then UTF-8 with a
+// byte-order mark.
+FileFilterList CsvFileFilters();
+
 // Longest path the choosers hand back (the original's 500-character buffer, its terminator included).
 inline constexpr int kMaxChosenPathLength = 499;
 

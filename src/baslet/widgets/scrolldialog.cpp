@@ -95,6 +95,8 @@ void CScrollDialog::setVisible(bool visible) {
             this, [this] { done(IDCANCEL); }, Qt::QueuedConnection);
     }
     QDialog::setVisible(visible);
+    if (visible && m_bInitOk && GrowDesignToLayout())
+        InitWinShow();
 }
 
 bool CScrollDialog::EnsureInitialised() {
@@ -103,6 +105,21 @@ bool CScrollDialog::EnsureInitialised() {
         m_bInitOk = OnInitDialog();
     }
     return m_bInitOk;
+}
+
+bool CScrollDialog::GrowDesignToLayout() {
+    // The derived dialog gives its controls their texts after the base took the design, and showing settles
+    // their font and style, which may need more room than the client was sized in: a laid-out client never
+    // gets less than its controls need.
+    if (m_pClient->layout() == nullptr)
+        return false;
+    const QSize needed = m_pClient->minimumSizeHint().expandedTo(m_rcClient.size());
+    if (needed == m_rcClient.size())
+        return false;
+    const QSize more = needed - m_rcClient.size();
+    m_rcClient.setSize(needed);
+    m_rcWindow.setSize(m_rcWindow.size() + more);
+    return true;
 }
 
 bool CScrollDialog::OnInitDialog() {

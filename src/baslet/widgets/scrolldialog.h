@@ -105,6 +105,8 @@ public slots:
 
 private:
     bool EnsureInitialised();
+    // Grows the design to what a laid-out client needs once shown; true when it grew.
+    bool GrowDesignToLayout();
     QSize InitialSize() const;
     void ApplyDesignSize();
 

@@ -741,18 +741,22 @@ void CCamElectronicDlg::OnSidePanel() {
 }
 
 void CCamElectronicDlg::ExportCsv() {
-    ExportCsvRows(this, u"CAM.csv"_qs, [this] {
-        CamTableTexts table;
-        table.millimetres = m_nUnit == 1;
-        table.masterLength = m_pMasterLength->text();
-        table.slaveLow = m_pSlaveLow->text();
-        table.slaveHigh = m_pSlaveHigh->text();
-        for (int row = 1; row < m_pGrid->Rows(); ++row)
-            table.rows.push_back({m_pGrid->TextMatrix(row, COL_MASTER), m_pGrid->TextMatrix(row, COL_SLAVE),
-                                  m_pGrid->TextMatrix(row, COL_SPEED),
-                                  ShapeCodeFromName(m_pGrid->TextMatrix(row, COL_SHAPE))});
-        return MakeCamCsvRows(table);
-    });
+    ExportCsvRows(
+        this, u"CAM.csv"_qs,
+        [this] {
+            CamTableTexts table;
+            table.millimetres = m_nUnit == 1;
+            table.masterLength = m_pMasterLength->text();
+            table.slaveLow = m_pSlaveLow->text();
+            table.slaveHigh = m_pSlaveHigh->text();
+            for (int row = 1; row < m_pGrid->Rows(); ++row)
+                table.rows.push_back({m_pGrid->TextMatrix(row, COL_MASTER),
+                                      m_pGrid->TextMatrix(row, COL_SLAVE),
+                                      m_pGrid->TextMatrix(row, COL_SPEED),
+                                      ShapeCodeFromName(m_pGrid->TextMatrix(row, COL_SHAPE))});
+            return MakeCamCsvRows(table);
+        },
+        u"3996604"_qs);
 }
 
 void CCamElectronicDlg::ImportCsv() {
@@ -802,7 +806,7 @@ void CCamElectronicDlg::ImportCsv() {
     RenumberRows();
     GreyCells();
     Changed();
-    platform::MessageBoxByKey(u"210917"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::MessageBoxByKey(u"3996605"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void CCamElectronicDlg::WriteBack() {

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +54,24 @@ QString Text(const char* key) {
     return g_language.GetString(QString::fromLatin1(key));
 }
 
+// A spin that shows its arrows only, as tall as its edit: the narrowest width whose arrows the style draws
+// whole.
+void FitArrows(QSpinBox* spin, int height) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.frame = true;
+    int width = height / 2;
+    for (; width < 4 * height; ++width) {
+        option.rect = QRect(0, 0, width, height);
+        const QRect up =
+            spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+        if (option.rect.contains(up) && up.width() >= height / 2)
+            break;
+    }
+    spin->setFixedSize(width, height);
+}
+
 } // namespace
 
 CSetZQMTimeDlg::CSetZQMTimeDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
@@ -75,8 +95,8 @@ CSetZQMTimeDlg::CSetZQMTimeDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
         auto* spin = static_cast<QSpinBox*>(named(new QSpinBox(group), kSpin[size_t(field)]));
         spin->setWrapping(true);
         spin->setRange(kRules[size_t(field)].low, kRules[size_t(field)].high);
-        spin->setFixedWidth(spin->sizeHint().height());
         spin->setStyleSheet(u"QSpinBox { color: transparent; }"_qs);
+        FitArrows(spin, edit->sizeHint().height());
         grid->addWidget(spin, 1, column + 1);
         connect(spin, &QSpinBox::valueChanged, this, [this, edit, field](int value) {
             edit->setText(QString::number(value));

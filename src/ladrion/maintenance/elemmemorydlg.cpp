@@ -410,21 +410,20 @@ void CElemMemoryDlg::OnImport() {
     m_bModified = true;
     BuildGrid(true);
     JumpToElement(0);
-    platform::MessageBoxByKey(u"210917"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::MessageBoxByKey(u"3996605"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void CElemMemoryDlg::OnExport() {
     QString path;
     const int filter =
-        g_ExportFile(this, path, Text("210170"), u"Element.csv"_qs, u"csv"_qs,
-                     {{u"CSV_ANSI(*.csv)"_qs, u"*.csv"_qs}, {u"CSV_UTF-8(*.csv)"_qs, u"*.csv"_qs}});
+        g_ExportFile(this, path, Text("210170"), u"Element.csv"_qs, u"csv"_qs, CsvFileFilters());
     if (filter == 0)
         return;
     CDataManageCenter* hub = theApp.GetDataCenter();
     const QList<tagCsvData> rows = elemmemory::ExportRows(m_ElemData, hub ? hub->GetElemMemoryType() : 0,
                                                           Text("210936"), Text("210942"));
     const bool written = CCsvDataManager::SaveData(rows, path, filter == 1 ? 1 : 0) != 0;
-    platform::MessageBoxByKey(written ? u"210916"_qs : u"211023"_qs, platform::MB_OK);
+    platform::MessageBoxByKey(written ? u"3996604"_qs : u"211023"_qs, platform::MB_OK);
 }
 
 bool CElemMemoryDlg::SaveTable() {

@@ -92,9 +92,7 @@ void CElemGraphicMonView::OnExportData() {
     QString path;
     const int filter =
         g_ExportFile(this, path, g_language.GetString(QStringLiteral("210170")), name, QStringLiteral("data"),
-                     {{QStringLiteral("CSV_ANSI(*.csv)"), QStringLiteral("*.csv")},
-                      {QStringLiteral("CSV_UTF-8(*.csv)"), QStringLiteral("*.csv")},
-                      {QStringLiteral("Bin(*.data)"), QStringLiteral("*.data")}});
+                     CsvFileFilters() << qMakePair(QStringLiteral("Bin(*.data)"), QStringLiteral("*.data")));
     if (filter == 0)
         return;
     bool done = false;
@@ -102,7 +100,7 @@ void CElemGraphicMonView::OnExportData() {
         CWaitCursor wait;
         done = IsDataPath(path) ? WriteDataFile(path) : ExportCsv(path, filter != 2);
     }
-    platform::MessageBoxByKey(done ? QStringLiteral("210916") : QStringLiteral("211023"), platform::MB_OK);
+    platform::MessageBoxByKey(done ? QStringLiteral("3996604") : QStringLiteral("211023"), platform::MB_OK);
 }
 
 void CElemGraphicMonView::OnImportData() {
@@ -116,7 +114,7 @@ void CElemGraphicMonView::OnImportData() {
         CWaitCursor wait;
         done = IsDataPath(path) ? ReadDataFile(path) : ImportCsv(path);
     }
-    platform::MessageBoxByKey(done ? QStringLiteral("210917") : QStringLiteral("211024"), platform::MB_OK);
+    platform::MessageBoxByKey(done ? QStringLiteral("3996605") : QStringLiteral("211024"), platform::MB_OK);
 }
 
 bool CElemGraphicMonView::WriteDataFile(const QString& path) {

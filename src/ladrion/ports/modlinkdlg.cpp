@@ -414,17 +414,16 @@ void CMOD_MBCLinkDlg::OnImport() {
     FillGrid(file.rows);
     // The grid now holds the file's texts: the rebuild reads them where they came from.
     if (Rebuild(file.rows))
-        platform::MessageBoxByKey(u"210917"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
+        platform::MessageBoxByKey(u"3996605"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void CMOD_MBCLinkDlg::OnExport() {
     QString path;
-    const int type = g_ExportFile(this, path, Text("210170"), kDefaultFile, kExtension,
-                                  {{u"CSV_ANSI(*.csv)"_qs, kPattern}, {u"CSV_UTF-8(*.csv)"_qs, kPattern}});
+    const int type = g_ExportFile(this, path, Text("210170"), kDefaultFile, kExtension, CsvFileFilters());
     if (!type)
         return;
     if (WriteCsv(path, GridRows(0), type == 2))
-        platform::MessageBoxByKey(u"210916"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
+        platform::MessageBoxByKey(u"3996604"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
     else
         platform::MessageBoxByKey(u"211023"_qs, platform::MB_OK | platform::MB_ICONERROR);
 }

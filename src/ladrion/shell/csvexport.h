@@ -11,9 +11,10 @@
 
 class QWidget;
 
-// Asks for the file ("CSV_ANSI(*.csv)": the legacy code page; "CSV_UTF-8(*.csv)": UTF-8 with a byte-order
-// mark; an existing file only after "210170"), writes the rows made by makeRows and reports "210916" or
-// "211023". A character the legacy code page cannot hold fails the export rather than turning into "?".
-// False when the person cancelled.
+// Asks for the file (CsvFileFilters: the legacy code page or UTF-8 with a byte-order mark; an existing file
+// only after "210170"), writes the rows made by makeRows and reports doneKey (the variables' "210916" unless
+// told) or "211023". A character the legacy code page cannot hold fails the export rather than turning into
+// "?". False when the person cancelled.
 bool ExportCsvRows(QWidget* owner, const QString& initialName,
-                   const std::function<QList<tagCsvData>()>& makeRows);
+                   const std::function<QList<tagCsvData>()>& makeRows,
+                   const QString& doneKey = QStringLiteral("210916"));

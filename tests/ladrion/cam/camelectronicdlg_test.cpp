@@ -12,6 +12,7 @@
 #include "baslet/core/projcenter.h"
 
 #include "baslet/sysblock/camsetting.h"
+#include "baslet/widgets/filedialogs.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -362,10 +363,10 @@ TEST_F(CamElectronicDlgTest, ExportWritesTheExampleRowsAndImportReadsThemBack) {
     Open();
     const QString ansi = Folder().Root() + u"/ansi.csv"_qs;
     const QString utf8 = Folder().Root() + u"/utf8.csv"_qs;
-    Dialogs().ExpectPrompt(platform::PromptAnswer{true, ansi, {}, u"CSV_ANSI(*.csv)"_qs});
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, ansi, {}, CsvFileFilters()[0].first});
     Dialogs().ExpectBox(platform::IDOK);
     Press(dialog.get(), Dlg::IDC_EXPORT);
-    Dialogs().ExpectPrompt(platform::PromptAnswer{true, utf8, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, utf8, {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     Press(dialog.get(), Dlg::IDC_EXPORT);
     QFile file(ansi);
@@ -383,7 +384,7 @@ TEST_F(CamElectronicDlgTest, ExportWritesTheExampleRowsAndImportReadsThemBack) {
     cam.byValue = 0x08;
     Open();
     const QString round = Folder().Root() + u"/round.csv"_qs;
-    Dialogs().ExpectPrompt(platform::PromptAnswer{true, round, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectPrompt(platform::PromptAnswer{true, round, {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     Press(dialog.get(), Dlg::IDC_EXPORT);
     cam = CCamSetting();
@@ -391,7 +392,7 @@ TEST_F(CamElectronicDlgTest, ExportWritesTheExampleRowsAndImportReadsThemBack) {
     Dialogs().ExpectPrompt(platform::PromptAnswer{true, round, {}, {}});
     Dialogs().ExpectBox(platform::IDOK);
     Press(dialog.get(), Dlg::IDC_IMPORT);
-    EXPECT_EQ(Dialogs().Keys().last(), u"210917"_qs);
+    EXPECT_EQ(Dialogs().Keys().last(), u"3996605"_qs) << "it names the table, not variables";
     EXPECT_TRUE(dialog->IsMillimetres());
     ASSERT_EQ(dialog->Points().size(), 4u);
     EXPECT_DOUBLE_EQ(dialog->Points()[1].dMaster, 250.13);

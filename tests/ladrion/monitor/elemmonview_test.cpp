@@ -21,6 +21,7 @@
 #include "baslet/elements/elemmondata.h"
 #include "baslet/elements/gvtlist.h"
 #include "baslet/elements/varstructdata.h"
+#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/widgets/docmanager.h"
 
@@ -323,7 +324,7 @@ TEST_F(ElemMonViewTest, CsvExportAndImportReproduceMemberRowsAndTheirValues) {
     Type(7, C::COL_NEW, u"ON"_qs);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Mon.csv"_qs);
-    Dialogs().ExpectPrompt({true, path, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, path, {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(C::ID_EXPORT_CSV);
     QList<tagCsvData> written;

@@ -122,7 +122,7 @@ TEST_F(TraceExportTest, ExportCommandChoosesTheFormByTheExactEnding) {
         Dialogs().ExpectPrompt(answer);
         Dialogs().ExpectBox(platform::IDOK);
         view->RunCommand(CElemGraphicMonView::ID_EXPORT);
-        EXPECT_EQ(NewBoxes().last(), ok ? u"210916"_qs : u"211023"_qs) << name;
+        EXPECT_EQ(NewBoxes().last(), ok ? u"3996604"_qs : u"211023"_qs) << name;
     }
     EXPECT_TRUE(Contents(Path("upper.DATA")).startsWith("Time(ms),D0:INT"));
 }

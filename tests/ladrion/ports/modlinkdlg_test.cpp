@@ -7,6 +7,7 @@
 #include "ladrion/ports/modlinkdlg.h"
 #include "ladrion/shell/framemenus.h"
 
+#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/formatter.h"
 
@@ -233,20 +234,20 @@ TEST_F(ModLinkDlgTest, ExportThenImportGivesTheSameTableInBothFileTypes) {
     table.GetAt(1)->byFunction = 65;
     table.GetAt(2)->byTrigger = 0;
     for (const bool decimal : {false, true}) {
-        for (const char* type : {"CSV_ANSI(*.csv)", "CSV_UTF-8(*.csv)"}) {
-            SCOPED_TRACE(std::string(type) + (decimal ? " decimal" : " hex"));
+        for (const auto& [type, patterns] : CsvFileFilters()) {
+            SCOPED_TRACE(type.toStdString() + (decimal ? " decimal" : " hex"));
             table.byDecimal = decimal;
             Open(table);
             const QString path = Csv("Modbus.csv");
             QFile::remove(path);
             MarkBoxes();
-            Dialogs().ExpectPrompt({true, path, {}, QString::fromLatin1(type)});
+            Dialogs().ExpectPrompt({true, path, {}, type});
             ExpectBox();
             Click(CMOD_MBCLinkDlg::IDC_EXPORT);
-            EXPECT_EQ(Boxes(), QStringList{u"210916"_qs});
+            EXPECT_EQ(Boxes(), QStringList{u"3996604"_qs});
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll().startsWith("\xEF\xBB\xBF"), QByteArrayView(type).contains("UTF-8"));
+            EXPECT_EQ(file.readAll().startsWith("\xEF\xBB\xBF"), type == CsvFileFilters()[1].first);
             file.close();
 
             // Imported into a table of the other radix: the file's title decides.
@@ -257,7 +258,7 @@ TEST_F(ModLinkDlgTest, ExportThenImportGivesTheSameTableInBothFileTypes) {
             Dialogs().ExpectPrompt({true, path, {}, {}});
             ExpectBox();
             Click(CMOD_MBCLinkDlg::IDC_IMPORT);
-            EXPECT_EQ(Boxes(), QStringList{u"210917"_qs});
+            EXPECT_EQ(Boxes(), QStringList{u"3996605"_qs});
             EXPECT_EQ(Ctl<QRadioButton>(CMOD_MBCLinkDlg::IDC_DECIMAL)->isChecked(), decimal);
             // Three entries on a model of two: imported whole, refused at OK until trimmed.
             ASSERT_EQ(Dlg().GetTable().GetSize(), 3);

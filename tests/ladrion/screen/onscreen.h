@@ -2,13 +2,17 @@
 // The screens of the screen tests (screens.json: 1600x1000, and 1280x800 beside it) and the check that a
 // dialog lies inside its screen's available area with OK and Cancel in sight.
 
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/propertysheet.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <string>
@@ -49,11 +53,26 @@ inline void ExpectInside(QWidget* dialog, QScreen* screen, const std::string& st
     EXPECT_GT(buttons, 0) << where << ": no OK or Cancel in sight";
 }
 
+// On a real display, with LADRION_SCREEN_PICTURES naming a folder: the whole screen as a person sees it.
+inline void SaveScreenPicture(const std::string& name) {
+    const QString folder = qEnvironmentVariable("LADRION_SCREEN_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    QString file = QString::fromStdString(name);
+    file.replace(QRegularExpression(u"[^A-Za-z0-9]+"_qs), u"-"_qs);
+    EXPECT_EQ(QProcess::execute(u"import"_qs,
+                                {u"-window"_qs, u"root"_qs, QDir(folder).filePath(file + u".png"_qs)}),
+              0);
+}
+
 // Every page of the shown sheet in turn, each checked as it shows.
 inline void ExpectEveryPage(CPropertySheet& sheet, QScreen* screen, const std::string& step) {
     for (int page = 0; page < sheet.GetPageCount(); ++page) {
         ASSERT_TRUE(sheet.SetActivePage(page, false)) << step;
-        ExpectInside(&sheet, screen, step + ", page " + sheet.GetPage(page)->GetTitle().toStdString());
+        const std::string shown = step + ", page " + sheet.GetPage(page)->GetTitle().toStdString();
+        ExpectInside(&sheet, screen, shown);
+        SaveScreenPicture(shown);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/sysblock/sysblockinfo.h"
+#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 #include "fakedobrin.h"
 #include "platform/codepage.h"
@@ -394,10 +395,15 @@ TEST_F(ElemMemoryDlgTest, ExportImportAndUnreadableFiles) {
     dialog->m_ElemData.SetWord(AREA::AREA_D, 7999, 0x8000);
     dialog->m_ElemData.SetWord(AREA::AREA_W, 19, 5);
     const QString csv = dir.filePath(u"Element.csv"_qs);
-    Dialogs().ExpectPrompt({true, csv, {}, u"CSV_ANSI(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, csv, {}, CsvFileFilters()[0].first});
     Dialogs().ExpectBox(platform::IDOK);
     Press(*dialog, CElemMemoryDlg::IDC_EXPORT);
-    EXPECT_EQ(Dialogs().Keys().last(), u"210916"_qs);
+    EXPECT_EQ(Dialogs().Keys().last(), u"3996604"_qs);
+    // The file types read as words and name the code page.
+    EXPECT_EQ(Dialogs().Prompts().back().filter,
+              platform::FormatText(g_language.GetString(u"3996602"_qs),
+                                   QString::fromLatin1(platform::LegacyCodePage())) +
+                  u";;"_qs + g_language.GetString(u"3996603"_qs));
     QList<tagCsvData> rows;
     ASSERT_TRUE(CCsvDataManager::LoadData(rows, csv));
     EXPECT_EQ(rows[0].arrData,
@@ -408,7 +414,7 @@ TEST_F(ElemMemoryDlgTest, ExportImportAndUnreadableFiles) {
     Dialogs().ExpectPrompt({true, csv, {}, {}});
     Dialogs().ExpectBox(platform::IDOK);
     Press(*dialog, CElemMemoryDlg::IDC_IMPORT);
-    EXPECT_EQ(Dialogs().Keys().last(), u"210917"_qs);
+    EXPECT_EQ(Dialogs().Keys().last(), u"3996605"_qs);
     EXPECT_EQ(dialog->Data().GetWord(AREA::AREA_D, 7999), 0x8000);
     EXPECT_EQ(dialog->Data().GetWord(AREA::AREA_W, 19), 5);
 
@@ -419,7 +425,7 @@ TEST_F(ElemMemoryDlgTest, ExportImportAndUnreadableFiles) {
     Press(*dialog, CElemMemoryDlg::IDC_IMPORT);
     EXPECT_EQ(Dialogs().Keys().last(), u"211024"_qs);
 
-    Dialogs().ExpectPrompt({true, csv + u"/E.csv"_qs, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, csv + u"/E.csv"_qs, {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     Press(*dialog, CElemMemoryDlg::IDC_EXPORT);
     EXPECT_EQ(Dialogs().Keys().last(), u"211023"_qs);

@@ -3,6 +3,7 @@
 #include "ladrion/shell/hmiexport.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/filedialogs.h"
 #include "platform/codepage.h"
 
 #include <QFile>
@@ -48,11 +49,16 @@ protected:
     QString target;
 };
 
-const QString kUtf8Filter = u"CSV_UTF-8(*.csv)"_qs;
-const QString kAnsiFilter = u"CSV_ANSI(*.csv)"_qs;
+// The file types as the chooser names them in the language loaded.
+QString Utf8Filter() {
+    return CsvFileFilters()[1].first;
+}
+QString AnsiFilter() {
+    return CsvFileFilters()[0].first;
+}
 
 TEST_F(HmiExportTest, UTF8FileHoldsTheFixedHeaderThenTheVariables) {
-    Choose(kUtf8Filter);
+    Choose(Utf8Filter());
     Dialogs().ExpectBox(platform::IDOK);
     ExportVarsForHMI(set, u"All"_qs, false);
     EXPECT_EQ(Dialogs().Keys(), QStringList{u"210916"_qs});
@@ -73,7 +79,7 @@ TEST_F(HmiExportTest, UTF8FileHoldsTheFixedHeaderThenTheVariables) {
 
 TEST_F(HmiExportTest, TheLegacyPageFilterWritesThatPageOrFailsWithoutAWrongByte) {
     platform::SetLegacyCodePage("GBK");
-    Choose(kAnsiFilter);
+    Choose(AnsiFilter());
     Dialogs().ExpectBox(platform::IDOK);
     ExportVarsForHMI(set, u"Marked"_qs, true);
     const QByteArray bytes = Bytes();
@@ -83,13 +89,13 @@ TEST_F(HmiExportTest, TheLegacyPageFilterWritesThatPageOrFailsWithoutAWrongByte)
     EXPECT_FALSE(bytes.contains("Hidden")) << "only the marked variables";
 
     // Declining to overwrite writes nothing.
-    Choose(kUtf8Filter);
+    Choose(Utf8Filter());
     Dialogs().ExpectBox(platform::IDNO);
     ExportVarsForHMI(set, u"All"_qs, false);
     EXPECT_EQ(Bytes(), bytes);
     // The header cannot be held by the Western page: the export fails and the old file stays.
     platform::SetLegacyCodePage("CP1252");
-    Choose(kAnsiFilter);
+    Choose(AnsiFilter());
     Dialogs().ExpectBox(platform::IDYES);
     Dialogs().ExpectBox(platform::IDOK);
     ExportVarsForHMI(set, u"All"_qs, false);
@@ -99,7 +105,7 @@ TEST_F(HmiExportTest, TheLegacyPageFilterWritesThatPageOrFailsWithoutAWrongByte)
 }
 
 TEST_F(HmiExportTest, CancellingWritesNothing) {
-    Choose(kUtf8Filter, false);
+    Choose(Utf8Filter(), false);
     ExportVarsForHMI(set, u"All"_qs, false);
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(Dialogs().Keys().isEmpty());

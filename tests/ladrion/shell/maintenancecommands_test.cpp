@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 namespace {
@@ -79,6 +81,33 @@ TEST_F(MaintenanceCommandsTest, ClockAndNameRoadsReachTheSimulator) {
     CCommunicater::ReadPlcName(&name);
     EXPECT_EQ(name.strName, u"Pump station 24 chars..."_qs);
     EXPECT_TRUE(Dialogs().AllAnswered());
+}
+
+// Each field shows its number whole, and its stepping arrows get the room the style draws them in.
+TEST_F(MaintenanceCommandsTest, TheClockFieldsShowTheirDigitsWhole) {
+    StartWithProject();
+    CSetZQMTimeDlg dialog(frame);
+    dialog.show();
+    SetFields(&dialog, {2031, 12, 28, 23, 59, 59});
+    QCoreApplication::processEvents();
+    SaveWindowPicture("LADRION_CLOCK_PICTURE", &dialog);
+    for (size_t field = 0; field < 6; ++field) {
+        auto* edit = Control<QLineEdit>(&dialog, CSetZQMTimeDlg::kEdit[field]);
+        const QMargins margins = edit->textMargins();
+        const int room = edit->contentsRect().width() - margins.left() - margins.right();
+        EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(edit->text())) << field;
+        auto* spin = Control<QSpinBox>(&dialog, CSetZQMTimeDlg::kSpin[field]);
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        option.buttonSymbols = spin->buttonSymbols();
+        option.frame = spin->hasFrame();
+        const QRect up =
+            spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+        EXPECT_GE(up.width(), 8) << field;
+        EXPECT_TRUE(spin->rect().contains(up)) << field;
+        EXPECT_EQ(spin->height(), edit->height()) << field;
+    }
 }
 
 TEST_F(MaintenanceCommandsTest, ClockFieldsOutsideTheirRangesAreRefusedOneByOne) {

@@ -3,6 +3,7 @@
 #include "customvartestsupport.h"
 
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/widgets/filedialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,7 @@ TEST_F(CustomVarCompareTest, HmiExportNeedsEveryCompiledAddress) {
     speed->SetDataTypeByStr(u"REAL"_qs);
     speed->UpdateAddrNew(CVarItem::GetAddrByElem(u"D"_qs, 200, 0));
     const QString path = QDir(Folder().SubFolder(u"hmi"_qs)).filePath(u"HMI.csv"_qs);
-    Dialogs().ExpectPrompt({true, path, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, path, {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(C::ID_EXPORT_HMI);
     EXPECT_EQ(Boxes(), (QStringList{u"84"_qs, u"210916"_qs}));

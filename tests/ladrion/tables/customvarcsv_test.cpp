@@ -4,6 +4,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/projcenter.h"
+#include "baslet/widgets/filedialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@ class CustomVarCsvTest : public CustomVarFixture {
 protected:
     QString Path(const QString& name) { return QDir(Folder().SubFolder(u"csv"_qs)).filePath(name); }
 
-    void Export(const QString& path, const QString& filter = u"CSV_UTF-8(*.csv)"_qs) {
+    void Export(const QString& path, const QString& filter = CsvFileFilters()[1].first) {
         Dialogs().ExpectPrompt({true, path, {}, filter});
         if (QFile::exists(path))
             Dialogs().ExpectBox(platform::IDYES); // replace it
@@ -111,8 +112,8 @@ TEST_F(CustomVarCsvTest, TheFiltersChooseTheCodePage) {
     Type(1, C::COL_COMMENT, u"caf\u00E9"_qs);
     const QString utf8 = Path(u"utf8.csv"_qs);
     const QString ansi = Path(u"ansi.csv"_qs);
-    Export(utf8, u"CSV_UTF-8(*.csv)"_qs);
-    Export(ansi, u"CSV_ANSI(*.csv)"_qs);
+    Export(utf8, CsvFileFilters()[1].first);
+    Export(ansi, CsvFileFilters()[0].first);
     QFile u(utf8), a(ansi);
     ASSERT_TRUE(u.open(QIODevice::ReadOnly));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));

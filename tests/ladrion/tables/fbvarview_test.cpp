@@ -20,6 +20,7 @@
 #include "baslet/core/projcenter.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/gvtlist.h"
+#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/widgets/docmanager.h"
 #include "platform/widgets/mdichildframe.h"
@@ -299,7 +300,7 @@ TEST_F(FbVarViewTest, CsvRoundTripKeepsTheInstancesAndRefusesForeignRows) {
     Type(2, V::COL_TYPE, u"FB_Beta"_qs);
     Type(2, V::COL_COMMENT, u"Tank, left"_qs);
     const QString path = Folder().SubFolder(u"csv"_qs) + u"/FbVar.csv"_qs;
-    Dialogs().ExpectPrompt({true, path, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, path, {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(V::ID_EXPORT);
     QList<tagCsvData> rows;
@@ -356,7 +357,7 @@ TEST_F(FbVarViewTest, HmiExportTagsTheTableAndStopsOnAnAddressNotTakenOver) {
     ASSERT_NE(compiled, nullptr);
     compiled->InsertVar(doc->GetVarData()->GetAt(0)->Copy(1));
     const QString path = Folder().SubFolder(u"csv"_qs) + u"/HMI.csv"_qs;
-    Dialogs().ExpectPrompt({true, path, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, path, {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(V::ID_EXPORT_HMI);
     EXPECT_EQ(NewBoxes(), QStringList{u"210916"_qs});
@@ -401,7 +402,7 @@ TEST_F(FbVarViewTest, SystemTableIsReadOnlyAndShowsInitialValuesInAModelessDialo
 
     // The HMI export names the system table.
     const QString path = Folder().SubFolder(u"csv"_qs) + u"/HMI.csv"_qs;
-    Dialogs().ExpectPrompt({true, path, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, path, {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(V::ID_EXPORT_HMI);
     QList<tagCsvData> rows;

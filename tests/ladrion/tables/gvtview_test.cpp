@@ -10,6 +10,7 @@
 #include "ladrion/tables/definevariabledlg.h"
 
 #include "baslet/elements/elementtypes.h"
+#include "baslet/widgets/filedialogs.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -293,7 +294,7 @@ TEST_F(GVTViewTest, CsvExportAndImportKeepTheRows) {
     const QString utf8 = dir.filePath(u"utf8.csv"_qs);
     const QString ansi = dir.filePath(u"ansi.csv"_qs);
     for (const auto& [path, filter] :
-         {std::pair{utf8, u"CSV_UTF-8(*.csv)"_qs}, {ansi, u"CSV_ANSI(*.csv)"_qs}}) {
+         {std::pair{utf8, CsvFileFilters()[1].first}, {ansi, CsvFileFilters()[0].first}}) {
         Dialogs().ExpectPrompt({true, path, {}, filter});
         Dialogs().ExpectBox(platform::IDOK);
         view->ExecuteCommand(Gvt::ID_EXPORT);
@@ -341,12 +342,12 @@ TEST_F(GVTViewTest, FilesThatCannotBeReadOrWrittenLeaveTheTableAsItWas) {
     QFile blocker(dir.filePath(u"blocker"_qs));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Dialogs().ExpectPrompt({true, dir.filePath(u"blocker/x.csv"_qs), {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, dir.filePath(u"blocker/x.csv"_qs), {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(Gvt::ID_EXPORT_CSV);
     // A character the legacy code page cannot hold fails the export rather than turning into "?".
     Type(1, Gvt::COL_COMMENT, u"\u6E29\u5EA6 \U0001F600"_qs);
-    Dialogs().ExpectPrompt({true, dir.filePath(u"legacy.csv"_qs), {}, u"CSV_ANSI(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, dir.filePath(u"legacy.csv"_qs), {}, CsvFileFilters()[0].first});
     Dialogs().ExpectBox(platform::IDOK);
     view->ExecuteCommand(Gvt::ID_EXPORT_CSV);
     EXPECT_EQ(Boxes(), (QStringList{u"211024"_qs, u"211024"_qs, u"211023"_qs, u"211023"_qs}));

@@ -10,6 +10,7 @@
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
 #include "baslet/elements/varstructdata.h"
+#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 
 #include <QApplication>
@@ -261,7 +262,7 @@ TEST_F(StructDlgTest, ExportThenImportGivesTheSameMembersAndBadFilesChangeNothin
     auto outer = Open(u"Outer"_qs);
     EXPECT_EQ(Run(*outer,
                   [&](QWidget* shown) {
-                      boxes.ExpectPrompt({true, path, {}, u"CSV_UTF-8(*.csv)"_qs});
+                      boxes.ExpectPrompt({true, path, {}, CsvFileFilters()[1].first});
                       boxes.ExpectBox(platform::IDOK);
                       outer->RunCommand(Dlg::ID_EXPORT);
                       for (const QString& bad : {headerOnly, dir.filePath(u"missing.csv"_qs), loops}) {
