@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -173,7 +174,7 @@ bool CPropertySheet::SetActivePage(int index, bool validateLeaving) {
         target->Create();
         m_pStack->setCurrentWidget(target);
         if (isVisible())
-            GrowToPage();
+            GrowWithPage();
     }
     SyncNavigation();
     return true;
@@ -215,7 +216,13 @@ void CPropertySheet::setVisible(bool visible) {
     }
     QDialog::setVisible(visible);
     if (first)
-        GrowToPage();
+        GrowWithPage();
+}
+
+void CPropertySheet::GrowWithPage() {
+    GrowToPage();
+    // A page just shown settles its fonts and style when its events run: grow again with what it then needs.
+    QTimer::singleShot(0, this, [this] { GrowToPage(); });
 }
 
 void CPropertySheet::GrowToPage() {

@@ -122,6 +122,8 @@ private:
     // Grows the sheet to what its active page needs, never past the screen's available area, and keeps it
     // inside that area; a page larger than the screen scrolls.
     void GrowToPage();
+    // GrowToPage now and once more after the page's events ran.
+    void GrowWithPage();
 
     struct Entry {
         CPropertyPage* page;
