@@ -459,7 +459,7 @@ void CCanopenSdoDebugDlg::WriteSdo() {
         CheckSdoValue(m_pValue->text(), Decimal(), code, m_eds.Text(section, u"LowLimit"_qs),
                       m_eds.Text(section, u"HighLimit"_qs));
     if (!check.inRange) {
-        RefuseCanField(m_pValue, "3976003", check.lowest, check.highest);
+        RefuseCanField(m_pValue, "210552", check.lowest, check.highest);
         return;
     }
     if (!WriteRegisters(SdoWriteRequest(SelectedNode(), m_strIndex, m_strSub, code, check.value))) {

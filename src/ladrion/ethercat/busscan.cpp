@@ -45,7 +45,10 @@ std::int32_t ReadControllerValue(ICommLink& link, const CCustomVarData* systemVa
         return 0;
     if (count == 1)
         return std::int32_t(words[0]);
-    return std::int32_t(std::uint32_t(words[0]) | std::uint32_t(words[1]) << 16);
+    // A variable comes low word first, an element pair high word first.
+    const bool lowFirst = resolved == OPERAND_RESOLVED;
+    const std::uint32_t high = lowFirst ? words[1] : words[0], low = lowFirst ? words[0] : words[1];
+    return std::int32_t(high << 16 | low);
 }
 
 BusScanResult ScanEthercatBus(ICommLink& link, const CCustomVarData* systemVariables,

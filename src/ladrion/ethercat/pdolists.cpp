@@ -10,8 +10,8 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 namespace pdolist {
@@ -162,8 +162,13 @@ std::optional<quint32> ReadHexText(const QString& text) {
 std::optional<quint32> ReadValueText(const QString& text) {
     if (text.trimmed().startsWith(u"0x"_qs, Qt::CaseInsensitive))
         return ReadHexText(text);
-    double value = 0;
-    if (!IsNumberString(text, value) || value < 0 || value > 0xFFFFFFFFu || value != std::floor(value))
+    // Decimal digits only, as the message says: no exponent, sign or fraction a number reader would take.
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong value = digits.toULongLong(&ok, 10);
+    if (!ok || value > 0xFFFFFFFFu)
         return std::nullopt;
     return quint32(value);
 }

@@ -126,10 +126,15 @@ bool CGprsTransfer::Join() {
 
 bool CGprsTransfer::Run(GprsDirection direction, IGprsTunnel& tunnel, GprsImage& image,
                         const std::atomic<bool>& cancel, const GprsProgress& progress) {
+    // The progress sink is optional.
+    const auto report = [&progress](int position, int steps) {
+        if (progress)
+            progress(position, steps);
+    };
     std::this_thread::sleep_for(kStartPause);
     if (cancel)
         return false;
-    progress(0, kGprsSteps);
+    report(0, kGprsSteps);
     for (int step = 0; step < kGprsSteps; ++step) {
         const GprsBlock& block = kBlocks[size_t(step)];
         std::uint8_t* bytes = image.data() + block.nOffset;
@@ -138,12 +143,12 @@ bool CGprsTransfer::Run(GprsDirection direction, IGprsTunnel& tunnel, GprsImage&
         const CMbusFrame request = upload ? GprsReadRequest(block.wStart, block.wCount)
                                           : GprsWriteRequest(block.wStart, bytes, block.wCount);
         if (!GprsExchange(tunnel, request, reply)) {
-            progress(-1, 0);
+            report(-1, 0);
             return false;
         }
         if (upload)
             std::copy(reply.data.begin(), reply.data.end(), bytes);
-        progress(step + 1, 0);
+        report(step + 1, 0);
         if (step + 1 < kGprsSteps && cancel)
             return false;
     }

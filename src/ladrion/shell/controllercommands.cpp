@@ -277,9 +277,14 @@ bool CheckTransferPassword(const PasswordPrompt& prompt) {
     if (result != COMM_RESULT_REFUSED_PASSWORD)
         return true;
     const RememberedPassword& remembered = g_rememberedPasswords[size_t(prompt.kind)];
-    if (IsUsable(remembered) &&
-        CommLink().CheckPassword(prompt.checkCommand, remembered.text) == COMM_RESULT_DONE)
-        return true;
+    if (IsUsable(remembered)) {
+        const int again = CommLink().CheckPassword(prompt.checkCommand, remembered.text);
+        if (again == COMM_RESULT_DONE)
+            return true;
+        // Any answer but a refusal is news the user sees before being asked to type the password.
+        if (again != COMM_RESULT_REFUSED_PASSWORD)
+            CMainFrame::ReportCommResult(again, QString::fromUtf16(prompt.reportKey));
+    }
     return RunPasswordPrompt(prompt);
 }
 } // namespace

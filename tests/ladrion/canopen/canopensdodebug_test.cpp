@@ -204,7 +204,9 @@ TEST_F(CanopenSdoDebugTest, WritesCheckTheValueAgainstTypeAndLimits) {
             continue;
         }
         ASSERT_EQ(Dialogs().Boxes().size(), boxes + 1);
-        EXPECT_EQ(Dialogs().Boxes().back().key, u"3976003"_qs);
+        // The range message shared with the axis pages' X numbers speaks of neither.
+        EXPECT_EQ(Dialogs().Boxes().back().key, u"210552"_qs);
+        EXPECT_FALSE(Dialogs().Boxes().back().text.contains(u"element"_qs));
         EXPECT_TRUE(Dialogs().Boxes().back().text.contains(QString::fromUtf16(c.low) + u' ') &&
                     Dialogs().Boxes().back().text.contains(u' ' + QString::fromUtf16(c.high)))
             << Dialogs().Boxes().back().text.toStdString();

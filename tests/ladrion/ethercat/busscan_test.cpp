@@ -1,5 +1,6 @@
 // Reading the controller's bus through its system variables over the recording link: names resolved in
-// the project's system variables, words put together low word first on both paths.
+// the project's system variables, a variable's words put together low word first, an element's high word
+// first.
 
 #include "busfake.h"
 #include "ethercatfixture.h"
@@ -31,7 +32,8 @@ struct Read {
 
 class BusScanTest : public EtherCATFixture {
 protected:
-    std::int32_t Value(const QString& name, int type, std::vector<std::uint16_t> words, int result = 1) {
+    // The link answers every read with these words.
+    void Answer(std::vector<std::uint16_t> words, int result = 1) {
         Link().wordReader = [this, words, result](std::uint32_t address, const QString& element,
                                                   std::uint16_t count, QVector<std::uint16_t>* out) {
             reads.push_back({address, element, count});
@@ -39,12 +41,20 @@ protected:
                 (*out)[i] = words[i];
             return result;
         };
+    }
+    std::int32_t Value(const QString& name, int type, std::vector<std::uint16_t> words, int result = 1) {
+        Answer(words, result);
         return ReadControllerValue(Link(), theApp.GetDataCenter()->GetSysVarData(), name, type);
+    }
+    // Without variables to resolve it in, a name is read as elements by name.
+    std::int32_t ReadNamed(const QString& name, int type, std::vector<std::uint16_t> words) {
+        Answer(words);
+        return ReadControllerValue(Link(), nullptr, name, type);
     }
     std::vector<Read> reads;
 };
 
-TEST_F(BusScanTest, VariablesAndElementsAreReadLowWordFirst) {
+TEST_F(BusScanTest, VariablesAreReadLowWordFirstElementsHighWordFirst) {
     ASSERT_NE(theApp.GetDataCenter()->GetSysVarData(), nullptr);
     EXPECT_EQ(Value(u"_ECATMaster.iSlaveNumber"_qs, kScanTypeInt, {3}), 3);
     ASSERT_EQ(reads.size(), 1u);
@@ -63,6 +73,11 @@ TEST_F(BusScanTest, VariablesAndElementsAreReadLowWordFirst) {
     EXPECT_EQ(Value(u"D100"_qs, kScanTypeDint, {0x0002, 0x0001}), 2);
     EXPECT_EQ(reads.back().count, 1);
     EXPECT_TRUE(reads.back().element.isEmpty());
+
+    // A name that names no variable is read as elements by name: the first word is the high half.
+    EXPECT_EQ(ReadNamed(u"D100"_qs, kScanTypeDint, {0x0002, 0x0001}), 0x00020001);
+    EXPECT_EQ(reads.back().element, u"D100"_qs);
+    EXPECT_EQ(reads.back().count, 2);
 
     // A failed read and a name that resolves to nothing readable give 0.
     EXPECT_EQ(Value(u"_ECATMaster.iScanReady"_qs, kScanTypeInt, {1}, 0), 0);

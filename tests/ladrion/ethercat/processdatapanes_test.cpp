@@ -367,6 +367,8 @@ TEST_F(ProcessDataPanesTest, PickerReadsItsNumberTexts) {
         {"0xG040", "0x00", "16", "1", false},      {"0x16040", "0x00", "16", "1", false},
         {"0x6040", "0x00", "sixteen", "1", false}, {"0x6040", "0x00", "16", "1.5", false},
         {"0x6040", "0x00", "16", "0x", false},     {"", "", "", "", true},
+        {"0x6040", "0x00", "16", "1e3", false},    {"0x6040", "0x00", "1e1", "1", false},
+        {"0x6040", "0x00", "16", "+5", false},     {"0x6040", "0x00", "16", "4294967296", false},
     };
     tagEtherCATCfg description;
     for (const Case& c : cases) {
@@ -386,6 +388,9 @@ TEST_F(ProcessDataPanesTest, PickerReadsItsNumberTexts) {
     EXPECT_TRUE(Dialogs().AllAnswered());
     EXPECT_EQ(pdolist::ReadValueText(u"255"_qs), 255u);
     EXPECT_EQ(pdolist::ReadValueText(u"0x1F"_qs), 0x1Fu);
+    EXPECT_EQ(pdolist::ReadValueText(u" 1000 "_qs), 1000u);
+    EXPECT_EQ(pdolist::ReadValueText(u"4294967295"_qs), 0xFFFFFFFFu);
+    EXPECT_EQ(pdolist::ReadValueText(u"1e3"_qs), std::nullopt);
 }
 
 TEST_F(ProcessDataPanesTest, StartupRowsNumberOnAndEditTheUserList) {

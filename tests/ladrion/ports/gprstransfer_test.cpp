@@ -175,6 +175,14 @@ TEST_F(GprsRun, UploadReadsEveryRegisterHighByteFirst) {
     EXPECT_EQ(m_progress.Reports(), expected);
 }
 
+TEST_F(GprsRun, RunsWithoutAProgressSink) {
+    GprsImage image{};
+    EXPECT_TRUE(CGprsTransfer::Run(GprsDirection::Upload, *MakeGprsTunnel(), image, m_cancel, {}));
+    EXPECT_EQ(image[0], 0x13);
+    m_terminal.FailAfterBlocks(0, Fault::Silent);
+    EXPECT_FALSE(CGprsTransfer::Run(GprsDirection::Upload, *MakeGprsTunnel(), image, m_cancel, {}));
+}
+
 TEST_F(GprsRun, DownloadWritesTheImageAfterPostingItsRange) {
     GprsImage image = Counting();
     ASSERT_TRUE(Run(GprsDirection::Download, image));

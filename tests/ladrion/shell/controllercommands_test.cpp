@@ -137,6 +137,24 @@ TEST_F(ControllerCommandsTest, TheRememberedDownloadPasswordIsTriedBeforeAnyProm
     EXPECT_EQ(g_rememberedPasswords[PASSWORD_DOWNLOAD].text, u"secret"_qs);
 }
 
+TEST_F(ControllerCommandsTest, ARememberedPasswordsOtherAnswerIsReportedBeforeThePrompt) {
+    g_rememberedPasswords[PASSWORD_DOWNLOAD] = {u"old"_qs, true};
+    Link().passwordResults = {COMM_RESULT_REFUSED_PASSWORD, 7};
+    const int before = ReportCount();
+    // The prompt is cancelled, so the one report is the remembered password's answer.
+    Dialogs().ExpectPrompt(platform::PromptAnswer{false, {}, {}, {}});
+    EXPECT_FALSE(frame->CheckDownloadPassword());
+    EXPECT_EQ(Dialogs().Prompts().size(), 1u);
+    EXPECT_EQ(ReportCount(), before + 1);
+    EXPECT_EQ(LastReport(), CErrorCenter::GetCommMsg(7));
+
+    // A refusal of the remembered password goes to the prompt without a word.
+    Link().passwordResults = {COMM_RESULT_REFUSED_PASSWORD, COMM_RESULT_REFUSED_PASSWORD};
+    Dialogs().ExpectPrompt(platform::PromptAnswer{false, {}, {}, {}});
+    EXPECT_FALSE(frame->CheckDownloadPassword());
+    EXPECT_EQ(ReportCount(), before + 1);
+}
+
 TEST_F(ControllerCommandsTest, PasswordLinkFailuresAreShownWithTheOperationsName) {
     const struct {
         int result;

@@ -132,9 +132,13 @@ public:
     QMap<int, int> faultResults;
     std::function<void(int command)> onFaultRead;
     tagMDIInfo mdi;
+    // The answers of the next password checks, first to last, before any other rule.
+    QList<int> passwordResults;
     // With a password set, only that one is accepted (result 5 otherwise).
     int CheckPassword(int command, const QString& password) override {
         Record(QStringLiteral("CheckPassword %1").arg(command));
+        if (!passwordResults.isEmpty())
+            return passwordResults.takeFirst();
         if (plcPassword.isEmpty())
             return result;
         return password == plcPassword ? 1 : 5;
