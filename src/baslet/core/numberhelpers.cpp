@@ -246,6 +246,13 @@ double g_StrToDouble(QStringView text) {
     return match.hasMatch() ? QLocale::c().toDouble(match.capturedView(0).trimmed()) : 0.0;
 }
 
+qint32 g_TruncToInt32(double value) {
+    if (std::isnan(value))
+        return 0;
+    return qint32(std::clamp(std::trunc(value), double(std::numeric_limits<qint32>::min()),
+                             double(std::numeric_limits<qint32>::max())));
+}
+
 qint32 g_StrToInt32(QStringView text) {
     const auto [negative, magnitude] = ReadLeadingNumber(text);
     const qint64 value = negative ? -magnitude : magnitude;

@@ -27,6 +27,9 @@ qint32 g_StrToInt32(QStringView text);
 // The real number at the start of the text as the C reader takes it, in every locale: leading blanks, a
 // sign, digits with one decimal point and an exponent; no number gives 0.
 double g_StrToDouble(QStringView text);
+// The real number toward zero, limited to the signed 32-bit range (NaN gives 0): a cast that cannot
+// overflow.
+qint32 g_TruncToInt32(double value);
 inline qint32 g_ReadLeadingDecimal(QStringView text) {
     return g_StrToInt32(text);
 }

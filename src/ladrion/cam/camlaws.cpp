@@ -1,5 +1,7 @@
 #include "ladrion/cam/camlaws.h"
 
+#include "baslet/core/numberhelpers.h"
+
 #include <cmath>
 
 namespace {
@@ -374,5 +376,5 @@ int CamSampleCount(double segmentLength, double tableLength) {
 }
 
 qint32 CamRoundToInt(double value) {
-    return qint32(value >= 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5));
+    return g_TruncToInt32(std::round(value));
 }

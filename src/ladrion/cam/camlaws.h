@@ -92,7 +92,7 @@ void CamSampleTable(std::vector<tagCamLine>& points, double tableLength, std::ve
 // The editor's drawing density: trunc(4000·D/L) intervals, at least 20.
 int CamSampleCount(double segmentLength, double tableLength);
 
-// Nearest integer, halves away from zero.
+// Nearest integer, halves away from zero, limited to the 32-bit range.
 qint32 CamRoundToInt(double value);
 
 // The end speed of the constant-jerk law: 2·dY/D − p0.speed.

@@ -3,6 +3,7 @@
 #include "ladrion/cam/camlaws.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -131,9 +132,10 @@ void ChaseGenerate(const ChaseParams& p, int order, ShearTable& table) {
 }
 
 std::optional<ShearRefusal> ChaseStrokeWarning(const ChaseParams& p, double drawnTop) {
-    const quint32 stroke = quint32(CamRoundToInt(p.effectiveStroke * p.slavePulses / p.travelPerRev));
-    const quint32 top = quint32(CamRoundToInt(drawnTop));
+    // Compared as reals: accepted inputs give strokes of more pulses than 32 bits hold.
+    const double stroke = std::round(p.effectiveStroke * p.slavePulses / p.travelPerRev);
+    const double top = std::round(drawnTop);
     if (top > stroke)
-        return ShearRefusal{"210922", 0, ShearRefusal::Args::TwoIntegers, double(top), double(stroke)};
+        return ShearRefusal{"210922", 0, ShearRefusal::Args::TwoIntegers, top, stroke};
     return std::nullopt;
 }

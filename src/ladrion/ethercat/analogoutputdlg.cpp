@@ -212,7 +212,8 @@ quint32 CEtherCATDaDlgNew::ConvertPresetValue(int c, bool clamp) {
             a = std::clamp(a, analog.low, analog.high);
             analogText = QString::asprintf("%f", a);
         }
-        digital = qint64(std::trunc((a - analog.low) / (analog.high - analog.low) * (dhi - dlo) + dlo));
+        // "%d" of the real: a number typed past the 32-bit range stays at its end, with its sign.
+        digital = g_TruncToInt32((a - analog.low) / (analog.high - analog.low) * (dhi - dlo) + dlo);
     }
     if (analogEdit->text() != analogText)
         analogEdit->setText(analogText);

@@ -167,6 +167,22 @@ TEST(NumberHelpers, UnsignedAndSigned32BitReading) {
     EXPECT_EQ(quint16(g_StrToUInt32(u"70000")), 4464) << "the low 16 bits of a 16-bit parameter";
 }
 
+TEST(NumberHelpers, RealsTruncateIntoTheSigned32BitRange) {
+    constexpr qint32 kMax = std::numeric_limits<qint32>::max(), kMin = std::numeric_limits<qint32>::min();
+    const std::pair<double, qint32> cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {1e20, kMax},
+        {-1e20, kMin},
+        {2147483647.5, kMax},
+        {-2147483648.9, kMin},
+        {std::numeric_limits<double>::infinity(), kMax},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(g_TruncToInt32(value), expected) << value;
+}
+
 TEST(NumberHelpers, UnsignedReadingInOtherBases) {
     const struct {
         const char16_t* text;

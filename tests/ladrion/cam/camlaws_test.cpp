@@ -181,7 +181,8 @@ TEST(CamLawsTest, SamplersAppendTheirCountAndTheLaterEqualExtremeWins) {
 }
 
 TEST(CamLawsTest, RoundingAndDensity) {
-    const std::pair<double, qint32> rounding[] = {{2.5, 3}, {-2.5, -3}, {2.49, 2}, {-2.49, -2}, {0, 0}};
+    const std::pair<double, qint32> rounding[] = {
+        {2.5, 3}, {-2.5, -3}, {2.49, 2}, {-2.49, -2}, {0, 0}, {1.6777216e10, INT32_MAX}, {-3e9, INT32_MIN}};
     for (const auto& [value, expected] : rounding)
         EXPECT_EQ(CamRoundToInt(value), expected) << value;
     EXPECT_EQ(CamSampleCount(1000, 1000), 4000);

@@ -304,6 +304,17 @@ TEST(ChaseGenerator, AShortStrokeAlwaysWarns) {
         EXPECT_EQ(warning->second, std::round(stroke * 10000 / 5));
     }
     EXPECT_FALSE(ChaseStrokeWarning(ChaseDefaults(), 120000)); // 400000 stroke pulses
+
+    // Accepted inputs whose stroke holds more pulses than 32 bits: compared whole, never wrapped.
+    ChaseParams large = ChaseDefaults();
+    large.slavePulses = 8388608;
+    large.effectiveStroke = 2000;
+    large.travelPerRev = 1;
+    EXPECT_FALSE(ChaseStrokeWarning(large, 1e10));
+    const auto over = ChaseStrokeWarning(large, 2e10);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->first, 2e10);
+    EXPECT_EQ(over->second, 16777216000.0);
 }
 
 TEST(ChaseGenerator, TheRecordHoldsHundredths) {

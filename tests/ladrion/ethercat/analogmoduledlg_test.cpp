@@ -130,6 +130,12 @@ TEST_F(AnalogModuleDlgTest, OutputPresetIsConvertedAndClampedAtTheClose) {
     Type(Da::IDC_ANALOG, u"25"_qs);
     EXPECT_EQ(TextOf(Da::IDC_ANALOG), u"25"_qs);
     EXPECT_EQ(TextOf(Da::IDC_DIGITAL), u"50000"_qs) << "shown while typing";
+    // A number past what the digital value holds stops at its end, with its own sign.
+    Type(Da::IDC_ANALOG, u"99999999999999999999"_qs);
+    EXPECT_EQ(TextOf(Da::IDC_DIGITAL), u"2147483647"_qs);
+    Type(Da::IDC_ANALOG, u"-99999999999999999999"_qs);
+    EXPECT_EQ(TextOf(Da::IDC_DIGITAL), u"-2147483648"_qs);
+    Type(Da::IDC_ANALOG, u"25"_qs);
     // Channel 2: 4mA~20mA keeps 15 and starts the digital range at 0.
     Type(2000 + Da::IDC_ANALOG, u"15"_qs);
     Pick(2000 + Da::IDC_RANGE, 2);
