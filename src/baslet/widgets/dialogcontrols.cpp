@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,4 +45,30 @@ CVSFlexGrid* MakeGridClient(QDialog* dialog, QWidget* client, int gridId, int wi
             grid->EditCell();
     });
     return grid;
+}
+
+namespace {
+constexpr char kMarkedProperty[] = "fieldMarked";
+} // namespace
+
+void MarkField(QWidget* field, bool marked, const QString& reason) {
+    if (!field)
+        return;
+    field->setToolTip(marked ? reason : QString());
+    if (IsFieldMarked(field) == marked)
+        return;
+    field->setProperty(kMarkedProperty, marked);
+    if (!marked) {
+        field->setPalette(QPalette());
+        return;
+    }
+    QPalette tinted = field->palette();
+    const QColor ground(255, 214, 214);
+    tinted.setColor(QPalette::Base, ground);
+    tinted.setColor(QPalette::Button, ground);
+    field->setPalette(tinted);
+}
+
+bool IsFieldMarked(const QWidget* field) {
+    return field && field->property(kMarkedProperty).toBool();
 }

@@ -29,3 +29,8 @@ QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QWidget* parent);
 // A grid dialog's client: the grid (its id as object name) above the OK and Cancel row, the client sized
 // to its design. A double click on a cell the grid lets edit opens its editor.
 CVSFlexGrid* MakeGridClient(QDialog* dialog, QWidget* client, int gridId, int width, int height);
+
+// A field showing a stored value that the dialog cannot take (out of its list or range): drawn on a tinted
+// ground with the reason as its tooltip until it is cleared. Tests ask IsFieldMarked.
+void MarkField(QWidget* field, bool marked, const QString& reason = {});
+bool IsFieldMarked(const QWidget* field);

@@ -26,6 +26,12 @@
 
 namespace {
 
+// The profile value each edit shows, in the order of the pane's fields.
+constexpr std::array<double tagAccDecConvert::*, 7> kFieldValues{
+    &tagAccDecConvert::dTargetSpeed, &tagAccDecConvert::dMotorSpeed, &tagAccDecConvert::dAccTime,
+    &tagAccDecConvert::dDecTime,     &tagAccDecConvert::dAcc,        &tagAccDecConvert::dDec,
+    &tagAccDecConvert::dJerk};
+
 const QColor kBackground(240, 240, 240);
 const QColor kCurve(68, 138, 202);
 
@@ -272,6 +278,11 @@ void CAxisConvertDlg::Recalculate(bool afterEdit) {
         return;
     tagAccDecConvert& p = m_pAxis->convert;
     RecalculateProfile(p, afterEdit);
+    // A stored value the profile cannot come from stays shown, marked, until a usable one is typed.
+    const auto unusable = UnusableProfileValue(p);
+    for (int field = 0; field < FIELD_COUNT; ++field)
+        MarkField(m_edits[size_t(field)], unusable && kFieldValues[size_t(field)] == unusable,
+                  AxisText("3998000"));
     m_edits[ACC_TIME]->setText(FloatText(p.dAccTime));
     m_edits[DEC_TIME]->setText(FloatText(p.dDecTime));
     m_edits[ACC]->setText(FloatText(p.dAcc));
@@ -293,8 +304,8 @@ void CAxisConvertDlg::OnFieldFinished(Field field) {
         return;
     edit->setModified(false);
     tagAccDecConvert& p = m_pAxis->convert;
-    std::array<double*, FIELD_COUNT> values{&p.dTargetSpeed, &p.dMotorSpeed, &p.dAccTime, &p.dDecTime,
-                                            &p.dAcc,         &p.dDec,        &p.dJerk};
+    static_assert(kFieldValues.size() == FIELD_COUNT);
+    double& stored = p.*kFieldValues[size_t(field)];
     const double value = g_StrToDouble(edit->text());
     bool refused = !(value > 0);
     if (field == ACC)
@@ -302,10 +313,10 @@ void CAxisConvertDlg::OnFieldFinished(Field field) {
     if (field == JERK)
         refused = refused || p.dAcc * p.dAcc / value > p.dTargetSpeed;
     if (refused) {
-        RestoreText(edit, FloatText(*values[size_t(field)]));
+        RestoreText(edit, FloatText(stored));
         return;
     }
-    *values[size_t(field)] = value;
+    stored = value;
     if (field == MOTOR)
         p.dTargetSpeed = UnitSpeedOf(value, m_pAxis->fTravelPerRev, m_pAxis->fGearNum, m_pAxis->fGearDen);
     if (field == TARGET || field == MOTOR) {

@@ -16,15 +16,52 @@ double DirectTime(double speed, double peak, double jerk) {
     return (speed - peak * peak / jerk) / peak + 2.0 * peak / jerk;
 }
 
+bool Usable(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
+bool TakenByTimes(const tagAccDecConvert& p) {
+    return p.nMode == 0 || p.dAcc * p.dAcc / p.dJerk > p.dTargetSpeed;
+}
+
 } // namespace
 
+double tagAccDecConvert::*UnusableProfileValue(const tagAccDecConvert& p) {
+    const bool separateDec = !p.bDecEqualAcc;
+    if (!Usable(p.dTargetSpeed))
+        return &tagAccDecConvert::dTargetSpeed;
+    if (p.nMode != 0) {
+        if (!Usable(p.dAcc))
+            return &tagAccDecConvert::dAcc;
+        if (!Usable(p.dJerk))
+            return &tagAccDecConvert::dJerk;
+        if (separateDec && !Usable(p.dDec))
+            return &tagAccDecConvert::dDec;
+    }
+    if (TakenByTimes(p)) {
+        if (!Usable(p.dAccTime))
+            return &tagAccDecConvert::dAccTime;
+        if (separateDec && !Usable(p.dDecTime))
+            return &tagAccDecConvert::dDecTime;
+    }
+    return nullptr;
+}
+
 void RecalculateProfile(tagAccDecConvert& p, bool afterEdit) {
-    const double v = p.dTargetSpeed;
-    if (p.dAccSmooth == 0)
+    // A smoothing of 0 or less (or none at all) stands for the least one.
+    if (!(p.dAccSmooth > 0))
         p.dAccSmooth = kLeastSmoothing;
-    if (p.dDecSmooth == 0)
+    if (!(p.dDecSmooth > 0))
         p.dDecSmooth = kLeastSmoothing;
-    const bool byTimes = p.nMode == 0 || p.dAcc * p.dAcc / p.dJerk > v;
+    if (UnusableProfileValue(p)) {
+        for (double* value : {&p.dTargetSpeed, &p.dMotorSpeed, &p.dAccTime, &p.dDecTime, &p.dAccSmooth,
+                              &p.dDecSmooth, &p.dAcc, &p.dDec, &p.dJerk})
+            if (!std::isfinite(*value))
+                *value = 0;
+        return;
+    }
+    const double v = p.dTargetSpeed;
+    const bool byTimes = TakenByTimes(p);
     if (byTimes) {
         p.dAcc = (1.0 + p.dAccSmooth / 100.0) * v / p.dAccTime;
         p.dJerk = p.dAcc / (p.dAccTime - v / p.dAcc);

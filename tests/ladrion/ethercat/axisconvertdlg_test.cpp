@@ -9,6 +9,8 @@
 
 #include "widgetdriver.h"
 
+#include "baslet/widgets/dialogcontrols.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,6 +18,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -35,6 +39,24 @@ protected:
     }
     const tagAccDecConvert& Stored() { return AxisNo(0).convert; }
 };
+
+TEST_F(AxisConvertTest, AStoredZeroOpensFiniteWithItsFieldMarked) {
+    NewAxis(0, AXIS_BUS);
+    AxisNo(0).convert.dAccTime = 0;
+    CEtherCATPane* pane = Profile(0);
+    ASSERT_NE(pane, nullptr);
+    for (const int id :
+         {ConvertDlg::IDC_ACC, ConvertDlg::IDC_DEC, ConvertDlg::IDC_JERK, ConvertDlg::IDC_ACC_TIME})
+        EXPECT_TRUE(std::isfinite(Value(pane, id))) << Edit(pane, id)->text().toStdString();
+    EXPECT_TRUE(IsFieldMarked(Edit(pane, ConvertDlg::IDC_ACC_TIME)));
+    EXPECT_FALSE(IsFieldMarked(Edit(pane, ConvertDlg::IDC_TARGET_SPEED)));
+    EXPECT_EQ(Edit(pane, ConvertDlg::IDC_ACC_TIME)->toolTip(), Text("3998000"));
+
+    // A usable time clears the mark and derives the rest again.
+    Finish(Edit(pane, ConvertDlg::IDC_ACC_TIME), u"1"_qs);
+    EXPECT_FALSE(IsFieldMarked(Edit(pane, ConvertDlg::IDC_ACC_TIME)));
+    EXPECT_EQ(Stored().dAcc, 2000.0);
+}
 
 TEST_F(AxisConvertTest, TheDefaultsShowTheirDirectFormAndTheDirectFormFallsBack) {
     NewAxis(0, AXIS_BUS);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 TEST(ProfileConvertTest, DefaultsByTimesAndTheSameDirectly) {
@@ -90,6 +93,36 @@ TEST(ProfileConvertTest, ADecelerationBeyondTheJerkIsLimited) {
     RecalculateProfile(none, true);
     EXPECT_DOUBLE_EQ(none.dDecSmooth, kLeastSmoothing);
     EXPECT_DOUBLE_EQ(none.dDecTime, 1.0001 * 1000.0 / 2000.0);
+}
+
+TEST(ProfileConvertTest, AStoredZeroLeavesEveryValueFiniteAndNamesIt) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        int mode;
+        double tagAccDecConvert::*zeroed;
+        double zero;
+    } cases[] = {
+        {0, &tagAccDecConvert::dTargetSpeed, 0}, {1, &tagAccDecConvert::dTargetSpeed, 0},
+        {0, &tagAccDecConvert::dAccTime, 0},     {0, &tagAccDecConvert::dDecTime, -1},
+        {1, &tagAccDecConvert::dAcc, 0},         {1, &tagAccDecConvert::dJerk, 0},
+        {1, &tagAccDecConvert::dDec, nan},
+    };
+    for (const auto& c : cases) {
+        tagAccDecConvert p;
+        p.nMode = c.mode;
+        p.*c.zeroed = c.zero;
+        p.dJerk = c.zeroed == &tagAccDecConvert::dJerk ? c.zero : 4000.0;
+        EXPECT_EQ(UnusableProfileValue(p), c.zeroed);
+        RecalculateProfile(p, true);
+        for (double value : {p.dTargetSpeed, p.dMotorSpeed, p.dAccTime, p.dDecTime, p.dAccSmooth,
+                             p.dDecSmooth, p.dAcc, p.dDec, p.dJerk})
+            EXPECT_TRUE(std::isfinite(value)) << c.mode << " " << c.zero;
+    }
+    // A deceleration the profile does not use is not looked at.
+    tagAccDecConvert same;
+    same.bDecEqualAcc = 1;
+    same.dDecTime = 0;
+    EXPECT_EQ(UnusableProfileValue(same), nullptr);
 }
 
 TEST(ProfileConvertTest, MotorSpeedBothWays) {
