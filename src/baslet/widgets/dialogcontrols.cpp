@@ -1,7 +1,11 @@
 #include "baslet/widgets/dialogcontrols.h"
 
+#include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/flexgrid.h"
+#include "platform/formatter.h"
+#include "platform/messagebox.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -71,4 +75,29 @@ void MarkField(QWidget* field, bool marked, const QString& reason) {
 
 bool IsFieldMarked(const QWidget* field) {
     return field && field->property(kMarkedProperty).toBool();
+}
+
+QString FieldName(const QString& labelText) {
+    QString name = labelText.trimmed();
+    while (name.endsWith(u':') || name.endsWith(QChar(0xFF1A)))
+        name.chop(1);
+    return name.trimmed();
+}
+
+void ShowStoredOutsideList(QComboBox* list, const QString& stored) {
+    list->setCurrentIndex(-1);
+    list->setPlaceholderText(stored);
+    MarkField(list, true, platform::FormatText(g_language.GetString(u"3998006"_qs), stored));
+    QObject::connect(
+        list, &QComboBox::currentIndexChanged, list, [list](int index) { MarkField(list, index < 0); },
+        Qt::SingleShotConnection);
+}
+
+bool CheckChosen(QComboBox* list, const QString& fieldName) {
+    if (list->currentIndex() >= 0)
+        return true;
+    platform::MessageBoxByKey(u"3998005"_qs, platform::MB_OK | platform::MB_ICONWARNING, fieldName,
+                              list->placeholderText());
+    list->setFocus();
+    return false;
 }

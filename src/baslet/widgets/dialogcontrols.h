@@ -11,6 +11,7 @@ class CVSFlexGrid;
 class QDialog;
 class QGridLayout;
 class QHBoxLayout;
+class QComboBox;
 class QWidget;
 
 template <typename T> T* WithControlId(T* control, int id) {
@@ -34,3 +35,12 @@ CVSFlexGrid* MakeGridClient(QDialog* dialog, QWidget* client, int gridId, int wi
 // ground with the reason as its tooltip until it is cleared. Tests ask IsFieldMarked.
 void MarkField(QWidget* field, bool marked, const QString& reason = {});
 bool IsFieldMarked(const QWidget* field);
+// A field's name in a message: its label's text without the closing colon.
+QString FieldName(const QString& labelText);
+
+// A list whose stored value is none of its entries: nothing chosen, the stored value shown in the list's
+// place and the list marked until an entry is chosen.
+void ShowStoredOutsideList(QComboBox* list, const QString& stored);
+// True when an entry is chosen; otherwise the message names the field and the stored value shown, and the
+// list has the focus.
+bool CheckChosen(QComboBox* list, const QString& fieldName);

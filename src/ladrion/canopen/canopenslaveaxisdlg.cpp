@@ -23,6 +23,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 const QColor kNoPicture(240, 240, 240);
@@ -181,14 +183,23 @@ void CCanopenSlaveAxisDlg::ShowPicture() {
 bool CCanopenSlaveAxisDlg::CheckAndStore() {
     if (!m_pMethod)
         return true;
+    // The label keys of the fields, in their order.
+    static constexpr const char* kFieldLabels[AxisValues::Count] = {"683", "848", "849", "850",
+                                                                    "856", "857", "858", "859"};
     AxisValues values;
-    for (int field = 0; field < AxisValues::Count; ++field)
-        values.values[size_t(field)] = m_pFields[field]->text().toULongLong();
+    for (int field = 0; field < AxisValues::Count; ++field) {
+        bool ok = false;
+        const std::uint64_t typed = m_pFields[field]->text().toULongLong(&ok);
+        // An empty text or one past 64 bits lies outside every range, never reads as 0.
+        values.values[size_t(field)] = ok ? typed : std::numeric_limits<std::uint64_t>::max();
+    }
     const AxisCheckFailure failure = CheckAxisValues(values);
     if (failure.field >= 0) {
-        // The message's bounds reach 4294967295, beyond a signed 32-bit "%d".
-        const QString text = platform::FormatText(CanText("210365").replace(u"%d"_qs, u"%u"_qs),
-                                                  quint32(failure.lowest), quint32(failure.highest));
+        // The range message, after the field's name; its bounds reach 4294967295, beyond a signed "%d".
+        const QString range = platform::FormatText(CanText("210365").replace(u"%d"_qs, u"%u"_qs),
+                                                   quint32(failure.lowest), quint32(failure.highest));
+        const QString text =
+            platform::FormatText(CanText("3998004"), FieldName(CanText(kFieldLabels[failure.field])), range);
         platform::ShowMessageBox(platform::MessageBoxRequest{u"210365"_qs, text, {}, platform::MB_OK});
         CDataExchange::FocusAndSelect(m_pFields[failure.field]);
         return false;

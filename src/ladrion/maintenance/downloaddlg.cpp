@@ -278,6 +278,8 @@ bool NeedsCanopen() {
 
 void CDownLoadDlg::OnDownload() {
     DoDataExchange(true);
+    if (m_bElemMemory && !elemareas::CheckRows(*this, m_nAreaLast, m_bElemArea))
+        return;
     if (!m_bSupportCanopen && NeedsCanopen()) {
         platform::MessageBoxByKey(u"211054"_qs, platform::MB_OK | platform::MB_ICONWARNING);
         return;

@@ -7,6 +7,7 @@
 #include "baslet/core/modelrecords.h"
 #include "baslet/widgets/scrolldialog.h"
 #include "platform/formatter.h"
+#include "platform/messagebox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -62,13 +63,40 @@ void ExchangeRows(CScrollDialog& dialog, bool save, Choices& chosen, Addresses& 
         auto* firstEdit = static_cast<QLineEdit*>(dialog.GetDlgItem(kAreaFirst[area]));
         auto* lastEdit = static_cast<QLineEdit*>(dialog.GetDlgItem(kAreaLast[area]));
         if (save) {
-            first[area] = firstEdit->text().toUInt();
-            last[area] = lastEdit->text().toUInt();
+            bool ok = false;
+            if (const std::uint32_t typed = firstEdit->text().toUInt(&ok); ok)
+                first[area] = typed;
+            if (const std::uint32_t typed = lastEdit->text().toUInt(&ok); ok)
+                last[area] = typed;
         } else {
             firstEdit->setText(QString::number(first[area]));
             lastEdit->setText(QString::number(last[area]));
         }
     }
+}
+
+bool CheckRows(CScrollDialog& dialog, const Addresses& areaLast, const Choices& chosen) {
+    const QString areaFormat = g_language.GetString(u"350"_qs);
+    for (size_t area = 0; area < 4; ++area) {
+        if (!chosen[area] || areaLast[area] == 0)
+            continue;
+        for (const auto& [id, key] :
+             {std::pair{kAreaFirst[area], "3998002"}, std::pair{kAreaLast[area], "3998003"}}) {
+            auto* edit = static_cast<QLineEdit*>(dialog.GetDlgItem(id));
+            bool ok = false;
+            if (edit->text().toUInt(&ok) <= areaLast[area] && ok)
+                continue;
+            const QString field = platform::FormatText(
+                g_language.GetString(QString::fromLatin1(key)),
+                platform::FormatText(areaFormat, QString::fromLatin1(kAreaLetters[area])));
+            platform::MessageBoxByKey(u"3998001"_qs, platform::MB_OK | platform::MB_ICONWARNING, field,
+                                      QString::number(0), QString::number(areaLast[area]));
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
+    }
+    return true;
 }
 
 void EnableRows(CScrollDialog& dialog, const Addresses& areaLast, Choices& chosen, bool on) {

@@ -34,8 +34,12 @@ using Choices = std::array<int, 4>;
 // The rows of an initialising dialog: the check texts and range hints, absent areas hidden, the ranges
 // set to whole areas.
 void InitRows(CScrollDialog& dialog, const Addresses& areaLast, Addresses& first, Addresses& last);
-// Checks and ranges from the controls (save) or into them.
+// Checks and ranges from the controls (save) or into them; a text that is no address keeps the range's
+// number (CheckRows refuses it).
 void ExchangeRows(CScrollDialog& dialog, bool save, Choices& chosen, Addresses& first, Addresses& last);
+// Every address edit of a chosen area holds a number of its area: false after a message naming the first
+// that does not, with its range, and the edit focused.
+bool CheckRows(CScrollDialog& dialog, const Addresses& areaLast, const Choices& chosen);
 // Every present area ticked (or none), the rows enabled (or not).
 void EnableRows(CScrollDialog& dialog, const Addresses& areaLast, Choices& chosen, bool on);
 bool AnyChosen(const Choices& chosen);

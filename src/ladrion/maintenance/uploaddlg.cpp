@@ -159,6 +159,8 @@ void CUpLoadDlg::BuildElemMemoryFlag() {
 
 void CUpLoadDlg::OnUpload() {
     DoDataExchange(true);
+    if (m_bElemMemory && !elemareas::CheckRows(*this, m_nAreaLast, m_bElemArea))
+        return;
     BuildElemMemoryFlag();
     if (theApp.GetMainFrame()->CheckUploadPassword())
         CScrollDialog::OnOK();

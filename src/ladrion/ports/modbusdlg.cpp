@@ -78,7 +78,11 @@ bool CModbusDlg::OnInitDialog() {
     m_pTimeout->setText(QString::number(m_pBlock->w[kTimeoutWord]));
     m_pRetries->setText(QString::number(m_pBlock->w[kRetriesWord]));
     m_pInterval->setText(QString::number(m_pBlock->w[kIntervalWord]));
-    m_pStation->setCurrentIndex(int(m_pBlock->w[kStationWord]) - 1);
+    const int station = m_pBlock->w[kStationWord];
+    if (station >= 1 && station <= kStations)
+        m_pStation->setCurrentIndex(station - 1);
+    else
+        ShowStoredOutsideList(m_pStation, QString::number(station));
     return true;
 }
 
@@ -120,6 +124,8 @@ void CModbusDlg::OnOK() {
         platform::MessageBoxByKey(u"210590"_qs, platform::MB_OK);
         return;
     }
+    if (!CheckChosen(m_pStation, FieldName(portblock::Text("387"))))
+        return;
     const struct {
         QLineEdit* edit;
         qint32 value, lowest, highest;

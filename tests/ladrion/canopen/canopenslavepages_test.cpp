@@ -9,6 +9,7 @@
 #include "ladrion/canopen/canopenslavepdoobjectdlg.h"
 #include "ladrion/canopen/canopenslavepdoprodlg.h"
 #include "ladrion/canopen/canopenslavepdosettingdlg.h"
+#include "ladrion/canopen/canopentext.h"
 #include "ladrion/shell/controls/customlistctrl.h"
 
 #include "baslet/core/filehelpers.h"
@@ -16,6 +17,7 @@
 #include "baslet/fieldbus/canopeneds.h"
 #include "baslet/fieldbus/canopenstartup.h"
 #include "baslet/sysblock/sysblockdata.h"
+#include "baslet/widgets/dialogcontrols.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -411,6 +413,17 @@ TEST_F(CanopenSlavePagesTest, AxisPageOffersTheMethodsChecksInOrderAndRebuildsTh
                   ASSERT_FALSE(image.isNull()) << "the JPEG plugin loads offscreen";
                   EXPECT_EQ(page.GetPicture()->size(), image.size());
 
+                  // A number past 64 bits is refused by its field's name, never read as 0.
+                  auto* pulses = page.Item<QLineEdit>(AxisPage::IDC_PULSES);
+                  const QString kept = pulses->text();
+                  pulses->setText(u"99999999999999999999"_qs);
+                  Dialogs().ExpectBox(platform::IDOK);
+                  EXPECT_FALSE(sheet.SetActivePage(&sheet.GetPdoPage()));
+                  EXPECT_TRUE(Dialogs().Boxes().back().text.startsWith(FieldName(CanText("683"))))
+                      << Dialogs().Boxes().back().text.toStdString();
+                  EXPECT_TRUE(Dialogs().Boxes().back().text.contains(u"4294967295"_qs));
+                  pulses->setText(kept);
+
                   auto* den = page.Item<QLineEdit>(AxisPage::IDC_GEAR_DEN);
                   den->setText(u"0"_qs);
                   Dialogs().ExpectBox(platform::IDOK);
@@ -434,7 +447,7 @@ TEST_F(CanopenSlavePagesTest, AxisPageOffersTheMethodsChecksInOrderAndRebuildsTh
                   Ok(sheet);
               }),
               CCanopenSlaveDlg::IDOK);
-    EXPECT_EQ(NewBoxes(), (QStringList{u"210365"_qs, u"210365"_qs, u"210365"_qs}));
+    EXPECT_EQ(NewBoxes(), (QStringList{u"210365"_qs, u"210365"_qs, u"210365"_qs, u"210365"_qs}));
     const tagCanAxis& axis = network.lstSlaves[0].axis;
     EXPECT_EQ(axis.nScale1, 10000);
     EXPECT_EQ(axis.nScale4, 10);

@@ -10,6 +10,8 @@
 #include "ladrion/ports/modbusdlg.h"
 #include "ladrion/shell/dialogregistry.h"
 
+#include "baslet/widgets/dialogcontrols.h"
+
 #include <QCheckBox>
 #include <QRadioButton>
 
@@ -195,6 +197,31 @@ TEST_F(PortDialogsTest, ModbusSlaveMasterValuesAndRefusals) {
     EXPECT_EQ(block.w[2], 150);
     EXPECT_EQ(block.w[3], 4);
     EXPECT_EQ(block.w[4], 4);
+}
+
+TEST_F(PortDialogsTest, AStoredStationOutsideTheListIsShownMarkedAndRefused) {
+    for (const quint16 stored : {quint16(0), quint16(248)}) {
+        tagSerialPortSetting block(9, PORT_TYPE_MODBUS);
+        block.w = {0x4021, stored, 1000, 0, 0, 0, 0, 0};
+        OpenModbus(block);
+        auto* station = Ctl<QComboBox>(CModbusDlg::IDC_STATION);
+        EXPECT_EQ(station->currentIndex(), -1);
+        EXPECT_EQ(station->placeholderText(), QString::number(stored));
+        EXPECT_TRUE(IsFieldMarked(station));
+        const tagSerialPortSetting before = block;
+        MarkBoxes();
+        ExpectBox();
+        PressOk();
+        EXPECT_EQ(Boxes(), QStringList{u"3998005"_qs});
+        EXPECT_TRUE(Dialogs().Boxes().back().text.contains(QString::number(stored)));
+        EXPECT_FALSE(Accepted());
+        EXPECT_EQ(block, before);
+        Choose(CModbusDlg::IDC_STATION, 4);
+        EXPECT_FALSE(IsFieldMarked(station));
+        PressOk();
+        ASSERT_TRUE(Accepted());
+        EXPECT_EQ(block.w[1], 5);
+    }
 }
 
 TEST_F(PortDialogsTest, ModbusDefaultsFollowThePortAndTheModel) {

@@ -2,12 +2,15 @@
 // memory offer.
 
 #include "idefixture.h"
+#include "languagetext.h"
 #include "widgetdriver.h"
 
+#include "ladrion/maintenance/elemareas.h"
 #include "ladrion/maintenance/uploaddlg.h"
 #include "ladrion/shell/idesettings.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +69,42 @@ TEST_F(UploadDlgTest, UploadNeedsAPartAndElementMemoryNeedsTheController) {
     ASSERT_TRUE(offered.OnInitDialog());
     EXPECT_TRUE(Control<QCheckBox>(&offered, CUpLoadDlg::IDC_ELEM_MEMORY)->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(&offered, CUpLoadDlg::IDC_HOLD_VARS)->isChecked());
+}
+
+TEST_F(UploadDlgTest, AnAddressThatIsNoNumberOfItsAreaIsRefusedByName) {
+    CUpLoadDlg dialog;
+    dialog.m_bSupportElemMemory = 1;
+    dialog.m_nElemMemoryType = 1; // D and M
+    ASSERT_TRUE(dialog.OnInitDialog());
+    auto* first = Control<QLineEdit>(&dialog, elemareas::kAreaFirst[0]);
+    auto* last = Control<QLineEdit>(&dialog, elemareas::kAreaLast[0]);
+    const QString areaLast = last->text();
+    ASSERT_GT(areaLast.toUInt(), 100u);
+    const QString dName = platform::FormatText(Text(u"350"), u"D"_qs);
+    const struct {
+        QLineEdit* edit;
+        const char16_t* text;
+        const char16_t* fieldKey;
+    } cases[] = {
+        {first, u"4294967296", u"3998002"},
+        {last, u"", u"3998003"},
+        {last, u"9999999999", u"3998003"},
+        {first, u"", u"3998002"},
+    };
+    for (const auto& c : cases) {
+        first->setText(u"100"_qs);
+        last->setText(areaLast);
+        c.edit->setText(QString::fromUtf16(c.text));
+        Dialogs().ExpectBox(platform::IDOK);
+        QTest::mouseClick(Control<QPushButton>(&dialog, CUpLoadDlg::IDC_UPLOAD), Qt::LeftButton);
+        ASSERT_EQ(Dialogs().Keys().last(), u"3998001"_qs);
+        const QString message = Dialogs().Boxes().back().text;
+        EXPECT_TRUE(message.contains(platform::FormatText(Text(c.fieldKey), dName))) << message.toStdString();
+        EXPECT_TRUE(message.contains(areaLast)) << message.toStdString();
+        EXPECT_EQ(c.edit->text(), QString::fromUtf16(c.text)) << "the typed text stays for mending";
+        EXPECT_EQ(dialog.result(), 0) << "nothing is uploaded";
+    }
+    EXPECT_TRUE(Dialogs().AllAnswered());
 }
 
 } // namespace
