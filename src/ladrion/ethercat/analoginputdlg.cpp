@@ -88,7 +88,7 @@ CEtherCATAdDlgNew::CEtherCATAdDlgNew(tagEtherCATModule* module, SpecModal* extMo
 
 void CEtherCATAdDlgNew::LoadModule(const tagEtherCATModule& module) {
     m_nVariant = AnalogSignalVariant(module.strName);
-    m_nChannels = int(module.ChannelCount());
+    m_nChannels = CappedChannelCount(module);
     m_mode.assign(size_t(m_nChannels), 0);
     m_filter.assign(size_t(m_nChannels), 0);
     m_flags.assign(size_t(m_nChannels), 0);

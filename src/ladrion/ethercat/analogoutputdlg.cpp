@@ -93,7 +93,7 @@ void CEtherCATDaDlgNew::Resize(int channels) {
 
 void CEtherCATDaDlgNew::LoadModule(const tagEtherCATModule& module) {
     m_nVariant = AnalogSignalVariant(module.strName);
-    Resize(int(module.ChannelCount()));
+    Resize(CappedChannelCount(module));
     LoadChannelParams(module, std::array{&m_mode, &m_stop, &m_preset});
     // The preset is the signed low word, whatever the upper bits hold.
     for (qint32& preset : m_preset)

@@ -11,6 +11,7 @@
 #include "baslet/elements/elementtypes.h"
 #include "baslet/fieldbus/ethercatdevice.h"
 #include "baslet/sysblock/extmodule.h"
+#include "platform/messagebox.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -67,32 +68,22 @@ int CModuleDialogBase::DisplayFilter() {
     return g_StrToInt32(theApp.GetConfigTable().GetString(u"DisplayFilter"_qs));
 }
 
-int CModuleDialogBase::ParamChannel(const tagStartParam& param, int limit) {
-    return param.bySub >= 1 && param.bySub <= limit ? int(param.bySub) - 1 : -1;
-}
-
-quint16 CModuleDialogBase::ParamClass(const tagStartParam& param) {
-    return param.wIndex & 0x800F;
-}
-
 void CModuleDialogBase::LoadChannelParams(const tagEtherCATModule& module,
                                           std::span<ChannelValues* const> arrays, int first) const {
-    for (const tagStartParam& param : module.lstStartParam) {
-        const int c = ParamChannel(param, m_nChannels);
-        const int k = int(ParamClass(param)) - 0x8000 - first;
-        if (c >= 0 && k >= 0 && k < int(arrays.size()))
-            (*arrays[size_t(k)])[size_t(c)] = qint32(param.dwValue);
-    }
+    ReadChannelParams(module, m_nChannels, arrays, first);
+}
+
+int CModuleDialogBase::CappedChannelCount(const tagEtherCATModule& module) const {
+    if (ModuleChannelsCapped(module))
+        platform::MessageBoxByKey(u"3998007"_qs, platform::MB_OK | platform::MB_ICONWARNING, m_strDeviceFile,
+                                  module.strName, QString::number(module.ChannelCount()),
+                                  QString::number(kMaxModuleChannels));
+    return ModuleChannelCount(module);
 }
 
 void CModuleDialogBase::StoreChannelParams(tagEtherCATModule& module, std::span<ChannelValues* const> arrays,
                                            int first) const {
-    for (tagStartParam& param : module.lstStartParam) {
-        const int c = ParamChannel(param, m_nChannels);
-        const int k = int(ParamClass(param)) - 0x8000 - first;
-        if (c >= 0 && k >= 0 && k < int(arrays.size()))
-            param.dwValue = quint32((*arrays[size_t(k)])[size_t(c)]);
-    }
+    WriteChannelParams(module, m_nChannels, arrays, first);
 }
 
 bool CModuleDialogBase::OnInitDialog() {

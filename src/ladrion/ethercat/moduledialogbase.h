@@ -6,6 +6,7 @@
 // their automatic assignment numbers them from the identification code's register, and every close stores
 // the controls, offers new element names for definition and ends with IDOK.
 
+#include "ladrion/ethercat/modulechannels.h"
 #include "ladrion/sysblock/modulechannelgroups.h"
 
 #include <QList>
@@ -71,6 +72,8 @@ public:
     void SetAutoAssignStart(const QString& start) { m_strAutoStart = start; }
 
     int ChannelCount() const { return m_nChannels; }
+    // The device file the slot module comes from, named when its channel count is refused.
+    void SetDeviceFile(const QString& fileName) { m_strDeviceFile = fileName; }
     bool IsExtension() const { return m_pExtModule != nullptr; }
     // "DisplayFilter" of the style table as a decimal number (0 without it).
     static int DisplayFilter();
@@ -96,17 +99,14 @@ protected:
         return true;
     }
 
-    // The per-channel values of the start-parameter classes 0x8000 + first, + first + 1 and so on, one array
-    // each: a parameter of sub-index 1 to the channel count loads its array's entry of channel sub-index - 1
-    // and is written from it; parameters are never added or removed.
-    using ChannelValues = std::vector<qint32>;
+    // The per-channel values of the start parameters over the dialog's channels (ReadChannelParams).
     void LoadChannelParams(const tagEtherCATModule& module, std::span<ChannelValues* const> arrays,
                            int first = 0) const;
+    // The slot module's channels, at most kMaxModuleChannels: more are refused with a message naming the
+    // device file that gives them.
+    int CappedChannelCount(const tagEtherCATModule& module) const;
     void StoreChannelParams(tagEtherCATModule& module, std::span<ChannelValues* const> arrays,
                             int first = 0) const;
-    // The channel of a start parameter (sub-index - 1), or -1 for sub-index 0 or above the limit.
-    static int ParamChannel(const tagStartParam& param, int limit);
-    static quint16 ParamClass(const tagStartParam& param);
     // The template's channel controls copied for every channel, one group box plus 10 pixels apart; the
     // pixels the design grows by. Without a channel the template's controls are hidden.
     int BuildChannels(std::span<const tagTemplateControl> controls);
@@ -133,4 +133,5 @@ private:
     CChannelGroups m_groups;
     int m_nGroupShrink = 0; // pixels FitChannelGroup took off the designed group
     QString m_strAutoStart;
+    QString m_strDeviceFile;
 };

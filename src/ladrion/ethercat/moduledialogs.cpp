@@ -17,8 +17,9 @@ namespace {
 
 // Both callers pass no parent; the dialog edits the record it is given and ends with IDOK.
 template <typename Dialog>
-int Run(tagEtherCATModule* module, SpecModal* extModule, const QString& start = {}) {
+int Run(tagEtherCATModule* module, SpecModal* extModule, const QString& deviceFile, const QString& start) {
     Dialog dialog(module, extModule);
+    dialog.SetDeviceFile(deviceFile);
     dialog.SetAutoAssignStart(start);
     return dialog.DoModal();
 }
@@ -34,14 +35,14 @@ void RegisterModuleChannelDialogs() {
             case kModuleDigitalInputs:
             case kModuleDigitalInOut:
             case kModuleDigitalOutputs4:
-                return Run<CEtherCATDiDoDlg>(module, nullptr);
+                return Run<CEtherCATDiDoDlg>(module, nullptr, request.path, QString());
             case kModuleAnalogOutputs:
-                return Run<CEtherCATDaDlgNew>(module, nullptr);
+                return Run<CEtherCATDaDlgNew>(module, nullptr, request.path, QString());
             case kModuleAnalogInputs:
-                return Run<CEtherCATAdDlgNew>(module, nullptr);
+                return Run<CEtherCATAdDlgNew>(module, nullptr, request.path, QString());
             case kModuleResistanceTemperature:
             case kModuleThermocouple:
-                return Run<CEtherCATPtDlgNew>(module, nullptr);
+                return Run<CEtherCATPtDlgNew>(module, nullptr, request.path, QString());
             default:
                 break;
             }
@@ -50,7 +51,7 @@ void RegisterModuleChannelDialogs() {
     });
     const auto extension = [](auto run) {
         return [run](DialogArgs& args) {
-            return run(nullptr, static_cast<SpecModal*>(args.record), args.startRegister);
+            return run(nullptr, static_cast<SpecModal*>(args.record), QString(), args.startRegister);
         };
     };
     RegisterDialog(u"CEtherCATDiDoDlg"_qs, extension(Run<CEtherCATDiDoDlg>));

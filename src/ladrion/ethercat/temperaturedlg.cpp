@@ -150,7 +150,7 @@ CEtherCATPtDlgNew::CEtherCATPtDlgNew(tagEtherCATModule* module, SpecModal* extMo
     connect(samples, &QButtonGroup::idClicked, this, [this](int id) { m_nSampleIndex = id; });
 }
 
-std::array<CModuleDialogBase::ChannelValues*, 7> CEtherCATPtDlgNew::ChannelArrays() {
+std::array<ChannelValues*, 7> CEtherCATPtDlgNew::ChannelArrays() {
     // Classes 0x8001 to 0x8007.
     return {&m_bValue, &m_mode, &m_filter, &m_offset, &m_high, &m_low, &m_flags};
 }
@@ -166,7 +166,7 @@ void CEtherCATPtDlgNew::LoadModule(const tagEtherCATModule& module) {
     m_nSampleIndex = 0;
     m_nUnitFlag = 0;
     m_bThermocouple = module.Kind() == kModuleThermocouple;
-    Resize(int(module.ChannelCount()));
+    Resize(CappedChannelCount(module));
     for (const tagStartParam& param : module.lstStartParam) {
         if (ParamClass(param) != 0x8000)
             continue;

@@ -304,6 +304,7 @@ void CWorkSpaceTreeCtrl::OpenModuleItem(QTreeWidgetItem* item) {
     TreeDialogRequest request(TreeDialog::EtherCATModule);
     request.index = moduleClass;
     request.record = &module;
+    request.path = slave->strText4; // the device file, named when the module's description is refused
     if (OpenTreeDialog(request) != platform::IDOK)
         return;
     slave->SetSlotStartParamVal(module);

@@ -6,9 +6,15 @@
 
 #include "ladrion/ethercat/analoginputdlg.h"
 #include "ladrion/ethercat/analogoutputdlg.h"
+#include "ladrion/ethercat/modulechannels.h"
+
+#include "platform/messagebox.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
+
+#include <memory>
 
 namespace {
 
@@ -30,6 +36,30 @@ TEST(AnalogSignalVariant, ByModuleName) {
     EXPECT_EQ(AnalogSignalVariant(u"AI4-V_2"_qs), 2);
     EXPECT_EQ(AnalogSignalVariant(u"AI4-V-I_2"_qs), 1) << "current wins";
     EXPECT_EQ(AnalogSignalVariant(u"AI4_2"_qs), 0);
+}
+
+TEST_F(AnalogModuleDlgTest, AChannelCountPastTheDialogsIsCappedAndItsFileNamed) {
+    // 2^31 turned negative, a count that hangs the dialog, and one just past the cap.
+    for (const quint32 count : {0x80000000u, 100000u, quint32(kMaxModuleChannels + 1)}) {
+        tagEtherCATModule module = SlotModule("AI4", kModuleAnalogInputs, 1, {});
+        module.SetChannelCount(count);
+        for (const bool input : {true, false}) {
+            std::unique_ptr<CModuleDialogBase> dialog;
+            if (input)
+                dialog = std::make_unique<Ad>(&module, nullptr);
+            else
+                dialog = std::make_unique<Da>(&module, nullptr);
+            dialog->SetDeviceFile(u"Odd_Module.xml"_qs);
+            Dialogs().ExpectBox(platform::IDOK);
+            dialog->show();
+            ASSERT_EQ(Dialogs().Keys().last(), u"3998007"_qs) << count;
+            const QString message = Dialogs().Boxes().back().text;
+            EXPECT_TRUE(message.contains(u"Odd_Module.xml"_qs) && message.contains(QString::number(count)))
+                << message.toStdString();
+            EXPECT_EQ(dialog->ChannelCount(), kMaxModuleChannels);
+        }
+    }
+    EXPECT_TRUE(Dialogs().AllAnswered());
 }
 
 TEST_F(AnalogModuleDlgTest, CurrentOnlyInputListsTheCurrentRanges) {
