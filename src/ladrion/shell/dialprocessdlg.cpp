@@ -59,13 +59,12 @@ QString CDialProcessDlg::DetailText() const {
 }
 
 void CDialProcessDlg::OnOK() {
-    if (m_pOK->isHidden())
+    // Only the redial caption makes OK act; after a hang-up the button reads "OK" and Cancel closes.
+    if (m_pOK->isHidden() || m_pOK->text() != g_language.GetString(u"210431"_qs))
         return;
     hide();
-    const bool redial = m_pOK->text() == g_language.GetString(u"210431"_qs);
-    const std::function<void()>& next = redial ? onRedial : onCancel;
-    if (next)
-        next();
+    if (onRedial)
+        onRedial();
 }
 
 void CDialProcessDlg::OnCancelButton() {

@@ -24,6 +24,7 @@
 #include "trellink/serial.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -112,6 +113,19 @@ TEST_F(ModemRoadTest, DialConnectsAndTheLostCarrierEndsTheWatch) {
     EXPECT_FALSE(frame->IsModemTimerRunning());
     EXPECT_TRUE(frame->GetStatusBar()->GetPaneText(1).isEmpty());
     EXPECT_EQ(Progress()->StatusText(), Text(u"210511"));
+
+    // The window offers "OK", not the redial caption: OK leaves it open, Cancel closes it.
+    auto* ok = Progress()->findChild<QPushButton*>(u"1"_qs);
+    auto* cancel = Progress()->findChild<QPushButton*>(u"2"_qs);
+    ASSERT_TRUE(ok && cancel);
+    ASSERT_TRUE(Progress()->isVisible() && ok->isVisible());
+    EXPECT_NE(ok->text(), Text(u"210431"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(Progress()->isVisible());
+    EXPECT_FALSE(frame->isEnabled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(Progress()->isVisible());
+    EXPECT_TRUE(frame->isEnabled());
 }
 
 TEST_F(ModemRoadTest, HangUpEndsTheCall) {
