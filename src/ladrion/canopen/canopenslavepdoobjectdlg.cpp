@@ -57,6 +57,7 @@ QString CCanopenSlavePdoObjectDlg::EdsPath() const {
 void CCanopenSlavePdoObjectDlg::OnInitDialog() {
     auto* layout = new QVBoxLayout(this);
     m_pList = WithControlId(new CCustomListCtrl(this), IDC_LIST);
+    m_pList->SetGridLines(true);
     m_pList->setColumnCount(7);
     m_pList->setHeaderLabels({CanText("210941"), CanText("3977005"), CanText("3977006"), CanText("210936"),
                               CanText("210942"), CanText("210937"), CanText("210323")});

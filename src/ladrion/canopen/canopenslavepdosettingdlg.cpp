@@ -50,6 +50,7 @@ bool CCanopenSlavePdoSettingDlg::ModuleMaster() const {
 void CCanopenSlavePdoSettingDlg::OnInitDialog() {
     auto* layout = new QVBoxLayout(this);
     m_pList = WithControlId(new CCustomListCtrl(this), IDC_LIST);
+    m_pList->SetGridLines(true);
     m_pList->setColumnCount(ColCount);
     m_pList->setHeaderLabels({QString(), u"RPDO/TPDO"_qs, CanText("210936"), CanText("3977005"),
                               CanText("3977006"), CanText("210937"), CanText("210969"), u"COB-ID"_qs,

@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,15 @@ int RowWithText(QTreeWidget* list, int column, const QString& text, int from = 0
         if (list->topLevelItem(row)->text(column) == text)
             return row;
     return -1;
+}
+
+// Whether the list draws the lines between its cells: the grid colour on a cell's right and bottom edge.
+bool DrawsGridLines(QTreeWidget* list, int row, int column) {
+    const QRect cell = list->visualRect(list->model()->index(row, column));
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor line = QColor::fromRgb(CCustomListCtrl::kGridLine);
+    return image.pixelColor(cell.right(), cell.center().y()) == line &&
+           image.pixelColor(cell.center().x(), cell.bottom()) == line;
 }
 
 QString FieldText(QWidget* dialog, int id) {
@@ -162,6 +172,7 @@ TEST_F(CanopenSlavePagesTest, PdoPageMapsSwitchesAndEditsPdos) {
                   PdoPage& page = sheet.GetPdoPage();
                   ASSERT_TRUE(sheet.SetActivePage(&page));
                   CCustomListCtrl* list = page.GetList();
+                  EXPECT_TRUE(DrawsGridLines(list, 1, PdoPage::ColIndex));
                   // RPDO 1 maps 6040 by default; RPDO 2 maps nothing.
                   const int rpdo2 = RowWithText(list, PdoPage::ColIndex, u"1401"_qs);
                   ASSERT_GE(rpdo2, 0);
@@ -315,6 +326,7 @@ TEST_F(CanopenSlavePagesTest, StartupPageShowsBandsAndEditsAddedAndDefaultEntrie
                   ASSERT_TRUE(sheet.SetActivePage(&page));
                   CCustomListCtrl* list = page.GetList();
                   ASSERT_EQ(list->topLevelItemCount(), generated + added + defaults);
+                  EXPECT_TRUE(DrawsGridLines(list, 1, 3));
                   EXPECT_EQ(list->topLevelItem(0)->background(0).color(), QColor(221, 221, 221));
                   EXPECT_EQ(list->topLevelItem(generated)->background(0).color(), QColor(32, 203, 212));
                   EXPECT_EQ(list->topLevelItem(generated + added)->background(0).color(),

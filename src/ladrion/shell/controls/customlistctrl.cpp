@@ -17,6 +17,13 @@ public:
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
         painter->fillRect(option.rect, Background(index));
         QStyledItemDelegate::paint(painter, plain, index);
+        if (!m_list->HasGridLines())
+            return;
+        painter->save();
+        painter->setPen(QColor::fromRgb(CCustomListCtrl::kGridLine));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
     }
 
 protected:
@@ -51,6 +58,11 @@ CCustomListCtrl::CCustomListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setMouseTracking(true);
     setItemDelegate(new HoverDelegate(this));
+}
+
+void CCustomListCtrl::SetGridLines(bool on) {
+    m_bGridLines = on;
+    viewport()->update();
 }
 
 void CCustomListCtrl::SetHotItem(int row) {
