@@ -493,10 +493,10 @@ void CCamElectronicDlg::InsertPointBefore(int row) {
 }
 
 void CCamElectronicDlg::AddPointAt() {
-    if (int(m_points.size()) >= kCamMaxPoints || m_dPlotWidth <= 0 || m_dPanelHeight <= 0)
+    if (int(m_points.size()) >= kCamMaxPoints || m_chart.Width() <= 0 || m_chart.Height() <= 0)
         return;
-    const double master = (m_mouse.x() - m_dPlotLeft) * m_dMasterLength / m_dPlotWidth;
-    const double slave = (m_panels[0].zero - m_mouse.y()) * (m_dSlaveHigh - m_dSlaveLow) / m_dPanelHeight;
+    const double master = (m_mouse.x() - m_chart.Left()) * m_dMasterLength / m_chart.Width();
+    const double slave = (m_chart.Zero(0) - m_mouse.y()) * (m_dSlaveHigh - m_dSlaveLow) / m_chart.Height();
     int at = -1;
     for (int k = 1; k < int(m_points.size()); ++k)
         if (m_points[size_t(k)].dMaster > master) {

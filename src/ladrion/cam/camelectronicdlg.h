@@ -5,6 +5,7 @@
 // dragged. OK writes the table into the cam record and marks the project modified; a caller that only
 // shows a table clears `editable` first, and then nothing is written.
 
+#include "ladrion/cam/camchartpanels.h"
 #include "ladrion/cam/camcommon.h"
 #include "ladrion/cam/camlaws.h"
 
@@ -107,8 +108,10 @@ public:
     double MasterToPixel(double master) const;
     double ValueToPixel(int panel, double value) const;
     // Panel scales of the last drawing: top and bottom values.
-    double PanelTop(int panel) const { return m_panels[panel].top; }
-    double PanelBottom(int panel) const { return m_panels[panel].bottom; }
+    double PanelTop(int panel) const { return m_chart.Scale(panel).top; }
+    double PanelBottom(int panel) const { return m_chart.Scale(panel).bottom; }
+    // Whether the speed (1) or acceleration (2) panel was drawn flat at 0, within the table's resolution.
+    bool PanelFlat(int panel) const { return m_chart.IsFlat(panel); }
     const QString& TipText() const { return m_strTip; }
 
 protected:
@@ -117,12 +120,6 @@ protected:
 
 private:
     enum class Drag { None, Position, Speed };
-    struct Panel {
-        double topPixel = 0;
-        double top = 0;
-        double bottom = 0;
-        double zero = 0;
-    };
 
     // Which record and unit the model's cam support asks for.
     tagCamGeneral* EditedGeneral() const;
@@ -185,10 +182,7 @@ private:
     Drag m_drag = Drag::None;
     int m_nSelected = -1;
     QPoint m_mouse;
-    double m_dPlotLeft = 0;
-    double m_dPlotWidth = 1;
-    double m_dPanelHeight = 1;
-    Panel m_panels[3];
+    CCamChartPanels m_chart;
     bool m_bSideHidden = false;
     QString m_strTip = QStringLiteral(" ");
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QColor kCurve(68, 138, 202);
-const QColor kMarker(250, 250, 0);
 constexpr double kHit = 4;
 
 } // namespace
@@ -95,13 +93,13 @@ void CCamElectronicDlg::OnLeftUp(const QPoint& at) {
     const int k = m_nSelected;
     m_drag = Drag::None;
     m_nSelected = -1;
-    if (drag == Drag::None || k < 0 || k >= int(m_points.size()) || m_dPlotWidth <= 0) {
+    if (drag == Drag::None || k < 0 || k >= int(m_points.size()) || m_chart.Width() <= 0) {
         DrawChart();
         return;
     }
     if (drag == Drag::Position) {
         const int last = int(m_points.size()) - 1;
-        double master = (at.x() - m_dPlotLeft) * m_dMasterLength / m_dPlotWidth;
+        double master = (at.x() - m_chart.Left()) * m_dMasterLength / m_chart.Width();
         if (k == last) {
             master = m_dMasterLength;
         } else {
@@ -115,13 +113,14 @@ void CCamElectronicDlg::OnLeftUp(const QPoint& at) {
             master = std::clamp(master, low, high);
         }
         const double slave =
-            std::clamp((m_panels[0].zero - at.y()) * (m_dSlaveHigh - m_dSlaveLow) / m_dPanelHeight,
+            std::clamp((m_chart.Zero(0) - at.y()) * (m_dSlaveHigh - m_dSlaveLow) / m_chart.Height(),
                        m_dSlaveLow, m_dSlaveHigh);
         SetPointPosition(k, master, slave);
     } else {
-        const Panel& panel = m_panels[1];
-        const double speed = std::clamp((panel.zero - at.y()) * (panel.top - panel.bottom) / m_dPanelHeight,
-                                        panel.bottom, panel.top);
+        const CamChartScale panel = m_chart.Scale(1);
+        const double speed =
+            std::clamp((m_chart.Zero(1) - at.y()) * (panel.top - panel.bottom) / m_chart.Height(),
+                       panel.bottom, panel.top);
         SetPointSpeed(k, speed);
     }
 }
@@ -133,8 +132,8 @@ void CCamElectronicDlg::OnRightDown(const QPoint& at, const QPoint& global) {
         DrawChart();
     }
     // The markers on the plot's edges count as inside it.
-    const QRectF plot(m_dPlotLeft - kHit, m_panels[0].topPixel - kHit, m_dPlotWidth + 2 * kHit,
-                      m_dPanelHeight + 2 * kHit);
+    const QRectF plot(m_chart.Left() - kHit, m_chart.TopPixel(0) - kHit, m_chart.Width() + 2 * kHit,
+                      m_chart.Height() + 2 * kHit);
     if (!plot.contains(at))
         return;
     const int hit = HitPositionMarker(at, true);
@@ -157,16 +156,16 @@ void CCamElectronicDlg::OnRightDown(const QPoint& at, const QPoint& global) {
 
 void CCamElectronicDlg::OnHover(const QPoint& at, const QPoint& global) {
     const QColor colour = m_pChart->PixelAt(at);
-    if (!colour.isValid() || m_points.empty() || m_dPlotWidth <= 0)
+    if (!colour.isValid() || m_points.empty() || m_chart.Width() <= 0)
         return;
-    const bool overMarker = colour == kMarker;
-    if (!overMarker && colour != kCurve)
+    const bool overMarker = colour == CCamChartPanels::kMarker;
+    if (!overMarker && colour != CCamChartPanels::kCurve)
         return;
-    const double master = std::max(0.0, (at.x() - m_dPlotLeft) * m_dMasterLength / m_dPlotWidth);
+    const double master = std::max(0.0, (at.x() - m_chart.Left()) * m_dMasterLength / m_chart.Width());
     const bool mm = m_nUnit == 1;
     int panel = -1;
     for (int p = 0; p < 3; ++p)
-        if (at.y() >= m_panels[p].topPixel - 4 && at.y() <= m_panels[p].topPixel + m_dPanelHeight + 4)
+        if (at.y() >= m_chart.TopPixel(p) - 4 && at.y() <= m_chart.TopPixel(p) + m_chart.Height() + 4)
             panel = p;
     if (panel < 0)
         return;
@@ -174,7 +173,7 @@ void CCamElectronicDlg::OnHover(const QPoint& at, const QPoint& global) {
     double y = 0;
     bool found = false;
     if (overMarker && panel < 2) {
-        const double near = 3 * m_dMasterLength / m_dPlotWidth;
+        const double near = 3 * m_dMasterLength / m_chart.Width();
         for (const tagCamLine& point : m_points)
             if (std::abs(point.dMaster - master) <= near) {
                 x = point.dMaster;

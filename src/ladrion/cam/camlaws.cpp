@@ -2,6 +2,7 @@
 
 #include "baslet/core/numberhelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -377,4 +378,29 @@ int CamSampleCount(double segmentLength, double tableLength) {
 
 qint32 CamRoundToInt(double value) {
     return g_TruncToInt32(std::round(value));
+}
+
+CamResolution CamTableResolution(const std::vector<tagCamLine>& points, int positionDecimals) {
+    // Speeds are kept with two decimals; every number in single precision.
+    constexpr double kSingle = 1.0 / (1 << 23);
+    const double positionStep = 0.5 * std::pow(10.0, -positionDecimals);
+    constexpr double kSpeedStep = 0.005;
+    // The peaks a unit step of an end position or speed gives a quintic of length D: speed 1.875/D and
+    // acceleration 5.774/D² for the position, acceleration 4/D for the speed; doubled for margin.
+    CamResolution resolution;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const tagCamLine& p0 = points[i - 1];
+        const tagCamLine& p1 = points[i];
+        const double length = p1.dMaster - p0.dMaster;
+        if (length < 0.01)
+            continue;
+        const double speed = std::max(std::abs(p0.dSlope), std::abs(p1.dSlope));
+        const double reach = std::max({std::abs(p0.dSlave), std::abs(p1.dSlave),
+                                       speed * std::max(std::abs(p0.dMaster), std::abs(p1.dMaster))});
+        const double dy = positionStep + kSingle * reach;
+        const double dv = kSpeedStep + kSingle * speed;
+        resolution.speed = std::max(resolution.speed, 2 * (dv + 1.875 * dy / length));
+        resolution.accel = std::max(resolution.accel, 2 * (4 * dv / length + 5.774 * dy / (length * length)));
+    }
+    return resolution;
 }

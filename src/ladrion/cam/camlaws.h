@@ -97,3 +97,12 @@ qint32 CamRoundToInt(double value);
 
 // The end speed of the constant-jerk law: 2·dY/D − p0.speed.
 double CamConstantJerkEndSpeed(const tagCamLine& p0, const tagCamLine& p1);
+
+// The smallest speed and acceleration the table's numbers can tell from zero: what half a unit of the
+// last digit its positions and speeds are kept with (and the rounding of their single-precision storage)
+// makes of each segment's law, at the largest over the segments.
+struct CamResolution {
+    double speed = 0;
+    double accel = 0;
+};
+CamResolution CamTableResolution(const std::vector<tagCamLine>& points, int positionDecimals);

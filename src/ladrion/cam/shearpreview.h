@@ -3,6 +3,7 @@
 // and acceleration into a kept image without antialiasing, and the hover read-out that tests the image's
 // pixel colours under the pointer.
 
+#include "ladrion/cam/camchartpanels.h"
 #include "ladrion/cam/camlaws.h"
 #include "ladrion/cam/sheartable.h"
 
@@ -32,7 +33,8 @@ public:
 
     const std::vector<CamEvalPoint>& Samples() const { return m_samples; }
     const CamExtremes& Extremes() const { return m_extremes; }
-    double PositionMax() const { return m_range[0].max; }
+    double PositionMax() const { return m_chart.Scale(0).top; }
+    const CCamChartPanels& Chart() const { return m_chart; }
     // Where a master position and a value of a plot (0 to 2) are drawn.
     double MasterToPixel(double master) const;
     double ValueToPixel(int plot, double value) const;
@@ -40,19 +42,9 @@ public:
 private:
     void Sample();
 
-    struct Range {
-        double max = 0;
-        double min = 0;
-    };
-
     std::vector<CamEvalPoint> m_samples;
     CamExtremes m_extremes;
-    Range m_range[3];
-    double m_left = 0;
-    double m_plotWidth = 0;
-    double m_plotHeight = 0;
-    double m_top[3] = {};
-    double m_zero[3] = {};
+    CCamChartPanels m_chart;
 };
 
 class CCamChartArea;
@@ -62,6 +54,3 @@ class QMouseEvent;
 // turned into the tooltip (tip holds the last text).
 void ShearDrawChart(CCamChartArea* chart, CShearPreview& preview);
 void ShearHover(CCamChartArea* chart, const CShearPreview& preview, QMouseEvent* event, QString& tip);
-
-inline const QColor kShearCurve{68, 138, 202};
-inline const QColor kShearMarker{250, 250, 0};

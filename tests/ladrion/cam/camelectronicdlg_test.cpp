@@ -271,6 +271,34 @@ TEST_F(CamElectronicDlgTest, ChartScalesAndDrags) {
     EXPECT_EQ(dialog->Points()[0].dMaster, 0);
 }
 
+TEST_F(CamElectronicDlgTest, AStraightLineDrawsAFlatAccelerationAtZero) {
+    // Points on y = x / 3 kept as whole pulses and two-decimal speeds: the quintics between them bend
+    // only by the rounding, the same way or another after the table is stored again.
+    for (const double last : {333.0, 334.0}) {
+        UseTable({Pt(0, 0, 0.33), Pt(300, 100, 0.33, 1), Pt(600, 200, 0.33, 1), Pt(1000, last, 0.33, 1)});
+        Open();
+        EXPECT_TRUE(dialog->PanelFlat(2)) << last;
+        EXPECT_EQ(dialog->PanelTop(2), 40) << "the default scale, not the noise's";
+        const QPoint onZero(int(dialog->MasterToPixel(450)), int(std::lround(dialog->ValueToPixel(2, 0))));
+        EXPECT_EQ(dialog->ChartFrame()->PixelAt(onZero), CCamChartPanels::kCurve) << "drawn on the zero line";
+        EXPECT_FALSE(dialog->PanelFlat(1)) << "a speed of 0.33 is no rounding";
+    }
+    // A real curve keeps its own scale.
+    UseTable({Pt(0, 0), Pt(500, 100, 0, 1), Pt(1000, 0, 0, 1)});
+    Open();
+    EXPECT_FALSE(dialog->PanelFlat(2));
+    EXPECT_GT(dialog->PanelTop(2), 0);
+    EXPECT_NE(dialog->PanelTop(2), 40);
+}
+
+TEST(CamChartTextTest, APeakShowsItsOwnSignAndZeroHasNone) {
+    EXPECT_EQ(CamFixedText(-0.0000004, 6), u"0.000000"_qs);
+    EXPECT_EQ(CamFixedText(-0.001393, 6), u"-0.001393"_qs);
+    EXPECT_EQ(CamFixedText(0.001393, 6), u"0.001393"_qs);
+    EXPECT_EQ(CamFixedText(-0.004, 2), u"0.00"_qs);
+    EXPECT_EQ(CamFixedText(-12, 0), u"-12"_qs);
+}
+
 TEST_F(CamElectronicDlgTest, APositionDragBetweenCloseNeighboursLeavesThePoint) {
     UseTable({Pt(0, 0), Pt(500, -400, 0, 1), Pt(501, 0, 0, 1), Pt(501.5, 400, 0, 1), Pt(1000, 0, 0, 1)});
     Open();

@@ -168,7 +168,7 @@ TEST_F(ShearDlgTest, HoverReadsTheCurveAndIgnoresMarkersFarFromTheirPoint) {
     const double xm = (points[0].dMaster + points[1].dMaster) / 2;
     const CamEvalPoint value = CamQuinticSegment(points[0], points[1], xm);
     const QPoint at(int(preview.MasterToPixel(xm)), int(preview.ValueToPixel(0, value.dSlave)));
-    ASSERT_EQ(chart->PixelAt(at).rgb(), kShearCurve.rgb());
+    ASSERT_EQ(chart->PixelAt(at).rgb(), CCamChartPanels::kCurve.rgb());
     auto hover = [chart](const QPoint& where) {
         QMouseEvent move(QEvent::MouseMove, where, chart->mapToGlobal(where), Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(chart, &move);
@@ -184,7 +184,7 @@ TEST_F(ShearDlgTest, HoverReadsTheCurveAndIgnoresMarkersFarFromTheirPoint) {
     // On a marker: the point's own values.
     const QPoint marker(int(preview.MasterToPixel(points[1].dMaster)),
                         int(preview.ValueToPixel(1, points[1].dSlope)));
-    ASSERT_EQ(chart->PixelAt(marker).rgb(), kShearMarker.rgb());
+    ASSERT_EQ(chart->PixelAt(marker).rgb(), CCamChartPanels::kMarker.rgb());
     hover(marker);
     EXPECT_EQ(dialog.TipText(),
               QStringLiteral("X=%1 \r\nY=%2")
@@ -194,8 +194,8 @@ TEST_F(ShearDlgTest, HoverReadsTheCurveAndIgnoresMarkersFarFromTheirPoint) {
     for (int plot = 0; plot < 2; ++plot) {
         const double y = plot == 0 ? points[1].dSlave : points[1].dSlope;
         const QPointF far(preview.MasterToPixel(points[1].dMaster) + 3.5, preview.ValueToPixel(plot, y));
-        EXPECT_FALSE(preview.Hover(far, kShearMarker)) << plot;
-        EXPECT_TRUE(preview.Hover(far - QPointF(1, 0), kShearMarker)) << plot;
+        EXPECT_FALSE(preview.Hover(far, CCamChartPanels::kMarker)) << plot;
+        EXPECT_TRUE(preview.Hover(far - QPointF(1, 0), CCamChartPanels::kMarker)) << plot;
     }
     // Over the background the text empties.
     hover(QPoint(2, 2));
