@@ -15,7 +15,9 @@ struct tagStartParam {
     quint16 wBitSize = 0;  // 8, 16 or 32 for a parameter; the bit length of a PDO entry
     quint8 byComplete = 0; // complete access
     quint32 dwValue = 0;
-    quint16 wMapA = 0; // PDO entries only
+    // PDO entries only, stored for the controller as the word wMapA << 16 | wMapB (wMapA keeps bits 16-27
+    // and 31 of it); what the controller reads from them is not ours to interpret.
+    quint16 wMapA = 0;
     quint16 wMapB = 0;
     QString strComment; // the parameter's comment, the entry's name
     QString strText;    // the entry's data type text

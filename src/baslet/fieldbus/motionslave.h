@@ -12,10 +12,11 @@ struct tagMotionSlave {
     quint32 dwVendorId = 0;
     quint32 dwProductCode = 0;
     quint16 wDevFlags = 0;
-    quint16 wDc0 = 1;
-    quint16 wDc1 = 1;
-    quint16 wDc2 = 1;
-    quint16 wDc3 = 0;
+    // The distributed-clock settings, as in tagEtherCATSlave.
+    quint16 wDc0 = 1; // sync mode: 1 distributed clocks
+    quint16 wDc1 = 1; // DC sync event enabled
+    quint16 wDc2 = 1; // Sync0 enabled
+    quint16 wDc3 = 0; // Sync1 enabled
     quint32 dwSync0Cycle = 500;
     quint32 dwSync1Cycle = 500;
     quint32 dwSync0Shift = 0;

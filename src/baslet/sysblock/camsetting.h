@@ -25,7 +25,10 @@ struct tagCamGeneral {
 
 struct tagMandrill {
     double dPosition = 0;
-    std::array<quint16, 5> P{}; // P1 to P5
+    // P1 the element kind (0 M, 1 Y), P2 its number, P3 the action when the master passes in the positive
+    // direction, P4 the older model's slave output (twice its selection), P5 the newer model's action when
+    // the master passes in the negative direction.
+    std::array<quint16, 5> P{};
 };
 
 struct tagMandrillSetting {

@@ -10,6 +10,7 @@
 
 #include "baslet/core/checkresult.h"
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/resourcecenter.h"
 #include "baslet/core/texthelpers.h"
 #include "platform/formatter.h"
@@ -32,10 +33,6 @@ const QString kOverwriteSetting = QStringLiteral("bILOvrMode");
 bool IsRegister(const QString& operand) {
     const QChar first = operand.isEmpty() ? QChar() : operand[0].toUpper();
     return first == u'D' || first == u'R';
-}
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
 }
 
 } // namespace

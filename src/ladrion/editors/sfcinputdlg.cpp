@@ -5,6 +5,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/elements/gvtlist.h"
 #include "baslet/ladder/drawsettings.h"
 #include "baslet/sfc/sfcdata.h"
@@ -21,14 +22,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
-
-} // namespace
 
 CSFCInputDlg::CSFCInputDlg(CSFCData* chart, int kind, int mode, const QString& address,
                            const QString& comment, QWidget* parent)

@@ -4,6 +4,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/lvtlist.h"
 #include "baslet/core/projectrecords.h"
 #include "baslet/sfc/sfcelemlist.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int kMargin = 5;
 constexpr int kFooterGap = 5;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 int CeilDiv(int value, int divisor) {
     return divisor <= 0 ? 0 : (value + divisor - 1) / divisor;

@@ -12,6 +12,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/projectrecords.h"
 #include "baslet/core/resourcecenter.h"
 #include "baslet/elements/gvtlist.h"
@@ -24,10 +25,6 @@
 #include "platform/messagebox.h"
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 // "bShowRetJumpDlg": a new jump or reset asks for its target.
 bool AskJumpTarget() {

@@ -1,5 +1,6 @@
 #include "ladrion/ethercat/elementinputdlg.h"
 
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/multibasespin.h"
 #include "ladrion/shell/tamberlinapp.h"
 
@@ -18,10 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 constexpr int kFirstItemKey = 938;
 

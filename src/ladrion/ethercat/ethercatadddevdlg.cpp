@@ -11,6 +11,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/fieldbus/esilibrary.h"
 #include "baslet/fieldbus/slavedescription.h"
@@ -41,10 +42,6 @@ int Depth(const QTreeWidgetItem* item) {
     for (; item && item->parent(); item = item->parent())
         ++depth;
     return depth;
-}
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
 }
 
 // Copies the file into the library under its bare name: written beside the target first and renamed over

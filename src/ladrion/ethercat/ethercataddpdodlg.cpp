@@ -3,6 +3,7 @@
 #include "ladrion/ethercat/pdolists.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 
@@ -16,10 +17,6 @@
 using namespace pdolist;
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 struct Caption {
     int captionId;

@@ -13,6 +13,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/fieldbus/esilibrary.h"
 #include "baslet/fieldbus/slavedescription.h"
 #include "baslet/sysblock/sysblockinfo.h"
@@ -30,10 +31,6 @@ using treeid::IMG_RACK;
 using treeid::IMG_RACK_OFF;
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 // Items whose value is 1 differ from the project: red text.
 class CMarkDelegate : public QStyledItemDelegate {

@@ -1,6 +1,7 @@
 #include "ladrion/ethercat/ethercatupdatedlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/resourcecenter.h"
 #include "baslet/core/simpledatas.h"
 #include "baslet/core/texthelpers.h"
@@ -21,10 +22,6 @@ const QString kHoldSlave = QStringLiteral("ScanHoldSalve");
 bool Setting(const QString& key) {
     int value = 0;
     return CResourceCenter::GetData(key, value) && value != 0;
-}
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
 }
 
 } // namespace

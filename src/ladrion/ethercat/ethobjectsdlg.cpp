@@ -1,6 +1,7 @@
 #include "ladrion/ethercat/ethobjectsdlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/messagebox.h"
@@ -10,14 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
-
-} // namespace
 
 CEthObjectsDlg::CEthObjectsDlg(const EthObjectMap& dictionary, CMotionSlaveStartupPage* page)
     : CScrollDialog(IDD, page), m_dictionary(dictionary), m_pPage(page),

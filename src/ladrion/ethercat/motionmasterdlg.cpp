@@ -5,6 +5,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/fieldbus/ethercatsetting.h"
 #include "baslet/sysblock/sysblockinfo.h"
 #include "baslet/widgets/dataexchange.h"
@@ -23,10 +24,6 @@
 #include <memory>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 // The options' bits, in the order of their checks.
 constexpr std::array<quint8, 3> kOptionBits{1, 2, 4};

@@ -4,6 +4,7 @@
 #include "ladrion/shell/controls/customcombobox.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dataexchange.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/formatter.h"
@@ -21,10 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 // Sync cycle selections of the slave record.
 enum : quint8 { SYNC_USER = 0, SYNC_TIMES_1 = 1, SYNC_TIMES_2 = 2, SYNC_HALF = 3 };

@@ -8,6 +8,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/fieldbus/iotargetname.h"
 #include "baslet/widgets/dialogcontrols.h"
 
@@ -20,10 +21,6 @@
 using namespace pdolist;
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 constexpr std::array<double, 5> kFractions{0.2, 0.45, 0.1, 0.11, 0.11};
 constexpr std::array<int, 5> kInitialWidths{120, 220, 60, 60, 100};

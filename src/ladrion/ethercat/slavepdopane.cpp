@@ -5,6 +5,7 @@
 #include "ladrion/ethercat/pdolists.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 
@@ -17,10 +18,6 @@
 using namespace pdolist;
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 constexpr int kBoxWidth = 22;
 constexpr std::array<double, 9> kFractions{0, 0.13, 0.26, 0.09, 0.11, 0.10, 0.09, 0.05, 0.10};

@@ -5,6 +5,7 @@
 #include "ladrion/ethercat/pdolists.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 
 #include <QCheckBox>
@@ -16,10 +17,6 @@
 using namespace pdolist;
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 constexpr std::array<double, 6> kFractions{0.09, 0.42, 0.09, 0.11, 0.09, 0.15};
 

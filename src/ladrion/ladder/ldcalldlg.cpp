@@ -12,6 +12,7 @@
 
 #include "baslet/core/checkresult.h"
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/lvtlist.h"
 #include "baslet/core/sharedtypes.h"
 #include "baslet/elements/customvardata.h"
@@ -32,10 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 bool IsCallable(const tagFileProp& file) {
     return file.dwCategory == FILE_CATEGORY_SUB || file.dwCategory == FILE_CATEGORY_FB ||

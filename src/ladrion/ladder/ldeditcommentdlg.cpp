@@ -8,6 +8,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/lvtlist.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/elemaddress.h"
@@ -21,14 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
-
-} // namespace
 
 CLDEditCommentDlg::CLDEditCommentDlg(CLDDoc* document, const QStringList& operands, const QStringList& pairs,
                                      const QList<quint16>& kinds, int start, QWidget* parent)

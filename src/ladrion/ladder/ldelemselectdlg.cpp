@@ -1,5 +1,6 @@
 #include "ladrion/ladder/ldelemselectdlg.h"
 
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/multibasespin.h"
 #include "ladrion/ladder/kindnames.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -39,10 +40,6 @@ constexpr quint32 kStringTypes = (1u << 23) | (1u << 30);
 const QString kString = QStringLiteral("STRING");
 const QString kBitD = QStringLiteral("Dx.y");
 constexpr const char* kModRwValues[] = {"1", "2", "3", "4", "5", "6", "15", "16"};
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 const QRegularExpressionValidator* Digits() {
     static const QRegularExpressionValidator digits(QRegularExpression(QStringLiteral("[0-9]*")));

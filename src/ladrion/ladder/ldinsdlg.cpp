@@ -1,5 +1,6 @@
 #include "ladrion/ladder/ldinsdlg.h"
 
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/ladder/kindnames.h"
 #include "ladrion/ladder/ldcheckreport.h"
@@ -56,10 +57,6 @@ constexpr int kAllApplicationGroup = 0;
 constexpr int kNotApplicationGroups[] = {kCompareGroup, 2, 40};
 constexpr int kVLineKind = CLDElement::VLine;
 constexpr quint32 kAnyStringType = 0xFFFF;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 // The model descriptions give captions and operand texts as language keys; other texts stand as they are.
 QString ModelText(const QString& text) {

@@ -5,6 +5,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dataexchange.h"
 #include "platform/messagebox.h"
 
@@ -12,12 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
-} // namespace
 
 CSettingCardPswDlg::CSettingCardPswDlg(int mode, QWidget* parent)
     : CScrollDialog(IDD, parent), m_nMode(mode == MODE_PROTECTION ? MODE_PROTECTION : MODE_PASSWORD) {

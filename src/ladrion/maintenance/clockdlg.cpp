@@ -3,6 +3,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/languagetext.h"
 #include "baslet/core/numberhelpers.h"
 #include "baslet/core/texthelpers.h"
 #include "platform/formatter.h"
@@ -48,10 +49,6 @@ int MonthLength(int year, int month) {
     default:
         return 31; // also for a month outside 1 to 12
     }
-}
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
 }
 
 // A spin that shows its arrows only, as tall as its edit: the narrowest width whose arrows the style draws

@@ -8,6 +8,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/modelrecords.h"
 #include "baslet/core/resourcecenter.h"
 #include "baslet/elements/customvardata.h"
@@ -28,10 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 int IntSetting(const char* key, int fallback) {
     int value = fallback;
@@ -55,12 +52,8 @@ CDownLoadDlg::CDownLoadDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
         return static_cast<QCheckBox*>(named(new QCheckBox(parentWidget), id));
     };
 
-    auto* parts = static_cast<QGroupBox*>(named(new QGroupBox(client), IDC_PARTS_GROUP));
-    auto* partsLayout = new QGridLayout(parts);
-    partsLayout->addWidget(check(parts, IDC_APPLICATION), 0, 0);
-    partsLayout->addWidget(check(parts, IDC_GLOBAL_VARS), 0, 1);
-    partsLayout->addWidget(check(parts, IDC_SYSTEM_BLOCK), 1, 0);
-    partsLayout->addWidget(check(parts, IDC_DATA_BLOCK), 1, 1);
+    QGroupBox* parts = elemareas::AddPartsGroup(
+        client, IDC_PARTS_GROUP, {IDC_APPLICATION, IDC_GLOBAL_VARS, IDC_SYSTEM_BLOCK, IDC_DATA_BLOCK}, 2);
 
     auto* options = static_cast<QGroupBox*>(named(new QGroupBox(client), IDC_OPTIONS_GROUP));
     auto* optionsLayout = new QVBoxLayout(options);

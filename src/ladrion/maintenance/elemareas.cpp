@@ -43,6 +43,20 @@ void AddRows(QGridLayout* layout, QWidget* parent, int firstRow) {
     }
 }
 
+QGroupBox* AddPartsGroup(QWidget* parent, int groupId, std::initializer_list<int> boxIds, int columns) {
+    auto* group = new QGroupBox(parent);
+    group->setObjectName(QString::number(groupId));
+    auto* layout = new QGridLayout(group);
+    int index = 0;
+    for (const int id : boxIds) {
+        auto* box = new QCheckBox(group);
+        box->setObjectName(QString::number(id));
+        layout->addWidget(box, index / columns, index % columns);
+        ++index;
+    }
+    return group;
+}
+
 void InitRows(CScrollDialog& dialog, const Addresses& areaLast, Addresses& first, Addresses& last) {
     const QString format = g_language.GetString(u"350"_qs);
     for (size_t area = 0; area < 4; ++area) {

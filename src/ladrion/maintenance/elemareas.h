@@ -12,6 +12,7 @@
 
 class CScrollDialog;
 class QGridLayout;
+class QGroupBox;
 class QWidget;
 
 namespace elemareas {
@@ -43,6 +44,10 @@ bool CheckRows(CScrollDialog& dialog, const Addresses& areaLast, const Choices& 
 // Every present area ticked (or none), the rows enabled (or not).
 void EnableRows(CScrollDialog& dialog, const Addresses& areaLast, Choices& chosen, bool on);
 bool AnyChosen(const Choices& chosen);
+
+// The "parts" group of a transfer dialog: a group box with a check box for each id, named by their ids,
+// in rows of the given number of columns.
+QGroupBox* AddPartsGroup(QWidget* parent, int groupId, std::initializer_list<int> boxIds, int columns);
 
 // Group titles and button captions from the language keys.
 void SetControlTexts(CScrollDialog& dialog, std::initializer_list<std::pair<int, const char*>> texts);

@@ -7,6 +7,7 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/errorcenter.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/modelrecords.h"
 #include "baslet/sysblock/sysblockinfo.h"
 #include "baslet/widgets/dialogcontrols.h"
@@ -37,10 +38,6 @@ constexpr quint16 kFlagLongBlocks = 0x0200;
 constexpr quint32 kVarAreaStart = 0x0E000000;
 constexpr quint16 kAdvancedBigEndian = 0x20;
 constexpr int kTextBytes = 20;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 QPushButton* Button(QWidget* parent, int id) {
     auto* button = WithControlId(new QPushButton(parent), id);

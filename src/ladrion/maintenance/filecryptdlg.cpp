@@ -6,6 +6,7 @@
 
 #include "baslet/core/crypter.h"
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/projectrecords.h"
 #include "baslet/core/texthelpers.h"
@@ -32,10 +33,6 @@
 namespace {
 
 constexpr quint32 kProtectedBit = 0x80000000u;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 // The row's item data: a negative value marks a protected unit.
 quint32 ItemData(const QModelIndex& first) {

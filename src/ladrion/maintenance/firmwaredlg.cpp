@@ -9,6 +9,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 #include "platform/wait.h"
@@ -23,10 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 constexpr int kLabels[4] = {CFirmwareDlg::IDC_PATH_LABEL, CFirmwareDlg::IDC_CODE_LABEL,
                             CFirmwareDlg::IDC_TYPED_LABEL, CFirmwareDlg::IDC_STATUS_LABEL};

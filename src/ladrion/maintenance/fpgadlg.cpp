@@ -5,6 +5,7 @@
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 
@@ -13,9 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 constexpr int kLabels[4] = {CFPGADlg::IDC_PATH_LABEL, CFPGADlg::IDC_CODE_LABEL, CFPGADlg::IDC_TYPED_LABEL,
                             CFPGADlg::IDC_STATUS_LABEL};
 } // namespace

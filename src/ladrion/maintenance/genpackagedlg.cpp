@@ -1,9 +1,11 @@
 #include "ladrion/maintenance/genpackagedlg.h"
 
+#include "ladrion/maintenance/elemareas.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/cmfpackage.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/resourcecenter.h"
 #include "baslet/core/texthelpers.h"
 
@@ -32,10 +34,6 @@ constexpr MaskBox kMaskBoxes[] = {
     {CGenPackgeDlg::IDC_CLEAR_AFTER, cmf::FLAG_CLEAR_AFTER},
 };
 
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
-
 } // namespace
 
 CGenPackgeDlg::CGenPackgeDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
@@ -45,13 +43,8 @@ CGenPackgeDlg::CGenPackgeDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
         box->setObjectName(QString::number(id));
         return box;
     };
-    auto* parts = new QGroupBox(client);
-    parts->setObjectName(QString::number(IDC_PARTS_GROUP));
-    auto* partsLayout = new QGridLayout(parts);
-    partsLayout->addWidget(check(parts, IDC_APPLICATION), 0, 0);
-    partsLayout->addWidget(check(parts, IDC_GLOBAL_VARS), 0, 1);
-    partsLayout->addWidget(check(parts, IDC_SYSTEM_BLOCK), 1, 0);
-    partsLayout->addWidget(check(parts, IDC_DATA_BLOCK), 1, 1);
+    QGroupBox* parts = elemareas::AddPartsGroup(
+        client, IDC_PARTS_GROUP, {IDC_APPLICATION, IDC_GLOBAL_VARS, IDC_SYSTEM_BLOCK, IDC_DATA_BLOCK}, 2);
     auto* options = new QGroupBox(client);
     options->setObjectName(QString::number(IDC_OPTIONS_GROUP));
     auto* optionsLayout = new QVBoxLayout(options);

@@ -4,16 +4,9 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/languagetext.h"
 
 #include <QPushButton>
-
-namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
-
-} // namespace
 
 QStringList InverterStatusKeys(quint16 status) {
     QStringList keys{status & 0x8000 ? u"163"_qs : u"164"_qs, status & 0x4000 ? u"210720"_qs : u"210721"_qs};

@@ -4,6 +4,7 @@
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/filedialogs.h"
 #include "platform/messagebox.h"
@@ -18,9 +19,6 @@
 #include <QPushButton>
 
 namespace {
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 constexpr int kCodeLength = 4;
 } // namespace
 

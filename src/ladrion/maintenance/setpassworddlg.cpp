@@ -5,6 +5,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/errorcenter.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dataexchange.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
@@ -20,10 +21,6 @@
 #include <optional>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 struct PasswordKind {
     const char* captionKey;

@@ -1,5 +1,7 @@
 #include "ladrion/maintenance/storagecarddlg.h"
 
+#include "ladrion/maintenance/elemareas.h"
+
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/mainframe.h"
 #include "ladrion/shell/tamberlinapp.h"
@@ -24,14 +26,8 @@ constexpr int kButtons[] = {CStorageCardDlg::IDC_PLC_TO_CARD, CStorageCardDlg::I
 } // namespace
 
 CStorageCardDlg::CStorageCardDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
-    auto* group = new QGroupBox(GetClient());
-    group->setObjectName(QString::number(IDC_GROUP));
-    auto* boxes = new QVBoxLayout(group);
-    for (const int id : kParts) {
-        auto* box = new QCheckBox(group);
-        box->setObjectName(QString::number(id));
-        boxes->addWidget(box);
-    }
+    QGroupBox* group = elemareas::AddPartsGroup(
+        GetClient(), IDC_GROUP, {IDC_PROGRAM, IDC_GLOBAL_VARS, IDC_SYSTEM_BLOCK, IDC_DATA_BLOCK}, 1);
     auto* buttons = new QHBoxLayout;
     for (const int id : kButtons) {
         auto* button = new QPushButton(GetClient());

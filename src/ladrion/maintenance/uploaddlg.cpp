@@ -7,6 +7,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
+#include "baslet/core/languagetext.h"
 #include "platform/formatter.h"
 
 #include <QCheckBox>
@@ -18,14 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
-
-} // namespace
-
 CUpLoadDlg::CUpLoadDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     QWidget* client = GetClient();
     const auto named = [](QWidget* widget, int id) {
@@ -36,10 +29,8 @@ CUpLoadDlg::CUpLoadDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
         return static_cast<QCheckBox*>(named(new QCheckBox(parentWidget), id));
     };
 
-    auto* parts = static_cast<QGroupBox*>(named(new QGroupBox(client), IDC_PARTS_GROUP));
-    auto* partsLayout = new QVBoxLayout(parts);
-    for (const int id : {IDC_APPLICATION, IDC_SYSTEM_BLOCK, IDC_DATA_BLOCK})
-        partsLayout->addWidget(check(parts, id));
+    QGroupBox* parts = elemareas::AddPartsGroup(client, IDC_PARTS_GROUP,
+                                                {IDC_APPLICATION, IDC_SYSTEM_BLOCK, IDC_DATA_BLOCK}, 1);
 
     auto* memory = static_cast<QGroupBox*>(named(new QGroupBox(client), IDC_ELEM_GROUP));
     auto* memoryLayout = new QGridLayout(memory);

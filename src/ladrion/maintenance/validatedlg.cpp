@@ -1,6 +1,7 @@
 #include "ladrion/maintenance/validatedlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "platform/messagebox.h"
 
 #include <QDateTime>
@@ -9,14 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-
-namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
-
-} // namespace
 
 CValidateDlg::CValidateDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     QWidget* client = GetClient();

@@ -7,6 +7,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/numberhelpers.h"
 #include "baslet/elements/elemaddress.h"
 #include "baslet/elements/forcetable.h"
@@ -29,10 +30,6 @@
 namespace {
 
 constexpr int kColumnTwips[] = {1000, 1300, 1300, 2000, 500};
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 bool ShowRowMessage(int row, const QString& key, const QString& text) {
     const QString prefix = platform::FormatText(platform::LookupText(QStringLiteral("210427")), row);

@@ -9,6 +9,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/numberhelpers.h"
 #include "baslet/core/resourcecenter.h"
 #include "baslet/elements/elemaddress.h"
@@ -31,10 +32,6 @@
 #include <cstdlib>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 bool Refuse(const QString& key, const QString& text) {
     platform::ShowMessageBox(platform::MessageBoxRequest{key, text, {}, platform::MB_OK});

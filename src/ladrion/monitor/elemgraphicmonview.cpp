@@ -4,6 +4,7 @@
 #include "ladrion/monitor/tracevalues.h"
 #include "ladrion/monitor/triggersettingdlg.h"
 
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/ldfindelemdlg.h"
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/doctemplates.h"
@@ -63,10 +64,6 @@ const ToolCommand kToolCommands[] = {
 };
 
 constexpr double kValueRange = 10000;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 } // namespace
 

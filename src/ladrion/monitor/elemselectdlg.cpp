@@ -1,5 +1,6 @@
 #include "ladrion/monitor/elemselectdlg.h"
 
+#include "baslet/core/languagetext.h"
 #include "baslet/elements/oscillochannel.h"
 
 #include "ladrion/monitor/tracevalues.h"
@@ -26,10 +27,6 @@ const char* const kAreas[] = {"X", "Y", "M", "S", "SM", "C", "T", "D", "SD", "R"
 
 bool IsOctalArea(const QString& area) {
     return area == u"X" || area == u"Y";
-}
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
 }
 
 // The leading digits of the base; no digit gives 0.

@@ -1,6 +1,7 @@
 #include "ladrion/monitor/triggersettingdlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 
@@ -14,12 +15,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace {
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
-} // namespace
 
 CTriggerSettingDlg::CTriggerSettingDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     QWidget* client = GetClient();

@@ -3,6 +3,7 @@
 #include "ladrion/sysblock/pagecontrols.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/sysblock/serialportsetting.h"
 
 #include "baslet/widgets/dialogcontrols.h"
@@ -91,7 +92,7 @@ bool HasMark(quint8 flagByte, quint8 mark) {
 }
 
 QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
+    return ::Text(key);
 }
 
 void FillBaudList(QComboBox* list) {

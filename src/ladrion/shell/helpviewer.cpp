@@ -4,6 +4,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,10 +27,6 @@ QWidget* Owner() {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return theApp.GetMainFrame();
-}
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "baslet/core/crypter.h"
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/errorcenter.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/sharedtypes.h"
 #include "baslet/elements/monitelembuffer.h"
 #include "platform/postedmessage.h"
@@ -52,10 +53,6 @@ constexpr std::array<PaneSpec, 3> kPanes = {{
 
 // How often commands are brought up to date while the program is idle.
 constexpr int kCommandUpdateMs = 250;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 } // namespace
 

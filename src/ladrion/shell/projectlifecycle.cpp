@@ -13,6 +13,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/filehelpers.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/modelrecords.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/sfc/sfcelembase.h"
@@ -42,10 +43,6 @@ namespace {
 // The template of the comparison document.
 constexpr int kCompareTemplate = 19;
 const QString kProjectExtension = u".kprj"_qs;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 // The project file chosen in the open dialog; empty when cancelled.
 QString ChooseProjectFile() {

@@ -6,6 +6,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/filehelpers.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/modelrecords.h"
 #include "baslet/core/resourcecenter.h"
 #include "platform/messagebox.h"
@@ -30,10 +31,6 @@ const QString kRecentProjPath = u"RecentProjPath"_qs;
 const QString kDefaultLanguage = u"DefaultLanguage"_qs;
 // Characters a project name may not hold (it names a folder and a file).
 const QString kForbiddenNameChars = u"\"*/:<>?\\|"_qs;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 QString WithSeparator(QString folder) {
     if (!folder.endsWith(u'/'))

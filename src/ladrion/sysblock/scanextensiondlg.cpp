@@ -13,6 +13,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/projectrecords.h"
 #include "baslet/sysblock/sysblockdata.h"
@@ -28,10 +29,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 // A module of the description by identifier, filled; null when unknown or unfilled.
 std::unique_ptr<SpecModal> FilledModule(ISpecModalDobrin* description, quint16 id, int left, bool* known) {

@@ -8,6 +8,7 @@
 #include "ladrion/tables/comparemarks.h"
 #include "ladrion/tables/customvardoc.h"
 
+#include "baslet/core/languagetext.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr int kColumnTwips[] = {800, 2800, 1600, 1200, 1000, 1000, 1000, 1000, 1000, 1000};
 constexpr quint8 kPlaceholderMark = 0x80;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 } // namespace
 

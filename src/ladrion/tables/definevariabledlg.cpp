@@ -6,6 +6,7 @@
 #include "ladrion/tables/vartypechange.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/varitem.h"
@@ -26,10 +27,6 @@ namespace {
 int s_nLastVarFile = 0;
 
 constexpr int kColumnTwips[] = {1400, 1200, 1400, 1000, 1000};
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 // The first type the operand's bits allow.
 void SetTypeFromBits(CVarItem& var, quint32 bits, const QString& typeText) {

@@ -4,6 +4,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/filehelpers.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/ladder/drawsettings.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
@@ -47,10 +48,6 @@ constexpr const char* kBoldKeys[CEditorSettingDlg::kBoldCount] = {"ST_BOLD_KEYWO
 constexpr int kFirstBoldBox = 2154;
 constexpr int kFontButton = 2153;
 const QString kFontKey = QStringLiteral("ST_FONT");
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 std::uint32_t ToColorRef(const QColor& colour) {
     return std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8 |

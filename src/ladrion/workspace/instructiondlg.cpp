@@ -1,6 +1,7 @@
 #include "ladrion/workspace/instructiondlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "platform/formatter.h"
 #include "platform/messagebox.h"
 
@@ -8,14 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-
-namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
-
-} // namespace
 
 CInstructionDlg::CInstructionDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     QWidget* client = GetClient();

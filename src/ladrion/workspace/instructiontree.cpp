@@ -10,6 +10,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/texthelpers.h"
 #include "platform/messagebox.h"
@@ -33,10 +34,6 @@ const QString kSfcGroups = u"//INSTRUCTION_DESC/SFCINSTRUCTTYPE/instruct"_qs;
 constexpr int kHiddenImage = 9999;
 // The models' name of the ST assignment, which the palette shows as ":=".
 const QString kAssignName = u"FUZHI"_qs;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 // The models name their groups by language key; a caption that is no key is shown as it stands.
 QString GroupCaption(const QString& caption) {

@@ -6,6 +6,7 @@
 #include "ladrion/shell/languagemanager.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/modelrecords.h"
 #include "baslet/core/resourcecenter.h"
 #include "baslet/ladder/drawsettings.h"
@@ -29,10 +30,6 @@
 #include <utility>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 // A titled group below the others in the dialog's column; its grid.
 QGridLayout* AddGroup(QVBoxLayout* column, QWidget* parent, int id, const char* key) {

@@ -10,6 +10,7 @@
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/projectrecords.h"
 #include "baslet/core/texthelpers.h"
 #include "platform/messagebox.h"
@@ -22,7 +23,7 @@
 namespace unitdlg {
 
 QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
+    return ::Text(key);
 }
 
 void AddOkCancel(QDialog* dialog, QWidget* parent, QPushButton** ok) {

@@ -9,6 +9,7 @@
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/filehelpers.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varstructdata.h"
@@ -25,10 +26,6 @@ using namespace treeid;
 namespace {
 
 constexpr QRgb kGreyText = 0x808080;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 // Grey text for the items the tree marks disabled.
 class TreeTextDelegate : public QStyledItemDelegate {

@@ -1,6 +1,7 @@
 #include "tools/common/commsettingdlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/nethelpers.h"
 #include "baslet/core/probetable.h"
 #include "baslet/widgets/bitmapcombo.h"
@@ -33,10 +34,6 @@ constexpr int kPauseMs = 100;
 constexpr int kMaxSlowSeconds = 10;
 constexpr int kOwnPort = 9016;
 constexpr int kModbusPort = 502;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 int Box(const char* key) {
     return platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK);

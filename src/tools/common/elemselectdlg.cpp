@@ -1,6 +1,7 @@
 #include "tools/common/elemselectdlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/elements/elementtypes.h"
 #include "baslet/elements/oscillochannel.h"
 #include "baslet/widgets/dialogcontrols.h"
@@ -58,10 +59,6 @@ std::span<const Kind> KindsOf(CElemSelectDlg::Form form) {
     if (form == CElemSelectDlg::Form::Full)
         return kFullKinds;
     return kWordKinds;
-}
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
 }
 
 int TypeOfText(const QString& text) {

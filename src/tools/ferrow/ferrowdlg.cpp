@@ -2,6 +2,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogfont.h"
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/flexgridmodel.h"
@@ -45,10 +46,6 @@ CFerrowDlg::TableSource& Source() {
 // The shown form of a name: the language table's text for it, or the name itself.
 QString Shown(const QString& name) {
     return g_language.GetString(name, 1);
-}
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
 }
 
 QLabel* Label(const char* id, QWidget* parent) {

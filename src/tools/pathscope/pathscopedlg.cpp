@@ -7,6 +7,7 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/core/filehelpers.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/ldfindelemdlg.h"
@@ -32,10 +33,6 @@
 namespace pathscope {
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 // A prompt key's button label: the part after its line feed, the whole text when it has none.
 QString ButtonText(const char* key) {

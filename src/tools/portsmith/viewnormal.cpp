@@ -1,6 +1,7 @@
 #include "tools/portsmith/viewnormal.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/tiplistctrl.h"
@@ -25,10 +26,6 @@ namespace portsmith {
 namespace {
 
 const QColor kFocusBackground(30, 144, 255);
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 bool IsComboColumn(int column) {
     return column == 1 || column == 3 || column == kFunctionColumn;

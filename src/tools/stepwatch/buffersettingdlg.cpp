@@ -3,6 +3,7 @@
 #include "tools/stepwatch/stepwatchdlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 
 #include <QCheckBox>
@@ -21,9 +22,6 @@ namespace stepwatch {
 namespace {
 constexpr std::array<int, 4> kSizes = {1200000, 2400000, 3600000, 7200000};
 
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 } // namespace
 
 int CBufferSettingDlg::IndexOfSize(int bufferSize) {

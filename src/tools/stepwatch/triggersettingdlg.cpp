@@ -1,6 +1,7 @@
 #include "tools/stepwatch/triggersettingdlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 
 #include <QCheckBox>
@@ -12,12 +13,6 @@
 #include <QVBoxLayout>
 
 namespace stepwatch {
-
-namespace {
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
-} // namespace
 
 CTriggerSettingDlg::CTriggerSettingDlg(QWidget* parent) : CScrollDialog(IDD, parent) {
     m_bScroll = false;

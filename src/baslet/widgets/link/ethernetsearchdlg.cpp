@@ -1,4 +1,5 @@
 #include "baslet/widgets/link/ethernetsearchdlg.h"
+#include "baslet/core/languagetext.h"
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/widgets/ipaddressctrl.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr int kReceiveTimeoutMs = 1000;
 constexpr int kDatagramSize = 2048;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 struct ProbeDestination {
     QString host = QStringLiteral("255.255.255.255");

@@ -7,6 +7,7 @@
 #include "tools/qelm/qelmapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/serial/systemserialdevices.h"
@@ -27,10 +28,6 @@
 namespace qelm {
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 void Box(const char* key) {
     platform::MessageBoxByKey(QString::fromLatin1(key), platform::MB_OK | platform::MB_ICONINFORMATION);

@@ -9,6 +9,7 @@
 #include "tools/qelm/table/stateimages.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/tiplistctrl.h"
@@ -35,10 +36,6 @@ namespace {
 
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr std::uint32_t kReadOnlyBit = 0x80000000u;
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 void SetModified() {
     if (CQelmApp* app = CQelmApp::Instance())

@@ -1,6 +1,7 @@
 #include "tools/qelm/trajectory/oscchanneldlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 #include "platform/widgets/chart/chartdefs.h"
@@ -14,10 +15,6 @@
 namespace qelm {
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 constexpr int kChannelShift = 16;
 

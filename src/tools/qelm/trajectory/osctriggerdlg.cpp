@@ -1,6 +1,7 @@
 #include "tools/qelm/trajectory/osctriggerdlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 
 #include <QCheckBox>
@@ -12,14 +13,6 @@
 #include <QVBoxLayout>
 
 namespace qelm {
-
-namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
-
-} // namespace
 
 const QStringList& COscTriggerDlg::Conditions() {
     static const QStringList conditions = {u"＞"_qs, u"＝"_qs, u"＜"_qs, u"≥"_qs, u"≤"_qs};

@@ -5,6 +5,7 @@
 #include "tools/qelm/qelmapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/numberhelpers.h"
 #include "baslet/elements/oscillochannel.h"
 #include "baslet/widgets/mytoolbar.h"
@@ -64,10 +65,6 @@ constexpr ToolCommand kToolCommands[] = {
     {CViewTrajectory::ID_FOLLOW, true},
     {CViewTrajectory::ID_HIDE_LIST, true},
 };
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 CViewTrajectory* View(quintptr context) {
     return reinterpret_cast<CViewTrajectory*>(context);

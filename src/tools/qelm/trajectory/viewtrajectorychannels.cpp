@@ -11,6 +11,7 @@
 #include "tools/qelm/qelmapp.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/core/numberhelpers.h"
 #include "baslet/widgets/tiplistctrl.h"
 #include "platform/messagebox.h"
@@ -38,10 +39,6 @@ constexpr int kListHeight = 170;
 constexpr int kImageSize = 20;
 constexpr int kShowColumnWidth = 24;
 const QColor kFocusBack(30, 144, 255);
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key));
-}
 
 // The visibility pictures of column 0: 1 shown, 0 hidden.
 QPixmap VisibilityPicture(bool shown) {

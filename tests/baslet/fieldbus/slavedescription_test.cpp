@@ -82,7 +82,7 @@ protected:
     QTemporaryDir library;
 };
 
-tagStartParam Entry(quint16 index, quint8 sub, quint16 bits, const QString& name = {}) {
+tagStartParam DescribedEntry(quint16 index, quint8 sub, quint16 bits, const QString& name = {}) {
     tagStartParam entry;
     entry.wIndex = index;
     entry.bySub = sub;
@@ -100,15 +100,15 @@ tagGroupPDO Group(quint16 index, quint8 assigned, QList<tagStartParam> entries) 
 }
 
 quint32 Word(quint16 index, quint8 sub, quint16 bits) {
-    return AxisMappingWord(Entry(index, sub, bits));
+    return AxisMappingWord(DescribedEntry(index, sub, bits));
 }
 
 TEST_F(SlaveDescriptionTest, PdoListsFollowTheDescriptionKeepingTheirAssignment) {
     tagEtherCATSlave slave = SlaveOf(kDriveProduct);
     slave.strText4 = u"ld2-servo.xml"_qs;
     slave.nPresent = 0;
-    slave.arrRxPdo = {Group(0x1605, 1, {Entry(0x2000, 0, 8)}),
-                      Group(0x1600, 1, {Entry(0x6040, 0, 16), Entry(0x607A, 0, 32)})};
+    slave.arrRxPdo = {Group(0x1605, 1, {DescribedEntry(0x2000, 0, 8)}),
+                      Group(0x1600, 1, {DescribedEntry(0x6040, 0, 16), DescribedEntry(0x607A, 0, 32)})};
     tagEtherCATCfg description;
     ASSERT_EQ(SyncSlaveWithDescription(description, slave, 1, Folder()), 1);
     ASSERT_EQ(slave.arrRxPdo.size(), 2);
@@ -145,7 +145,7 @@ TEST_F(SlaveDescriptionTest, MissingOrUnsafeFileNamesAreFoundAgainByIdentity) {
     // No device anywhere: nothing changes.
     tagEtherCATSlave unknown = SlaveOf(0x999);
     unknown.strText4 = u"gone.xml"_qs;
-    unknown.arrRxPdo = {Group(0x1600, 1, {Entry(0x6040, 0, 16)})};
+    unknown.arrRxPdo = {Group(0x1600, 1, {DescribedEntry(0x6040, 0, 16)})};
     const tagEtherCATSlave before = unknown;
     tagEtherCATCfg description;
     EXPECT_EQ(SyncSlaveWithDescription(description, unknown, 1, Folder()), 0);
@@ -203,8 +203,8 @@ TEST_F(SlaveDescriptionTest, DriveAxisMapsTheCia402Words) {
     EXPECT_EQ(axis.dwInMap[2], tagEtherCATAxis::kUnmapped);
 
     // A word's bit length counts with its low 8 bits; an object listed twice maps the later entry.
-    drive.arrRxPdo[0].lstEntry.append(Entry(0x6040, 2, 0x110));
-    drive.arrRxPdo[0].lstEntry[3] = Entry(0x60B8, 0, 16);
+    drive.arrRxPdo[0].lstEntry.append(DescribedEntry(0x6040, 2, 0x110));
+    drive.arrRxPdo[0].lstEntry[3] = DescribedEntry(0x60B8, 0, 16);
     AutoMapAxis(drive, axis);
     EXPECT_EQ(axis.dwOutMap[0], 0x60400210u);
     EXPECT_EQ(axis.dwOutMap[5], Word(0x60B8, 0, 16));
