@@ -94,7 +94,7 @@ void ShowStoredOutsideList(QComboBox* list, const QString& stored) {
 }
 
 bool CheckChosen(QComboBox* list, const QString& fieldName) {
-    if (list->currentIndex() >= 0)
+    if (list->currentIndex() >= 0 || !IsFieldMarked(list))
         return true;
     platform::MessageBoxByKey(u"3998005"_qs, platform::MB_OK | platform::MB_ICONWARNING, fieldName,
                               list->placeholderText());

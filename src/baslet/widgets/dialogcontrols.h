@@ -41,6 +41,6 @@ QString FieldName(const QString& labelText);
 // A list whose stored value is none of its entries: nothing chosen, the stored value shown in the list's
 // place and the list marked until an entry is chosen.
 void ShowStoredOutsideList(QComboBox* list, const QString& stored);
-// True when an entry is chosen; otherwise the message names the field and the stored value shown, and the
-// list has the focus.
+// False while such a list has no entry chosen, after a message naming the field and the stored value
+// shown, with the list focused.
 bool CheckChosen(QComboBox* list, const QString& fieldName);

@@ -23,6 +23,14 @@ int NetworkRateKbit(int index) {
     return index >= 0 && index < int(std::size(kNetworkKbits)) ? kNetworkKbits[index] : 1000;
 }
 
+bool IsNetworkIndex(int index) {
+    return index >= 0 && index < int(std::size(kNetworkKbits));
+}
+
+QString NetworkRateName(int index) {
+    return IsNetworkIndex(index) ? QString::number(kNetworkKbits[index]) + u"Kbps"_qs : QString();
+}
+
 QStringList ModuleRateNames() {
     QStringList names;
     for (int kbits : kModuleKbits)

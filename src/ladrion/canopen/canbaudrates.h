@@ -13,6 +13,9 @@ namespace canbaud {
 QStringList NetworkRateNames(bool megabit, bool with800);
 // The rate in Kbit/s of a network index; 1000 for an index outside the list.
 int NetworkRateKbit(int index);
+// Whether a network index names a rate, and its "1000Kbps" style name.
+bool IsNetworkIndex(int index);
+QString NetworkRateName(int index);
 // The module master's eight rates, slowest first.
 QStringList ModuleRateNames();
 

@@ -76,7 +76,14 @@ bool CCanOpenDlg::OnInitDialog() {
         m_nSyncPeriod = m_pNetwork->master.dwSyncPeriod;
         m_strSyncCobId = u"0x80"_qs;
     }
-    m_pBaud->setCurrentIndex(baudPosition < m_pBaud->count() ? baudPosition : -1);
+    if (baudPosition >= 0 && baudPosition < m_pBaud->count())
+        m_pBaud->setCurrentIndex(baudPosition);
+    else if (m_pNetwork && canbaud::IsNetworkIndex(m_pNetwork->byBaudIndex)) // 800 Kbit/s, kept as stored
+        m_pBaud->setPlaceholderText(canbaud::NetworkRateName(m_pNetwork->byBaudIndex));
+    else // an older record's 0, or a code of no rate: shown as stored until a rate is chosen
+        ShowStoredOutsideList(m_pBaud, QString::number(m_pSetting   ? m_pSetting->byBaud
+                                                       : m_pNetwork ? m_pNetwork->byBaudIndex
+                                                                    : 0));
     if (m_nProtocol == kMasterProtocol)
         m_nMasterNodeId = m_nNodeId;
     if (!CScrollDialog::OnInitDialog())
@@ -127,6 +134,8 @@ void CCanOpenDlg::OnOK() {
         RefuseCanField(m_pNodeId, "210315", 1, 63);
         return;
     }
+    if (m_pBaud->isEnabled() && !CheckChosen(m_pBaud, FieldName(CanText("382"))))
+        return;
     const int position = m_pBaud->currentIndex();
     if (m_pSetting) {
         m_pSetting->byProtocol = quint8(m_nProtocol);

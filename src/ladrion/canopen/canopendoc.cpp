@@ -66,6 +66,7 @@ bool CCanopenDoc::OnNewDocument() {
     } else {
         m_data = CanopenData();
         m_data.byNodeId = info->CanopenSetting.byStation;
+        // An older record's 0 (no rate) becomes 255: no list shows it, and it writes back as 0.
         m_data.byBaudIndex = quint8(info->CanopenSetting.byBaud - 1);
         m_data.master.wHeartbeatTime = quint16(info->CanopenSetting.dwHeartbeat);
         info->CanopenSetting.module.GetCanopenData(m_data);

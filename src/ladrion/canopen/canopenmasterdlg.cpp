@@ -9,6 +9,7 @@
 #include "ladrion/shell/controls/customlistctrl.h"
 #include "ladrion/shell/tamberlinapp.h"
 
+#include "baslet/core/datamanagecenter.h"
 #include "baslet/fieldbus/canopenstartup.h"
 #include "baslet/widgets/dialogcontrols.h"
 
@@ -127,15 +128,28 @@ void CCanopenMasterSettingDlg::OnInitDialog() {
     layout->addWidget(otherGroup);
     layout->addStretch(1);
 
+    int baudPosition = -1;
     if (module) {
         m_pBaud->addItems(canbaud::ModuleRateNames());
-        m_pBaud->setCurrentIndex(data.byBaudIndex < m_pBaud->count() ? data.byBaudIndex : -1);
+        baudPosition = data.byBaudIndex < m_pBaud->count() ? data.byBaudIndex : -1;
         for (int id : {1826, 1840, 1841, 1812, 1842, 1056, 1057, 1394, 1267})
             Item(id)->hide();
     } else {
         m_pBaud->addItems(canbaud::NetworkRateNames(true, false));
-        m_pBaud->setCurrentIndex(canbaud::NetworkIndexToPosition(data.byBaudIndex));
+        baudPosition = canbaud::NetworkIndexToPosition(data.byBaudIndex);
         Item(IDC_DOWNLOAD_SDO)->hide();
+    }
+    if (baudPosition >= 0) {
+        m_pBaud->setCurrentIndex(baudPosition);
+    } else if (!module && canbaud::IsNetworkIndex(data.byBaudIndex)) {
+        // 800 Kbit/s, which the built-in master does not offer: shown, and kept unless another is chosen.
+        m_pBaud->setPlaceholderText(canbaud::NetworkRateName(data.byBaudIndex));
+    } else {
+        // The older system block keeps the rate code, one above the index; its 0 is no rate.
+        const CDataManageCenter* hub = theApp.GetDataCenter();
+        const bool ownIndex = module || (hub && hub->IsCanOnMainNew());
+        ShowStoredOutsideList(m_pBaud,
+                              QString::number(ownIndex ? data.byBaudIndex : quint8(data.byBaudIndex + 1)));
     }
     const tagCanMaster& master = data.master;
     m_pNodeId->setText(QString::number(data.byNodeId));
@@ -191,6 +205,8 @@ bool CCanopenMasterSettingDlg::CheckAndStore() {
     if (syncOn && !CheckCanRange(m_pSyncPeriod, 0, 4294967, period))
         return false;
     if (!CheckCanRange(m_pSdoTimeout, 0, 30000, timeout) || !CheckCanRange(m_pMonitorStart, 0, 7800, monitor))
+        return false;
+    if (!CheckChosen(m_pBaud, FieldName(CanText("382"))))
         return false;
     const auto checked = [this](int id) { return qint32((Item<QCheckBox>(id))->isChecked() ? 1 : 0); };
     tagCanMaster& master = data.master;

@@ -7,6 +7,8 @@
 #include "ladrion/canopen/canopenmasterpdoaddrdlg.h"
 #include "ladrion/canopen/pdoregistertext.h"
 
+#include "baslet/widgets/dialogcontrols.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -120,6 +122,40 @@ TEST_F(CanopenMasterDlgTest, BaudComboSkips800OnTheBuiltInMasterAndCountsUpwards
                   CCanopenMasterDlg::IDOK);
         EXPECT_EQ(network.byBaudIndex, c.expected) << c.module << " " << c.stored;
     }
+}
+
+TEST_F(CanopenMasterDlgTest, ABaudIndexOfNoRateOpensMarkedAndOkWaitsForARate) {
+    for (const int module : {0, 1}) {
+        network.bTakenOver = module;
+        network.byBaudIndex = 255; // an older record's 0
+        ASSERT_EQ(Run([&](CCanopenMasterDlg& sheet) {
+                      QComboBox* baud = At<QComboBox>(sheet, S::IDC_BAUD);
+                      EXPECT_EQ(baud->currentIndex(), -1);
+                      EXPECT_FALSE(baud->placeholderText().isEmpty());
+                      EXPECT_TRUE(IsFieldMarked(baud));
+                      const qsizetype mark = Mark();
+                      Dialogs().ExpectBox(platform::IDOK);
+                      Ok(sheet);
+                      ASSERT_EQ(Dialogs().Keys().mid(mark), QStringList{u"3998005"_qs});
+                      EXPECT_TRUE(sheet.isVisible());
+                      baud->setCurrentIndex(2);
+                      EXPECT_FALSE(IsFieldMarked(baud));
+                      Ok(sheet);
+                  }),
+                  CCanopenMasterDlg::IDOK);
+        EXPECT_EQ(network.byBaudIndex, module ? 2 : 3) << module;
+    }
+    // 800 Kbit/s, which the built-in master does not offer, shows by name and is kept.
+    network.bTakenOver = 0;
+    network.byBaudIndex = 1;
+    ASSERT_EQ(Run([&](CCanopenMasterDlg& sheet) {
+                  QComboBox* baud = At<QComboBox>(sheet, S::IDC_BAUD);
+                  EXPECT_EQ(baud->placeholderText(), u"800Kbps"_qs);
+                  EXPECT_FALSE(IsFieldMarked(baud));
+                  Ok(sheet);
+              }),
+              CCanopenMasterDlg::IDOK);
+    EXPECT_EQ(network.byBaudIndex, 1);
 }
 
 TEST_F(CanopenMasterDlgTest, SettingsAreCheckedInOrderAndTheModuleLayoutShowsOnlyItsControls) {
