@@ -84,9 +84,11 @@ QString FieldName(const QString& labelText) {
     return name.trimmed();
 }
 
-void ShowStoredOutsideList(QComboBox* list, const QString& stored) {
+void ShowStoredOutsideList(QComboBox* list, const QString& stored, bool refused) {
     list->setCurrentIndex(-1);
     list->setPlaceholderText(stored);
+    if (!refused)
+        return;
     MarkField(list, true, platform::FormatText(g_language.GetString(u"3998006"_qs), stored));
     QObject::connect(
         list, &QComboBox::currentIndexChanged, list, [list](int index) { MarkField(list, index < 0); },

@@ -38,9 +38,9 @@ bool IsFieldMarked(const QWidget* field);
 // A field's name in a message: its label's text without the closing colon.
 QString FieldName(const QString& labelText);
 
-// A list whose stored value is none of its entries: nothing chosen, the stored value shown in the list's
-// place and the list marked until an entry is chosen.
-void ShowStoredOutsideList(QComboBox* list, const QString& stored);
+// A list whose stored value is none of its entries: nothing chosen and the stored value shown in the
+// list's place. A value the record cannot keep (refused) also marks the list until an entry is chosen.
+void ShowStoredOutsideList(QComboBox* list, const QString& stored, bool refused = true);
 // False while such a list has no entry chosen, after a message naming the field and the stored value
 // shown, with the list focused.
 bool CheckChosen(QComboBox* list, const QString& fieldName);

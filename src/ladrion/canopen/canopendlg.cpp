@@ -79,7 +79,7 @@ bool CCanOpenDlg::OnInitDialog() {
     if (baudPosition >= 0 && baudPosition < m_pBaud->count())
         m_pBaud->setCurrentIndex(baudPosition);
     else if (m_pNetwork && canbaud::IsNetworkIndex(m_pNetwork->byBaudIndex)) // 800 Kbit/s, kept as stored
-        m_pBaud->setPlaceholderText(canbaud::NetworkRateName(m_pNetwork->byBaudIndex));
+        ShowStoredOutsideList(m_pBaud, canbaud::NetworkRateName(m_pNetwork->byBaudIndex), false);
     else // an older record's 0, or a code of no rate: shown as stored until a rate is chosen
         ShowStoredOutsideList(m_pBaud, QString::number(m_pSetting   ? m_pSetting->byBaud
                                                        : m_pNetwork ? m_pNetwork->byBaudIndex

@@ -143,7 +143,7 @@ void CCanopenMasterSettingDlg::OnInitDialog() {
         m_pBaud->setCurrentIndex(baudPosition);
     } else if (!module && canbaud::IsNetworkIndex(data.byBaudIndex)) {
         // 800 Kbit/s, which the built-in master does not offer: shown, and kept unless another is chosen.
-        m_pBaud->setPlaceholderText(canbaud::NetworkRateName(data.byBaudIndex));
+        ShowStoredOutsideList(m_pBaud, canbaud::NetworkRateName(data.byBaudIndex), false);
     } else {
         // The older system block keeps the rate code, one above the index; its 0 is no rate.
         const CDataManageCenter* hub = theApp.GetDataCenter();

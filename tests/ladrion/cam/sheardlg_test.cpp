@@ -77,12 +77,14 @@ TEST_F(ShearDlgTest, FlyingShearRefusalsOnPreviewTakeTheFocus) {
         {1640, "5", "210315", 1640},   {1646, "0", "210920", 1646},     {1054, "0", "", 0},
         {1639, "0", "210919", 1639},
     };
-    CCamFlyCutNewDlg& dialog = OpenFly();
+    // Each row on a dialog of its own; the one before is closed first (reset destroys it).
+    CCamFlyCutNewDlg* open = &OpenFly();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        dialog.done(0);
+        open->done(0);
         fly.reset();
         CCamFlyCutNewDlg& fresh = OpenFly();
+        open = &fresh;
         Type(fresh, row.id, QString::fromLatin1(row.text));
         const auto before = Dialogs().Boxes().size();
         if (*row.key != 0)

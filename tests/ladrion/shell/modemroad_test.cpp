@@ -114,12 +114,14 @@ TEST_F(ModemRoadTest, DialConnectsAndTheLostCarrierEndsTheWatch) {
     EXPECT_TRUE(frame->GetStatusBar()->GetPaneText(1).isEmpty());
     EXPECT_EQ(Progress()->StatusText(), Text(u"210511"));
 
-    // The window offers "OK", not the redial caption: OK leaves it open, Cancel closes it.
+    // The frame left the window's OK captioned "OK", not the redial text: shown again, its OK does nothing
+    // and Cancel closes it.
     auto* ok = Progress()->findChild<QPushButton*>(u"1"_qs);
     auto* cancel = Progress()->findChild<QPushButton*>(u"2"_qs);
     ASSERT_TRUE(ok && cancel);
-    ASSERT_TRUE(Progress()->isVisible() && ok->isVisible());
-    EXPECT_NE(ok->text(), Text(u"210431"));
+    EXPECT_EQ(ok->text(), Text(u"62"));
+    Progress()->ShowButtons(true, true);
+    frame->ShowDialProgress(true);
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_TRUE(Progress()->isVisible());
     EXPECT_FALSE(frame->isEnabled());

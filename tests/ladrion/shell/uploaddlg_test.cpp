@@ -3,11 +3,13 @@
 
 #include "idefixture.h"
 #include "languagetext.h"
+#include "projectdriver.h"
 #include "widgetdriver.h"
 
 #include "ladrion/maintenance/elemareas.h"
 #include "ladrion/maintenance/uploaddlg.h"
 #include "ladrion/shell/idesettings.h"
+#include "ladrion/shell/tamberlinapp.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -72,6 +74,9 @@ TEST_F(UploadDlgTest, UploadNeedsAPartAndElementMemoryNeedsTheController) {
 }
 
 TEST_F(UploadDlgTest, AnAddressThatIsNoNumberOfItsAreaIsRefusedByName) {
+    // A model with element memory ranges.
+    NewProjectByMenu(Dialogs(), u"Areas"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
+    ASSERT_TRUE(theApp.IsProjectOpen());
     CUpLoadDlg dialog;
     dialog.m_bSupportElemMemory = 1;
     dialog.m_nElemMemoryType = 1; // D and M
