@@ -282,6 +282,12 @@ TEST_F(CamElectronicDlgTest, AStraightLineDrawsAFlatAccelerationAtZero) {
         const QPoint onZero(int(dialog->MasterToPixel(450)), int(std::lround(dialog->ValueToPixel(2, 0))));
         EXPECT_EQ(dialog->ChartFrame()->PixelAt(onZero), CCamChartPanels::kCurve) << "drawn on the zero line";
         EXPECT_FALSE(dialog->PanelFlat(1)) << "a speed of 0.33 is no rounding";
+        // A look at the chart under a real display.
+        if (const QString picture = qEnvironmentVariable("LADRION_CAM_FLAT_PICTURE"); !picture.isEmpty()) {
+            dialog->resize(1180, 680);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(dialog->grab().save(picture.arg(last)));
+        }
     }
     // A real curve keeps its own scale.
     UseTable({Pt(0, 0), Pt(500, 100, 0, 1), Pt(1000, 0, 0, 1)});
