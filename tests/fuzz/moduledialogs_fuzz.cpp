@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!esi)
         return 0;
     for (const pugi::xml_node& device : esi->Devices()) {
-        tagEtherCATModules modules = esi->ModuleList(device);
-        for (tagEtherCATModule& module : modules.arrModules) {
+        tagEtherCATSlaveInfo identity = esi->Identity(device);
+        for (tagEtherCATModule& module : identity.lstModules.arrModules) {
             const int channels = ModuleChannelCount(module);
             if (channels < 0 || channels > kMaxModuleChannels)
                 __builtin_trap(); // a count the dialogs cannot build
