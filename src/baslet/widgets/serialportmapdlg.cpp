@@ -1,6 +1,7 @@
 #include "baslet/widgets/serialportmapdlg.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/core/languagetext.h"
 #include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 #include "platform/serialpath.h"
@@ -13,10 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-QString Text(const char* key) {
-    return g_language.GetString(QString::fromLatin1(key), 1);
-}
 
 int NextFreePort() {
     int next = 1;
