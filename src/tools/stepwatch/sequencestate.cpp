@@ -40,6 +40,21 @@ void LoadChannels(CArchive& ar, QList<tagOscilloElem>& channels) {
     }
 }
 
+// A trigger on a channel that is not there, or with a condition the monitor has not, is off; so is one
+// that a short file breaks off in, since the state keeps what a short file gave.
+void LoadTrigger(CArchive& ar, tagSequenceState& state) {
+    state.nTriggerEnable = state.nTriggerChannel = state.nTriggerCondition = 0;
+    const qint32 enable = ar.Read<qint32>();
+    const qint32 channel = ar.Read<qint32>();
+    const qint32 condition = ar.Read<qint32>();
+    state.dTriggerValue = ar.Read<double>();
+    if (channel < 0 || channel >= state.channels.size() || condition < 0 || condition >= kTriggerConditions)
+        return;
+    state.nTriggerEnable = enable;
+    state.nTriggerChannel = channel;
+    state.nTriggerCondition = condition;
+}
+
 void SerializeSeriesSettings(CArchive& ar, tagSequenceSeries& series) {
     SerializeField(ar, series.bStep);
     SerializeField(ar, series.dOffset);
@@ -130,16 +145,10 @@ void SerializeSequenceState(CArchive& ar, tagSequenceState& state, std::optional
         tagSequenceSeries dropped;
         SerializeSeriesSettings(ar, i < tagSequenceState::kSeriesCount ? state.series[size_t(i)] : dropped);
     }
-    SerializeField(ar, state.nTriggerEnable);
-    SerializeField(ar, state.nTriggerChannel);
-    SerializeField(ar, state.nTriggerCondition);
-    SerializeField(ar, state.dTriggerValue);
-    // A trigger on a channel that is not there, or with a condition the monitor has not, is off.
-    if (ar.IsLoading() && (state.nTriggerChannel < 0 || state.nTriggerChannel >= state.channels.size() ||
-                           state.nTriggerCondition < 0 || state.nTriggerCondition >= kTriggerConditions)) {
-        state.nTriggerEnable = 0;
-        state.nTriggerChannel = 0;
-        state.nTriggerCondition = 0;
+    if (ar.IsStoring()) {
+        ar << state.nTriggerEnable << state.nTriggerChannel << state.nTriggerCondition << state.dTriggerValue;
+    } else {
+        LoadTrigger(ar, state);
     }
     for (qint32 i = 0; i < std::min<qint32>(seriesCount, tagSequenceState::kSeriesCount); ++i) {
         if (ar.IsStoring())

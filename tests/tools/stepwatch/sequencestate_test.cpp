@@ -111,6 +111,24 @@ TEST(SequenceStateTest, FileWithoutLastFieldKeepsItAndShortFileKeepsWhatWasRead)
     EXPECT_EQ(truncated.series[0].points.size(), 3u);
 }
 
+// Every cut of a file whose trigger names a channel it lacks: what the table and chart get is a trigger on
+// one of the channels read, or none.
+TEST(SequenceStateTest, ATriggerOnAMissingChannelComesBackOffWhereverTheFileEnds) {
+    for (const qint32 channel : {1, -1}) {
+        tagSequenceState stored = TwoChannels();
+        stored.channels.clear();
+        stored.nTriggerChannel = channel;
+        const QByteArray bytes = Store(stored);
+        for (qsizetype n = 0; n <= bytes.size(); ++n) {
+            tagSequenceState loaded;
+            Load(bytes.left(n), loaded);
+            EXPECT_TRUE(loaded.nTriggerChannel >= 0 &&
+                        (!loaded.nTriggerEnable || loaded.nTriggerChannel < loaded.channels.size()))
+                << "channel " << channel << ", file cut at " << n;
+        }
+    }
+}
+
 TEST(SequenceStateTest, SevenSeriesRecordsLoadSixPointRecordsAndStop) {
     CMemFile file;
     {
