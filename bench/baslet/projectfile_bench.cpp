@@ -5,7 +5,6 @@
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/projcenter.h"
 #include "ratiotiming.h"
-#include "realdobrin.h"
 
 #include <QTemporaryDir>
 
@@ -71,7 +70,6 @@ Project& SharedProject() {
 }
 
 void BM_SaveFileAgainstBuildingItsXml(benchmark::State& state) {
-    const RealDobrin dobrin;
     Project& p = SharedProject();
     const double xmlAlone = benchratio::BestOfThreeCpu([&] { benchmark::DoNotOptimize(p.XmlText()); });
     const double perSave = benchratio::CpuSecondsPerIteration(state, [&] {
@@ -83,7 +81,6 @@ void BM_SaveFileAgainstBuildingItsXml(benchmark::State& state) {
 BENCHMARK(BM_SaveFileAgainstBuildingItsXml)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFileAgainstParsingItsXml(benchmark::State& state) {
-    const RealDobrin dobrin;
     Project& p = SharedProject();
     const QString xml = p.XmlText();
     const double parseAlone = benchratio::BestOfThreeCpu([&] {

@@ -18,7 +18,7 @@
 
 namespace Sim {
 
-class Engine final : public StHost {
+class Engine : public StHost {
 public:
     Engine();
 
