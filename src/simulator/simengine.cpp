@@ -136,11 +136,17 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
             op.target = unit->second;
     }
     m_timed = {};
+    m_eventStarts.fill(UINT32_MAX);
     for (const ucd::UnitEntry& entry : unitTable) {
-        const int timed = entry.number - kFirstTimedEvent;
-        if (const int place = unitOf(entry.name);
-            entry.kind == ucd::UNIT_INTERRUPT && place >= 0 && timed >= 0 && timed < kTimedInterrupts)
-            m_timed[std::size_t(timed)].start = unitStarts[std::size_t(place)];
+        const int place = unitOf(entry.name);
+        if (entry.kind != ucd::UNIT_INTERRUPT || place < 0 || entry.number < 0 ||
+            entry.number >= kInterruptEvents)
+            continue;
+        const std::uint32_t start = unitStarts[std::size_t(place)];
+        if (const int timed = entry.number - kFirstTimedEvent; timed >= 0 && timed < kTimedInterrupts)
+            m_timed[std::size_t(timed)].start = start;
+        else
+            m_eventStarts[std::size_t(entry.number)] = start;
     }
     m_ops = std::move(ops);
     m_st = std::move(st);
@@ -156,6 +162,8 @@ void Engine::Restart() {
     m_state.interruptsOn = false;
     for (TimedInterrupt& timed : m_timed)
         timed.gatheredUs = 0;
+    m_raised.fill(false);
+    m_inputsSeen = -1;
     std::fill(m_state.words.begin(), m_state.words.end(), 0);
     std::fill(m_state.counterInput.begin(), m_state.counterInput.end(), 0);
     m_state.pointers.clear();
@@ -171,6 +179,8 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
     m_state.deadline = std::chrono::steady_clock::now() + watchdog;
     m_depth = 0;
     Scanner s(memory, elapsedUs);
+    if (const ScanFault fault = RunRaisedEvents(s); fault.code != OPERROR_NONE)
+        return fault;
     // Timed interrupts run at the start of the scan, as often as their periods passed since the last.
     for (std::size_t k = 0; k < m_timed.size() && m_state.interruptsOn; ++k) {
         TimedInterrupt& timed = m_timed[k];
@@ -186,6 +196,33 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
                 return fault;
     }
     return Execute(s, m_mainStart, false);
+}
+
+void Engine::RaiseInterruptEvent(int number) {
+    if (number >= 0 && number < kInterruptEvents && m_eventStarts[std::size_t(number)] != UINT32_MAX)
+        m_raised[std::size_t(number)] = true;
+}
+
+ScanFault Engine::RunRaisedEvents(Scanner& s) {
+    int inputs = 0;
+    for (int n = 0; n < kEdgeInterruptInputs; ++n)
+        inputs |= int(s.Memory().Bits(AREA_X)[n] != 0) << n;
+    // The first scan after a load or RUN takes the inputs as they stand: no edge came before it.
+    if (m_inputsSeen >= 0) {
+        for (int n = 0; n < kEdgeInterruptInputs; ++n) {
+            const int now = inputs >> n & 1, before = m_inputsSeen >> n & 1;
+            if (now != before)
+                RaiseInterruptEvent(now ? n : kFirstFallingEdgeEvent + n);
+        }
+    }
+    m_inputsSeen = inputs;
+    for (std::size_t n = 0; n < m_raised.size(); ++n) {
+        if (!std::exchange(m_raised[n], false) || !m_state.interruptsOn)
+            continue;
+        if (const ScanFault fault = Execute(s, m_eventStarts[n], false); fault.code != OPERROR_NONE)
+            return fault;
+    }
+    return {};
 }
 
 ScanFault Engine::CallUnit(Scanner& s, std::uint32_t unit) {

@@ -24,16 +24,23 @@ public:
 
     // Decodes the program, each step to the executor of its instruction in the instruction table; an
     // instruction the table lacks becomes an operation that stops the controller when a scan reaches it. The
-    // units of the POU table that are interrupt routines of a timed interrupt run by its period.
+    // units of the POU table that are interrupt routines run by their event: a timed one by its period, the
+    // others when their event is raised.
     void Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& units);
     bool Loaded() const { return !m_ops.empty(); }
     // Forgets edges and non-retentive timing and disables interrupts: the first scan after RUN starts
     // from here.
     void Restart();
-    // One scan: the timed interrupts that are due, then the main program. elapsedUs is the controller
-    // time since the previous scan; a scan still running after the watchdog time (WDT starts it again)
-    // ends with a watchdog fault.
+    // One scan: the routines of the events raised since the last scan (an edge of X0-X7 among them), in the
+    // order of their numbers, the timed interrupts that are due, then the main program. elapsedUs is the
+    // controller time since the previous scan; a scan still running after the watchdog time (WDT starts it
+    // again) ends with a watchdog fault.
     ScanFault Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chrono::milliseconds watchdog);
+
+    // An interrupt event by its number in the model's table (an input edge, a high-speed counter's
+    // comparison): its routine runs once before the next scan when EI is in force then, and not at all
+    // while DI is; an event without a routine, or raised again before it ran, changes nothing.
+    void RaiseInterruptEvent(int number);
 
     // Whether STOP ran in the last scan; asking forgets it.
     bool TakeStopRequest() { return std::exchange(m_state.stopRequested, false); }
@@ -50,6 +57,8 @@ public:
     ScanFault RunTextUnit(Scanner& s, std::uint32_t place) { return m_st[place].Run(s, *this); }
 
 private:
+    // Raises the edge events of X0-X7 since the last scan, then runs the routines of the raised events.
+    ScanFault RunRaisedEvents(Scanner& s);
     // Runs from an operation to the end of its unit; power is the logic state it starts with.
     ScanFault Execute(Scanner& s, std::uint32_t start, bool power);
 
@@ -65,6 +74,9 @@ private:
     std::vector<std::string> m_texts;
     InstructionMemory m_state;
     std::array<TimedInterrupt, kTimedInterrupts> m_timed{};
+    std::array<std::uint32_t, kInterruptEvents> m_eventStarts{}; // each event's routine; UINT32_MAX none
+    std::array<bool, kInterruptEvents> m_raised{};
+    int m_inputsSeen = -1; // X0-X7 as the last scan found them, a bit each; -1 before the first scan
     std::uint32_t m_mainStart = 0;
     int m_depth = 0; // units running inside one another
 };

@@ -74,6 +74,12 @@ constexpr int kTimedInterrupts = 3;
 constexpr int kFirstTimedEvent = 22;
 constexpr std::uint32_t kSdTimedPeriod = 170;
 constexpr int kTimedCatchUp = 100; // at most this many runs of one timed interrupt in one scan
+// The other interrupt events of the POU table, by number: X0-X7 rising edges 0-7 and falling edges 8-15,
+// the high-speed counters' comparisons 33-40; the largest model's table ends at 68.
+constexpr int kEdgeInterruptInputs = 8;
+constexpr int kFirstFallingEdgeEvent = 8;
+constexpr int kFirstCounterEvent = 33;
+constexpr int kInterruptEvents = 69;
 
 constexpr int kForNestingLimit = 5;
 constexpr int kCallNestingLimit = 16;

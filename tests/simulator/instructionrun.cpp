@@ -34,10 +34,13 @@ InstructionRun::InstructionRun(const QString& model) : m_project(QString(), mode
 }
 
 QString InstructionRun::Load(const char* il, const std::vector<ProgramUnit::Local>& locals) {
+    return Load({ProgramUnit{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN, il, {}, 0, locals}});
+}
+
+QString InstructionRun::Load(const std::vector<ProgramUnit>& units) {
     if (!m_project.Ready())
         return QStringLiteral("no project");
-    const QString messages =
-        m_project.Compile({ProgramUnit{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN, il, {}, 0, locals}});
+    const QString messages = m_project.Compile(units);
     if (!messages.isEmpty())
         return messages;
     Sim::Program program;

@@ -37,6 +37,8 @@ public:
     // Compiles the main program, with its local variables, and loads it; empty on success, else the
     // compiler's messages.
     QString Load(const char* il, const std::vector<ProgramUnit::Local>& locals = {});
+    // The same for a project of units, the main program first.
+    QString Load(const std::vector<ProgramUnit>& units);
     // Scans count times, each elapsedUs of controller time after the one before, with SM0 on; the first
     // fault ends the scans.
     Sim::ScanFault Scan(int count = 1, std::uint32_t elapsedUs = 10000);
@@ -44,6 +46,7 @@ public:
     void Set(const Cell& cell);
     double Get(const Cell& cell);
     Sim::ElementMemory& Memory() { return m_memory; }
+    Sim::Engine& Engine() { return *m_engine; }
 
 private:
     SimulatorProject m_project;

@@ -146,4 +146,18 @@ TEST(InstructionTable, TheFirstInstructionsRunAsBefore) {
     });
 }
 
+// The models give application instructions no pulse forms: a rising-edge contact or EU before one runs it
+// once per edge of its condition, each use with an edge memory of its own.
+TEST(InstructionTable, AnApplicationInstructionRunsOnceAnEdgeBehindLdpOrEu) {
+    InstructionRun run;
+    ASSERT_EQ(run.Load("LDP X0\nINC D0\nLD X0\nEU\nINC D1\nLDP X0\nINC D2\nEND"), QString());
+    for (const int x0 : {1, 1, 0, 1, 1, 1, 0, 0, 1}) {
+        run.Set({"X0", 'b', double(x0)});
+        ASSERT_EQ(run.Scan().code, Sim::OPERROR_NONE);
+    }
+    for (const char* counted : {"D0", "D1", "D2"})
+        EXPECT_EQ(run.Get({counted, 'w', 0}), 3) << counted;
+    EXPECT_NE(run.Load("LD X0\nINCP D0\nEND"), QString());
+}
+
 } // namespace

@@ -448,7 +448,7 @@ TEST_F(SimulatorRun, TimedInterruptRunsByItsPeriodUntilDisabled) {
     // Ten milliseconds a scan on the stepped clock: the 20 ms routine runs every second scan.
     const QStringList counts = ReadAll({{"D10", ZQM_DATA_WORD}, {"D11", ZQM_DATA_WORD}});
     EXPECT_NEAR(counts[0].toInt() * 2, counts[1].toInt(), 2);
-    EXPECT_EQ(Read({"D12", ZQM_DATA_WORD}), QStringLiteral("0")); // an input edge event does not run
+    EXPECT_EQ(Read({"D12", ZQM_DATA_WORD}), QStringLiteral("0")); // X2 has no edge
     Write({{X0, "ON"}});
     QThread::msleep(50);
     const QString stopped = Read({"D10", ZQM_DATA_WORD});

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <optional>
 
@@ -77,6 +78,10 @@ std::optional<DataWord> ReadDataWord(const QString& word) {
     }
     return ok ? std::optional<DataWord>(out) : std::nullopt;
 }
+
+// Interrupt events (language keys): one the model does not offer, one two routines have.
+const QString kEventNotOffered = QStringLiteral("3990100");
+const QString kEventTaken = QStringLiteral("3990101");
 
 // What the messages of a unit name: the unit, and the networks their ladder rows lie in.
 struct UnitPlaces {
@@ -156,6 +161,7 @@ private:
         ucd::UserCode code;
         for (ProgramUnit& unit : units)
             Encode(unit, code);
+        CheckInterruptEvents(units);
         if (!m_messages.empty())
             return false;
         if (m_eOption == CMP_UNIT)
@@ -295,6 +301,26 @@ private:
             record->nLadderCol = key % int(CLDElement::m_nMapFactor);
         }
         m_messages.push_back(std::move(record));
+    }
+
+    // An interrupt routine's event is one the model offers and no other routine has; a routine without an
+    // event (-1) never runs and passes.
+    void CheckInterruptEvents(const std::vector<ProgramUnit>& units) {
+        QMap<int, QString> offered;
+        if (IHardwareDobrin* hardware = m_hub.GetHardwareDobrin();
+            !hardware || !hardware->GetIntTable(offered))
+            return;
+        QSet<int> taken;
+        for (const ProgramUnit& unit : units) {
+            const int event = unit.file.nNumber;
+            if (unit.file.dwCategory != FILE_CATEGORY_INTERRUPT || event < 0)
+                continue;
+            if (!offered.contains(event))
+                m_messages.push_back(CompileRecord(kEventNotOffered, unit.strPath, -1, event));
+            else if (taken.contains(event))
+                m_messages.push_back(CompileRecord(kEventTaken, unit.strPath, -1, event));
+            taken.insert(event);
+        }
     }
 
     bool FillPouTable(const std::vector<ProgramUnit>& units, CPOUTable& table) {

@@ -141,8 +141,8 @@ std::string InstructionSummary() {
            "the "
            "groups " +
            absent +
-           "; calls inside structured-text expressions; the pulse forms of application instructions; "
-           "interrupts other than the timed ones.\n";
+           "; calls inside structured-text expressions; the interrupt events other than the input edges, the "
+           "timed interrupts and the high-speed counters'.\n";
 }
 
 } // namespace Sim

@@ -136,8 +136,10 @@ void AddProgramControl(InstructionDefs& out) {
         "Master control: the rungs up to the MCR of its level run on the rung's state; the coil operand "
         "shows it. A level above 7 is error 6502.");
     add("MCR", Mcr, "Ends the master control of its level.");
-    add("EI", Ei, "Enables the interrupts: the timed interrupt routines run while enabled.");
-    add("DI", Di, "Disables the interrupts.");
+    add("EI", Ei,
+        "Enables the interrupts: the routines of the timed interrupts, of the X0-X7 input edges and of the "
+        "high-speed counter events run between scans while enabled.");
+    add("DI", Di, "Disables the interrupts: an event that comes while they are disabled is dropped.");
     add("WDT", Wdt, "Starts the watchdog time of the scan again.");
     add("STOP", Stop,
         "While the rung is on, the controller ends the scan it is in and goes to STOP (outputs off, data "
