@@ -64,6 +64,7 @@ Controller::Controller(const Options& options)
         m_baseState.faultHistory.clear();
         m_state = m_baseState;
     }
+    m_engine.SetPlants(options.plants);
 }
 
 bool Controller::RefreshState(QString& error) {
@@ -84,6 +85,9 @@ bool Controller::RefreshState(QString& error) {
         return false;
     }
     m_state = std::move(next);
+    std::vector<PlantSpec> plants = m_options.plants;
+    plants.insert(plants.end(), m_state.plants.begin(), m_state.plants.end());
+    m_engine.SetPlants(plants);
     return true;
 }
 
@@ -701,6 +705,7 @@ void Controller::RecordOperationError(const ScanFault& fault) {
     m_memory.SetWord(AREA_SD, kSdErrorCode, fault.code);
     m_memory.SetWord(AREA_SD, kSdErrorStep, std::uint16_t(fault.step));
     m_memory.SetWord(AREA_SD, kSdErrorStep + 1, std::uint16_t(fault.step >> 16));
+    m_memory.SetWord(AREA_SD, kSdErrorRegister, fault.element < 0 ? 0xFFFF : std::uint16_t(fault.element));
     const std::time_t now = std::time(nullptr) + m_clockOffset.count();
     std::tm t{};
     gmtime_r(&now, &t);
@@ -721,6 +726,12 @@ void Controller::Scan(std::uint32_t elapsedUs) {
     m_canopen.Tick(m_memory, m_scopeClockUs, m_bRun);
     if (!m_bRun)
         return;
+    // The plants of the state file follow it while the program runs, not only at the next request.
+    if (constexpr std::uint64_t kStateCheckUs = 200000; m_scopeClockUs - m_stateCheckUs >= kStateCheckUs) {
+        m_stateCheckUs = m_scopeClockUs;
+        if (QString error; !RefreshState(error))
+            std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+    }
     m_clockUs += elapsedUs;
     const auto started = std::chrono::steady_clock::now();
     const auto clock = [&](std::uint32_t bit, std::uint64_t periodUs) {

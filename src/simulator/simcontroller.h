@@ -124,7 +124,8 @@ private:
     bool m_ethercatStopped = false; // 85 was answered: the next 84 scans the bus again
     ControllerState m_baseState;    // from the options: the state file applies on top of it
     ControllerState m_state;
-    QByteArray m_stateText; // the state file's text last applied
+    QByteArray m_stateText;           // the state file's text last applied
+    std::uint64_t m_stateCheckUs = 0; // when the scans last looked at the state file
     ElementMemory m_memory;
     bool m_bRun = false;
     std::chrono::seconds m_clockOffset{0};

@@ -29,6 +29,7 @@ void TextUnit(Execution& x, const Operation& op) {
     const ScanFault fault = x.engine.RunTextUnit(x.s, op.target);
     if (fault.code != OPERROR_NONE) {
         x.faultStep = fault.step;
+        x.faultElement = fault.element;
         x.Fail(fault.code);
     }
 }
@@ -172,9 +173,21 @@ void Engine::Restart() {
             m_state.timerUs[n] = 0;
 }
 
+void Engine::SetPlants(const std::vector<PlantSpec>& specs) {
+    std::vector<Plant> plants;
+    for (const PlantSpec& spec : specs) {
+        const auto same = std::find_if(m_plants.begin(), m_plants.end(),
+                                       [&](const Plant& p) { return p.Spec().text == spec.text; });
+        plants.push_back(same != m_plants.end() ? *same : Plant(spec));
+    }
+    m_plants = std::move(plants);
+}
+
 ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chrono::milliseconds watchdog) {
     if (m_ops.empty())
         return {};
+    for (Plant& plant : m_plants)
+        plant.Step(memory, elapsedUs);
     m_state.watchdog = watchdog;
     m_state.deadline = std::chrono::steady_clock::now() + watchdog;
     m_depth = 0;
@@ -248,7 +261,7 @@ ScanFault Engine::Execute(Scanner& s, std::uint32_t start, bool power) {
         const Operation& op = ops[x.pc++];
         op.run(x, op);
         if (s.fault)
-            return {s.fault, x.faultStep != kNoTarget ? x.faultStep : op.step};
+            return {s.fault, x.faultStep != kNoTarget ? x.faultStep : op.step, x.faultElement};
         if (x.leave) {
             if (x.callTop == 0)
                 return {};

@@ -7,6 +7,7 @@
 #include "instructions/execution.h"
 #include "simelements.h"
 #include "simoperand.h"
+#include "simplant.h"
 #include "simst.h"
 
 #include <array>
@@ -42,6 +43,9 @@ public:
     // while DI is; an event without a routine, or raised again before it ran, changes nothing.
     void RaiseInterruptEvent(int number);
 
+    // The simulated processes stepped before each scan; a plant whose text is unchanged keeps its state.
+    void SetPlants(const std::vector<PlantSpec>& specs);
+
     // Whether STOP ran in the last scan; asking forgets it.
     bool TakeStopRequest() { return std::exchange(m_state.stopRequested, false); }
 
@@ -72,6 +76,7 @@ private:
     std::vector<std::uint32_t> m_unitStarts; // each unit's first operation, in the user code's order
     std::vector<std::uint32_t> m_stCalls;    // the instructions structured text calls: their operation
     std::vector<std::string> m_texts;
+    std::vector<Plant> m_plants;
     InstructionMemory m_state;
     std::array<TimedInterrupt, kTimedInterrupts> m_timed{};
     std::array<std::uint32_t, kInterruptEvents> m_eventStarts{}; // each event's routine; UINT32_MAX none

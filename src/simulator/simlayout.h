@@ -45,6 +45,7 @@ constexpr std::uint32_t kSdScanMax = 12;
 constexpr std::uint32_t kSdErrorCode = 67;
 constexpr std::uint32_t kSdCanopenRequest = 361; // the CANopen master's request code, written last
 constexpr std::uint32_t kSdErrorStep = 68;       // two words, low first
+constexpr std::uint32_t kSdErrorRegister = 70;   // the register a parameter error names, 65535 for none
 
 // Timers: T0-T199 100 ms, T200-T245 10 ms, T246-T249 1 ms retentive, T250-T255 100 ms retentive,
 // T256 and above 100 ms.

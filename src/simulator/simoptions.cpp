@@ -171,6 +171,10 @@ const OptionDef kOptions[] = {
     {"--state", "FILE", false, 0, 0,
      "the controller's information, name, inverter words and faults, read again when it changes (below)",
      [](Options& o, const QString& t, int) { o.stateFile = t; }},
+    {"--plant", "SPEC", false, 0, 0,
+     "connect an output element to an input register through a simulated process (Plants below); may be "
+     "given again",
+     [](Options& o, const QString& t, int) { o.plantTexts << t; }},
     {"--line-format", "BAUD,PARITY,DATA,STOP", false, 0, 0,
      "with --pty or --serial: answer the state request (120) only while the PC's end of the line is set to "
      "BAUD, parity N, O or E, DATA bits (7 or 8) and STOP bits (1 or 2), as a controller at that format "
@@ -238,6 +242,14 @@ bool TakeTextOptions(Options& o, QTextStream& err) {
             err << "simulator: --mac " << o.macText << ": not six hex bytes\n";
             return false;
         }
+    }
+    for (const QString& text : o.plantTexts) {
+        PlantSpec plant;
+        if (std::string what; !ParsePlant(text.toStdString(), plant, what)) {
+            err << "simulator: --plant " << text << ": " << QString::fromStdString(what) << '\n';
+            return false;
+        }
+        o.plants.push_back(std::move(plant));
     }
     if (!o.lineFormatText.isEmpty()) {
         const QStringList parts = o.lineFormatText.split(QLatin1Char(','));
@@ -360,7 +372,8 @@ QString UsageText() {
            "of 10 ms, 100 ms, 1 s, 1 min; SD1 the firmware version; SD10-SD12 scan time last, minimum, "
            "maximum in 0.1 ms; SM67 "
            "operation "
-           "error, SD67 its code, SD68-SD69 its step; SD3 the code of the fault that stands until the faults "
+           "error, SD67 its code, SD68-SD69 its step, SD70 the register a parameter error names (65535 for "
+           "none); SD3 the code of the fault that stands until the faults "
            "are reset; SM182 the carry of the rotations and shifts, on for a full or empty table of PUSH, "
            "FIFO, "
            "LIFO.\n"
@@ -379,6 +392,7 @@ QString UsageText() {
     };
     for (const auto& [code, help] : kErrors)
         line(QString::number(code), QLatin1String(help));
+    out << "\nPlants (--plant SPEC, plant = SPEC in the state file): " << kPlantHelp << ".\n";
     out << '\n' << StateFileHelp() << '\n' << CanopenScenarioHelp() << '\n' << EthercatBusHelp();
     return text;
 }

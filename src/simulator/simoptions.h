@@ -2,6 +2,7 @@
 
 #include "simcanopen.h"
 #include "simethercat.h"
+#include "simplant.h"
 
 #include <QByteArray>
 #include <QString>
@@ -104,6 +105,8 @@ struct Options {
     QStringList refusedElementTexts;
     // Elements (area code, number) a write or force refuses: the whole request is refused with 0x34.
     std::vector<std::pair<int, std::uint32_t>> refusedElements;
+    QStringList plantTexts;
+    std::vector<PlantSpec> plants; // --plant, read from plantTexts
     Faults faults;
 };
 

@@ -12,6 +12,7 @@ namespace Sim {
 struct ScanFault {
     OperationError code = OPERROR_NONE;
     std::uint32_t step = 0;
+    std::int32_t element = -1; // the register a parameter error names, -1 for none
 };
 
 // One scan's working state over the element memory.

@@ -328,6 +328,15 @@ bool ApplyStateText(const QByteArray& text, ControllerState& state, QString& err
         const qsizetype equals = line.indexOf(u'=');
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("plant")) {
+            PlantSpec plant;
+            if (std::string what; !ParsePlant(value.toStdString(), plant, what)) {
+                error = QStringLiteral("line %1: %2: %3").arg(n + 1).arg(line, QString::fromStdString(what));
+                return false;
+            }
+            changed.plants.push_back(std::move(plant));
+            continue;
+        }
         const auto setter = Setters().find(key);
         const QStringList items = value.split(u' ', Qt::SkipEmptyParts);
         if (equals <= 0 || setter == Setters().end() || !setter->second(changed, value, items)) {
@@ -361,7 +370,9 @@ QString StateFileHelp() {
         "running time; VALUE -1 for none) is a current fault (149; 132 clears them); \"history = ...\" the "
         "same for the history (150; 151 clears it). With a state file the controller has only the faults it "
         "lists (without one, two records of its own). fault-reply = malformed answers both with a count that "
-        "does not match.\n");
+        "does not match.\n"
+        "  plant = SPEC: a simulated process beside those of --plant (see there); the plants follow the "
+        "file when it changes, each unchanged one keeping its state.\n");
 }
 
 } // namespace Sim

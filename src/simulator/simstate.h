@@ -4,6 +4,8 @@
 // fields; a state file (--state) sets any of them by name and is read again whenever its text changes, so
 // that a test can change the controller between two requests. Its format is StateFileHelp's.
 
+#include "simplant.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -61,7 +63,8 @@ struct ControllerState {
     // Fault records of 12 bytes as the controller sends them.
     std::vector<Bytes> currentFaults;
     std::vector<Bytes> faultHistory;
-    bool malformedFaults = false; // 149 and 150 answer a count that does not match their records
+    bool malformedFaults = false;  // 149 and 150 answer a count that does not match their records
+    std::vector<PlantSpec> plants; // beside those of the command line
 
     explicit ControllerState(const Options& options);
     void SetName(const QString& text);

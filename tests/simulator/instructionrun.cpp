@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -51,15 +52,16 @@ QString InstructionRun::Load(const std::vector<ProgramUnit>& units) {
     m_memory = Sim::ElementMemory();
     m_engine = std::make_unique<Sim::Engine>();
     m_engine->Load(program.Code(), program.Units());
+    m_firstScan = true;
     return QString();
 }
 
 Sim::ScanFault InstructionRun::Scan(int count, std::uint32_t elapsedUs) {
     m_memory.SetBit(Sim::AREA_SM, Sim::kSmRunOn, true);
     for (int i = 0; i < count; ++i) {
-        m_memory.SetBit(Sim::AREA_SM, Sim::kSmFirstScan, i == 0);
-        const Sim::ScanFault fault =
-            m_engine->Scan(m_memory, i == 0 ? 0 : elapsedUs, std::chrono::seconds(5));
+        const bool first = std::exchange(m_firstScan, false);
+        m_memory.SetBit(Sim::AREA_SM, Sim::kSmFirstScan, first);
+        const Sim::ScanFault fault = m_engine->Scan(m_memory, first ? 0 : elapsedUs, std::chrono::seconds(5));
         if (fault.code != Sim::OPERROR_NONE)
             return fault;
     }

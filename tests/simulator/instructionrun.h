@@ -39,8 +39,8 @@ public:
     QString Load(const char* il, const std::vector<ProgramUnit::Local>& locals = {});
     // The same for a project of units, the main program first.
     QString Load(const std::vector<ProgramUnit>& units);
-    // Scans count times, each elapsedUs of controller time after the one before, with SM0 on; the first
-    // fault ends the scans.
+    // Scans count times, each elapsedUs of controller time after the one before (the first after Load
+    // is the first scan, of no time), with SM0 on; the first fault ends the scans.
     Sim::ScanFault Scan(int count = 1, std::uint32_t elapsedUs = 10000);
 
     void Set(const Cell& cell);
@@ -52,6 +52,7 @@ private:
     SimulatorProject m_project;
     Sim::ElementMemory m_memory;
     std::unique_ptr<Sim::Engine> m_engine;
+    bool m_firstScan = true;
 };
 
 // Runs every case of the table on its own program, and reports each difference under the case's name.

@@ -114,6 +114,12 @@ TEST(SimulatorOptions, BadValuesAreRefused) {
         {{"--pty", "--line-format", "9600,E,8"}, "--line-format 9600,E,8"},
         {{"--tcp", "0", "--line-format", "9600,E,8,1"}, "--line-format needs --pty"},
         {{"--tcp", "0", "--canopen", "/nonexistent/bus.txt"}, "/nonexistent/bus.txt"},
+        {{"--tcp", "0", "--plant", "D10"}, "--plant D10: give the output and the input as OUT:IN"},
+        {{"--tcp", "0", "--plant", "K5:D11"}, "the output K5 is no word register"},
+        {{"--tcp", "0", "--plant", "D10:Y0"}, "the input Y0 is no word register"},
+        {{"--tcp", "0", "--plant", "D10:D11,tau=-1"}, "tau must be from 0"},
+        {{"--tcp", "0", "--plant", "D10:D11,gain=x"}, "gain=x is no NAME=NUMBER"},
+        {{"--tcp", "0", "--plant", "D10:D11,lag=2"}, "unknown lag"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -49,6 +49,7 @@ struct Execution {
     std::uint32_t pc = 0;
     bool leave = false;                  // the unit, or the call it runs in, ends after this instruction
     std::uint32_t faultStep = kNoTarget; // a fault's step when it is not the operation's own
+    std::int32_t faultElement = -1;      // the register a parameter error names
 
     std::array<bool, 32> blocks{}; // ANB/ORB operands: a ring, so rungs that leave theirs need no cleanup
     unsigned blockTop = 0;
@@ -75,6 +76,13 @@ struct Execution {
     void Fail(OperationError code) {
         if (!s.fault)
             s.fault = code;
+    }
+    // A parameter outside its range: the error names the register (of r, offset on) that holds it.
+    void FailAt(OperationError code, const Ref& r, std::uint32_t offset) {
+        if (s.fault)
+            return;
+        faultElement = std::int32_t(s.Reach(r, offset));
+        s.fault = code;
     }
     std::uint32_t* State(const Operation& op) { return mem.words.data() + op.slot; }
     // The state's change since the operation last looked: true on the rising edge of now.

@@ -26,6 +26,7 @@ void AddConverting(InstructionDefs& out);         // converting.cpp
 void AddLinearConversion(InstructionDefs& out);   // datatable.cpp: LCNV shares the tables of points
 void AddEnhancedBit(InstructionDefs& out);        // enhancedbit.cpp
 void AddControlCalculation(InstructionDefs& out); // controlcalculation.cpp
+void AddLoops(InstructionDefs& out);              // loops.cpp: PID, PID2, TPID and RAMP
 void AddDataParity(InstructionDefs& out);         // dataparity.cpp
 void AddDataProcessing(InstructionDefs& out);     // dataprocessing.cpp
 void AddDataBlock(InstructionDefs& out);          // datablock.cpp

@@ -24,7 +24,7 @@ constexpr GroupInfo kGroups[] = {
     {Group::Rotation, "rotating shift", true},
     {Group::EnhancedBit, "enhanced bit processing", true},
     {Group::HighSpeed, "high speed I/O", false},
-    {Group::ControlCalculation, "control and calculation", false},
+    {Group::ControlCalculation, "control and calculation", true},
     {Group::ExternalDevice, "external device", false},
     {Group::RealTimeClock, "real-time clock", true},
     {Group::DateTimeComparison, "date and time comparison", true},
@@ -64,12 +64,32 @@ struct Table {
     std::unordered_map<int, std::size_t> byCode;
 
     Table() {
-        for (void (*add)(InstructionDefs&) :
-             {AddBasic,        AddComparison,     AddWordContact,        AddCounting,    AddProgramControl,
-              AddTransmission, AddInteger,        AddFloating,           AddAccumulator, AddLogic,
-              AddRotation,     AddEnhancedBit,    AddControlCalculation, AddConverting,  AddLinearConversion,
-              AddDataParity,   AddDataComparison, AddDataProcessing,     AddDataBlock,   AddDataTable,
-              AddOther,        AddRealTimeClock,  AddDateTimeComparison, AddStrings,     AddPointer})
+        for (void (*add)(InstructionDefs&) : {AddBasic,
+                                              AddComparison,
+                                              AddWordContact,
+                                              AddCounting,
+                                              AddProgramControl,
+                                              AddTransmission,
+                                              AddInteger,
+                                              AddFloating,
+                                              AddAccumulator,
+                                              AddLogic,
+                                              AddRotation,
+                                              AddEnhancedBit,
+                                              AddControlCalculation,
+                                              AddLoops,
+                                              AddConverting,
+                                              AddLinearConversion,
+                                              AddDataParity,
+                                              AddDataComparison,
+                                              AddDataProcessing,
+                                              AddDataBlock,
+                                              AddDataTable,
+                                              AddOther,
+                                              AddRealTimeClock,
+                                              AddDateTimeComparison,
+                                              AddStrings,
+                                              AddPointer})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),
