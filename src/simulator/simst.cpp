@@ -1,5 +1,9 @@
 #include "simst.h"
 
+#include "simstfunctions.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace Sim {
@@ -26,14 +30,13 @@ enum ExprKind : std::uint8_t { OPERAND, CONSTANT, UNARY, BINARY, ECALL, INDEXED,
 // Widths of a variable's element: its word or bit, a 32-bit integer, a real.
 enum Width : std::uint8_t { WIDTH_ELEMENT, WIDTH_DOUBLE, WIDTH_REAL };
 // What a call statement reaches.
-enum CallKind : std::uint32_t { CALL_NONE, CALL_UNIT, CALL_INSTRUCTION };
+enum CallKind : std::uint32_t { CALL_NONE, CALL_UNIT, CALL_INSTRUCTION, CALL_FUNCTION };
 constexpr std::uint16_t kNoInstruction = 0xFFFF; // a unit, an instance or a function the table lacks
 
-// The integer part of a value, held to what 64 bits take (a value past them is no integer to convert).
-std::int64_t Integer(double v) {
-    if (!(v > -9.2e18 && v < 9.2e18))
-        return v > 0 ? INT64_MAX : v < 0 ? INT64_MIN : 0;
-    return std::int64_t(v);
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 } // namespace
@@ -136,29 +139,60 @@ std::uint32_t StProgram::ReadBlock(ucd::Reader& r, int depth) {
     return std::uint32_t(m_blocks.size() - 1);
 }
 
-// A call statement runs a unit called without arguments, or an instruction whose arguments are all
-// elements and constants in the order of its operands. Any other call, and every call inside an
-// expression, is read past and stops the controller when it is reached.
-void StProgram::ReadCall(ucd::Reader& r, int depth, Stmt* st) {
+// A call statement runs a unit called without arguments, a function of structured text (its OUT the
+// trailing positional argument or the one named OUT), or an instruction whose arguments are all elements
+// and constants in the order of its operands; in an expression a function gives its value. Any other call
+// is read past and stops the controller when it is reached.
+StProgram::Expr StProgram::ReadCall(ucd::Reader& r, int depth, Stmt* st) {
     Operation op;
     op.code = r.U16();
-    const std::string name = r.Text();
+    const std::string name = Upper(r.Text());
+    Expr call;
+    call.kind = ECALL;
+    call.function = FindStFunction(name);
+    const int arity = call.function ? StFunctionArity(*call.function) : 0;
+    std::vector<std::uint32_t> placed(std::size_t(arity), UINT32_MAX);
+    std::uint32_t out = UINT32_MAX;
     bool operands = true;
     const std::uint8_t args = r.U8();
     for (std::uint8_t i = 0; r.Ok() && i < args; ++i) {
         const bool positional = r.U8() == 0;
-        r.Text();
-        const Expr& e = m_exprs[ReadExpr(r, depth)];
+        const std::string parameter = Upper(r.Text());
+        const std::uint32_t value = ReadExpr(r, depth);
+        const Expr& e = m_exprs[value];
         if (!positional || i >= op.ops.size() || e.kind == LOCAL || e.ref.kind == Ref::None)
             operands = false;
         else
             op.ops[i] = e.ref;
+        if (!call.function)
+            continue;
+        const int slot = positional           ? i
+                         : parameter == "OUT" ? arity
+                                              : StFunctionParameter(*call.function, parameter);
+        if (slot == arity && out == UINT32_MAX)
+            out = value;
+        else if (slot >= 0 && slot < arity && placed[std::size_t(slot)] == UINT32_MAX)
+            placed[std::size_t(slot)] = value;
+        else
+            call.function = nullptr;
+    }
+    if (call.function && std::find(placed.begin(), placed.end(), UINT32_MAX) != placed.end())
+        call.function = nullptr;
+    if (call.function) {
+        call.a = std::uint32_t(m_args.size());
+        call.b = std::uint32_t(arity);
+        m_args.insert(m_args.end(), placed.begin(), placed.end());
     }
     if (!st || !r.Ok())
-        return;
+        return call;
     st->a = CALL_NONE;
     const int unit = (*m_units)(name);
-    if (op.code == kNoInstruction && unit >= 0 && args == 0) {
+    if (call.function && out != UINT32_MAX) {
+        st->a = CALL_FUNCTION;
+        st->b = std::uint32_t(m_exprs.size());
+        st->c = out;
+        m_exprs.push_back(call);
+    } else if (op.code == kNoInstruction && unit >= 0 && args == 0) {
         st->a = CALL_UNIT;
         st->b = std::uint32_t(unit);
     } else if (op.code != kNoInstruction && operands) {
@@ -168,6 +202,7 @@ void StProgram::ReadCall(ucd::Reader& r, int depth, Stmt* st) {
         st->b = std::uint32_t(m_calls->size());
         m_calls->push_back(op);
     }
+    return call;
 }
 
 std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
@@ -224,7 +259,7 @@ std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
         e.b = ReadExpr(r, depth + 1);
         break;
     case ECALL:
-        ReadCall(r, depth + 1, nullptr);
+        e = ReadCall(r, depth + 1, nullptr);
         break;
     case INDEXED:
         e.a = ReadExpr(r, depth + 1);
@@ -295,7 +330,7 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
             flow = RunBlock(st.elseBlock);
         break;
     case CASE: {
-        const auto selector = Integer(Eval(st.a));
+        const auto selector = StInteger(Eval(st.a));
         for (std::uint32_t i = 0; i < st.count; ++i) {
             const Branch& b = m_branches[st.first + i];
             for (std::uint32_t l = 0; l < b.labels; ++l)
@@ -363,6 +398,8 @@ void StProgram::RunCall(const Stmt& st) {
         fault = m_host->CallUnit(*m_s, st.b);
     else if (st.a == CALL_INSTRUCTION)
         fault = m_host->RunInstruction(*m_s, st.b);
+    else if (st.a == CALL_FUNCTION)
+        return Store(st.c, Eval(st.b));
     if (fault.code && !m_fault.code)
         m_fault = fault;
 }
@@ -379,7 +416,7 @@ double StProgram::Eval(std::uint32_t index) {
         const Expr& base = e.kind == OPERAND ? e : m_exprs[e.a];
         Ref ref = base.ref;
         if (e.kind == INDEXED)
-            ref.number += std::uint32_t(Integer(Eval(e.b)));
+            ref.number += std::uint32_t(StInteger(Eval(e.b)));
         if (ref.kind == Ref::Element && ElementMemory::IsBitArea(ref.area))
             return m_s->Bit(ref);
         if (ref.kind == Ref::WordBit)
@@ -388,13 +425,25 @@ double StProgram::Eval(std::uint32_t index) {
             return m_s->Real(ref);
         return m_s->Int(ref, base.op == WIDTH_DOUBLE ? 32 : 16);
     }
+    case ECALL: {
+        if (!e.function)
+            break;
+        double args[3] = {};
+        for (std::uint32_t i = 0; i < e.b && i < std::size(args); ++i)
+            args[i] = Eval(m_args[e.a + i]);
+        OperationError fault = OPERROR_NONE;
+        const double v = RunStFunction(*e.function, std::span<const double>(args, e.b), fault);
+        if (fault && !m_fault.code)
+            m_fault = {fault, m_line};
+        return v;
+    }
     case UNARY: {
         const double v = Eval(e.a);
         return e.op == 16 ? (v == 0 ? 1 : 0) : -v;
     }
     case BINARY: {
         const double x = Eval(e.a), y = Eval(e.b);
-        const auto ix = Integer(x), iy = Integer(y);
+        const auto ix = StInteger(x), iy = StInteger(y);
         switch (e.op) {
         case 1:
             return double(ix | iy);
@@ -437,9 +486,10 @@ double StProgram::Eval(std::uint32_t index) {
         }
     }
     default:
-        m_fault = {OPERROR_UNSUPPORTED, m_line};
-        return 0;
+        break;
     }
+    m_fault = {OPERROR_UNSUPPORTED, m_line};
+    return 0;
 }
 
 void StProgram::Store(std::uint32_t index, double value) {
@@ -455,13 +505,13 @@ void StProgram::Store(std::uint32_t index, double value) {
     const Expr& base = e.kind == OPERAND ? e : m_exprs[e.a];
     Ref ref = base.ref;
     if (e.kind == INDEXED)
-        ref.number += std::uint32_t(Integer(Eval(e.b)));
+        ref.number += std::uint32_t(StInteger(Eval(e.b)));
     if ((ref.kind == Ref::Element && ElementMemory::IsBitArea(ref.area)) || ref.kind == Ref::WordBit)
         m_s->SetBit(ref, value != 0);
     else if (base.op == WIDTH_REAL)
         m_s->SetReal(ref, float(value));
     else
-        m_s->SetValue(ref, base.op == WIDTH_DOUBLE ? 32 : 16, std::uint32_t(Integer(value)));
+        m_s->SetValue(ref, base.op == WIDTH_DOUBLE ? 32 : 16, std::uint32_t(StInteger(value)));
     if (m_s->fault && !m_fault.code)
         m_fault = {m_s->fault, m_line};
 }

@@ -3,6 +3,7 @@
 
 #include "compiler/build/ucdformat.h"
 #include "simscanner.h"
+#include "simstfunctions.h"
 
 #include <chrono>
 #include <functional>
@@ -43,6 +44,7 @@ private:
         std::uint32_t a = 0, b = 0; // operand expressions; the local's slot
         double value = 0;
         Ref ref;
+        const StFunction* function = nullptr; // a call: the function it runs; a and b its arguments in m_args
     };
     struct Stmt {
         std::uint8_t kind = 0;
@@ -62,7 +64,7 @@ private:
 
     std::uint32_t ReadBlock(ucd::Reader& r, int depth);
     std::uint32_t ReadExpr(ucd::Reader& r, int depth);
-    void ReadCall(ucd::Reader& r, int depth, Stmt* st);
+    Expr ReadCall(ucd::Reader& r, int depth, Stmt* st);
     Flow RunBlock(std::uint32_t block);
     Flow RunStmt(const Stmt& st);
     void RunCall(const Stmt& st);
@@ -74,6 +76,7 @@ private:
     std::vector<Stmt> m_stmts;
     std::vector<Block> m_blocks;
     std::vector<std::uint32_t> m_order; // statements of blocks, in order
+    std::vector<std::uint32_t> m_args;  // the arguments of function calls, in the order of their parameters
     std::vector<Branch> m_branches;
     std::vector<std::pair<std::int32_t, std::int32_t>> m_labels;
     std::vector<std::string> m_localNames;

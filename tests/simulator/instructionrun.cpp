@@ -107,11 +107,12 @@ double InstructionRun::Get(const Cell& cell) {
 }
 
 void RunCases(const std::vector<InstructionCase>& cases, const QString& model,
-              const std::vector<ProgramUnit::Local>& locals) {
+              const std::vector<ProgramUnit::Local>& locals, std::uint32_t language) {
     InstructionRun run(model);
     for (const InstructionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString messages = run.Load(c.il, locals);
+        const QString messages =
+            run.Load({ProgramUnit{"MAIN", language, FILE_CATEGORY_MAIN, c.il, {}, 0, locals}});
         if (!messages.isEmpty()) {
             ADD_FAILURE() << c.il << "\n" << messages.toStdString();
             continue;

@@ -55,6 +55,7 @@ private:
     bool m_firstScan = true;
 };
 
-// Runs every case of the table on its own program, and reports each difference under the case's name.
+// Runs every case of the table on its own program (an instruction list, or the unit's text in the language
+// given), and reports each difference under the case's name.
 void RunCases(const std::vector<InstructionCase>& cases, const QString& model = QStringLiteral("MR935"),
-              const std::vector<ProgramUnit::Local>& locals = {});
+              const std::vector<ProgramUnit::Local>& locals = {}, std::uint32_t language = FILE_TYPE_IL);

@@ -161,8 +161,9 @@ std::string InstructionSummary() {
            "the "
            "groups " +
            absent +
-           "; calls inside structured-text expressions; the interrupt events other than the input edges, the "
-           "timed interrupts and the high-speed counters'.\n";
+           "; in structured text, instructions called inside expressions and arguments handed to units; the "
+           "interrupt events other than the input edges, the timed interrupts and the high-speed "
+           "counters'.\n";
 }
 
 } // namespace Sim
