@@ -22,6 +22,10 @@ bool IsArchivePath(const QString& path) {
     return path.endsWith(u"data"_qs, Qt::CaseSensitive);
 }
 
+QPair<QString, QString> DataFileFilter() {
+    return {g_language.GetString(u"3997501"_qs), u"*.data"_qs};
+}
+
 } // namespace
 
 int CPathscopeDlg::SaveStateFile(const QString& path) const {
@@ -78,11 +82,8 @@ void CPathscopeDlg::OnExport() {
     }
     const QString name = g_TimeStampName(QDateTime::currentDateTime());
     QString path;
-    const int filter =
-        g_ExportFile(this, path, g_language.GetString(QStringLiteral("210170")), name, u"data"_qs,
-                     {{u"CSV_ANSI(*.csv)"_qs, u"*.csv"_qs},
-                      {u"CSV_UTF-8(*.csv)"_qs, u"*.csv"_qs},
-                      {u"Track Data(*.data)"_qs, u"*.data"_qs}});
+    const int filter = g_ExportFile(this, path, g_language.GetString(QStringLiteral("210170")), name,
+                                    u"data"_qs, CsvFileFilters() << DataFileFilter());
     if (filter == 0)
         return;
     int result = 0;
@@ -96,7 +97,7 @@ void CPathscopeDlg::OnExport() {
 void CPathscopeDlg::OnImport() {
     QString path;
     if (!g_ImportFile(this, path, QString(), u"data"_qs,
-                      {{u"Track Data(*.csv)"_qs, u"*.csv"_qs}, {u"Track Data(*.data)"_qs, u"*.data"_qs}}))
+                      {{g_language.GetString(u"3997005"_qs), u"*.csv"_qs}, DataFileFilter()}))
         return;
     int result = 0;
     {

@@ -302,10 +302,8 @@ void CViewNormal::FillSeries() {
 
 void CViewNormal::ExportCsv() {
     QString path;
-    const int filter =
-        g_ExportFile(this, path, Text("210170"), QStringLiteral("ComData.csv"), QStringLiteral("csv"),
-                     {{QStringLiteral("CSV_ANSI(*.csv)"), QStringLiteral("*.csv")},
-                      {QStringLiteral("CSV_UTF-8(*.csv)"), QStringLiteral("*.csv")}});
+    const int filter = g_ExportFile(this, path, Text("210170"), QStringLiteral("ComData.csv"),
+                                    QStringLiteral("csv"), CsvFileFilters());
     if (filter == 0)
         return;
     const bool saved =
@@ -318,7 +316,7 @@ void CViewNormal::ExportCsv() {
 void CViewNormal::ImportCsv() {
     QString path;
     if (!g_ImportFile(this, path, QStringLiteral("ComData.csv"), QStringLiteral("csv"),
-                      {{QStringLiteral("*.csv"), QStringLiteral("*.csv")}}))
+                      {{Text("3997005"), QStringLiteral("*.csv")}}))
         return;
     QList<tagCsvData> rows;
     QList<CComTable> entries;

@@ -513,9 +513,8 @@ void CStepwatchDlg::OnSaveFile() {
     }
     QString path;
     const QString name = g_TimeStampName(QDateTime::currentDateTime());
-    const int filter = g_ExportFile(
-        this, path, Text("210170"), name, u"data"_qs,
-        {{Text("3997001"), u"*.csv"_qs}, {Text("3997002"), u"*.csv"_qs}, {Text("3997003"), u"*.data"_qs}});
+    const int filter = g_ExportFile(this, path, Text("210170"), name, u"data"_qs,
+                                    CsvFileFilters() << qMakePair(Text("3997003"), u"*.data"_qs));
     if (filter == 0)
         return;
     int result = 0;

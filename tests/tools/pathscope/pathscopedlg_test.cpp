@@ -8,7 +8,9 @@
 
 #include "baslet/core/csvdatamanager.h"
 #include "baslet/elements/elementtypes.h"
+#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
+#include "platform/messagebox.h"
 #include "platform/widgets/chart/chartctrl.h"
 #include "platform/widgets/chart/chartlineserie.h"
 
@@ -327,10 +329,10 @@ TEST_F(PathscopeDlgTest, ExportChoosesCsvOrArchiveByTheLastFourCharacters) {
         Dialogs().ExpectBox(platform::IDOK);
         QTest::mouseClick(Control<QPushButton>(CPathscopeDlg::IDC_EXPORT), Qt::LeftButton);
     };
-    exportTo(TempPath(u"track.DATA"_qs), u"Track Data(*.data)"_qs);
-    exportTo(TempPath(u"utf8.csv"_qs), u"CSV_UTF-8(*.csv)"_qs);
-    exportTo(TempPath(u"ansi.csv"_qs), u"CSV_ANSI(*.csv)"_qs);
-    exportTo(TempPath(u"track.data"_qs), u"Track Data(*.data)"_qs);
+    exportTo(TempPath(u"track.DATA"_qs), platform::LookupText(u"3997501"_qs));
+    exportTo(TempPath(u"utf8.csv"_qs), CsvFileFilters()[1].first);
+    exportTo(TempPath(u"ansi.csv"_qs), CsvFileFilters()[0].first);
+    exportTo(TempPath(u"track.data"_qs), platform::LookupText(u"3997501"_qs));
     EXPECT_EQ(Dialogs().Keys(), (QStringList{u"210916"_qs, u"210916"_qs, u"210916"_qs, u"210916"_qs}));
     const auto bytes = [&](const char* name) {
         QFile file(TempPath(QString::fromLatin1(name)));
@@ -347,7 +349,7 @@ TEST_F(PathscopeDlgTest, ExportChoosesCsvOrArchiveByTheLastFourCharacters) {
     QFile blocker(TempPath(u"blocker"_qs));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    exportTo(TempPath(u"blocker/x.csv"_qs), u"CSV_ANSI(*.csv)"_qs);
+    exportTo(TempPath(u"blocker/x.csv"_qs), CsvFileFilters()[0].first);
     EXPECT_EQ(Dialogs().Keys().last(), u"211023"_qs);
 }
 

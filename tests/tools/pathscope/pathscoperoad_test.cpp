@@ -14,7 +14,9 @@
 
 #include "tools/common/commsettingdlg.h"
 
+#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/ipaddressctrl.h"
+#include "platform/messagebox.h"
 #include "platform/wait.h"
 #include "platform/widgets/chart/chartctrl.h"
 #include "platform/widgets/chart/chartlineserie.h"
@@ -167,12 +169,12 @@ TEST_F(PathscopeRoadTest, SamplesTheSquareExportsClearsImportsAndStartsAgainWith
         sampled = Points(dialog->GetPlaneSerie(2));
         samples = dialog->GetState().samples.size();
 
-        AnswerFile(Dialogs(), csv, u"CSV_UTF-8(*.csv)"_qs);
+        AnswerFile(Dialogs(), csv, CsvFileFilters()[1].first);
         Click(main, CPathscopeDlg::IDC_EXPORT);
         Dialogs().ExpectBox(platform::IDYES);
         Click(main, CPathscopeDlg::IDC_CLEAR);
         EXPECT_EQ(dialog->GetPlaneSerie(2)->GetPointsCount(), 0u);
-        AnswerFile(Dialogs(), csv, u"Track Data(*.csv)"_qs);
+        AnswerFile(Dialogs(), csv, platform::LookupText(u"3997005"_qs));
         Click(main, CPathscopeDlg::IDC_IMPORT);
         EXPECT_EQ(Points(dialog->GetPlaneSerie(2)), sampled);
 

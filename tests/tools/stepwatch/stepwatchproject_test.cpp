@@ -7,6 +7,7 @@
 
 #include "baslet/elements/customvardata.h"
 #include "baslet/elements/varitem.h"
+#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/ldfindelemdlg.h"
 
 #include <QCheckBox>
@@ -104,7 +105,7 @@ TEST_F(StepwatchProjectTest, PointsSavedAsCsvUnderADataNameInCapitalsAndOpenedAg
         state.series[0].bShown = 1;
         state.series[0].points = {{0, 1}, {20.7, 2}};
         dialog->ApplyState(state);
-        Dialogs().ExpectPrompt({true, path, {}, u"CSV in UTF-8 (*.csv)"_qs});
+        Dialogs().ExpectPrompt({true, path, {}, CsvFileFilters()[1].first});
         Dialogs().ExpectBox(platform::IDOK);
         Command(dialog, CStepwatchDlg::ID_SAVE);
         dialog->ApplyState(tagSequenceState());

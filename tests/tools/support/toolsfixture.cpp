@@ -6,6 +6,7 @@
 #include "baslet/core/filehelpers.h"
 #include "baslet/core/languageids.h"
 #include "platform/fileutil.h"
+#include "platform/messagebox.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -24,11 +25,14 @@ void ToolsFixture::SetUp() {
     UseLanguageFiles({QStringLiteral("1033.lang"), QStringLiteral("2052.lang")});
     m_dialogs = std::make_unique<DialogRecorder>();
     SetUiLanguageFunction([this] { return m_uiLanguage; });
+    // The texts of the shared dialogs and messages come from the tool's language table, as its start-up sets.
+    platform::SetTextLookup([](const QString& key) { return g_language.GetString(key); });
 }
 
 void ToolsFixture::TearDown() {
     EXPECT_TRUE(m_dialogs->AllAnswered()) << "answers left over";
     SetUiLanguageFunction({});
+    platform::SetTextLookup({});
     m_dialogs.reset();
     g_language = CCsvDataManager();
     platform::SetProgramFolder({});

@@ -21,6 +21,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kUpdateIntervalMs = 150;
@@ -50,6 +52,16 @@ CToolsMainFrame::CToolsMainFrame(CToolsApp& app, CViewTree* tree, int paneWidth,
     resizeDocks({m_pFileView}, {paneWidth}, Qt::Horizontal);
     m_pFileView->resize(paneWidth, kPaneHeight);
     resize(900, 600);
+    // Items change in runs (a whole tree is rebuilt at once): the pane is fitted once after each run.
+    auto* fit = new QTimer(this);
+    fit->setSingleShot(true);
+    fit->setInterval(0);
+    connect(fit, &QTimer::timeout, this, &CToolsMainFrame::FitPaneToTree);
+    const auto startFit = [fit] { fit->start(); };
+    QAbstractItemModel* items = tree->model();
+    connect(items, &QAbstractItemModel::rowsInserted, fit, startFit);
+    connect(items, &QAbstractItemModel::dataChanged, fit, startFit);
+    connect(tree, &QTreeWidget::itemExpanded, fit, startFit);
 
     // F6 and Shift+F6 move the focus between the project pane and the view.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
@@ -63,6 +75,13 @@ CToolsMainFrame::CToolsMainFrame(CToolsApp& app, CViewTree* tree, int paneWidth,
 }
 
 CToolsMainFrame::~CToolsMainFrame() = default;
+
+void CToolsMainFrame::FitPaneToTree() {
+    const CViewTree* tree = GetTree();
+    const int needed = tree->WholeWidth() + m_pFileView->width() - tree->width();
+    if (needed > m_pFileView->width())
+        resizeDocks({m_pFileView}, {std::min(needed, width() / 2)}, Qt::Horizontal);
+}
 
 QAction* CToolsMainFrame::Command(int id) const {
     const auto found = m_commands.find(id);

@@ -54,6 +54,9 @@ public:
     // The look of the command (205-219): applied, kept in "ApplicationLook", checked in the menu.
     void SetVisualStyle(int command);
     int GetVisualStyle() const { return m_nLook; }
+    // Widens the project pane (up to half the window) until its widest item shows whole; never narrows it,
+    // so a pane the person widened stays. Runs whenever the tree's items change.
+    void FitPaneToTree();
 
 protected:
     // A command with its menu key and the handler; the key is translated when the bar is finished.

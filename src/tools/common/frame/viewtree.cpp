@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -58,6 +59,11 @@ void CViewTree::SelectItem(QTreeWidgetItem* item) {
     setCurrentItem(item);
     if (item)
         scrollToItem(item);
+}
+
+int CViewTree::WholeWidth() const {
+    const QScrollBar* bar = verticalScrollBar();
+    return sizeHintForColumn(0) + 2 * frameWidth() + (bar->isVisible() ? bar->width() : 0);
 }
 
 QMenu* CViewTree::CreateContextMenu(QTreeWidgetItem*) {

@@ -25,6 +25,8 @@ public:
     static int ItemImage(const QTreeWidgetItem* item);
     // Makes the item the current and only selected one.
     void SelectItem(QTreeWidgetItem* item);
+    // The width at which every shown item fits without a horizontal scroll bar.
+    int WholeWidth() const;
 
 signals:
     void itemOpened(QTreeWidgetItem* item);

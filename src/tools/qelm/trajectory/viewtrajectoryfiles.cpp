@@ -19,6 +19,10 @@ namespace qelm {
 
 namespace {
 
+QPair<QString, QString> DataFileFilter() {
+    return {g_language.GetString(QStringLiteral("3997500")), QStringLiteral("*.data")};
+}
+
 bool IsDataFile(const QString& path) {
     return path.right(4).compare(QLatin1String("data"), Qt::CaseInsensitive) == 0;
 }
@@ -36,9 +40,7 @@ void CViewTrajectory::OnExport() {
         platform::MessageBoxByKey(QStringLiteral("210738"), platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    const FileFilterList filters = {{QStringLiteral("CSV_ANSI(*.csv)"), QStringLiteral("*.csv")},
-                                    {QStringLiteral("CSV_UTF-8(*.csv)"), QStringLiteral("*.csv")},
-                                    {QStringLiteral("Trajectory Data(*.data)"), QStringLiteral("*.data")}};
+    const FileFilterList filters = CsvFileFilters() << DataFileFilter();
     QString path;
     const int filter = g_ExportFile(this, path, g_language.GetString(QStringLiteral("210170")),
                                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")),
@@ -70,8 +72,8 @@ void CViewTrajectory::OnExport() {
 }
 
 void CViewTrajectory::OnImport() {
-    const FileFilterList filters = {{QStringLiteral("Trajectory Data(*.csv)"), QStringLiteral("*.csv")},
-                                    {QStringLiteral("Trajectory Data(*.data)"), QStringLiteral("*.data")}};
+    const FileFilterList filters = {
+        {g_language.GetString(QStringLiteral("3997005")), QStringLiteral("*.csv")}, DataFileFilter()};
     QString path;
     if (!g_ImportFile(this, path, QString(), QStringLiteral("data"), filters))
         return;

@@ -7,6 +7,8 @@
 
 #include "tools/portsmith/core/comtablecells.h"
 
+#include "baslet/widgets/filedialogs.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -200,7 +202,7 @@ TEST_F(TableEditor, CsvExportAndImportThroughTheMenu) {
     SetEntry(1, 16, 5);
     const QList<CComTable> table = m_module.m_arrTable;
     const QString path = TempPath(QStringLiteral("ComData.csv"));
-    Dialogs().ExpectPrompt({true, path, {}, QStringLiteral("CSV_UTF-8(*.csv)")});
+    Dialogs().ExpectPrompt({true, path, {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     RunMenuCommand(CViewNormal::ID_EXPORT);
     QFile file(path);

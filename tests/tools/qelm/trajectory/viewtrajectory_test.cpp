@@ -17,8 +17,10 @@
 #include "tools/qelm/trajectory/viewtrajectory.h"
 
 #include "baslet/core/csvdatamanager.h"
+#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/mytoolbar.h"
 #include "baslet/widgets/tiplistctrl.h"
+#include "platform/messagebox.h"
 #include "platform/serialpath.h"
 #include "platform/wait.h"
 #include "platform/widgets/chart/chartctrl.h"
@@ -428,7 +430,7 @@ TEST_F(TrajectoryViewTest, ExportAndImportRoundTripInCsvAndData) {
     };
     const auto before = snapshot();
     const QString csv = TempPath(u"rec.csv"_qs);
-    Dialogs().ExpectPrompt({true, csv, {}, u"CSV_UTF-8(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, csv, {}, CsvFileFilters()[1].first});
     Dialogs().ExpectBox(platform::IDOK);
     view.Command(CViewTrajectory::ID_EXPORT)->trigger();
     QFile file(csv);
@@ -453,7 +455,7 @@ TEST_F(TrajectoryViewTest, ExportAndImportRoundTripInCsvAndData) {
     view.Serie(1)->SetColor(QColor(10, 20, 30));
     view.Serie(2)->SetVisible(false);
     const QString data = TempPath(u"rec.data"_qs);
-    Dialogs().ExpectPrompt({true, data, {}, u"Trajectory Data(*.data)"_qs});
+    Dialogs().ExpectPrompt({true, data, {}, platform::LookupText(u"3997500"_qs)});
     Dialogs().ExpectBox(platform::IDOK);
     view.Command(CViewTrajectory::ID_EXPORT)->trigger();
     const auto kept = snapshot();
@@ -480,7 +482,7 @@ TEST_F(TrajectoryViewTest, ExportAndImportRoundTripInCsvAndData) {
     EXPECT_EQ(snapshot(), kept);
 
     // An overwrite refused writes nothing and says nothing more.
-    Dialogs().ExpectPrompt({true, csv, {}, u"CSV_ANSI(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, csv, {}, CsvFileFilters()[0].first});
     Dialogs().ExpectBox(platform::IDNO);
     view.Command(CViewTrajectory::ID_EXPORT)->trigger();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

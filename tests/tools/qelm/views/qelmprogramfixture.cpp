@@ -63,13 +63,12 @@ QAction* QelmProgramFixture::Command(int id) const {
     return Frame()->Command(id);
 }
 
-void QelmProgramFixture::WidenTreePane() {
+void QelmProgramFixture::ExpectTreeWhole() {
     QTest::qWait(100);
-    Frame()->resizeDocks({Frame()->GetFileView()},
-                         {Frame()->GetFileView()->width() + Tree()->horizontalScrollBar()->maximum() + 8},
-                         Qt::Horizontal);
-    QTest::qWait(200);
-    EXPECT_EQ(Tree()->horizontalScrollBar()->maximum(), 0) << "the tree's texts still cut";
+    EXPECT_EQ(Tree()->horizontalScrollBar()->maximum(), 0) << "the tree's texts are cut";
+    for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+        EXPECT_LE(Tree()->visualItemRect(*it).right(), Tree()->viewport()->width())
+            << (*it)->text(0).toStdString();
 }
 
 bool QelmProgramFixture::Enabled(int id) const {

@@ -34,9 +34,8 @@ protected:
     QString NewProject(const QString& name);
     // A module of the type at the station, through the add-module command and its dialog.
     void AddModule(int type, int station);
-    // Widens the project pane as a person drags its edge, until the tree needs no sideways scrolling; for
-    // the pictures, after the window has its size.
-    void WidenTreePane();
+    // Every item of the project tree shows whole in its pane.
+    void ExpectTreeWhole();
     // Selects the tree item with the text and runs the command of its context menu.
     void RunItemCommand(const QString& itemText, int command);
     QString ModuleDefinitionFolder() const { return ProgramFolder() + QStringLiteral("/Config/qelm"); }

@@ -95,9 +95,10 @@ void QelmRoadTest::Walk(const QString& device) {
     ASSERT_NE(Table(), nullptr);
     Press(Table(), CViewNormal::IDC_READ_ALL);
     EXPECT_EQ(Cell(u"P14-Alarm delay"_qs), u"4100"_qs) << "each register holds its own address";
+    ExpectTreeWhole();
     if (const QString picture = qEnvironmentVariable("LADRION_QELM_PICTURE"); !picture.isEmpty()) {
         Frame()->resize(1500, 640);
-        WidenTreePane();
+        QTest::qWait(100);
         EXPECT_TRUE(Frame()->grab().save(picture));
     }
 

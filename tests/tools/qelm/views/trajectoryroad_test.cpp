@@ -17,6 +17,7 @@
 #include "tools/qelm/trajectory/oscchanneldlg.h"
 #include "tools/qelm/trajectory/viewtrajectory.h"
 
+#include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/mytoolbar.h"
 #include "baslet/widgets/tiplistctrl.h"
 #include "platform/serialpath.h"
@@ -144,7 +145,6 @@ TEST_F(TrajectoryRoadTest, RecordTwoRampsFromTheWindowExportClearAndImport) {
     }
     if (const QString picture = qEnvironmentVariable("LADRION_TRAJECTORY_PICTURE"); !picture.isEmpty()) {
         Frame()->resize(1200, 760);
-        WidenTreePane();
         view->Command(CViewTrajectory::ID_FIT)->trigger();
         // The cursors dragged onto the recording.
         view->Cursor(0)->SetValue(500);
@@ -158,7 +158,7 @@ TEST_F(TrajectoryRoadTest, RecordTwoRampsFromTheWindowExportClearAndImport) {
 
     const auto recorded = std::make_pair(Points(view->Serie(0)), Points(view->Serie(1)));
     const QString csv = TempPath(u"ramps.csv"_qs);
-    Dialogs().ExpectPrompt({true, csv, {}, u"CSV_ANSI(*.csv)"_qs});
+    Dialogs().ExpectPrompt({true, csv, {}, CsvFileFilters()[0].first});
     Dialogs().ExpectBox(platform::IDOK);
     Click(view, CViewTrajectory::ID_EXPORT);
     Dialogs().ExpectBox(platform::IDYES);
