@@ -84,6 +84,12 @@ QString FieldName(const QString& labelText) {
     return name.trimmed();
 }
 
+void TellValueKept(const QString& fieldName, const QString& lowest, const QString& highest,
+                   const QString& kept) {
+    platform::MessageBoxByKey(u"3997502"_qs, platform::MB_OK | platform::MB_ICONWARNING, fieldName, lowest,
+                              highest, kept);
+}
+
 void ShowStoredOutsideList(QComboBox* list, const QString& stored, bool refused) {
     list->setCurrentIndex(-1);
     list->setPlaceholderText(stored);

@@ -38,6 +38,11 @@ bool IsFieldMarked(const QWidget* field);
 // A field's name in a message: its label's text without the closing colon.
 QString FieldName(const QString& labelText);
 
+// Tells that the entry of a field was no value of its range and that the value the field now shows, kept,
+// is what the dialog stores: the message names the field, the ends of its range and the kept value.
+void TellValueKept(const QString& fieldName, const QString& lowest, const QString& highest,
+                   const QString& kept);
+
 // A list whose stored value is none of its entries: nothing chosen and the stored value shown in the
 // list's place. A value the record cannot keep (refused) also marks the list until an entry is chosen.
 void ShowStoredOutsideList(QComboBox* list, const QString& stored, bool refused = true);

@@ -7,6 +7,7 @@
 #include "baslet/elements/elementtypes.h"
 #include "baslet/fieldbus/ethercatdevice.h"
 #include "baslet/sysblock/extmodule.h"
+#include "baslet/widgets/dialogcontrols.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -275,11 +276,11 @@ int CEtherCATPtDlgNew::CreateControls() {
 
         connect(sensor, &QComboBox::currentIndexChanged, this, [this, c] { OnSensorChanged(c); });
         connect(Ctl<QLineEdit>(c, IDC_LOWER), &QLineEdit::editingFinished, this,
-                [this, c] { CheckLowerLimit(c); });
+                [this, c] { CheckLowerLimit(c, true); });
         connect(Ctl<QLineEdit>(c, IDC_UPPER), &QLineEdit::editingFinished, this,
-                [this, c] { CheckUpperLimit(c); });
+                [this, c] { CheckUpperLimit(c, true); });
         connect(Ctl<QLineEdit>(c, IDC_OFFSET), &QLineEdit::editingFinished, this,
-                [this, c] { CheckOffset(c); });
+                [this, c] { CheckOffset(c, true); });
         connect(Ctl<QLineEdit>(c, IDC_B_VALUE), &QLineEdit::editingFinished, this,
                 [this, c] { CheckBValue(c); });
     }
@@ -313,7 +314,7 @@ void CEtherCATPtDlgNew::OnSensorChanged(int c) {
     const double upper = std::clamp(Number(c, IDC_UPPER), low, high);
     SetNumber(c, IDC_UPPER, upper);
     SetNumber(c, IDC_LOWER, std::clamp(Number(c, IDC_LOWER), low, upper));
-    CheckOffset(c);
+    CheckOffset(c, false);
     const bool ntc = IsNtc(code);
     if (ntc)
         CheckBValue(c);
@@ -335,22 +336,30 @@ void CEtherCATPtDlgNew::OnUnitChanged() {
     }
 }
 
-void CEtherCATPtDlgNew::CheckLowerLimit(int c) {
+void CEtherCATPtDlgNew::CheckLowerLimit(int c, bool tell) {
     double low = 0, high = 0;
     GetSensorRange(c, low, high);
-    const double upper = Number(c, IDC_UPPER);
-    SetNumber(c, IDC_LOWER, std::max(low, std::min(Number(c, IDC_LOWER), upper)));
+    KeepNumber(c, IDC_LOWER, kLowerLabel, low, std::max(low, Number(c, IDC_UPPER)), tell);
 }
 
-void CEtherCATPtDlgNew::CheckUpperLimit(int c) {
+void CEtherCATPtDlgNew::CheckUpperLimit(int c, bool tell) {
     double low = 0, high = 0;
     GetSensorRange(c, low, high);
-    const double lower = Number(c, IDC_LOWER);
-    SetNumber(c, IDC_UPPER, std::min(high, std::max(Number(c, IDC_UPPER), lower)));
+    KeepNumber(c, IDC_UPPER, kUpperLabel, std::min(Number(c, IDC_LOWER), high), high, tell);
 }
 
-void CEtherCATPtDlgNew::CheckOffset(int c) {
-    SetNumber(c, IDC_OFFSET, std::clamp(Number(c, IDC_OFFSET), kOffsetLow, kOffsetHigh));
+void CEtherCATPtDlgNew::CheckOffset(int c, bool tell) {
+    KeepNumber(c, IDC_OFFSET, kOffsetLabel, kOffsetLow, kOffsetHigh, tell);
+}
+
+void CEtherCATPtDlgNew::KeepNumber(int c, int id, int labelId, double low, double high, bool tell) {
+    auto* edit = Ctl<QLineEdit>(c, id);
+    bool number = false;
+    const double typed = edit->text().trimmed().toDouble(&number);
+    SetNumber(c, id, std::clamp(Number(c, id), low, high));
+    if (tell && (!number || typed < low || typed > high))
+        TellValueKept(FieldName(Ctl<QLabel>(c, labelId)->text()), OneDecimal(low), OneDecimal(high),
+                      edit->text());
 }
 
 void CEtherCATPtDlgNew::CheckBValue(int c) {
@@ -364,9 +373,9 @@ void CEtherCATPtDlgNew::ReadChannels() {
     for (int c = 0; c < m_nChannels; ++c) {
         const auto i = size_t(c);
         // The limits the focus checks apply hold also for a field that still has the focus.
-        CheckUpperLimit(c);
-        CheckLowerLimit(c);
-        CheckOffset(c);
+        CheckUpperLimit(c, true);
+        CheckLowerLimit(c, true);
+        CheckOffset(c, true);
         const int code = Ctl<QComboBox>(c, IDC_SENSOR)->currentData().toInt();
         if (IsNtc(code))
             CheckBValue(c);

@@ -66,9 +66,10 @@ public:
     int GetSensorRange(int channel, double& low, double& high) const;
     void OnSensorChanged(int channel);
     void OnUnitChanged();
-    void CheckLowerLimit(int channel);
-    void CheckUpperLimit(int channel);
-    void CheckOffset(int channel);
+    // The focus checks; told, an entry that was no number of the field's range is named in a message.
+    void CheckLowerLimit(int channel, bool tell);
+    void CheckUpperLimit(int channel, bool tell);
+    void CheckOffset(int channel, bool tell);
     void CheckBValue(int channel);
 
 protected:
@@ -86,6 +87,8 @@ private:
     bool IsNtc(int code) const { return !m_bThermocouple && (code == 8 || code == 9); }
     double Number(int channel, int id) const;
     void SetNumber(int channel, int id, double value);
+    // Limits a field to [low, high] and shows what is kept; told, an entry outside (or no number) says so.
+    void KeepNumber(int channel, int id, int labelId, double low, double high, bool tell);
 
     bool m_bThermocouple = false;
     int m_nSampleIndex = 0;

@@ -248,7 +248,10 @@ void CMOD_MBCLinkDlg::OnRadix() {
 void CMOD_MBCLinkDlg::Refuse(int row, int col, const CellError& error) {
     if (!error.key.isEmpty())
         platform::ShowMessageBox(platform::MessageBoxRequest{
-            error.key, error.text, {}, platform::MB_OK | platform::MB_ICONWARNING});
+            error.key,
+            platform::FormatText(Text("3996601"), FieldName(m_pGrid->TextMatrix(0, col)), error.text),
+            {},
+            platform::MB_OK | platform::MB_ICONWARNING});
     m_pGrid->Select(row, col);
     m_pGrid->ShowCell(row, col);
     m_pGrid->setFocus();
@@ -259,6 +262,8 @@ bool CMOD_MBCLinkDlg::ApplyOne(int row, int col) {
     const QString text = m_pGrid->TextMatrix(row, col);
     QString shown;
     if (auto error = m_rules.ApplyCell(*entry, col, text, m_pGrid->TextMatrix(row, ColFunction), &shown)) {
+        // The cell shows again what the entry keeps.
+        m_pGrid->SetTextMatrix(row, col, m_rules.TextsOf(*entry, row)[size_t(col)]);
         Refuse(row, col, *error);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "baslet/core/numberhelpers.h"
 #include "baslet/fieldbus/ethercatdevice.h"
 #include "baslet/sysblock/extmodule.h"
+#include "baslet/widgets/dialogcontrols.h"
 #include "platform/messagebox.h"
 
 #include <QButtonGroup>
@@ -75,6 +76,38 @@ constexpr tagWeighParam kEditParams[] = {
     {22, CExtWtDlg::IDC_ZERO_LOWER, 2401, "243", 32},   {25, CExtWtDlg::IDC_DYN_FILTER, 2417, "1138", 32},
     {26, CExtWtDlg::IDC_DYN_SAMPLES, 2420, "1139", 16}, {27, CExtWtDlg::IDC_DYN_DELAY, 2421, "1140", 16},
 };
+// The fields whose entry outside its range is stored as another value, and that value of an entry.
+struct tagKeptParam {
+    int id;
+    int labelId;
+    qint32 lowest;
+    qint32 highest;
+    qint32 (*kept)(const QString& text);
+};
+constexpr tagKeptParam kKeptParams[] = {
+    {CExtWtDlg::IDC_STABLE_COUNT, 2396, 1, 500,
+     [](const QString& text) -> qint32 { return LimitStabilityCount(quint16(g_StrToUInt32(text))); }},
+    {CExtWtDlg::IDC_ZERO_TIME, 2399, 5, 1000,
+     [](const QString& text) -> qint32 { return LimitZeroTrackingTime(quint16(g_StrToUInt32(text))); }},
+    {CExtWtDlg::IDC_ZERO_UPPER, 2400, 0, 8388607,
+     [](const QString& text) { return LimitZeroUpper(g_StrToInt32(text)); }},
+    {CExtWtDlg::IDC_ZERO_LOWER, 2401, -8388607, 0,
+     [](const QString& text) { return LimitZeroLower(g_StrToInt32(text)); }},
+};
+// Leaving the field, an entry that is not the value it keeps turns into that value, said with the range.
+void ShowKeptOnLeaving(QLineEdit* edit, const QLabel* label, const tagKeptParam& p) {
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, label, &p] {
+        bool number = false;
+        const qint64 entered = edit->text().trimmed().toLongLong(&number);
+        const qint32 kept = p.kept(edit->text());
+        if (number && entered == kept)
+            return;
+        edit->setText(QString::number(kept));
+        TellValueKept(FieldName(label->text()), QString::number(p.lowest), QString::number(p.highest),
+                      edit->text());
+    });
+}
+
 constexpr int kSensitivityLabel = 2392;
 constexpr int kFilterModeLabel = 2394;
 constexpr int kProcessingLabel = 2416;
@@ -316,6 +349,8 @@ void CExtWtDlg::FillChannel(int c) {
     SetItems(trigger, KeyTexts({"1149", "1150"}));
     trigger->setCurrentIndex(int(modes >> 4) & 1);
     connect(filter, &QComboBox::currentIndexChanged, this, [this, c] { OnFilterModeChanged(c); });
+    for (const tagKeptParam& p : kKeptParams)
+        ShowKeptOnLeaving(Ctl<QLineEdit>(c, p.id), Ctl<QLabel>(c, p.labelId), p);
 }
 
 void CExtWtDlg::OnFilterModeChanged(int c) {

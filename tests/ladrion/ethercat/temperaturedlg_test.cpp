@@ -6,6 +6,9 @@
 
 #include "ladrion/ethercat/temperaturedlg.h"
 
+#include "baslet/widgets/dialogcontrols.h"
+#include "platform/messagebox.h"
+
 #include <QRadioButton>
 
 namespace {
@@ -80,6 +83,7 @@ TEST_F(TemperatureDlgTest, LimitsOffsetAndBValueOfAResistanceModule) {
     EXPECT_EQ(Ctl<QComboBox>(1000 + Pt::IDC_FILTER)->currentIndex(), -1);
     EXPECT_EQ(Ctl<QComboBox>(Pt::IDC_FILTER)->currentText(), u"5s"_qs);
 
+    Dialogs().ExpectBox(platform::IDOK);
     TypeAndLeave(Pt::IDC_OFFSET, u"250"_qs);
     EXPECT_EQ(TextOf(Pt::IDC_OFFSET), u"204.7"_qs);
     TypeAndLeave(1000 + Pt::IDC_B_VALUE, u"1500"_qs);
@@ -114,12 +118,45 @@ TEST_F(TemperatureDlgTest, OffsetIsTruncatedAlsoWhenEscClosesWithTheFocusInIt) {
     TypeAndLeave(Pt::IDC_OFFSET, u"12.34"_qs);
     EXPECT_EQ(TextOf(Pt::IDC_OFFSET), u"12.3"_qs);
     Type(1000 + Pt::IDC_OFFSET, u"-300"_qs);
+    Dialogs().ExpectBox(platform::IDOK);     // leaving the offset
     Type(1000 + Pt::IDC_UPPER, u"12.34"_qs); // still focused at the close
     Esc();
     ASSERT_TRUE(Accepted());
     EXPECT_EQ(Param(module, 0x8004, 1), 123);
     EXPECT_EQ(Param(module, 0x8005, 2), 123);
     EXPECT_EQ(Param(module, 0x8004, 2), quint32(-2048)) << "clamped though never left";
+}
+
+TEST_F(TemperatureDlgTest, AnEntryOutsideItsRangeIsKeptAtItsEndAndTheMessageNamesFieldAndRange) {
+    tagEtherCATModule module =
+        SlotModule("RTD4", kModuleResistanceTemperature, 1,
+                   {{0x8002, 1, 1}, {0x8004, 1, 0}, {0x8005, 1, 3000}, {0x8006, 1, 100}});
+    Show<Pt>(&module, nullptr);
+    const size_t before = Dialogs().Boxes().size();
+    const struct {
+        int id, labelId;
+        QString typed, kept, lowest, highest;
+    } cases[] = {
+        {Pt::IDC_OFFSET, 2394, u"999"_qs, u"204.7"_qs, u"-204.8"_qs, u"204.7"_qs},
+        {Pt::IDC_LOWER, 2392, u"abc"_qs, u"0.0"_qs, u"-150.0"_qs, u"300.0"_qs},
+        {Pt::IDC_UPPER, 2393, u"-500"_qs, u"0.0"_qs, u"0.0"_qs, u"600.0"_qs},
+    };
+    for (const auto& c : cases) {
+        Dialogs().ExpectBox(platform::IDOK);
+        TypeAndLeave(c.id, c.typed);
+        EXPECT_EQ(TextOf(c.id), c.kept) << c.typed.toStdString();
+        ASSERT_FALSE(Dialogs().Boxes().empty());
+        EXPECT_EQ(Dialogs().Boxes().back().text,
+                  platform::FormatText(Text("3997502"), FieldName(Ctl<QLabel>(c.labelId)->text()), c.lowest,
+                                       c.highest, c.kept));
+    }
+    // A number of the range, however many digits it has, says nothing.
+    TypeAndLeave(Pt::IDC_OFFSET, u"-12.34"_qs);
+    EXPECT_EQ(Dialogs().Boxes().size(), before + 3);
+    PressBar();
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(Param(module, 0x8004, 1), quint32(-123));
+    EXPECT_EQ(Param(module, 0x8006, 1), 0) << "the kept lower limit is stored";
 }
 
 TEST_F(TemperatureDlgTest, FahrenheitConvertsTheLimitsButNotTheOffset) {

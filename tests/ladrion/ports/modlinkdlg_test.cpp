@@ -7,6 +7,7 @@
 #include "ladrion/ports/modlinkdlg.h"
 #include "ladrion/shell/framemenus.h"
 
+#include "baslet/widgets/dialogcontrols.h"
 #include "baslet/widgets/filedialogs.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/formatter.h"
@@ -71,14 +72,24 @@ TEST_F(ModLinkDlgTest, AddAndInsertStopAtTheModelsEntryLimit) {
     EXPECT_EQ(Dlg().GetTable().GetSize(), 3);
 }
 
-TEST_F(ModLinkDlgTest, RefusedCellKeepsTheTypedTextAndTheEntry) {
+TEST_F(ModLinkDlgTest, RefusedCellShowsWhatTheEntryKeepsAndTheMessageNamesTheColumn) {
     Open(Entries(1));
     MarkBoxes();
+    const auto refusal = [&](int col, int first, int last) {
+        return platform::FormatText(Text("3996601"), FieldName(grid->TextMatrix(0, col)),
+                                    platform::FormatText(Text("210315"), first, last));
+    };
+    ExpectBox();
+    EditCellText(*grid, 1, ColCount, u"200"_qs);
+    EXPECT_EQ(Dialogs().Boxes().back().text, refusal(ColCount, 1, 120));
+    EXPECT_TRUE(Dialogs().Boxes().back().text.startsWith(FieldName(grid->TextMatrix(0, ColCount))));
+    EXPECT_EQ(Cell(1, ColCount), u"1"_qs);
+    EXPECT_EQ(Entry(0).wCount, 1);
     ExpectBox();
     EditCellText(*grid, 1, ColStation, u"256"_qs);
-    EXPECT_EQ(Boxes(), QStringList{u"210315"_qs});
-    EXPECT_EQ(Dialogs().Boxes().back().text, platform::FormatText(Text("210315"), 1, 255));
-    EXPECT_EQ(Cell(1, ColStation), u"256"_qs);
+    EXPECT_EQ(Boxes(), (QStringList{u"210315"_qs, u"210315"_qs}));
+    EXPECT_EQ(Dialogs().Boxes().back().text, refusal(ColStation, 1, 255));
+    EXPECT_EQ(Cell(1, ColStation), u"1"_qs);
     EXPECT_EQ(Entry(0).byStation, 1);
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->Col(), ColStation);

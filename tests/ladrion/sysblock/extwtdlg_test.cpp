@@ -9,6 +9,8 @@
 
 #include "baslet/fieldbus/ethercatdevice.h"
 #include "baslet/widgets/buttondlg.h"
+#include "baslet/widgets/dialogcontrols.h"
+#include "platform/messagebox.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -123,6 +125,43 @@ TEST_F(ExtWtDlgTest, FilterParameterFollowsTheModeAndIsStoredEvenHidden) {
     EXPECT_EQ(rack.V[5][0], -10);
     EXPECT_EQ(rack.V[4][1], 8388607);
     EXPECT_EQ(rack.U[2][0], 0xFFFE);
+}
+
+TEST_F(ExtWtDlgTest, AnEntryStoredAsAnotherValueShowsThatValueAndTheMessageNamesFieldAndRange) {
+    SpecModal rack = WeighingRack();
+    rack.U[0][0] = 20;
+    ShowRack(rack);
+    Dialog()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
+    const size_t before = Dialogs().Boxes().size();
+    const struct {
+        int id, labelId;
+        QString typed, kept, lowest, highest;
+    } cases[] = {
+        {CExtWtDlg::IDC_STABLE_COUNT, 2396, u"900"_qs, u"5"_qs, u"1"_qs, u"500"_qs},
+        {1000 + CExtWtDlg::IDC_ZERO_TIME, 1000 + 2399, u"abc"_qs, u"1000"_qs, u"5"_qs, u"1000"_qs},
+        {CExtWtDlg::IDC_ZERO_LOWER, 2401, u"12"_qs, u"-10"_qs, u"-8388607"_qs, u"0"_qs},
+    };
+    for (const auto& c : cases) {
+        Dialogs().ExpectBox(platform::IDOK);
+        Type(c.id, c.typed);
+        Ctl(CExtWtDlg::IDC_RANGE_MAX)->setFocus();
+        EXPECT_EQ(TextOf(c.id), c.kept) << c.typed.toStdString();
+        ASSERT_FALSE(Dialogs().Boxes().empty());
+        EXPECT_EQ(Dialogs().Boxes().back().text,
+                  platform::FormatText(platform::LookupText(u"3997502"_qs),
+                                       FieldName(Ctl<QLabel>(c.labelId)->text()), c.lowest, c.highest,
+                                       c.kept));
+    }
+    // A value of the range says nothing.
+    Type(CExtWtDlg::IDC_STABLE_COUNT, u"500"_qs);
+    Ctl(CExtWtDlg::IDC_RANGE_MAX)->setFocus();
+    EXPECT_EQ(Dialogs().Boxes().size(), before + 3);
+    PressBar();
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(rack.U[0][0], 500);
+    EXPECT_EQ(rack.U[1][1], 1000);
+    EXPECT_EQ(rack.V[5][0], -10);
 }
 
 TEST_F(ExtWtDlgTest, UnknownCodesShowTheFirstItemAndStoreZero) {
