@@ -124,6 +124,7 @@ TEST_F(WizardRoadTest, TPIDFromTheToolsMenuFillsItsRegisters) {
             const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
             EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << id;
         }
+        SavePicture("LADRION_GUIDE_CHOOSER_PICTURE", chooser);
         auto* list = Control<QListWidget>(chooser, CInstructionDlg::IDC_LIST);
         for (int i = 0; i < list->count(); ++i)
             listed << list->item(i)->text();
