@@ -136,14 +136,16 @@ TEST_P(LanguageRoadTest, DialogsAndMessagesShowOneLanguage) {
          {frameid::kInstructionGuides, frameid::kOptions, frameid::kFindInPrograms, frameid::kGprsConfig})
         CheckDialogOf(command);
 
-    // The message boxes as Qt shows them: the text from the language file.
+    // The message boxes as Qt shows them: the text from the language file, the buttons Qt's own.
     const platform::MessageBoxHandler boxes = platform::SetMessageBoxHandler({});
     const platform::PromptHandler prompts = platform::SetPromptHandler({});
     platform::InstallWidgetDialogs();
     for (const unsigned type : {platform::MB_YESNOCANCEL, platform::MB_OK, platform::MB_OKCANCEL}) {
-        QStringList shown;
+        QStringList shown, buttons;
         AnswerNextModal([&](QWidget* box) {
-            shown = QStringList{box->windowTitle(), static_cast<QMessageBox*>(box)->text()};
+            shown = ShownTexts(box);
+            for (const QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons())
+                buttons << button->text();
             static_cast<QMessageBox*>(box)->reject();
         });
         platform::MessageBoxByKey(u"210047"_qs, type | platform::MB_ICONQUESTION, u"T1"_qs);
@@ -151,6 +153,10 @@ TEST_P(LanguageRoadTest, DialogsAndMessagesShowOneLanguage) {
         for (const QString& text : shown)
             EXPECT_FALSE(Chinese() ? HasEnglish(text) : HasChinese(text))
                 << type << " " << text.toStdString();
+        // Every button in the language, "OK" too.
+        EXPECT_FALSE(buttons.isEmpty()) << type;
+        for (const QString& text : buttons)
+            EXPECT_EQ(HasChinese(text), Chinese()) << type << " " << text.toStdString();
     }
     platform::SetMessageBoxHandler(boxes);
     platform::SetPromptHandler(prompts);
