@@ -29,6 +29,13 @@ bool HasDialog(const QString& key) {
     return Openers().contains(key);
 }
 
+QStringList RegisteredDialogs() {
+    QStringList keys;
+    for (const auto& entry : Openers())
+        keys << entry.first;
+    return keys;
+}
+
 int OpenRegisteredDialog(const QString& key, DialogArgs& args) {
     const auto found = Openers().find(key);
     if (found == Openers().end())

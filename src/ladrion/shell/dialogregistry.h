@@ -6,6 +6,7 @@
 #include "baslet/fieldbus/edslibrary.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -86,5 +87,7 @@ using DialogOpener = std::function<int(DialogArgs& args)>;
 // Registers the opener under the key (an empty one removes it); the previous one.
 DialogOpener RegisterDialog(const QString& key, DialogOpener opener);
 bool HasDialog(const QString& key);
+// The keys registered, in name order.
+QStringList RegisteredDialogs();
 // platform::IDCANCEL when nobody registered the key.
 int OpenRegisteredDialog(const QString& key, DialogArgs& args);

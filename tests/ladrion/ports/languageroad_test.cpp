@@ -1,6 +1,7 @@
 // One language at a time: the IDE started in English and in Chinese shows, in its dialogs and in the
 // buttons of its message boxes (Qt's own), no text of the other language; names, numbers and units aside.
 
+#include "languagecheck.h"
 #include "portsroadfixture.h"
 #include "widgetdriver.h"
 
@@ -18,82 +19,26 @@
 #include "platform/widgets/widgetdialogs.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QTabBar>
 #include <QTest>
 
 namespace {
 
-// An English word: names of products, keys and folders and the units are aside.
-bool HasEnglish(const QString& text) {
-    static const QRegularExpression word(uR"((?<![%\\&.*/\-])\b[A-Z]?[a-z]{2,}\b)"_qs);
-    static const QStringList names{
-        u"ms"_qs,      u"mm"_qs,       u"us"_qs,          u"um"_qs,        u"Unit"_qs, u"Var"_qs,
-        u"Modbus"_qs,  u"Profibus"_qs, u"Office"_qs,      u"Temp"_qs,      u"Ctrl"_qs, u"Delete"_qs,
-        u"Ladrion"_qs, u"Orvanel"_qs,  u"Servo"_qs,       u"Pathscope"_qs, u"Qelm"_qs, u"Portsmith"_qs,
-        u"Farwick"_qs, u"Ferrow"_qs,   u"Instruction"_qs, u"Release"_qs,   u"Sync"_qs, u"min"_qs};
-    for (const QRegularExpressionMatch& match : word.globalMatch(text))
-        if (!names.contains(match.captured()))
-            return true;
-    return false;
-}
-
-bool HasChinese(const QString& text) {
-    static const QRegularExpression han(u"[\\x{3000}-\\x{30FF}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"_qs);
-    return han.match(text).hasMatch();
-}
-
-// Every text a window shows: its title, labels, buttons, group titles, list entries and tabs.
-QStringList ShownTexts(QWidget* window) {
-    QStringList texts{window->windowTitle()};
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(window))
-            continue;
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            texts << label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            texts << button->text();
-        else if (auto* group = qobject_cast<QGroupBox*>(widget))
-            texts << group->title();
-        else if (auto* list = qobject_cast<QComboBox*>(widget))
-            for (int i = 0; i < list->count(); ++i)
-                texts << list->itemText(i);
-        else if (auto* tabs = qobject_cast<QTabBar*>(widget))
-            for (int i = 0; i < tabs->count(); ++i)
-                texts << tabs->tabText(i);
-    }
-    texts.removeAll(QString());
-    return texts;
-}
+using languagecheck::HasChinese;
+using languagecheck::HasEnglish;
+using languagecheck::ShownTexts;
 
 class LanguageRoadTest : public PortsRoadFixture, public ::testing::WithParamInterface<quint16> {
 protected:
     bool Chinese() const { return GetParam() == 2052; }
-    // The texts of the window in the other language; the language list names each language in its own.
-    QStringList Foreign(QWidget* window) const {
-        QStringList names;
-        for (const char* language : {"1033", "2052"}) {
-            CCsvDataManager table;
-            table.LoadStringData(g_fGetConfigPath() + u"/lang/"_qs + QLatin1String(language) + u".lang"_qs);
-            names << table.GetString(u"LANGUAGE_"_qs + QLatin1String(language));
-        }
-        QStringList foreign;
-        for (const QString& text : ShownTexts(window))
-            if (!names.contains(text) && (Chinese() ? HasEnglish(text) : HasChinese(text)))
-                foreign << text;
-        return foreign;
-    }
     // The command's dialog checked and closed with Cancel (id 2).
     void CheckDialogOf(int command) {
         bool shown = false;
         AnswerNextModal([&](QWidget* dialog) {
             shown = true;
-            EXPECT_EQ(Foreign(dialog), QStringList{}) << command << " " << dialog->objectName().toStdString();
+            EXPECT_EQ(languagecheck::ForeignTexts(dialog, Chinese()), QStringList{})
+                << command << " " << dialog->objectName().toStdString();
             if (auto* cancel = dialog->findChild<QPushButton*>(u"2"_qs))
                 QTest::mouseClick(cancel, Qt::LeftButton);
             else

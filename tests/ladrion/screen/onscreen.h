@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <functional>
 #include <string>
 
 namespace onscreen {
@@ -33,24 +34,30 @@ inline void PlaceOn(QWidget* owner, QScreen* screen) {
     ASSERT_EQ(owner->screen(), screen);
 }
 
-// The dialog lies within the screen's available area, and OK and Cancel (ids 1 and 2) show whole.
+// The dialog lies within the screen's available area, and OK and Cancel (ids 1 and 2) show whole; every
+// button of a dialog that has neither.
 inline void ExpectInside(QWidget* dialog, QScreen* screen, const std::string& step) {
     QCoreApplication::processEvents();
     const QRect area = screen->availableGeometry();
     const std::string where = step + " on " + screen->name().toStdString();
     EXPECT_TRUE(area.contains(dialog->frameGeometry()))
         << where << ": " << Describe(dialog->frameGeometry()) << " outside " << Describe(area);
-    int buttons = 0;
-    for (const char* id : {"1", "2"}) {
-        const auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(id));
-        if (button == nullptr || !button->isVisible())
-            continue;
-        ++buttons;
+    QList<QPushButton*> buttons;
+    for (const char* id : {"1", "2"})
+        if (auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(id));
+            button && button->isVisible())
+            buttons << button;
+    if (buttons.isEmpty())
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible())
+                buttons << button;
+    for (const QPushButton* button : buttons) {
+        const std::string name = button->objectName().toStdString() + " " + button->text().toStdString();
         const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
-        EXPECT_TRUE(area.contains(global)) << where << ": button " << id << " at " << Describe(global);
-        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << where << ": button " << id;
+        EXPECT_TRUE(area.contains(global)) << where << ": button " << name << " at " << Describe(global);
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << where << ": button " << name;
     }
-    EXPECT_GT(buttons, 0) << where << ": no OK or Cancel in sight";
+    EXPECT_FALSE(buttons.isEmpty()) << where << ": no button in sight";
 }
 
 // On a real display, with LADRION_SCREEN_PICTURES naming a folder: the whole screen as a person sees it.
@@ -66,12 +73,15 @@ inline void SaveScreenPicture(const std::string& name) {
               0);
 }
 
-// Every page of the shown sheet in turn, each checked as it shows.
-inline void ExpectEveryPage(CPropertySheet& sheet, QScreen* screen, const std::string& step) {
+// Every page of the shown sheet in turn, each checked as it shows (and by the further check when given).
+inline void ExpectEveryPage(CPropertySheet& sheet, QScreen* screen, const std::string& step,
+                            const std::function<void(const std::string&)>& further = {}) {
     for (int page = 0; page < sheet.GetPageCount(); ++page) {
         ASSERT_TRUE(sheet.SetActivePage(page, false)) << step;
         const std::string shown = step + ", page " + sheet.GetPage(page)->GetTitle().toStdString();
         ExpectInside(&sheet, screen, shown);
+        if (further)
+            further(shown);
         SaveScreenPicture(shown);
     }
 }
