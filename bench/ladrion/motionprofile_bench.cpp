@@ -6,7 +6,7 @@
 //   pieces (expect at most 1.5: the planner's channel lookup and phase tests only).
 #include "ladrion/ethercat/motionslavedlg.h"
 #include "ladrion/ethercat/motionslavemotionpage.h"
-#include "ladrion/ethercat/profileplanner.h"
+#include "motion/profileplanner.h"
 
 #include "benchapplication.h"
 #include "ratiotiming.h"

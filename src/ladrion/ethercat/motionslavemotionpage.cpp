@@ -1,6 +1,6 @@
 #include "ladrion/ethercat/motionslavemotionpage.h"
 
-#include "ladrion/ethercat/profileplanner.h"
+#include "motion/profileplanner.h"
 #include "ladrion/shell/tamberlinapp.h"
 
 #include "baslet/widgets/dataexchange.h"

@@ -1,6 +1,7 @@
-#include "ladrion/ethercat/profileplanner.h"
+#include "motion/profileplanner.h"
 
 #include <cmath>
+#include <initializer_list>
 
 using profileplanner::Channel;
 using profileplanner::g_channels;
@@ -29,16 +30,13 @@ int NoInit() {
 
 } // namespace
 
-int PlanTrapezoidProfile(int channel, float start, float reserved1, float riseJerk, float riseAcc,
-                         float reserved2, float fallJerk, float fallAcc, float reserved3, float end,
-                         float* out1, float* out2, float* out3, float* out4) {
-    if (channel != 0 && channel != 1)
-        return 1;
-    for (const float value :
-         {start, reserved1, riseJerk, riseAcc, reserved2, fallJerk, fallAcc, reserved3, end})
+namespace profileplanner {
+
+int Plan(Channel& c, float start, float riseJerk, float riseAcc, float fallJerk, float fallAcc, float end) {
+    for (const float value : {start, riseJerk, riseAcc, fallJerk, fallAcc, end})
         if (!Usable(value))
             return 1;
-    if (end == start || !out1 || !out2 || !out3 || !out4)
+    if (end == start)
         return 1;
     const bool rising = end > start;
     const float jerk = rising ? riseJerk : fallJerk;
@@ -46,7 +44,6 @@ int PlanTrapezoidProfile(int channel, float start, float reserved1, float riseJe
     // Zero gave 0/0 and a "plan" of undefined times.
     if (jerk == 0.0f || acc == 0.0f)
         return 1;
-    Channel& c = g_channels[channel];
     c = Channel();
     const float change = rising ? end - start : start - end;
     const float tj = acc / jerk;
@@ -61,16 +58,54 @@ int PlanTrapezoidProfile(int channel, float start, float reserved1, float riseJe
     c.t2 = tj + tc;
     c.t3 = c.t2 + tj;
     const float rise = 0.5f * jerk * tj * tj;
-    if (rising) {
-        c.y1 = start + rise;
-        c.y2 = c.y1 + acc * tc;
-        c.mode = kRising;
+    c.y1 = rising ? start + rise : start - rise;
+    c.y2 = rising ? c.y1 + acc * tc : c.y1 - acc * tc;
+    c.mode = rising ? kRising : kFalling;
+    return 0;
+}
+
+double Integral(const Channel& c, double t) {
+    if (c.mode == kNone || t <= 0.0)
+        return 0.0;
+    // The falling plan mirrors the rising one: its jerk and rate have the other sign.
+    const double s = c.mode == kRising ? 1.0 : -1.0;
+    const double j = s * c.jerk;
+    const double a = s * c.acc;
+    const double t1 = c.t1, t2 = c.t2, t3 = c.t3;
+    const auto first = [&](double u) { return c.start * u + j * u * u * u / 6.0; };
+    const auto second = [&](double u) { return first(t1) + c.y1 * (u - t1) + 0.5 * a * (u - t1) * (u - t1); };
+    const auto third = [&](double u) {
+        const double tau = u - t2;
+        return second(t2) + c.y2 * tau + 0.5 * a * tau * tau - j * tau * tau * tau / 6.0;
+    };
+    if (t < t1)
+        return first(t);
+    if (t < t2)
+        return second(t);
+    if (t < t3)
+        return third(t);
+    return third(t3) + double(c.end) * (t - t3);
+}
+
+} // namespace profileplanner
+
+int PlanTrapezoidProfile(int channel, float start, float reserved1, float riseJerk, float riseAcc,
+                         float reserved2, float fallJerk, float fallAcc, float reserved3, float end,
+                         float* out1, float* out2, float* out3, float* out4) {
+    if (channel != 0 && channel != 1)
+        return 1;
+    for (const float value : {reserved1, reserved2, reserved3})
+        if (!Usable(value))
+            return 1;
+    if (!out1 || !out2 || !out3 || !out4)
+        return 1;
+    Channel& c = g_channels[channel];
+    if (profileplanner::Plan(c, start, riseJerk, riseAcc, fallJerk, fallAcc, end) != 0)
+        return 1;
+    if (c.mode == kRising) {
         *out1 = c.t1;
         *out2 = c.t2;
     } else {
-        c.y1 = start - rise;
-        c.y2 = c.y1 - acc * tc;
-        c.mode = kFalling;
         *out3 = c.t1;
         *out4 = c.t2;
     }

@@ -2,14 +2,15 @@
 // A two-channel jerk-limited plan of one changing value: its rate rises with constant jerk, holds, and falls
 // with constant jerk, so the rate is a trapezoid and the value an S-curve. Channel 0 plans a rising value,
 // channel 1 a falling one. Single-precision arithmetic without allocation; the two channel records are
-// static and shared, so the planner is for the user-interface thread only.
+// static and shared, so the numbered channels are for the user-interface thread only. The simulated axes
+// plan and evaluate records of their own through the same functions (namespace profileplanner).
 
-#include <QtGlobal>
+#include <cstdint>
 
 // The preview's plot: its width in pixels and the page's ramp times and smoothing ratios; the normalised
 // plans write the rest.
 struct tagProfilePlot {
-    qint32 nWidth = 0; // T
+    std::int32_t nWidth = 0; // T
     float fAccTime = 0.0f;
     float fDecTime = 0.0f;
     float fAccRatio = 0.0f;
@@ -51,13 +52,14 @@ struct Channel {
 };
 
 extern Channel g_channels[2];
-} // namespace profileplanner
 
-// Value, rate and jerk at t into triple; a channel without a plan leaves it untouched.
-inline void EvaluateTrapezoidProfile(int channel, float t, float* triple) {
-    if ((channel != 0 && channel != 1) || !triple)
-        return;
-    const profileplanner::Channel& c = profileplanner::g_channels[channel];
+// Plans a change from start to end into c with the jerk and acceleration of its direction: 0 planned, 1
+// refused (a negative or non-finite argument, end equal to start, a zero jerk or acceleration: c
+// unchanged; a jerk phase longer than the change allows: c cleared).
+int Plan(Channel& c, float start, float riseJerk, float riseAcc, float fallJerk, float fallAcc, float end);
+
+// Value, rate and jerk of a planned record at t; false, triple untouched, for a record without a plan.
+inline bool Evaluate(const Channel& c, float t, float* triple) {
     float value = 0.0f;
     float rate = 0.0f;
     float jerk = 0.0f;
@@ -96,11 +98,23 @@ inline void EvaluateTrapezoidProfile(int channel, float t, float* triple) {
             value = c.end;
         }
     } else {
-        return;
+        return false;
     }
     triple[0] = value;
     triple[1] = rate;
     triple[2] = jerk;
+    return true;
+}
+
+// The area under the planned value from 0 to t (the distance when the value is a speed): the integral of
+// Evaluate's value, which is 0 before the rising plan's start.
+double Integral(const Channel& c, double t);
+} // namespace profileplanner
+
+// Value, rate and jerk at t into triple; a channel without a plan leaves it untouched.
+inline void EvaluateTrapezoidProfile(int channel, float t, float* triple) {
+    if ((channel == 0 || channel == 1) && triple)
+        profileplanner::Evaluate(profileplanner::g_channels[channel], t, triple);
 }
 // The channel's total time t3; 0 for another channel number.
 float GetTrapezoidProfileTime(int channel);

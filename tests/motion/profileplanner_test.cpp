@@ -1,6 +1,6 @@
 // The jerk-limited planner: phase times, values at the boundaries, both directions, and the refusals.
 
-#include "ladrion/ethercat/profileplanner.h"
+#include "motion/profileplanner.h"
 
 #include <gtest/gtest.h>
 
