@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -50,6 +51,8 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
     std::vector<std::uint32_t> unitStarts;
     std::vector<std::string> targets; // a jump's or call's operand, by operation
     std::vector<std::string> texts;   // operands that are no element or number: text constants
+    std::vector<Ref> more;            // operands past the fourth
+    std::vector<std::size_t> moreAt;  // by operation: where its operands past the fourth start in more
     std::uint32_t stateWords = 0;
     std::vector<StProgram> st;
     std::vector<Operation> stCalls;
@@ -68,6 +71,7 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
         ops.push_back(op);
         defs.push_back(def);
         targets.push_back(std::move(target));
+        moreAt.push_back(SIZE_MAX);
     };
     const auto own = [&](Executor run, std::uint32_t step, std::uint32_t target = 0) {
         Operation op;
@@ -77,6 +81,7 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
         ops.push_back(op);
         defs.push_back(nullptr);
         targets.emplace_back();
+        moreAt.push_back(SIZE_MAX);
     };
     for (const ucd::CodeUnit& unit : code.units) {
         units[Upper(unit.name)] = std::uint32_t(ops.size());
@@ -97,19 +102,27 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
             op.step = s;
             op.code = step.code;
             const InstructionDef* def = InstructionOfCode(step.code);
-            if (step.operands.size() > op.ops.size())
+            if (step.operands.size() > kMaxOperands)
                 def = nullptr;
-            op.count = std::uint8_t(std::min(step.operands.size(), op.ops.size()));
-            for (std::size_t i = 0; i < op.count; ++i)
-                op.ops[i] = DecodeOperand(step.operands[i], [&](const std::string& text) {
+            op.count = std::uint8_t(std::min(step.operands.size(), kMaxOperands));
+            const std::size_t firstMore = more.size();
+            for (std::size_t i = 0; i < op.count; ++i) {
+                const Ref r = DecodeOperand(step.operands[i], [&](const std::string& text) {
                     // A local variable (#name) is the unit's own: two units may use the same name.
                     texts.push_back(text.starts_with('#') ? unit.name + text : text);
                     return std::uint32_t(texts.size() - 1);
                 });
+                if (i < op.ops.size())
+                    op.ops[i] = r;
+                else
+                    more.push_back(r);
+            }
             const std::string first = op.count ? Upper(ucd::OperandText(step.operands[0])) : std::string();
             if (def && (def->flags & FLAG_LABEL) && op.count == 1)
                 labels[first] = std::uint32_t(ops.size());
             push(op, def, def && (def->flags & (FLAG_JUMP | FLAG_CALL)) ? first : std::string());
+            if (more.size() > firstMore)
+                moreAt.back() = firstMore;
         }
         own(UnitEnd, unit.firstStep + unit.stepCount);
     }
@@ -149,6 +162,10 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
         else
             m_eventStarts[std::size_t(entry.number)] = start;
     }
+    m_more = std::move(more);
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        if (moreAt[i] != SIZE_MAX)
+            ops[i].more = m_more.data() + moreAt[i];
     m_ops = std::move(ops);
     m_st = std::move(st);
     m_texts = std::move(texts);
@@ -161,6 +178,7 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
 
 void Engine::Restart() {
     m_state.interruptsOn = false;
+    m_state.motion.Restart();
     for (TimedInterrupt& timed : m_timed)
         timed.gatheredUs = 0;
     m_raised.fill(false);
@@ -188,6 +206,7 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
         return {};
     for (Plant& plant : m_plants)
         plant.Step(memory, elapsedUs);
+    m_state.motion.Advance(elapsedUs);
     m_state.watchdog = watchdog;
     m_state.deadline = std::chrono::steady_clock::now() + watchdog;
     m_depth = 0;

@@ -55,6 +55,8 @@ public:
     // The controller's calendar clock that TRD and TWR read and set: seconds from the system's time, owned
     // by the caller; without it the engine keeps a clock of its own.
     void UseClock(std::chrono::seconds* offset) { m_state.clockOffset = offset; }
+    // The simulated axes: configured by the controller, moved by the scans' controller time.
+    Motion& Axes() { return m_state.motion; }
     // An operand the program writes as text (a text constant, "ABC" with its quotes), by its Ref's text.
     const std::string& Text(std::uint32_t index) const { return m_texts[index]; }
     // Runs a structured-text unit by its place among the program's.
@@ -77,6 +79,7 @@ private:
     std::vector<std::uint32_t> m_stCalls;    // the instructions structured text calls: their operation
     std::vector<std::string> m_texts;
     std::vector<Plant> m_plants;
+    std::vector<Ref> m_more; // the operands past the fourth of every operation, each one's in a run
     InstructionMemory m_state;
     std::array<TimedInterrupt, kTimedInterrupts> m_timed{};
     std::array<std::uint32_t, kInterruptEvents> m_eventStarts{}; // each event's routine; UINT32_MAX none

@@ -5,6 +5,7 @@
 #include "simlayout.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Sim {
@@ -37,6 +38,9 @@ inline Ref Directed(Ref r) {
 
 struct Execution;
 
+// The most operands a step may have: a function block's pins.
+constexpr std::size_t kMaxOperands = 32;
+
 // One instruction with its operands decoded: a step of the user code, or an instruction that structured
 // text calls.
 struct Operation {
@@ -47,7 +51,17 @@ struct Operation {
     std::uint32_t target = 0; // jump and call target; a structured-text unit's place
     std::uint32_t slot = 0;   // the first of the state words it keeps from scan to scan
     std::array<Ref, 4> ops{};
+    // The operands past the fourth (function blocks have up to twenty pins), kept by the engine.
+    const Ref* more = nullptr;
 };
+
+// Operand i of an operation; an operand the step leaves out is None, like an open pin ("-").
+inline const Ref& Arg(const Operation& op, std::size_t i) {
+    static const Ref kNone{};
+    if (i >= op.count)
+        return kNone;
+    return i < op.ops.size() ? op.ops[i] : op.more[i - op.ops.size()];
+}
 
 // The area code of element letters ("D", "SM"), 0 when there is none.
 std::uint8_t AreaOfLetters(std::string_view letters);
@@ -73,7 +87,8 @@ template <typename NameIndex> Ref DecodeOperand(const ucd::Operand& op, NameInde
         return Directed(r);
     default:
         r = DecodeOperandText(op.text);
-        if (r.kind == Ref::None && !op.text.empty()) {
+        // "-" is a block's open pin: no operand.
+        if (r.kind == Ref::None && !op.text.empty() && op.text != "-") {
             r.kind = Ref::Name;
             r.text = nameIndex(op.text);
         }

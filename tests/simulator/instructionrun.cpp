@@ -68,6 +68,16 @@ Sim::ScanFault InstructionRun::Scan(int count, std::uint32_t elapsedUs) {
     return {};
 }
 
+Sim::ScanFault InstructionRun::ScanOn(int count, std::uint32_t elapsedUs) {
+    m_memory.SetBit(Sim::AREA_SM, Sim::kSmRunOn, true);
+    m_memory.SetBit(Sim::AREA_SM, Sim::kSmFirstScan, false);
+    for (int i = 0; i < count; ++i)
+        if (const Sim::ScanFault fault = m_engine->Scan(m_memory, elapsedUs, std::chrono::seconds(5));
+            fault.code != Sim::OPERROR_NONE)
+            return fault;
+    return {};
+}
+
 void InstructionRun::Set(const Cell& cell) {
     Sim::Scanner s(m_memory, 0);
     const Sim::Ref ref = RefOf(cell);

@@ -42,10 +42,13 @@ public:
     // Scans count times, each elapsedUs of controller time after the one before (the first after Load
     // is the first scan, of no time), with SM0 on; the first fault ends the scans.
     Sim::ScanFault Scan(int count = 1, std::uint32_t elapsedUs = 10000);
+    // Scans that go on from the ones before: each elapsedUs after the one before, the first scan flag off.
+    Sim::ScanFault ScanOn(int count, std::uint32_t elapsedUs);
 
     void Set(const Cell& cell);
     double Get(const Cell& cell);
     Sim::ElementMemory& Memory() { return m_memory; }
+    // The loaded program's engine (after Load).
     Sim::Engine& Engine() { return *m_engine; }
 
 private:

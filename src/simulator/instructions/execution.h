@@ -3,6 +3,7 @@
 // the rung, the flow of the unit that runs (stacks, loops, calls), and what the instructions keep from
 // scan to scan.
 
+#include "simulator/motion/simaxis.h"
 #include "simulator/simscanner.h"
 
 #include <array>
@@ -32,6 +33,7 @@ struct InstructionMemory {
     std::chrono::steady_clock::time_point deadline;
     std::chrono::seconds* clockOffset = nullptr; // the controller's calendar clock, from the system's time
     std::chrono::seconds ownClockOffset{0};      // the one kept while no controller gives its own
+    Motion motion;                               // the simulated axes the motion instructions command
 
     std::chrono::seconds& ClockOffset() { return clockOffset ? *clockOffset : ownClockOffset; }
 };

@@ -89,7 +89,8 @@ struct Table {
                                               AddRealTimeClock,
                                               AddDateTimeComparison,
                                               AddStrings,
-                                              AddPointer})
+                                              AddPointer,
+                                              AddMcAxis})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),

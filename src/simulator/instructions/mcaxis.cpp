@@ -1,0 +1,409 @@
+// The single-axis function blocks on the simulated axes: power, reset, homing, stops, the point-to-point and
+// velocity moves, jogging, and the readings of position, speed, state and error. The rung's state is the
+// block's Execute (or Enable); the pins follow the model's entries: the axis number, the inputs, the
+// results, then the status outputs, any of which may stay open.
+#include "groups.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace Sim {
+
+namespace {
+
+// State words of a block that issues commands: Execute in the scan before, the command it issued and
+// waits on, the status it shows, and its error ID.
+constexpr std::uint8_t kBlockWords = 4;
+constexpr std::uint32_t SHOW_BUSY = 1, SHOW_DONE = 2, SHOW_ABORTED = 4, SHOW_ERROR = 8;
+
+void SetBitPin(Execution& x, const Ref& r, bool on) {
+    if (r.kind != Ref::None)
+        x.s.SetBit(r, on);
+}
+void SetIntPin(Execution& x, const Ref& r, std::int32_t v) {
+    if (r.kind != Ref::None)
+        x.s.SetValue(r, 16, std::uint32_t(v));
+}
+void SetRealPin(Execution& x, const Ref& r, double v) {
+    if (r.kind != Ref::None)
+        x.s.SetReal(r, float(v));
+}
+float RealPin(Execution& x, const Operation& op, std::size_t i) {
+    const Ref& r = Arg(op, i);
+    return r.kind == Ref::None ? 0.0f : x.s.Real(r);
+}
+std::int32_t IntPin(Execution& x, const Operation& op, std::size_t i) {
+    const Ref& r = Arg(op, i);
+    return r.kind == Ref::None ? 0 : x.s.Int(r, 16);
+}
+bool BitPin(Execution& x, const Operation& op, std::size_t i) {
+    const Ref& r = Arg(op, i);
+    return r.kind != Ref::None && x.s.Bit(r);
+}
+
+Axis* AxisPin(Execution& x, const Operation& op, std::size_t i = 0) {
+    return x.mem.motion.Find(IntPin(x, op, i));
+}
+
+// The status outputs from pin first on: the state flag where the block has one, Busy, Aborted where
+// another command can take the axis over, Error and ErrorID.
+struct StatusPins {
+    std::size_t first;
+    bool state = true;
+    bool aborts = true;
+};
+
+void WriteStatus(Execution& x, const Operation& op, StatusPins pins, std::uint32_t show,
+                 std::uint16_t error) {
+    std::size_t i = pins.first;
+    if (pins.state)
+        SetBitPin(x, Arg(op, i++), show & SHOW_DONE);
+    SetBitPin(x, Arg(op, i++), show & SHOW_BUSY);
+    if (pins.aborts)
+        SetBitPin(x, Arg(op, i++), show & SHOW_ABORTED);
+    SetBitPin(x, Arg(op, i++), show & SHOW_ERROR);
+    SetIntPin(x, Arg(op, i), show & SHOW_ERROR ? error : 0);
+}
+
+// A speed, ramp and jerk from the block's pins: 0 takes the axis' own, more is held to it.
+float Limited(float value, float most) {
+    return value > 0.0f ? std::min(value, most) : most;
+}
+motion::Ramps RampsOf(const Axis& axis, float velocity, float acc, float dec, float jerk) {
+    const AxisConfig& c = axis.Config();
+    return {std::min(std::abs(velocity), c.maxSpeed), Limited(acc, c.maxAcc), Limited(dec, c.maxAcc),
+            Limited(jerk, c.maxJerk)};
+}
+
+// Follows the command the block issued: Busy while it waits or runs (with the state flag once a speed
+// is reached), then its end. The end shows while Execute stays on, or for one scan after it went off.
+// issue makes the command on the rising edge of Execute: its number, or 0 with the error.
+template <typename Issue> void CommandBlock(Execution& x, const Operation& op, StatusPins pins, Issue issue) {
+    std::uint32_t* w = x.State(op);
+    const bool execute = x.acc;
+    if (execute && !w[0]) {
+        std::uint16_t error = AXERR_NONE;
+        const std::uint32_t before = w[1];
+        w[1] = issue(error);
+        x.mem.motion.Forget(before);
+        w[2] = w[1] ? SHOW_BUSY : SHOW_ERROR;
+        w[3] = error;
+    }
+    w[0] = execute;
+    if (w[1]) {
+        const CommandResult r = x.mem.motion.Result(w[1]);
+        switch (r.outcome) {
+        case Outcome::Waiting:
+            w[2] = SHOW_BUSY;
+            break;
+        case Outcome::Running:
+            w[2] = SHOW_BUSY | (r.reached ? SHOW_DONE : 0);
+            break;
+        case Outcome::Done:
+            w[2] = SHOW_DONE;
+            break;
+        case Outcome::Aborted:
+            w[2] = SHOW_ABORTED;
+            break;
+        case Outcome::Failed:
+            w[2] = SHOW_ERROR;
+            w[3] = r.error;
+            break;
+        }
+        if (w[2] & (SHOW_DONE | SHOW_ABORTED | SHOW_ERROR) && !(w[2] & SHOW_BUSY))
+            w[1] = 0;
+    }
+    WriteStatus(x, op, pins, w[2], std::uint16_t(w[3]));
+    if (!execute && !w[1])
+        w[2] = w[3] = 0;
+}
+
+// A block that commands the axis of pin 0: make gives the command from the axis and the pins.
+template <typename Make>
+void AxisCommandBlock(Execution& x, const Operation& op, StatusPins pins, Make make) {
+    CommandBlock(x, op, pins, [&](std::uint16_t& error) -> std::uint32_t {
+        Axis* axis = AxisPin(x, op);
+        if (!axis) {
+            error = AXERR_NO_AXIS;
+            return 0;
+        }
+        return x.mem.motion.Issue(*axis, make(*axis), error);
+    });
+}
+
+// Direction 3 (negative) or a negative speed runs the negative way.
+double Signed(float velocity, std::int32_t direction) {
+    return direction == 3 ? -std::abs(velocity) : velocity;
+}
+
+void McMoveAbsolute(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, {8}, [&](const Axis& axis) {
+        return AxisCommand{
+            CommandKind::Position, RealPin(x, op, 1),
+            RampsOf(axis, RealPin(x, op, 2), RealPin(x, op, 3), RealPin(x, op, 4), RealPin(x, op, 5)),
+            IntPin(x, op, 7) != 0};
+    });
+}
+
+void McMoveRelative(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, {7}, [&](const Axis& axis) {
+        return AxisCommand{
+            CommandKind::Relative, RealPin(x, op, 1),
+            RampsOf(axis, RealPin(x, op, 2), RealPin(x, op, 3), RealPin(x, op, 4), RealPin(x, op, 5)),
+            IntPin(x, op, 6) != 0};
+    });
+}
+
+void McMoveVelocity(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, {7}, [&](const Axis& axis) {
+        const float v = RealPin(x, op, 1);
+        return AxisCommand{CommandKind::Velocity, Signed(v, IntPin(x, op, 5)),
+                           RampsOf(axis, v, RealPin(x, op, 2), RealPin(x, op, 3), RealPin(x, op, 4)),
+                           IntPin(x, op, 6) != 0};
+    });
+}
+
+// MC_Halt brings the axis to standstill and can be aborted; MC_Stop holds it in stopping while Execute
+// stays on and takes no other command meanwhile.
+void McHalt(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, {4}, [&](const Axis& axis) {
+        return AxisCommand{CommandKind::Halt, 0.0,
+                           RampsOf(axis, axis.Config().maxSpeed, 0, RealPin(x, op, 1), RealPin(x, op, 2)),
+                           IntPin(x, op, 3) != 0};
+    });
+}
+
+void McStop(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, {3}, [&](const Axis& axis) {
+        return AxisCommand{CommandKind::Stop, 0.0,
+                           RampsOf(axis, axis.Config().maxSpeed, 0, RealPin(x, op, 1), RealPin(x, op, 2)),
+                           false};
+    });
+    if (!x.acc)
+        if (Axis* axis = AxisPin(x, op))
+            x.mem.motion.ReleaseStop(*axis);
+}
+
+// Homing runs to the simulated origin switch at the homing speed and makes its place the home position.
+AxisCommand HomeCommand(const Axis& axis, double position, float speed, float acc) {
+    const AxisConfig& c = axis.Config();
+    return {CommandKind::Home,
+            position,
+            {Limited(speed > 0.0f ? speed : c.homeSpeed, c.maxSpeed),
+             Limited(acc > 0.0f ? acc : c.homeAcc, c.maxAcc), Limited(acc > 0.0f ? acc : c.homeAcc, c.maxAcc),
+             c.maxJerk},
+            false};
+}
+
+void McHome(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, {3}, [&](const Axis& axis) {
+        AxisCommand c = HomeCommand(axis, RealPin(x, op, 1), 0, 0);
+        c.buffered = IntPin(x, op, 2) != 0;
+        return c;
+    });
+}
+
+void McHoming(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, {7}, [&](const Axis& axis) {
+        return HomeCommand(axis, RealPin(x, op, 2), RealPin(x, op, 3), RealPin(x, op, 5));
+    });
+}
+
+// Jogging: forward or backward at the block's speed while one of the two is on (both on is neither), a
+// halt when they go off.
+void McJog(Execution& x, const Operation& op) {
+    std::uint32_t* w = x.State(op);
+    Axis* axis = AxisPin(x, op);
+    const bool forward = x.acc && BitPin(x, op, 1), backward = x.acc && BitPin(x, op, 2);
+    const std::uint32_t way = forward == backward ? 0 : forward ? 1 : 2;
+    if (way != w[0]) {
+        std::uint16_t error = AXERR_NO_AXIS;
+        std::uint32_t id = 0;
+        if (axis) {
+            const float v = RealPin(x, op, 3);
+            const motion::Ramps ramps =
+                RampsOf(*axis, v, RealPin(x, op, 4), RealPin(x, op, 5), RealPin(x, op, 6));
+            const AxisCommand c =
+                way ? AxisCommand{CommandKind::Velocity, way == 1 ? std::abs(v) : -std::abs(v), ramps, false}
+                    : AxisCommand{CommandKind::Halt, 0.0, ramps, false};
+            // Letting go of a jog that never ran leaves the axis alone.
+            id = way || w[1] ? x.mem.motion.Issue(*axis, c, error) : 0;
+            x.mem.motion.Forget(w[1]);
+            if (!way && !w[1])
+                error = AXERR_NONE;
+        }
+        w[0] = way;
+        w[1] = id;
+        w[2] = id ? SHOW_BUSY : error ? SHOW_ERROR : 0u;
+        w[3] = error;
+    }
+    if (w[1]) {
+        const CommandResult r = x.mem.motion.Result(w[1]);
+        if (r.outcome == Outcome::Aborted || r.outcome == Outcome::Failed || r.outcome == Outcome::Done) {
+            w[1] = 0;
+            w[2] = r.outcome == Outcome::Aborted  ? SHOW_ABORTED
+                   : r.outcome == Outcome::Failed ? SHOW_ERROR
+                                                  : 0u;
+            w[3] = r.error;
+        }
+    }
+    WriteStatus(x, op, {7, false, true}, w[2], std::uint16_t(w[3]));
+}
+
+// Power follows Enable; Status is the drive's power.
+void McPower(Execution& x, const Operation& op) {
+    std::uint32_t* w = x.State(op);
+    Axis* axis = AxisPin(x, op);
+    const bool enable = x.acc;
+    if (axis && enable != bool(w[0]))
+        x.mem.motion.Power(*axis, enable);
+    w[0] = enable;
+    std::uint32_t show = enable ? SHOW_BUSY : 0;
+    std::uint16_t error = AXERR_NONE;
+    if (enable && !axis) {
+        show = SHOW_ERROR;
+        error = AXERR_NO_AXIS;
+    } else if (enable && axis->State() == AxisState::ErrorStop) {
+        show |= SHOW_ERROR;
+        error = axis->Error();
+    }
+    if (axis && axis->Powered())
+        show |= SHOW_DONE;
+    WriteStatus(x, op, {1, true, false}, show, error);
+}
+
+// Leaves error stop once the braking has ended; Busy until then.
+void McReset(Execution& x, const Operation& op) {
+    std::uint32_t* w = x.State(op);
+    Axis* axis = AxisPin(x, op);
+    const bool execute = x.acc;
+    if (execute && !w[0])
+        w[1] = 1;
+    w[0] = execute;
+    std::uint32_t show = 0;
+    std::uint16_t error = AXERR_NONE;
+    if (w[1] && !axis) {
+        show = SHOW_ERROR;
+        error = AXERR_NO_AXIS;
+        w[1] = 0;
+    } else if (w[1] == 1) {
+        show = x.mem.motion.Reset(*axis) ? SHOW_DONE : SHOW_BUSY;
+        if (show == SHOW_DONE)
+            w[1] = 2;
+    } else if (w[1] == 2) {
+        show = SHOW_DONE;
+    }
+    WriteStatus(x, op, {1, true, false}, show, error);
+    if (!execute)
+        w[1] = 0;
+}
+
+void McSetPosition(Execution& x, const Operation& op) {
+    std::uint32_t* w = x.State(op);
+    const bool execute = x.acc;
+    if (execute && !w[0]) {
+        Axis* axis = AxisPin(x, op);
+        w[2] = SHOW_ERROR;
+        w[3] = axis ? AXERR_MOVING : AXERR_NO_AXIS;
+        if (axis && x.mem.motion.SetPosition(*axis, RealPin(x, op, 1), IntPin(x, op, 2) == 1)) {
+            w[2] = SHOW_DONE;
+            w[3] = AXERR_NONE;
+        }
+    }
+    w[0] = execute;
+    WriteStatus(x, op, {3, true, false}, w[2], std::uint16_t(w[3]));
+    if (!execute)
+        w[2] = w[3] = 0;
+}
+
+// The readings: Valid while enabled on an axis, the value written meanwhile.
+template <typename Write> void Reading(Execution& x, const Operation& op, std::size_t status, Write write) {
+    Axis* axis = AxisPin(x, op);
+    std::uint32_t show = 0;
+    if (x.acc && axis) {
+        write(*axis);
+        show = SHOW_DONE | SHOW_BUSY;
+    } else if (x.acc) {
+        show = SHOW_ERROR;
+    }
+    WriteStatus(x, op, {status, true, false}, show, AXERR_NO_AXIS);
+}
+
+void McReadPosition(Execution& x, const Operation& op) {
+    Reading(x, op, 2, [&](const Axis& a) { SetRealPin(x, Arg(op, 1), a.Position()); });
+}
+void McReadVelocity(Execution& x, const Operation& op) {
+    Reading(x, op, 2, [&](const Axis& a) { SetRealPin(x, Arg(op, 1), a.Velocity()); });
+}
+void McReadAxisError(Execution& x, const Operation& op) {
+    Reading(x, op, 2, [&](const Axis& a) { SetIntPin(x, Arg(op, 1), a.Error()); });
+}
+void McReadStatus(Execution& x, const Operation& op) {
+    Reading(x, op, 9, [&](const Axis& a) {
+        // In the order of the block's outputs.
+        constexpr AxisState kOrder[] = {AxisState::ErrorStop,  AxisState::Disabled,    AxisState::Stopping,
+                                        AxisState::Homing,     AxisState::Standstill,  AxisState::Discrete,
+                                        AxisState::Continuous, AxisState::Synchronized};
+        for (std::size_t i = 0; i < std::size(kOrder); ++i)
+            SetBitPin(x, Arg(op, 1 + i), a.State() == kOrder[i]);
+    });
+}
+
+} // namespace
+
+void AddMcAxis(InstructionDefs& out) {
+    const auto add = [&](const char* name, Executor run, const char* text) {
+        out.push_back({name, Group::McAxis, run, text, FLAG_NONE, kBlockWords});
+    };
+    add("MC_Power", McPower,
+        "Enable powers the simulated drive (the CiA 402 states up to operation enabled at once) and its "
+        "axis goes from disabled to standstill; Status shows the power. Enable off lets the drive go where "
+        "it "
+        "stands: the running and buffered commands end aborted. In error stop Error shows the axis error.");
+    add("MC_Reset", McReset,
+        "Takes the axis out of error stop once its braking has ended (Busy until then): to standstill when "
+        "powered, else to disabled; the axis error is cleared. Done in any other state.");
+    add("MC_Home", McHome,
+        "Runs at the axis' homing speed and acceleration to the simulated origin switch and makes that "
+        "place the given Position. Refused while the axis moves (error 8).");
+    add("MC_Homing", McHoming,
+        "As MC_Home with SearchVelocity and Acceleration in place of the axis' homing settings; the "
+        "HomingMode and CreepVelocity take no part, as the simulated switch has no edge to creep to.");
+    add("MC_Stop", McStop,
+        "Brakes to standstill with Deceleration and Jerk (0: the axis' own) and aborts the running and "
+        "buffered commands; the axis stays in stopping, refusing other commands (error 4), until Execute "
+        "goes "
+        "off after Done.");
+    add("MC_Halt", McHalt,
+        "Brakes to standstill with Deceleration and Jerk; a later command may abort it. BufferMode other "
+        "than 0 waits for the running command.");
+    add("MC_MoveAbsolute", McMoveAbsolute,
+        "Moves to Position along the speed-profile planner's S-curve: ramps of the jerk-limited acceleration "
+        "and deceleration, the Velocity held between. 0 for a ramp or the jerk takes the axis' own maximum, "
+        "a larger value is held to it. BufferMode 0 aborts the running command and takes over its speed; "
+        "another mode waits for it to end (one command waits at most, error 9). Direction takes no part on "
+        "the linear axis. Passing a software limit brakes with the abnormal deceleration into error stop "
+        "(errors 6 and 7).");
+    add("MC_MoveRelative", McMoveRelative,
+        "As MC_MoveAbsolute to the position Distance away from where the move starts (for a buffered move, "
+        "where the one before ends).");
+    add("MC_MoveVelocity", McMoveVelocity,
+        "Runs at Velocity without end (continuous motion); InVelocity with Busy once it is reached. "
+        "Direction "
+        "3 or a negative Velocity runs the negative way.");
+    add("MC_Jog", McJog,
+        "Runs forward or backward at Velocity while JogForward or JogBackward is on (both on: neither) and "
+        "halts when they go off.");
+    add("MC_ReadPosition", McReadPosition, "Writes the axis' actual position while enabled.");
+    add("MC_ReadVelocity", McReadVelocity, "Writes the axis' actual velocity while enabled.");
+    add("MC_ReadAxisError", McReadAxisError,
+        "Writes the axis error while enabled: 0 none, 1 no such axis, 2 not powered, 3 in error stop, 4 "
+        "held by MC_Stop, 5 a speed or ramp it cannot take, 6 and 7 the positive and negative software "
+        "limit passed, 8 a command that needs the axis standing, 9 a buffered command while one waits.");
+    add("MC_ReadStatus", McReadStatus, "Shows which state of the axis state machine the axis is in.");
+    add("MC_SetPosition", McSetPosition,
+        "Makes the axis' actual position Position (Mode 1: moves it by Position) without moving; refused "
+        "while the axis moves (error 8).");
+}
+
+} // namespace Sim

@@ -1,0 +1,284 @@
+#include "simaxis.h"
+
+#include <cmath>
+
+namespace Sim {
+
+namespace {
+
+constexpr int kAxisNumbers = 64;
+
+bool Final(Outcome outcome) {
+    return outcome == Outcome::Done || outcome == Outcome::Aborted || outcome == Outcome::Failed;
+}
+
+bool UsableRamps(const motion::Ramps& r) {
+    for (const float v : {r.velocity, r.acceleration, r.deceleration, r.jerk})
+        if (!(std::isfinite(v) && v > 0.0f))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::int64_t Axis::Pulses() const {
+    const double turns = (m_position - m_offset) / double(m_config.travelPerRev) * double(m_config.gearNum) /
+                         double(m_config.gearDen);
+    return std::llround(turns * double(m_config.pulsesPerRev));
+}
+
+void Motion::Configure(const std::vector<AxisConfig>& axes) {
+    m_axes.clear();
+    m_results.clear();
+    for (const AxisConfig& config : axes)
+        m_axes.insert_or_assign(config.id, Axis(config));
+    m_configured = !axes.empty();
+}
+
+Axis* Motion::Find(int id) {
+    if (const auto it = m_axes.find(id); it != m_axes.end())
+        return &it->second;
+    if (m_configured || id < 0 || id >= kAxisNumbers)
+        return nullptr;
+    AxisConfig config;
+    config.id = id;
+    return &m_axes.emplace(id, Axis(config)).first->second;
+}
+
+std::uint64_t Motion::CycleTime(const Axis& axis) const {
+    const std::uint64_t cycle = axis.m_config.cycleUs ? axis.m_config.cycleUs : 1;
+    return m_nowUs - m_nowUs % cycle;
+}
+
+void Motion::Advance(std::uint32_t elapsedUs) {
+    m_nowUs += elapsedUs;
+    for (auto& [id, axis] : m_axes)
+        Follow(axis, CycleTime(axis));
+}
+
+void Motion::Restart() {
+    for (auto& [id, axis] : m_axes) {
+        axis.m_active.reset();
+        axis.m_waiting.reset();
+        axis.m_state = AxisState::Disabled;
+        axis.m_powered = false;
+        axis.m_velocity = 0.0;
+        axis.m_error = AXERR_NONE;
+        axis.m_stopHeld = false;
+    }
+    m_results.clear();
+}
+
+void Motion::Finish(std::uint32_t id, Outcome outcome, std::uint16_t error) {
+    if (id)
+        m_results[id] = {outcome, error, false};
+}
+
+CommandResult Motion::Result(std::uint32_t id) {
+    const auto it = m_results.find(id);
+    if (it == m_results.end())
+        return {Outcome::Aborted, AXERR_NONE, false};
+    const CommandResult result = it->second;
+    if (Final(result.outcome))
+        m_results.erase(it);
+    return result;
+}
+
+std::uint32_t Motion::Issue(Axis& axis, const AxisCommand& command, std::uint16_t& error) {
+    error = AXERR_NONE;
+    if (axis.m_state == AxisState::ErrorStop)
+        error = AXERR_ERROR_STOP;
+    else if (!axis.m_powered || axis.m_state == AxisState::Disabled)
+        error = AXERR_DISABLED;
+    else if (axis.m_state == AxisState::Stopping && command.kind != CommandKind::Stop)
+        error = AXERR_STOPPING;
+    else if (command.kind == CommandKind::Home && axis.m_active)
+        error = AXERR_MOVING;
+    else if (!std::isfinite(command.value) || !UsableRamps(command.ramps))
+        error = AXERR_PARAMETER;
+    else if (command.buffered && axis.m_active && axis.m_waiting)
+        error = AXERR_BUFFER_FULL;
+    if (error)
+        return 0;
+    Axis::Running run;
+    run.id = m_next++;
+    if (m_next == 0)
+        m_next = 1;
+    run.command = command;
+    if (command.buffered && axis.m_active && command.kind != CommandKind::Stop) {
+        axis.m_waiting = run;
+        m_results[run.id] = {Outcome::Waiting, AXERR_NONE, false};
+        return run.id;
+    }
+    if (axis.m_active)
+        Finish(axis.m_active->id, Outcome::Aborted);
+    if (axis.m_waiting)
+        Finish(axis.m_waiting->id, Outcome::Aborted);
+    axis.m_waiting.reset();
+    const std::uint32_t id = run.id;
+    if (!Start(axis, std::move(run), CycleTime(axis))) {
+        error = AXERR_PARAMETER;
+        return 0;
+    }
+    return id;
+}
+
+bool Motion::Start(Axis& axis, Axis::Running run, std::uint64_t startUs) {
+    AxisCommand& c = run.command;
+    const double from = axis.m_position, speed = axis.m_velocity;
+    bool planned = false;
+    switch (c.kind) {
+    case CommandKind::Relative:
+        // A buffered distance counts from where the move before it ended.
+        c.kind = CommandKind::Position;
+        c.value += from;
+        [[fallthrough]];
+    case CommandKind::Position:
+        planned = run.move.PlanPosition(from, speed, c.value, c.ramps);
+        axis.m_state = AxisState::Discrete;
+        break;
+    case CommandKind::Velocity:
+        planned = run.move.PlanVelocity(from, speed, c.value, c.ramps);
+        axis.m_state = AxisState::Continuous;
+        break;
+    case CommandKind::Halt:
+        planned = run.move.PlanStop(from, speed, c.ramps);
+        axis.m_state = AxisState::Discrete;
+        break;
+    case CommandKind::Stop:
+        planned = run.move.PlanStop(from, speed, c.ramps);
+        axis.m_state = AxisState::Stopping;
+        axis.m_stopHeld = true;
+        break;
+    case CommandKind::Home:
+        // Toward the origin switch of the machine, which the drive's own count places.
+        planned = run.move.PlanPosition(from, speed, axis.m_config.homeSwitch + axis.m_offset, c.ramps);
+        axis.m_state = AxisState::Homing;
+        break;
+    }
+    if (!planned) {
+        Finish(run.id, Outcome::Failed, AXERR_PARAMETER);
+        axis.m_active.reset();
+        axis.m_velocity = 0.0;
+        axis.m_state = AxisState::Standstill;
+        return false;
+    }
+    run.startUs = startUs;
+    m_results[run.id] = {Outcome::Running, AXERR_NONE, false};
+    axis.m_active = std::move(run);
+    return true;
+}
+
+void Motion::Fail(Axis& axis, std::uint16_t error) {
+    if (axis.m_active)
+        Finish(axis.m_active->id, Outcome::Failed, error);
+    if (axis.m_waiting)
+        Finish(axis.m_waiting->id, Outcome::Aborted);
+    axis.m_waiting.reset();
+    axis.m_error = error;
+    axis.m_state = AxisState::ErrorStop;
+    // The braking of the error stop runs as a command of no block.
+    Axis::Running brake;
+    const AxisConfig& c = axis.m_config;
+    brake.command.kind = CommandKind::Halt;
+    brake.command.ramps = {c.maxSpeed, c.abnormalDec, c.abnormalDec, c.maxJerk};
+    brake.startUs = CycleTime(axis);
+    if (axis.m_velocity != 0.0 &&
+        brake.move.PlanStop(axis.m_position, axis.m_velocity, brake.command.ramps)) {
+        axis.m_active = std::move(brake);
+    } else {
+        axis.m_active.reset();
+        axis.m_velocity = 0.0;
+    }
+}
+
+void Motion::Follow(Axis& axis, std::uint64_t nowUs) {
+    if (!axis.m_active)
+        return;
+    Axis::Running& run = *axis.m_active;
+    const double t = double(nowUs - run.startUs) / 1e6;
+    const motion::Sample sample = run.move.At(t);
+    axis.m_position = sample.position;
+    axis.m_velocity = sample.velocity;
+    const AxisConfig& c = axis.m_config;
+    // Past a limit only the way back inside is free: after the reset of its error stop the axis returns.
+    const bool pastPos = axis.m_position > c.posLimit && axis.m_velocity > 0.0;
+    const bool pastNeg = axis.m_position < c.negLimit && axis.m_velocity < 0.0;
+    if (c.softLimits && axis.m_state != AxisState::ErrorStop && (pastPos || pastNeg)) {
+        Fail(axis, pastPos ? AXERR_POS_LIMIT : AXERR_NEG_LIMIT);
+        return;
+    }
+    if (run.move.Holds()) {
+        if (t >= run.move.Duration())
+            m_results[run.id].reached = true;
+        return;
+    }
+    if (t < run.move.Duration())
+        return;
+    const std::uint64_t endUs = run.startUs + std::uint64_t(std::llround(run.move.Duration() * 1e6));
+    if (run.command.kind == CommandKind::Home) {
+        // At the switch: the axis position there becomes the home position.
+        axis.m_offset += run.command.value - axis.m_position;
+        axis.m_position = run.command.value;
+    }
+    Finish(run.id, Outcome::Done);
+    const bool stop = run.command.kind == CommandKind::Stop;
+    axis.m_active.reset();
+    axis.m_velocity = 0.0;
+    if (axis.m_state == AxisState::ErrorStop)
+        return;
+    axis.m_state = stop && axis.m_stopHeld ? AxisState::Stopping : AxisState::Standstill;
+    if (axis.m_waiting && axis.m_state == AxisState::Standstill) {
+        Axis::Running next = std::move(*axis.m_waiting);
+        axis.m_waiting.reset();
+        Start(axis, std::move(next), endUs);
+        Follow(axis, nowUs);
+    }
+}
+
+void Motion::Power(Axis& axis, bool on) {
+    axis.m_powered = on;
+    if (on) {
+        if (axis.m_state == AxisState::Disabled)
+            axis.m_state = AxisState::Standstill;
+        return;
+    }
+    // The drive lets go: the axis stands where it is.
+    if (axis.m_active)
+        Finish(axis.m_active->id, Outcome::Aborted);
+    if (axis.m_waiting)
+        Finish(axis.m_waiting->id, Outcome::Aborted);
+    axis.m_active.reset();
+    axis.m_waiting.reset();
+    axis.m_velocity = 0.0;
+    axis.m_stopHeld = false;
+    if (axis.m_state != AxisState::ErrorStop)
+        axis.m_state = AxisState::Disabled;
+}
+
+bool Motion::Reset(Axis& axis) {
+    if (axis.m_state != AxisState::ErrorStop)
+        return true;
+    if (axis.m_active)
+        return false;
+    axis.m_error = AXERR_NONE;
+    axis.m_state = axis.m_powered ? AxisState::Standstill : AxisState::Disabled;
+    return true;
+}
+
+void Motion::ReleaseStop(Axis& axis) {
+    axis.m_stopHeld = false;
+    if (axis.m_state == AxisState::Stopping && !axis.m_active)
+        axis.m_state = AxisState::Standstill;
+}
+
+bool Motion::SetPosition(Axis& axis, double position, bool relative) {
+    if (axis.m_active || !std::isfinite(position))
+        return false;
+    const double to = relative ? axis.m_position + position : position;
+    axis.m_offset += to - axis.m_position;
+    axis.m_position = to;
+    return true;
+}
+
+} // namespace Sim

@@ -1,0 +1,149 @@
+#pragma once
+// The simulated axes: each a drive that follows its commands on the master cycle, with one axis state
+// machine every motion instruction respects. A command runs on its axis, waits there (buffered), or is
+// refused; it ends done, aborted by a later command, or in error, and the block that issued it reads
+// how by its number.
+
+#include "motion/moveprofile.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace Sim {
+
+// An axis as the axis panes configure it; the defaults are the panes' own.
+struct AxisConfig {
+    int id = 0;
+    std::uint32_t pulsesPerRev = 10000;
+    float travelPerRev = 1.0f; // units per motor turn before the gear: the lead or the disc
+    float gearNum = 1.0f, gearDen = 1.0f;
+    bool softLimits = false;
+    float negLimit = 0.0f, posLimit = 1000.0f;
+    float abnormalDec = 1000.0f; // the braking of an error stop
+    float maxSpeed = 1000.0f, maxAcc = 10000.0f, maxJerk = 500.0f;
+    float homeSpeed = 10.0f, homeAcc = 100.0f;
+    // The origin switch of the simulated machine, at this position of the axis as it powers up.
+    double homeSwitch = 0.0;
+    std::uint32_t cycleUs = 1000; // the motion master's cycle
+};
+
+enum class AxisState : std::uint8_t {
+    Disabled,
+    Standstill,
+    Homing,
+    Discrete,
+    Continuous,
+    Synchronized,
+    Stopping,
+    ErrorStop,
+};
+
+// The error IDs the axis blocks report.
+enum AxisError : std::uint16_t {
+    AXERR_NONE = 0,
+    AXERR_NO_AXIS = 1,     // no configured axis has the number
+    AXERR_DISABLED = 2,    // the axis is not powered
+    AXERR_ERROR_STOP = 3,  // the axis stands in error stop: MC_Reset first
+    AXERR_STOPPING = 4,    // an MC_Stop holds the axis
+    AXERR_PARAMETER = 5,   // a speed, ramp or mode the block cannot take
+    AXERR_POS_LIMIT = 6,   // the positive software limit was passed
+    AXERR_NEG_LIMIT = 7,   // the negative software limit was passed
+    AXERR_MOVING = 8,      // homing or setting the position while the axis moves
+    AXERR_BUFFER_FULL = 9, // a buffered command while one already waits
+};
+
+enum class Outcome : std::uint8_t { Waiting, Running, Done, Aborted, Failed };
+
+struct CommandResult {
+    Outcome outcome = Outcome::Failed;
+    std::uint16_t error = AXERR_NONE;
+    bool reached = false; // a velocity command runs at its speed
+};
+
+enum class CommandKind : std::uint8_t { Position, Relative, Velocity, Halt, Stop, Home };
+
+struct AxisCommand {
+    CommandKind kind = CommandKind::Position;
+    double value = 0.0; // the target, distance, speed (signed) or home position
+    motion::Ramps ramps;
+    bool buffered = false;
+};
+
+class Axis {
+public:
+    explicit Axis(const AxisConfig& config) : m_config(config) {}
+
+    const AxisConfig& Config() const { return m_config; }
+    AxisState State() const { return m_state; }
+    double Position() const { return m_position; }
+    double Velocity() const { return m_velocity; }
+    std::uint16_t Error() const { return m_error; }
+    bool Powered() const { return m_powered; }
+    // The drive's own count: the axis position in encoder pulses through the gear and the travel per turn.
+    std::int64_t Pulses() const;
+
+private:
+    friend class Motion;
+    struct Running {
+        std::uint32_t id = 0;
+        AxisCommand command;
+        motion::MoveProfile move;
+        std::uint64_t startUs = 0;
+    };
+
+    AxisConfig m_config;
+    AxisState m_state = AxisState::Disabled;
+    bool m_powered = false;
+    double m_position = 0.0; // the axis position: the drive's travel plus the home offset
+    double m_offset = 0.0;
+    double m_velocity = 0.0;
+    std::uint16_t m_error = AXERR_NONE;
+    std::optional<Running> m_active;
+    std::optional<Running> m_waiting;
+    bool m_stopHeld = false; // an MC_Stop still has its Execute on
+};
+
+class Motion {
+public:
+    // The configured axes; none configured: every axis number 0 to 63 is an axis of the panes' defaults.
+    void Configure(const std::vector<AxisConfig>& axes);
+    // The axis of a number, or null.
+    Axis* Find(int id);
+
+    // The controller time goes on: each axis follows its command to the last master cycle passed.
+    void Advance(std::uint32_t elapsedUs);
+    // RUN after STOP: the axes are disabled where they stand, their commands forgotten.
+    void Restart();
+
+    // A command for the axis: its number, or 0 with the reason in error.
+    std::uint32_t Issue(Axis& axis, const AxisCommand& command, std::uint16_t& error);
+    // How a command stands; a finished one is forgotten once read.
+    CommandResult Result(std::uint32_t id);
+    // A block issues anew: how its command before ends no longer matters.
+    void Forget(std::uint32_t id) { m_results.erase(id); }
+    void Power(Axis& axis, bool on);
+    // Leaves error stop once the axis stands; false while it still brakes or without error.
+    bool Reset(Axis& axis);
+    // An MC_Stop's Execute went off: the stopped axis takes commands again.
+    void ReleaseStop(Axis& axis);
+    bool SetPosition(Axis& axis, double position, bool relative);
+
+private:
+    // Plans the command from where the axis is; false, the command failed, when it cannot be planned.
+    bool Start(Axis& axis, Axis::Running run, std::uint64_t startUs);
+    void Finish(std::uint32_t id, Outcome outcome, std::uint16_t error = AXERR_NONE);
+    void Fail(Axis& axis, std::uint16_t error);
+    void Follow(Axis& axis, std::uint64_t nowUs);
+    std::uint64_t CycleTime(const Axis& axis) const;
+
+    std::map<int, Axis> m_axes;
+    bool m_configured = false;
+    std::unordered_map<std::uint32_t, CommandResult> m_results;
+    std::uint32_t m_next = 1;
+    std::uint64_t m_nowUs = 0;
+};
+
+} // namespace Sim
