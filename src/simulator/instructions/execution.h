@@ -3,7 +3,7 @@
 // the rung, the flow of the unit that runs (stacks, loops, calls), and what the instructions keep from
 // scan to scan.
 
-#include "simulator/motion/simaxis.h"
+#include "simulator/axes/simaxis.h"
 #include "simulator/simscanner.h"
 
 #include <array>

@@ -37,6 +37,7 @@ void AddDateTimeComparison(InstructionDefs& out); // datetimecomparison.cpp
 void AddStrings(InstructionDefs& out);            // strings.cpp
 void AddPointer(InstructionDefs& out);            // pointer.cpp
 void AddMcAxis(InstructionDefs& out);             // mcaxis.cpp: the single-axis blocks on the simulated axes
+void AddCanopenAxis(InstructionDefs& out);        // canopenaxis.cpp: the same on the CANopen drives
 
 // Strings (strings.cpp): the characters of an element's words (two a word, the first in the low byte) up
 // to a NUL, or of a text constant; a string without its NUL inside the area is an operand error.

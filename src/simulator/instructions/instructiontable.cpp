@@ -90,7 +90,8 @@ struct Table {
                                               AddDateTimeComparison,
                                               AddStrings,
                                               AddPointer,
-                                              AddMcAxis})
+                                              AddMcAxis,
+                                              AddCanopenAxis})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),

@@ -2,6 +2,7 @@
 // velocity moves, jogging, and the readings of position, speed, state and error. The rung's state is the
 // block's Execute (or Enable); the pins follow the model's entries: the axis number, the inputs, the
 // results, then the status outputs, any of which may stay open.
+#include "axisblocks.h"
 #include "groups.h"
 
 #include <cmath>
@@ -11,154 +12,34 @@ namespace Sim {
 
 namespace {
 
-// State words of a block that issues commands: Execute in the scan before, the command it issued and
-// waits on, the status it shows, and its error ID.
-constexpr std::uint8_t kBlockWords = 4;
-constexpr std::uint32_t SHOW_BUSY = 1, SHOW_DONE = 2, SHOW_ABORTED = 4, SHOW_ERROR = 8;
-
-void SetBitPin(Execution& x, const Ref& r, bool on) {
-    if (r.kind != Ref::None)
-        x.s.SetBit(r, on);
-}
-void SetIntPin(Execution& x, const Ref& r, std::int32_t v) {
-    if (r.kind != Ref::None)
-        x.s.SetValue(r, 16, std::uint32_t(v));
-}
-void SetRealPin(Execution& x, const Ref& r, double v) {
-    if (r.kind != Ref::None)
-        x.s.SetReal(r, float(v));
-}
-float RealPin(Execution& x, const Operation& op, std::size_t i) {
-    const Ref& r = Arg(op, i);
-    return r.kind == Ref::None ? 0.0f : x.s.Real(r);
-}
-std::int32_t IntPin(Execution& x, const Operation& op, std::size_t i) {
-    const Ref& r = Arg(op, i);
-    return r.kind == Ref::None ? 0 : x.s.Int(r, 16);
-}
-bool BitPin(Execution& x, const Operation& op, std::size_t i) {
-    const Ref& r = Arg(op, i);
-    return r.kind != Ref::None && x.s.Bit(r);
-}
-
-Axis* AxisPin(Execution& x, const Operation& op, std::size_t i = 0) {
-    return x.mem.motion.Find(IntPin(x, op, i));
-}
-
-// The status outputs from pin first on: the state flag where the block has one, Busy, Aborted where
-// another command can take the axis over, Error and ErrorID.
-struct StatusPins {
-    std::size_t first;
-    bool state = true;
-    bool aborts = true;
-};
-
-void WriteStatus(Execution& x, const Operation& op, StatusPins pins, std::uint32_t show,
-                 std::uint16_t error) {
-    std::size_t i = pins.first;
-    if (pins.state)
-        SetBitPin(x, Arg(op, i++), show & SHOW_DONE);
-    SetBitPin(x, Arg(op, i++), show & SHOW_BUSY);
-    if (pins.aborts)
-        SetBitPin(x, Arg(op, i++), show & SHOW_ABORTED);
-    SetBitPin(x, Arg(op, i++), show & SHOW_ERROR);
-    SetIntPin(x, Arg(op, i), show & SHOW_ERROR ? error : 0);
-}
-
-// A speed, ramp and jerk from the block's pins: 0 takes the axis' own, more is held to it.
-float Limited(float value, float most) {
-    return value > 0.0f ? std::min(value, most) : most;
-}
-motion::Ramps RampsOf(const Axis& axis, float velocity, float acc, float dec, float jerk) {
-    const AxisConfig& c = axis.Config();
-    return {std::min(std::abs(velocity), c.maxSpeed), Limited(acc, c.maxAcc), Limited(dec, c.maxAcc),
-            Limited(jerk, c.maxJerk)};
-}
-
-// Follows the command the block issued: Busy while it waits or runs (with the state flag once a speed
-// is reached), then its end. The end shows while Execute stays on, or for one scan after it went off.
-// issue makes the command on the rising edge of Execute: its number, or 0 with the error.
-template <typename Issue> void CommandBlock(Execution& x, const Operation& op, StatusPins pins, Issue issue) {
-    std::uint32_t* w = x.State(op);
-    const bool execute = x.acc;
-    if (execute && !w[0]) {
-        std::uint16_t error = AXERR_NONE;
-        const std::uint32_t before = w[1];
-        w[1] = issue(error);
-        x.mem.motion.Forget(before);
-        w[2] = w[1] ? SHOW_BUSY : SHOW_ERROR;
-        w[3] = error;
-    }
-    w[0] = execute;
-    if (w[1]) {
-        const CommandResult r = x.mem.motion.Result(w[1]);
-        switch (r.outcome) {
-        case Outcome::Waiting:
-            w[2] = SHOW_BUSY;
-            break;
-        case Outcome::Running:
-            w[2] = SHOW_BUSY | (r.reached ? SHOW_DONE : 0);
-            break;
-        case Outcome::Done:
-            w[2] = SHOW_DONE;
-            break;
-        case Outcome::Aborted:
-            w[2] = SHOW_ABORTED;
-            break;
-        case Outcome::Failed:
-            w[2] = SHOW_ERROR;
-            w[3] = r.error;
-            break;
-        }
-        if (w[2] & (SHOW_DONE | SHOW_ABORTED | SHOW_ERROR) && !(w[2] & SHOW_BUSY))
-            w[1] = 0;
-    }
-    WriteStatus(x, op, pins, w[2], std::uint16_t(w[3]));
-    if (!execute && !w[1])
-        w[2] = w[3] = 0;
-}
-
-// A block that commands the axis of pin 0: make gives the command from the axis and the pins.
-template <typename Make>
-void AxisCommandBlock(Execution& x, const Operation& op, StatusPins pins, Make make) {
-    CommandBlock(x, op, pins, [&](std::uint16_t& error) -> std::uint32_t {
-        Axis* axis = AxisPin(x, op);
-        if (!axis) {
-            error = AXERR_NO_AXIS;
-            return 0;
-        }
-        return x.mem.motion.Issue(*axis, make(*axis), error);
-    });
-}
-
 // Direction 3 (negative) or a negative speed runs the negative way.
 double Signed(float velocity, std::int32_t direction) {
     return direction == 3 ? -std::abs(velocity) : velocity;
 }
 
 void McMoveAbsolute(Execution& x, const Operation& op) {
-    AxisCommandBlock(x, op, {8}, [&](const Axis& axis) {
+    AxisCommandBlock(x, op, McStatus(8), [&](const Axis& axis) {
         return AxisCommand{
             CommandKind::Position, RealPin(x, op, 1),
-            RampsOf(axis, RealPin(x, op, 2), RealPin(x, op, 3), RealPin(x, op, 4), RealPin(x, op, 5)),
+            RampsOf(axis, RealPin(x, op, 2), {RealPin(x, op, 3), RealPin(x, op, 4), RealPin(x, op, 5)}),
             IntPin(x, op, 7) != 0};
     });
 }
 
 void McMoveRelative(Execution& x, const Operation& op) {
-    AxisCommandBlock(x, op, {7}, [&](const Axis& axis) {
+    AxisCommandBlock(x, op, McStatus(7), [&](const Axis& axis) {
         return AxisCommand{
             CommandKind::Relative, RealPin(x, op, 1),
-            RampsOf(axis, RealPin(x, op, 2), RealPin(x, op, 3), RealPin(x, op, 4), RealPin(x, op, 5)),
+            RampsOf(axis, RealPin(x, op, 2), {RealPin(x, op, 3), RealPin(x, op, 4), RealPin(x, op, 5)}),
             IntPin(x, op, 6) != 0};
     });
 }
 
 void McMoveVelocity(Execution& x, const Operation& op) {
-    AxisCommandBlock(x, op, {7}, [&](const Axis& axis) {
+    AxisCommandBlock(x, op, McStatus(7), [&](const Axis& axis) {
         const float v = RealPin(x, op, 1);
         return AxisCommand{CommandKind::Velocity, Signed(v, IntPin(x, op, 5)),
-                           RampsOf(axis, v, RealPin(x, op, 2), RealPin(x, op, 3), RealPin(x, op, 4)),
+                           RampsOf(axis, v, {RealPin(x, op, 2), RealPin(x, op, 3), RealPin(x, op, 4)}),
                            IntPin(x, op, 6) != 0};
     });
 }
@@ -166,17 +47,17 @@ void McMoveVelocity(Execution& x, const Operation& op) {
 // MC_Halt brings the axis to standstill and can be aborted; MC_Stop holds it in stopping while Execute
 // stays on and takes no other command meanwhile.
 void McHalt(Execution& x, const Operation& op) {
-    AxisCommandBlock(x, op, {4}, [&](const Axis& axis) {
+    AxisCommandBlock(x, op, McStatus(4), [&](const Axis& axis) {
         return AxisCommand{CommandKind::Halt, 0.0,
-                           RampsOf(axis, axis.Config().maxSpeed, 0, RealPin(x, op, 1), RealPin(x, op, 2)),
+                           RampsOf(axis, axis.Config().maxSpeed, {0, RealPin(x, op, 1), RealPin(x, op, 2)}),
                            IntPin(x, op, 3) != 0};
     });
 }
 
 void McStop(Execution& x, const Operation& op) {
-    AxisCommandBlock(x, op, {3}, [&](const Axis& axis) {
+    AxisCommandBlock(x, op, McStatus(3), [&](const Axis& axis) {
         return AxisCommand{CommandKind::Stop, 0.0,
-                           RampsOf(axis, axis.Config().maxSpeed, 0, RealPin(x, op, 1), RealPin(x, op, 2)),
+                           RampsOf(axis, axis.Config().maxSpeed, {0, RealPin(x, op, 1), RealPin(x, op, 2)}),
                            false};
     });
     if (!x.acc)
@@ -184,19 +65,8 @@ void McStop(Execution& x, const Operation& op) {
             x.mem.motion.ReleaseStop(*axis);
 }
 
-// Homing runs to the simulated origin switch at the homing speed and makes its place the home position.
-AxisCommand HomeCommand(const Axis& axis, double position, float speed, float acc) {
-    const AxisConfig& c = axis.Config();
-    return {CommandKind::Home,
-            position,
-            {Limited(speed > 0.0f ? speed : c.homeSpeed, c.maxSpeed),
-             Limited(acc > 0.0f ? acc : c.homeAcc, c.maxAcc), Limited(acc > 0.0f ? acc : c.homeAcc, c.maxAcc),
-             c.maxJerk},
-            false};
-}
-
 void McHome(Execution& x, const Operation& op) {
-    AxisCommandBlock(x, op, {3}, [&](const Axis& axis) {
+    AxisCommandBlock(x, op, McStatus(3), [&](const Axis& axis) {
         AxisCommand c = HomeCommand(axis, RealPin(x, op, 1), 0, 0);
         c.buffered = IntPin(x, op, 2) != 0;
         return c;
@@ -204,7 +74,7 @@ void McHome(Execution& x, const Operation& op) {
 }
 
 void McHoming(Execution& x, const Operation& op) {
-    AxisCommandBlock(x, op, {7}, [&](const Axis& axis) {
+    AxisCommandBlock(x, op, McStatus(7), [&](const Axis& axis) {
         return HomeCommand(axis, RealPin(x, op, 2), RealPin(x, op, 3), RealPin(x, op, 5));
     });
 }
@@ -212,90 +82,21 @@ void McHoming(Execution& x, const Operation& op) {
 // Jogging: forward or backward at the block's speed while one of the two is on (both on is neither), a
 // halt when they go off.
 void McJog(Execution& x, const Operation& op) {
-    std::uint32_t* w = x.State(op);
-    Axis* axis = AxisPin(x, op);
     const bool forward = x.acc && BitPin(x, op, 1), backward = x.acc && BitPin(x, op, 2);
-    const std::uint32_t way = forward == backward ? 0 : forward ? 1 : 2;
-    if (way != w[0]) {
-        std::uint16_t error = AXERR_NO_AXIS;
-        std::uint32_t id = 0;
-        if (axis) {
-            const float v = RealPin(x, op, 3);
-            const motion::Ramps ramps =
-                RampsOf(*axis, v, RealPin(x, op, 4), RealPin(x, op, 5), RealPin(x, op, 6));
-            const AxisCommand c =
-                way ? AxisCommand{CommandKind::Velocity, way == 1 ? std::abs(v) : -std::abs(v), ramps, false}
-                    : AxisCommand{CommandKind::Halt, 0.0, ramps, false};
-            // Letting go of a jog that never ran leaves the axis alone.
-            id = way || w[1] ? x.mem.motion.Issue(*axis, c, error) : 0;
-            x.mem.motion.Forget(w[1]);
-            if (!way && !w[1])
-                error = AXERR_NONE;
-        }
-        w[0] = way;
-        w[1] = id;
-        w[2] = id ? SHOW_BUSY : error ? SHOW_ERROR : 0u;
-        w[3] = error;
-    }
-    if (w[1]) {
-        const CommandResult r = x.mem.motion.Result(w[1]);
-        if (r.outcome == Outcome::Aborted || r.outcome == Outcome::Failed || r.outcome == Outcome::Done) {
-            w[1] = 0;
-            w[2] = r.outcome == Outcome::Aborted  ? SHOW_ABORTED
-                   : r.outcome == Outcome::Failed ? SHOW_ERROR
-                                                  : 0u;
-            w[3] = r.error;
-        }
-    }
-    WriteStatus(x, op, {7, false, true}, w[2], std::uint16_t(w[3]));
+    Jog(x, op,
+        forward == backward ? 0
+        : forward           ? 1
+                            : -1,
+        RealPin(x, op, 3), {RealPin(x, op, 4), RealPin(x, op, 5), RealPin(x, op, 6)},
+        McStatus(7, false, true));
 }
 
-// Power follows Enable; Status is the drive's power.
 void McPower(Execution& x, const Operation& op) {
-    std::uint32_t* w = x.State(op);
-    Axis* axis = AxisPin(x, op);
-    const bool enable = x.acc;
-    if (axis && enable != bool(w[0]))
-        x.mem.motion.Power(*axis, enable);
-    w[0] = enable;
-    std::uint32_t show = enable ? SHOW_BUSY : 0;
-    std::uint16_t error = AXERR_NONE;
-    if (enable && !axis) {
-        show = SHOW_ERROR;
-        error = AXERR_NO_AXIS;
-    } else if (enable && axis->State() == AxisState::ErrorStop) {
-        show |= SHOW_ERROR;
-        error = axis->Error();
-    }
-    if (axis && axis->Powered())
-        show |= SHOW_DONE;
-    WriteStatus(x, op, {1, true, false}, show, error);
+    PowerBlock(x, op, McStatus(1, true, false));
 }
 
-// Leaves error stop once the braking has ended; Busy until then.
 void McReset(Execution& x, const Operation& op) {
-    std::uint32_t* w = x.State(op);
-    Axis* axis = AxisPin(x, op);
-    const bool execute = x.acc;
-    if (execute && !w[0])
-        w[1] = 1;
-    w[0] = execute;
-    std::uint32_t show = 0;
-    std::uint16_t error = AXERR_NONE;
-    if (w[1] && !axis) {
-        show = SHOW_ERROR;
-        error = AXERR_NO_AXIS;
-        w[1] = 0;
-    } else if (w[1] == 1) {
-        show = x.mem.motion.Reset(*axis) ? SHOW_DONE : SHOW_BUSY;
-        if (show == SHOW_DONE)
-            w[1] = 2;
-    } else if (w[1] == 2) {
-        show = SHOW_DONE;
-    }
-    WriteStatus(x, op, {1, true, false}, show, error);
-    if (!execute)
-        w[1] = 0;
+    ResetBlock(x, op, McStatus(1, true, false));
 }
 
 void McSetPosition(Execution& x, const Operation& op) {
@@ -311,7 +112,7 @@ void McSetPosition(Execution& x, const Operation& op) {
         }
     }
     w[0] = execute;
-    WriteStatus(x, op, {3, true, false}, w[2], std::uint16_t(w[3]));
+    WriteStatus(x, op, McStatus(3, true, false), w[2], std::uint16_t(w[3]));
     if (!execute)
         w[2] = w[3] = 0;
 }
@@ -326,7 +127,7 @@ template <typename Write> void Reading(Execution& x, const Operation& op, std::s
     } else if (x.acc) {
         show = SHOW_ERROR;
     }
-    WriteStatus(x, op, {status, true, false}, show, AXERR_NO_AXIS);
+    WriteStatus(x, op, McStatus(status, true, false), show, AXERR_NO_AXIS);
 }
 
 void McReadPosition(Execution& x, const Operation& op) {
@@ -353,7 +154,7 @@ void McReadStatus(Execution& x, const Operation& op) {
 
 void AddMcAxis(InstructionDefs& out) {
     const auto add = [&](const char* name, Executor run, const char* text) {
-        out.push_back({name, Group::McAxis, run, text, FLAG_NONE, kBlockWords});
+        out.push_back({name, Group::McAxis, run, text, FLAG_NONE, kAxisBlockWords});
     };
     add("MC_Power", McPower,
         "Enable powers the simulated drive (the CiA 402 states up to operation enabled at once) and its "

@@ -10,12 +10,17 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Sim {
 
+// The EtherCAT axes (numbers 0 to 63) and the CANopen drives (node numbers 1 to 127) are apart.
+enum class AxisBus : std::uint8_t { Ethercat, Canopen };
+
 // An axis as the axis panes configure it; the defaults are the panes' own.
 struct AxisConfig {
+    AxisBus bus = AxisBus::Ethercat;
     int id = 0;
     std::uint32_t pulsesPerRev = 10000;
     float travelPerRev = 1.0f; // units per motor turn before the gear: the lead or the disc
@@ -28,6 +33,11 @@ struct AxisConfig {
     // The origin switch of the simulated machine, at this position of the axis as it powers up.
     double homeSwitch = 0.0;
     std::uint32_t cycleUs = 1000; // the motion master's cycle
+
+    // One pulse of the encoder in axis units, through the gear and the travel per turn.
+    double UnitsPerPulse() const {
+        return double(travelPerRev) / double(pulsesPerRev) * double(gearDen) / double(gearNum);
+    }
 };
 
 enum class AxisState : std::uint8_t {
@@ -108,10 +118,11 @@ private:
 
 class Motion {
 public:
-    // The configured axes; none configured: every axis number 0 to 63 is an axis of the panes' defaults.
+    // The configured axes; none configured: every axis number 0 to 63 and node 1 to 127 is an axis of the
+    // panes' defaults.
     void Configure(const std::vector<AxisConfig>& axes);
     // The axis of a number, or null.
-    Axis* Find(int id);
+    Axis* Find(int id, AxisBus bus = AxisBus::Ethercat);
 
     // The controller time goes on: each axis follows its command to the last master cycle passed.
     void Advance(std::uint32_t elapsedUs);
@@ -130,6 +141,8 @@ public:
     // An MC_Stop's Execute went off: the stopped axis takes commands again.
     void ReleaseStop(Axis& axis);
     bool SetPosition(Axis& axis, double position, bool relative);
+    // Changes the axis' settings as a parameter block writes them; the running command keeps its plan.
+    void Reconfigure(Axis& axis, const AxisConfig& config) { axis.m_config = config; }
 
 private:
     // Plans the command from where the axis is; false, the command failed, when it cannot be planned.
@@ -139,7 +152,7 @@ private:
     void Follow(Axis& axis, std::uint64_t nowUs);
     std::uint64_t CycleTime(const Axis& axis) const;
 
-    std::map<int, Axis> m_axes;
+    std::map<std::pair<AxisBus, int>, Axis> m_axes;
     bool m_configured = false;
     std::unordered_map<std::uint32_t, CommandResult> m_results;
     std::uint32_t m_next = 1;

@@ -7,6 +7,7 @@ namespace Sim {
 namespace {
 
 constexpr int kAxisNumbers = 64;
+constexpr int kFirstNode = 1, kLastNode = 127;
 
 bool Final(Outcome outcome) {
     return outcome == Outcome::Done || outcome == Outcome::Aborted || outcome == Outcome::Failed;
@@ -22,27 +23,28 @@ bool UsableRamps(const motion::Ramps& r) {
 } // namespace
 
 std::int64_t Axis::Pulses() const {
-    const double turns = (m_position - m_offset) / double(m_config.travelPerRev) * double(m_config.gearNum) /
-                         double(m_config.gearDen);
-    return std::llround(turns * double(m_config.pulsesPerRev));
+    return std::llround((m_position - m_offset) / m_config.UnitsPerPulse());
 }
 
 void Motion::Configure(const std::vector<AxisConfig>& axes) {
     m_axes.clear();
     m_results.clear();
     for (const AxisConfig& config : axes)
-        m_axes.insert_or_assign(config.id, Axis(config));
+        m_axes.insert_or_assign({config.bus, config.id}, Axis(config));
     m_configured = !axes.empty();
 }
 
-Axis* Motion::Find(int id) {
-    if (const auto it = m_axes.find(id); it != m_axes.end())
+Axis* Motion::Find(int id, AxisBus bus) {
+    if (const auto it = m_axes.find({bus, id}); it != m_axes.end())
         return &it->second;
-    if (m_configured || id < 0 || id >= kAxisNumbers)
+    const bool number =
+        bus == AxisBus::Ethercat ? id >= 0 && id < kAxisNumbers : id >= kFirstNode && id <= kLastNode;
+    if (m_configured || !number)
         return nullptr;
     AxisConfig config;
+    config.bus = bus;
     config.id = id;
-    return &m_axes.emplace(id, Axis(config)).first->second;
+    return &m_axes.emplace(std::pair{bus, id}, Axis(config)).first->second;
 }
 
 std::uint64_t Motion::CycleTime(const Axis& axis) const {
