@@ -1,7 +1,7 @@
 #include "ladrion/ethercat/motionslavemotionpage.h"
 
-#include "motion/profileplanner.h"
 #include "ladrion/shell/tamberlinapp.h"
+#include "motion/profileplanner.h"
 
 #include "baslet/widgets/dataexchange.h"
 #include "baslet/widgets/dialogcontrols.h"
