@@ -512,3 +512,31 @@ TEST_F(SimulatorRun, StructuredTextVariablesOfEveryWidth) {
     EXPECT_EQ(Read({"Y5", ZQM_DATA_BOOL}), kOn);
     EXPECT_TRUE(Running());
 }
+
+// An axis of the panes' defaults in the simulator program: powered, moved to 100 units at 50 units/s and
+// read back while it moves; its position only rises and ends on the target.
+TEST_F(SimulatorRun, AxisMovesToItsTarget) {
+    m_project = std::make_unique<SimulatorProject>(QString(), QStringLiteral("MR935")); // a motion model
+    ASSERT_TRUE(m_project->Ready());
+    platform::Settings::SetStoreFolder(m_project->Folder());
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\n"
+                                "MC_POWER K0 M1 M2 M3 D0\n"
+                                "LD M1\n"
+                                "MC_MOVEABSOLUTE K0 100.0 50.0 0 0 0 0 0 M20 M21 M22 M23 D10\n"
+                                "LD SM0\n"
+                                "MC_READPOSITION K0 D100 - - - -\n"
+                                "END"));
+    double before = 0;
+    bool moved = false;
+    for (int i = 0; i < 1000 && Read({"M20", ZQM_DATA_BOOL}) != kOn; ++i) {
+        const double position = Read({"D100", ZQM_DATA_REAL}).toDouble();
+        ASSERT_GE(position, before);
+        moved = moved || (position > 0 && position < 100);
+        before = position;
+        QThread::msleep(10);
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(Read({"M20", ZQM_DATA_BOOL}), kOn);
+    EXPECT_EQ(Read({"D100", ZQM_DATA_REAL}).toDouble(), 100.0);
+    EXPECT_EQ(Read({"M23", ZQM_DATA_BOOL}), kOff);
+}

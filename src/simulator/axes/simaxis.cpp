@@ -1,5 +1,6 @@
 #include "simaxis.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Sim {
@@ -8,6 +9,20 @@ namespace {
 
 constexpr int kAxisNumbers = 64;
 constexpr int kFirstNode = 1, kLastNode = 127;
+constexpr int kSlaves = 72;
+// How far the end of an arc may lie off its circle, in axis units.
+constexpr double kArcTolerance = 1e-3;
+
+// The CiA 402 status word of a drive: operation enabled (with voltage and quick stop off) when powered,
+// fault in error stop, switch-on disabled otherwise; target reached at standstill.
+std::int32_t StatusWord(const Axis& axis) {
+    if (axis.State() == AxisState::ErrorStop)
+        return 0x0008;
+    if (!axis.Powered())
+        return 0x0040;
+    const bool reached = axis.State() == AxisState::Standstill || axis.State() == AxisState::Disabled;
+    return 0x0237 | (reached ? 0x0400 : 0);
+}
 
 bool Final(Outcome outcome) {
     return outcome == Outcome::Done || outcome == Outcome::Aborted || outcome == Outcome::Failed;
@@ -69,6 +84,7 @@ void Motion::Restart() {
         axis.m_stopHeld = false;
     }
     m_results.clear();
+    m_prohibited.clear();
 }
 
 void Motion::Finish(std::uint32_t id, Outcome outcome, std::uint16_t error) {
@@ -86,32 +102,44 @@ CommandResult Motion::Result(std::uint32_t id) {
     return result;
 }
 
-std::uint32_t Motion::Issue(Axis& axis, const AxisCommand& command, std::uint16_t& error) {
-    error = AXERR_NONE;
+std::uint16_t Motion::Refusal(const Axis& axis, CommandKind kind) const {
     if (axis.m_state == AxisState::ErrorStop)
-        error = AXERR_ERROR_STOP;
-    else if (!axis.m_powered || axis.m_state == AxisState::Disabled)
-        error = AXERR_DISABLED;
-    else if (axis.m_state == AxisState::Stopping && command.kind != CommandKind::Stop)
-        error = AXERR_STOPPING;
-    else if (command.kind == CommandKind::Home && axis.m_active)
-        error = AXERR_MOVING;
-    else if (!std::isfinite(command.value) || !UsableRamps(command.ramps))
+        return AXERR_ERROR_STOP;
+    if (!axis.m_powered || axis.m_state == AxisState::Disabled)
+        return AXERR_DISABLED;
+    if (axis.m_state == AxisState::Stopping && kind != CommandKind::Stop)
+        return AXERR_STOPPING;
+    if (kind == CommandKind::Home && axis.m_active)
+        return AXERR_MOVING;
+    return AXERR_NONE;
+}
+
+void Motion::AbortCommands(Axis& axis) {
+    if (axis.m_active)
+        Finish(axis.m_active->id, Outcome::Aborted);
+    if (axis.m_waiting)
+        Finish(axis.m_waiting->id, Outcome::Aborted);
+    axis.m_active.reset();
+    axis.m_waiting.reset();
+}
+
+std::uint32_t Motion::Issue(Axis& axis, const AxisCommand& command, std::uint16_t& error) {
+    error = Refusal(axis, command.kind);
+    if (!error && (!std::isfinite(command.value) || !UsableRamps(command.ramps)))
         error = AXERR_PARAMETER;
-    else if (command.buffered && axis.m_active && axis.m_waiting)
+    else if (!error && command.buffered && axis.m_active && axis.m_waiting)
         error = AXERR_BUFFER_FULL;
     if (error)
         return 0;
     Axis::Running run;
-    run.id = m_next++;
-    if (m_next == 0)
-        m_next = 1;
+    run.id = NextId();
     run.command = command;
     if (command.buffered && axis.m_active && command.kind != CommandKind::Stop) {
         axis.m_waiting = run;
         m_results[run.id] = {Outcome::Waiting, AXERR_NONE, false};
         return run.id;
     }
+    // The new command takes over from where the running one has brought the axis.
     if (axis.m_active)
         Finish(axis.m_active->id, Outcome::Aborted);
     if (axis.m_waiting)
@@ -122,6 +150,64 @@ std::uint32_t Motion::Issue(Axis& axis, const AxisCommand& command, std::uint16_
         error = AXERR_PARAMETER;
         return 0;
     }
+    return id;
+}
+
+std::uint32_t Motion::IssuePath(const std::array<Axis*, 3>& axes, std::size_t count,
+                                const PathCommand& command, std::uint16_t& error) {
+    error = AXERR_NONE;
+    motion::Point start{}, velocity{}, end = command.end;
+    for (std::size_t k = 0; k < count && !error; ++k) {
+        error = Refusal(*axes[k], CommandKind::Path);
+        for (std::size_t j = 0; j < k; ++j)
+            if (axes[j] == axes[k])
+                error = AXERR_PARAMETER;
+        start[k] = axes[k]->m_position;
+        velocity[k] = axes[k]->m_velocity;
+    }
+    for (std::size_t k = count; k < start.size(); ++k)
+        end[k] = start[k];
+    if (error)
+        return 0;
+    auto path = std::make_shared<motion::PathProfile>();
+    // The path starts at the speed the axes have along its direction.
+    motion::PathProfile probe;
+    const bool planned = UsableRamps(command.ramps) &&
+                         (command.arc ? probe.PlanArc(start, end, command.centre, command.clockwise, 0.0,
+                                                      command.ramps, kArcTolerance)
+                                      : probe.PlanLine(start, end, 0.0, command.ramps));
+    if (!planned) {
+        error = AXERR_PARAMETER;
+        return 0;
+    }
+    const motion::Point d = probe.StartDirection();
+    const double v0 = std::max(0.0, velocity[0] * d[0] + velocity[1] * d[1] + velocity[2] * d[2]);
+    if (command.arc)
+        path->PlanArc(start, end, command.centre, command.clockwise, v0, command.ramps, kArcTolerance);
+    else
+        path->PlanLine(start, end, v0, command.ramps);
+    const std::uint32_t id = NextId();
+    for (std::size_t k = 0; k < count; ++k) {
+        Axis& axis = *axes[k];
+        AbortCommands(axis);
+        Axis::Running run;
+        run.id = k == 0 ? id : 0;
+        run.command.kind = CommandKind::Path;
+        run.command.ramps = command.ramps;
+        run.path = path;
+        run.coordinate = k;
+        run.startUs = CycleTime(axis);
+        axis.m_active = std::move(run);
+        axis.m_state = AxisState::Discrete;
+    }
+    m_results[id] = {Outcome::Running, AXERR_NONE, false};
+    return id;
+}
+
+std::uint32_t Motion::NextId() {
+    const std::uint32_t id = m_next++;
+    if (m_next == 0)
+        m_next = 1;
     return id;
 }
 
@@ -152,6 +238,8 @@ bool Motion::Start(Axis& axis, Axis::Running run, std::uint64_t startUs) {
         axis.m_state = AxisState::Stopping;
         axis.m_stopHeld = true;
         break;
+    case CommandKind::Path: // started by IssuePath
+        return false;
     case CommandKind::Home:
         // Toward the origin switch of the machine, which the drive's own count places.
         planned = run.move.PlanPosition(from, speed, axis.m_config.homeSwitch + axis.m_offset, c.ramps);
@@ -199,9 +287,17 @@ void Motion::Follow(Axis& axis, std::uint64_t nowUs) {
         return;
     Axis::Running& run = *axis.m_active;
     const double t = double(nowUs - run.startUs) / 1e6;
-    const motion::Sample sample = run.move.At(t);
-    axis.m_position = sample.position;
-    axis.m_velocity = sample.velocity;
+    const bool holds = !run.path && run.move.Holds();
+    const double duration = run.path ? run.path->Duration() : run.move.Duration();
+    if (run.path) {
+        motion::Point velocity{};
+        axis.m_position = run.path->At(t, &velocity)[run.coordinate];
+        axis.m_velocity = velocity[run.coordinate];
+    } else {
+        const motion::Sample sample = run.move.At(t);
+        axis.m_position = sample.position;
+        axis.m_velocity = sample.velocity;
+    }
     const AxisConfig& c = axis.m_config;
     // Past a limit only the way back inside is free: after the reset of its error stop the axis returns.
     const bool pastPos = axis.m_position > c.posLimit && axis.m_velocity > 0.0;
@@ -210,14 +306,14 @@ void Motion::Follow(Axis& axis, std::uint64_t nowUs) {
         Fail(axis, pastPos ? AXERR_POS_LIMIT : AXERR_NEG_LIMIT);
         return;
     }
-    if (run.move.Holds()) {
-        if (t >= run.move.Duration())
+    if (holds) {
+        if (t >= duration)
             m_results[run.id].reached = true;
         return;
     }
-    if (t < run.move.Duration())
+    if (t < duration)
         return;
-    const std::uint64_t endUs = run.startUs + std::uint64_t(std::llround(run.move.Duration() * 1e6));
+    const std::uint64_t endUs = run.startUs + std::uint64_t(std::llround(duration * 1e6));
     if (run.command.kind == CommandKind::Home) {
         // At the switch: the axis position there becomes the home position.
         axis.m_offset += run.command.value - axis.m_position;
@@ -239,6 +335,9 @@ void Motion::Follow(Axis& axis, std::uint64_t nowUs) {
 }
 
 void Motion::Power(Axis& axis, bool on) {
+    const AxisConfig& c = axis.m_config;
+    if (on && c.bus == AxisBus::Ethercat && !OnBus(c.slave < 0 ? c.id : c.slave))
+        on = false;
     axis.m_powered = on;
     if (on) {
         if (axis.m_state == AxisState::Disabled)
@@ -281,6 +380,75 @@ bool Motion::SetPosition(Axis& axis, double position, bool relative) {
     axis.m_offset += to - axis.m_position;
     axis.m_position = to;
     return true;
+}
+
+bool Motion::OnBus(int slave) const {
+    return slave >= 0 && slave < kSlaves && !Prohibited(slave);
+}
+
+Axis* Motion::DriveOf(int slave) {
+    for (auto& [key, axis] : m_axes)
+        if (key.first == AxisBus::Ethercat &&
+            (axis.m_config.slave < 0 ? key.second : axis.m_config.slave) == slave)
+            return &axis;
+    return m_configured ? nullptr : Find(slave);
+}
+
+void Motion::SetProhibited(int slave, bool on) {
+    if (!on) {
+        m_prohibited.erase(slave);
+        return;
+    }
+    m_prohibited.insert(slave);
+    if (Axis* axis = DriveOf(slave))
+        Power(*axis, false);
+}
+
+void Motion::RestartMaster() {
+    for (auto& [key, axis] : m_axes)
+        if (key.first == AxisBus::Ethercat)
+            Power(axis, false);
+}
+
+std::uint16_t Motion::ReadObject(int slave, int index, int sub, int length, std::int32_t& value) {
+    if (!OnBus(slave))
+        return AXERR_NO_SLAVE;
+    if (const Axis* axis = DriveOf(slave); axis && sub == 0) {
+        switch (index) {
+        case 0x6041:
+            value = StatusWord(*axis);
+            return length == 2 ? AXERR_NONE : AXERR_NO_OBJECT;
+        case 0x6061:
+            value = 8; // cyclic synchronous position
+            return length == 1 ? AXERR_NONE : AXERR_NO_OBJECT;
+        case 0x6064:
+            value = std::int32_t(axis->Pulses());
+            return length == 4 ? AXERR_NONE : AXERR_NO_OBJECT;
+        case 0x606C:
+            value = std::int32_t(std::llround(axis->Velocity() / axis->m_config.UnitsPerPulse()));
+            return length == 4 ? AXERR_NONE : AXERR_NO_OBJECT;
+        default:
+            break;
+        }
+    }
+    const auto it = m_objects.find({slave, index, sub});
+    if (it == m_objects.end() || it->second.length != length)
+        return AXERR_NO_OBJECT;
+    value = it->second.value;
+    return AXERR_NONE;
+}
+
+std::uint16_t Motion::WriteObject(int slave, int index, int sub, int length, std::int32_t value) {
+    if (!OnBus(slave))
+        return AXERR_NO_SLAVE;
+    if (length != 1 && length != 2 && length != 4)
+        return AXERR_NO_OBJECT;
+    // Kept as the object's length holds it.
+    const std::int32_t kept = length == 1   ? std::int32_t(std::uint8_t(value))
+                              : length == 2 ? std::int32_t(std::uint16_t(value))
+                                            : value;
+    m_objects[{slave, index, sub}] = {kept, length};
+    return AXERR_NONE;
 }
 
 } // namespace Sim

@@ -5,10 +5,15 @@
 // how by its number.
 
 #include "motion/moveprofile.h"
+#include "motion/pathprofile.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -33,6 +38,7 @@ struct AxisConfig {
     // The origin switch of the simulated machine, at this position of the axis as it powers up.
     double homeSwitch = 0.0;
     std::uint32_t cycleUs = 1000; // the motion master's cycle
+    int slave = -1;               // the EtherCAT slave position of the drive; -1: the axis number
 
     // One pulse of the encoder in axis units, through the gear and the travel per turn.
     double UnitsPerPulse() const {
@@ -63,6 +69,8 @@ enum AxisError : std::uint16_t {
     AXERR_NEG_LIMIT = 7,   // the negative software limit was passed
     AXERR_MOVING = 8,      // homing or setting the position while the axis moves
     AXERR_BUFFER_FULL = 9, // a buffered command while one already waits
+    AXERR_NO_OBJECT = 10,  // a CoE object the slave's dictionary lacks, or of another length
+    AXERR_NO_SLAVE = 11,   // a slave position off the bus, or prohibited
 };
 
 enum class Outcome : std::uint8_t { Waiting, Running, Done, Aborted, Failed };
@@ -73,13 +81,21 @@ struct CommandResult {
     bool reached = false; // a velocity command runs at its speed
 };
 
-enum class CommandKind : std::uint8_t { Position, Relative, Velocity, Halt, Stop, Home };
+enum class CommandKind : std::uint8_t { Position, Relative, Velocity, Halt, Stop, Home, Path };
 
 struct AxisCommand {
     CommandKind kind = CommandKind::Position;
     double value = 0.0; // the target, distance, speed (signed) or home position
     motion::Ramps ramps;
     bool buffered = false;
+};
+
+// An interpolated move of two or three axes: a line, or an arc about the centre in the plane of the first
+// two (absolute positions).
+struct PathCommand {
+    bool arc = false, clockwise = false;
+    motion::Point end{}, centre{};
+    motion::Ramps ramps;
 };
 
 class Axis {
@@ -102,6 +118,9 @@ private:
         AxisCommand command;
         motion::MoveProfile move;
         std::uint64_t startUs = 0;
+        // An interpolated move: the path the axes share and this axis' coordinate on it.
+        std::shared_ptr<const motion::PathProfile> path;
+        std::size_t coordinate = 0;
     };
 
     AxisConfig m_config;
@@ -131,8 +150,23 @@ public:
 
     // A command for the axis: its number, or 0 with the reason in error.
     std::uint32_t Issue(Axis& axis, const AxisCommand& command, std::uint16_t& error);
+    // An interpolated move of the axes (the first count of them) from where they stand, aborting their
+    // commands; the first axis carries its result.
+    std::uint32_t IssuePath(const std::array<Axis*, 3>& axes, std::size_t count, const PathCommand& path,
+                            std::uint16_t& error);
     // How a command stands; a finished one is forgotten once read.
     CommandResult Result(std::uint32_t id);
+    // The EtherCAT bus: slaves 0 to 71, each the drive of the axis bound to it. A prohibited slave is off
+    // the bus: its drive loses power and takes none; a restart of the master powers every drive off.
+    bool OnBus(int slave) const;
+    bool Prohibited(int slave) const { return m_prohibited.count(slave) != 0; }
+    void SetProhibited(int slave, bool on);
+    void RestartMaster();
+    // CoE objects of a slave: the CiA 402 objects of its drive answer live (status word 6041, position
+    // 6064 and velocity 606C in increments, modes 6061), the others what was written; an error ID or 0.
+    std::uint16_t ReadObject(int slave, int index, int sub, int length, std::int32_t& value);
+    std::uint16_t WriteObject(int slave, int index, int sub, int length, std::int32_t value);
+
     // A block issues anew: how its command before ends no longer matters.
     void Forget(std::uint32_t id) { m_results.erase(id); }
     void Power(Axis& axis, bool on);
@@ -145,6 +179,11 @@ public:
     void Reconfigure(Axis& axis, const AxisConfig& config) { axis.m_config = config; }
 
 private:
+    Axis* DriveOf(int slave);
+    std::uint32_t NextId();
+    // Why the axis takes no command of the kind now, or 0.
+    std::uint16_t Refusal(const Axis& axis, CommandKind kind) const;
+    void AbortCommands(Axis& axis);
     // Plans the command from where the axis is; false, the command failed, when it cannot be planned.
     bool Start(Axis& axis, Axis::Running run, std::uint64_t startUs);
     void Finish(std::uint32_t id, Outcome outcome, std::uint16_t error = AXERR_NONE);
@@ -157,6 +196,13 @@ private:
     std::unordered_map<std::uint32_t, CommandResult> m_results;
     std::uint32_t m_next = 1;
     std::uint64_t m_nowUs = 0;
+    // The CoE objects the program wrote, by slave, index and sub-index, with their byte length.
+    struct Object {
+        std::int32_t value = 0;
+        int length = 0;
+    };
+    std::map<std::tuple<int, int, int>, Object> m_objects;
+    std::set<int> m_prohibited;
 };
 
 } // namespace Sim

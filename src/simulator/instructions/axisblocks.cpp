@@ -121,7 +121,8 @@ void PowerBlock(Execution& x, const Operation& op, const StatusPins& pins, AxisB
     std::uint32_t* w = x.State(op);
     Axis* axis = AxisPin(x, op, bus);
     const bool enable = x.acc;
-    if (axis && enable != bool(w[0]))
+    // An enabled drive that lost its power (a restart of the bus) takes it again.
+    if (axis && (enable != bool(w[0]) || (enable && !axis->Powered())))
         x.mem.motion.Power(*axis, enable);
     w[0] = enable;
     std::uint32_t show = enable ? SHOW_BUSY : 0;

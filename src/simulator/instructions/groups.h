@@ -38,6 +38,8 @@ void AddStrings(InstructionDefs& out);            // strings.cpp
 void AddPointer(InstructionDefs& out);            // pointer.cpp
 void AddMcAxis(InstructionDefs& out);             // mcaxis.cpp: the single-axis blocks on the simulated axes
 void AddCanopenAxis(InstructionDefs& out);        // canopenaxis.cpp: the same on the CANopen drives
+void AddEthercatCommunication(
+    InstructionDefs& out); // ethercatcomm.cpp: CoE objects, restart, prohibited slaves
 
 // Strings (strings.cpp): the characters of an element's words (two a word, the first in the low byte) up
 // to a NUL, or of a text constant; a string without its NUL inside the area is an operand error.

@@ -39,7 +39,7 @@ constexpr GroupInfo kGroups[] = {
     {Group::DataBlock, "data block processing", true},
     {Group::DataTable, "data table processing", true},
     {Group::Cam, "cam", false},
-    {Group::EthercatCommunication, "EtherCAT communication", false},
+    {Group::EthercatCommunication, "EtherCAT communication", true},
     {Group::AxisGroup, "axis group", false},
     {Group::CanopenAxis, "CANopen axis", false},
     {Group::McAxis, "MC axis control", false},
@@ -91,7 +91,8 @@ struct Table {
                                               AddStrings,
                                               AddPointer,
                                               AddMcAxis,
-                                              AddCanopenAxis})
+                                              AddCanopenAxis,
+                                              AddEthercatCommunication})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),

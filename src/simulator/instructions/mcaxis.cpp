@@ -5,6 +5,7 @@
 #include "axisblocks.h"
 #include "groups.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -89,6 +90,33 @@ void McJog(Execution& x, const Operation& op) {
                             : -1,
         RealPin(x, op, 3), {RealPin(x, op, 4), RealPin(x, op, 5), RealPin(x, op, 6)},
         McStatus(7, false, true));
+}
+
+// Interpolation of the two axes named in pins 0 and 1 to the end point in pins 2 and 3 (Mode 1: relative
+// to where they stand), at the path speed and ramps from pin speed on, the jerk the X axis' own.
+template <bool Arc, bool Clockwise> void McInterpolate(Execution& x, const Operation& op) {
+    constexpr std::size_t speed = Arc ? 6 : 4;
+    CommandBlock(x, op, McStatus(speed + 4), [&](std::uint16_t& error) -> std::uint32_t {
+        const std::array<Axis*, 3> axes{AxisPin(x, op, AxisBus::Ethercat, 0),
+                                        AxisPin(x, op, AxisBus::Ethercat, 1), nullptr};
+        if (!axes[0] || !axes[1]) {
+            error = AXERR_NO_AXIS;
+            return 0;
+        }
+        const bool relative = IntPin(x, op, speed + 3) == 1;
+        const auto at = [&](std::size_t pin, std::size_t axis) {
+            return RealPin(x, op, pin) + (relative ? axes[axis]->Position() : 0.0);
+        };
+        PathCommand path;
+        path.arc = Arc;
+        path.clockwise = Clockwise;
+        path.end = {at(2, 0), at(3, 1), 0.0};
+        if (Arc)
+            path.centre = {at(4, 0), at(5, 1), 0.0};
+        path.ramps = RampsOf(*axes[0], RealPin(x, op, speed),
+                             {RealPin(x, op, speed + 1), RealPin(x, op, speed + 2), 0});
+        return x.mem.motion.IssuePath(axes, 2, path, error);
+    });
 }
 
 void McPower(Execution& x, const Operation& op) {
@@ -195,6 +223,17 @@ void AddMcAxis(InstructionDefs& out) {
     add("MC_Jog", McJog,
         "Runs forward or backward at Velocity while JogForward or JogBackward is on (both on: neither) and "
         "halts when they go off.");
+    add("MC_Linear", McInterpolate<false, false>,
+        "Moves AxisX and AxisY together along the straight line to EndX, EndY (Mode 1: relative to where "
+        "they "
+        "stand), the path speed following the planner's S-curve of Velocity, Acceleration and Deceleration "
+        "with the X axis' jerk, taking over the speed the axes have along the line; aborts their commands.");
+    add("MC_Circle_CW", McInterpolate<true, true>,
+        "Moves AxisX and AxisY clockwise along the circle about CenterX, CenterY to the angle of EndX, EndY "
+        "(an "
+        "end on the start: a whole turn), the path speed as MC_Linear's. An end more than 0.001 off the "
+        "circle is error 5.");
+    add("MC_Circle_CCW", McInterpolate<true, false>, "As MC_Circle_CW, counter-clockwise.");
     add("MC_ReadPosition", McReadPosition, "Writes the axis' actual position while enabled.");
     add("MC_ReadVelocity", McReadVelocity, "Writes the axis' actual velocity while enabled.");
     add("MC_ReadAxisError", McReadAxisError,

@@ -11,27 +11,27 @@
 namespace {
 
 // Node 1: M0 powers it, M10 moves it in units, M11 in increments, M12 writes a parameter, M13 jogs.
-constexpr const char* kProgram = "LD M0\n"
-                                 "MCPOWER K1 M1 D0\n"
-                                 "LD M10\n"
-                                 "MCMOVABS_R K1 D200 D202 M20 D10\n"
-                                 "LD M11\n"
-                                 "MCMOVABS K1 D300 D302 M21 D11\n"
-                                 "LD M12\n"
-                                 "MCWRPAR K1 K1 D304 M22 D12\n"
-                                 "LD M13\n"
-                                 "MCJOG_R K1 D206 M23 D13\n"
-                                 "LD SM0\n"
-                                 "MCRDPOS_R K1 D100\n"
-                                 "MCRDVEL_R K1 D102\n"
-                                 "MCRDPOS K1 D104\n"
-                                 "MCRDPAR K1 K1 D106\n"
-                                 "END";
+constexpr const char* kCanopenProgram = "LD M0\n"
+                                        "MCPOWER K1 M1 D0\n"
+                                        "LD M10\n"
+                                        "MCMOVABS_R K1 D200 D202 M20 D10\n"
+                                        "LD M11\n"
+                                        "MCMOVABS K1 D300 D302 M21 D11\n"
+                                        "LD M12\n"
+                                        "MCWRPAR K1 K1 D304 M22 D12\n"
+                                        "LD M13\n"
+                                        "MCJOG_R K1 D206 M23 D13\n"
+                                        "LD SM0\n"
+                                        "MCRDPOS_R K1 D100\n"
+                                        "MCRDVEL_R K1 D102\n"
+                                        "MCRDPOS K1 D104\n"
+                                        "MCRDPAR K1 K1 D106\n"
+                                        "END";
 
 class CanopenAxisTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(run.Load(kProgram).toStdString(), "");
+        ASSERT_EQ(run.Load(kCanopenProgram).toStdString(), "");
         Set("M0", true);
         Cycles(1);
         ASSERT_TRUE(Bit("M1"));

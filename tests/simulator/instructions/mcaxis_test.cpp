@@ -10,50 +10,50 @@
 
 namespace {
 
-constexpr std::uint32_t kCycleUs = 1000;
+constexpr std::uint32_t kAxisCycleUs = 1000;
 
 // Axis 0: 100 units/s, 1000 units/s², 10000 units/s³; M0 powers it, M10/M11 start two absolute moves,
 // M12 resets, M13 homes, M14 runs at a speed, M15 stops. D100 holds the position, D102 the speed, D104
 // the axis error; M40.. the state flags.
-constexpr const char* kProgram = "LD M0\n"
-                                 "MC_POWER K0 M1 M2 M3 D0\n"
-                                 "LD M10\n"
-                                 "MC_MOVEABSOLUTE K0 D200 100.0 0 0 0 0 0 M20 M21 M22 M23 D10\n"
-                                 "LD M11\n"
-                                 "MC_MOVEABSOLUTE K0 D202 100.0 0 0 0 0 D204 M24 M25 M26 M27 D11\n"
-                                 "LD M12\n"
-                                 "MC_RESET K0 M28 M29 M30 D12\n"
-                                 "LD M13\n"
-                                 "MC_HOME K0 200.0 0 M31 M32 M33 M34 D13\n"
-                                 "LD M14\n"
-                                 "MC_MOVEVELOCITY K0 50.0 0 0 0 0 0 M35 M36 M37 M38 D14\n"
-                                 "LD M15\n"
-                                 "MC_STOP K0 0 0 M50 M51 M52 M53 D15\n"
-                                 "LD SM0\n"
-                                 "MC_READPOSITION K0 D100 - - - -\n"
-                                 "MC_READVELOCITY K0 D102 - - - -\n"
-                                 "MC_READAXISERROR K0 D104 - - - -\n"
-                                 "MC_READSTATUS K0 M40 M41 M42 M43 M44 M45 M46 M47 - - - -\n"
-                                 "END";
+constexpr const char* kAxisProgram = "LD M0\n"
+                                     "MC_POWER K0 M1 M2 M3 D0\n"
+                                     "LD M10\n"
+                                     "MC_MOVEABSOLUTE K0 D200 100.0 0 0 0 0 0 M20 M21 M22 M23 D10\n"
+                                     "LD M11\n"
+                                     "MC_MOVEABSOLUTE K0 D202 100.0 0 0 0 0 D204 M24 M25 M26 M27 D11\n"
+                                     "LD M12\n"
+                                     "MC_RESET K0 M28 M29 M30 D12\n"
+                                     "LD M13\n"
+                                     "MC_HOME K0 200.0 0 M31 M32 M33 M34 D13\n"
+                                     "LD M14\n"
+                                     "MC_MOVEVELOCITY K0 50.0 0 0 0 0 0 M35 M36 M37 M38 D14\n"
+                                     "LD M15\n"
+                                     "MC_STOP K0 0 0 M50 M51 M52 M53 D15\n"
+                                     "LD SM0\n"
+                                     "MC_READPOSITION K0 D100 - - - -\n"
+                                     "MC_READVELOCITY K0 D102 - - - -\n"
+                                     "MC_READAXISERROR K0 D104 - - - -\n"
+                                     "MC_READSTATUS K0 M40 M41 M42 M43 M44 M45 M46 M47 - - - -\n"
+                                     "END";
 
-constexpr motion::Ramps kRamps{100.0f, 1000.0f, 1000.0f, 10000.0f};
+constexpr motion::Ramps kAxisRamps{100.0f, 1000.0f, 1000.0f, 10000.0f};
 
 class McAxisTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(run.Load(kProgram).toStdString(), "");
+        ASSERT_EQ(run.Load(kAxisProgram).toStdString(), "");
         Sim::AxisConfig axis;
-        axis.maxSpeed = kRamps.velocity;
-        axis.maxAcc = kRamps.acceleration;
-        axis.maxJerk = kRamps.jerk;
-        axis.cycleUs = kCycleUs;
+        axis.maxSpeed = kAxisRamps.velocity;
+        axis.maxAcc = kAxisRamps.acceleration;
+        axis.maxJerk = kAxisRamps.jerk;
+        axis.cycleUs = kAxisCycleUs;
         Configure(axis);
         Set("M0", true);
         Cycles(2);
         ASSERT_TRUE(Bit("M1"));
     }
     void Configure(Sim::AxisConfig axis) { run.Engine().Axes().Configure({axis}); }
-    void Cycles(int n) { ASSERT_EQ(run.ScanOn(n, kCycleUs).code, Sim::OPERROR_NONE); }
+    void Cycles(int n) { ASSERT_EQ(run.ScanOn(n, kAxisCycleUs).code, Sim::OPERROR_NONE); }
     void Set(const char* bit, bool on) { run.Set({bit, 'b', on ? 1.0 : 0.0}); }
     void SetReal(const char* d, double v) { run.Set({d, 'r', v}); }
     bool Bit(const char* bit) { return run.Get({bit, 'b', 0}) != 0; }
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(McAxisTest, MoveAbsoluteFollowsThePlannerAndEndsOnTime) {
     motion::MoveProfile planned;
-    ASSERT_TRUE(planned.PlanPosition(0, 0, 1000, kRamps));
+    ASSERT_TRUE(planned.PlanPosition(0, 0, 1000, kAxisRamps));
     SetReal("D200", 1000);
     Set("M10", true);
     // The scan that starts the move is the profile's time 0; each scan after is one cycle later.
@@ -74,11 +74,11 @@ TEST_F(McAxisTest, MoveAbsoluteFollowsThePlannerAndEndsOnTime) {
     EXPECT_TRUE(Bit("M21"));
     EXPECT_TRUE(Bit("M45")); // discrete motion
     int cycle = 0;
-    const int doneCycle = int(std::ceil(planned.Duration() * 1e6 / kCycleUs));
+    const int doneCycle = int(std::ceil(planned.Duration() * 1e6 / kAxisCycleUs));
     for (const int at : {100, 150, 200, 5000, doneCycle - 150, doneCycle - 1}) {
         Cycles(at - cycle);
         cycle = at;
-        const motion::Sample want = planned.At(at * kCycleUs / 1e6);
+        const motion::Sample want = planned.At(at * kAxisCycleUs / 1e6);
         EXPECT_NEAR(Real("D100"), want.position, 1e-3) << at;
         EXPECT_NEAR(Real("D102"), want.velocity, 1e-3) << at;
         EXPECT_FALSE(Bit("M20")) << at;
@@ -108,12 +108,12 @@ TEST_F(McAxisTest, AbortingMoveTakesOverTheSpeed) {
     const double position = Real("D100"), speed = Real("D102");
     ASSERT_NEAR(speed, 100.0, 1e-3);
     motion::MoveProfile planned;
-    ASSERT_TRUE(planned.PlanPosition(position, speed, 0, kRamps));
+    ASSERT_TRUE(planned.PlanPosition(position, speed, 0, kAxisRamps));
     int cycle = 0;
     for (const int at : {1, 50, 100, 300, 2000}) {
         Cycles(at - cycle);
         cycle = at;
-        const motion::Sample want = planned.At(at * kCycleUs / 1e6);
+        const motion::Sample want = planned.At(at * kAxisCycleUs / 1e6);
         EXPECT_NEAR(Real("D100"), want.position, 1e-3) << at;
         EXPECT_NEAR(Real("D102"), want.velocity, 1e-3) << at;
     }
@@ -134,8 +134,8 @@ TEST_F(McAxisTest, BufferedMoveStartsWhereTheFirstEnds) {
     EXPECT_TRUE(Bit("M25")); // waiting: busy
     EXPECT_FALSE(Bit("M22"));
     motion::MoveProfile first, second;
-    ASSERT_TRUE(first.PlanPosition(0, 0, 10, kRamps));
-    ASSERT_TRUE(second.PlanPosition(10, 0, 30, kRamps));
+    ASSERT_TRUE(first.PlanPosition(0, 0, 10, kAxisRamps));
+    ASSERT_TRUE(second.PlanPosition(10, 0, 30, kAxisRamps));
     Cycles(int(std::ceil((first.Duration() + second.Duration()) * 1000)) + 1);
     EXPECT_TRUE(Bit("M20"));
     EXPECT_TRUE(Bit("M24"));
