@@ -36,7 +36,8 @@ CModbusTcpDlg::CModbusTcpDlg(tagModbusTcpCfg& record, int shown, IHardwareDobrin
     auto* layout = new QVBoxLayout(client);
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
-    const char* labels[] = {"387", "556", "557", "558"};
+    // The first column holds each connection's box: it is headed by what the box says.
+    const char* labels[] = {"3997504", "556", "557", "558"};
     for (int col = 0; col < 4; ++col)
         grid->addWidget(WithControlId(new QLabel(Text(labels[col]), client), 2388 + col), 0, col);
     for (int i = 0; i < kConnections; ++i) {

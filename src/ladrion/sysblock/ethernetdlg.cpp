@@ -90,8 +90,7 @@ bool CEthernetDlg::OnInitDialog() {
     setWindowTitle(SysText("3970002"));
     const std::pair<int, const char*> labels[] = {{IDC_IP_LABEL, "556"},      {IDC_MASK_LABEL, "567"},
                                                   {IDC_GATEWAY_LABEL, "568"}, {IDC_PORT1_LABEL, "569"},
-                                                  {IDC_PORT2_LABEL, "570"},   {IDC_MODE_LABEL, "571"},
-                                                  {IDC_NOTE, "572"}};
+                                                  {IDC_PORT2_LABEL, "570"},   {IDC_MODE_LABEL, "571"}};
     for (const auto& [id, key] : labels)
         static_cast<QLabel*>(GetDlgItem(id))->setText(SysText(key));
     static_cast<QPushButton*>(GetDlgItem(IDOK))->setText(SysText("62"));
@@ -117,6 +116,8 @@ bool CEthernetDlg::OnInitDialog() {
     DoDataExchange(false);
     m_pMask->SetAddress(IPv4FromOctets(m_pRecord->byMask));
     m_pGateway->SetAddress(IPv4FromOctets(m_pRecord->byGateway));
+    // The note says which of the two sets the last octet for this project; no box is there to tick.
+    static_cast<QLabel*>(GetDlgItem(IDC_NOTE))->setText(SysText(m_nCustom ? "3997505" : "3997506"));
     if (!hub || hub->EthDipSupport() == 0)
         GetDlgItem(IDC_NOTE)->setVisible(false);
     return true;

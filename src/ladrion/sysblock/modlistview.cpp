@@ -13,6 +13,7 @@
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/texthelpers.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "platform/messagebox.h"
 
@@ -366,9 +367,13 @@ void CModListView::OpenModuleDialog() {
         args.record = module;
         args.startRegister = m_rack.NextRegister(slot);
         answer = OpenRegisteredDialog(dialog, args);
+    } else if (type == 53) {
+        // The serial module's port is one of the ports under Hardware in the project tree.
+        platform::MessageBoxByKey(u"3997507"_qs, platform::MB_OK | platform::MB_ICONINFORMATION,
+                                  g_StrTrimBracket(g_language.GetString(u"200256"_qs)));
+        return;
     } else {
-        platform::MessageBoxByKey(type == 53 ? u"61"_qs : u"57"_qs,
-                                  platform::MB_OK | platform::MB_ICONINFORMATION);
+        platform::MessageBoxByKey(u"57"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
     if (answer != platform::IDOK)

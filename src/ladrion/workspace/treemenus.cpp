@@ -17,6 +17,7 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/elements/customvardata.h"
 #include "baslet/sysblock/sysblockinfo.h"
+#include "platform/formatter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -89,7 +90,7 @@ void RegisterTreeMenus() {
           Item("200196", 33073)}},
         {490, {Item("200217", 33180), Item("200218", 33181)}},
         {491, {Item("200174", 32920), Item("200040", 33182), Item("200041", 33183), Item("200042", 33184)}},
-        {521, {Item("200202", 33192)}},
+        {521, {Item("3997509", 33192)}},
         {592, {Item("200200", 33201)}},
         {593, {Item("200216", 33202), Item("200142", 33204)}},
         {594,
@@ -412,6 +413,12 @@ std::unique_ptr<QMenu> CWorkSpaceTreeCtrl::CreateContextMenu(QTreeWidgetItem* it
                 continue;
             action->setObjectName(QString::number(command));
             action->setEnabled(IsCommandEnabled(command) && IsCommandHandled(command));
+            // The port menu's Add says what it adds under the port, the selected one or its parent.
+            if (command == kAddPortChild) {
+                const QString added = PortChildName(self);
+                action->setText(platform::FormatText(g_language.GetString(u"3997508"_qs),
+                                                     added.isEmpty() ? PortChildName(above) : added));
+            }
             if (command >= kCamType0 && command <= kCamType2) {
                 action->setCheckable(true);
                 action->setChecked(IsCommandChecked(command));

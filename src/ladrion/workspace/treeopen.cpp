@@ -138,6 +138,10 @@ void CWorkSpaceTreeCtrl::OpenItem(QTreeWidgetItem* item) {
     case SYS_VARS:
         theApp.OpenProjectFile(CTamberlinApp::kSysVarTableId, kVarTableTemplate);
         return;
+    case SYS_BLOCK:
+        // The node itself opens the sheet at its first page, as its first child does.
+        theApp.OpenSystemBlockDialog(0);
+        return;
     default:
         break;
     }

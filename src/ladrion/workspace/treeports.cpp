@@ -43,20 +43,15 @@ void AddPortChild(Tree* tree) {
     if (!port || !info)
         return;
     const int category = tree->CategoryOf(port);
-    const char* key = nullptr;
-    if (CModLinkArray* link = PortLink(*info, category)) {
-        key = "210882";
+    if (CModLinkArray* link = PortLink(*info, category))
         link->byEnable = 1;
-    } else if (category == Tree::CAN) {
-        key = "210772";
+    else if (category == Tree::CAN)
         SetCanopenConfigured(*info, hub->GetModCharacter().CanOnMain, true);
-    } else if (category == Tree::ETHERNET) {
-        key = "210883";
+    else if (category == Tree::ETHERNET)
         info->ModbusTcpSetting.wUsed[0] = 1;
-    } else {
+    else
         return;
-    }
-    CTreeCursor(port, tree).AddTail(g_language.GetString(QString::fromLatin1(key), 1), IMG_GEAR, true);
+    CTreeCursor(port, tree).AddTail(PortChildName(category), IMG_GEAR, true);
     port->setExpanded(true);
     theApp.SetProjectModified();
 }
@@ -92,6 +87,27 @@ void DeletePortChild(Tree* tree) {
 }
 
 } // namespace
+
+QString PortChildName(int category) {
+    const char* key = nullptr;
+    switch (category) {
+    case Tree::COM0:
+    case Tree::COM1:
+    case Tree::COM2:
+    case Tree::COM3:
+        key = "210882";
+        break;
+    case Tree::CAN:
+        key = "210772";
+        break;
+    case Tree::ETHERNET:
+        key = "210883";
+        break;
+    default:
+        return {};
+    }
+    return g_language.GetString(QString::fromLatin1(key), 1);
+}
 
 void RegisterPortCommands() {
     Tree::SetCommandHandler(kAddPortChild, AddPortChild);

@@ -12,10 +12,12 @@
 
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/ipaddressctrl.h"
+#include "platform/formatter.h"
 
 #include <modbus/modbus.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -45,6 +47,17 @@ protected:
         record.links[size_t(connection - 1)].Add(std::make_unique<CMODLINKItem>());
     }
 };
+
+TEST_F(ModbusTcpDlgTest, EachColumnIsHeadedByWhatItHolds) {
+    Open();
+    // The first column holds the connections' boxes: no station is edited here.
+    const QString first = Ctl<QLabel>(2388)->text();
+    EXPECT_EQ(first, Text("3997504"));
+    EXPECT_FALSE(first.contains(u"Station"_qs));
+    EXPECT_EQ(Ctl<QCheckBox>(Dlg::IDC_USED)->text(), platform::FormatText(Text("559"), 1));
+    EXPECT_EQ(Ctl<QLabel>(2389)->text(), Text("556"));
+    EXPECT_EQ(Ctl<QLabel>(2391)->text(), Text("558"));
+}
 
 TEST_F(ModbusTcpDlgTest, UsedConnectionsNeedATableAndTheirOwnAddressAndPort) {
     GiveTable(Record(), 2);

@@ -54,11 +54,13 @@ TEST_F(EthernetDlgTest, TheCustomFlagRulesTheLastOctetAndTheNoteFollowsThePanelS
         EXPECT_EQ(Octet(3)->text(), u"10"_qs);
         EXPECT_FALSE(Control<QCheckBox>(&dlg, CEthernetDlg::IDC_CUSTOM)->isVisible());
         EXPECT_EQ(Control<QLabel>(&dlg, CEthernetDlg::IDC_NOTE)->isVisible(), dip == 1);
-        EXPECT_EQ(Control<QLabel>(&dlg, CEthernetDlg::IDC_NOTE)->text(), Text("572"));
+        EXPECT_EQ(Control<QLabel>(&dlg, CEthernetDlg::IDC_NOTE)->text(), Text("3997505"));
     }
     // Without the custom flag the panel sets the octet: it shows 1 and OK stores 1.
     Record().byOption = 0;
     Show();
+    EXPECT_EQ(Control<QLabel>(dialog.get(), CEthernetDlg::IDC_NOTE)->text(), Text("3997506"));
+    EXPECT_FALSE(Control<QLabel>(dialog.get(), CEthernetDlg::IDC_NOTE)->text().contains(u"box"_qs));
     EXPECT_FALSE(Octet(3)->isEnabled());
     EXPECT_EQ(Octet(3)->text(), u"1"_qs);
     Press(dialog.get(), 1);

@@ -26,6 +26,7 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/projcenter.h"
 #include "baslet/core/projectrecords.h"
+#include "baslet/core/texthelpers.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "baslet/widgets/flexgrid.h"
 #include "baslet/widgets/link/linkwait.h"
@@ -217,6 +218,39 @@ TEST_F(ModListRoadTest, ModulesFromThePaletteAreMovedNumberedAndSaved) {
     EXPECT_EQ(saved.Lookup(0)->strName, u"MR-0808ETN"_qs);
     EXPECT_EQ(saved.Lookup(5)->strName, u"MR-4AD"_qs);
     EXPECT_EQ(saved.Lookup(5)->strElem[0], u"D203"_qs);
+    Dialogs().ExpectBox(platform::IDNO); // the project's own save question at the end
+}
+
+TEST_F(ModListRoadTest, TheLeftModuleLiesBesideTheControllerAndItsSerialModuleNamesWhereItsPortIsSet) {
+    OpenRack("MR740");
+    const tagRackGeometry& g = view->Geometry();
+    ASSERT_FALSE(g.LeftRect().isEmpty());
+    document->InsertInstruction(u"MR-RS485"_qs);
+    ASSERT_NE(view->Rack().ModuleAt(kLeftPicture), nullptr);
+    ASSERT_TRUE(view->Picture(kLeftPicture)->HasBitmap());
+    // The controller's body is drawn nowhere under the left module: the rack bitmap is clear there.
+    const QImage rack = view->Picture(kRackPicture)->Bitmap().toImage();
+    const QRect left = g.LeftRect().translated(-kPictureTop, -kPictureTop);
+    int covered = 0;
+    for (int x = left.left(); x < left.right(); ++x)
+        for (int y = left.top(); y < left.bottom(); ++y)
+            covered += rack.valid(x, y) && rack.pixelColor(x, y).alpha() != 0;
+    EXPECT_EQ(covered, 0);
+
+    Dialogs().ExpectBox(platform::IDOK);
+    const QPoint scroll(view->ScrollArea()->horizontalScrollBar()->value(),
+                        view->ScrollArea()->verticalScrollBar()->value());
+    QTest::mouseDClick(
+        view->Canvas(), Qt::LeftButton, {},
+        view->Canvas()->mapFrom(view->ScrollArea()->viewport(), g.LeftRect().center() - scroll));
+    ASSERT_EQ(Dialogs().Keys().last(), u"3997507"_qs);
+    const QString text = Dialogs().Boxes().back().text;
+    EXPECT_TRUE(text.contains(g_StrTrimBracket(g_language.GetString(u"200256"_qs)) + u" > COM"_qs))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(u"system block"_qs)) << text.toStdString();
+    if (const QString picture = qEnvironmentVariable("LADRION_LEFT_RACK_PICTURE"); !picture.isEmpty()) {
+        EXPECT_TRUE(view->window()->grab().save(picture));
+    }
     Dialogs().ExpectBox(platform::IDNO); // the project's own save question at the end
 }
 

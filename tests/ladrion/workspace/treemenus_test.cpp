@@ -9,6 +9,7 @@
 
 #include "baslet/core/clipboardhelper.h"
 #include "baslet/elements/customvardata.h"
+#include "platform/formatter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,6 +87,28 @@ TEST_F(TreeMenuTest, RightClickSelectsTheItemAndShowsItsMenu) {
     theApp.SetProjCenter(nullptr);
     EXPECT_EQ(MenuOf(Node(Tree::ROOT)), QStringList{u"none"_qs}) << "no menu without a project";
     theApp.SetProjCenter(&centre);
+}
+
+TEST_F(TreeMenuTest, AddSaysWhatItAdds) {
+    UseModel({{"EthernetSurport", 8}, {"CamNumSupport", 4}, {"CamModelSuppert", 2}});
+    Rebuild();
+    const auto addText = [&](QTreeWidgetItem* item, int command) {
+        std::unique_ptr<QMenu> menu = TreeCtrl()->CreateContextMenu(item);
+        QAction* add = menu ? Action(menu.get(), command) : nullptr;
+        return add ? add->text() : u"<none>"_qs;
+    };
+    const struct {
+        Tree::Category category;
+        const char* child;
+    } ports[] = {{Tree::COM1, "210882"}, {Tree::ETHERNET, "210883"}};
+    for (const auto& port : ports) {
+        ASSERT_NE(Node(port.category), nullptr) << port.category;
+        const QString text = addText(Node(port.category), 33151);
+        EXPECT_EQ(text, platform::FormatText(g_language.GetString(u"3997508"_qs),
+                                             g_language.GetString(QString::fromLatin1(port.child), 1)));
+        EXPECT_NE(QString(text).remove(u'&'), u"Add"_qs);
+    }
+    EXPECT_EQ(QString(addText(Node(Tree::CAMS), 33192)).remove(u'&'), u"Add cam"_qs);
 }
 
 TEST_F(TreeMenuTest, ModuleListAndCamMenusAreTrimmedToTheModel) {

@@ -233,6 +233,15 @@ TEST_F(TreeOpenTest, SettingsNodesReachTheirDialogs) {
     ASSERT_EQ(openers.sheets.size(), 1u);
     EXPECT_EQ(openers.sheets[0].sheet, SettingsSheet::SystemBlock);
     EXPECT_EQ(openers.sheets[0].startPage, 3);
+    // A double-click on the node itself opens the sheet at its first page.
+    bar->show();
+    QTreeWidgetItem* node = Node(Tree::SYS_BLOCK);
+    TreeCtrl()->scrollToItem(node);
+    QTest::mouseDClick(TreeCtrl()->viewport(), Qt::LeftButton, {}, TreeCtrl()->visualItemRect(node).center());
+    ASSERT_EQ(openers.sheets.size(), 2u);
+    EXPECT_EQ(openers.sheets[1].sheet, SettingsSheet::SystemBlock);
+    EXPECT_EQ(openers.sheets[1].startPage, 0);
+    openers.sheets.erase(openers.sheets.begin() + 1);
     TreeCtrl()->OpenItem(Node(Tree::COM2));
     openers.edit = [](TreeDialogRequest& request) {
         if (request.kind == TreeDialog::ModbusLink)
