@@ -186,6 +186,15 @@ void CCanopenDoc::DeleteSlave(int node) {
     NetworkChanged();
 }
 
+bool CCanopenDoc::AskDeleteSlave(int node) const {
+    if (node < 2 || node - 2 >= int(m_data.lstSlaves.size()))
+        return false;
+    const tagCanSlave& slave = m_data.lstSlaves[size_t(node - 2)];
+    const QString name = slave.strProductName.isEmpty() ? slave.strEdsFile : slave.strProductName;
+    return platform::MessageBoxByKey(u"3997510"_qs, platform::MB_YESNO | platform::MB_ICONQUESTION,
+                                     int(slave.byNodeId), name) == platform::IDYES;
+}
+
 bool CCanopenDoc::RelinkEdsFiles(bool updateViews) {
     const bool repaired = ::RelinkEdsFiles(m_data, LibraryFolder());
     if (updateViews)

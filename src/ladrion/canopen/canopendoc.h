@@ -41,6 +41,8 @@ public:
     // own D registers.
     void PasteSlave(int node);
     void DeleteSlave(int node);
+    // Asks before the slave goes with its mapping and start-up settings (nothing undoes it): true for Yes.
+    bool AskDeleteSlave(int node) const;
 
     bool RelinkEdsFiles(bool updateViews);
     // True when the slave's device file is in the library; otherwise says which device is missing.

@@ -150,7 +150,7 @@ void CCanopenNodeView::DeleteSelected() {
     QTreeWidgetItem* item = m_pTree->currentItem();
     const qint32 data = item ? CTreeCtrlEx::GetItemData(item) : 0;
     if (data > kMasterData)
-        if (CCanopenDoc* document = GetDocument())
+        if (CCanopenDoc* document = GetDocument(); document && document->AskDeleteSlave(data))
             document->DeleteSlave(data);
 }
 

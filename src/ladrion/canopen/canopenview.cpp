@@ -237,7 +237,8 @@ bool CCanopenView::OnDeleteKey() {
 }
 
 void CCanopenView::DeleteSelected() {
-    if (CCanopenDoc* document = GetDocument(); document && m_nSelected > 1)
+    if (CCanopenDoc* document = GetDocument();
+        document && m_nSelected > 1 && document->AskDeleteSlave(m_nSelected))
         document->DeleteSlave(m_nSelected);
 }
 

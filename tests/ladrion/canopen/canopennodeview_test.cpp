@@ -130,10 +130,16 @@ TEST_F(CanopenNodeViewTest, DeleteRemovesOnlySlavesAndTheTreeIsNumberedAnew) {
         PressDelete();
     }
     ASSERT_EQ(Network().lstSlaves.size(), 2u) << "the master and the tools stay";
+    EXPECT_EQ(Dialogs().Keys().size(), boxes) << "nothing to ask";
     tree->setCurrentItem(Slave(0));
+    Dialogs().ExpectBox(platform::IDNO);
+    PressDelete();
+    ASSERT_EQ(Network().lstSlaves.size(), 2u) << "No keeps the slave";
+    tree->setCurrentItem(Slave(0));
+    Dialogs().ExpectBox(platform::IDYES);
     PressDelete();
     ASSERT_EQ(Network().lstSlaves.size(), 1u);
-    EXPECT_EQ(Dialogs().Keys().size(), boxes) << "no question";
+    EXPECT_EQ(Dialogs().Keys().mid(boxes), (QStringList{u"3997510"_qs, u"3997510"_qs}));
     ASSERT_EQ(tree->topLevelItem(2)->childCount(), 1);
     EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), u"(%1) Unknown"_qs.arg(second));
     EXPECT_EQ(Data(tree), (QList<qint32>{-1, 0, 1, 2}));

@@ -177,12 +177,20 @@ TEST_F(CanopenViewTest, DeleteKeyRemovesOnlySlavesAndCopyPasteAddsAHighlightedSl
     EXPECT_EQ(network->GetSelectedNode(), 4) << "the new slave is highlighted";
     EXPECT_EQ(Network().lstSlaves[2].strEdsFile, Network().lstSlaves[0].strEdsFile);
 
+    // The Delete key asks first: No keeps the slave, Yes deletes it.
     ClickNode(3);
+    Dialogs().ExpectBox(platform::IDNO);
+    QTest::keyClick(network->GetCanvas(), Qt::Key_Delete);
+    EXPECT_EQ(Network().lstSlaves.size(), 3u);
+    EXPECT_EQ(network->GetSelectedNode(), 3);
+    Dialogs().ExpectBox(platform::IDYES);
     QTest::keyClick(network->GetCanvas(), Qt::Key_Delete);
     EXPECT_EQ(Network().lstSlaves.size(), 2u);
     EXPECT_EQ(network->GetSelectedNode(), 0);
     EXPECT_EQ(network->GetCopiedNode(), -1);
-    EXPECT_TRUE(NewBoxes().isEmpty()) << "no question before deleting";
+    EXPECT_EQ(NewBoxes(), (QStringList{u"3997510"_qs, u"3997510"_qs}));
+    EXPECT_TRUE(Dialogs().Boxes().back().text.startsWith(u"Delete the slave of node "_qs))
+        << Dialogs().Boxes().back().text.toStdString();
 }
 
 TEST_F(CanopenViewTest, ASlaveWithoutItsFileShowsUnknownAndRefusesCopyAndPaste) {

@@ -90,6 +90,7 @@ TEST_F(CanopenWindowRoadTest, ANetworkBuiltThroughTheWindowIsSavedIntoTheSystemB
     ASSERT_TRUE(TriggerCommand(CCanopenView::ID_EDIT_PASTE));
     ASSERT_EQ(document->GetCanopenData().lstSlaves.size(), 2u);
     EXPECT_EQ(view->GetSelectedNode(), 3);
+    Dialogs().ExpectBox(platform::IDYES); // the question before the slave goes
     QTest::keyClick(view->GetCanvas(), Qt::Key_Delete);
     ASSERT_EQ(document->GetCanopenData().lstSlaves.size(), 1u);
 
