@@ -46,6 +46,10 @@ CGPComm::CGPComm(QWidget* parent) : CScrollDialog(IDD, parent) {
     auto* hint = WithControlId(new QLabel(portblock::Text("3973073"), client), IDC_HINT);
     hint->setWordWrap(true);
     layout->addWidget(hint);
+    // What the port is for: the login itself goes through the controller on the current link.
+    auto* route = WithControlId(new QLabel(portblock::Text("3997511"), client), IDC_ROUTE);
+    route->setWordWrap(true);
+    layout->addWidget(route);
     layout->addLayout(portblock::MakeButtonRow(this, client));
     client->resize(client->sizeHint().expandedTo(QSize(300, 0)));
 }
@@ -97,6 +101,7 @@ void CGPComm::OnOK() {
         return;
     }
     m_info = info;
-    platform::MessageBoxByKey(u"210865"_qs, platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::MessageBoxByKey(u"3997512"_qs, platform::MB_OK | platform::MB_ICONINFORMATION, info.strId,
+                              info.nHardwareVersion, info.nSoftwareVersion);
     done(IDOK);
 }

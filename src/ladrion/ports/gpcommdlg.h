@@ -19,7 +19,7 @@ class CGPComm : public CScrollDialog {
 
 public:
     enum { IDD = 443 };
-    enum : int { IDC_PORT = 1512, IDC_PASSWORD = 1052, IDC_HINT = 1513 };
+    enum : int { IDC_PORT = 1512, IDC_PASSWORD = 1052, IDC_HINT = 1513, IDC_ROUTE = 1516 };
 
     explicit CGPComm(QWidget* parent = nullptr);
 

@@ -108,6 +108,12 @@ CGPConfig::CGPConfig(QWidget* parent)
         connect(button, &QPushButton::clicked, this, action.action);
         buttons->addWidget(button);
     }
+    // Closes as the window's close box and Esc do.
+    auto* close = WithControlId(new QPushButton(Text("174"), client), IDCANCEL);
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addSpacing(12);
+    buttons->addWidget(close);
     layout->addLayout(buttons);
     for (QRadioButton* radio : {m_centerType[0], m_centerType[1], m_operator[0], m_operator[1], m_operator[2],
                                 m_heartbeat[0], m_heartbeat[1]})

@@ -9,12 +9,14 @@
 #include "ladrion/ports/processdlg.h"
 
 #include "baslet/widgets/ipaddressctrl.h"
+#include "platform/formatter.h"
 #include "platform/settings.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -133,6 +135,23 @@ TEST_F(GpConfigTest, OpensWithTheDefaultsAndFollowsItsRadios) {
         dialog.setFixedSize(dialog.m_rcWindow.size()); // whole, on a screen smaller than the design
         SaveWindowPicture("LADRION_GPRS_CONFIG_PICTURE", Dlg());
     }
+}
+
+TEST_F(GpConfigTest, CloseLeavesTheWindowAndThePortDialogSaysWhichLinkTheLoginTakes) {
+    Open();
+    auto* close = Control<QPushButton>(Dlg(), 2);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), Lang("174"));
+    EXPECT_TRUE(close->isVisible());
+    AnswerNextModal([](QWidget* dialog) {
+        EXPECT_EQ(Control<QLabel>(dialog, CGPComm::IDC_ROUTE)->text(), Lang("3997511"));
+        EXPECT_TRUE(Control<QLabel>(dialog, CGPComm::IDC_ROUTE)->text().contains(u"current link"_qs));
+        Click(dialog, 2);
+    });
+    Click(Dlg(), CGPConfig::IDC_COMM);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(Dlg()->isVisible());
+    EXPECT_EQ(m_config->result(), int(platform::IDCANCEL));
 }
 
 TEST_F(GpConfigTest, AFieldOutOfRangeStopsEveryButtonButOpenAndSms) {
@@ -305,7 +324,9 @@ TEST_F(GpConfigTest, ThePortDialogLogsInAndReadsTheTerminal) {
         EXPECT_EQ(Control<QComboBox>(dialog, CGPComm::IDC_PORT)->currentIndex(), 0);
         SaveWindowPicture("LADRION_GPRS_PORT_PICTURE", dialog);
     });
-    EXPECT_EQ(Boxes().last(), u"210865"_qs);
+    // OK says what answered and over which link.
+    EXPECT_EQ(Boxes().last(), u"3997512"_qs);
+    EXPECT_EQ(Dialogs().Boxes().back().text, platform::FormatText(Lang("3997512"), u"GT-42"_qs, 258, 772));
     EXPECT_EQ(TextOf(Dlg(), CGPConfig::IDC_HARDWARE), u"258"_qs);
     EXPECT_EQ(TextOf(Dlg(), CGPConfig::IDC_SOFTWARE), u"772"_qs);
     EXPECT_EQ(TextOf(Dlg(), CGPConfig::IDC_ID), u"GT-42"_qs);

@@ -70,7 +70,7 @@ TEST_F(GprsRoadTest, ConfigureTheTerminalBehindTheController) {
             Click(port, 1);
         });
         Click(dialog, CGPConfig::IDC_COMM);
-        EXPECT_EQ(Dialogs().Keys().last(), u"210865"_qs);
+        EXPECT_EQ(Dialogs().Keys().last(), u"3997512"_qs);
         EXPECT_EQ(TextOf(dialog, CGPConfig::IDC_HARDWARE), u"5240"_qs);
         EXPECT_EQ(TextOf(dialog, CGPConfig::IDC_SOFTWARE), u"5241"_qs);
 
