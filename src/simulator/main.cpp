@@ -92,6 +92,31 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
         return 2;
     }
+    // The controller's ports, before any link or scan runs.
+    for (std::size_t n = 0; n < options.ports.size(); ++n) {
+        const QString& path = options.ports[n];
+        if (path.isEmpty())
+            continue;
+        int fd = -1;
+        if (path == QLatin1String("pty")) {
+            int slave = -1;
+            char name[256] = {};
+            if (openpty(&fd, &slave, name, nullptr, nullptr) != 0) {
+                std::perror("openpty");
+                return 1;
+            }
+            MakeRaw(slave); // kept open, so that the peer's end can come and go
+            std::printf("PORT COM%zu %s\n", n, name);
+        } else {
+            fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        }
+        if (fd < 0 || !MakeRaw(fd)) {
+            std::fprintf(stderr, "simulator: --port COM%zu=%s: %s\n", n, qPrintable(path),
+                         std::strerror(errno));
+            return 1;
+        }
+        controller.ControllerPorts().Attach(int(n), fd);
+    }
     std::mutex controllerMutex;
     std::mutex faultMutex;
     std::unique_ptr<Sim::IdeChannel> ideChannel;

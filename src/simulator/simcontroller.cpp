@@ -47,8 +47,9 @@ const Answer kRefuse{Answer::Refuse, {}, false};
 
 Controller::Controller(const Options& options)
     : m_options(options), m_baseState(options), m_state(options),
-      m_scopeBadLengthLeft(options.scopeBadLength) {
+      m_scopeBadLengthLeft(options.scopeBadLength), m_ports(options.allowNetwork) {
     m_engine.UseClock(&m_clockOffset); // TRD and TWR read and set the clock the PC reads and sets
+    m_engine.UsePorts(&m_ports);
     m_passwords.fill(Bytes(8, 0));
     m_canopen.SetScenario(options.canopen);
     if (options.ethercat)
@@ -301,8 +302,8 @@ void Controller::Store(int slot, const Bytes& file) {
         reload = m_program.Load(file);
     else if (slot == kSlotUnitTable)
         reload = m_program.LoadUnitTable(file) && m_program.Loaded();
-    else if (slot == kSlotSystemBlock)
-        m_program.LoadSystemBlock(file);
+    else if (slot == kSlotSystemBlock && m_program.LoadSystemBlock(file))
+        m_ports.Configure(DecodeSystemPorts(m_program.SystemBody()));
     if (reload)
         m_engine.Load(m_program.Code(), m_program.Units());
 }
@@ -678,6 +679,7 @@ Answer Controller::ReadScope() {
 void Controller::SetRun(bool run) {
     if (run && !m_bRun) {
         m_engine.Restart();
+        m_ports.Restart();
         m_bFirstScan = true;
         m_memory.SetBit(AREA_SM, kSmOperationError, false);
     }
@@ -756,6 +758,7 @@ void Controller::Scan(std::uint32_t elapsedUs) {
         SetRun(false);
         return;
     }
+    m_ports.RunLinks(m_memory, m_clockUs);
     ApplyForced();
     const auto tenths =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)

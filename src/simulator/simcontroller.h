@@ -21,6 +21,7 @@
 //   A reply of sequence 0xFF longer than a short frame holds is refused unless its code has the long form.
 // - Over TCP the answers are raw frames, whichever header form the PC uses.
 
+#include "ports/ports.h"
 #include "simelements.h"
 #include "simengine.h"
 #include "simoptions.h"
@@ -72,6 +73,9 @@ public:
     int ScanPeriodMs() const;
     // The watchdog time: the option, else the system block's, else 200 ms.
     int WatchdogMs() const;
+
+    // The controller's ports, for the command line to put them on their devices.
+    Ports& ControllerPorts() { return m_ports; }
 
     // Told one line for every CANopen request the master finished.
     void SetCanopenLog(std::function<void(const std::string&)> log) {
@@ -147,6 +151,7 @@ private:
     std::uint64_t m_scopeDue = 0;     // when the next sample falls due
     Bytes m_tunnel;
     Program m_program;
+    Ports m_ports;
     Engine m_engine;
     bool m_bFirstScan = false;
     std::uint64_t m_clockUs = 0;      // controller time, advanced by every turn of the scan cycle

@@ -8,6 +8,7 @@
 #include "simelements.h"
 #include "simoperand.h"
 #include "simplant.h"
+#include "simports.h"
 #include "simst.h"
 
 #include <array>
@@ -59,6 +60,10 @@ public:
     Motion& Axes() { return m_state.motion; }
     // An operand the program writes as text (a text constant, "ABC" with its quotes), by its Ref's text.
     const std::string& Text(std::uint32_t index) const { return m_texts[index]; }
+    // The controller's ports the communication instructions reach, owned by the caller; without them
+    // every exchange ends at once as a port without a device.
+    void UsePorts(PortAccess* ports) { m_ports = ports; }
+    PortAccess* Ports() const { return m_ports; }
     // Runs a structured-text unit by its place among the program's.
     ScanFault RunTextUnit(Scanner& s, std::uint32_t place) { return m_st[place].Run(s, *this); }
 
@@ -87,6 +92,7 @@ private:
     int m_inputsSeen = -1; // X0-X7 as the last scan found them, a bit each; -1 before the first scan
     std::uint32_t m_mainStart = 0;
     int m_depth = 0; // units running inside one another
+    PortAccess* m_ports = nullptr;
 };
 
 } // namespace Sim

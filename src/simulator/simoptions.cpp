@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <climits>
 #include <tuple>
 
@@ -182,6 +183,14 @@ const OptionDef kOptions[] = {
      [](Options& o, const QString& t, int) { o.lineFormatText = t; }},
     {"--canopen", "FILE", false, 0, 0, "the devices the CANopen master has on its bus, read at start (below)",
      [](Options& o, const QString& t, int) { o.canopenFile = t; }},
+    {"--port", "NAME=PATH", false, 0, 0,
+     "put the controller's port NAME (COM0 to COM3) on the serial device PATH, or with PATH pty on a pty "
+     "of its own, printed as \"PORT NAME <path>\"; it speaks what the downloaded system block sets for it "
+     "(free port, Modbus master); may be given again",
+     [](Options& o, const QString& t, int) { o.portTexts.append(t); }},
+    {"--allow-network", nullptr, false, 0, 0,
+     "let the program's connections (the Modbus TCP connections) reach addresses outside 127.0.0.0/8",
+     [](Options& o, const QString&, int) { o.allowNetwork = true; }},
     {"--ethercat", "FILE", false, 0, 0,
      "the slaves the EtherCAT master found on its bus, read at start (below)",
      [](Options& o, const QString& t, int) { o.ethercatFile = t; }},
@@ -287,6 +296,23 @@ bool TakeTextOptions(Options& o, QTextStream& err) {
             return false;
         }
         o.modemAnswers.emplace_back(command.toStdString(), answer.toStdString());
+    }
+    for (const QString& text : o.portTexts) {
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        const QString name = text.left(equals).toUpper();
+        const int port =
+            name.size() == 4 && name.startsWith(QLatin1String("COM")) ? name[3].digitValue() : -1;
+        if (equals < 0 || port < 0 || port >= int(o.ports.size()) || equals + 1 >= text.size()) {
+            err << "simulator: --port " << text
+                << ": give NAME=PATH with NAME COM0 to COM3 and PATH a device "
+                << "or pty\n";
+            return false;
+        }
+        if (!o.ports[size_t(port)].isEmpty()) {
+            err << "simulator: --port " << text << ": " << name << " is given twice\n";
+            return false;
+        }
+        o.ports[size_t(port)] = text.mid(equals + 1);
     }
     for (const QString& text : o.refusedElementTexts) {
         const Ref element = DecodeOperandText(text.toStdString());
@@ -473,8 +499,9 @@ ParseResult ParseOptions(const QStringList& args, Options& o) {
         }
         o.ethercat = std::move(bus);
     }
-    if (!o.tcp && o.serialPath.isEmpty() && !o.openPty) {
-        err << "simulator: nothing to serve: give --tcp, --serial or --pty (see --help)\n";
+    if (!o.tcp && o.serialPath.isEmpty() && !o.openPty &&
+        std::all_of(o.ports.begin(), o.ports.end(), [](const QString& p) { return p.isEmpty(); })) {
+        err << "simulator: nothing to serve: give --tcp, --serial, --pty or --port (see --help)\n";
         return ParseResult::Error;
     }
     if (o.lineFormat && o.serialPath.isEmpty() && !o.openPty) {

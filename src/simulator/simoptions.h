@@ -108,6 +108,10 @@ struct Options {
     QStringList plantTexts;
     std::vector<PlantSpec> plants; // --plant, read from plantTexts
     Faults faults;
+    // The controller's serial ports COM0 to COM3: a device path, "pty" for a pty of their own, or empty.
+    std::array<QString, 4> ports;
+    QStringList portTexts;     // NAME=PATH as given
+    bool allowNetwork = false; // the program's connections may leave the loopback range
 };
 
 enum class ParseResult { Run, Help, Instructions, Error };

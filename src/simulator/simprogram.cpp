@@ -40,6 +40,7 @@ bool Program::LoadSystemBlock(const Bytes& file) {
     if (!PlainBody(file, ucd::KIND_SYSTEM_BLOCK, body) || !ucd::DecodeSystemTimes(body, times))
         return false;
     m_times = times;
+    m_systemBody.assign(body.begin(), body.end());
     return true;
 }
 

@@ -25,11 +25,14 @@ public:
     const ucd::UserCode& Code() const { return m_code; }
     const std::vector<ucd::UnitEntry>& Units() const { return m_units; }
     const std::optional<ucd::SystemTimes>& Times() const { return m_times; }
+    // The system block's body as downloaded (empty before): the ports read their settings from it.
+    const Bytes& SystemBody() const { return m_systemBody; }
 
 private:
     ucd::UserCode m_code;
     std::vector<ucd::UnitEntry> m_units;
     std::optional<ucd::SystemTimes> m_times;
+    Bytes m_systemBody;
     std::uint16_t m_wCheck = 0;
     bool m_bLoaded = false;
 };

@@ -39,7 +39,8 @@ void AddPointer(InstructionDefs& out);            // pointer.cpp
 void AddMcAxis(InstructionDefs& out);             // mcaxis.cpp: the single-axis blocks on the simulated axes
 void AddCanopenAxis(InstructionDefs& out);        // canopenaxis.cpp: the same on the CANopen drives
 void AddEthercatCommunication(
-    InstructionDefs& out); // ethercatcomm.cpp: CoE objects, restart, prohibited slaves
+    InstructionDefs& out);                   // ethercatcomm.cpp: CoE objects, restart, prohibited slaves
+void AddCommunication(InstructionDefs& out); // communication.cpp
 
 // Strings (strings.cpp): the characters of an element's words (two a word, the first in the low byte) up
 // to a NUL, or of a text constant; a string without its NUL inside the area is an operand error.

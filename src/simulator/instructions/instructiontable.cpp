@@ -92,7 +92,8 @@ struct Table {
                                               AddPointer,
                                               AddMcAxis,
                                               AddCanopenAxis,
-                                              AddEthercatCommunication})
+                                              AddEthercatCommunication,
+                                              AddCommunication})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),

@@ -1,0 +1,23 @@
+#pragma once
+// Bytes to and from a port's device or socket, with deadlines, for the exchanges of the port threads.
+
+#include "simframes.h"
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+
+namespace Sim {
+
+using Deadline = std::optional<std::chrono::steady_clock::time_point>; // none: no limit
+
+Deadline After(int ms); // none for ms 0
+
+bool WriteAll(int fd, const Bytes& bytes);
+// Appends what arrives before the deadline (at least one byte), or nothing when it passes or stop is
+// set; false when the device or connection is gone.
+bool ReadSome(int fd, Bytes& out, const Deadline& deadline, const std::atomic<bool>& stop);
+// Drops the bytes waiting, as before a request whose reply must not meet an old one.
+void DropWaiting(int fd);
+
+} // namespace Sim
