@@ -1,5 +1,6 @@
 // The simulated controller's ports against real peers: Modbus slaves of two stacks on a socat pty pair and
 // on loopback TCP, and a free port line read and written by the test on the far end of a pty pair.
+#include "baslet/sysblock/modlinkarray.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "simulatorrun.h"
 #include "support/mbslaveprocess.h"
@@ -7,6 +8,7 @@
 #include "support/socatptypair.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -40,9 +42,10 @@ protected:
     QStringList Port1(const QString& path) {
         return {QStringLiteral("--port"), QStringLiteral("COM1=") + path};
     }
-    // Turns the bit on and waits for COM1's exchange it started to end.
+    // Turns the bit on and waits for COM1's exchange it started to end (the end flag of the exchange
+    // before cleared first).
     bool Exchange(const char* bit) {
-        Write({{{bit, ZQM_DATA_BOOL}, "ON"}});
+        Write({{kDone, "OFF"}, {{bit, ZQM_DATA_BOOL}, "ON"}});
         return Becomes(kDone, kOn);
     }
 };
@@ -101,3 +104,147 @@ TEST_F(SimulatorPeers, ModbusMasterOverAPtyAgainstBothStacks) {
 }
 
 } // namespace
+
+// The far end of a pty pair, raw, for the test to talk on.
+class LineEnd {
+public:
+    explicit LineEnd(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY)) {
+        termios tio{};
+        if (m_fd >= 0 && tcgetattr(m_fd, &tio) == 0) {
+            cfmakeraw(&tio);
+            tcsetattr(m_fd, TCSANOW, &tio);
+        }
+    }
+    ~LineEnd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool Ready() const { return m_fd >= 0; }
+    void Send(const QByteArray& bytes) {
+        ASSERT_EQ(::write(m_fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    }
+    // What arrives within the time, up to count bytes.
+    QByteArray Receive(int count, int ms = 3000) {
+        QByteArray in;
+        QElapsedTimer timer;
+        timer.start();
+        while (in.size() < count && timer.elapsed() < ms) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) == 1) {
+                char buffer[256];
+                const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+                if (n > 0)
+                    in.append(buffer, n);
+            }
+        }
+        return in;
+    }
+
+private:
+    int m_fd;
+};
+
+// XMT sends its bytes between the port's start and end characters; RCV takes a frame from the start
+// character to the end character, dropping what came before it and keeping what came after for the next
+// receive, which ends by the frame timeout when no start character follows.
+TEST_F(SimulatorPeers, FreePortSendsAndReceivesFramesOfItsSettings) {
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    tagPortBlocks& port = System().PortSetting.port1;
+    port.nProtocol = PORT_TYPE_FREE;
+    // 9600 8N1 with the start character on; end character and frame timeout on.
+    port.freePort.w = {0x2582, 0, 0, 0, 0x02, 0x03, 0, 300};
+    ASSERT_NO_FATAL_FAILURE(
+        Run("LD M0\nXMT K1 D0 K5\nLD M1\nRCV K1 D100 K20\nLD M2\nRCV K1 D200 K20\nEND", Port1(pair.First())));
+    LineEnd peer(pair.Second());
+    ASSERT_TRUE(peer.Ready());
+    Write({{Word("D0"), "72"},
+           {Word("D1"), "69"},
+           {Word("D2"), "76"},
+           {Word("D3"), "76"},
+           {Word("D4"), "335"}});
+    ASSERT_TRUE(Exchange("M0"));
+    EXPECT_EQ(peer.Receive(7), QByteArray("\x02HELLO\x03"));
+    EXPECT_EQ(peer.Receive(1, 200), QByteArray());
+    EXPECT_EQ(Read(kResult), QStringLiteral("0"));
+
+    Write({{kDone, "OFF"}, {{"M1", ZQM_DATA_BOOL}, "ON"}});
+    ASSERT_NO_FATAL_FAILURE(peer.Send(QByteArray("noise\x02OK\x03tail")));
+    EXPECT_TRUE(Becomes(kDone, kOn));
+    EXPECT_EQ(ReadAll({kResult, Word("SD311"), Word("D100"), Word("D101"), Word("D102"), Word("D103")}),
+              (QStringList{"0", "4", "2", "79", "75", "3"}));
+
+    ASSERT_TRUE(Exchange("M2"));
+    EXPECT_EQ(ReadAll({kResult, Word("SD311"), Word("D200")}), (QStringList{"256", "0", "0"}));
+}
+
+std::unique_ptr<CMODLINKItem> LinkRow(quint8 function, quint16 remote, quint16 count, quint16 local,
+                                      int triggerM = -1) {
+    auto row = std::make_unique<CMODLINKItem>();
+    row->byFunction = function;
+    row->wRemoteAddr = remote;
+    row->wCount = count;
+    row->wLocalElem = local;
+    row->byTrigger = triggerM >= 0 ? 1 : 0;
+    row->wTriggerM = quint16(std::max(triggerM, 0));
+    return row;
+}
+
+// COM1's link table runs cyclically while the controller runs: a read that follows the slave's changing
+// register, a write whose values come back through a read, and an entry that waits for its M bit.
+TEST_F(SimulatorPeers, SerialLinkTableRunsCyclically) {
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    PymodbusSlave slave({pair.Second(), QStringLiteral("--ramp"), QStringLiteral("105")});
+    ASSERT_TRUE(slave.Ready()) << slave.Output().toStdString();
+    ModbusMaster(300, 1);
+    CModLinkArray& table = System().PortSetting.port1.link;
+    table.byEnable = 1;
+    table.Add(LinkRow(3, 100, 10, 500));
+    table.Add(LinkRow(16, 300, 2, 600));
+    table.Add(LinkRow(3, 300, 2, 700));
+    table.Add(LinkRow(3, 50, 1, 800, 10));
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K4321 D600\nMOV K8765 D601\nEND", Port1(pair.First())));
+    EXPECT_TRUE(Becomes(Word("D509"), QStringLiteral("109")));
+    EXPECT_EQ(Read(Word("D500")), QStringLiteral("100"));
+    const int ramp = Read(Word("D505")).toInt();
+    EXPECT_TRUE(Reaches(Word("D505"), ramp + 20)); // it follows the slave
+    EXPECT_TRUE(Becomes(Word("D701"), QStringLiteral("8765")));
+    EXPECT_EQ(Read(Word("D700")), QStringLiteral("4321"));
+    EXPECT_EQ(Read(Word("D800")), QStringLiteral("0"));
+    Write({{{"M10", ZQM_DATA_BOOL}, "ON"}});
+    EXPECT_TRUE(Becomes(Word("D800"), QStringLiteral("50")));
+}
+
+// A Modbus TCP connection's link table against each stack on loopback; a connection to an address
+// outside the loopback range is refused without --allow-network, and nothing is sent there.
+TEST_F(SimulatorPeers, ModbusTcpConnectionsRunTheirLinkTables) {
+    for (const bool pymodbus : {true, false}) {
+        SCOPED_TRACE(pymodbus ? "pymodbus" : "libmodbus");
+        std::unique_ptr<PymodbusSlave> py;
+        std::unique_ptr<LibmodbusSlave> lib;
+        if (pymodbus)
+            py = std::make_unique<PymodbusSlave>(QStringList{QStringLiteral("tcp")});
+        else
+            lib = std::make_unique<LibmodbusSlave>(QStringList{QStringLiteral("tcp")});
+        ASSERT_TRUE(py ? py->Ready() : lib->Ready());
+        tagModbusTcpCfg& tcp = System().ModbusTcpSetting;
+        tcp.wUsed[0] = 1;
+        tcp.byIp[0] = {127, 0, 0, 1};
+        tcp.wPort[0] = quint16(py ? py->Port() : lib->Port());
+        tcp.links[0].DeleteAll();
+        tcp.links[0].Add(LinkRow(3, 100, 10, 500));
+        tcp.links[0].Add(LinkRow(16, 300, 5, 600));
+        tcp.links[0].Add(LinkRow(3, 300, 5, 700));
+        tcp.wUsed[1] = 1;
+        tcp.byIp[1] = {192, 0, 2, 1}; // a documentation address: never reached
+        tcp.links[1].DeleteAll();
+        tcp.links[1].Add(LinkRow(3, 0, 1, 900));
+        ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K11 D600\nMOV K15 D604\nEND"));
+        EXPECT_TRUE(Becomes(Word("D509"), QStringLiteral("109")));
+        EXPECT_TRUE(Becomes(Word("D704"), QStringLiteral("15")));
+        EXPECT_EQ(ReadAll({Word("D500"), Word("D700"), Word("D900")}), (QStringList{"100", "11", "0"}));
+        m_sim.reset();
+    }
+}

@@ -2,11 +2,13 @@
 
 pymodbusslave.py DEVICE [--stations 1,2,3] [--baud B] [--parity N|E|O] [--stop 1|2] [--map FILE]
                  [--ramp ADDRESS]... [--sine ADDRESS]
+pymodbusslave.py tcp [--stations ...] [--map FILE] [--ramp ADDRESS]... [--sine ADDRESS]
 
 Serves holding registers 0 to 6999 of every station from one register map: each register holds its own
 address unless the map file ("address,value" rows, decimal or 0x hexadecimal) says otherwise. A ramp
 register (--ramp may name several) counts up by one every 10 ms; a sine register swings around 1000 with an
-amplitude of 1000 and a period of 2 s; both are read-only data for trajectory recording. Prints "ready" once it serves.
+amplitude of 1000 and a period of 2 s; both are read-only data for trajectory recording. Prints "ready" once it serves;
+"tcp" serves Modbus TCP on a free port of 127.0.0.1 instead and prints "ready PORT".
 Run by Debian's /usr/bin/python3 with python3-pymodbus, python3-serial and python3-serial-asyncio.
 """
 
@@ -17,8 +19,8 @@ import sys
 import time
 
 from pymodbus.datastore import ModbusServerContext, ModbusSlaveContext, ModbusSequentialDataBlock
-from pymodbus.server.async_io import ModbusSerialServer
-from pymodbus.transaction import ModbusRtuFramer
+from pymodbus.server.async_io import ModbusSerialServer, ModbusTcpServer
+from pymodbus.transaction import ModbusRtuFramer, ModbusSocketFramer
 
 REGISTERS = 7000
 
@@ -59,6 +61,14 @@ async def serve(args):
     block = TrajectoryBlock(values, args.ramp, args.sine)
     stations = {int(s): ModbusSlaveContext(hr=block, zero_mode=True) for s in args.stations.split(",")}
     context = ModbusServerContext(slaves=stations, single=False)
+    if args.device == "tcp":
+        server = ModbusTcpServer(context, framer=ModbusSocketFramer, address=("127.0.0.1", 0),
+                                 ignore_missing_slaves=True)
+        serving = asyncio.create_task(server.serve_forever())
+        await server.serving  # the listening socket exists once the server is set up
+        print(f"ready {server.server.sockets[0].getsockname()[1]}", flush=True)
+        await serving
+        return
     # A pty refuses any parity but none, and carries the bytes alike whatever parity its far end set.
     for parity in dict.fromkeys([args.parity, "N"]):
         server = ModbusSerialServer(context, framer=ModbusRtuFramer, port=args.device, baudrate=args.baud,

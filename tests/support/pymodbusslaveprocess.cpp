@@ -10,7 +10,9 @@ PymodbusSlave::PymodbusSlave(const QStringList& arguments) {
         while (m_process.canReadLine()) {
             const QByteArray line = m_process.readLine();
             m_output += QString::fromLocal8Bit(line);
-            if (line.trimmed() == "ready") {
+            const QByteArray word = line.trimmed();
+            if (word == "ready" || word.startsWith("ready ")) {
+                m_port = word.mid(6).toInt();
                 m_ready = true;
                 return;
             }

@@ -7,15 +7,19 @@
 
 class PymodbusSlave {
 public:
-    // "DEVICE [--stations 1,2,3] [--map FILE] [--ramp A] [--sine A] ..."; waits until the slave serves.
+    // "DEVICE [--stations 1,2,3] [--map FILE] [--ramp A] [--sine A] ...", or "tcp ..." on loopback TCP;
+    // waits until the slave serves.
     explicit PymodbusSlave(const QStringList& arguments);
     ~PymodbusSlave();
     bool Ready() const { return m_ready; }
+    // The TCP port of a "tcp" slave.
+    int Port() const { return m_port; }
     // Why it is not ready: what the slave wrote, for the failure message.
     QString Output() const { return m_output; }
 
 private:
     QProcess m_process;
     bool m_ready = false;
+    int m_port = 0;
     QString m_output;
 };

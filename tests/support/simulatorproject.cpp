@@ -19,6 +19,9 @@ SimulatorProject::SimulatorProject(const QString& folder, const QString& model)
         return;
     m_hub.SetProjectPath(m_strFolder);
     m_hub.SetDobrin(m_model.hardware.get(), m_model.instruction.get(), nullptr);
+    // The model's characteristics, as opening a project of it gives them: the system block writes the
+    // sections the model has (its ports, the Ethernet port's connections).
+    m_hub.SetHardwareFile(QString(), m_model.hardware.get(), 0);
     m_hub.GetLinkedData()->ReleaseAll();
     CErrorCenter::Instance()->ClearMessage(ERROR_PAGE_COMPILE);
     m_bReady = QDir(m_strFolder).mkpath(QStringLiteral("POUS"));

@@ -97,23 +97,36 @@ PortSettings BlockAt(const Bytes& b, std::size_t at) {
     return p;
 }
 
-// A port record at at: its block and, when the body continues with one, its link table; the offset after
-// it, or 0 when it is none. next: the identity expected after it (0: the body's end).
-std::size_t PortAt(const Bytes& b, std::size_t at, int port, std::uint16_t next, PortSettings& out) {
+// A link table at at: enable and radix bytes, eight zeros, the rows; the offset after it, or 0 when there
+// is none.
+std::size_t LinkAt(const Bytes& b, std::size_t at, std::vector<LinkEntry>& out) {
+    if (at + kLinkHeadBytes > b.size())
+        return 0;
+    for (std::size_t i = 2; i < 10; ++i)
+        if (b[at + i] != 0)
+            return 0;
+    return Rows(b, at + 10, out);
+}
+
+// A port record at at: its block and its link table, which some ports carry only on some models: with
+// next, the record is taken with or without one, whichever ends where the section of that identity (0:
+// the body's end) begins. The offset after it, or 0 when it is none.
+std::size_t PortAt(const Bytes& b, std::size_t at, int port, std::optional<std::uint16_t> next,
+                   PortSettings& out) {
     if (at + kBlockBytes > b.size() || Be16(b, at) != kPortIds[port])
         return 0;
     out = BlockAt(b, at);
     const std::size_t after = at + kBlockBytes;
     const auto endsRight = [&](std::size_t end) {
-        return end != 0 && (next == 0 ? end == b.size() : end + 2 <= b.size() && Be16(b, end) == next);
+        return end != 0 && (*next == 0 ? end == b.size() : end + 2 <= b.size() && Be16(b, end) == *next);
     };
     std::vector<LinkEntry> rows;
-    const std::size_t withLink = after + kLinkHeadBytes <= b.size() ? Rows(b, after + 10, rows) : 0;
-    if (endsRight(withLink)) {
+    const std::size_t withLink = LinkAt(b, after, rows);
+    if (!next || endsRight(withLink)) {
         out.links = std::move(rows);
         return withLink;
     }
-    return endsRight(after) || next == 0 ? after : 0;
+    return endsRight(after) ? after : 0;
 }
 
 void DecodeModbusTcp(const Bytes& b, std::size_t at, SystemPorts& out) {
@@ -155,11 +168,10 @@ SystemPorts DecodeSystemPorts(const Bytes& body) {
     if (after0 == 0)
         return out;
     out.serial[0] = std::move(port0);
-    if (PortAt(body, after0, 1, 0, port1) != 0)
+    if (PortAt(body, after0, 1, std::nullopt, port1) != 0)
         out.serial[1] = std::move(port1);
     // The later sections are found by their identities: the Ethernet section is followed by the Modbus
-    // TCP record, port 2 ends where the Ethernet section (or the next section) begins, port 3 ends the
-    // body.
+    // TCP record, port 2 carries its link table, port 3 ends the body.
     for (std::size_t i = after0; i + kEthernetBytes + 2 <= body.size(); ++i) {
         if (Be16(body, i) == kEthernetId && Be16(body, i + kEthernetBytes) == kModbusTcpId) {
             DecodeModbusTcp(body, i + kEthernetBytes, out);
@@ -168,7 +180,7 @@ SystemPorts DecodeSystemPorts(const Bytes& body) {
     }
     for (std::size_t i = after0; i + kBlockBytes <= body.size(); ++i) {
         PortSettings port;
-        if (!out.serial[2] && Be16(body, i) == kPortIds[2] && PortAt(body, i, 2, kEthernetId, port) != 0)
+        if (!out.serial[2] && Be16(body, i) == kPortIds[2] && PortAt(body, i, 2, std::nullopt, port) != 0)
             out.serial[2] = std::move(port);
         else if (!out.serial[3] && Be16(body, i) == kPortIds[3] && PortAt(body, i, 3, 0, port) == body.size())
             out.serial[3] = std::move(port);
