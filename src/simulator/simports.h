@@ -14,10 +14,10 @@ namespace Sim {
 
 constexpr int kSerialPorts = 4; // COM0 to COM3
 
-// The special elements of port n (0 to 3): SM300+10n on while an exchange runs, SM301+10n on once one
-// ended (until the next starts), SM302+10n on when it ended with an error; SD300+10n its result code,
-// SD301+10n the bytes the last receive took.
-constexpr std::uint32_t kPortElementBase = 300;
+// The special elements of port n (0 to 3): SM410+10n on while an exchange runs, SM411+10n on once one
+// ended (until the next starts), SM412+10n on when it ended with an error; SD410+10n its result code,
+// SD411+10n the bytes the last receive took.
+constexpr std::uint32_t kPortElementBase = 410;
 constexpr std::uint32_t kPortElementStride = 10;
 
 // Result codes: 0 done, 1 to 255 the exception code of the slave's reply, and these.

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr Value kResult{"SD310", ZQM_DATA_WORD}; // COM1's result code
-constexpr Value kDone{"SM311", ZQM_DATA_BOOL};
+constexpr Value kResult{"SD420", ZQM_DATA_WORD}; // COM1's result code
+constexpr Value kDone{"SM421", ZQM_DATA_BOOL};
 
 Value Word(const char* element) {
     return {element, ZQM_DATA_WORD};
@@ -172,11 +172,11 @@ TEST_F(SimulatorPeers, FreePortSendsAndReceivesFramesOfItsSettings) {
     Write({{kDone, "OFF"}, {{"M1", ZQM_DATA_BOOL}, "ON"}});
     ASSERT_NO_FATAL_FAILURE(peer.Send(QByteArray("noise\x02OK\x03tail")));
     EXPECT_TRUE(Becomes(kDone, kOn));
-    EXPECT_EQ(ReadAll({kResult, Word("SD311"), Word("D100"), Word("D101"), Word("D102"), Word("D103")}),
+    EXPECT_EQ(ReadAll({kResult, Word("SD421"), Word("D100"), Word("D101"), Word("D102"), Word("D103")}),
               (QStringList{"0", "4", "2", "79", "75", "3"}));
 
     ASSERT_TRUE(Exchange("M2"));
-    EXPECT_EQ(ReadAll({kResult, Word("SD311"), Word("D200")}), (QStringList{"256", "0", "0"}));
+    EXPECT_EQ(ReadAll({kResult, Word("SD421"), Word("D200")}), (QStringList{"256", "0", "0"}));
 }
 
 std::unique_ptr<CMODLINKItem> LinkRow(quint8 function, quint16 remote, quint16 count, quint16 local,

@@ -163,26 +163,28 @@ void AddCommunication(InstructionDefs& out) {
         out.push_back({name, Group::Communication, run, text, FLAG_NONE, kExchangeState});
     };
     add("XMT", Xmt,
-        "On the rising edge of the rung, sends the low bytes of n registers from S on the free port (K0 to "
-        "K3 for COM0 to COM3, set to the free port in the system block), with the start and end characters "
-        "of its settings around them when they are on. While it runs SM300+10n is on; at its end SM301+10n "
-        "comes on, SM302+10n too on an error, SD300+10n holds the result (0 done, 258 a port without free "
+        "On the rising edge of the rung, sends the low bytes of n registers from S on the free port p (K0 "
+        "to K3 for COM0 to COM3, set to the free port in the system block), with the start and end "
+        "characters of its settings around them when they are on. While it runs SM410+10p is on; at its end "
+        "SM411+10p "
+        "comes on, SM412+10p too on an error, SD410+10p holds the result (0 done, 258 a port without free "
         "port or device). Waits while another exchange runs on the port.");
     add("RCV", Rcv,
         "On the rising edge of the rung, receives a frame of at most n bytes on the free port into D, one "
-        "byte a register: from the start character (when on) up to the end character (when on, kept in "
-        "the frame), a pause longer than the character timeout, or n bytes. No character within the frame "
-        "timeout (when on) ends it with result 256. SD301+10n holds the bytes taken; the flags and the "
-        "result as XMT.");
+        "byte a register: from the start character (when on; bytes before it are dropped) up to the end "
+        "character (when on; both kept in the frame), a pause longer than the character timeout, or n bytes. "
+        "No character within the frame "
+        "timeout (when on) ends it with result 256. SD411+10p holds the bytes taken; bytes after the frame "
+        "wait for the next RCV; the flags and the result as XMT.");
     add("XMTF", Xmt, "As XMT.");
     add("RCVF", Rcv, "As RCV.");
     add("MODBUS", Modbus,
         "On the rising edge of the rung, the Modbus master request of the table S (station, function, "
-        "first address, quantity in four registers) on the port (K0 to K3, set to Modbus master in RTU or "
+        "first address, quantity in four registers) on the port p (K0 to K3, set to Modbus master in RTU or "
         "ASCII in the system block), with its reply timeout and retries. Functions 1 and 2 read bits, 3 "
         "and 4 registers into D; 5 and 15 write bits, 6 and 16 registers from D (bit elements for the bit "
         "functions, word elements for the registers, else error 6502). A station above 247, another "
-        "function or a quantity beyond what one request carries is error 6508. SD300+10n holds the result: "
+        "function or a quantity beyond what one request carries is error 6508. SD410+10p holds the result: "
         "0 done, 1 to 255 the slave's exception code, 256 no reply after the retries, 257 a reply that "
         "fails its check, 258 a port without Modbus master or device; the flags as XMT. The program goes "
         "on meanwhile; a station 0 write is sent to all and answered by none.");
