@@ -3,6 +3,7 @@
 
 #include "simframes.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -19,5 +20,8 @@ bool WriteAll(int fd, const Bytes& bytes);
 bool ReadSome(int fd, Bytes& out, const Deadline& deadline, const std::atomic<bool>& stop);
 // Drops the bytes waiting, as before a request whose reply must not meet an old one.
 void DropWaiting(int fd);
+// A TCP connection to the IPv4 address (first octet first) made within the time, without delay on small
+// writes; -1 when none was made.
+int ConnectTcp(const std::array<std::uint8_t, 4>& ip, std::uint16_t port, int timeoutMs);
 
 } // namespace Sim

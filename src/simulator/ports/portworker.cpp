@@ -1,5 +1,7 @@
 #include "portworker.h"
 
+#include <utility>
+
 namespace Sim {
 
 PortWorker::PortWorker() : m_thread([this] { Run(); }) {}
