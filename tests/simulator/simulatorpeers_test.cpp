@@ -248,3 +248,40 @@ TEST_F(SimulatorPeers, ModbusTcpConnectionsRunTheirLinkTables) {
         m_sim.reset();
     }
 }
+
+// Two controllers on one pty pair exchange their N:N blocks every cycle: the master (station 0) and
+// station 1, in refresh mode 3 (eight stations of 32 registers and 64 bits from D7500 and M1400).
+TEST_F(SimulatorPeers, TwoControllersExchangeTheirNnBlocks) {
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    const auto nn = [](tagSysBlockInfo& system, int station) {
+        tagPortBlocks& port = system.PortSetting.port1;
+        port.nProtocol = PORT_TYPE_NN;
+        port.nn.w = {0x6020, quint16(station), 1000, 3, 3, 0, 1, 0};
+    };
+    // Station 1 runs from its own project's Release folder.
+    SimulatorProject second(QString(), QStringLiteral("MR935"));
+    ASSERT_TRUE(second.Ready());
+    nn(*second.Hub().GetSysBlockInfoPtr(), 1);
+    const QString messages = second.Compile(
+        {Unit{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN, "LD SM0\nMOV K222 D7532\nOUT M1465\nEND"}});
+    ASSERT_TRUE(messages.isEmpty()) << messages.toStdString();
+    SimulatorProcess slave({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--program"),
+                            second.ReleaseFolder(), QStringLiteral("--port"),
+                            QStringLiteral("COM1=") + pair.Second()});
+    ASSERT_TRUE(slave.Ready());
+    LinkFacadeToSimulator(slave.Port());
+    Command(CMD_RUN);
+
+    nn(System(), 0);
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K111 D7500\nOUT M1401\nEND", Port1(pair.First())));
+    EXPECT_TRUE(Becomes(Word("D7532"), QStringLiteral("222")));
+    EXPECT_EQ(Read({"M1465", ZQM_DATA_BOOL}), kOn);
+    LinkFacadeToSimulator(slave.Port());
+    EXPECT_TRUE(Becomes(Word("D7500"), QStringLiteral("111")));
+    EXPECT_EQ(Read({"M1401", ZQM_DATA_BOOL}), kOn);
+    // A change on one side reaches the other in the next cycles.
+    Write({{Word("D7533"), "333"}});
+    LinkFacadeToSimulator(m_sim->Port());
+    EXPECT_TRUE(Becomes(Word("D7533"), QStringLiteral("333")));
+}

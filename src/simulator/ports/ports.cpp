@@ -2,14 +2,9 @@
 
 #include "freeport.h"
 #include "modbusmaster.h"
+#include "nnlink.h"
 
-#include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include <algorithm>
 #include <unistd.h>
 
 namespace Sim {
@@ -18,6 +13,7 @@ namespace {
 
 // Link table exchanges are owned apart from every instruction's.
 constexpr std::uint32_t kLinkOwner = 0x80000000u;
+constexpr std::uint32_t kNnOwner = 0x80000001u;
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kTcpReplyTimeoutMs = 1000; // a Modbus TCP connection has no timeout of its own to set
 
@@ -27,32 +23,6 @@ PortResult Ended(std::uint16_t code) {
 
 bool Loopback(const std::array<std::uint8_t, 4>& ip) {
     return ip[0] == 127;
-}
-
-// A TCP connection to the address, within the connect timeout; -1 when none was made.
-int Connect(const std::array<std::uint8_t, 4>& ip, std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    std::memcpy(&addr.sin_addr, ip.data(), 4);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno != EINPROGRESS) {
-        ::close(fd);
-        return -1;
-    }
-    pollfd p{fd, POLLOUT, 0};
-    int error = 0;
-    socklen_t len = sizeof error;
-    if (::poll(&p, 1, kConnectTimeoutMs) != 1 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 ||
-        error != 0) {
-        ::close(fd);
-        return -1;
-    }
-    const int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return fd;
 }
 
 // The request of a link entry, its writes' values from the local registers (bits sixteen a register,
@@ -115,6 +85,8 @@ void Ports::Configure(SystemPorts settings) {
     for (std::size_t n = 0; n < m_serial.size(); ++n) {
         m_serial[n]->settings = settings.serial[n].value_or(PortSettings());
         m_serial[n]->links = LinkRun();
+        m_serial[n]->nnRunning = false;
+        m_serial[n]->nnNext = 1;
     }
     m_tcp.clear();
     for (TcpConnection& connection : settings.tcp) {
@@ -128,6 +100,8 @@ void Ports::Restart() {
     for (auto& port : m_serial) {
         port->worker.Forget();
         port->links = LinkRun();
+        port->nnRunning = false;
+        port->nnNext = 1;
     }
     for (auto& tcp : m_tcp) {
         tcp->worker.Forget();
@@ -163,7 +137,7 @@ PortWorker::Work Ports::TcpWork(Tcp& connection, PortJob job) {
     Tcp* c = &connection;
     return [c, job = std::move(job)](const std::atomic<bool>& stop) {
         if (c->fd.fd < 0)
-            c->fd.fd = Connect(c->settings.ip, c->settings.port);
+            c->fd.fd = ConnectTcp(c->settings.ip, c->settings.port, kConnectTimeoutMs);
         if (c->fd.fd < 0)
             return Ended(PORT_NO_REPLY);
         // A connection whose exchange failed may be out of step or gone: the next makes a new one.
@@ -225,9 +199,37 @@ void Ports::RunTable(ElementMemory& memory, std::uint64_t nowUs, const std::vect
     }
 }
 
+void Ports::RunNn(ElementMemory& memory, Serial& port) {
+    const NnLayout layout = NnLayoutOf(port.settings.nnMode);
+    if (port.nnRunning) {
+        const std::optional<PortResult> result = port.worker.Take(kNnOwner);
+        if (!result)
+            return;
+        port.nnRunning = false;
+        PutNnBlocks(memory, layout, result->bytes);
+    }
+    const PortSettings settings = port.settings;
+    const int fd = port.fd.fd;
+    Bytes* leftover = &port.leftover;
+    const bool master = settings.nnStation == 0;
+    const int station = port.nnNext;
+    Bytes block = NnBlock(memory, layout, settings.nnStation);
+    port.nnRunning =
+        port.worker.Start(kNnOwner, [=, block = std::move(block)](const std::atomic<bool>& stop) {
+            return master ? NnPoll(fd, settings, station, block, *leftover, stop)
+                          : NnServe(fd, settings, block, *leftover, stop);
+        });
+    if (port.nnRunning && master) {
+        const int polled = std::clamp(settings.nnStations, 1, layout.stations - 1);
+        port.nnNext = port.nnNext % polled + 1;
+    }
+}
+
 void Ports::RunLinks(ElementMemory& memory, std::uint64_t nowUs) {
     for (std::size_t n = 0; n < m_serial.size(); ++n) {
         Serial& port = *m_serial[n];
+        if (port.settings.protocol == PROTOCOL_NN && port.fd.fd >= 0)
+            RunNn(memory, port);
         if (port.settings.protocol != PROTOCOL_MODBUS || !port.settings.master || port.fd.fd < 0)
             continue;
         RunTable(memory, nowUs, port.settings.links, port.settings.intervalMs, port.links, port.worker,

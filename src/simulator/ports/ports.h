@@ -29,7 +29,8 @@ public:
     std::optional<PortResult> Take(int port, std::uint32_t owner) override;
 
     // After a scan, under the controller's lock: each link table's exchange that ended puts its values in
-    // the memory, and the next entry that is due starts. nowUs: the controller's clock.
+    // the memory, and the next entry that is due starts; so does each N:N link's. nowUs: the controller's
+    // clock.
     void RunLinks(ElementMemory& memory, std::uint64_t nowUs);
 
 private:
@@ -47,9 +48,11 @@ private:
     struct Serial {
         Fd fd;
         PortSettings settings;
-        Bytes leftover; // free port bytes after the last frame; the port's thread alone uses them
+        Bytes leftover; // bytes read after the last frame; the port's thread alone uses them
         PortWorker worker;
         LinkRun links;
+        bool nnRunning = false;
+        int nnNext = 1; // the station the N:N master polls next
     };
     struct Tcp {
         TcpConnection settings;
@@ -61,6 +64,8 @@ private:
 
     PortWorker::Work WorkFor(Serial& port, const PortSettings& settings, PortJob job);
     PortWorker::Work TcpWork(Tcp& connection, PortJob job);
+    // One turn of a port's N:N link: the blocks its exchange brought in, and the next exchange.
+    void RunNn(ElementMemory& memory, Serial& port);
     // One turn of a link table on its worker; start builds the request of an entry.
     void RunTable(ElementMemory& memory, std::uint64_t nowUs, const std::vector<LinkEntry>& table,
                   int intervalMs, LinkRun& run, PortWorker& worker, int port,
