@@ -412,6 +412,15 @@ QString UsageText() {
            "are reset; SM182 the carry of the rotations and shifts, on for a full or empty table of PUSH, "
            "FIFO, "
            "LIFO.\n"
+           "Ports (--port): each speaks what the downloaded system block sets for it: the free port (XMT, "
+           "RCV), Modbus master in RTU or ASCII (MODBUS, MODRW and the port's link table, cyclically), the "
+           "N:N "
+           "link (the stations' blocks in D7500-D7755 and M1400-M1911, a double layer's second layer in "
+           "D7756-D8011 and M1912-M2423, cut into as many blocks as the refresh mode allows stations); the "
+           "programming protocol and Modbus slave stay on --tcp, --serial and --pty. Of port p: SM410+10p an "
+           "exchange running, SM411+10p one ended, SM412+10p with an error, SD410+10p its result, SD411+10p "
+           "the bytes received. The Modbus TCP connections of the system block run their link tables on "
+           "127.0.0.0/8 (any address with --allow-network).\n"
            "Operation errors (recorded with the step, then STOP):\n";
     static const std::pair<int, const char*> kErrors[] = {
         {OPERROR_UNSUPPORTED, "an instruction the simulator does not run"},
