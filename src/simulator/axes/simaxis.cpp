@@ -69,8 +69,11 @@ std::uint64_t Motion::CycleTime(const Axis& axis) const {
 
 void Motion::Advance(std::uint32_t elapsedUs) {
     m_nowUs += elapsedUs;
-    for (auto& [id, axis] : m_axes)
-        Follow(axis, CycleTime(axis));
+    // The geared axes after their masters have moved.
+    for (const bool geared : {false, true})
+        for (auto& [id, axis] : m_axes)
+            if (Geared(axis) == geared)
+                Follow(axis, CycleTime(axis));
 }
 
 void Motion::Restart() {
@@ -240,6 +243,19 @@ bool Motion::Start(Axis& axis, Axis::Running run, std::uint64_t startUs) {
         break;
     case CommandKind::Path: // started by IssuePath
         return false;
+    case CommandKind::Gear: {
+        // Coupled at once: the slave moves by the ratio of what the master moves from here on.
+        const Axis* master = Find(c.master);
+        if (!master)
+            return false;
+        run.masterStart = master->m_position;
+        run.slaveStart = from;
+        axis.m_state = AxisState::Synchronized;
+        run.startUs = startUs;
+        m_results[run.id] = {Outcome::Running, AXERR_NONE, true};
+        axis.m_active = std::move(run);
+        return true;
+    }
     case CommandKind::Home:
         // Toward the origin switch of the machine, which the drive's own count places.
         planned = run.move.PlanPosition(from, speed, axis.m_config.homeSwitch + axis.m_offset, c.ramps);
@@ -287,9 +303,16 @@ void Motion::Follow(Axis& axis, std::uint64_t nowUs) {
         return;
     Axis::Running& run = *axis.m_active;
     const double t = double(nowUs - run.startUs) / 1e6;
-    const bool holds = !run.path && run.move.Holds();
+    const bool gear = run.command.kind == CommandKind::Gear;
+    const bool holds = gear || (!run.path && run.move.Holds());
     const double duration = run.path ? run.path->Duration() : run.move.Duration();
-    if (run.path) {
+    if (gear) {
+        const Axis* master = Find(run.command.master);
+        if (!master)
+            return;
+        axis.m_position = run.slaveStart + run.command.value * (master->m_position - run.masterStart);
+        axis.m_velocity = run.command.value * master->m_velocity;
+    } else if (run.path) {
         motion::Point velocity{};
         axis.m_position = run.path->At(t, &velocity)[run.coordinate];
         axis.m_velocity = velocity[run.coordinate];
@@ -307,7 +330,7 @@ void Motion::Follow(Axis& axis, std::uint64_t nowUs) {
         return;
     }
     if (holds) {
-        if (t >= duration)
+        if (gear || t >= duration)
             m_results[run.id].reached = true;
         return;
     }
@@ -355,6 +378,29 @@ void Motion::Power(Axis& axis, bool on) {
     axis.m_stopHeld = false;
     if (axis.m_state != AxisState::ErrorStop)
         axis.m_state = AxisState::Disabled;
+}
+
+bool Motion::GearOut(Axis& axis) {
+    if (!Geared(axis))
+        return false;
+    Axis::Running run;
+    run.id = 0;
+    run.command.kind = CommandKind::Velocity;
+    run.command.value = axis.m_velocity;
+    run.command.ramps = {axis.m_config.maxSpeed, axis.m_config.maxAcc, axis.m_config.maxAcc,
+                         axis.m_config.maxJerk};
+    Finish(axis.m_active->id, Outcome::Done);
+    axis.m_active.reset();
+    if (axis.m_velocity == 0.0) {
+        axis.m_state = AxisState::Standstill;
+        return true;
+    }
+    // Without a block of its own the axis keeps its speed until a command takes it over.
+    run.startUs = CycleTime(axis);
+    run.move.PlanVelocity(axis.m_position, axis.m_velocity, axis.m_velocity, run.command.ramps);
+    axis.m_active = std::move(run);
+    axis.m_state = AxisState::Continuous;
+    return true;
 }
 
 bool Motion::Reset(Axis& axis) {

@@ -71,6 +71,7 @@ enum AxisError : std::uint16_t {
     AXERR_BUFFER_FULL = 9, // a buffered command while one already waits
     AXERR_NO_OBJECT = 10,  // a CoE object the slave's dictionary lacks, or of another length
     AXERR_NO_SLAVE = 11,   // a slave position off the bus, or prohibited
+    AXERR_NOT_GEARED = 12, // MC_GearOut on an axis no gear couples
 };
 
 enum class Outcome : std::uint8_t { Waiting, Running, Done, Aborted, Failed };
@@ -81,13 +82,14 @@ struct CommandResult {
     bool reached = false; // a velocity command runs at its speed
 };
 
-enum class CommandKind : std::uint8_t { Position, Relative, Velocity, Halt, Stop, Home, Path };
+enum class CommandKind : std::uint8_t { Position, Relative, Velocity, Halt, Stop, Home, Path, Gear };
 
 struct AxisCommand {
     CommandKind kind = CommandKind::Position;
-    double value = 0.0; // the target, distance, speed (signed) or home position
+    double value = 0.0; // the target, distance, speed (signed), home position or gear ratio
     motion::Ramps ramps;
     bool buffered = false;
+    int master = -1; // a gear's master axis
 };
 
 // An interpolated move of two or three axes: a line, or an arc about the centre in the plane of the first
@@ -121,6 +123,7 @@ private:
         // An interpolated move: the path the axes share and this axis' coordinate on it.
         std::shared_ptr<const motion::PathProfile> path;
         std::size_t coordinate = 0;
+        double masterStart = 0.0, slaveStart = 0.0; // a gear's positions as it couples
     };
 
     AxisConfig m_config;
@@ -154,6 +157,8 @@ public:
     // commands; the first axis carries its result.
     std::uint32_t IssuePath(const std::array<Axis*, 3>& axes, std::size_t count, const PathCommand& path,
                             std::uint16_t& error);
+    // Ends the gear of the axis: it goes on at the speed it has. False when no gear couples it.
+    bool GearOut(Axis& axis);
     // How a command stands; a finished one is forgotten once read.
     CommandResult Result(std::uint32_t id);
     // The EtherCAT bus: slaves 0 to 71, each the drive of the axis bound to it. A prohibited slave is off
@@ -189,6 +194,9 @@ private:
     void Finish(std::uint32_t id, Outcome outcome, std::uint16_t error = AXERR_NONE);
     void Fail(Axis& axis, std::uint16_t error);
     void Follow(Axis& axis, std::uint64_t nowUs);
+    static bool Geared(const Axis& axis) {
+        return axis.m_active && axis.m_active->command.kind == CommandKind::Gear;
+    }
     std::uint64_t CycleTime(const Axis& axis) const;
 
     std::map<std::pair<AxisBus, int>, Axis> m_axes;

@@ -36,11 +36,12 @@ void AddRealTimeClock(InstructionDefs& out);      // realtimeclock.cpp
 void AddDateTimeComparison(InstructionDefs& out); // datetimecomparison.cpp
 void AddStrings(InstructionDefs& out);            // strings.cpp
 void AddPointer(InstructionDefs& out);            // pointer.cpp
-void AddMcAxis(InstructionDefs& out);             // mcaxis.cpp: the single-axis blocks on the simulated axes
-void AddCanopenAxis(InstructionDefs& out);        // canopenaxis.cpp: the same on the CANopen drives
-void AddEthercatCommunication(
-    InstructionDefs& out);                   // ethercatcomm.cpp: CoE objects, restart, prohibited slaves
-void AddCommunication(InstructionDefs& out); // communication.cpp
+// The motion groups on the simulated axes (axisblocks.h).
+void AddMcAxis(InstructionDefs& out);                // mcaxis.cpp
+void AddCanopenAxis(InstructionDefs& out);           // canopenaxis.cpp
+void AddEthercatCommunication(InstructionDefs& out); // ethercatcomm.cpp
+void AddCam(InstructionDefs& out);                   // cam.cpp: the gearing blocks
+void AddCommunication(InstructionDefs& out);         // communication.cpp
 
 // Strings (strings.cpp): the characters of an element's words (two a word, the first in the low byte) up
 // to a NUL, or of a text constant; a string without its NUL inside the area is an operand error.

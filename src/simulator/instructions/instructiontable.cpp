@@ -93,7 +93,8 @@ struct Table {
                                               AddMcAxis,
                                               AddCanopenAxis,
                                               AddEthercatCommunication,
-                                              AddCommunication})
+                                              AddCommunication,
+                                              AddCam})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),

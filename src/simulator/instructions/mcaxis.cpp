@@ -239,7 +239,8 @@ void AddMcAxis(InstructionDefs& out) {
     add("MC_ReadAxisError", McReadAxisError,
         "Writes the axis error while enabled: 0 none, 1 no such axis, 2 not powered, 3 in error stop, 4 "
         "held by MC_Stop, 5 a speed or ramp it cannot take, 6 and 7 the positive and negative software "
-        "limit passed, 8 a command that needs the axis standing, 9 a buffered command while one waits.");
+        "limit passed, 8 a command that needs the axis standing, 9 a buffered command while one waits, 10 a "
+        "CoE object the slave lacks, 11 a slave off the bus, 12 no gear to end.");
     add("MC_ReadStatus", McReadStatus, "Shows which state of the axis state machine the axis is in.");
     add("MC_SetPosition", McSetPosition,
         "Makes the axis' actual position Position (Mode 1: moves it by Position) without moving; refused "
