@@ -83,6 +83,7 @@ void Motion::Restart() {
         axis.m_state = AxisState::Disabled;
         axis.m_powered = false;
         axis.m_velocity = 0.0;
+        axis.m_acceleration = 0.0;
         axis.m_error = AXERR_NONE;
         axis.m_stopHeld = false;
     }
@@ -229,7 +230,9 @@ bool Motion::Start(Axis& axis, Axis::Running run, std::uint64_t startUs) {
         axis.m_state = AxisState::Discrete;
         break;
     case CommandKind::Velocity:
-        planned = run.move.PlanVelocity(from, speed, c.value, c.ramps);
+        // The way of the value at the speed of the ramps: the block's, held to the axis' top speed.
+        planned =
+            run.move.PlanVelocity(from, speed, c.value < 0 ? -c.ramps.velocity : c.ramps.velocity, c.ramps);
         axis.m_state = AxisState::Continuous;
         break;
     case CommandKind::Halt:
@@ -266,6 +269,7 @@ bool Motion::Start(Axis& axis, Axis::Running run, std::uint64_t startUs) {
         Finish(run.id, Outcome::Failed, AXERR_PARAMETER);
         axis.m_active.reset();
         axis.m_velocity = 0.0;
+        axis.m_acceleration = 0.0;
         axis.m_state = AxisState::Standstill;
         return false;
     }
@@ -295,6 +299,7 @@ void Motion::Fail(Axis& axis, std::uint16_t error) {
     } else {
         axis.m_active.reset();
         axis.m_velocity = 0.0;
+        axis.m_acceleration = 0.0;
     }
 }
 
@@ -312,14 +317,17 @@ void Motion::Follow(Axis& axis, std::uint64_t nowUs) {
             return;
         axis.m_position = run.slaveStart + run.command.value * (master->m_position - run.masterStart);
         axis.m_velocity = run.command.value * master->m_velocity;
+        axis.m_acceleration = run.command.value * master->m_acceleration;
     } else if (run.path) {
         motion::Point velocity{};
         axis.m_position = run.path->At(t, &velocity)[run.coordinate];
         axis.m_velocity = velocity[run.coordinate];
+        axis.m_acceleration = 0.0; // not followed along a path
     } else {
         const motion::Sample sample = run.move.At(t);
         axis.m_position = sample.position;
         axis.m_velocity = sample.velocity;
+        axis.m_acceleration = sample.acceleration;
     }
     const AxisConfig& c = axis.m_config;
     // Past a limit only the way back inside is free: after the reset of its error stop the axis returns.
@@ -346,6 +354,7 @@ void Motion::Follow(Axis& axis, std::uint64_t nowUs) {
     const bool stop = run.command.kind == CommandKind::Stop;
     axis.m_active.reset();
     axis.m_velocity = 0.0;
+    axis.m_acceleration = 0.0;
     if (axis.m_state == AxisState::ErrorStop)
         return;
     axis.m_state = stop && axis.m_stopHeld ? AxisState::Stopping : AxisState::Standstill;
@@ -375,6 +384,7 @@ void Motion::Power(Axis& axis, bool on) {
     axis.m_active.reset();
     axis.m_waiting.reset();
     axis.m_velocity = 0.0;
+    axis.m_acceleration = 0.0;
     axis.m_stopHeld = false;
     if (axis.m_state != AxisState::ErrorStop)
         axis.m_state = AxisState::Disabled;
@@ -387,7 +397,7 @@ bool Motion::GearOut(Axis& axis) {
     run.id = 0;
     run.command.kind = CommandKind::Velocity;
     run.command.value = axis.m_velocity;
-    run.command.ramps = {axis.m_config.maxSpeed, axis.m_config.maxAcc, axis.m_config.maxAcc,
+    run.command.ramps = {float(std::abs(axis.m_velocity)), axis.m_config.maxAcc, axis.m_config.maxAcc,
                          axis.m_config.maxJerk};
     Finish(axis.m_active->id, Outcome::Done);
     axis.m_active.reset();

@@ -100,6 +100,14 @@ struct PathCommand {
     motion::Ramps ramps;
 };
 
+// What the program sets on an axis besides its commands: the override factors its later commands take,
+// the backlash it keeps, and the drive's digital outputs.
+struct AxisTuning {
+    float velocityFactor = 1.0f, accelerationFactor = 1.0f, jerkFactor = 1.0f;
+    float backlash = 0.0f;
+    std::uint32_t outputs = 0;
+};
+
 class Axis {
 public:
     explicit Axis(const AxisConfig& config) : m_config(config) {}
@@ -112,6 +120,11 @@ public:
     bool Powered() const { return m_powered; }
     // The drive's own count: the axis position in encoder pulses through the gear and the travel per turn.
     std::int64_t Pulses() const;
+    AxisTuning& Tuning() { return m_tuning; }
+    const AxisTuning& Tuning() const { return m_tuning; }
+    // The torque of the simulated load, in 0.1 % of the rated torque: the share of the axis' maximum
+    // acceleration its speed changes with.
+    double Torque() const { return m_acceleration / double(m_config.maxAcc) * 1000.0; }
 
 private:
     friend class Motion;
@@ -132,6 +145,8 @@ private:
     double m_position = 0.0; // the axis position: the drive's travel plus the home offset
     double m_offset = 0.0;
     double m_velocity = 0.0;
+    double m_acceleration = 0.0;
+    AxisTuning m_tuning;
     std::uint16_t m_error = AXERR_NONE;
     std::optional<Running> m_active;
     std::optional<Running> m_waiting;

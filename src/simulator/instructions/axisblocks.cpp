@@ -61,14 +61,54 @@ void WriteStatus(Execution& x, const Operation& op, const StatusPins& pins, std:
         SetIntPin(x, Arg(op, pins.errorId), show & SHOW_ERROR ? error : 0);
 }
 
+double AxisParameter(const AxisConfig& c, int n) {
+    const double values[kAxisParameters] = {
+        double(c.pulsesPerRev),  c.maxSpeed, c.maxAcc, c.maxJerk, c.posLimit, c.negLimit,
+        c.softLimits ? 1.0 : 0.0};
+    return values[n];
+}
+
+bool SetAxisParameter(AxisConfig& c, int n, double value) {
+    if (n < 0 || n >= kAxisParameters || !std::isfinite(value) || (n <= 3 && !(value > 0.0)))
+        return false;
+    switch (n) {
+    case 0:
+        c.pulsesPerRev = std::uint32_t(std::llround(value));
+        break;
+    case 1:
+        c.maxSpeed = float(value);
+        break;
+    case 2:
+        c.maxAcc = float(value);
+        break;
+    case 3:
+        c.maxJerk = float(value);
+        break;
+    case 4:
+        c.posLimit = float(value);
+        break;
+    case 5:
+        c.negLimit = float(value);
+        break;
+    default:
+        c.softLimits = value != 0.0;
+        break;
+    }
+    return true;
+}
+
 float Limited(float value, float most) {
     return value > 0.0f ? std::min(value, most) : most;
 }
 
 motion::Ramps RampsOf(const Axis& axis, float velocity, const RampPins& r) {
     const AxisConfig& c = axis.Config();
-    return {std::min(std::abs(velocity), c.maxSpeed), Limited(r.acc, c.maxAcc), Limited(r.dec, c.maxAcc),
-            Limited(r.jerk, c.maxJerk)};
+    const AxisTuning& t = axis.Tuning();
+    const auto scaled = [](float value, float factor, float most) { return std::min(value * factor, most); };
+    return {scaled(std::min(std::abs(velocity), c.maxSpeed), t.velocityFactor, c.maxSpeed),
+            scaled(Limited(r.acc, c.maxAcc), t.accelerationFactor, c.maxAcc),
+            scaled(Limited(r.dec, c.maxAcc), t.accelerationFactor, c.maxAcc),
+            scaled(Limited(r.jerk, c.maxJerk), t.jerkFactor, c.maxJerk)};
 }
 
 void Jog(Execution& x, const Operation& op, int way, float speed, const RampPins& ramps,

@@ -101,6 +101,32 @@ void AxisCommandBlock(Execution& x, const Operation& op, const StatusPins& pins,
     });
 }
 
+// A block that acts on the rising edge of Execute: act gives the error ID, 0 for done, shown while Execute
+// stays on and for one scan after.
+template <typename Act> void EdgeBlock(Execution& x, const Operation& op, const StatusPins& pins, Act act) {
+    std::uint32_t* w = x.State(op);
+    if (x.acc && !w[0]) {
+        w[3] = act();
+        w[2] = w[3] ? SHOW_ERROR : SHOW_DONE;
+    }
+    w[0] = x.acc;
+    WriteStatus(x, op, pins, w[2], std::uint16_t(w[3]));
+    if (!x.acc)
+        w[2] = w[3] = 0;
+}
+
+// The axis parameters by number: 0 pulses per turn, 1 top speed, 2 acceleration, 3 jerk, 4 and 5 the
+// positive and negative software limit, 6 the software limits on (1) or off (0).
+constexpr int kAxisParameters = 7;
+// Those of them in axis units.
+inline bool ParameterInUnits(int n) {
+    return n >= 1 && n <= 5;
+}
+double AxisParameter(const AxisConfig& c, int n);
+// False, nothing changed, for a number outside the table or a count, speed, acceleration or jerk not
+// above 0.
+bool SetAxisParameter(AxisConfig& c, int n, double value);
+
 // Homing runs to the simulated origin switch at speed and acc (0: the axis' homing settings) and makes
 // its place the home position.
 AxisCommand HomeCommand(const Axis& axis, double position, float speed, float acc);

@@ -99,74 +99,33 @@ template <bool Real> void ReadVelocity(Execution& x, const Operation& op) {
         SetUnitsPin<Real>(x, Arg(op, 1), axis->Velocity(), *axis);
 }
 
-// The drive's parameters by number, in increments: 0 pulses per turn, 1 top speed, 2 acceleration, 3 jerk,
-// 4 and 5 the positive and negative software limit, 6 the software limits on (1) or off (0).
-constexpr int kParameters = 7;
-
+// The parameters in the drive's increments where the axis counts in units.
 std::int32_t Parameter(const AxisConfig& c, int n) {
-    const double per = c.UnitsPerPulse();
-    const double values[kParameters] = {
-        double(c.pulsesPerRev) * per, c.maxSpeed, c.maxAcc, c.maxJerk, c.posLimit, c.negLimit,
-        c.softLimits ? per : 0.0};
-    return std::int32_t(std::llround(values[n] / per));
-}
-
-void SetParameter(AxisConfig& c, int n, std::int32_t value) {
-    const double units = double(value) * c.UnitsPerPulse();
-    switch (n) {
-    case 0:
-        c.pulsesPerRev = std::uint32_t(value);
-        break;
-    case 1:
-        c.maxSpeed = float(units);
-        break;
-    case 2:
-        c.maxAcc = float(units);
-        break;
-    case 3:
-        c.maxJerk = float(units);
-        break;
-    case 4:
-        c.posLimit = float(units);
-        break;
-    case 5:
-        c.negLimit = float(units);
-        break;
-    default:
-        c.softLimits = value != 0;
-        break;
-    }
+    const double value = AxisParameter(c, n);
+    return std::int32_t(std::llround(ParameterInUnits(n) ? value / c.UnitsPerPulse() : value));
 }
 
 void ReadParameter(Execution& x, const Operation& op) {
     const Axis* axis = AxisPin(x, op, kBus);
     const int n = IntPin(x, op, 1);
-    if (x.acc && axis && n >= 0 && n < kParameters)
+    if (x.acc && axis && n >= 0 && n < kAxisParameters)
         SetIntPin(x, Arg(op, 2), Parameter(axis->Config(), n), 32);
 }
 
-// A write on the rising edge; a value the drive cannot take (a pulse count or top value not above 0) is
-// refused with error 5.
+// A write on the rising edge.
 void WriteParameter(Execution& x, const Operation& op) {
-    std::uint32_t* w = x.State(op);
-    if (x.acc && !w[0]) {
+    EdgeBlock(x, op, Closing(3), [&] {
         Axis* axis = AxisPin(x, op, kBus);
+        if (!axis)
+            return std::uint16_t(AXERR_NO_AXIS);
         const int n = IntPin(x, op, 1);
-        const std::int32_t value = IntPin(x, op, 2, 32);
-        w[2] = SHOW_ERROR;
-        w[3] = axis ? AXERR_PARAMETER : AXERR_NO_AXIS;
-        if (axis && n >= 0 && n < kParameters && (n > 3 || value > 0)) {
-            AxisConfig c = axis->Config();
-            SetParameter(c, n, value);
-            x.mem.motion.Reconfigure(*axis, c);
-            w[2] = SHOW_DONE;
-            w[3] = AXERR_NONE;
-        }
-    }
-    w[0] = x.acc;
-    WriteStatus(x, op, Closing(3), w[2], std::uint16_t(w[3]));
-    if (!x.acc)
-        w[2] = w[3] = 0;
+        const double value = IntPin(x, op, 2, 32);
+        AxisConfig c = axis->Config();
+        if (!SetAxisParameter(c, n, ParameterInUnits(n) ? value * c.UnitsPerPulse() : value))
+            return std::uint16_t(AXERR_PARAMETER);
+        x.mem.motion.Reconfigure(*axis, c);
+        return std::uint16_t(AXERR_NONE);
+    });
 }
 
 } // namespace

@@ -8,28 +8,15 @@ namespace Sim {
 
 namespace {
 
-// Runs act on the rising edge: it gives the error ID, 0 for done.
-template <typename Act> void EdgeBlock(Execution& x, const Operation& op, std::size_t status, Act act) {
-    std::uint32_t* w = x.State(op);
-    if (x.acc && !w[0]) {
-        w[3] = act();
-        w[2] = w[3] ? SHOW_ERROR : SHOW_DONE;
-    }
-    w[0] = x.acc;
-    WriteStatus(x, op, McStatus(status, true, false), w[2], std::uint16_t(w[3]));
-    if (!x.acc)
-        w[2] = w[3] = 0;
-}
-
 void WriteCoe(Execution& x, const Operation& op) {
-    EdgeBlock(x, op, 5, [&] {
+    EdgeBlock(x, op, McStatus(5, true, false), [&] {
         return x.mem.motion.WriteObject(IntPin(x, op, 0), std::uint16_t(IntPin(x, op, 1)), IntPin(x, op, 2),
                                         IntPin(x, op, 3), IntPin(x, op, 4, 32));
     });
 }
 
 void ReadCoe(Execution& x, const Operation& op) {
-    EdgeBlock(x, op, 5, [&] {
+    EdgeBlock(x, op, McStatus(5, true, false), [&] {
         std::int32_t value = 0;
         const std::uint16_t error = x.mem.motion.ReadObject(IntPin(x, op, 0), std::uint16_t(IntPin(x, op, 1)),
                                                             IntPin(x, op, 2), IntPin(x, op, 3), value);
@@ -40,14 +27,14 @@ void ReadCoe(Execution& x, const Operation& op) {
 }
 
 void RestartMaster(Execution& x, const Operation& op) {
-    EdgeBlock(x, op, 0, [&] {
+    EdgeBlock(x, op, McStatus(0, true, false), [&] {
         x.mem.motion.RestartMaster();
         return std::uint16_t(AXERR_NONE);
     });
 }
 
 void GetProhibited(Execution& x, const Operation& op) {
-    EdgeBlock(x, op, 2, [&] {
+    EdgeBlock(x, op, McStatus(2, true, false), [&] {
         const int slave = IntPin(x, op, 0);
         if (!x.mem.motion.OnBus(slave) && !x.mem.motion.Prohibited(slave))
             return std::uint16_t(AXERR_NO_SLAVE);
@@ -57,7 +44,7 @@ void GetProhibited(Execution& x, const Operation& op) {
 }
 
 void SetProhibited(Execution& x, const Operation& op) {
-    EdgeBlock(x, op, 2, [&] {
+    EdgeBlock(x, op, McStatus(2, true, false), [&] {
         const int slave = IntPin(x, op, 0);
         if (!x.mem.motion.OnBus(slave) && !x.mem.motion.Prohibited(slave))
             return std::uint16_t(AXERR_NO_SLAVE);

@@ -5,6 +5,7 @@
 #include "axisblocks.h"
 #include "groups.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +93,132 @@ void McJog(Execution& x, const Operation& op) {
         McStatus(7, false, true));
 }
 
+// The velocity forms that follow a speed set each cycle: at once within the axis' own ramps.
+template <std::size_t Status> void FollowVelocity(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, McStatus(Status), [&](const Axis& axis) {
+        const float v = RealPin(x, op, 1);
+        return AxisCommand{CommandKind::Velocity, v, RampsOf(axis, v, {}), false};
+    });
+}
+
+void McMoveVelocityCsv(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, McStatus(6), [&](const Axis& axis) {
+        const float v = RealPin(x, op, 1);
+        return AxisCommand{CommandKind::Velocity, Signed(v, IntPin(x, op, 5)),
+                           RampsOf(axis, v, {RealPin(x, op, 2), RealPin(x, op, 3), RealPin(x, op, 4)}),
+                           false};
+    });
+}
+
+// The override factors while enabled: 0 to 2 each (speed above 0), taken by the commands issued after.
+void McSetOverride(Execution& x, const Operation& op) {
+    Axis* axis = AxisPin(x, op);
+    std::uint32_t show = 0;
+    std::uint16_t error = AXERR_NONE;
+    if (x.acc && !axis) {
+        show = SHOW_ERROR;
+        error = AXERR_NO_AXIS;
+    } else if (x.acc) {
+        const float v = RealPin(x, op, 1), a = RealPin(x, op, 2), j = RealPin(x, op, 3);
+        const auto fits = [](float f, bool zero) { return (zero ? f >= 0.0f : f > 0.0f) && f <= 2.0f; };
+        if (fits(v, false) && fits(a, false) && fits(j, false)) {
+            axis->Tuning().velocityFactor = v;
+            axis->Tuning().accelerationFactor = a;
+            axis->Tuning().jerkFactor = j;
+            show = SHOW_DONE | SHOW_BUSY;
+        } else {
+            show = SHOW_ERROR;
+            error = AXERR_PARAMETER;
+        }
+    }
+    WriteStatus(x, op, McStatus(4, true, false), show, error);
+}
+
+void McSetBacklash(Execution& x, const Operation& op) {
+    EdgeBlock(x, op, McStatus(2, true, false), [&] {
+        Axis* axis = AxisPin(x, op);
+        const float backlash = RealPin(x, op, 1);
+        if (!axis)
+            return std::uint16_t(AXERR_NO_AXIS);
+        if (!(backlash >= 0.0f))
+            return std::uint16_t(AXERR_PARAMETER);
+        axis->Tuning().backlash = backlash;
+        return std::uint16_t(AXERR_NONE);
+    });
+}
+
+void McSetAxisConfigPara(Execution& x, const Operation& op) {
+    EdgeBlock(x, op, McStatus(3, true, false), [&] {
+        Axis* axis = AxisPin(x, op);
+        if (!axis)
+            return std::uint16_t(AXERR_NO_AXIS);
+        AxisConfig c = axis->Config();
+        if (!SetAxisParameter(c, IntPin(x, op, 1), RealPin(x, op, 2)))
+            return std::uint16_t(AXERR_PARAMETER);
+        x.mem.motion.Reconfigure(*axis, c);
+        return std::uint16_t(AXERR_NONE);
+    });
+}
+
+// The drive's digital outputs 0 to 31, kept; its inputs: 0 the negative and 1 the positive software
+// limit passed, 2 the origin switch reached.
+void McWriteDigitalOutput(Execution& x, const Operation& op) {
+    EdgeBlock(x, op, McStatus(3, true, false), [&] {
+        Axis* axis = AxisPin(x, op);
+        const std::int32_t n = IntPin(x, op, 1);
+        if (!axis)
+            return std::uint16_t(AXERR_NO_AXIS);
+        if (n < 0 || n > 31)
+            return std::uint16_t(AXERR_PARAMETER);
+        std::uint32_t& outputs = axis->Tuning().outputs;
+        outputs = BitPin(x, op, 2) ? outputs | 1u << n : outputs & ~(1u << n);
+        return std::uint16_t(AXERR_NONE);
+    });
+}
+
+bool DriveInput(const Axis& axis, std::int32_t n) {
+    const AxisConfig& c = axis.Config();
+    switch (n) {
+    case 0:
+        return c.softLimits && axis.Position() < c.negLimit;
+    case 1:
+        return c.softLimits && axis.Position() > c.posLimit;
+    default:
+        return double(axis.Pulses()) * c.UnitsPerPulse() >= c.homeSwitch;
+    }
+}
+
+// Latches the axis position at the rising edge of the controller's input X<TriggerInput> after Execute
+// (with WindowOnly only between FirstPosition and LastPosition).
+void McTouchProbe(Execution& x, const Operation& op) {
+    std::uint32_t* w = x.State(op);
+    Axis* axis = AxisPin(x, op);
+    const std::int32_t input = IntPin(x, op, 1);
+    Ref trigger;
+    trigger.kind = Ref::Element;
+    trigger.area = AREA_X;
+    trigger.number = std::uint32_t(std::max(input, 0));
+    const bool level = axis && input >= 0 && input < 256 && x.s.Bit(Directed(trigger));
+    if (x.acc && !(w[0] & 1)) {
+        w[2] = axis ? SHOW_BUSY : SHOW_ERROR;
+        w[3] = axis ? AXERR_NONE : AXERR_NO_AXIS;
+        if (axis && (input < 0 || input > 255)) {
+            w[2] = SHOW_ERROR;
+            w[3] = AXERR_PARAMETER;
+        }
+    } else if (x.acc && (w[2] & SHOW_BUSY) && level && !(w[0] & 2)) {
+        const double p = axis->Position();
+        if (!BitPin(x, op, 2) || (p >= RealPin(x, op, 3) && p <= RealPin(x, op, 4))) {
+            SetRealPin(x, Arg(op, 5), p);
+            w[2] = SHOW_DONE;
+        }
+    }
+    w[0] = (x.acc ? 1u : 0u) | (level ? 2u : 0u);
+    WriteStatus(x, op, McStatus(6), w[2], std::uint16_t(w[3]));
+    if (!x.acc)
+        w[2] = w[3] = 0;
+}
+
 // Interpolation of the two axes named in pins 0 and 1 to the end point in pins 2 and 3 (Mode 1: relative
 // to where they stand), at the path speed and ramps from pin speed on, the jerk the X axis' own.
 template <bool Arc, bool Clockwise> void McInterpolate(Execution& x, const Operation& op) {
@@ -167,6 +294,28 @@ void McReadVelocity(Execution& x, const Operation& op) {
 void McReadAxisError(Execution& x, const Operation& op) {
     Reading(x, op, 2, [&](const Axis& a) { SetIntPin(x, Arg(op, 1), a.Error()); });
 }
+void McReadActualTorque(Execution& x, const Operation& op) {
+    Reading(x, op, 2, [&](const Axis& a) { SetRealPin(x, Arg(op, 1), a.Torque()); });
+}
+void McGetOverride(Execution& x, const Operation& op) {
+    Reading(x, op, 4, [&](const Axis& a) {
+        SetRealPin(x, Arg(op, 1), a.Tuning().velocityFactor);
+        SetRealPin(x, Arg(op, 2), a.Tuning().accelerationFactor);
+        SetRealPin(x, Arg(op, 3), a.Tuning().jerkFactor);
+    });
+}
+void McGetBacklash(Execution& x, const Operation& op) {
+    Reading(x, op, 2, [&](const Axis& a) { SetRealPin(x, Arg(op, 1), a.Tuning().backlash); });
+}
+void McReadDigitalOutput(Execution& x, const Operation& op) {
+    Reading(x, op, 3, [&](const Axis& a) {
+        const std::int32_t n = IntPin(x, op, 1);
+        SetBitPin(x, Arg(op, 2), n >= 0 && n < 32 && (a.Tuning().outputs >> n & 1));
+    });
+}
+void McReadDigitalInput(Execution& x, const Operation& op) {
+    Reading(x, op, 3, [&](const Axis& a) { SetBitPin(x, Arg(op, 2), DriveInput(a, IntPin(x, op, 1))); });
+}
 void McReadStatus(Execution& x, const Operation& op) {
     Reading(x, op, 9, [&](const Axis& a) {
         // In the order of the block's outputs.
@@ -234,6 +383,39 @@ void AddMcAxis(InstructionDefs& out) {
         "end on the start: a whole turn), the path speed as MC_Linear's. An end more than 0.001 off the "
         "circle is error 5.");
     add("MC_Circle_CCW", McInterpolate<true, false>, "As MC_Circle_CW, counter-clockwise.");
+    add("MC_FollowVelocity", FollowVelocity<2>,
+        "Runs at Velocity (signed) with the axis' own ramps, as a speed set every cycle; InVelocity once "
+        "reached.");
+    add("MC_MoveVelocityCSV", McMoveVelocityCsv,
+        "As MC_MoveVelocity in the cyclic synchronous velocity mode, without buffering.");
+    add("MC_SyncMoveVelocity", FollowVelocity<2>, "As MC_FollowVelocity.");
+    add("MC_SetOverride", McSetOverride,
+        "While enabled, the axis' later commands take their speed, ramps and jerk times the factors (each "
+        "above 0 and at most 2, else error 5), held to the axis' maxima; a running command keeps its plan.");
+    add("MC_GetOverride", McGetOverride, "Writes the axis' override factors while enabled.");
+    add("MC_SetAxisBackLash", McSetBacklash,
+        "Keeps the backlash (not below 0) for MC_GetAxisBackLash; the simulated drive has no play to take "
+        "up.");
+    add("MC_GetAxisBackLash", McGetBacklash, "Writes the backlash MC_SetAxisBackLash kept.");
+    add("MC_SetAxisConfigPara", McSetAxisConfigPara,
+        "Sets an axis parameter in axis units: 0 pulses per turn, 1 top speed, 2 acceleration, 3 jerk, 4 and "
+        "5 the positive and negative software limit, 6 the software limits on (1); a count, speed, "
+        "acceleration or jerk not above 0, or another number, is error 5. A running command keeps its plan.");
+    add("MC_ReadActualTorque", McReadActualTorque,
+        "Writes the torque of the simulated load in 0.1 % of the rated torque: the acceleration as a share "
+        "of "
+        "the axis' maximum acceleration (an inertia without friction).");
+    add("MC_WriteDigitalOutput", McWriteDigitalOutput,
+        "Sets the drive's digital output 0 to 31 (else error 5).");
+    add("MC_ReadDigitalOutput", McReadDigitalOutput, "Shows the drive's digital output while enabled.");
+    add("MC_ReadDigitalInput", McReadDigitalInput,
+        "Shows the drive's digital input while enabled: 0 the negative, 1 the positive software limit "
+        "passed, "
+        "any other the origin switch reached (the drive at or past it).");
+    add("MC_TouchProbe", McTouchProbe,
+        "After the rising edge of Execute, latches the actual position at the next rising edge of the "
+        "controller's input X of the number TriggerInput (with WindowOnly only between FirstPosition and "
+        "LastPosition) into RecordedPosition: Done. The latch happens at the scan that sees the edge.");
     add("MC_ReadPosition", McReadPosition, "Writes the axis' actual position while enabled.");
     add("MC_ReadVelocity", McReadVelocity, "Writes the axis' actual velocity while enabled.");
     add("MC_ReadAxisError", McReadAxisError,
