@@ -110,7 +110,7 @@ void McMoveVelocityCsv(Execution& x, const Operation& op) {
     });
 }
 
-// The override factors while enabled: 0 to 2 each (speed above 0), taken by the commands issued after.
+// The override factors while enabled: above 0 and at most 2 each, taken by the commands issued after.
 void McSetOverride(Execution& x, const Operation& op) {
     Axis* axis = AxisPin(x, op);
     std::uint32_t show = 0;
@@ -120,8 +120,8 @@ void McSetOverride(Execution& x, const Operation& op) {
         error = AXERR_NO_AXIS;
     } else if (x.acc) {
         const float v = RealPin(x, op, 1), a = RealPin(x, op, 2), j = RealPin(x, op, 3);
-        const auto fits = [](float f, bool zero) { return (zero ? f >= 0.0f : f > 0.0f) && f <= 2.0f; };
-        if (fits(v, false) && fits(a, false) && fits(j, false)) {
+        const auto fits = [](float f) { return f > 0.0f && f <= 2.0f; };
+        if (fits(v) && fits(a) && fits(j)) {
             axis->Tuning().velocityFactor = v;
             axis->Tuning().accelerationFactor = a;
             axis->Tuning().jerkFactor = j;
