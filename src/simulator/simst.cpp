@@ -32,6 +32,8 @@ enum Width : std::uint8_t { WIDTH_ELEMENT, WIDTH_DOUBLE, WIDTH_REAL };
 // What a call statement reaches.
 enum CallKind : std::uint32_t { CALL_NONE, CALL_UNIT, CALL_INSTRUCTION, CALL_FUNCTION };
 constexpr std::uint16_t kNoInstruction = 0xFFFF; // a unit, an instance or a function the table lacks
+constexpr std::uint8_t kModeParameter = 3;       // an argument bound to a unit's parameter
+enum Direction : std::uint8_t { IO_IN, IO_OUT, IO_IN_OUT };
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -154,11 +156,28 @@ StProgram::Expr StProgram::ReadCall(ucd::Reader& r, int depth, Stmt* st) {
     std::vector<std::uint32_t> placed(std::size_t(arity), UINT32_MAX);
     std::uint32_t out = UINT32_MAX;
     bool operands = true;
+    std::vector<Binding> bindings;
     const std::uint8_t args = r.U8();
     for (std::uint8_t i = 0; r.Ok() && i < args; ++i) {
-        const bool positional = r.U8() == 0;
+        const std::uint8_t mode = r.U8();
+        const bool positional = mode == 0;
         const std::string parameter = Upper(r.Text());
+        Binding binding;
+        if (mode == kModeParameter) {
+            binding.io = r.U8();
+            Expr element;
+            element.op = r.U8();
+            ReadOperand(r, element);
+            if (element.op <= WIDTH_REAL && element.kind == OPERAND && binding.io <= IO_IN_OUT) {
+                binding.parameter = std::uint32_t(m_exprs.size());
+                m_exprs.push_back(element);
+            }
+        }
         const std::uint32_t value = ReadExpr(r, depth);
+        if (binding.parameter != UINT32_MAX) {
+            binding.value = value;
+            bindings.push_back(binding);
+        }
         const Expr& e = m_exprs[value];
         if (!positional || i >= op.ops.size() || e.kind == LOCAL || e.ref.kind == Ref::None)
             operands = false;
@@ -192,9 +211,12 @@ StProgram::Expr StProgram::ReadCall(ucd::Reader& r, int depth, Stmt* st) {
         st->b = std::uint32_t(m_exprs.size());
         st->c = out;
         m_exprs.push_back(call);
-    } else if (op.code == kNoInstruction && unit >= 0 && args == 0) {
+    } else if (op.code == kNoInstruction && unit >= 0 && args == bindings.size()) {
         st->a = CALL_UNIT;
         st->b = std::uint32_t(unit);
+        st->c = std::uint32_t(m_bindings.size());
+        st->d = std::uint32_t(bindings.size());
+        m_bindings.insert(m_bindings.end(), bindings.begin(), bindings.end());
     } else if (op.code != kNoInstruction && operands) {
         op.count = args;
         op.step = st->line;
@@ -203,6 +225,37 @@ StProgram::Expr StProgram::ReadCall(ucd::Reader& r, int depth, Stmt* st) {
         m_calls->push_back(op);
     }
     return call;
+}
+
+void StProgram::ReadOperand(ucd::Reader& r, Expr& e) {
+    ucd::Operand op;
+    op.form = ucd::OperandForm(r.U8());
+    if (op.form == ucd::FORM_TEXT) {
+        op.text = r.Text();
+    } else if (op.form == ucd::FORM_ELEMENT) {
+        op.text.resize(r.U8());
+        r.Raw(op.text.data(), op.text.size());
+        op.value = r.U32();
+    } else if (op.form == ucd::FORM_DECIMAL || op.form == ucd::FORM_HEX) {
+        op.value = r.U32();
+    } else {
+        r.Fail();
+    }
+    const auto slot = [this](const std::string& name) {
+        for (std::uint32_t i = 0; i < m_localNames.size(); ++i)
+            if (m_localNames[i] == name)
+                return i;
+        m_localNames.push_back(name);
+        return std::uint32_t(m_localNames.size() - 1);
+    };
+    e.ref = DecodeOperand(op, slot);
+    if (e.ref.kind == Ref::Name) {
+        e.kind = LOCAL;
+        e.a = e.ref.text;
+    } else if (e.ref.kind == Ref::Constant || e.ref.kind == Ref::Real) {
+        e.kind = CONSTANT;
+        e.value = e.ref.kind == Ref::Real ? double(e.ref.real) : double(e.ref.constant);
+    }
 }
 
 std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
@@ -215,37 +268,9 @@ std::uint32_t StProgram::ReadExpr(ucd::Reader& r, int depth) {
         e.kind = e.op <= WIDTH_REAL ? OPERAND : 0xFF;
     }
     switch (e.kind) {
-    case OPERAND: {
-        ucd::Operand op;
-        op.form = ucd::OperandForm(r.U8());
-        if (op.form == ucd::FORM_TEXT) {
-            op.text = r.Text();
-        } else if (op.form == ucd::FORM_ELEMENT) {
-            op.text.resize(r.U8());
-            r.Raw(op.text.data(), op.text.size());
-            op.value = r.U32();
-        } else if (op.form == ucd::FORM_DECIMAL || op.form == ucd::FORM_HEX) {
-            op.value = r.U32();
-        } else {
-            r.Fail();
-        }
-        const auto slot = [this](const std::string& name) {
-            for (std::uint32_t i = 0; i < m_localNames.size(); ++i)
-                if (m_localNames[i] == name)
-                    return i;
-            m_localNames.push_back(name);
-            return std::uint32_t(m_localNames.size() - 1);
-        };
-        e.ref = DecodeOperand(op, slot);
-        if (e.ref.kind == Ref::Name) {
-            e.kind = LOCAL;
-            e.a = e.ref.text;
-        } else if (e.ref.kind == Ref::Constant || e.ref.kind == Ref::Real) {
-            e.kind = CONSTANT;
-            e.value = e.ref.kind == Ref::Real ? double(e.ref.real) : double(e.ref.constant);
-        }
+    case OPERAND:
+        ReadOperand(r, e);
         break;
-    }
     case CONSTANT:
         e.value = r.U8() ? 1 : 0;
         break;
@@ -394,9 +419,18 @@ StProgram::Flow StProgram::RunStmt(const Stmt& st) {
 
 void StProgram::RunCall(const Stmt& st) {
     ScanFault fault{OPERROR_UNSUPPORTED, st.line};
-    if (st.a == CALL_UNIT)
+    if (st.a == CALL_UNIT) {
+        // The inputs go to the unit's parameters before it runs, its outputs come back after.
+        for (std::uint32_t i = st.c; i < st.c + st.d && !m_fault.code; ++i)
+            if (m_bindings[i].io != IO_OUT)
+                Store(m_bindings[i].parameter, Eval(m_bindings[i].value));
+        if (m_fault.code)
+            return;
         fault = m_host->CallUnit(*m_s, st.b);
-    else if (st.a == CALL_INSTRUCTION)
+        for (std::uint32_t i = st.c; i < st.c + st.d && !fault.code && !m_fault.code; ++i)
+            if (m_bindings[i].io != IO_IN)
+                Store(m_bindings[i].value, Eval(m_bindings[i].parameter));
+    } else if (st.a == CALL_INSTRUCTION)
         fault = m_host->RunInstruction(*m_s, st.b);
     else if (st.a == CALL_FUNCTION)
         return Store(st.c, Eval(st.b));

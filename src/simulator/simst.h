@@ -60,10 +60,17 @@ private:
         std::uint32_t condition = 0, block = 0; // IF: condition expression; CASE: first label
         std::uint32_t labels = 0;
     };
+    // An argument of a unit's call: the parameter's element, the value handed in or the place the
+    // parameter's value goes back to, by the parameter's direction.
+    struct Binding {
+        std::uint32_t parameter = UINT32_MAX, value = 0;
+        std::uint8_t io = 0;
+    };
     enum class Flow { Next, Exit, Continue, Return, Goto, Fault };
 
     std::uint32_t ReadBlock(ucd::Reader& r, int depth);
     std::uint32_t ReadExpr(ucd::Reader& r, int depth);
+    void ReadOperand(ucd::Reader& r, Expr& e);
     Expr ReadCall(ucd::Reader& r, int depth, Stmt* st);
     Flow RunBlock(std::uint32_t block);
     Flow RunStmt(const Stmt& st);
@@ -77,6 +84,7 @@ private:
     std::vector<Block> m_blocks;
     std::vector<std::uint32_t> m_order; // statements of blocks, in order
     std::vector<std::uint32_t> m_args;  // the arguments of function calls, in the order of their parameters
+    std::vector<Binding> m_bindings;    // the arguments of unit calls
     std::vector<Branch> m_branches;
     std::vector<std::pair<std::int32_t, std::int32_t>> m_labels;
     std::vector<std::string> m_localNames;

@@ -36,8 +36,8 @@ bool SimulatorProject::Write(const ProgramUnit& unit, const QString& path) {
     CILData list;
     list.SetText(QString::fromLatin1(unit.text));
     for (const ProgramUnit::Local& local : unit.locals)
-        list.m_LVTList.Add(std::make_unique<CLVTItem>(QString::fromLatin1(local.name), PARAM_IO_TEMP,
-                                                      local.type, QString::fromLatin1(local.address)));
+        list.m_LVTList.Add(std::make_unique<CLVTItem>(QString::fromLatin1(local.name), local.io, local.type,
+                                                      QString::fromLatin1(local.address)));
     list.m_LVTList.RefreshMap();
     if (unit.type == FILE_TYPE_LD) {
         CLDData ladder;

@@ -27,6 +27,7 @@ struct ProgramUnit {
         const char* name;
         int type;
         const char* address;
+        EnumParamIOType io = PARAM_IO_TEMP; // a parameter of the unit: IN, OUT, IN_OUT
     };
     std::vector<Local> locals = {}; // the unit's local variables
 };

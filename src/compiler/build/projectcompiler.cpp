@@ -159,6 +159,7 @@ private:
         if (m_eOption == CMP_DATABLOCK)
             return m_messages.empty() && Install(images, false);
         ucd::UserCode code;
+        m_pUnits = &units;
         for (ProgramUnit& unit : units)
             Encode(unit, code);
         CheckInterruptEvents(units);
@@ -256,7 +257,8 @@ private:
         ucd::CodeUnit codeUnit{PouName(unit.file).toStdString(), std::uint32_t(code.steps.size()), 0};
         if (unit.file.dwType == FILE_TYPE_ST) { // a statement tree rather than steps
             CompileStUnit(m_hub, m_files,
-                          {unit.lines.join(QLatin1Char('\n')), unit.strPath, codeUnit.name, &unit.locals},
+                          {unit.lines.join(QLatin1Char('\n')), unit.strPath, codeUnit.name, &unit.locals,
+                           [this](const QString& name) { return ParametersOf(name); }},
                           code, m_messages);
             unit.lines.clear();
         }
@@ -290,6 +292,23 @@ private:
         codeUnit.stepCount = std::uint32_t(code.steps.size()) - codeUnit.firstStep;
         code.units.push_back(std::move(codeUnit));
         code.sources.push_back({SourceFileName(unit.file).toStdString(), ToBytes(unit.document)});
+    }
+
+    // The IN, OUT and IN_OUT variables of a unit of the compile, in their table's order.
+    std::vector<StParameter> ParametersOf(const QString& name) const {
+        std::vector<StParameter> parameters;
+        for (const ProgramUnit& unit : *m_pUnits) {
+            if (PouName(unit.file).compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            for (int i = 0; i < unit.locals.GetSize(); ++i) {
+                const CLVTItem* item = unit.locals.GetAt(i);
+                if (item && item->GetIOType() != PARAM_IO_TEMP && !item->GetAddress().isEmpty())
+                    parameters.push_back({item->GetValueName(),
+                                          int(item->GetIOType()),
+                                          {item->GetAddress(), item->GetDataType()}});
+            }
+        }
+        return parameters;
     }
 
     // A ladder unit's message points at the element of the line rather than at the line.
@@ -408,6 +427,7 @@ private:
     EnumCmpOption m_eOption;
     CDataManageCenter& m_hub;
     CheckerPtr m_checker;
+    const std::vector<ProgramUnit>* m_pUnits = nullptr; // the units of the compile, while they encode
     std::vector<std::unique_ptr<tagErrorMessage>> m_messages;
     QHash<QString, UnitPlaces> m_places; // by the unit's path
 };

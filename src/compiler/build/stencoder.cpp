@@ -23,9 +23,18 @@ constexpr std::uint8_t kWidthElement = 0;
 constexpr std::uint8_t kWidthDouble = 1;
 constexpr std::uint8_t kWidthReal = 2;
 
+constexpr std::uint8_t kModeParameter = 3;
+
+std::uint8_t WidthOf(int dataType) {
+    return dataType == ZQM_DATA_REAL                                 ? kWidthReal
+           : dataType == ZQM_DATA_DINT || dataType == ZQM_DATA_DWORD ? kWidthDouble
+                                                                     : kWidthElement;
+}
+
 class TreeWriter {
 public:
-    explicit TreeWriter(const StVariableLookup& variables) : m_variables(variables) {}
+    TreeWriter(const StVariableLookup& variables, const StParameterLookup& parameters)
+        : m_variables(variables), m_parameters(parameters) {}
 
     std::optional<ucd::Bytes> Run(const StBlock& program) {
         Block(program);
@@ -125,11 +134,33 @@ private:
         m_w.U16(code < 0 ? 0xFFFF : std::uint16_t(code));
         Text(call.text);
         m_w.U8(Count<std::uint8_t>(call.arguments.size()));
-        for (const StArgument& argument : call.arguments) {
-            m_w.U8(argument.name.isEmpty() ? 0 : argument.bOutput ? 2 : 1);
-            Text(argument.name);
+        const std::vector<StParameter> parameters =
+            code < 0 && m_parameters ? m_parameters(call.text) : std::vector<StParameter>();
+        for (std::size_t i = 0; i < call.arguments.size(); ++i) {
+            const StArgument& argument = call.arguments[i];
+            if (const StParameter* parameter = ParameterOf(parameters, argument, i)) {
+                m_w.U8(kModeParameter);
+                Text(parameter->name);
+                m_w.U8(std::uint8_t(parameter->io));
+                m_w.U8(WidthOf(parameter->variable.dataType));
+                ucd::WriteOperand(m_w, EncodeOperand(parameter->variable.address.toUpper()));
+            } else {
+                m_w.U8(argument.name.isEmpty() ? 0 : argument.bOutput ? 2 : 1);
+                Text(argument.name);
+            }
             Expr(*argument.value);
         }
+    }
+
+    // The parameter an argument fills: by its name, else by its place.
+    static const StParameter* ParameterOf(const std::vector<StParameter>& parameters,
+                                          const StArgument& argument, std::size_t place) {
+        if (argument.name.isEmpty())
+            return place < parameters.size() ? &parameters[place] : nullptr;
+        for (const StParameter& parameter : parameters)
+            if (parameter.name.compare(argument.name, Qt::CaseInsensitive) == 0)
+                return &parameter;
+        return nullptr;
     }
 
     void Expr(const StExpr& e) {
@@ -137,10 +168,7 @@ private:
         case StExprKind::Operand:
             if (const std::optional<StVariable> variable = m_variables ? m_variables(e.text) : std::nullopt) {
                 m_w.U8(6);
-                m_w.U8(variable->dataType == ZQM_DATA_REAL ? kWidthReal
-                       : variable->dataType == ZQM_DATA_DINT || variable->dataType == ZQM_DATA_DWORD
-                           ? kWidthDouble
-                           : kWidthElement);
+                m_w.U8(WidthOf(variable->dataType));
                 ucd::WriteOperand(m_w, EncodeOperand(variable->address.toUpper()));
                 return;
             }
@@ -183,14 +211,16 @@ private:
     }
 
     const StVariableLookup& m_variables;
+    const StParameterLookup& m_parameters;
     ucd::Writer m_w;
     bool m_bFits = true;
 };
 
 } // namespace
 
-std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program, const StVariableLookup& variables) {
-    return TreeWriter(variables).Run(program);
+std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program, const StVariableLookup& variables,
+                                          const StParameterLookup& parameters) {
+    return TreeWriter(variables, parameters).Run(program);
 }
 
 } // namespace compiler

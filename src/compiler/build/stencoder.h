@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace compiler {
 
@@ -17,8 +18,19 @@ struct StVariable {
 // The variable an operand names ("#local", a symbol), or nothing for an element or constant.
 using StVariableLookup = std::function<std::optional<StVariable>(const QString& operand)>;
 
+// A parameter of a unit (IN 0, OUT 1, IN_OUT 2) at its element.
+struct StParameter {
+    QString name;
+    int io = 0;
+    StVariable variable;
+};
+// The parameters of the unit a call names, in their order; empty for a name that is no unit with some.
+using StParameterLookup = std::function<std::vector<StParameter>(const QString& unit)>;
+
 // Nothing when a count or a text of the program does not fit its field. Operands that name variables
-// are written as their elements with their width.
-std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program, const StVariableLookup& variables = {});
+// are written as their elements with their width; the arguments of a unit's call, by place or by name,
+// as the parameters they fill.
+std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program, const StVariableLookup& variables = {},
+                                          const StParameterLookup& parameters = {});
 
 } // namespace compiler

@@ -45,7 +45,7 @@ bool CompileStUnit(CDataManageCenter& hub, const QList<tagFileProp>& files, cons
         }
         return std::nullopt;
     };
-    std::optional<ucd::Bytes> tree = EncodeStProgram(*program, variables);
+    std::optional<ucd::Bytes> tree = EncodeStProgram(*program, variables, unit.parameters);
     if (!tree) {
         messages.push_back(CompileRecord(CompileCode::TooLarge, unit.strPath));
         return false;

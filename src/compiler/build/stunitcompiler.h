@@ -2,6 +2,7 @@
 // Compile of one structured-text unit: the whole text checked, each message a compile record with
 // file, line (nLine) and column (nChartCol, from 0), the checked statement tree added to the user code.
 
+#include "compiler/build/stencoder.h"
 #include "compiler/build/ucdformat.h"
 
 #include <QList>
@@ -22,6 +23,7 @@ struct StUnitSource {
     QString strPath;      // for the messages
     std::string unitName; // the POU name the program is stored under
     const CLVTList* pLocals = nullptr;
+    StParameterLookup parameters; // of the units the program calls
 };
 
 // Appends the unit's program to the code when every statement is sound; false with the records

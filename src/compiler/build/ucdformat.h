@@ -49,7 +49,9 @@
 //               10 CONTINUE                              11 GOTO: u32 label  12 LABEL: u32 label
 //   call      u16 instruction code (the shared code table; FFFF for a unit, an instance or a function
 //             the table lacks), text name as written, u8 arguments, each: u8 mode (0 positional,
-//             1 "name :=", 2 "name =>"), text parameter name (empty when positional), expr
+//             1 "name :=", 2 "name =>", 3 a unit's parameter), text parameter name (empty when
+//             positional), for mode 3 then: u8 direction (0 IN, 1 OUT, 2 IN_OUT), u8 width (as a
+//             variable's), operand (the parameter's element); expr
 //   expr      u8 kind, then: 0 operand (as in steps) | 1 u8 TRUE (1) or FALSE (0) | 2 u8 operator, expr
 //             | 3 u8 operator, expr, expr | 4 call | 5 expr array, expr index | 6 variable: u8 width (0 the
 //             element's word or bit, 1 a 32-bit integer, 2 a real in two words), operand (its element)

@@ -166,8 +166,8 @@ std::string InstructionSummary() {
            "the "
            "groups " +
            absent +
-           "; in structured text, instructions called inside expressions and arguments handed to units; the "
-           "interrupt events other than the input edges, the timed interrupts and the high-speed "
+           "; instructions called inside structured-text expressions; the arguments of an instruction-list "
+           "CALL; the interrupt events other than the input edges, the timed interrupts and the high-speed "
            "counters'.\n";
 }
 
