@@ -50,6 +50,7 @@ Controller::Controller(const Options& options)
       m_scopeBadLengthLeft(options.scopeBadLength), m_ports(options.allowNetwork) {
     m_engine.UseClock(&m_clockOffset); // TRD and TWR read and set the clock the PC reads and sets
     m_engine.UsePorts(&m_ports);
+    m_engine.AllowNetwork(options.allowNetwork);
     m_passwords.fill(Bytes(8, 0));
     m_canopen.SetScenario(options.canopen);
     if (options.ethercat)

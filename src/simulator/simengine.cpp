@@ -179,6 +179,7 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
 void Engine::Restart() {
     m_state.interruptsOn = false;
     m_state.motion.Restart();
+    m_state.sockets.CloseAll();
     for (TimedInterrupt& timed : m_timed)
         timed.gatheredUs = 0;
     m_raised.fill(false);

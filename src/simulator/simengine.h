@@ -63,6 +63,8 @@ public:
     // The controller's ports the communication instructions reach, owned by the caller; without them
     // every exchange ends at once as a port without a device.
     void UsePorts(PortAccess* ports) { m_ports = ports; }
+    // Lets the network blocks reach addresses outside the loopback range.
+    void AllowNetwork(bool allow) { m_state.sockets.AllowNetwork(allow); }
     PortAccess* Ports() const { return m_ports; }
     // Runs a structured-text unit by its place among the program's.
     ScanFault RunTextUnit(Scanner& s, std::uint32_t place) { return m_st[place].Run(s, *this); }

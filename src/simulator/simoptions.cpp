@@ -189,7 +189,8 @@ const OptionDef kOptions[] = {
      "(free port, Modbus master); may be given again",
      [](Options& o, const QString& t, int) { o.portTexts.append(t); }},
     {"--allow-network", nullptr, false, 0, 0,
-     "let the program's connections (the Modbus TCP connections) reach addresses outside 127.0.0.0/8",
+     "let the program's connections (the Modbus TCP connections, the network blocks) reach addresses "
+     "outside 127.0.0.0/8, and its listeners take connections from them",
      [](Options& o, const QString&, int) { o.allowNetwork = true; }},
     {"--ethercat", "FILE", false, 0, 0,
      "the slaves the EtherCAT master found on its bus, read at start (below)",
@@ -422,7 +423,7 @@ QString UsageText() {
            "programming protocol and Modbus slave stay on --tcp, --serial and --pty. Of port p: SM410+10p an "
            "exchange running, SM411+10p one ended, SM412+10p with an error, SD410+10p its result, SD411+10p "
            "the bytes received. The Modbus TCP connections of the system block run their link tables on "
-           "127.0.0.0/8 (any address with --allow-network).\n"
+           "127.0.0.0/8 (any address with --allow-network), and so do the network blocks' sockets.\n"
            "Operation errors (recorded with the step, then STOP):\n";
     static const std::pair<int, const char*> kErrors[] = {
         {OPERROR_UNSUPPORTED, "an instruction the simulator does not run"},

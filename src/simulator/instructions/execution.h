@@ -4,6 +4,7 @@
 // scan to scan.
 
 #include "simulator/axes/simaxis.h"
+#include "simulator/instructions/sockets.h"
 #include "simulator/simscanner.h"
 
 #include <array>
@@ -34,6 +35,7 @@ struct InstructionMemory {
     std::chrono::seconds* clockOffset = nullptr; // the controller's calendar clock, from the system's time
     std::chrono::seconds ownClockOffset{0};      // the one kept while no controller gives its own
     Motion motion;                               // the simulated axes the motion instructions command
+    Sockets sockets;                             // the network blocks' sockets
 
     std::chrono::seconds& ClockOffset() { return clockOffset ? *clockOffset : ownClockOffset; }
 };

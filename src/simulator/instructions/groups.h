@@ -42,6 +42,7 @@ void AddCanopenAxis(InstructionDefs& out);           // canopenaxis.cpp
 void AddEthercatCommunication(InstructionDefs& out); // ethercatcomm.cpp
 void AddCam(InstructionDefs& out);                   // cam.cpp: the gearing blocks
 void AddCommunication(InstructionDefs& out);         // communication.cpp
+void AddNetwork(InstructionDefs& out);               // network.cpp
 
 // Strings (strings.cpp): the characters of an element's words (two a word, the first in the low byte) up
 // to a NUL, or of a text constant; a string without its NUL inside the area is an operand error.

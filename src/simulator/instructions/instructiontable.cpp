@@ -94,7 +94,8 @@ struct Table {
                                               AddCanopenAxis,
                                               AddEthercatCommunication,
                                               AddCommunication,
-                                              AddCam})
+                                              AddCam,
+                                              AddNetwork})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),
