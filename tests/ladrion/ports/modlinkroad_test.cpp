@@ -4,13 +4,19 @@
 
 #include "portsroadfixture.h"
 #include "ptymodem.h"
+#include "pymodbusslaveprocess.h"
+#include "simulatorconnection.h"
+#include "simulatorprocess.h"
+#include "socatptypair.h"
 #include "widgetdriver.h"
 
+#include "ladrion/monitor/elemmonview.h"
 #include "ladrion/ports/dialdlg.h"
 #include "ladrion/ports/modbustcpdlg.h"
 #include "ladrion/ports/modlinkdlg.h"
 #include "ladrion/shell/commlink.h"
 #include "ladrion/shell/dialprocessdlg.h"
+#include "ladrion/shell/doctemplates.h"
 #include "ladrion/shell/frameids.h"
 #include "ladrion/shell/framemenus.h"
 #include "ladrion/shell/mainframe.h"
@@ -28,6 +34,8 @@
 #include "baslet/sysblock/sysblockinfo.h"
 #include "baslet/widgets/flexgrid.h"
 #include "platform/serialpath.h"
+#include "platform/widgets/docmanager.h"
+#include "platform/widgets/mdichildframe.h"
 #include "trellink/communicater.h"
 #include "trellink/cppprotocol.h"
 #include "trellink/modemlines.h"
@@ -155,6 +163,66 @@ TEST_F(ModLinkRoadTest, ALinkTableIsTypedFilledDownSavedAndReopened) {
             EXPECT_EQ(grid->TextMatrix(row, ColLocal), u"D200"_qs);
         }
     });
+}
+
+// A Modbus master port on the person's road: COM1 set to Modbus master, its link table of 10 registers
+// typed into the link table dialog from the project tree, the project downloaded to the simulator whose
+// COM1 is on a pty pair with a pymodbus slave, and a monitor table that shows the slave's registers and
+// follows the one that changes there.
+TEST_F(ModLinkRoadTest, AModbusMasterLinkTableFillsTheMonitorTableFromTheSlave) {
+    UseRealLink();
+    StartWithProject();
+    RegisterElemMonEditor();
+    RegisterDocTemplates();
+    CMainFrame* frame = theApp.GetMainFrame();
+    tagPortBlocks& com1 = Info().PortSetting.port1;
+    com1.nProtocol = 2;
+    com1.modbus.w = {0x5021, 1, 300, 1, 0, 0, 0, 0}; // master, 19200 8E1, 300 ms, one retry
+    OpenNode(AddPortChild(CWorkSpaceTreeCtrl::COM1), [&](QWidget* dialog) {
+        auto* grid = Control<CVSFlexGrid>(dialog, CMOD_MBCLinkDlg::IDC_GRID);
+        Press(dialog, CMOD_MBCLinkDlg::IDC_ADD);
+        auto* decimal = Control<QRadioButton>(dialog, CMOD_MBCLinkDlg::IDC_DECIMAL);
+        QTest::mouseClick(decimal, Qt::LeftButton, {}, QPoint(6, decimal->height() / 2));
+        EditCellText(*grid, 1, ColKind, KindText(false)); // cyclic: no M element waited for
+        KeyIntoCell(*grid, 1, ColRemote, u"100"_qs);
+        KeyIntoCell(*grid, 1, ColCount, u"10"_qs);
+        KeyIntoCell(*grid, 1, ColLocal, u"D500"_qs);
+        Press(dialog, 1);
+    });
+    ASSERT_EQ(com1.link.GetSize(), 1);
+
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    PymodbusSlave slave({pair.Second(), u"--ramp"_qs, u"109"_qs});
+    ASSERT_TRUE(slave.Ready()) << slave.Output().toStdString();
+    const QString model = QString::number(theApp.GetDataCenter()->GetModuleIdentifier() & 0x7FFF);
+    SimulatorProcess simulator(
+        {u"--tcp"_qs, u"0"_qs, u"--model"_qs, model, u"--port"_qs, u"COM1="_qs + pair.First()});
+    ASSERT_TRUE(simulator.Ready());
+    ConnectToSimulator(frame, simulator.Port());
+    ASSERT_TRUE(DownloadAndRun(frame, Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
+
+    Tree()->setCurrentItem(Tree()->GetCategoryItem(CWorkSpaceTreeCtrl::MONITOR));
+    ASSERT_TRUE(Tree()->RunCommand(treecmd::kNewMonitorTable));
+    auto* view = qobject_cast<CElemMonViewNew*>(GetDocManager().GetActiveFrame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CVSFlexGrid* table = view->GetGrid();
+    TypeIntoCell(*table, 1, CElemMonViewNew::COL_ELEM, u"D500"_qs);
+    TypeIntoCell(*table, 2, CElemMonViewNew::COL_ELEM, u"D509"_qs);
+    ASSERT_TRUE(TriggerCommand(frameid::kMonitor));
+    const auto value = [&](int row) {
+        frame->PollWatchValues();
+        return table->TextMatrix(row, CElemMonViewNew::COL_VALUE);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value(1) == u"100"_qs; }, 10000)) << value(1).toStdString();
+    // D509 follows the slave's register that counts up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return value(2).toInt() > 0; }, 10000));
+    const int first = value(2).toInt();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value(2).toInt() > first; }, 10000));
+    SaveWindowPicture("LADRION_MODBUS_MASTER_PICTURE", frame);
+    ASSERT_TRUE(TriggerCommand(frameid::kMonitor));
+    EXPECT_FALSE(frame->IsMonitoring());
+    GetDocManager().CloseAllDocuments();
 }
 
 TEST_F(ModLinkRoadTest, ModbusTcpConnectionsOpenFromTheEthernetNode) {
