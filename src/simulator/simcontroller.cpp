@@ -67,6 +67,7 @@ Controller::Controller(const Options& options)
         m_state = m_baseState;
     }
     m_engine.SetPlants(options.plants);
+    m_engine.Io().SetWires(options.wires, options.encoders);
 }
 
 bool Controller::RefreshState(QString& error) {

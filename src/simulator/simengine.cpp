@@ -184,6 +184,7 @@ void Engine::Restart() {
         timed.gatheredUs = 0;
     m_raised.fill(false);
     m_inputsSeen = -1;
+    m_io.Reset();
     std::fill(m_state.words.begin(), m_state.words.end(), 0);
     std::fill(m_state.counterInput.begin(), m_state.counterInput.end(), 0);
     m_state.pointers.clear();
@@ -208,6 +209,7 @@ ScanFault Engine::Scan(ElementMemory& memory, std::uint32_t elapsedUs, std::chro
     for (Plant& plant : m_plants)
         plant.Step(memory, elapsedUs);
     m_state.motion.Advance(elapsedUs);
+    m_io.Advance(memory, elapsedUs, *this);
     m_state.watchdog = watchdog;
     m_state.deadline = std::chrono::steady_clock::now() + watchdog;
     m_depth = 0;

@@ -6,6 +6,7 @@
 #include "compiler/build/ucdformat.h"
 #include "instructions/execution.h"
 #include "simelements.h"
+#include "simhighspeed.h"
 #include "simoperand.h"
 #include "simplant.h"
 #include "simports.h"
@@ -46,6 +47,8 @@ public:
 
     // The simulated processes stepped before each scan; a plant whose text is unchanged keeps its state.
     void SetPlants(const std::vector<PlantSpec>& specs);
+    // The pulse outputs and high-speed counters, advanced before each scan.
+    HighSpeedIo& Io() { return m_io; }
 
     // Whether STOP ran in the last scan; asking forgets it.
     bool TakeStopRequest() { return std::exchange(m_state.stopRequested, false); }
@@ -87,6 +90,7 @@ private:
     std::vector<std::string> m_texts;
     std::vector<Plant> m_plants;
     std::vector<Ref> m_more; // the operands past the fourth of every operation, each one's in a run
+    HighSpeedIo m_io;
     InstructionMemory m_state;
     std::array<TimedInterrupt, kTimedInterrupts> m_timed{};
     std::array<std::uint32_t, kInterruptEvents> m_eventStarts{}; // each event's routine; UINT32_MAX none

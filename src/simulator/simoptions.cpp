@@ -176,6 +176,13 @@ const OptionDef kOptions[] = {
      "connect an output element to an input register through a simulated process (Plants below); may be "
      "given again",
      [](Options& o, const QString& t, int) { o.plantTexts << t; }},
+    {"--wire", "OUTPUT:TARGET", false, 0, 0,
+     "feed a pulse output to a high-speed counter, or an input from an output's position (High-speed I/O "
+     "below); may be given again",
+     [](Options& o, const QString& t, int) { o.wireTexts << t; }},
+    {"--encoder", "COUNTER=HZ", false, 0, 0,
+     "count on a high-speed counter at a steady rate (High-speed I/O below); may be given again",
+     [](Options& o, const QString& t, int) { o.encoderTexts << t; }},
     {"--line-format", "BAUD,PARITY,DATA,STOP", false, 0, 0,
      "with --pty or --serial: answer the state request (120) only while the PC's end of the line is set to "
      "BAUD, parity N, O or E, DATA bits (7 or 8) and STOP bits (1 or 2), as a controller at that format "
@@ -252,6 +259,22 @@ bool TakeTextOptions(Options& o, QTextStream& err) {
             err << "simulator: --mac " << o.macText << ": not six hex bytes\n";
             return false;
         }
+    }
+    for (const QString& text : o.wireTexts) {
+        WireSpec wire;
+        if (std::string what; !ParseWire(text.toStdString(), wire, what)) {
+            err << "simulator: --wire " << text << ": " << QString::fromStdString(what) << '\n';
+            return false;
+        }
+        o.wires.push_back(std::move(wire));
+    }
+    for (const QString& text : o.encoderTexts) {
+        EncoderSpec encoder;
+        if (std::string what; !ParseEncoder(text.toStdString(), encoder, what)) {
+            err << "simulator: --encoder " << text << ": " << QString::fromStdString(what) << '\n';
+            return false;
+        }
+        o.encoders.push_back(std::move(encoder));
     }
     for (const QString& text : o.plantTexts) {
         PlantSpec plant;
@@ -440,6 +463,12 @@ QString UsageText() {
     for (const auto& [code, help] : kErrors)
         line(QString::number(code), QLatin1String(help));
     out << "\nPlants (--plant SPEC, plant = SPEC in the state file): " << kPlantHelp << ".\n";
+    out << "\nHigh-speed I/O: the pulse outputs Y0-Y7 and the high-speed counters C236-C255. --wire "
+        << kWireHelp << ". --encoder " << kEncoderHelp
+        << ". Output n keeps its position, frequency and the pulses of its move in SD164, SD166, SD168 + "
+           "20n (two words each), its ramp time in SD176 + 20n (ms) and DSZR's home and creep speeds in "
+           "SD178 and SD180 + 20n; SM140 + n is on while it is busy, SM148 + n once a move ended at its "
+           "count or target, SM156 + n when an instruction was refused, SM164 + n in reverse.\n";
     out << '\n' << StateFileHelp() << '\n' << CanopenScenarioHelp() << '\n' << EthercatBusHelp();
     return text;
 }

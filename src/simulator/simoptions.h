@@ -2,6 +2,7 @@
 
 #include "simcanopen.h"
 #include "simethercat.h"
+#include "simhighspeed.h"
 #include "simplant.h"
 
 #include <QByteArray>
@@ -107,6 +108,9 @@ struct Options {
     std::vector<std::pair<int, std::uint32_t>> refusedElements;
     QStringList plantTexts;
     std::vector<PlantSpec> plants; // --plant, read from plantTexts
+    QStringList wireTexts, encoderTexts;
+    std::vector<WireSpec> wires;
+    std::vector<EncoderSpec> encoders;
     Faults faults;
     // The controller's serial ports COM0 to COM3: a device path, "pty" for a pty of their own, or empty.
     std::array<QString, 4> ports;

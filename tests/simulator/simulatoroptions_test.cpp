@@ -120,6 +120,12 @@ TEST(SimulatorOptions, BadValuesAreRefused) {
         {{"--tcp", "0", "--plant", "D10:D11,tau=-1"}, "tau must be from 0"},
         {{"--tcp", "0", "--plant", "D10:D11,gain=x"}, "gain=x is no NAME=NUMBER"},
         {{"--tcp", "0", "--plant", "D10:D11,lag=2"}, "unknown lag"},
+        {{"--tcp", "0", "--wire", "Y8:C236"}, "Y8 is no pulse output"},
+        {{"--tcp", "0", "--wire", "Y0:C200"}, "C200 is no high-speed counter"},
+        {{"--tcp", "0", "--wire", "Y0@5..1:X2"}, "5..1 is no range"},
+        {{"--tcp", "0", "--wire", "Y0@1..5:D2"}, "D2 is no input"},
+        {{"--tcp", "0", "--encoder", "C236"}, "give the counter and its rate"},
+        {{"--tcp", "0", "--encoder", "C236=fast"}, "fast is no rate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -2,6 +2,7 @@
 // Each instruction group's file appends its entries to the table.
 
 #include "instructiontable.h"
+#include "simulator/simpulse.h"
 
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ void AddEthercatCommunication(InstructionDefs& out); // ethercatcomm.cpp
 void AddCam(InstructionDefs& out);                   // cam.cpp: the gearing blocks
 void AddCommunication(InstructionDefs& out);         // communication.cpp
 void AddNetwork(InstructionDefs& out);               // network.cpp
+// The high speed I/O on the simulated pulse outputs and counters (simhighspeed.h).
+void AddPulses(InstructionDefs& out);            // pulses.cpp: the pulse trains of the high speed I/O
+void AddHighSpeedCounters(InstructionDefs& out); // highspeedcounters.cpp
+void AddLocating(InstructionDefs& out);          // locating.cpp
+void AddExternalDevice(InstructionDefs& out);    // externaldevice.cpp
 
 // Strings (strings.cpp): the characters of an element's words (two a word, the first in the low byte) up
 // to a NUL, or of a text constant; a string without its NUL inside the area is an operand error.
@@ -53,6 +59,22 @@ void WriteText(Execution& x, const Ref& r, const std::string& text);
 // operand is no variable or no PTMOV has set it; its address, area above number, orders pointers.
 const Ref* PointerTarget(Execution& x, const Ref& pointer);
 std::uint32_t PointerAddress(const Ref& target);
+
+// Pulse outputs (pulses.cpp): the output Y0-Y7 that this use of an instruction drives while its rung is
+// on, or null. When the rung turns on, or the output comes free while it stays on, make fills the move and
+// the move starts (false from make: nothing starts, make has failed the instruction as it had to); a
+// busy output refuses it (SM156+n) until free. A move that ended keeps the instruction idle until the rung
+// turns off; the rung turning off stops the move, on its fall ramp when soft.
+using MakeMove = bool (*)(Execution& x, const Operation& op, PulseMove& move, const PulseOutput& out, int n);
+PulseOutput* DrivePulses(Execution& x, const Operation& op, const Ref& y, MakeMove make, bool soft);
+// A signed parameter of 16 or 32 bits at offset from r (loops.cpp): outside low..high it is error 6508,
+// naming the register that holds it.
+bool ValueIn(Execution& x, const Ref& r, std::uint32_t offset, int bits, std::int64_t low, std::int64_t high,
+             std::int64_t& value);
+
+// X and Y elements are kept at the number their octal digits read as decimal (X10 at 10)
+// (externaldevice.cpp): the element k places after r.
+Ref OctalAfter(Ref r, std::uint32_t k);
 
 // Timers and counters (counting.cpp): OUT, TON and CTU with a timer or counter and its preset; RST.
 void RunTimerOrCounter(Execution& x, const Operation& op, bool retentive);

@@ -103,17 +103,13 @@ std::int32_t Round16(float v) {
     return std::int32_t(std::clamp(std::lround(v), -32768L, 32767L));
 }
 
-// A parameter register S3+k, signed; outside low..high it is error 6508 naming the register.
+// A parameter register S3+k.
 bool Parameter(Execution& x, const Operation& op, std::uint32_t k, std::int32_t low, std::int32_t high,
                std::int32_t& value) {
-    value = std::int16_t(x.s.Value(op.ops[2], 16, k));
-    if (x.s.fault)
-        return false;
-    if (value < low || value > high) {
-        x.FailAt(OPERROR_VALUE, op.ops[2], k);
-        return false;
-    }
-    return true;
+    std::int64_t v = 0;
+    const bool in = ValueIn(x, op.ops[2], k, 16, low, high, v);
+    value = std::int32_t(v);
+    return in;
 }
 
 void SetParameter(Execution& x, const Operation& op, std::uint32_t k, std::int32_t value) {
@@ -205,10 +201,10 @@ void Tpid(Execution& x, const Operation& op) {
     std::int32_t port = 0;
     if (pulse && !Parameter(x, op, 11, 0, 255, port))
         return;
-    Ref y;
-    y.kind = Ref::Element;
-    y.area = AREA_Y;
-    y.number = std::uint32_t(port);
+    Ref y0;
+    y0.kind = Ref::Element;
+    y0.area = AREA_Y;
+    const Ref y = OctalAfter(y0, std::uint32_t(port)); // the port is the output's place: 8#17 is Y17
     if (!x.acc) {
         if (state[WORD_RUNNING] && pulse)
             x.s.SetBit(y, false);
@@ -271,12 +267,9 @@ void Ramp(Execution& x, const Operation& op) {
         return x.s.SetValue(op.ops[2], 16, 0, 1);
     }
     const std::int32_t from = x.s.Int(op.ops[0], 16), to = x.s.Int(op.ops[1], 16);
-    const std::int32_t time = x.s.Int(op.ops[3], 16);
-    if (x.s.fault)
+    std::int64_t time = 0;
+    if (x.s.fault || !ValueIn(x, op.ops[3], 0, 16, 1, 32767, time))
         return;
-    if (time < 1)
-        return op.ops[3].kind == Ref::Constant ? x.Fail(OPERROR_VALUE)
-                                               : x.FailAt(OPERROR_VALUE, op.ops[3], 0);
     std::int64_t gone = std::int16_t(x.s.Value(op.ops[2], 16, 1));
     us += x.s.ElapsedUs();
     gone = std::clamp<std::int64_t>(gone + us / 1000, 0, time);
@@ -287,6 +280,25 @@ void Ramp(Execution& x, const Operation& op) {
 }
 
 } // namespace
+
+bool ValueIn(Execution& x, const Ref& r, std::uint32_t offset, int bits, std::int64_t low, std::int64_t high,
+             std::int64_t& value) {
+    const std::uint32_t raw = x.s.Value(r, bits, offset);
+    const bool constant = r.kind == Ref::Constant || r.kind == Ref::Real;
+    value = r.kind == Ref::Constant ? std::int64_t(r.constant)
+            : r.kind == Ref::Real   ? std::int64_t(std::clamp(double(r.real), -1e12, 1e12))
+            : bits == 16            ? std::int64_t(std::int16_t(raw))
+                                    : std::int64_t(std::int32_t(raw));
+    if (x.s.fault)
+        return false;
+    if (value >= low && value <= high)
+        return true;
+    if (constant)
+        x.Fail(OPERROR_VALUE);
+    else
+        x.FailAt(OPERROR_VALUE, r, offset);
+    return false;
+}
 
 void AddLoops(InstructionDefs& out) {
     out.push_back(
