@@ -3,6 +3,7 @@
 #include "simengine.h"
 #include "simscanner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -105,6 +106,26 @@ void HighSpeedIo::SetWires(std::vector<WireSpec> wires, std::vector<EncoderSpec>
     m_encoders = std::move(encoders);
 }
 
+void HighSpeedIo::Compare(std::uint32_t slot, const CounterComparison& c) {
+    const auto [at, added] = m_comparisons.try_emplace(slot, c);
+    const bool same = !added && at->second.kind == c.kind && at->second.counter == c.counter;
+    at->second = c;
+    if (same)
+        return;
+    for (auto& list : m_byCounter)
+        list.clear();
+    for (const auto& [use, comparison] : m_comparisons)
+        m_byCounter[comparison.counter - kFirstHighSpeedCounter].push_back(&comparison);
+}
+
+void HighSpeedIo::Forget(std::uint32_t slot) {
+    if (const auto at = m_comparisons.find(slot); at != m_comparisons.end()) {
+        auto& list = m_byCounter[at->second.counter - kFirstHighSpeedCounter];
+        list.erase(std::find(list.begin(), list.end(), &at->second));
+        m_comparisons.erase(at);
+    }
+}
+
 void HighSpeedIo::Reset() {
     for (PulseOutput& output : m_outputs) {
         output.Stop(false);
@@ -112,6 +133,8 @@ void HighSpeedIo::Reset() {
     }
     m_enabled.fill(false);
     m_comparisons.clear();
+    for (auto& list : m_byCounter)
+        list.clear();
     m_inputsSeen = -1;
 }
 
@@ -131,22 +154,12 @@ void HighSpeedIo::Show(ElementMemory& memory, int n) {
         sd[at + 1] = std::uint16_t(std::uint64_t(v) >> 16);
     };
     put(kSdPulsePosition, out.position);
-    put(kSdPulseFrequency, std::llround(out.Frequency()));
+    put(kSdPulseFrequency, std::int64_t(out.Frequency() + 0.5));
     put(kSdPulseGiven, out.Given());
     std::uint8_t* const sm = memory.Bits(AREA_SM);
     sm[kSmPulseBusy + n] = out.Busy();
     sm[kSmPulseDone + n] = out.Done();
     sm[kSmPulseReverse + n] = out.Busy() && out.Reverse();
-}
-
-std::int64_t HighSpeedIo::CounterValue(ElementMemory& memory, std::uint32_t counter) {
-    return std::int32_t(memory.Words(AREA_C)[counter] | std::uint32_t(memory.CounterHighWords()[counter])
-                                                            << 16);
-}
-
-void HighSpeedIo::SetCounterValue(ElementMemory& memory, std::uint32_t counter, std::int64_t value) {
-    memory.Words(AREA_C)[counter] = std::uint16_t(value);
-    memory.CounterHighWords()[counter] = std::uint16_t(std::uint64_t(value) >> 16);
 }
 
 void HighSpeedIo::Count(ElementMemory& memory, std::uint32_t counter, std::int64_t pulses, Engine& events) {
@@ -160,10 +173,9 @@ void HighSpeedIo::Count(ElementMemory& memory, std::uint32_t counter, std::int64
         return pulses > 0 ? value > before && value <= before + pulses
                           : value < before && value >= before + pulses;
     };
-    Scanner s(memory, 0);
-    for (const auto& [slot, c] : m_comparisons) {
-        if (c.counter != counter)
-            continue;
+    for (const CounterComparison* compared : m_byCounter[counter - kFirstHighSpeedCounter]) {
+        const CounterComparison& c = *compared;
+        Scanner s(memory, 0);
         switch (c.kind) {
         case CounterComparison::SET:
         case CounterComparison::RESET:

@@ -80,11 +80,17 @@ public:
                r.number >= kFirstHighSpeedCounter && r.number <= kLastHighSpeedCounter;
     }
     // A comparison by its instruction's use (state slot), in force while the rung is on.
-    void Compare(std::uint32_t slot, const CounterComparison& c) { m_comparisons[slot] = c; }
-    void Forget(std::uint32_t slot) { m_comparisons.erase(slot); }
+    void Compare(std::uint32_t slot, const CounterComparison& c);
+    void Forget(std::uint32_t slot);
 
-    static std::int64_t CounterValue(ElementMemory& memory, std::uint32_t counter);
-    static void SetCounterValue(ElementMemory& memory, std::uint32_t counter, std::int64_t value);
+    static std::int64_t CounterValue(ElementMemory& memory, std::uint32_t counter) {
+        return std::int32_t(memory.Words(AREA_C)[counter] | std::uint32_t(memory.CounterHighWords()[counter])
+                                                                << 16);
+    }
+    static void SetCounterValue(ElementMemory& memory, std::uint32_t counter, std::int64_t value) {
+        memory.Words(AREA_C)[counter] = std::uint16_t(value);
+        memory.CounterHighWords()[counter] = std::uint16_t(std::uint64_t(value) >> 16);
+    }
 
 private:
     void Count(ElementMemory& memory, std::uint32_t counter, std::int64_t pulses, Engine& events);
@@ -95,6 +101,9 @@ private:
     std::vector<WireSpec> m_wires;
     std::vector<EncoderSpec> m_encoders;
     std::map<std::uint32_t, CounterComparison> m_comparisons;
+    // Each counter's comparisons, in the order of their uses.
+    std::array<std::vector<const CounterComparison*>, kLastHighSpeedCounter - kFirstHighSpeedCounter + 1>
+        m_byCounter;
     int m_inputsSeen = -1; // X0-X7 at the last advance, a bit each
 };
 

@@ -63,7 +63,7 @@ void PulseOutput::SetFrequency(double hz) {
 
 std::int64_t PulseOutput::Advance(std::uint32_t elapsedUs) {
     std::int64_t whole = 0;
-    for (double left = elapsedUs / 1e6; left > 1e-12 && m_busy;)
+    for (double left = elapsedUs * 1e-6; left > 1e-12 && m_busy;)
         left -= Run(left, whole);
     m_given += whole;
     const std::int64_t signedPulses = m_move.reverse ? -whole : whole;
@@ -74,6 +74,14 @@ std::int64_t PulseOutput::Advance(std::uint32_t elapsedUs) {
 double PulseOutput::Run(double dtS, std::int64_t& pulses) {
     const PulseSegment& segment = m_move.segments[m_segment];
     const bool last = m_segment + 1 == m_move.segments.size();
+    // The common case in one step: a steady speed that runs on past this advance.
+    if (m_hz == segment.frequency && !m_stopping && last && m_move.endless) {
+        const double total = m_fraction + m_hz * dtS;
+        const auto counted = std::int64_t(total);
+        m_fraction = total - double(counted);
+        pulses += counted;
+        return dtS;
+    }
     const double left = last && m_move.endless ? INFINITY : double(m_left) - m_fraction;
     // The speed to head for: the segment's, or the start speed once the rest is what the fall ramp needs.
     double target = m_stopping ? m_move.startHz : segment.frequency;

@@ -158,8 +158,8 @@ TEST_F(SimulatorRun, OperationErrorsStopAtTheirStep) {
         int code;
         unsigned step;
     } cases[] = {
-        {"LD SM0\nMOV K9 D0\nPLSY K100 K10 Y0\nEND", 6501, 2}, // not run by the simulator
-        {"LD SM0\nMOV K-5 Z0\nMOV K1 D0Z0\nEND", 6502, 2},     // index leaves the area
+        {"LD SM0\nMOV K9 D0\nDPIT K100 K10 Y0 Y4\nEND", 6501, 2}, // not run by the simulator
+        {"LD SM0\nMOV K-5 Z0\nMOV K1 D0Z0\nEND", 6502, 2},        // index leaves the area
         {"FOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nEND", 6504, 5},
     };
     for (const auto& c : cases) {

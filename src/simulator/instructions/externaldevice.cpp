@@ -4,9 +4,7 @@
 
 namespace Sim {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 Ref OctalAfter(Ref r, std::uint32_t k) {
     std::uint32_t place = 0;

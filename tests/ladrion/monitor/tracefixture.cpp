@@ -33,10 +33,14 @@ void TraceFixture::SetUp() {
     RegisterTraceView();
     RegisterDocTemplates();
     ASSERT_TRUE(StartIde());
-    NewProjectByMenu(Dialogs(), u"Trace"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
+    OpenProject();
     ASSERT_TRUE(theApp.IsProjectOpen());
     theApp.GetMainFrame()->show();
     m_nBoxesBefore = int(Dialogs().Boxes().size());
+}
+
+void TraceFixture::OpenProject() {
+    NewProjectByMenu(Dialogs(), u"Trace"_qs, u"MR620"_qs, Folder().SubFolder(u"projects"_qs));
 }
 
 QStringList TraceFixture::NewBoxes() {

@@ -14,6 +14,8 @@ class TraceFixture : public IdeFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The project the trace belongs to: a new one of the model MR620, made by menu.
+    virtual void OpenProject();
     // Adds a trace under the tree's trace node and opens it by a double click.
     CElemGraphicMonView* OpenNewTrace();
     // Opens the tree's trace at the index by a double click.

@@ -1,7 +1,7 @@
 // The instruction wizards on a person's road: Tools > Instruction Wizard with TPID and the project tree's
 // "Instruction wizards" node with PTO, each walked through its pages; the generated subroutines appear in
-// the tree, a main program that calls the parameter subroutine compiles, and in the controller simulator
-// the registers hold what the wizard wrote.
+// the tree, a main program that calls the subroutines compiles, and in the controller simulator the
+// registers hold what the wizard wrote and the PTO outline runs to its total.
 #include "idefixture.h"
 #include "projectdriver.h"
 #include "textkeys.h"
@@ -91,8 +91,9 @@ protected:
     bool TreeShows(const QString& name) const {
         return !tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
     }
-    // Types the lines into the main IL unit, compiles without errors and runs it in the simulator.
-    void CallAndRun(const QString& routine) {
+    // Types calls of the routines under SM0 into the main IL unit, compiles without errors and runs it in
+    // the simulator.
+    void CallAndRun(const QStringList& routines) {
         CILView* view = main->GetILView();
         ASSERT_NE(view, nullptr);
         CZQMTextCtrl* ctrl = view->GetCtrl();
@@ -100,8 +101,10 @@ protected:
         SettleText(ctrl);
         TypeText(ctrl, u"LD SM0"_qs);
         PressKey(ctrl, Qt::Key_Return);
-        TypeText(ctrl, u"CALL "_qs + routine);
-        PressKey(ctrl, Qt::Key_Return);
+        for (const QString& routine : routines) {
+            TypeText(ctrl, u"CALL "_qs + routine);
+            PressKey(ctrl, Qt::Key_Return);
+        }
         ASSERT_NO_FATAL_FAILURE(CompileProjectByMenu());
         ASSERT_TRUE(RunInSimulatorByMenu(Dialogs())) << Dialogs().Keys().join(u' ').toStdString();
     }
@@ -147,7 +150,7 @@ TEST_F(WizardRoadTest, TPIDFromTheToolsMenuFillsItsRegisters) {
     EXPECT_TRUE(TreeShows(u"TPID_SET"_qs));
     EXPECT_TRUE(TreeShows(u"TPID_EXE"_qs));
 
-    CallAndRun(u"TPID_SET"_qs);
+    CallAndRun({u"TPID_SET"_qs});
     const std::pair<const char*, const char*> expected[] = {
         {"D0", "3"}, {"D2", "30"}, {"D3", "240"}, {"D4", "60"}, {"D44", "0"}};
     for (const auto& [element, value] : expected) {
@@ -215,7 +218,7 @@ TEST_F(WizardRoadTest, PIDAfterTPIDProposesFreeRegistersAndWarnsOfUsedOnes) {
     Dialogs().ExpectBox(platform::IDNO); // the project's own save question at the end
 }
 
-TEST_F(WizardRoadTest, PTOFromTheTreeWritesItsTable) {
+TEST_F(WizardRoadTest, PTOFromTheTreeWritesItsTableAndRunsItsOutline) {
     QTreeWidgetItem* wizards = tree->GetCategoryItem(CWorkSpaceTreeCtrl::WIZARDS);
     ASSERT_NE(wizards, nullptr);
     tree->expandItem(wizards);
@@ -247,11 +250,17 @@ TEST_F(WizardRoadTest, PTOFromTheTreeWritesItsTable) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(TreeShows(u"PLS_SET"_qs));
     EXPECT_TRUE(TreeShows(u"PLS_EXE"_qs));
-    CallAndRun(u"PLS_SET"_qs);
+    CallAndRun({u"PLS_SET"_qs, u"PLS_EXE"_qs});
     EXPECT_TRUE(
         QTest::qWaitFor([] { return ControllerValue(u"D3000"_qs, ZQM_DATA_DINT) == u"1000"_qs; }, 10000))
         << ControllerValue(u"D3000"_qs, ZQM_DATA_DINT).toStdString();
     EXPECT_EQ(ControllerValue(u"D3002"_qs, ZQM_DATA_DINT), u"5000"_qs);
+    // Y0 gives the outline's 5,000 pulses at 1 kHz: its position reaches the total and its done flag is on.
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return ControllerValue(u"SM148"_qs, ZQM_DATA_BOOL) == u"ON"_qs; }, 15000))
+        << ControllerValue(u"SD164"_qs, ZQM_DATA_DINT).toStdString();
+    EXPECT_EQ(ControllerValue(u"SD164"_qs, ZQM_DATA_DINT), u"5000"_qs);
+    EXPECT_EQ(ControllerValue(u"SM140"_qs, ZQM_DATA_BOOL), u"OFF"_qs) << "no longer busy";
 }
 
 } // namespace
