@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -44,6 +45,43 @@ TEST_F(SimulatorRun, OutputFollowsInputForceAndStop) {
     Command(CMD_STOP);
     EXPECT_EQ(Read(Y0), kOff);
     EXPECT_FALSE(Running());
+}
+
+// The plant lines of the state file follow the file while the program runs; a malformed one keeps the
+// plants before it.
+TEST_F(SimulatorRun, APlantOfTheStateFileFollowsTheFile) {
+    const QString state = QDir(m_project->Folder()).filePath(QStringLiteral("state.txt"));
+    const auto writeState = [&](const char* text) {
+        QFile file(state);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    ASSERT_NO_FATAL_FAILURE(writeState("plant = D10:D11,gain=2,tau=0\n"));
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K100 D10\nEND", {QStringLiteral("--state"), state}));
+    const auto settlesAt = [&](const char* value) {
+        for (int i = 0; i < 300 && Read({"D11", ZQM_DATA_INT}) != QLatin1String(value); ++i)
+            QThread::msleep(10);
+        return Read({"D11", ZQM_DATA_INT}) == QLatin1String(value);
+    };
+    EXPECT_TRUE(settlesAt("200"));
+    ASSERT_NO_FATAL_FAILURE(writeState("plant = D10:D11,gain=3,tau=0,offset=-5\n"));
+    EXPECT_TRUE(settlesAt("295"));
+    ASSERT_NO_FATAL_FAILURE(writeState("plant = D10:K11\n"));
+    QThread::msleep(500);
+    EXPECT_EQ(Read({"D11", ZQM_DATA_INT}), QStringLiteral("295"));
+    EXPECT_TRUE(Running());
+}
+
+// A pulse output wired to a high-speed counter from the command line: the counter follows its pulses.
+TEST_F(SimulatorRun, AWiredCounterCountsThePulsesOfItsOutput) {
+    ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nHCNT C236 K150\nPLSY K1000 K200 Y0\nEND",
+                                {QStringLiteral("--wire"), QStringLiteral("Y0:C236")}));
+    for (int i = 0; i < 300 && Read({"SM148", ZQM_DATA_BOOL}) != kOn; ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(Read({"SM148", ZQM_DATA_BOOL}), kOn);
+    EXPECT_EQ(Read({"SD164", ZQM_DATA_DINT}), QStringLiteral("200"));
+    EXPECT_EQ(Read({"C236", ZQM_DATA_DINT}), QStringLiteral("200"));
+    EXPECT_EQ(Read({"C236", ZQM_DATA_BOOL}), kOn) << "past its preset";
 }
 
 // STOP in the program stops the controller as a STOP from the PC does: outputs off, no operation error.
@@ -158,8 +196,8 @@ TEST_F(SimulatorRun, OperationErrorsStopAtTheirStep) {
         int code;
         unsigned step;
     } cases[] = {
-        {"LD SM0\nMOV K9 D0\nDPIT K100 K10 Y0 Y4\nEND", 6501, 2}, // not run by the simulator
-        {"LD SM0\nMOV K-5 Z0\nMOV K1 D0Z0\nEND", 6502, 2},        // index leaves the area
+        {"LD SM0\nMOV K9 D0\nDHST D100 K1 C236\nEND", 6501, 2}, // not run by the simulator
+        {"LD SM0\nMOV K-5 Z0\nMOV K1 D0Z0\nEND", 6502, 2},      // index leaves the area
         {"FOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nEND", 6504, 5},
     };
     for (const auto& c : cases) {
