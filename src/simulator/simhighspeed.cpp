@@ -109,12 +109,15 @@ void HighSpeedIo::SetWires(std::vector<WireSpec> wires, std::vector<EncoderSpec>
 void HighSpeedIo::Compare(std::uint32_t slot, const CounterComparison& c) {
     const auto [at, added] = m_comparisons.try_emplace(slot, c);
     const bool same = !added && at->second.kind == c.kind && at->second.counter == c.counter;
+    // A table goes on from the row it has come to while its rows stay as many.
+    const std::size_t row = same && at->second.rows.size() == c.rows.size() ? at->second.row : 0;
     at->second = c;
+    at->second.row = row;
     if (same)
         return;
     for (auto& list : m_byCounter)
         list.clear();
-    for (const auto& [use, comparison] : m_comparisons)
+    for (auto& [use, comparison] : m_comparisons)
         m_byCounter[comparison.counter - kFirstHighSpeedCounter].push_back(&comparison);
 }
 
@@ -162,6 +165,39 @@ void HighSpeedIo::Show(ElementMemory& memory, int n) {
     sm[kSmPulseReverse + n] = out.Busy() && out.Reverse();
 }
 
+void HighSpeedIo::Act(ElementMemory& memory, const CounterComparison& c, std::int64_t action,
+                      Engine& events) {
+    Scanner s(memory, 0);
+    switch (c.kind) {
+    case CounterComparison::TABLE_PATTERN: {
+        // The low word's bits turn Y0-Y17 on, the high word's off.
+        Ref y;
+        y.kind = Ref::Element;
+        y.area = AREA_Y;
+        for (std::uint32_t bit = 0; bit < 16; ++bit) {
+            if (action >> bit & 1)
+                s.SetBit(OctalAfter(y, bit), true);
+            if (action >> (16 + bit) & 1)
+                s.SetBit(OctalAfter(y, bit), false);
+        }
+        break;
+    }
+    case CounterComparison::TABLE_SPEED: {
+        PulseOutput& out = m_outputs[std::size_t(c.output)];
+        if (action <= 0)
+            out.Stop(true);
+        else
+            out.SetFrequency(double(std::min<std::int64_t>(action, 200000)));
+        Show(memory, c.output);
+        break;
+    }
+    default:
+        s.SetValue(c.target, 32, std::uint32_t(action));
+        events.RaiseInterruptEvent(kFirstCounterEvent + c.event);
+        break;
+    }
+}
+
 void HighSpeedIo::Count(ElementMemory& memory, std::uint32_t counter, std::int64_t pulses, Engine& events) {
     if (pulses == 0 || !m_enabled[counter - kFirstHighSpeedCounter])
         return;
@@ -173,8 +209,8 @@ void HighSpeedIo::Count(ElementMemory& memory, std::uint32_t counter, std::int64
         return pulses > 0 ? value > before && value <= before + pulses
                           : value < before && value >= before + pulses;
     };
-    for (const CounterComparison* compared : m_byCounter[counter - kFirstHighSpeedCounter]) {
-        const CounterComparison& c = *compared;
+    for (CounterComparison* compared : m_byCounter[counter - kFirstHighSpeedCounter]) {
+        CounterComparison& c = *compared;
         Scanner s(memory, 0);
         switch (c.kind) {
         case CounterComparison::SET:
@@ -198,6 +234,10 @@ void HighSpeedIo::Count(ElementMemory& memory, std::uint32_t counter, std::int64
             s.SetBit(c.target, after > c.upper, 2);
             break;
         default:
+            for (std::size_t turn = 0; turn < c.rows.size() && met(c.rows[c.row].first); ++turn) {
+                Act(memory, c, c.rows[c.row].second, events);
+                c.row = (c.row + 1) % c.rows.size();
+            }
             break;
         }
     }

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Sim {
@@ -54,12 +55,17 @@ extern const char* const kEncoderHelp;
 
 // What a comparison instruction asks of a counter while its rung is on.
 struct CounterComparison {
-    enum Kind : std::uint8_t { SET, RESET, INTERRUPT, ZONE, TABLE_SET, TABLE_INTERRUPT };
+    enum Kind : std::uint8_t { SET, RESET, INTERRUPT, ZONE, TABLE_PATTERN, TABLE_SPEED, TABLE_INTERRUPT };
     Kind kind = SET;
     std::uint32_t counter = 0;
     std::int64_t value = 0, upper = 0;
-    Ref target; // the bit set or reset, the first of a zone's three
+    Ref target; // the bit set or reset, the first of a zone's three; a table's register after its rows
     int event = -1;
+    int output = 0; // TABLE_SPEED: the pulse output whose speed the rows set
+    // A table's rows of a compare value and its action, met in turn from row on, the first again after
+    // the last.
+    std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+    std::size_t row = 0;
 };
 
 class HighSpeedIo {
@@ -93,6 +99,7 @@ public:
     }
 
 private:
+    void Act(ElementMemory& memory, const CounterComparison& c, std::int64_t action, Engine& events);
     void Count(ElementMemory& memory, std::uint32_t counter, std::int64_t pulses, Engine& events);
 
     std::array<PulseOutput, kPulseOutputs> m_outputs{};
@@ -102,7 +109,7 @@ private:
     std::vector<EncoderSpec> m_encoders;
     std::map<std::uint32_t, CounterComparison> m_comparisons;
     // Each counter's comparisons, in the order of their uses.
-    std::array<std::vector<const CounterComparison*>, kLastHighSpeedCounter - kFirstHighSpeedCounter + 1>
+    std::array<std::vector<CounterComparison*>, kLastHighSpeedCounter - kFirstHighSpeedCounter + 1>
         m_byCounter;
     int m_inputsSeen = -1; // X0-X7 at the last advance, a bit each
 };

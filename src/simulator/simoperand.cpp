@@ -134,4 +134,15 @@ Ref DecodeOperandText(std::string_view text) {
     return Directed(r);
 }
 
+Ref OctalAfter(Ref r, std::uint32_t k) {
+    std::uint32_t place = 0;
+    for (std::uint32_t digits = r.number, scale = 1; digits; digits /= 10, scale *= 8)
+        place += digits % 10 * scale;
+    place += k;
+    r.number = 0;
+    for (std::uint32_t scale = 1; place; place /= 8, scale *= 10)
+        r.number += place % 8 * scale;
+    return r;
+}
+
 } // namespace Sim

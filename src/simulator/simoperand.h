@@ -72,6 +72,10 @@ template <typename NameIndex> Ref DecodeOperand(const ucd::Operand& op, NameInde
 
 Ref DecodeOperandText(std::string_view text);
 
+// X and Y elements are kept at the number their octal digits read as decimal (X10 at 10): the element k
+// places after r.
+Ref OctalAfter(Ref r, std::uint32_t k);
+
 template <typename NameIndex> Ref DecodeOperand(const ucd::Operand& op, NameIndex&& nameIndex) {
     Ref r;
     switch (op.form) {

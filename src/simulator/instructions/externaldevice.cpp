@@ -4,19 +4,6 @@
 
 namespace Sim {
 
-namespace {} // namespace
-
-Ref OctalAfter(Ref r, std::uint32_t k) {
-    std::uint32_t place = 0;
-    for (std::uint32_t digits = r.number, scale = 1; digits; digits /= 10, scale *= 8)
-        place += digits % 10 * scale;
-    place += k;
-    r.number = 0;
-    for (std::uint32_t scale = 1; place; place /= 8, scale *= 10)
-        r.number += place % 8 * scale;
-    return r;
-}
-
 namespace {
 
 // REF: the inputs or outputs from X or Y (X0, X10, ...) in groups of 8; the simulated image is the

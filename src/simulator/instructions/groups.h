@@ -72,10 +72,6 @@ PulseOutput* DrivePulses(Execution& x, const Operation& op, const Ref& y, MakeMo
 bool ValueIn(Execution& x, const Ref& r, std::uint32_t offset, int bits, std::int64_t low, std::int64_t high,
              std::int64_t& value);
 
-// X and Y elements are kept at the number their octal digits read as decimal (X10 at 10)
-// (externaldevice.cpp): the element k places after r.
-Ref OctalAfter(Ref r, std::uint32_t k);
-
 // Timers and counters (counting.cpp): OUT, TON and CTU with a timer or counter and its preset; RST.
 void RunTimerOrCounter(Execution& x, const Operation& op, bool retentive);
 void ResetTimerOrCounter(Execution& x, int area, std::uint32_t number);

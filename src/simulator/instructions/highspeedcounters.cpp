@@ -67,6 +67,40 @@ void Zone(Execution& x, const Operation& op) {
     x.s.SetBit(c.target, now > high, 2);
 }
 
+// DHST, DHSP and DHSPI: the n rows of a table from S, each a compare value and its action (two words each),
+// met in turn as the counter counts.
+template <CounterComparison::Kind Kind> void Table(Execution& x, const Operation& op) {
+    if (!x.acc)
+        return x.engine.Io().Forget(op.slot);
+    std::int64_t rows, event = 0;
+    if (!ValueIn(x, op.ops[1], 0, 16, 1, 255, rows) || !CounterOperand(x, op.ops[2]))
+        return;
+    CounterComparison c;
+    c.kind = Kind;
+    c.counter = op.ops[2].number;
+    for (std::uint32_t i = 0; i < std::uint32_t(rows); ++i) {
+        std::int64_t value, action;
+        if (!ValueIn(x, op.ops[0], 4 * i, 32, INT32_MIN, INT32_MAX, value) ||
+            !ValueIn(x, op.ops[0], 4 * i + 2, 32, INT32_MIN, INT32_MAX, action))
+            return;
+        c.rows.emplace_back(value, action);
+    }
+    if (Kind == CounterComparison::TABLE_SPEED && !x.engine.Io().Output(op.ops[3], &c.output))
+        return x.Fail(OPERROR_OPERAND);
+    if (Kind == CounterComparison::TABLE_INTERRUPT) {
+        if (!ValueIn(x, op.ops[3], 0, 16, 0, kCounterEvents - 1, event))
+            return;
+        c.event = int(event);
+        c.target = op.ops[0];
+        c.target.number = x.s.Reach(op.ops[0], 4 * std::uint32_t(rows), 2);
+        c.target.indexArea = 0;
+        c.target.direct = Ref::NOT_DIRECT;
+        if (x.s.fault)
+            return;
+    }
+    x.engine.Io().Compare(op.slot, c);
+}
+
 // SPD: the rising edges of the input in each sampling time (ms) into D; D+1 counts the running period's,
 // D+2 the ms left of it.
 void Spd(Execution& x, const Operation& op) {
@@ -136,6 +170,22 @@ void AddHighSpeedCounters(InstructionDefs& out) {
          "the lower to the upper, or above the upper, at once and at each count; a lower limit "
          "above the upper is error 6508.",
          FLAG_NONE, 1});
+    out.push_back({"DHST", Group::HighSpeed, Table<CounterComparison::TABLE_PATTERN>,
+                   "While the rung is on, compares the counter with the n rows of the table from S, each a "
+                   "compare value and an output pattern (two words each): as the count meets the row's "
+                   "value, the low word's bits turn Y0-Y17 on and the high word's turn them off, and the "
+                   "next row is compared, the first again after the last.",
+                   FLAG_NONE, 1});
+    out.push_back(
+        {"DHSP", Group::HighSpeed, Table<CounterComparison::TABLE_SPEED>,
+         "DHST whose rows hold a frequency in place of a pattern: the count meeting a row gives the "
+         "pulse output's running move that frequency (up to 200000 Hz); 0 or less stops it on its "
+         "ramp.",
+         FLAG_NONE, 1});
+    out.push_back({"DHSPI", Group::HighSpeed, Table<CounterComparison::TABLE_INTERRUPT>,
+                   "DHST whose rows' actions go to the two words after the table (S + 4n) as the count meets "
+                   "them, raising the high speed counter interrupt K (0-7) each time.",
+                   FLAG_NONE, 1});
     out.push_back({"SPD", Group::HighSpeed, Spd,
                    "While the rung is on, counts the input's rising edges (seen scan by scan) and writes "
                    "those of each sampling time (ms) to D; D+1 counts the running period's, D+2 the ms left "

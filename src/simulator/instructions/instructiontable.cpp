@@ -23,7 +23,7 @@ constexpr GroupInfo kGroups[] = {
     {Group::Logic, "logic operation", true},
     {Group::Rotation, "rotating shift", true},
     {Group::EnhancedBit, "enhanced bit processing", true},
-    {Group::HighSpeed, "high speed I/O", false},
+    {Group::HighSpeed, "high speed I/O", true},
     {Group::ControlCalculation, "control and calculation", true},
     {Group::ExternalDevice, "external device", true},
     {Group::RealTimeClock, "real-time clock", true},

@@ -4,7 +4,9 @@
 
 #include "simulator/simengine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace Sim {
 
@@ -176,6 +178,50 @@ void InterruptPositioning(Execution& x, const Operation& op) {
     before = input;
 }
 
+// LIN: a straight line over two outputs from the block S: the X and Y distances (two words each, in
+// pulses, negative in reverse) at the speed along the line (S+4, S+5 in Hz); each output runs at its share
+// of the speed, so that both end together. A busy output refuses it until both are free.
+void Line(Execution& x, const Operation& op) {
+    HighSpeedIo& io = x.engine.Io();
+    int nx = 0, ny = 0;
+    PulseOutput* ox = io.Output(Arg(op, 1), &nx);
+    PulseOutput* oy = io.Output(Arg(op, 2), &ny);
+    if (!ox || !oy || nx == ny)
+        return x.Fail(OPERROR_OPERAND);
+    std::uint32_t& state = x.State(op)[0]; // 0 idle, 1 running, 2 done until the rung turns off
+    if (!x.acc) {
+        for (PulseOutput* out : {ox, oy})
+            if (state == 1 && out->owner == op.slot)
+                out->Stop(true);
+        state = 0;
+        return;
+    }
+    if (state == 1 && !(ox->Busy() && ox->owner == op.slot) && !(oy->Busy() && oy->owner == op.slot))
+        state = 2;
+    if (state != 0)
+        return;
+    if (ox->Busy() || oy->Busy()) {
+        x.s.Memory().Bits(AREA_SM)[kSmPulseRefused + std::uint32_t(ox->Busy() ? nx : ny)] = 1;
+        return;
+    }
+    std::int64_t dx, dy, speed;
+    const Ref& block = Arg(op, 0);
+    if (!ValueIn(x, block, 0, 32, INT32_MIN, INT32_MAX, dx) ||
+        !ValueIn(x, block, 2, 32, INT32_MIN, INT32_MAX, dy) || !ValueIn(x, block, 4, 32, 1, kMaxHz, speed))
+        return;
+    const double length = std::hypot(double(dx), double(dy));
+    for (const auto& [out, n, distance, direction] :
+         {std::tuple{ox, nx, dx, &Arg(op, 3)}, std::tuple{oy, ny, dy, &Arg(op, 4)}}) {
+        const double share = length > 0 ? double(speed) * double(std::abs(distance)) / length : 0;
+        out->Start(Positioning(x, n, std::max(share, 1.0), distance, false));
+        out->owner = op.slot;
+        if (direction->kind != Ref::None)
+            x.s.SetBit(*direction, distance < 0);
+        io.Show(x.s.Memory(), n);
+    }
+    state = 1;
+}
+
 // STOPDV: on the rising edge of the rung, the output's move falls to a stop on its ramp.
 void StopDrive(Execution& x, const Operation& op) {
     int n = 0;
@@ -235,6 +281,13 @@ void AddLocating(InstructionDefs& out) {
                      "further and stops.") +
              kRamp,
          FLAG_NONE, 2});
+    out.push_back({"LIN", Group::Locating, Line,
+                   "While the rung is on, moves two outputs along a straight line: the X and Y distances in "
+                   "pulses (S, S+2, two words each, negative in reverse) at the speed along the line (S+4, "
+                   "two words), each output at its share of the speed so that both end together, with their "
+                   "ramps and done flags; the direction signals are on in reverse. Either output busy "
+                   "refuses it until both are free.",
+                   FLAG_NONE, 1});
     out.push_back({"STOPDV", Group::Locating, StopDrive,
                    "On the rising edge of the rung, the output's move falls to a stop on its ramp (at once "
                    "without one); the instruction that drove it is done.",

@@ -112,6 +112,50 @@ TEST(HighSpeedIo, CounterComparisonsActAtTheirCount) {
     EXPECT_EQ(encoder.Get({"C237", 'd', 0}), -100) << "50 ms at -2 kHz";
 }
 
+// Tables of rows met in turn: output patterns, a speed, a value handed to an interrupt routine.
+TEST(HighSpeedIo, TableComparisonsMeetTheirRowsInTurn) {
+    InstructionRun run;
+    ASSERT_EQ(
+        run.Load({{"MAIN", FILE_TYPE_IL, FILE_CATEGORY_MAIN,
+                   "LD SM0\nEI\nHCNT C236 K0\nDHST D100 K2 C236\nDHSPI D120 K1 C236 K0\nDHSP D140 K1 C236 "
+                   "Y0\nPLSR K1000 K5000 K0 Y0\nEND"},
+                  {"MET", FILE_TYPE_IL, FILE_CATEGORY_INTERRUPT, "LD SM0\nDMOV D124 D0", {}, 33}}),
+        QString());
+    run.Engine().Io().SetWires({WireOf("Y0:C236")}, {});
+    // At 100 Y0 and Y1 on, at 200 Y0 off; at 50 the interrupt with 7; at 100 the speed 3 kHz.
+    for (const Cell& cell :
+         {Cell{"D100", 'd', 100}, Cell{"D102", 'd', 3}, Cell{"D104", 'd', 200}, Cell{"D106", 'd', 1 << 16},
+          Cell{"D120", 'd', 50}, Cell{"D122", 'd', 7}, Cell{"D140", 'd', 100}, Cell{"D142", 'd', 3000}})
+        run.Set(cell);
+    ASSERT_EQ(run.Scan(8).code, Sim::OPERROR_NONE); // 70 pulses
+    EXPECT_EQ(run.Get({"D0", 'd', 0}), 7) << "the routine read what the row handed over";
+    EXPECT_EQ(run.Get({"Y0", 'b', 0}), 0);
+    ASSERT_EQ(run.Scan(4).code, Sim::OPERROR_NONE); // 100 at 1 kHz, then 3 kHz
+    EXPECT_EQ(run.Get({"Y0", 'b', 0}), 1);
+    EXPECT_EQ(run.Get({"Y1", 'b', 0}), 1);
+    EXPECT_EQ(run.Get({"SD166", 'd', 0}), 3000);
+    ASSERT_EQ(run.Scan(4).code, Sim::OPERROR_NONE);
+    EXPECT_EQ(run.Get({"Y0", 'b', 0}), 0) << "the second row";
+    EXPECT_EQ(run.Get({"Y1", 'b', 0}), 1);
+}
+
+TEST(HighSpeedIo, ALineEndsOnBothOutputsTogether) {
+    InstructionRun run(QStringLiteral("PX9")); // a model with the interpolation
+    ASSERT_EQ(run.Load("LD SM0\nLIN D0 Y0 Y1 M0 M1\nEND"), QString());
+    // 3,000 and -4,000 pulses: 5,000 along the line at 1 kHz, 600 and 800 Hz on the outputs, 5 s.
+    for (const Cell& cell : {Cell{"D0", 'd', 3000}, Cell{"D2", 'd', -4000}, Cell{"D4", 'd', 1000}})
+        run.Set(cell);
+    ASSERT_EQ(run.Scan(250).code, Sim::OPERROR_NONE);
+    EXPECT_EQ(run.Get({"SD166", 'd', 0}), 600);
+    EXPECT_EQ(run.Get({"SD186", 'd', 0}), 800);
+    EXPECT_EQ(run.Get({"M1", 'b', 0}), 1) << "Y1 in reverse";
+    ASSERT_EQ(run.Scan(252).code, Sim::OPERROR_NONE);
+    EXPECT_EQ(run.Get({"SD164", 'd', 0}), 3000);
+    EXPECT_EQ(run.Get({"SD184", 'd', 0}), -4000);
+    EXPECT_EQ(run.Get({"SM148", 'b', 0}), 1);
+    EXPECT_EQ(run.Get({"SM149", 'b', 0}), 1);
+}
+
 TEST(HighSpeedIo, HomingStopsAtTheNearPointInput) {
     InstructionRun run;
     ASSERT_EQ(run.Load("LD SM0\nZRN K2000 K100 X2 Y0\nEND"), QString());
