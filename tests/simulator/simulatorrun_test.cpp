@@ -196,8 +196,8 @@ TEST_F(SimulatorRun, OperationErrorsStopAtTheirStep) {
         int code;
         unsigned step;
     } cases[] = {
-        {"LD SM0\nMOV K9 D0\nDHST D100 K1 C236\nEND", 6501, 2}, // not run by the simulator
-        {"LD SM0\nMOV K-5 Z0\nMOV K1 D0Z0\nEND", 6502, 2},      // index leaves the area
+        {"LD SM0\nMOV K9 D0\nMSC D0 D10 M0 K2\nEND", 6501, 2}, // not run by the simulator
+        {"LD SM0\nMOV K-5 Z0\nMOV K1 D0Z0\nEND", 6502, 2},     // index leaves the area
         {"FOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nFOR K1\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nNEXT\nEND", 6504, 5},
     };
     for (const auto& c : cases) {
