@@ -231,11 +231,8 @@ ControllerState::ControllerState(const Options& options)
     : model(options.model), version(options.firmware), extension(options.extModules),
       leftModule(options.leftModule), flags(options.flags), ip(options.ip), mac(options.mac),
       nameModules(options.nameModules) {
+    // A new controller has no faults: only what it runs into (or a state file) gives it some.
     SetName(QStringLiteral("SIM-PLC"));
-    // A new controller carries two records: one dated, one with a running time of 1 h 2 min 3 s.
-    currentFaults = {DatedFault(0x0102, 0x00010203, 2024, 5, 17, 10, 20, 30),
-                     RunningTimeFault(0x0201, 7, 3723000)};
-    faultHistory = currentFaults;
 }
 
 void ControllerState::SetName(const QString& text) {
@@ -369,7 +366,8 @@ QString StateFileHelp() {
         "  faults: each \"fault = CODE VALUE YYYY-MM-DD HH:MM:SS\" or \"fault = CODE VALUE +H:MM:SS\" (a "
         "running time; VALUE -1 for none) is a current fault (149; 132 clears them); \"history = ...\" the "
         "same for the history (150; 151 clears it). With a state file the controller has only the faults it "
-        "lists (without one, two records of its own). fault-reply = malformed answers both with a count that "
+        "lists (without one, none until it stops on a fault). fault-reply = malformed answers both with a "
+        "count that "
         "does not match.\n"
         "  plant = SPEC: a simulated process beside those of --plant (see there); the plants follow the "
         "file when it changes, each unchanged one keeping its state.\n");

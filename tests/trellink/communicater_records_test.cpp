@@ -4,6 +4,7 @@
 
 #include "baslet/elements/softaddrmap.h"
 
+#include <QFile>
 #include <QThread>
 
 namespace {
@@ -39,14 +40,22 @@ TEST(SamplingRequest, ChannelsByElementAddressAndAxis) {
 using FacadeRecords = FacadeTest;
 
 TEST_P(FacadeRecords, ErrorRecordsReadAndCleared) {
-    Start();
+    // A dated record and one with a running time, current and in the history.
+    const QString state = m_dir.filePath(u"state.txt"_qs);
+    QFile file(state);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const char* list : {"fault", "history"})
+        file.write(QByteArray(list) + " = 258 7 2024-05-17 10:20:30\n" + list + " = 513 -1 +1:02:03\n");
+    file.close();
+    Start({u"--state"_qs, state});
     QVector<tagErrorInfo> records;
     for (EnumCommunicaterCmd code : {CMD_READ_ERRORS, CMD_READ_ERRORS_LONG}) {
         ASSERT_EQ(CCommunicater::GetPlcErrorInfo(code, &records, EXECUTE_SYNC, LEVEL_URGENT),
                   COMM_RESULT_DONE);
         ASSERT_EQ(records.size(), 2);
-        EXPECT_EQ(records[0].wCode, 0x0102);
-        EXPECT_EQ(records[1].wCode, 0x0201);
+        EXPECT_EQ(records[0].wCode, 258);
+        EXPECT_EQ(records[0].dwValue, 7u);
+        EXPECT_EQ(records[1].wCode, 513);
     }
     // 151 clears the history only; the fault reset (132) the current faults.
     EXPECT_EQ(CCommunicater::GetPlcErrorInfo(CMD_ERRORS_NO_REPLY, nullptr, EXECUTE_SYNC, LEVEL_URGENT),

@@ -54,6 +54,13 @@ struct tagInstructionInfo {
     int nOperandNum = 0;
 };
 
+// The form a program writes the instruction in: the shown form of a comparison (stored "LD0", written
+// "LD=") and of the members of a family (element kinds 100 and above but 9999), else the stored name.
+inline QString WrittenName(const tagInstructionInfo& info) {
+    const bool shownBySpec = !info.strSpec.isEmpty() && (info.nElemType == 10 || info.nElemType >= 100);
+    return shownBySpec && info.nElemType != 9999 ? info.strSpec : info.strName;
+}
+
 // One operand kind of the CASTTYPE table. Absent numbers read -1.
 struct tagCastType {
     QString strName;        // the kind: "K", "KNX", "DZ", ...

@@ -148,8 +148,7 @@ bool CILLineChecker::Check(const QString& text, tagCheckResult& result) {
     result.wCheckKind = LadderKind(info.nElemType);
     result.wInsClass = quint16(info.nInsType);
     result.nCheckCode = info.nScope;
-    const bool shownBySpec = !info.strSpec.isEmpty() && (info.nElemType == 10 || info.nElemType >= 100);
-    result.strInstruction = shownBySpec && info.nElemType != 9999 ? info.strSpec : info.strName;
+    result.strInstruction = WrittenName(info);
     for (const OperandOutcome& out : outcomes)
         out.AppendTo(result);
     result.bMultiRow = info.nElemType == 105 || info.nElemType == 205;

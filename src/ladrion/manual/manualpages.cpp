@@ -107,7 +107,9 @@ ManualPage SectionPage(const QString& title, const QString& markdown, const QDir
 }
 
 ManualInstruction Describe(const QString& name, IInstructionDobrin& dobrin) {
-    ManualInstruction instruction{name, {}, {}, {}, {}};
+    ManualInstruction instruction{name, {}, {}, {}, {}, {}};
+    if (tagInstructionInfo info; dobrin.GetInstructionInfo(name, info))
+        instruction.written = WrittenName(info);
     QString description;
     if (dobrin.GetDescription(name, description, 0))
         instruction.description = Text(description);
@@ -139,7 +141,9 @@ QString GroupPageName(size_t index) {
 }
 
 QString InstructionHtml(const ManualInstruction& instruction) {
-    QString html = QStringLiteral("<h3><a name=\"%1\"></a>%1</h3>\n").arg(instruction.name.toHtmlEscaped());
+    const QString& heading = instruction.written.isEmpty() ? instruction.name : instruction.written;
+    QString html = QStringLiteral("<h3><a name=\"%1\"></a>%2</h3>\n")
+                       .arg(instruction.name.toHtmlEscaped(), heading.toHtmlEscaped());
     if (!instruction.description.isEmpty())
         html += u"<p>"_qs + instruction.description.toHtmlEscaped() + u"</p>\n"_qs;
     if (!instruction.operands.empty()) {

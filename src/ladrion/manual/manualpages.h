@@ -37,11 +37,14 @@ struct ManualOperand {
     bool output = false;
 };
 struct ManualInstruction {
+    // The stored name: the anchor, and the heading where written is empty.
     QString name, description;
     std::vector<ManualOperand> operands;
     QStringList models;
     // What the controller simulator does with it; empty when the simulator does not run it.
     QString simulator;
+    // The form written in a program ("LD=" of the stored "LD0"): the heading.
+    QString written;
 };
 struct ManualGroup {
     QString caption;

@@ -89,9 +89,14 @@ TEST(ManualPagesTest, TheContentsLinkEveryPageAndTheReferenceAnchorsEachInstruct
     const ManualGuide guide = GuideFromMarkdown(kReadme, QDir());
     const InstructionCatalogue catalogue = {
         {u"basic <instructions>"_qs,
-         {{u"LD"_qs, u"Start of logic"_qs, {{u"S"_qs, u"the contact"_qs, false}}, {u"A1"_qs, u"B2"_qs}, {}}}},
+         {{u"LD"_qs,
+           u"Start of logic"_qs,
+           {{u"S"_qs, u"the contact"_qs, false}},
+           {u"A1"_qs, u"B2"_qs},
+           {},
+           {}}}},
         {u"data"_qs,
-         {{u"MOV"_qs, {}, {{u"S"_qs, {}, false}, {u"D"_qs, u"the target"_qs, true}}, {u"A1"_qs}, {}}}},
+         {{u"MOV"_qs, {}, {{u"S"_qs, {}, false}, {u"D"_qs, u"the target"_qs, true}}, {u"A1"_qs}, {}, {}}}},
     };
     InstructionCatalogue described = catalogue;
     AddSimulatorTexts(described,
@@ -117,15 +122,43 @@ TEST(ManualPagesTest, TheContentsLinkEveryPageAndTheReferenceAnchorsEachInstruct
             << page.fileName.toStdString();
 }
 
-// The manual of the build takes each instruction's paragraph from the simulator's table.
-TEST(ManualPagesTest, TheBuiltReferenceSaysWhatTheSimulatorDoesWithEachInstruction) {
+// The instruction reference of the build, all its pages.
+QString BuiltReference() {
     const QDir help(QCoreApplication::applicationDirPath() + u"/Config/Help"_qs);
     QString pages;
     for (const QString& name : help.entryList({u"instructions-*.html"_qs}, QDir::Files)) {
         QFile file(help.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         pages += QString::fromUtf8(file.readAll());
     }
+    return pages;
+}
+
+// A comparison is headed as a program writes it; its anchor keeps the stored name the links use.
+TEST(ManualPagesTest, TheBuiltReferenceHeadsEachComparisonAsAProgramWritesIt) {
+    const QString pages = BuiltReference();
+    ASSERT_FALSE(pages.isEmpty());
+    const struct {
+        const char16_t* stored;
+        const char16_t* written;
+    } cases[] = {{u"LD0", u"LD="},         {u"LDD2", u"LDD&gt;"},   {u"ANDZ20", u"ANDZ&gt;="},
+                 {u"OR12", u"OR&lt;&gt;"}, {u"LDR10", u"LDR&lt;="}, {u"ANDDZ1", u"ANDDZ&lt;"}};
+    for (const auto& c : cases) {
+        const QString anchor = u"<a name=\""_qs + QString::fromUtf16(c.stored) + u"\">"_qs;
+        const qsizetype at = pages.indexOf(anchor);
+        ASSERT_GE(at, 0) << QString::fromUtf16(c.stored).toStdString();
+        const qsizetype end = pages.indexOf(u"</h3>"_qs, at);
+        EXPECT_TRUE(pages.mid(at, end - at).endsWith(QString::fromUtf16(c.written)))
+            << pages.mid(at, end - at).toStdString();
+    }
+    // No heading is a stored comparison name.
+    static const QRegularExpression stored(uR"(</a>(LD|AND|OR)(D|R|Z|DZ)?(0|1|2|10|12|20)</h3>)"_qs);
+    EXPECT_FALSE(stored.match(pages).hasMatch()) << stored.match(pages).captured().toStdString();
+}
+
+// The manual of the build takes each instruction's paragraph from the simulator's table.
+TEST(ManualPagesTest, TheBuiltReferenceSaysWhatTheSimulatorDoesWithEachInstruction) {
+    const QString pages = BuiltReference();
     ASSERT_FALSE(pages.isEmpty());
     for (const Sim::InstructionDef& def : Sim::Instructions()) {
         const QString name = QString::fromStdString(def.name);
