@@ -64,6 +64,9 @@ public:
     void SetCapability(int capability) { m_nCapability = capability; }
     const QString& GetCamCaption() const { return m_strCamCaption; }
     void SetCamCaption(const QString& caption) { m_strCamCaption = caption; }
+    // Where the module rack's automatic assignment starts ("D100"); empty before one is given.
+    const QString& GetModuleStart() const { return m_strModuleStart; }
+    void SetModuleStart(const QString& start) { m_strModuleStart = start; }
     const QString& GetPassword() const { return m_strPassword; }
     void SetPassword(const QString& password);
 
@@ -156,6 +159,7 @@ private:
     QString m_strCPUVersion;
     int m_nCapability = 0;
     QString m_strCamCaption;
+    QString m_strModuleStart;
     QList<tagFileProp> m_files;
     int m_nMaxFileId = 1;
     int m_nMaxSubId = 0;

@@ -196,8 +196,8 @@ bool CProjCenter::SaveFile() {
         text("CPUVersion", m_strCPUVersion) && number("Capbility", m_nCapability) &&
         number("MaxFileID", m_nMaxFileId) && number("MaxSubID", m_nMaxSubId) &&
         number("MaxIntID", m_nMaxIntId) && text("HardwareFile", FileNamePart(m_strHardwareFile)) &&
-        text("CamCaption", m_strCamCaption) && document->SetFileList(m_files, kRoot) &&
-        document->SetFolderData(folders, kRoot);
+        text("CamCaption", m_strCamCaption) && text("ModuleStart", m_strModuleStart) &&
+        document->SetFileList(m_files, kRoot) && document->SetFolderData(folders, kRoot);
     QString xml;
     if (!built || !document->GetXmlText(xml))
         return false;
@@ -369,6 +369,10 @@ bool CProjCenter::ReadProjectFields(IProjectDobrin& document, bool oldForm) {
     QString caption;
     if (ReadText(document, QStringLiteral("CamCaption"), caption))
         m_strCamCaption = caption;
+    // Files from before the rack kept its start register have none: the rack starts at D0.
+    m_strModuleStart.clear();
+    if (QString start; ReadText(document, QStringLiteral("ModuleStart"), start))
+        m_strModuleStart = start;
     return true;
 }
 

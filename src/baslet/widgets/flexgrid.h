@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTableView>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -64,6 +65,8 @@ public:
     // The width in twips the column needs to show its heading and each shown cell whole, measured with the
     // fonts, pictures and margins the grid draws them with.
     int ContentWidth(int col) const;
+    // The width given, or the content width where the heading or a cell needs more: nothing is cut.
+    void FitColWidth(int col, int twips) { SetColWidth(col, std::max(twips, ContentWidth(col))); }
     bool ColHidden(int col) const;
     void SetColHidden(int col, bool hidden);
     // Hidden by the caller or inside a folded outline node.

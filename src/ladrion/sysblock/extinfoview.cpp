@@ -142,7 +142,17 @@ void CExtInfoView::FillModuleRows(int slot) {
         m_pGrid->SetTextMatrix(row, 2, left.GetAllElem());
         MarkOverlaps(row, kLeftPicture, program);
     }
+    FitRegisterColumn();
     SelectSlotRow(slot);
+}
+
+void CExtInfoView::FitRegisterColumn() {
+    m_pGrid->FitColWidth(2, m_pGrid->ClientWidth() - m_pGrid->ColWidth(0) - m_pGrid->ColWidth(1));
+}
+
+void CExtInfoView::resizeEvent(QResizeEvent* event) {
+    CView::resizeEvent(event);
+    FitRegisterColumn();
 }
 
 void CExtInfoView::SelectSlotRow(int slot) {

@@ -30,8 +30,13 @@ public:
     void SelectSlotRow(int slot);
     void OnRowChosen(bool open);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     CModListView* RackView() const;
+    // The register column takes the rest of the pane, or more when its texts need it (the pane scrolls).
+    void FitRegisterColumn();
     // Shows the module's row in red, with the overlaps in its tooltip, when another module or the program
     // uses one of its registers.
     void MarkOverlaps(int row, int slot, const UsedRanges& program);

@@ -13,6 +13,7 @@
 
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/dobrininterfaces.h"
+#include "baslet/core/projcenter.h"
 #include "baslet/core/texthelpers.h"
 #include "baslet/sysblock/sysblockdata.h"
 #include "platform/messagebox.h"
@@ -233,6 +234,8 @@ void CModListView::LoadFromSysBlock() {
     CDataManageCenter* hub = theApp.GetDataCenter();
     if (hub && hub->GetSysBlock())
         m_rack.Load(*hub->GetSysBlock()->GetSysBlockInfo(), hub->GetSysBlock()->GetLeftExtend());
+    if (const CProjCenter* project = theApp.GetProjCenter())
+        m_rack.SetStartRegister(project->GetModuleStart());
     m_bDragging = false;
     SyncPictures();
     SelectSlot(m_pRackPicture, false);
@@ -404,6 +407,11 @@ void CModListView::AssignModuleRegisters() {
     const QString start = args.results.value(u"text"_qs).toString();
     if (start.isEmpty() || !m_rack.AssignRegisters(start))
         return;
+    // The start register is the project's, not the system block's: the block's form is the controller's.
+    if (CProjCenter* project = theApp.GetProjCenter()) {
+        project->SetModuleStart(m_rack.StartRegister());
+        theApp.SetProjectModified();
+    }
     MarkModified();
     ShowModuleInfo(kRackPicture);
 }

@@ -245,6 +245,13 @@ void AssignModule(SpecModal& module, NumberWalk& walk) {
 
 } // namespace
 
+void CModuleRack::SetStartRegister(const QString& start) {
+    QString letters;
+    int number = 0;
+    const bool valid = g_GetElemAddress(start, letters, number, ZQM_DATA_INT) == ELEM_ADDR_VALID;
+    m_strStart = valid ? start.trimmed().toUpper() : QStringLiteral("D0");
+}
+
 bool CModuleRack::AssignRegisters(const QString& start) {
     NumberWalk walk;
     if (g_GetElemAddress(start, walk.letters, walk.n, ZQM_DATA_INT) != ELEM_ADDR_VALID)

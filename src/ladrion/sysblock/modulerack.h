@@ -91,8 +91,12 @@ public:
     // Removes the module of a picture; false when there was none.
     bool Remove(int slot);
     void RemoveAll();
-    // Gives the modules consecutive registers from a word element ("D100"); false when the text is none.
+    // Gives the modules consecutive registers from a word element ("D100"), which becomes the rack's start
+    // register; false when the text is none.
     bool AssignRegisters(const QString& start);
+    const QString& StartRegister() const { return m_strStart; }
+    // The start register kept with the project; an empty or unreadable one leaves D0.
+    void SetStartRegister(const QString& start);
     // Whether command 2130 has something to number.
     bool CanAssignRegisters() const;
     // Where the automatic assignment of the module of a slot starts: after the highest D register of the

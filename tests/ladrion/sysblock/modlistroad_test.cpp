@@ -4,6 +4,7 @@
 // for the picture of the module list window.
 
 #include "idefixture.h"
+#include "projectdriver.h"
 #include "reportstore.h"
 #include "simulatorconnection.h"
 #include "simulatorprocess.h"
@@ -80,6 +81,10 @@ protected:
         ASSERT_TRUE(StartIde());
         Dialogs().ExpectBox(platform::IDOK); // the main program has no editor in this test program
         ASSERT_TRUE(OpenNewProject(u"Rack"_qs, QLatin1String(library), 0));
+        OpenRackNode();
+    }
+    // The module list opened by a double-click on its tree node.
+    void OpenRackNode() {
         CWorkSpaceTreeCtrl* tree = Bar()->GetTree();
         QTreeWidgetItem* node = tree->GetCategoryItem(CWorkSpaceTreeCtrl::MODULE_LIST);
         ASSERT_NE(node, nullptr);
@@ -201,6 +206,10 @@ TEST_F(ModListRoadTest, ModulesFromThePaletteAreMovedNumberedAndSaved) {
     EXPECT_EQ(view->Rack().ModuleAt(0)->strElem[0], u"D200"_qs);
     EXPECT_EQ(view->Rack().ModuleAt(5)->strElem[0], u"D203"_qs);
     EXPECT_TRUE(Column(2)[2].contains(u"D203;"_qs));
+    // The register column shows its registers whole and takes the rest of the pane.
+    CVSFlexGrid* grid = pane->Grid();
+    EXPECT_GE(grid->ColWidth(2), grid->ContentWidth(2));
+    EXPECT_GE(grid->ColWidth(2), grid->ClientWidth() - grid->ColWidth(0) - grid->ColWidth(1));
 
     if (const QString picture = qEnvironmentVariable("LADRION_RACK_PICTURE"); !picture.isEmpty()) {
         QApplication::processEvents();
@@ -371,6 +380,33 @@ TEST_F(ModListRoadTest, AScanThatWaitsShowsTheWaitAndCancelEndsIt) {
     EXPECT_LT(clock.elapsed(), shownAfter + 1000) << "Cancel ends the wait";
     EXPECT_EQ(LastReport(), u"3996303"_qs);
     EXPECT_FALSE(QApplication::activeModalWidget()) << "no scan dialog without a controller";
+}
+
+// The start register given to the rack is the project's: after save and reopen a module put before the
+// others starts its assignment there.
+TEST_F(ModListRoadTest, TheRacksStartRegisterSurvivesSaveAndReopen) {
+    OpenRack("MR740");
+    const QPoint screen = view->ScrollArea()->viewport()->mapToGlobal(SlotPoint(3));
+    document->DropInstruction(u"MR-4AD"_qs, screen.x(), screen.y());
+    ASSERT_NE(view->Rack().ModuleAt(3), nullptr);
+    startText = u"D300"_qs;
+    ASSERT_TRUE(view->RunCommand(CModListView::ID_START_REGISTER));
+    ASSERT_EQ(view->Rack().ModuleAt(3)->strElem[0], u"D300"_qs);
+    ASSERT_TRUE(document->DoFileSave());
+    ASSERT_TRUE(ReopenProjectByMenu(Dialogs()));
+    OpenRackNode();
+
+    document->InsertInstruction(u"MR-4AD"_qs);
+    ASSERT_NE(view->Rack().ModuleAt(0), nullptr);
+    QString start;
+    const DialogOpener before = RegisterDialog(u"CEtherCATAdDlgNew"_qs, [&start](DialogArgs& args) {
+        start = args.startRegister;
+        return int(platform::IDCANCEL);
+    });
+    QTest::mouseDClick(view->Canvas(), Qt::LeftButton, {}, CanvasPoint(0));
+    RegisterDialog(u"CEtherCATAdDlgNew"_qs, before);
+    EXPECT_EQ(start, u"D300"_qs);
+    document->SetModifiedFlag(false);
 }
 
 // A system block file that cannot be written: the save reports it and the rack stays modified, so that
