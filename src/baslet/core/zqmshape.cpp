@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,30 @@ double AngleOf(const QPointF& centre, const QPoint& p) {
 }
 
 } // namespace
+
+QString FittedLines(const QString& text, const QFont& font, const QRect& rect) {
+    const QFontMetrics metrics(font);
+    QString laid = text;
+    laid.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    const int room = std::max(1, rect.height() / metrics.lineSpacing());
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        if (int(lines.size()) + 1 == room) {
+            const QString rest = laid.mid(line.textStart()).simplified();
+            lines << metrics.elidedText(rest, Qt::ElideRight, rect.width());
+            break;
+        }
+        lines << laid.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
+}
 
 void CShapeList::AddTail(std::unique_ptr<CShapeBase> shape) {
     if (shape) {
@@ -226,6 +252,8 @@ void CShapeText::Paint(QPainter* dc, const QColor& colour) const {
     }
     if ((m_nFormat & DT_END_ELLIPSIS) && (m_nFormat & DT_SINGLELINE)) {
         text = QFontMetrics(dc->font()).elidedText(text, Qt::ElideRight, m_rect.width());
+    } else if ((m_nFormat & DT_END_ELLIPSIS) && (m_nFormat & DT_WORDBREAK)) {
+        text = FittedLines(text, dc->font(), m_rect);
     }
     dc->drawText(m_rect, QtTextFlags(m_nFormat), text);
     dc->restore();

@@ -34,6 +34,11 @@ inline constexpr unsigned DT_NOCLIP = 0x100;
 inline constexpr unsigned DT_NOPREFIX = 0x800;
 inline constexpr unsigned DT_END_ELLIPSIS = 0x8000;
 
+// The text broken at words (or anywhere in a word too long) into the lines the rectangle holds in the
+// font, the last one ending in an ellipsis when text is left over: the drawing of DT_WORDBREAK with
+// DT_END_ELLIPSIS.
+QString FittedLines(const QString& text, const QFont& font, const QRect& rect);
+
 inline QRect GdiRect(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);
 }

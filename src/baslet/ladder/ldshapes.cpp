@@ -396,8 +396,8 @@ void CLDElement::CreateTextList(CLVTList* locals, CDataManageCenter* hub, EnumVi
             const bool noComment = isMnemonic || (call && i == 1);
             const QString comment = noComment ? QString() : GetComment(word, locals, hub);
             if (!comment.isEmpty())
-                AddText(*m_pShapeList, g_StrToMultirow(comment, n * set.charsPerCol), c, kFontNormal,
-                        kPenText, set.comment, kFmtMultiLine);
+                // Broken to the column's pixels: a count of characters overruns it in a wide font.
+                AddText(*m_pShapeList, comment, c, kFontNormal, kPenText, set.comment, kFmtFittedLines);
             c.translate(width, 0);
             m_arrColTip.append(comment);
         }

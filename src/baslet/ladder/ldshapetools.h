@@ -22,7 +22,8 @@ inline constexpr unsigned kFmtCentreBottom = 41;
 inline constexpr unsigned kFmtLeft = 36;
 inline constexpr unsigned kFmtRight = 38;
 inline constexpr unsigned kFmtLeftBottom = 40;
-inline constexpr unsigned kFmtMultiLine = 4;
+// Broken at words into the lines the rectangle holds, the last one elided.
+inline constexpr unsigned kFmtFittedLines = 32784;
 inline constexpr unsigned kFmtEllipsis = 98340;
 inline constexpr unsigned kFmtEllipsisBottom = 98344;
 inline constexpr unsigned kFmtEditLeft = 8244;

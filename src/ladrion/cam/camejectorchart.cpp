@@ -100,7 +100,7 @@ void CCamEjectorDlg::PaintImage(QImage& image) {
     // The master axis in band 0.
     const double axisY = g.B / 2;
     painter.drawLine(QPointF(g.x0, axisY), QPointF(g.x0 + g.L, axisY));
-    const QString axisLabel = u"M-Pos"_qs;
+    const QString axisLabel = CamText("3996703");
     painter.drawText(
         QPointF(g.x0 - 30 - metrics.horizontalAdvance(axisLabel) / 2, axisY + metrics.ascent() / 2 - 1),
         axisLabel);

@@ -273,24 +273,21 @@ bool CCamEjectorDlg::OnInitDialog() {
     m_pStart->setEnabled(synced);
     m_pEnd->setEnabled(synced);
 
+    std::vector<int> widths;
     if (m_bNewer) {
-        m_pGrid->SetColumnHeaders(u"Add|Del|Type|Addr|M-Pos|Elem|P-Action|N-Action"_qs);
-        const int widths[] = {500, 500, 600, 1000, 1000, 0, 850, 600};
-        for (int c = 0; c < 8; ++c)
-            m_pGrid->SetColWidth(c, widths[c]);
+        m_pGrid->SetColumnHeaders(CamText("3996701"));
+        widths = {500, 500, 600, 1000, 1000, 0, 850, 600};
         m_pGrid->SetColHidden(COL_ELEM, true);
         m_pGrid->SetColComboList(COL_NACTION, shell::kCamOutputActions.toString());
     } else if (m_bEightCams) {
-        m_pGrid->SetColumnHeaders(u"Add|Del|Type|Addr|M-Pos|Elem|F-Action|B-Action"_qs);
-        const int widths[] = {500, 500, 600, 700, 700, 800, 820};
-        for (int c = 0; c < 7; ++c)
-            m_pGrid->SetColWidth(c, widths[c]);
+        m_pGrid->SetColumnHeaders(CamText("3996702"));
+        widths = {500, 500, 600, 700, 700, 800, 820, 820};
         m_pGrid->SetColComboList(COL_NACTION, shell::kCamOutputActions.toString());
     } else {
-        m_pGrid->SetColumnHeaders(u"Add|Del|Type|Addr|M-Pos|Elem|Action"_qs);
-        const int widths[] = {500, 500, 600, 1000, 1000, older ? 1100 : 850, 600};
-        for (int c = 0; c < (older ? 6 : 7); ++c)
-            m_pGrid->SetColWidth(c, widths[c]);
+        m_pGrid->SetColumnHeaders(CamText("3996700"));
+        widths = {500, 500, 600, 1000, 1000, older ? 1100 : 850};
+        if (!older)
+            widths.push_back(600);
     }
     m_pGrid->SetFixedRows(1);
     m_pGrid->SetFixedCols(0);
@@ -298,6 +295,9 @@ bool CCamEjectorDlg::OnInitDialog() {
     m_pGrid->SetColComboList(COL_TYPE, shell::kCamOutputElemKinds.toString());
     m_pGrid->SetColComboList(COL_ACTION, shell::kCamOutputActions.toString());
     FillGrid();
+    // Each heading and cell whole, measured once the grid holds its heading row and rows.
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        m_pGrid->FitColWidth(int(c), widths[c]);
     return true;
 }
 

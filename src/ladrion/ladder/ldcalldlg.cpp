@@ -138,12 +138,13 @@ void CLDCallDlg::InitParamGrid() {
     m_pGrid->SetCols(kColumns);
     m_pGrid->SetEditable(CVSFlexGrid::EditKbd);
     const int w = m_pGrid->ClientWidth() / 7;
-    m_pGrid->SetColWidth(ColName, w * 3 / 2);
+    // Each heading whole ("Actual parameter" is wider than a seventh of the grid).
+    m_pGrid->FitColWidth(ColName, w * 3 / 2);
     m_pGrid->SetColWidth(ColAddress, 0);
     m_pGrid->SetColHidden(ColAddress, true);
-    m_pGrid->SetColWidth(ColClass, w);
-    m_pGrid->SetColWidth(ColType, w);
-    m_pGrid->SetColWidth(ColValue, w * 3 / 2);
+    m_pGrid->FitColWidth(ColClass, w);
+    m_pGrid->FitColWidth(ColType, w);
+    m_pGrid->FitColWidth(ColValue, w * 3 / 2);
     m_pGrid->horizontalHeader()->setStretchLastSection(true);
     m_pGrid->SetBackColorBkg(palette().color(QPalette::Button));
 }

@@ -36,8 +36,9 @@
 
 namespace {
 
-constexpr double kColumnShares[CElemGraphicMonView::kGridCols] = {0.02, 0.17, 0.06, 0.04, 0.08, 0.07, 0.07,
-                                                                  0.07, 0.1,  0.1,  0.07, 0.07, 0.04, 0.035};
+// Shares of the client width, together the whole of it.
+constexpr double kColumnShares[CElemGraphicMonView::kGridCols] = {0.02, 0.165, 0.06, 0.04, 0.08, 0.07, 0.07,
+                                                                  0.07, 0.1,   0.1,  0.07, 0.07, 0.04, 0.035};
 constexpr int kMaxListLines = 6;
 constexpr int kPlainElementClass = 2;
 constexpr int kAddPicture = 631;
@@ -107,10 +108,11 @@ void CElemGraphicMonView::ResizeGridColumns() {
     const int client = m_pGrid->ClientWidth();
     // The picture columns keep room for their pictures in a narrow window.
     const int pictureWidth = m_pGrid->PixelsToTwips(kPictureColumnPixels);
+    // Each column shows its heading and cells whole; a window too narrow for them scrolls.
     for (int col = 0; col < kGridCols; ++col) {
         const int width = int(client * kColumnShares[col]);
         const bool picture = col == COL_SHOW || col == COL_EDIT || col == COL_DELETE;
-        m_pGrid->SetColWidth(col, picture ? std::max(width, pictureWidth) : width);
+        m_pGrid->FitColWidth(col, picture ? std::max(width, pictureWidth) : width);
     }
 }
 
@@ -157,6 +159,7 @@ void CElemGraphicMonView::FillChannelGrid() {
     for (int i = 0; i < m_channels.size(); ++i)
         FillChannelRow(i);
     UpdateValueColumns();
+    ResizeGridColumns(); // a long channel name shows whole
 }
 
 void CElemGraphicMonView::UpdateValueColumns() {

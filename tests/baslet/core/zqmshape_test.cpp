@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QBrush>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 
@@ -138,6 +139,30 @@ TEST(CShapeTextTest, AddsNoPrefixAndRestoresThePainter) {
     text.DrawHighLight(&dc);
     dc.end();
     EXPECT_EQ(CountPixels(image, kBlue), 0);
+}
+
+// A comment under a ladder column: broken at words to the column's width, as many lines as its height holds,
+// the last one elided when text is left; a long word breaks inside; a short text stays as it is.
+TEST(CShapeTextTest, FittedLinesKeepToTheRectangle) {
+    EnsureGuiApp();
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const QRect cell(0, 0, 80, 2 * metrics.lineSpacing() + 1);
+    const QString comment = QStringLiteral("Always on while the controller runs");
+    const QStringList lines = FittedLines(comment, font, cell).split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), cell.width()) << line.toStdString();
+    EXPECT_TRUE(comment.startsWith(lines[0] + u' ')) << "broken at a word: " << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
+
+    const QStringList word =
+        FittedLines(QStringLiteral("Temperaturecontrollerzone"), font, cell).split(u'\n');
+    ASSERT_EQ(word.size(), 2);
+    EXPECT_LE(metrics.horizontalAdvance(word[0]), cell.width());
+    EXPECT_EQ(FittedLines(QStringLiteral("Start"), font, cell), QStringLiteral("Start"));
+    EXPECT_EQ(FittedLines(QStringLiteral("one\ntwo"), font, cell), QStringLiteral("one\ntwo"));
 }
 
 TEST(CShapeArcTest, RunsCounterClockwise) {

@@ -327,7 +327,7 @@ TEST_F(LdShapes, OperandCommentsAndToolTips) {
     const auto* comment = TextOf(Build(mov, VIEW_EDIT, &locals), QStringLiteral("Motor speed"));
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->GetRect(), GdiRect(191, 134, 271, 159));
-    EXPECT_EQ(comment->GetFormat(), Fmt(4));
+    EXPECT_EQ(comment->GetFormat(), Fmt(32784)); // broken at words to the column, the last line elided
     EXPECT_EQ(mov->m_arrColTip, (QStringList{QString(), QStringLiteral("Motor speed"), QString()}));
     // Below the symbol band a column with a comment shows it; elsewhere the whole line.
     EXPECT_EQ(mov->GetToolTip(QPoint(200, 140)), QStringLiteral("Motor speed"));

@@ -228,6 +228,20 @@ TEST_F(CamEjectorDlgTest, OkWritesTheListInEitherModel) {
     EXPECT_EQ(setting.points[0].P[3], 0);
 }
 
+// Every heading shows whole ("P-Action" and "N-Action" of the newer model were cut to "-Actio").
+TEST_F(CamEjectorDlgTest, EveryHeadingShowsWhole) {
+    for (const auto& [level, cams] : {std::pair{1, 4}, std::pair{2, 32}}) {
+        UseModel(level, cams);
+        Open();
+        for (int col = 0; col < Grid().Cols(); ++col) {
+            if (!Grid().ColHidden(col)) {
+                EXPECT_GE(Grid().ColWidth(col), Grid().ContentWidth(col))
+                    << level << " " << Cell(0, col).toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(CamEjectorDlgTest, CancelWithoutChangesAndNoHardwareAsksNothing) {
     setting.points = {Rod(0, 2, 10)};
     Open();

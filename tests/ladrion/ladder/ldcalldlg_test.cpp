@@ -17,6 +17,7 @@
 #include "platform/messagebox.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -58,6 +59,13 @@ TEST_F(CallDialogTest, ActualsGoToTheFormalNamesTheElementLists) {
     EXPECT_EQ(Column(*dialog, CLDCallDlg::ColName), (QStringList{u"Speed"_qs, u"Done"_qs})); // no TEMP
     EXPECT_EQ(Column(*dialog, CLDCallDlg::ColValue), (QStringList{u"D0"_qs, u"M5"_qs}));
     EXPECT_FALSE(dialog->GetInstanceEdit()->isVisible());
+    // Each heading shows whole ("Actual parameter" outgrows a seventh of the grid).
+    const QHeaderView* header = dialog->GetGrid()->horizontalHeader();
+    for (int col = 0; col < header->count(); ++col) {
+        if (!header->isSectionHidden(col)) {
+            EXPECT_GE(header->sectionSize(col), header->sectionSizeHint(col)) << col;
+        }
+    }
     // The element listed the parameters the other way round.
     auto swapped = Open(u"CALL SUB2 D0 M5"_qs, {u"SUB2"_qs, u"Done"_qs, u"Speed"_qs});
     EXPECT_EQ(Column(*swapped, CLDCallDlg::ColValue), (QStringList{u"M5"_qs, u"D0"_qs}));

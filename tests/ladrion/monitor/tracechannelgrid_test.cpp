@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -116,6 +117,20 @@ TEST_F(TraceGridTest, DeletingMovesTheSeriesToTheEndAndTheTriggerFollows) {
     view->DeleteChannel(1);
     EXPECT_EQ(view->GetTrigger().bEnable, 0u);
     EXPECT_EQ(view->GetTrigger().nChannel, 0u);
+}
+
+// Every heading and cell shows whole ("Colour" was cut to "olou"): a wide window holds all columns without
+// scrolling, a narrow one scrolls rather than cut them.
+TEST_F(TraceGridTest, ColumnsShowTheirTextsWholeAndScrollOnlyWhenNarrow) {
+    ASSERT_NO_FATAL_FAILURE(AddChannels(view, {u"D0"_qs}));
+    for (const int width : {1500, 600}) {
+        view->resize(width, 500);
+        QCoreApplication::processEvents();
+        for (int col = 0; col < grid->Cols(); ++col)
+            EXPECT_GE(grid->ColWidth(col), grid->ContentWidth(col))
+                << width << " " << grid->TextMatrix(0, col).toStdString();
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum() > 0, width == 600) << width;
+    }
 }
 
 TEST_F(TraceGridTest, AddingStopsAtTheModelsMaximumAndTheGridGrows) {

@@ -281,12 +281,13 @@ void CChartCtrl::LayoutAxes(QPainter& painter, CChartRect& area) {
     plot.bottom -= m_axisMargins[BottomAxis];
     plot.right -= m_axisMargins[RightAxis];
     plot.top += m_axisMargins[TopAxis];
-    // The last label of a horizontal axis is centred on the right edge: it must not be cut off.
+    // The last label of a horizontal axis is centred on the right edge: it must not be cut off, and it
+    // keeps clear of the inset, where a raised edge or a frame around the chart is drawn.
     int overhang = 0;
     for (int position : {BottomAxis, TopAxis})
         if (const CChartAxis* axis = m_axes[position].get())
             overhang = std::max(overhang, axis->GetLabelOverhang(painter));
-    plot.right -= std::max(0, overhang - m_axisMargins[RightAxis] - kChartInset);
+    plot.right -= std::max(0, overhang - m_axisMargins[RightAxis]);
     plot.right = std::max(plot.right, plot.left + 1);
     plot.bottom = std::max(plot.bottom, plot.top + 1);
     for (auto& axis : m_axes)

@@ -238,6 +238,23 @@ TEST_F(ChartCtrlTest, PointsAddedWhileHeldAreDrawnWithoutAWholeRefresh) {
     EXPECT_EQ(chart->grab().toImage().pixel(probe), qRgb(0, 0, 255));
 }
 
+// The bottom axis's last label, centred on the plot's right edge, is drawn whole and clear of the chart's
+// inset, where its raised edge or a surrounding frame goes.
+TEST_F(ChartCtrlTest, TheLastBottomLabelStaysClearOfTheRightEdge) {
+    UseStandardAxes(0, 10000, -10, 10);
+    const QRgb white = qRgb(255, 255, 255);
+    chart->GetBottomAxis()->SetTextColor(QColor(white));
+    const QImage image = Render();
+    const int below = Plot().bottom + 2;
+    int rightmost = -1;
+    for (int y = below; y < image.height(); ++y)
+        for (int x = Plot().right; x < image.width(); ++x)
+            if (image.pixel(x, y) == white)
+                rightmost = std::max(rightmost, x);
+    ASSERT_GT(rightmost, Plot().right) << "the label reaches past the plot's edge";
+    EXPECT_LT(rightmost, image.width() - 3) << "inside the three-pixel inset";
+}
+
 TEST_F(ChartCtrlTest, GraticuleDashesAreThreePixelsEverySixAtTenthsOfThePlot) {
     UseStepAxes();
     chart->SetGraticuleVisible(true);
