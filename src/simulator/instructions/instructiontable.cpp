@@ -44,7 +44,7 @@ constexpr GroupInfo kGroups[] = {
     {Group::CanopenAxis, "CANopen axis", false},
     {Group::McAxis, "MC axis control", false},
     {Group::BusEncoder, "bus encoder", false},
-    {Group::Network, "network communication", false},
+    {Group::Network, "network communication", true},
     {Group::LocalCounter, "local high-speed counter", false},
     {Group::Other, "other", true},
     {Group::Pointer, "pointer", true},

@@ -2,10 +2,12 @@
 // and is Busy while it waits for the peer, asking its socket once a scan without waiting; its end (Done,
 // or Error with ErrorID) shows while the rung stays on, or for one scan after it went off.
 #include "axisblocks.h"
+#include "modbuspdu.h"
 #include "sockets.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -286,6 +288,80 @@ void UdpReceive(Execution& x, const Operation& op) {
     NetBlock(x, op, 6, look, look);
 }
 
+// MB_Client ID UnitID Function Address Quantity Data: one Modbus TCP request on the connection ID, the
+// bits or registers in Data, one a register; the reply within a second.
+constexpr std::uint32_t kClientTimeoutMs = 1000;
+constexpr std::uint8_t kClientWords = 5; // the network block's words, and when the reply is due
+
+std::uint32_t NowMs() {
+    return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count());
+}
+
+void MbClient(Execution& x, const Operation& op) {
+    const int id = IntPin(x, op, 0);
+    PortJob job;
+    job.station = std::uint8_t(IntPin(x, op, 1));
+    job.function = std::uint8_t(IntPin(x, op, 2));
+    job.address = std::uint16_t(IntPin(x, op, 3));
+    job.quantity = std::uint16_t(IntPin(x, op, 4));
+    const Ref& data = Arg(op, 5);
+    std::uint32_t* due = x.State(op) + 4;
+    const auto look = [&](std::uint32_t& transaction) {
+        const int fd = SocketsOf(x).Fd(id, Sockets::Stream);
+        if (fd < 0)
+            return Fails(SOCKERR_NO_SOCKET);
+        Bytes& in = SocketsOf(x).Pending(id);
+        std::uint8_t buffer[512];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) != 0;) {
+            if (n < 0) {
+                if (errno != EAGAIN && errno != EINTR)
+                    return Fails(SOCKERR_CLOSED);
+                break;
+            }
+            in.insert(in.end(), buffer, buffer + n);
+        }
+        const std::size_t length = ModbusTcpLength(in);
+        if (!length || in.size() < length)
+            return std::int32_t(NowMs() - *due) < 0 ? Step{BUSY} : Fails(SOCKERR_NO_REPLY);
+        const Bytes frame(in.begin(), in.begin() + std::ptrdiff_t(length));
+        in.erase(in.begin(), in.begin() + std::ptrdiff_t(length));
+        PortResult result;
+        if (length < 8 || (frame[0] << 8 | frame[1]) != int(transaction) ||
+            !ModbusReplyValues(job, Bytes(frame.begin() + 7, frame.end()), result))
+            return Fails(SOCKERR_NO_REPLY);
+        if (result.code != PORT_DONE)
+            return Fails(SocketError(SOCKERR_EXCEPTION + result.code));
+        for (std::size_t i = 0; i < result.values.size() && !x.s.fault; ++i)
+            x.s.SetValue(data, 16, result.values[i], std::uint32_t(i));
+        return Step{DONE};
+    };
+    NetBlock(
+        x, op, 6,
+        [&](std::uint32_t& transaction) {
+            const int fd = SocketsOf(x).Fd(id, Sockets::Stream);
+            if (fd < 0)
+                return Fails(SOCKERR_NO_SOCKET);
+            if (ModbusMost(job.function) == 0 || job.quantity < 1 || job.quantity > ModbusMost(job.function))
+                return Fails(SOCKERR_VALUE);
+            if (IsModbusWrite(job.function))
+                for (std::uint32_t i = 0; i < job.quantity && !x.s.fault; ++i) {
+                    const std::uint16_t v = std::uint16_t(x.s.Value(data, 16, i));
+                    job.values.push_back(IsModbusBitFunction(job.function) ? std::uint16_t(v != 0) : v);
+                }
+            transaction = (transaction + 1) & 0xFFFF;
+            SocketsOf(x).Pending(id).clear();
+            const Bytes frame =
+                ModbusTcpFrame(std::uint16_t(transaction), job.station, ModbusRequestPdu(job));
+            if (::send(fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL) != ssize_t(frame.size()))
+                return Fails(SOCKERR_CLOSED);
+            *due = NowMs() + kClientTimeoutMs;
+            return look(transaction);
+        },
+        look);
+}
+
 } // namespace
 
 void AddNetwork(InstructionDefs& out) {
@@ -320,6 +396,14 @@ void AddNetwork(InstructionDefs& out) {
     add("UDP_Receive", UdpReceive,
         "On the rising edge of the rung, Busy until a datagram comes to the socket ID; then up to MaxLength "
         "bytes of it into Data, their number in Length, and the sender's address and port.");
+    out.push_back(
+        {"MB_Client", Group::Network, MbClient,
+         "On the rising edge of the rung, one Modbus TCP request to UnitID on the connection ID "
+         "(of TCP_Connect): functions 1 and 2 read bits, 3 and 4 registers into Data, 5 and 15 "
+         "write bits, 6 and 16 registers from Data, one a register. Busy until the reply; ErrorID 6 "
+         "no sound reply within a second, 7 a function or quantity one request cannot carry, 128 "
+         "plus the slave's exception code (130 an illegal address), else as TCP_Listen.",
+         FLAG_NONE, kClientWords});
 }
 
 } // namespace Sim

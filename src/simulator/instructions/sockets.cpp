@@ -36,7 +36,7 @@ int Sockets::Open(Kind kind, std::uint16_t localPort, SocketError& error) {
 
 int Sockets::Adopt(int fd, Kind kind) {
     const int id = m_next++;
-    m_open[id] = {fd, kind};
+    m_open[id] = {fd, kind, {}};
     return id;
 }
 

@@ -19,9 +19,4 @@ struct ModbusLine {
 
 PortResult ModbusExchange(const ModbusLine& line, const PortJob& job, const std::atomic<bool>& stop);
 
-// The request's protocol data unit (function code and data) and the values its reply carries; false for
-// a reply that is no answer to it (its exception code in code).
-Bytes ModbusRequestPdu(const PortJob& job);
-bool ModbusReplyValues(const PortJob& job, const Bytes& pdu, PortResult& result);
-
 } // namespace Sim

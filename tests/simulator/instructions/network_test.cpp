@@ -1,8 +1,12 @@
 // The network blocks on real sockets of loopback, scanned in process: the test is the peer, a connection
 // it makes or one it accepts, and datagrams to and from it.
 #include "instructionrun.h"
+#include "support/mbslaveprocess.h"
+#include "support/pymodbusslaveprocess.h"
 
 #include <QElapsedTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +156,43 @@ TEST(NetworkBlocks, DatagramsComeAndGoAndTheNetworkStaysClosed) {
     EXPECT_EQ(Peer::Receive(peer.fd), "DATA");
     EXPECT_EQ(run.Get({"M11", 'b', 0}), 1); // 192.0.2.1
     EXPECT_EQ(run.Get({"D26", 'w', 0}), 2);
+}
+
+} // namespace
+
+namespace {
+
+// MB_Client over a connection TCP_Connect made to each slave stack on loopback: a read of 10 holding
+// registers, a write of 5 read back, and an illegal address in ErrorID.
+TEST(NetworkBlocks, ModbusTcpRequestsOverAConnectionToBothStacks) {
+    for (const bool pymodbus : {true, false}) {
+        SCOPED_TRACE(pymodbus ? "pymodbus" : "libmodbus");
+        std::unique_ptr<PymodbusSlave> py;
+        std::unique_ptr<LibmodbusSlave> lib;
+        if (pymodbus)
+            py = std::make_unique<PymodbusSlave>(QStringList{QStringLiteral("tcp")});
+        else
+            lib = std::make_unique<LibmodbusSlave>(QStringList{QStringLiteral("tcp")});
+        ASSERT_TRUE(py ? py->Ready() : lib->Ready());
+        InstructionRun run;
+        ASSERT_TRUE(run.Load("LD SM0\nTCP_CONNECT K2130706433 D0 K0 D10 M0 M1 M2 D11\n"
+                             "LD M0\nMB_CLIENT D10 K1 K3 K100 K10 D100 M10 M11 M12 D12\n"
+                             "LD M10\nMB_CLIENT D10 K1 K16 K200 K5 D200 M20 M21 M22 D22\n"
+                             "LD M20\nMB_CLIENT D10 K1 K3 K200 K5 D300 M30 M31 M32 D32\n"
+                             "LD M30\nMB_CLIENT D10 K1 K3 K7000 K1 D400 M40 M41 M42 D42\nEND")
+                        .isEmpty());
+        run.Set({"D0", 'w', double(py ? py->Port() : lib->Port())});
+        for (int i = 0; i < 5; ++i)
+            run.Set({("D" + std::to_string(200 + i)).c_str(), 'w', double(11 + i)});
+        ASSERT_TRUE(ScanUntil(run, "M10"));
+        EXPECT_EQ(run.Get({"D100", 'w', 0}), 100);
+        EXPECT_EQ(run.Get({"D109", 'w', 0}), 109);
+        ASSERT_TRUE(ScanUntil(run, "M30"));
+        EXPECT_EQ(run.Get({"D300", 'w', 0}), 11);
+        EXPECT_EQ(run.Get({"D304", 'w', 0}), 15);
+        ASSERT_TRUE(ScanUntil(run, "M42"));
+        EXPECT_EQ(run.Get({"D42", 'w', 0}), 130);
+    }
 }
 
 } // namespace
