@@ -20,6 +20,14 @@ enum LoopWord : std::uint8_t {
     WORD_ERROR,  // the error of the sample before (float)
     WORD_OUTPUT, // the output before its scaling (float)
     WORD_PERIOD, // TPID: time gone in the sampling period, µs
+    // TPID's auto-tuning: the relay's switches on so far, whether it is on, the time tuned (s), that of
+    // the last switch on, the highest and the lowest measured value since (floats).
+    WORD_TUNE_SWITCHES,
+    WORD_TUNE_RELAY,
+    WORD_TUNE_TIME,
+    WORD_TUNE_SWITCHED,
+    WORD_TUNE_HIGHEST,
+    WORD_TUNE_LOWEST,
     kLoopWords
 };
 
@@ -192,6 +200,54 @@ template <bool Incremental> void Pid(Execution& x, const Operation& op) {
 // proportional band (% of 1000 units of the measured value), S3+3 and S3+4 the integral and derivative
 // times (s), S3+5 the engineering range, S3+6-7 the input alarms, S3+8-9 the output limits, S3+11 the
 // output Y. It writes D the output, D+1 the duty, D+2 the alarm bits, D+4 the integral term, D+5 the error.
+// A sample of TPID's auto-tuning: the output at its upper limit while the measured value is on the low
+// side of the tuning level (the upper at its high side in direct action), at its lower limit otherwise. Once
+// the relay has switched on three times, the last cycle's period and swing give the proportional band, the
+// integral and the derivative time (Ziegler and Nichols from the ultimate gain), written to S3+2 to S3+4,
+// and bit 2 of S3+1 is cleared. Returns the output.
+float Tune(Execution& x, const Operation& op, std::uint32_t* state, const LoopSettings& c, std::int32_t word,
+           float level, float measured, float dtS) {
+    const bool relay = (c.reverse ? level - measured : measured - level) > 0;
+    if (state[WORD_TUNE_SWITCHES] == 0 && Float(state, WORD_TUNE_TIME) == 0) {
+        SetFloat(state, WORD_TUNE_HIGHEST, measured);
+        SetFloat(state, WORD_TUNE_LOWEST, measured);
+        state[WORD_TUNE_RELAY] = relay;
+    }
+    const float time = Float(state, WORD_TUNE_TIME) + dtS;
+    SetFloat(state, WORD_TUNE_TIME, time);
+    SetFloat(state, WORD_TUNE_HIGHEST, std::max(Float(state, WORD_TUNE_HIGHEST), measured));
+    SetFloat(state, WORD_TUNE_LOWEST, std::min(Float(state, WORD_TUNE_LOWEST), measured));
+    const float out = relay ? c.high : c.low;
+    if (relay && !state[WORD_TUNE_RELAY] && ++state[WORD_TUNE_SWITCHES] >= 3) {
+        const float period = time - Float(state, WORD_TUNE_SWITCHED);
+        const float swing =
+            std::max(0.5f, (Float(state, WORD_TUNE_HIGHEST) - Float(state, WORD_TUNE_LOWEST)) / 2);
+        const float ultimate = 4 * (c.high - c.low) / 2 / (3.14159265f * swing);
+        const float gain = 0.6f * ultimate; // tenths of a percent per unit, as 100 / the band
+        SetParameter(x, op, 2, std::clamp<std::int32_t>(std::lround(100 / gain), 1, 1000));
+        SetParameter(x, op, 3, std::clamp<std::int32_t>(std::lround(period / 2), 1, 3600));
+        SetParameter(x, op, 4, std::clamp<std::int32_t>(std::lround(period / 8), 0, 3600));
+        SetParameter(x, op, 1, word & ~4);
+        x.s.SetValue(op.ops[3], 16, 2, 3);
+        // The loop takes over from the middle of the relay's swing, without a jump.
+        SetFloat(state, WORD_INTEGRAL, (c.high + c.low) / 2);
+        SetFloat(state, WORD_FILTERED, measured);
+        SetFloat(state, WORD_DERIVATIVE, 0);
+        SetFloat(state, WORD_TUNE_TIME, 0);
+        state[WORD_TUNE_SWITCHES] = 0;
+    } else {
+        if (relay && !state[WORD_TUNE_RELAY]) {
+            SetFloat(state, WORD_TUNE_SWITCHED, time);
+            SetFloat(state, WORD_TUNE_HIGHEST, measured);
+            SetFloat(state, WORD_TUNE_LOWEST, measured);
+        }
+        x.s.SetValue(op.ops[3], 16, 1, 3);
+    }
+    state[WORD_TUNE_RELAY] = relay;
+    SetFloat(state, WORD_OUTPUT, out);
+    return out;
+}
+
 void Tpid(Execution& x, const Operation& op) {
     std::uint32_t* state = x.State(op);
     std::int32_t word;
@@ -229,12 +285,21 @@ void Tpid(Execution& x, const Operation& op) {
     if (x.s.fault)
         return;
     const std::uint64_t periodUs = std::uint64_t(period) * 1000000;
+    if (!state[WORD_RUNNING]) {
+        SetFloat(state, WORD_TUNE_TIME, 0);
+        state[WORD_TUNE_SWITCHES] = 0;
+    }
     const float dt = SamplesDue(x, state, periodUs);
     if (dt >= 0) {
         // An incomplete derivative, as temperature controllers have: smoothed over an eighth of its time.
         if (c.derivativeS > 0 && dt > 0)
             c.derivativeSmooth = c.derivativeS / 8 / (c.derivativeS / 8 + dt);
-        const float out = Sample(state, c, float(target), float(measured), dt);
+        std::int32_t deviation = 0;
+        if ((word & 4) && !Parameter(x, op, 10, -32768, 32767, deviation))
+            return;
+        const float out = (word & 4) && dt > 0
+                              ? Tune(x, op, state, c, word, float(target + deviation), float(measured), dt)
+                              : Sample(state, c, float(target), float(measured), dt);
         state[WORD_PERIOD] = 0;
         std::int32_t alarms = 0;
         if (word & 0x40) {
@@ -333,7 +398,15 @@ void AddLoops(InstructionDefs& out) {
          "scaled to 0-S3+5 with bit 1; D+1 the duty in tenths of a percent; D+2 bits 0 and 1 the measured "
          "value above S3+6 or below S3+7 (with bit 6), bits 2 and 3 the output at its upper or lower limit; "
          "D+4 the integral term; D+5 S1 - S2. With bit 9 the output Y S3+11 is on for the duty's share of "
-         "each sampling period and off when the rung turns off. Auto-tuning (bit 2) is not run. A "
+         "each sampling period and off when the rung turns off. With bit 2 the loop tunes itself first: the "
+         "output "
+         "goes to its upper limit while the measured value is below S1 + S3+10 (above in direct action) and "
+         "to "
+         "its lower limit otherwise; after the third switch to the upper limit the last cycle's period and "
+         "swing give the band, the integral and the derivative time (Ziegler and Nichols), written to S3+2 "
+         "to "
+         "S3+4, bit 2 is cleared and the loop goes on with them; D+3 is 1 while it tunes and 2 once it has. "
+         "A "
          "parameter outside its range is error 6508 with the register's number in SD70.",
          FLAG_NONE, kLoopWords});
     out.push_back(

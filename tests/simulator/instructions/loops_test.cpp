@@ -135,6 +135,32 @@ TEST(ControlLoops, TpidOfTheWizardsDefaultsReachesItsTargetOnAPlant) {
     EXPECT_NEAR(run.Get({"D45", 'w', 0}), 500, 25);
 }
 
+// Auto-tuning on a plant with a dead time: the relay's cycles give the constants, the bit clears itself,
+// and the loop goes on to settle with them.
+TEST(ControlLoops, TpidTunesItselfAndSettlesWithWhatItFound) {
+    InstructionRun run;
+    ASSERT_TRUE(run.Load("LD SM0\nTPID D44 D45 D0 D46\nEND").isEmpty());
+    run.Engine().SetPlants({PlantOf("D46:D45,gain=1,tau=60,dead=3")});
+    for (const Cell& cell :
+         {Cell{"D0", 'w', 1}, Cell{"D1", 'w', 5}, Cell{"D2", 'w', 30}, Cell{"D3", 'w', 240},
+          Cell{"D4", 'w', 60}, Cell{"D10", 'w', 0}, Cell{"D44", 'w', 500}})
+        run.Set(cell);
+    int tuned = -1;
+    for (int scan = 0; scan < 6000 && tuned < 0; ++scan) { // 100 ms scans
+        ASSERT_EQ(run.Scan(1, 100000).code, Sim::OPERROR_NONE);
+        if (!(int(run.Get({"D1", 'u', 0})) & 4))
+            tuned = scan;
+    }
+    ASSERT_GE(tuned, 0) << "bit 2 cleared";
+    EXPECT_EQ(run.Get({"D49", 'w', 0}), 2);
+    const double band = run.Get({"D2", 'w', 0}), integral = run.Get({"D3", 'w', 0});
+    EXPECT_LT(band, 30) << "a narrower band than the wizard's default";
+    EXPECT_GT(integral, 0);
+    EXPECT_LT(integral, 240);
+    ASSERT_EQ(run.Scan(3000, 100000).code, Sim::OPERROR_NONE);
+    EXPECT_NEAR(run.Get({"D45", 'w', 0}), 500, 25);
+}
+
 TEST(ControlLoops, RampAndParameterErrors) {
     RunCases({
         {"ramp half way",
