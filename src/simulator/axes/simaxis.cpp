@@ -96,6 +96,44 @@ void Motion::Finish(std::uint32_t id, Outcome outcome, std::uint16_t error) {
         m_results[id] = {outcome, error, false};
 }
 
+void Motion::FinishRun(const Axis::Running& run, Outcome outcome, std::uint16_t error) {
+    Finish(run.id, outcome, error);
+    Finish(run.superimposed, outcome, error);
+}
+
+std::uint32_t Motion::Superimpose(Axis& axis, double distance, double velocityDiff,
+                                  const motion::Ramps& ramps, std::uint16_t& error) {
+    error = Refusal(axis, CommandKind::Relative);
+    if (!error && (!std::isfinite(distance) || !std::isfinite(velocityDiff) || !UsableRamps(ramps)))
+        error = AXERR_PARAMETER;
+    const bool onMove = axis.m_active && axis.m_active->command.kind == CommandKind::Position &&
+                        axis.m_active->id != 0 && !axis.m_active->superimposed;
+    if (!error && axis.m_active && !onMove)
+        error = AXERR_MOVING;
+    if (error)
+        return 0;
+    if (!onMove) {
+        // On the standing axis: a move by the distance of its own.
+        return Issue(axis, {CommandKind::Relative, distance, ramps, false}, error);
+    }
+    Axis::Running& run = *axis.m_active;
+    motion::Ramps r = run.command.ramps;
+    r.velocity = std::min(float(std::max(double(r.velocity) + velocityDiff, 0.0)), axis.m_config.maxSpeed);
+    motion::MoveProfile move;
+    if (!(r.velocity > 0.0f) ||
+        !move.PlanPosition(axis.m_position, axis.m_velocity, run.command.value + distance, r)) {
+        error = AXERR_PARAMETER;
+        return 0;
+    }
+    run.move = move;
+    run.command.value += distance;
+    run.command.ramps = r;
+    run.startUs = CycleTime(axis);
+    run.superimposed = NextId();
+    m_results[run.superimposed] = {Outcome::Running, AXERR_NONE, false};
+    return run.superimposed;
+}
+
 CommandResult Motion::Result(std::uint32_t id) {
     const auto it = m_results.find(id);
     if (it == m_results.end())
@@ -120,7 +158,7 @@ std::uint16_t Motion::Refusal(const Axis& axis, CommandKind kind) const {
 
 void Motion::AbortCommands(Axis& axis) {
     if (axis.m_active)
-        Finish(axis.m_active->id, Outcome::Aborted);
+        FinishRun(*axis.m_active, Outcome::Aborted);
     if (axis.m_waiting)
         Finish(axis.m_waiting->id, Outcome::Aborted);
     axis.m_active.reset();
@@ -145,7 +183,7 @@ std::uint32_t Motion::Issue(Axis& axis, const AxisCommand& command, std::uint16_
     }
     // The new command takes over from where the running one has brought the axis.
     if (axis.m_active)
-        Finish(axis.m_active->id, Outcome::Aborted);
+        FinishRun(*axis.m_active, Outcome::Aborted);
     if (axis.m_waiting)
         Finish(axis.m_waiting->id, Outcome::Aborted);
     axis.m_waiting.reset();
@@ -281,7 +319,7 @@ bool Motion::Start(Axis& axis, Axis::Running run, std::uint64_t startUs) {
 
 void Motion::Fail(Axis& axis, std::uint16_t error) {
     if (axis.m_active)
-        Finish(axis.m_active->id, Outcome::Failed, error);
+        FinishRun(*axis.m_active, Outcome::Failed, error);
     if (axis.m_waiting)
         Finish(axis.m_waiting->id, Outcome::Aborted);
     axis.m_waiting.reset();
@@ -350,7 +388,7 @@ void Motion::Follow(Axis& axis, std::uint64_t nowUs) {
         axis.m_offset += run.command.value - axis.m_position;
         axis.m_position = run.command.value;
     }
-    Finish(run.id, Outcome::Done);
+    FinishRun(run, Outcome::Done);
     const bool stop = run.command.kind == CommandKind::Stop;
     axis.m_active.reset();
     axis.m_velocity = 0.0;
@@ -378,7 +416,7 @@ void Motion::Power(Axis& axis, bool on) {
     }
     // The drive lets go: the axis stands where it is.
     if (axis.m_active)
-        Finish(axis.m_active->id, Outcome::Aborted);
+        FinishRun(*axis.m_active, Outcome::Aborted);
     if (axis.m_waiting)
         Finish(axis.m_waiting->id, Outcome::Aborted);
     axis.m_active.reset();
@@ -399,7 +437,7 @@ bool Motion::GearOut(Axis& axis) {
     run.command.value = axis.m_velocity;
     run.command.ramps = {float(std::abs(axis.m_velocity)), axis.m_config.maxAcc, axis.m_config.maxAcc,
                          axis.m_config.maxJerk};
-    Finish(axis.m_active->id, Outcome::Done);
+    FinishRun(*axis.m_active, Outcome::Done);
     axis.m_active.reset();
     if (axis.m_velocity == 0.0) {
         axis.m_state = AxisState::Standstill;

@@ -137,6 +137,7 @@ private:
         std::shared_ptr<const motion::PathProfile> path;
         std::size_t coordinate = 0;
         double masterStart = 0.0, slaveStart = 0.0; // a gear's positions as it couples
+        std::uint32_t superimposed = 0;             // an MC_MoveSuperImposed that ends with this command
     };
 
     AxisConfig m_config;
@@ -174,6 +175,11 @@ public:
                             std::uint16_t& error);
     // Ends the gear of the axis: it goes on at the speed it has. False when no gear couples it.
     bool GearOut(Axis& axis);
+    // Adds distance to the position move the axis runs (its target moves, its speed by velocityDiff), or
+    // moves the standing axis by it; the command ends with the move. Refused while the axis runs another
+    // kind of command.
+    std::uint32_t Superimpose(Axis& axis, double distance, double velocityDiff, const motion::Ramps& ramps,
+                              std::uint16_t& error);
     // How a command stands; a finished one is forgotten once read.
     CommandResult Result(std::uint32_t id);
     // The EtherCAT bus: slaves 0 to 71, each the drive of the axis bound to it. A prohibited slave is off
@@ -207,6 +213,8 @@ private:
     // Plans the command from where the axis is; false, the command failed, when it cannot be planned.
     bool Start(Axis& axis, Axis::Running run, std::uint64_t startUs);
     void Finish(std::uint32_t id, Outcome outcome, std::uint16_t error = AXERR_NONE);
+    // Ends the running command and the superimposed one riding on it.
+    void FinishRun(const Axis::Running& run, Outcome outcome, std::uint16_t error = AXERR_NONE);
     void Fail(Axis& axis, std::uint16_t error);
     void Follow(Axis& axis, std::uint64_t nowUs);
     static bool Geared(const Axis& axis) {

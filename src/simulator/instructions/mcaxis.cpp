@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -91,6 +92,48 @@ void McJog(Execution& x, const Operation& op) {
                             : -1,
         RealPin(x, op, 3), {RealPin(x, op, 4), RealPin(x, op, 5), RealPin(x, op, 6)},
         McStatus(7, false, true));
+}
+
+// MC_Move follows its inputs while enabled: a change of the mode, position or speed issues the move anew
+// (MoveMode 0 absolute, 1 relative, 2 at the speed), aborting the one before. Its inputs as last issued
+// follow the block's four words.
+constexpr std::uint8_t kMoveWords = kAxisBlockWords + 3;
+
+void McMove(Execution& x, const Operation& op) {
+    std::uint32_t* w = x.State(op);
+    const std::uint32_t inputs[3] = {std::uint32_t(IntPin(x, op, 1)),
+                                     std::bit_cast<std::uint32_t>(RealPin(x, op, 2)),
+                                     std::bit_cast<std::uint32_t>(RealPin(x, op, 3))};
+    if (x.acc && !std::equal(inputs, inputs + 3, w + kAxisBlockWords)) {
+        std::copy(inputs, inputs + 3, w + kAxisBlockWords);
+        w[0] = 0; // a new command, as on a rising edge
+    }
+    AxisCommandBlock(x, op, McStatus(7), [&](const Axis& axis) {
+        const std::int32_t mode = IntPin(x, op, 1);
+        const float v = RealPin(x, op, 3);
+        const motion::Ramps ramps =
+            RampsOf(axis, v, {RealPin(x, op, 4), RealPin(x, op, 5), RealPin(x, op, 6)});
+        const CommandKind kind = mode == 2   ? CommandKind::Velocity
+                                 : mode == 1 ? CommandKind::Relative
+                                             : CommandKind::Position;
+        AxisCommand c{kind, mode == 2 ? double(v) : double(RealPin(x, op, 2)), ramps, false};
+        if (mode < 0 || mode > 2)
+            c.value = std::nan(""); // refused as a value the axis cannot take
+        return c;
+    });
+}
+
+void McMoveSuperImposed(Execution& x, const Operation& op) {
+    CommandBlock(x, op, McStatus(6), [&](std::uint16_t& error) -> std::uint32_t {
+        Axis* axis = AxisPin(x, op);
+        if (!axis) {
+            error = AXERR_NO_AXIS;
+            return 0;
+        }
+        const motion::Ramps ramps = RampsOf(*axis, axis->Config().maxSpeed,
+                                            {RealPin(x, op, 3), RealPin(x, op, 4), RealPin(x, op, 5)});
+        return x.mem.motion.Superimpose(*axis, RealPin(x, op, 1), RealPin(x, op, 2), ramps, error);
+    });
 }
 
 // The velocity forms that follow a speed set each cycle: at once within the axis' own ramps.
@@ -383,6 +426,19 @@ void AddMcAxis(InstructionDefs& out) {
         "end on the start: a whole turn), the path speed as MC_Linear's. An end more than 0.001 off the "
         "circle is error 5.");
     add("MC_Circle_CCW", McInterpolate<true, false>, "As MC_Circle_CW, counter-clockwise.");
+    out.push_back(
+        {"MC_Move", Group::McAxis, McMove,
+         "While enabled, moves as its inputs say and issues the move anew when MoveMode, Position or "
+         "Velocity changes: MoveMode 0 to Position, 1 by Position, 2 at Velocity (another mode is "
+         "error 5), each as MC_MoveAbsolute, MC_MoveRelative and MC_MoveVelocity do.",
+         FLAG_NONE, kMoveWords});
+    add("MC_MoveSuperImposed", McMoveSuperImposed,
+        "Adds Distance to the absolute or relative move the axis runs: its target moves by Distance and its "
+        "speed by VelocityDiff (held to the axis' top speed), replanned from where the axis is; Done when "
+        "that "
+        "move ends. On a standing axis a move by Distance with the block's ramps; while the axis runs "
+        "another "
+        "kind of command, error 8.");
     add("MC_FollowVelocity", FollowVelocity<2>,
         "Runs at Velocity (signed) with the axis' own ramps, as a speed set every cycle; InVelocity once "
         "reached.");
