@@ -50,6 +50,26 @@ TEST(PathProfileTest, HelixRisesAndLineKeepsItsDirection) {
     EXPECT_DOUBLE_EQ(d[1], 0.8);
 }
 
+TEST(PathProfileTest, CircleThroughThreePointsInSpaceAndExtraTurns) {
+    // The circle through the three unit points lies in x + y + z = 1 about (1/3, 1/3, 1/3).
+    PathProfile circle;
+    ASSERT_TRUE(circle.PlanCircleThrough({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0, kPathRamps));
+    const double r = std::sqrt(2.0 / 3.0);
+    EXPECT_NEAR(circle.Length(), r * 4 * std::numbers::pi / 3, 1e-9); // two thirds of the way round
+    bool passedAux = false;
+    for (double t = 0; t < circle.Duration(); t += circle.Duration() / 200) {
+        const motion::Point p = circle.At(t);
+        ASSERT_NEAR(p[0] + p[1] + p[2], 1.0, 1e-9) << t;
+        ASSERT_NEAR(std::hypot(p[0] - 1.0 / 3, p[1] - 1.0 / 3, p[2] - 1.0 / 3), r, 1e-9) << t;
+        passedAux = passedAux || std::hypot(p[0], p[1] - 1, p[2]) < 0.05;
+    }
+    EXPECT_TRUE(passedAux);
+    PathProfile spiral;
+    ASSERT_TRUE(spiral.PlanArc({10, 0, 0}, {0, -10, 4}, {0, 0, 0}, true, 0, kPathRamps, 1e-3, 1));
+    EXPECT_NEAR(spiral.Length(), std::hypot(10 * (std::numbers::pi / 2 + 2 * std::numbers::pi), 4.0), 1e-9);
+    EXPECT_FALSE(spiral.PlanCircleThrough({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, 0, kPathRamps));
+}
+
 TEST(PathProfileTest, RefusesPathsItCannotTravel) {
     PathProfile path;
     EXPECT_FALSE(path.PlanLine({1, 1, 0}, {1, 1, 0}, 0, kPathRamps));

@@ -211,23 +211,25 @@ std::uint32_t Motion::IssuePath(const std::array<Axis*, 3>& axes, std::size_t co
         end[k] = start[k];
     if (error)
         return 0;
-    auto path = std::make_shared<motion::PathProfile>();
+    const auto plan = [&](motion::PathProfile& path, double v0) {
+        if (!UsableRamps(command.ramps))
+            return false;
+        if (command.throughAux)
+            return path.PlanCircleThrough(start, command.aux, end, v0, command.ramps);
+        if (command.arc)
+            return path.PlanArc(start, end, command.centre, command.clockwise, v0, command.ramps, kArcTolerance,
+                                command.turns);
+        return path.PlanLine(start, end, v0, command.ramps);
+    };
     // The path starts at the speed the axes have along its direction.
     motion::PathProfile probe;
-    const bool planned = UsableRamps(command.ramps) &&
-                         (command.arc ? probe.PlanArc(start, end, command.centre, command.clockwise, 0.0,
-                                                      command.ramps, kArcTolerance)
-                                      : probe.PlanLine(start, end, 0.0, command.ramps));
-    if (!planned) {
+    if (!plan(probe, 0.0)) {
         error = AXERR_PARAMETER;
         return 0;
     }
     const motion::Point d = probe.StartDirection();
-    const double v0 = std::max(0.0, velocity[0] * d[0] + velocity[1] * d[1] + velocity[2] * d[2]);
-    if (command.arc)
-        path->PlanArc(start, end, command.centre, command.clockwise, v0, command.ramps, kArcTolerance);
-    else
-        path->PlanLine(start, end, v0, command.ramps);
+    auto path = std::make_shared<motion::PathProfile>();
+    plan(*path, std::max(0.0, velocity[0] * d[0] + velocity[1] * d[1] + velocity[2] * d[2]));
     const std::uint32_t id = NextId();
     for (std::size_t k = 0; k < count; ++k) {
         Axis& axis = *axes[k];

@@ -92,11 +92,13 @@ struct AxisCommand {
     int master = -1; // a gear's master axis
 };
 
-// An interpolated move of two or three axes: a line, or an arc about the centre in the plane of the first
-// two (absolute positions).
+// An interpolated move of two or three axes: a line, an arc about the centre in the plane of the first two
+// (a helix with the third), or an arc in space through an auxiliary point (absolute positions).
 struct PathCommand {
     bool arc = false, clockwise = false;
-    motion::Point end{}, centre{};
+    bool throughAux = false; // an arc in space through aux, not about centre
+    int turns = 0;           // whole turns before the end
+    motion::Point end{}, centre{}, aux{};
     motion::Ramps ramps;
 };
 

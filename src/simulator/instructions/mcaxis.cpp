@@ -262,30 +262,55 @@ void McTouchProbe(Execution& x, const Operation& op) {
         w[2] = w[3] = 0;
 }
 
-// Interpolation of the two axes named in pins 0 and 1 to the end point in pins 2 and 3 (Mode 1: relative
-// to where they stand), at the path speed and ramps from pin speed on, the jerk the X axis' own.
-template <bool Arc, bool Clockwise> void McInterpolate(Execution& x, const Operation& op) {
-    constexpr std::size_t speed = Arc ? 6 : 4;
+// Interpolation of the axes named in the first count pins. The path's points follow from their pins
+// (Mode 1: relative to where the axes stand), then the path speed and ramps from pin speed on, the jerk the
+// X axis' own; fill sets the path's points through at(pin, axis).
+template <typename Fill>
+void PathBlock(Execution& x, const Operation& op, std::size_t count, std::size_t speed, Fill fill) {
     CommandBlock(x, op, McStatus(speed + 4), [&](std::uint16_t& error) -> std::uint32_t {
-        const std::array<Axis*, 3> axes{AxisPin(x, op, AxisBus::Ethercat, 0),
-                                        AxisPin(x, op, AxisBus::Ethercat, 1), nullptr};
-        if (!axes[0] || !axes[1]) {
-            error = AXERR_NO_AXIS;
-            return 0;
-        }
+        std::array<Axis*, 3> axes{};
+        for (std::size_t k = 0; k < count; ++k)
+            if (!(axes[k] = AxisPin(x, op, AxisBus::Ethercat, k))) {
+                error = AXERR_NO_AXIS;
+                return 0;
+            }
         const bool relative = IntPin(x, op, speed + 3) == 1;
         const auto at = [&](std::size_t pin, std::size_t axis) {
             return RealPin(x, op, pin) + (relative ? axes[axis]->Position() : 0.0);
         };
         PathCommand path;
+        fill(path, at);
+        path.ramps = RampsOf(*axes[0], RealPin(x, op, speed),
+                             {RealPin(x, op, speed + 1), RealPin(x, op, speed + 2), 0});
+        return x.mem.motion.IssuePath(axes, count, path, error);
+    });
+}
+
+template <bool Arc, bool Clockwise> void McInterpolate(Execution& x, const Operation& op) {
+    PathBlock(x, op, 2, Arc ? 6 : 4, [&](PathCommand& path, const auto& at) {
         path.arc = Arc;
         path.clockwise = Clockwise;
         path.end = {at(2, 0), at(3, 1), 0.0};
         if (Arc)
             path.centre = {at(4, 0), at(5, 1), 0.0};
-        path.ramps = RampsOf(*axes[0], RealPin(x, op, speed),
-                             {RealPin(x, op, speed + 1), RealPin(x, op, speed + 2), 0});
-        return x.mem.motion.IssuePath(axes, 2, path, error);
+    });
+}
+
+void McMoveSpiral(Execution& x, const Operation& op) {
+    PathBlock(x, op, 3, 10, [&](PathCommand& path, const auto& at) {
+        path.arc = true;
+        path.clockwise = IntPin(x, op, 9) != 1;
+        path.turns = IntPin(x, op, 8);
+        path.end = {at(3, 0), at(4, 1), at(5, 2)};
+        path.centre = {at(6, 0), at(7, 1), 0.0};
+    });
+}
+
+void McMoveCircular3d(Execution& x, const Operation& op) {
+    PathBlock(x, op, 3, 9, [&](PathCommand& path, const auto& at) {
+        path.throughAux = true;
+        path.aux = {at(3, 0), at(4, 1), at(5, 2)};
+        path.end = {at(6, 0), at(7, 1), at(8, 2)};
     });
 }
 
@@ -426,6 +451,13 @@ void AddMcAxis(InstructionDefs& out) {
         "end on the start: a whole turn), the path speed as MC_Linear's. An end more than 0.001 off the "
         "circle is error 5.");
     add("MC_Circle_CCW", McInterpolate<true, false>, "As MC_Circle_CW, counter-clockwise.");
+    add("MC_MoveSpiral", McMoveSpiral,
+        "Moves AxisX and AxisY round CenterX, CenterY to the angle of EndX, EndY after Turns whole turns "
+        "(Direction 1 counter-clockwise, else clockwise) while AxisZ rises straight to EndZ: a helix, the "
+        "path speed as MC_Linear's. An end off the circle, or turns below 0, is error 5.");
+    add("MC_MoveThreeDimensionalCircular", McMoveCircular3d,
+        "Moves the three axes along the circle in space from where they stand through AuxX, AuxY, AuxZ to "
+        "EndX, EndY, EndZ, the path speed as MC_Linear's. Points on one line are error 5.");
     out.push_back(
         {"MC_Move", Group::McAxis, McMove,
          "While enabled, moves as its inputs say and issues the move anew when MoveMode, Position or "

@@ -97,4 +97,35 @@ TEST_F(InterpolationTest, AnEndOffTheCircleIsRefused) {
     EXPECT_EQ(run.Get({"D11", 'w', 0}), Sim::AXERR_PARAMETER);
 }
 
+TEST_F(InterpolationTest, CircleInSpacePassesItsPoints) {
+    // From (0, 0, 0) through (0, 10, 10) to (0, 0, 20): about (0, 0, 10) in the plane x = 0.
+    ASSERT_EQ(run.Load("LD SM0\n"
+                       "MC_POWER K0 M1 M2 M3 D0\n"
+                       "MC_POWER K1 M4 M5 M6 D1\n"
+                       "MC_POWER K2 M7 M8 M9 D2\n"
+                       "LD M11\n"
+                       "MC_MOVETHREEDIMENSIONALCIRCULAR K0 K1 K2 0 10.0 10.0 0 0 20.0 50.0 0 0 0 M24 M25 M26 "
+                       "M27 D11\n"
+                       "LD SM0\n"
+                       "MC_READPOSITION K0 D100 - - - -\n"
+                       "MC_READPOSITION K1 D102 - - - -\n"
+                       "MC_READPOSITION K2 D104 - - - -\n"
+                       "END")
+                  .toStdString(),
+              "");
+    Cycles(1);
+    Set("M11", true);
+    double highest = 0;
+    for (int c = 0; c < 2000 && !Bit("M24"); ++c) {
+        Cycles(1);
+        const double z = run.Get({"D104", 'r', 0});
+        ASSERT_NEAR(X(), 0.0, 1e-9) << c;
+        ASSERT_NEAR(std::hypot(Y(), z - 10), 10.0, 1e-4) << c;
+        highest = std::max(highest, Y());
+    }
+    EXPECT_TRUE(Bit("M24"));
+    EXPECT_NEAR(highest, 10.0, 1e-3);
+    EXPECT_NEAR(run.Get({"D104", 'r', 0}), 20.0, 1e-9);
+}
+
 } // namespace
