@@ -217,8 +217,8 @@ std::uint32_t Motion::IssuePath(const std::array<Axis*, 3>& axes, std::size_t co
         if (command.throughAux)
             return path.PlanCircleThrough(start, command.aux, end, v0, command.ramps);
         if (command.arc)
-            return path.PlanArc(start, end, command.centre, command.clockwise, v0, command.ramps, kArcTolerance,
-                                command.turns);
+            return path.PlanArc(start, end, command.centre, command.clockwise, v0, command.ramps,
+                                kArcTolerance, command.turns);
         return path.PlanLine(start, end, v0, command.ramps);
     };
     // The path starts at the speed the axes have along its direction.
@@ -270,6 +270,7 @@ bool Motion::Start(Axis& axis, Axis::Running run, std::uint64_t startUs) {
         axis.m_state = AxisState::Discrete;
         break;
     case CommandKind::Velocity:
+    case CommandKind::Torque:
         // The way of the value at the speed of the ramps: the block's, held to the axis' top speed.
         planned =
             run.move.PlanVelocity(from, speed, c.value < 0 ? -c.ramps.velocity : c.ramps.velocity, c.ramps);
@@ -314,7 +315,7 @@ bool Motion::Start(Axis& axis, Axis::Running run, std::uint64_t startUs) {
         return false;
     }
     run.startUs = startUs;
-    m_results[run.id] = {Outcome::Running, AXERR_NONE, false};
+    m_results[run.id] = {Outcome::Running, AXERR_NONE, c.kind == CommandKind::Torque};
     axis.m_active = std::move(run);
     return true;
 }

@@ -82,7 +82,8 @@ struct CommandResult {
     bool reached = false; // a velocity command runs at its speed
 };
 
-enum class CommandKind : std::uint8_t { Position, Relative, Velocity, Halt, Stop, Home, Path, Gear };
+// Torque: a velocity command whose ramps the torque on the simulated load gives, in torque from its start.
+enum class CommandKind : std::uint8_t { Position, Relative, Velocity, Torque, Halt, Stop, Home, Path, Gear };
 
 struct AxisCommand {
     CommandKind kind = CommandKind::Position;

@@ -136,6 +136,33 @@ void McMoveSuperImposed(Execution& x, const Operation& op) {
     });
 }
 
+// Torque on the simulated load, a pure inertia whose rated torque (1000 in 0.1 %) gives the axis' maximum
+// acceleration: the axis speeds up with it to the speed limit (the way of the torque's sign, or Direction 3
+// negative); InTorque from the start. The torque ramp, in 0.1 % a second, sets the jerk.
+AxisCommand TorqueCommand(const Axis& axis, float torque, float ramp, float limit, std::int32_t direction) {
+    const AxisConfig& c = axis.Config();
+    const float acc = std::abs(torque) / 1000.0f * c.maxAcc;
+    const float jerk = ramp > 0.0f ? ramp / 1000.0f * c.maxAcc : c.maxJerk;
+    motion::Ramps ramps = RampsOf(axis, limit > 0.0f ? limit : c.maxSpeed, {acc, acc, jerk});
+    ramps.acceleration = ramps.deceleration = std::min(acc, c.maxAcc);
+    const double way = torque < 0.0f || direction == 3 ? -1.0 : 1.0;
+    return {CommandKind::Torque, way * ramps.velocity, ramps, false};
+}
+
+void McTorqueControl(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, McStatus(9), [&](const Axis& axis) {
+        AxisCommand c =
+            TorqueCommand(axis, RealPin(x, op, 1), RealPin(x, op, 2), RealPin(x, op, 3), IntPin(x, op, 7));
+        c.buffered = IntPin(x, op, 8) != 0;
+        return c;
+    });
+}
+
+void McSyncTorqueControl(Execution& x, const Operation& op) {
+    AxisCommandBlock(x, op, McStatus(2),
+                     [&](const Axis& axis) { return TorqueCommand(axis, RealPin(x, op, 1), 0, 0, 0); });
+}
+
 // The velocity forms that follow a speed set each cycle: at once within the axis' own ramps.
 template <std::size_t Status> void FollowVelocity(Execution& x, const Operation& op) {
     AxisCommandBlock(x, op, McStatus(Status), [&](const Axis& axis) {
@@ -471,6 +498,18 @@ void AddMcAxis(InstructionDefs& out) {
         "move ends. On a standing axis a move by Distance with the block's ramps; while the axis runs "
         "another "
         "kind of command, error 8.");
+    add("MC_TorqueControl", McTorqueControl,
+        "Puts Torque (0.1 % of the rated torque) on the simulated load, an inertia without friction whose "
+        "rated "
+        "torque gives the axis' maximum acceleration: the axis speeds up with it to Velocity (0: the axis' "
+        "top "
+        "speed), the way of the torque's sign or Direction 3 negative, the TorqueRamp (0.1 % a second) "
+        "setting "
+        "the jerk. InTorque from the start; Acceleration, Deceleration and Jerk take no part. A torque of 0 "
+        "is "
+        "error 5.");
+    add("MC_SyncTorqueControl", McSyncTorqueControl,
+        "As MC_TorqueControl with the axis' top speed as the limit and its own jerk.");
     add("MC_FollowVelocity", FollowVelocity<2>,
         "Runs at Velocity (signed) with the axis' own ramps, as a speed set every cycle; InVelocity once "
         "reached.");

@@ -98,4 +98,40 @@ TEST_F(AxisSettingsTest, TouchProbeLatchesAtTheInputEdge) {
     EXPECT_DOUBLE_EQ(Real("D200"), at); // latched once
 }
 
+TEST_F(AxisSettingsTest, TorqueSpeedsTheLoadUpToTheLimit) {
+    ASSERT_EQ(run.Load("LD M0\n"
+                       "MC_POWER K0 M1 M2 M3 D0\n"
+                       "LD M10\n"
+                       "MC_TORQUECONTROL K0 D300 0 100.0 0 0 0 0 0 M20 M21 M22 M23 D10\n"
+                       "LD SM0\n"
+                       "MC_READVELOCITY K0 D100 - - - -\n"
+                       "MC_READACTUALTORQUE K0 D102 - - - -\n"
+                       "END")
+                  .toStdString(),
+              "");
+    Sim::AxisConfig axis;
+    axis.maxJerk = 1e6f;
+    run.Engine().Axes().Configure({axis});
+    Set("M0", true);
+    Cycles(1);
+    // Half the rated torque: 5000 units/s² of 10000, for 0.025 s up to 100 units/s.
+    run.Set({"D300", 'r', 500});
+    Set("M10", true);
+    Cycles(1);
+    EXPECT_TRUE(Bit("M20")); // in torque
+    Cycles(12);
+    EXPECT_NEAR(Real("D102"), 500.0, 1e-3);
+    Cycles(100);
+    EXPECT_NEAR(Real("D100"), 100.0, 1e-3);
+    EXPECT_NEAR(Real("D102"), 0.0, 1e-9);
+    // No torque, no command.
+    Set("M10", false);
+    run.Set({"D300", 'r', 0});
+    Cycles(1);
+    Set("M10", true);
+    Cycles(1);
+    EXPECT_TRUE(Bit("M23"));
+    EXPECT_EQ(run.Get({"D10", 'w', 0}), Sim::AXERR_PARAMETER);
+}
+
 } // namespace
