@@ -34,6 +34,26 @@ void TextUnit(Execution& x, const Operation& op) {
         x.Fail(fault.code);
     }
 }
+void CallArguments(Execution& x, const Operation& op) {
+    if (!x.acc)
+        return;
+    const ScanFault fault = x.engine.CallWithArguments(x.s, op.target);
+    if (fault.code != OPERROR_NONE) {
+        x.faultStep = fault.step != kNoTarget ? fault.step : op.step;
+        x.faultElement = fault.element;
+        x.Fail(fault.code);
+    }
+}
+
+// A parameter's value moved between two elements at its width (0: the element's bit or word).
+void Move(Scanner& s, const Ref& from, const Ref& to, std::uint8_t width) {
+    const bool bit = width == 0 && (from.kind == Ref::WordBit || to.kind == Ref::WordBit ||
+                                    (to.kind == Ref::Element && ElementMemory::IsBitArea(to.area)));
+    if (bit)
+        s.SetBit(to, s.Bit(from));
+    else
+        s.SetValue(to, width == 0 ? 16 : 32, s.Value(from, width == 0 ? 16 : 32));
+}
 
 } // namespace
 
@@ -149,6 +169,28 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
                  (defs[i]->flags & FLAG_CALL) && unit != units.end())
             op.target = unit->second;
     }
+    // A CALL of a unit with parameters hands them its operands after the unit's name, in their order.
+    std::map<std::string, const ucd::UnitParameters*> parameterTables;
+    for (const ucd::UnitParameters& table : code.parameters)
+        parameterTables.emplace(Upper(table.unitName), &table);
+    std::vector<ArgumentCall> argumentCalls;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        Operation& op = ops[i];
+        const auto table = parameterTables.find(targets[i]);
+        const auto place = unitPlaces.find(targets[i]);
+        if (!defs[i] || !(defs[i]->flags & FLAG_CALL) || op.count < 2 || table == parameterTables.end() ||
+            place == unitPlaces.end() || op.target != units[targets[i]])
+            continue;
+        ArgumentCall call{std::uint32_t(place->second), {}};
+        for (std::size_t k = 0; k + 1 < op.count && k < table->second->parameters.size(); ++k) {
+            const ucd::Parameter& parameter = table->second->parameters[k];
+            call.arguments.push_back({DecodeOperand(parameter.element, [](const std::string&) { return 0u; }),
+                                      op.ops[k + 1], parameter.direction, parameter.width});
+        }
+        op.run = CallArguments;
+        op.target = std::uint32_t(argumentCalls.size());
+        argumentCalls.push_back(std::move(call));
+    }
     m_timed = {};
     m_eventStarts.fill(UINT32_MAX);
     for (const ucd::UnitEntry& entry : unitTable) {
@@ -171,6 +213,7 @@ void Engine::Load(const ucd::UserCode& code, const std::vector<ucd::UnitEntry>& 
     m_texts = std::move(texts);
     m_unitStarts = std::move(unitStarts);
     m_stCalls = std::move(callStarts);
+    m_argumentCalls = std::move(argumentCalls);
     m_state.words.assign(stateWords, 0);
     m_mainStart = 0;
     Restart();
@@ -267,6 +310,21 @@ ScanFault Engine::CallUnit(Scanner& s, std::uint32_t unit) {
     const ScanFault fault = Execute(s, m_unitStarts[unit], false);
     --m_depth;
     return fault;
+}
+
+ScanFault Engine::CallWithArguments(Scanner& s, std::uint32_t call) {
+    const ArgumentCall& c = m_argumentCalls[call];
+    for (const Argument& a : c.arguments)
+        if (a.direction != ucd::PARAMETER_OUT && !s.fault)
+            Move(s, a.value, a.parameter, a.width);
+    if (s.fault)
+        return {s.fault, kNoTarget};
+    if (const ScanFault fault = CallUnit(s, c.unit); fault.code != OPERROR_NONE)
+        return fault;
+    for (const Argument& a : c.arguments)
+        if (a.direction != ucd::PARAMETER_IN && !s.fault)
+            Move(s, a.parameter, a.value, a.width);
+    return {s.fault, kNoTarget};
 }
 
 ScanFault Engine::RunInstruction(Scanner& s, std::uint32_t call) {

@@ -54,6 +54,9 @@ public:
     bool TakeStopRequest() { return std::exchange(m_state.stopRequested, false); }
 
     ScanFault CallUnit(Scanner& s, std::uint32_t unit) override;
+    // A CALL of a unit with parameters, by its place among them: the arguments handed to the IN and IN_OUT
+    // parameters, the unit run to its end, the OUT and IN_OUT parameters handed back.
+    ScanFault CallWithArguments(Scanner& s, std::uint32_t call);
     ScanFault RunInstruction(Scanner& s, std::uint32_t call) override;
     std::chrono::steady_clock::time_point Deadline() const override { return m_state.deadline; }
     // The controller's calendar clock that TRD and TWR read and set: seconds from the system's time, owned
@@ -87,6 +90,16 @@ private:
     std::vector<StProgram> m_st;             // structured-text units, run by their unit's operation
     std::vector<std::uint32_t> m_unitStarts; // each unit's first operation, in the user code's order
     std::vector<std::uint32_t> m_stCalls;    // the instructions structured text calls: their operation
+    // An argument of a CALL and the parameter it fills, with the parameter's direction and width.
+    struct Argument {
+        Ref parameter, value;
+        std::uint8_t direction = 0, width = 0;
+    };
+    struct ArgumentCall {
+        std::uint32_t unit = 0; // the called unit's place
+        std::vector<Argument> arguments;
+    };
+    std::vector<ArgumentCall> m_argumentCalls;
     std::vector<std::string> m_texts;
     std::vector<Plant> m_plants;
     std::vector<Ref> m_more; // the operands past the fourth of every operation, each one's in a run

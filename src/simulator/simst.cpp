@@ -228,19 +228,7 @@ StProgram::Expr StProgram::ReadCall(ucd::Reader& r, int depth, Stmt* st) {
 }
 
 void StProgram::ReadOperand(ucd::Reader& r, Expr& e) {
-    ucd::Operand op;
-    op.form = ucd::OperandForm(r.U8());
-    if (op.form == ucd::FORM_TEXT) {
-        op.text = r.Text();
-    } else if (op.form == ucd::FORM_ELEMENT) {
-        op.text.resize(r.U8());
-        r.Raw(op.text.data(), op.text.size());
-        op.value = r.U32();
-    } else if (op.form == ucd::FORM_DECIMAL || op.form == ucd::FORM_HEX) {
-        op.value = r.U32();
-    } else {
-        r.Fail();
-    }
+    const ucd::Operand op = ucd::ReadOperand(r);
     const auto slot = [this](const std::string& name) {
         for (std::uint32_t i = 0; i < m_localNames.size(); ++i)
             if (m_localNames[i] == name)

@@ -162,6 +162,7 @@ private:
         m_pUnits = &units;
         for (ProgramUnit& unit : units)
             Encode(unit, code);
+        AddParameters(units, code);
         CheckInterruptEvents(units);
         if (!m_messages.empty())
             return false;
@@ -292,6 +293,19 @@ private:
         codeUnit.stepCount = std::uint32_t(code.steps.size()) - codeUnit.firstStep;
         code.units.push_back(std::move(codeUnit));
         code.sources.push_back({SourceFileName(unit.file).toStdString(), ToBytes(unit.document)});
+    }
+
+    // The parameters of every unit that has some, for the CALLs that fill them.
+    void AddParameters(const std::vector<ProgramUnit>& units, ucd::UserCode& code) const {
+        for (const ProgramUnit& unit : units) {
+            ucd::UnitParameters table{PouName(unit.file).toStdString(), {}};
+            for (const StParameter& parameter : ParametersOf(PouName(unit.file)))
+                table.parameters.push_back({std::uint8_t(parameter.io),
+                                            VariableWidth(parameter.variable.dataType),
+                                            EncodeOperand(parameter.variable.address.toUpper())});
+            if (!table.parameters.empty() && table.parameters.size() <= 0xFF)
+                code.parameters.push_back(std::move(table));
+        }
     }
 
     // The IN, OUT and IN_OUT variables of a unit of the compile, in their table's order.

@@ -25,12 +25,6 @@ constexpr std::uint8_t kWidthReal = 2;
 
 constexpr std::uint8_t kModeParameter = 3;
 
-std::uint8_t WidthOf(int dataType) {
-    return dataType == ZQM_DATA_REAL                                 ? kWidthReal
-           : dataType == ZQM_DATA_DINT || dataType == ZQM_DATA_DWORD ? kWidthDouble
-                                                                     : kWidthElement;
-}
-
 class TreeWriter {
 public:
     TreeWriter(const StVariableLookup& variables, const StParameterLookup& parameters)
@@ -142,7 +136,7 @@ private:
                 m_w.U8(kModeParameter);
                 Text(parameter->name);
                 m_w.U8(std::uint8_t(parameter->io));
-                m_w.U8(WidthOf(parameter->variable.dataType));
+                m_w.U8(VariableWidth(parameter->variable.dataType));
                 ucd::WriteOperand(m_w, EncodeOperand(parameter->variable.address.toUpper()));
             } else {
                 m_w.U8(argument.name.isEmpty() ? 0 : argument.bOutput ? 2 : 1);
@@ -168,7 +162,7 @@ private:
         case StExprKind::Operand:
             if (const std::optional<StVariable> variable = m_variables ? m_variables(e.text) : std::nullopt) {
                 m_w.U8(6);
-                m_w.U8(WidthOf(variable->dataType));
+                m_w.U8(VariableWidth(variable->dataType));
                 ucd::WriteOperand(m_w, EncodeOperand(variable->address.toUpper()));
                 return;
             }
@@ -217,6 +211,12 @@ private:
 };
 
 } // namespace
+
+std::uint8_t VariableWidth(int dataType) {
+    return dataType == ZQM_DATA_REAL                                 ? kWidthReal
+           : dataType == ZQM_DATA_DINT || dataType == ZQM_DATA_DWORD ? kWidthDouble
+                                                                     : kWidthElement;
+}
 
 std::optional<ucd::Bytes> EncodeStProgram(const StBlock& program, const StVariableLookup& variables,
                                           const StParameterLookup& parameters) {

@@ -18,6 +18,9 @@ struct StVariable {
 // The variable an operand names ("#local", a symbol), or nothing for an element or constant.
 using StVariableLookup = std::function<std::optional<StVariable>(const QString& operand)>;
 
+// The width code of a variable's element: its word or bit, a 32-bit integer, a real.
+std::uint8_t VariableWidth(int dataType);
+
 // A parameter of a unit (IN 0, OUT 1, IN_OUT 2) at its element.
 struct StParameter {
     QString name;

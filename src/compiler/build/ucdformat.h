@@ -34,8 +34,11 @@
 //                      3 element:  u8 letters count, letters (ASCII), u32 number (plain elements "D100")
 //                    an operand is stored in a short form only when OperandText gives its text back
 //   u16 sources, each: text file name, blob document (the unit files the upload rebuild restores)
-//   then, only when the project has structured-text units (their code units hold no steps):
-//   u16 ST programs, each: text unit name, blob statement tree, below
+//   then, only when the project has structured-text units (their code units hold no steps) or units with
+//   parameters: u16 ST programs, each: text unit name, blob statement tree, below
+//   then, only when some unit has parameters: u16 units, each: text unit name, u8 parameters, each: u8
+//   direction (0 IN, 1 OUT, 2 IN_OUT), u8 width (as a variable's below), operand (the parameter's
+//   element), in the order a CALL's operands fill them
 //
 // Statement tree of a structured-text unit (no statement word needs an instruction code):
 //   block     u16 statements, each: u8 kind, u16 line (from 0), then by kind:
@@ -138,11 +141,27 @@ struct StProgram {
     bool operator==(const StProgram&) const = default;
 };
 
+enum ParameterDirection : std::uint8_t { PARAMETER_IN = 0, PARAMETER_OUT = 1, PARAMETER_IN_OUT = 2 };
+
+struct Parameter {
+    std::uint8_t direction = PARAMETER_IN;
+    std::uint8_t width = 0;
+    Operand element;
+    bool operator==(const Parameter&) const = default;
+};
+
+struct UnitParameters {
+    std::string unitName;
+    std::vector<Parameter> parameters;
+    bool operator==(const UnitParameters&) const = default;
+};
+
 struct UserCode {
     std::vector<CodeUnit> units;
     std::vector<Step> steps;
     std::vector<Source> sources;
     std::vector<StProgram> stPrograms;
+    std::vector<UnitParameters> parameters;
     bool operator==(const UserCode&) const = default;
 };
 
@@ -265,14 +284,44 @@ inline Bytes EncodeUserCode(const UserCode& code) {
         w.Text(source.fileName);
         w.Blob(source.document);
     }
-    if (!code.stPrograms.empty()) {
+    if (!code.stPrograms.empty() || !code.parameters.empty()) {
         w.U16(std::uint16_t(code.stPrograms.size()));
         for (const StProgram& program : code.stPrograms) {
             w.Text(program.unitName);
             w.Blob(program.tree);
         }
     }
+    if (!code.parameters.empty()) {
+        w.U16(std::uint16_t(code.parameters.size()));
+        for (const UnitParameters& unit : code.parameters) {
+            w.Text(unit.unitName);
+            w.U8(std::uint8_t(unit.parameters.size()));
+            for (const Parameter& parameter : unit.parameters) {
+                w.U8(parameter.direction);
+                w.U8(parameter.width);
+                WriteOperand(w, parameter.element);
+            }
+        }
+    }
     return std::move(w.Out());
+}
+
+// An operand as WriteOperand writes it; a form it does not know fails the reader.
+inline Operand ReadOperand(Reader& r) {
+    Operand op;
+    op.form = OperandForm(r.U8());
+    if (op.form == FORM_TEXT) {
+        op.text = r.Text();
+    } else if (op.form == FORM_ELEMENT) {
+        op.text.resize(r.U8());
+        r.Raw(op.text.data(), op.text.size());
+        op.value = r.U32();
+    } else if (op.form == FORM_DECIMAL || op.form == FORM_HEX) {
+        op.value = r.U32();
+    } else {
+        r.Fail();
+    }
+    return op;
 }
 
 // False for a body that is not user code of this encoding, is cut short or carries trailing bytes, or
@@ -299,22 +348,8 @@ inline bool DecodeUserCode(const Bytes& body, UserCode& out) {
     for (std::uint32_t i = 0; r.Ok() && i < steps; ++i) {
         Step step;
         step.code = r.U16();
-        for (std::uint8_t n = r.U8(); r.Ok() && n > 0; --n) {
-            Operand op;
-            op.form = OperandForm(r.U8());
-            if (op.form == FORM_TEXT) {
-                op.text = r.Text();
-            } else if (op.form == FORM_ELEMENT) {
-                op.text.resize(r.U8());
-                r.Raw(op.text.data(), op.text.size());
-                op.value = r.U32();
-            } else if (op.form == FORM_DECIMAL || op.form == FORM_HEX) {
-                op.value = r.U32();
-            } else {
-                r.Fail();
-            }
-            step.operands.push_back(std::move(op));
-        }
+        for (std::uint8_t n = r.U8(); r.Ok() && n > 0; --n)
+            step.operands.push_back(ReadOperand(r));
         code.steps.push_back(std::move(step));
     }
     for (std::uint16_t n = r.U16(); r.Ok() && n > 0; --n) {
@@ -328,6 +363,18 @@ inline bool DecodeUserCode(const Bytes& body, UserCode& out) {
         program.unitName = r.Text();
         program.tree = r.Blob();
         code.stPrograms.push_back(std::move(program));
+    }
+    for (std::uint16_t n = r.Ok() && !r.AtEnd() ? r.U16() : 0; r.Ok() && n > 0; --n) {
+        UnitParameters unit;
+        unit.unitName = r.Text();
+        for (std::uint8_t k = r.U8(); r.Ok() && k > 0; --k) {
+            Parameter parameter;
+            parameter.direction = r.U8();
+            parameter.width = r.U8();
+            parameter.element = ReadOperand(r);
+            unit.parameters.push_back(std::move(parameter));
+        }
+        code.parameters.push_back(std::move(unit));
     }
     if (!r.Ok() || !r.AtEnd())
         return false;

@@ -171,9 +171,8 @@ std::string InstructionSummary() {
            "the "
            "groups " +
            absent +
-           "; instructions called inside structured-text expressions; the arguments of an instruction-list "
-           "CALL; the interrupt events other than the input edges, the timed interrupts and the high-speed "
-           "counters'.\n";
+           "; instructions called inside structured-text expressions; the interrupt events other than the "
+           "input edges, the timed interrupts and the high-speed counters'.\n";
 }
 
 } // namespace Sim

@@ -118,8 +118,10 @@ void AddProgramControl(InstructionDefs& out) {
         "error 6506.",
         FLAG_FLOW | FLAG_JUMP);
     add("CALL", Call,
-        "While the rung is on, runs the subroutine or unit of its name and comes back; more than 16 calls "
-        "nested, or no such label or unit, stop the controller with error 6506.",
+        "While the rung is on, runs the subroutine or unit of its name and comes back; the operands after "
+        "the name fill the unit's IN, OUT and IN_OUT variables in their order, the inputs before it runs, "
+        "the outputs after. More than 16 calls nested, or no such label or unit, stop the controller with "
+        "error 6506.",
         FLAG_FLOW | FLAG_CALL);
     add("SRET", Return, "Returns from a subroutine; outside one, error 6506.");
     add("CSRET", ReturnIf, "Returns from a subroutine while the rung is on.");

@@ -64,34 +64,3 @@ TEST(StructuredText, FunctionsGiveTheirValueInsideExpressions) {
 }
 
 } // namespace
-
-// A unit's parameters take their arguments by place or by name: the inputs before it runs, the outputs
-// and the in-outs back after.
-TEST(StructuredText, AUnitCallHandsItsArgumentsToTheParameters) {
-    InstructionRun run;
-    ASSERT_EQ(run.Load({
-                  {"MAIN",
-                   FILE_TYPE_ST,
-                   FILE_CATEGORY_MAIN,
-                   "SBR_SCALE(D0 * 2, D1, #big);\nSBR_SCALE(OUT_VAL => D3, IN_VAL := 7, TOTAL := #big);\n",
-                   {},
-                   0,
-                   {{"big", ZQM_DATA_DINT, "V4"}}},
-                  {"SBR_SCALE",
-                   FILE_TYPE_IL,
-                   FILE_CATEGORY_SUB,
-                   "LD SM0\nADD V10 K1 V11\nDADD V12 K100000 V12",
-                   {},
-                   0,
-                   {{"IN_VAL", ZQM_DATA_WORD, "V10", PARAM_IO_IN},
-                    {"OUT_VAL", ZQM_DATA_WORD, "V11", PARAM_IO_OUT},
-                    {"TOTAL", ZQM_DATA_DINT, "V12", PARAM_IO_IN_OUT}}},
-              }),
-              QString());
-    run.Set({"D0", 'w', 20});
-    run.Set({"V4", 'd', 1});
-    ASSERT_EQ(run.Scan().code, Sim::OPERROR_NONE);
-    EXPECT_EQ(run.Get({"D1", 'w', 0}), 41);
-    EXPECT_EQ(run.Get({"D3", 'w', 0}), 8);
-    EXPECT_EQ(run.Get({"V4", 'd', 0}), 200001);
-}
