@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr int kTickLength = 4;
@@ -343,6 +344,8 @@ void CChartAxis::Draw(QPainter& painter, const CChartRect& plot) const {
         painter.drawLine(edge, plot.top, edge, plot.bottom);
 
     int labelExtent = 0;
+    // A label that would run into the one before it is left out: in a narrow chart every other one shows.
+    int labelsEnd = std::numeric_limits<int>::min();
     double tick = GetFirstTickValue();
     for (int n = 0; n < kMaxTicks; ++n) {
         const double screen = m_bDiscrete ? ValueToScreenDiscrete(tick) : GetTickPos(tick);
@@ -357,8 +360,10 @@ void CChartAxis::Draw(QPainter& painter, const CChartRect& plot) const {
             const int labelY =
                 sign > 0 ? edge + kTickLength + kLabelGap : edge - kTickLength - kLabelGap - metrics.height();
             painter.setPen(m_textColor);
-            if (screen >= plot.left - 1 && screen <= plot.right + 1)
+            if (screen >= plot.left - 1 && screen <= plot.right + 1 && labelX > labelsEnd) {
                 painter.drawText(QRect(labelX, labelY, width, metrics.height()), Qt::AlignCenter, label);
+                labelsEnd = labelX + width + metrics.horizontalAdvance(u' ');
+            }
             labelExtent = std::max(labelExtent, metrics.height());
         } else {
             if (pos >= plot.top && pos <= plot.bottom)

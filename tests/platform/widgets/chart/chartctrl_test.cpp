@@ -255,6 +255,37 @@ TEST_F(ChartCtrlTest, TheLastBottomLabelStaysClearOfTheRightEdge) {
     EXPECT_LT(rightmost, image.width() - 3) << "inside the three-pixel inset";
 }
 
+// In a chart too narrow for all its labels, the bottom axis leaves some out rather than print them into
+// each other: every run of label columns is one label, apart from the next.
+TEST_F(ChartCtrlTest, BottomLabelsOfANarrowChartStayApart) {
+    chart->resize(220, 200);
+    UseStandardAxes(0, 10000, -10, 10);
+    const QRgb white = qRgb(255, 255, 255);
+    chart->GetBottomAxis()->SetTextColor(QColor(white));
+    const QImage image = Render();
+    const int widest = chart->fontMetrics().horizontalAdvance(u"10000"_qs);
+    QList<int> runs; // widths of the runs of columns with label pixels, a gap of three columns apart
+    int start = -1, last = -10;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = Plot().bottom + 2; y < image.height() && !ink; ++y)
+            ink = image.pixel(x, y) == white;
+        if (!ink)
+            continue;
+        if (x - last > 3) {
+            if (start >= 0)
+                runs << last - start + 1;
+            start = x;
+        }
+        last = x;
+    }
+    if (start >= 0)
+        runs << last - start + 1;
+    ASSERT_GE(runs.size(), 2);
+    for (const int run : runs)
+        EXPECT_LE(run, widest + 1) << "two labels run into each other";
+}
+
 TEST_F(ChartCtrlTest, GraticuleDashesAreThreePixelsEverySixAtTenthsOfThePlot) {
     UseStepAxes();
     chart->SetGraticuleVisible(true);
