@@ -228,6 +228,10 @@ void HighSpeedIo::Count(ElementMemory& memory, std::uint32_t counter, std::int64
             if (met(c.value))
                 events.RaiseInterruptEvent(kFirstCounterEvent + c.event);
             break;
+        case CounterComparison::OUTPUT_ROWS:
+            for (; c.row < c.rows.size() && met(c.rows[c.row].first); ++c.row)
+                s.SetBit(c.target, c.rows[c.row].second != 0);
+            break;
         case CounterComparison::ZONE:
             s.SetBit(c.target, after < c.value);
             s.SetBit(c.target, after >= c.value && after <= c.upper, 1);

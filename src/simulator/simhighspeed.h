@@ -55,7 +55,18 @@ extern const char* const kEncoderHelp;
 
 // What a comparison instruction asks of a counter while its rung is on.
 struct CounterComparison {
-    enum Kind : std::uint8_t { SET, RESET, INTERRUPT, ZONE, TABLE_PATTERN, TABLE_SPEED, TABLE_INTERRUPT };
+    // OUTPUT_ROWS: the rows' values met once each in turn, each setting the target bit to its action (1 on,
+    // 0 off); row counts those met.
+    enum Kind : std::uint8_t {
+        SET,
+        RESET,
+        INTERRUPT,
+        ZONE,
+        TABLE_PATTERN,
+        TABLE_SPEED,
+        TABLE_INTERRUPT,
+        OUTPUT_ROWS
+    };
     Kind kind = SET;
     std::uint32_t counter = 0;
     std::int64_t value = 0, upper = 0;
@@ -88,6 +99,11 @@ public:
     // A comparison by its instruction's use (state slot), in force while the rung is on.
     void Compare(std::uint32_t slot, const CounterComparison& c);
     void Forget(std::uint32_t slot);
+    // The comparison of a use in force, or null.
+    const CounterComparison* Comparison(std::uint32_t slot) const {
+        const auto at = m_comparisons.find(slot);
+        return at == m_comparisons.end() ? nullptr : &at->second;
+    }
 
     static std::int64_t CounterValue(ElementMemory& memory, std::uint32_t counter) {
         return std::int32_t(memory.Words(AREA_C)[counter] | std::uint32_t(memory.CounterHighWords()[counter])

@@ -48,6 +48,7 @@ void AddNetwork(InstructionDefs& out);               // network.cpp
 void AddPulses(InstructionDefs& out);            // pulses.cpp: the pulse trains of the high speed I/O
 void AddHighSpeedCounters(InstructionDefs& out); // highspeedcounters.cpp
 void AddLocating(InstructionDefs& out);          // locating.cpp
+void AddLocalCounter(InstructionDefs& out);      // localcounter.cpp: the HC_ blocks
 void AddExternalDevice(InstructionDefs& out);    // externaldevice.cpp
 
 // Strings (strings.cpp): the characters of an element's words (two a word, the first in the low byte) up
