@@ -85,8 +85,12 @@ void PlainLoopOfTheSameArithmetic(benchmark::State& state) {
         for (int i = 0; i < repetitions; ++i) {
             const std::uint32_t b = std::uint32_t(i % 2000) * 16;
             const bool on = sm[Sim::kSmRunOn] != 0;
+            // The moved constant is the program's, not the compiler's: unknown to it, the arithmetic below
+            // runs each repetition instead of folding into stores of its results.
+            std::uint16_t moved = 5;
+            benchmark::DoNotOptimize(moved);
             if (on) {
-                d[b] = 5;
+                d[b] = moved;
                 d[b + 1] = std::uint16_t(std::int16_t(d[b]) + 1);
                 d[b + 2] = std::uint16_t(std::int16_t(d[b + 1]) - std::int16_t(d[b]));
                 setDword(b + 4, std::uint32_t(std::int16_t(d[b + 1]) * std::int16_t(d[b + 2])));
