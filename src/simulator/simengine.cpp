@@ -21,7 +21,7 @@ std::string Upper(std::string s) {
 
 // Operations of the engine's own, beside the table's instructions.
 void UnitEnd(Execution& x, const Operation&) {
-    x.leave = true;
+    x.Leave();
 }
 void Unsupported(Execution& x, const Operation&) {
     x.Fail(OPERROR_UNSUPPORTED);
@@ -332,21 +332,33 @@ ScanFault Engine::RunInstruction(Scanner& s, std::uint32_t call) {
 }
 
 ScanFault Engine::Execute(Scanner& s, std::uint32_t start, bool power) {
-    Execution x(s, m_state, *this, power, start != m_mainStart);
-    x.pc = start;
     const Operation* const ops = m_ops.data();
-    for (std::uint32_t executed = 1;; ++executed) {
-        if ((executed & 255) == 0 && std::chrono::steady_clock::now() > m_state.deadline)
-            return {OPERROR_WATCHDOG, ops[x.pc].step};
-        const Operation& op = ops[x.pc++];
-        op.run(x, op);
+    Execution x(s, m_state, *this, ops, power, start != m_mainStart);
+    // Straight on, an operation costs its call and one look at where to go. Only jumps keep a unit running:
+    // the watchdog is looked at every 256 jumps, and at the end of a unit of more than 256 operations.
+    constexpr std::ptrdiff_t kWatchdogEvery = 256;
+    const auto overrun = [&] { return std::chrono::steady_clock::now() > m_state.deadline; };
+    std::ptrdiff_t jumps = 0;
+    const Operation* op = ops + start;
+    for (;;) {
+        // One test of both, not two branches, on the way to the next operation.
+        for (;; ++op) {
+            op->run(x, *op);
+            if ((s.fault != OPERROR_NONE) | (x.flow != Execution::kStraightOn))
+                break;
+        }
         if (s.fault)
-            return {s.fault, x.faultStep != kNoTarget ? x.faultStep : op.step, x.faultElement};
-        if (x.leave) {
-            if (x.callTop == 0)
-                return {};
-            x.leave = false;
-            x.pc = x.calls[std::size_t(--x.callTop)];
+            return {s.fault, x.faultStep != kNoTarget ? x.faultStep : op->step, x.faultElement};
+        if (const std::uint32_t flow = std::exchange(x.flow, Execution::kStraightOn);
+            flow != Execution::kLeave) {
+            op = ops + flow;
+            if (++jumps % kWatchdogEvery == 0 && overrun())
+                return {OPERROR_WATCHDOG, op->step};
+        } else if (x.callTop > 0) {
+            op = ops + x.calls[std::size_t(--x.callTop)];
+        } else {
+            return op - ops - start > kWatchdogEvery && overrun() ? ScanFault{OPERROR_WATCHDOG, op->step}
+                                                                  : ScanFault{};
         }
     }
 }

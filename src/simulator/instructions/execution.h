@@ -42,16 +42,20 @@ struct InstructionMemory {
 
 // One run of a unit, from an operation to its end.
 struct Execution {
-    Execution(Scanner& scanner, InstructionMemory& memory, Engine& owner, bool power, bool inRoutine)
-        : s(scanner), mem(memory), engine(owner), acc(power), routine(inRoutine) {}
+    Execution(Scanner& scanner, InstructionMemory& memory, Engine& owner, const Operation* program,
+              bool power, bool inRoutine)
+        : s(scanner), mem(memory), engine(owner), ops(program), acc(power), routine(inRoutine) {}
 
     Scanner& s;
     InstructionMemory& mem;
     Engine& engine;
-    bool acc;     // the rung's logic state: an output instruction's condition
-    bool routine; // an interrupt routine, or a unit structured text calls
-    std::uint32_t pc = 0;
-    bool leave = false;                  // the unit, or the call it runs in, ends after this instruction
+    const Operation* ops; // the program's operations, which jumps name by their place
+    bool acc;             // the rung's logic state: an output instruction's condition
+    bool routine;         // an interrupt routine, or a unit structured text calls
+    // Where the unit goes on after the running operation: kStraightOn the next one, kLeave out of the unit
+    // or the call it runs in, else the operation of that place.
+    static constexpr std::uint32_t kStraightOn = kNoTarget, kLeave = kNoTarget - 1;
+    std::uint32_t flow = kStraightOn;
     std::uint32_t faultStep = kNoTarget; // a fault's step when it is not the operation's own
     std::int32_t faultElement = -1;      // the register a parameter error names
 
@@ -72,6 +76,10 @@ struct Execution {
     std::array<std::uint32_t, kCallNestingLimit> calls{};
     int callTop = 0;
 
+    void JumpTo(std::uint32_t op) { flow = op; }
+    void Leave() { flow = kLeave; }
+    // The place of the operation after op: where a call returns and a loop starts again.
+    std::uint32_t Following(const Operation& op) const { return std::uint32_t(&op - ops) + 1; }
     // A contact that starts a rung or a block.
     void Load(bool value) {
         blocks[blockTop++ & 31] = acc;

@@ -61,9 +61,9 @@ void Jump(Execution& x, const Operation& op, bool call) {
     if (call) {
         if (x.callTop == kCallNestingLimit)
             return x.Fail(OPERROR_CALL);
-        x.calls[std::size_t(x.callTop++)] = x.pc;
+        x.calls[std::size_t(x.callTop++)] = x.Following(op);
     }
-    x.pc = op.target;
+    x.JumpTo(op.target);
 }
 void Cj(Execution& x, const Operation& op) {
     Jump(x, op, false);
@@ -77,30 +77,31 @@ void Call(Execution& x, const Operation& op) {
 void Return(Execution& x, const Operation&) {
     if (x.callTop == 0 && !x.routine)
         return x.Fail(OPERROR_CALL);
-    x.leave = true;
+    x.Leave();
 }
 void ReturnIf(Execution& x, const Operation& op) {
     if (x.acc)
         Return(x, op);
 }
 void End(Execution& x, const Operation&) {
-    x.leave = true;
+    x.Leave();
 }
 void EndIf(Execution& x, const Operation&) {
-    x.leave = x.acc;
+    if (x.acc)
+        x.Leave();
 }
 
 void For(Execution& x, const Operation& op) {
     if (x.loopTop == kForNestingLimit)
         return x.Fail(OPERROR_FOR_NESTING);
-    x.loops[std::size_t(x.loopTop++)] = {x.pc, std::max(1, x.s.Int(op.ops[0], 16))};
+    x.loops[std::size_t(x.loopTop++)] = {x.Following(op), std::max(1, x.s.Int(op.ops[0], 16))};
 }
 void Next(Execution& x, const Operation&) {
     if (x.loopTop == 0)
         return x.Fail(OPERROR_FOR_NESTING);
     Execution::Loop& loop = x.loops[std::size_t(x.loopTop - 1)];
     if (--loop.left > 0)
-        x.pc = loop.start;
+        x.JumpTo(loop.start);
     else
         --x.loopTop;
 }
