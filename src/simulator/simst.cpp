@@ -426,6 +426,17 @@ void StProgram::RunCall(const Stmt& st) {
         m_fault = fault;
 }
 
+Ref StProgram::ElementOf(const Expr& e) {
+    if (e.kind != INDEXED)
+        return e.ref;
+    const Expr& base = m_exprs[e.a];
+    Ref ref = base.ref;
+    // An element of a 32-bit or real array takes two words.
+    const std::int64_t width = base.op == WIDTH_DOUBLE || base.op == WIDTH_REAL ? 2 : 1;
+    ref.number += std::uint32_t(StInteger(Eval(e.b)) * width);
+    return ref;
+}
+
 double StProgram::Eval(std::uint32_t index) {
     const Expr& e = m_exprs[index];
     switch (e.kind) {
@@ -436,9 +447,7 @@ double StProgram::Eval(std::uint32_t index) {
     case OPERAND:
     case INDEXED: {
         const Expr& base = e.kind == OPERAND ? e : m_exprs[e.a];
-        Ref ref = base.ref;
-        if (e.kind == INDEXED)
-            ref.number += std::uint32_t(StInteger(Eval(e.b)));
+        const Ref ref = ElementOf(e);
         if (ref.kind == Ref::Element && ElementMemory::IsBitArea(ref.area))
             return m_s->Bit(ref);
         if (ref.kind == Ref::WordBit)
@@ -525,9 +534,7 @@ void StProgram::Store(std::uint32_t index, double value) {
         return;
     }
     const Expr& base = e.kind == OPERAND ? e : m_exprs[e.a];
-    Ref ref = base.ref;
-    if (e.kind == INDEXED)
-        ref.number += std::uint32_t(StInteger(Eval(e.b)));
+    const Ref ref = ElementOf(e);
     if ((ref.kind == Ref::Element && ElementMemory::IsBitArea(ref.area)) || ref.kind == Ref::WordBit)
         m_s->SetBit(ref, value != 0);
     else if (base.op == WIDTH_REAL)

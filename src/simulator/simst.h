@@ -76,6 +76,8 @@ private:
     Flow RunStmt(const Stmt& st);
     void RunCall(const Stmt& st);
     double Eval(std::uint32_t e);
+    // The element an operand or an indexed operand names; the index counts elements of the array's width.
+    Ref ElementOf(const Expr& e);
     void Store(std::uint32_t e, double value);
     bool Expired();
 
