@@ -48,6 +48,8 @@ public:
     void Set(const Cell& cell);
     double Get(const Cell& cell);
     Sim::ElementMemory& Memory() { return m_memory; }
+    // The project's data, for the variable tables a program uses (before Load).
+    CDataManageCenter& Hub() { return m_project.Hub(); }
     // The loaded program's engine (after Load).
     Sim::Engine& Engine() { return *m_engine; }
 

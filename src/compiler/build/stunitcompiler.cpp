@@ -3,6 +3,7 @@
 #include "baslet/core/datamanagecenter.h"
 #include "baslet/core/errorcenter.h"
 #include "baslet/core/lvtlist.h"
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/gvtlist.h"
 #include "compiler/build/compilemessages.h"
 #include "compiler/build/releasefiles.h"
@@ -10,6 +11,28 @@
 #include "compiler/check/stchecker.h"
 
 namespace compiler {
+
+namespace {
+
+// A variable of a user variable table at its element (the one the table gives it or binds it to), as
+// the monitor shows it; nothing for a name no table has or a variable without an element.
+std::optional<StVariable> TableVariable(const CCustomVarData* tables, const QString& name) {
+    const CVarItem* item = tables ? tables->FindVar(name) : nullptr;
+    if (!item)
+        return std::nullopt;
+    quint32 address = item->m_dwAddr;
+    if (address == kNoElemAddress && !item->m_strAddress.isEmpty())
+        address = item->GetBoundElemAddress();
+    StVariable variable{CVarItem::GetElemByAddr(address), item->GetZQMDataType()};
+    if (variable.address.isEmpty())
+        return std::nullopt;
+    // An array reaches its elements by index, each of the width of its element type.
+    if (item->IsArray() && item->GetMemberCount() > 0)
+        variable.dataType = item->GetMember(0)->GetZQMDataType();
+    return variable;
+}
+
+} // namespace
 
 bool CompileStUnit(CDataManageCenter& hub, const QList<tagFileProp>& files, const StUnitSource& unit,
                    ucd::UserCode& code, std::vector<std::unique_ptr<tagErrorMessage>>& messages) {
@@ -31,19 +54,20 @@ bool CompileStUnit(CDataManageCenter& hub, const QList<tagFileProp>& files, cons
     }
     if (!program)
         return false;
-    // Locals ("#name") and symbols reach the controller as their elements.
+    // Locals ("#name"), symbols and the variables of the user variable tables reach the controller as
+    // their elements.
     const StVariableLookup variables = [&](const QString& text) -> std::optional<StVariable> {
         StVariable variable;
         if (text.startsWith(QLatin1Char('#'))) {
             if (unit.pLocals && unit.pLocals->FindAddressByName(text, variable.address, &variable.dataType) &&
                 !variable.address.isEmpty())
                 return variable;
-        } else if (const CGVTList* symbols = hub.GetGVTList();
-                   symbols && symbols->FindAddressByName(text, variable.address) &&
-                   !variable.address.isEmpty()) {
-            return variable;
+            return std::nullopt;
         }
-        return std::nullopt;
+        if (const CGVTList* symbols = hub.GetGVTList();
+            symbols && symbols->FindAddressByName(text, variable.address) && !variable.address.isEmpty())
+            return variable;
+        return TableVariable(hub.GetAllVarData(), text);
     };
     std::optional<ucd::Bytes> tree = EncodeStProgram(*program, variables, unit.parameters);
     if (!tree) {

@@ -1,6 +1,8 @@
 // Structured text: functions called inside expressions and as statements, in their base and typed forms,
 // with positional and named arguments.
+#include "baslet/elements/customvardata.h"
 #include "baslet/elements/elementtypes.h"
+#include "baslet/elements/varitem.h"
 #include "instructionrun.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,27 @@ TEST(StructuredText, FunctionsGiveTheirValueInsideExpressions) {
             {"division by zero", "D0 := DIV(D1, D2);\n", {{"D1", 'w', 5}}, {}, 1, OPERROR_DIVIDE_BY_ZERO, 0},
         },
         QStringLiteral("MR935"), kStLocals, FILE_TYPE_ST);
+}
+
+// The monitor shows a user table's variable at its element: the program has to write there.
+TEST(StructuredText, UserTableVariablesAreTheirElements) {
+    InstructionRun run;
+    const auto add = [&run](const char* name, const char* type, const char* element) {
+        CVarItem* item = run.Hub().GetAllVarData()->AddVar(QString::fromLatin1(name));
+        ASSERT_TRUE(item->SetDataTypeByText(QString::fromLatin1(type)));
+        item->m_strAddress = QString::fromLatin1(element);
+        ASSERT_TRUE(item->UpdateInitValue(nullptr));
+        item->UpdateElem(nullptr);
+    };
+    add("count", "INT", "D100");
+    add("totals", "DINT[3]", "D200");
+    const QString messages = run.Load({ProgramUnit{"MAIN", FILE_TYPE_ST, FILE_CATEGORY_MAIN,
+                                                   "count := count + 1;\ntotals[2] := count * 1000;\n"}});
+    ASSERT_TRUE(messages.isEmpty()) << messages.toStdString();
+    run.Set({"D100", 'w', 41});
+    ASSERT_EQ(run.Scan().code, Sim::OPERROR_NONE);
+    EXPECT_EQ(run.Get({"D100", 'w', 0}), 42);
+    EXPECT_EQ(run.Get({"D204", 'd', 0}), 42000);
 }
 
 } // namespace
