@@ -223,6 +223,7 @@ void Engine::Restart() {
     m_state.interruptsOn = false;
     m_state.motion.Restart();
     m_state.sockets.CloseAll();
+    m_state.encoders.clear();
     for (TimedInterrupt& timed : m_timed)
         timed.gatheredUs = 0;
     m_raised.fill(false);

@@ -4,6 +4,7 @@
 // scan to scan.
 
 #include "simulator/axes/simaxis.h"
+#include "simulator/instructions/busencoders.h"
 #include "simulator/instructions/sockets.h"
 #include "simulator/simscanner.h"
 
@@ -36,6 +37,7 @@ struct InstructionMemory {
     std::chrono::seconds ownClockOffset{0};      // the one kept while no controller gives its own
     Motion motion;                               // the simulated axes the motion instructions command
     Sockets sockets;                             // the network blocks' sockets
+    BusEncoders encoders;                        // the bus encoders the ENC_ blocks have used
 
     std::chrono::seconds& ClockOffset() { return clockOffset ? *clockOffset : ownClockOffset; }
 };

@@ -49,6 +49,7 @@ void AddPulses(InstructionDefs& out);            // pulses.cpp: the pulse trains
 void AddHighSpeedCounters(InstructionDefs& out); // highspeedcounters.cpp
 void AddLocating(InstructionDefs& out);          // locating.cpp
 void AddLocalCounter(InstructionDefs& out);      // localcounter.cpp: the HC_ blocks
+void AddBusEncoder(InstructionDefs& out);        // busencoder.cpp: the ENC_ blocks
 void AddExternalDevice(InstructionDefs& out);    // externaldevice.cpp
 
 // Strings (strings.cpp): the characters of an element's words (two a word, the first in the low byte) up

@@ -93,6 +93,7 @@ struct Table {
                                               AddHighSpeedCounters,
                                               AddLocating,
                                               AddLocalCounter,
+                                              AddBusEncoder,
                                               AddExternalDevice,
                                               AddPointer,
                                               AddMcAxis,
