@@ -48,7 +48,7 @@ void PulseOutput::Complete() {
 }
 
 void PulseOutput::Finish(std::int64_t pulses) {
-    if (!m_busy || !m_move.endless)
+    if (!m_busy || m_stopping)
         return;
     m_move.endless = false;
     m_segment = m_move.segments.size() - 1;

@@ -29,7 +29,7 @@ public:
     void Stop(bool decelerate);
     // Ends the move at once where it stands, as one that reached its target (a home found).
     void Complete();
-    // Turns an endless move into one that ends after pulses more (DVIT's interrupt input).
+    // Ends the move pulses after where it stands, an endless one too (the interrupt positioning).
     void Finish(std::int64_t pulses);
     // Changes the running segment's speed (PLSY, PLSV, DRISV).
     void SetFrequency(double hz);

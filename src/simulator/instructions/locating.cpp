@@ -155,27 +155,40 @@ void Search(Execution& x, const Operation& op) {
 }
 
 // DVIT: at the frequency in the direction of the pulses' sign until the output's interrupt input (X of
-// the output's number) rises, then the pulses' count further.
+// the output's number) rises, then the pulses' count further. DPIT: DRVI's move, which the interrupt input
+// rising during it ends the pulses' count after that point. State: the input before, whether it rose.
+void WatchInterrupt(Execution& x, const Operation& op, int n) {
+    x.State(op)[1] = x.s.Memory().Bits(AREA_X)[n];
+    x.State(op)[2] = 0;
+}
 bool InterruptMove(Execution& x, const Operation& op, PulseMove& move, const PulseOutput&, int n) {
     std::int64_t pulses, hz;
     if (!ValueIn(x, op.ops[0], 0, 32, INT32_MIN, INT32_MAX, pulses) ||
         !ValueIn(x, op.ops[1], 0, 32, 1, kMaxHz, hz))
         return false;
     move = Positioning(x, n, double(hz), pulses < 0 ? -1 : 1, true);
-    x.State(op)[1] = x.s.Memory().Bits(AREA_X)[n];
+    WatchInterrupt(x, op, n);
     return true;
 }
-void InterruptPositioning(Execution& x, const Operation& op) {
+bool InterruptDrive(Execution& x, const Operation& op, PulseMove& move, const PulseOutput& out, int n) {
+    if (!DriveMove<false>(x, op, move, out, n))
+        return false;
+    WatchInterrupt(x, op, n);
+    return true;
+}
+template <MakeMove Make> void InterruptPositioning(Execution& x, const Operation& op) {
     int n = 0;
-    PulseOutput* out = DrivePulses(x, op, op.ops[2], InterruptMove, true);
+    PulseOutput* out = DrivePulses(x, op, op.ops[2], Make, true);
     if (!out || !x.engine.Io().Output(op.ops[2], &n))
         return;
     SetDirection(x, op, *out);
-    std::uint32_t& before = x.State(op)[1];
+    std::uint32_t* const state = x.State(op);
     const bool input = x.s.Memory().Bits(AREA_X)[n];
-    if (input && !before)
+    if (input && !state[1] && !state[2]) {
         out->Finish(std::abs(std::int64_t(std::int32_t(x.s.Value(op.ops[0], 32)))));
-    before = input;
+        state[2] = 1;
+    }
+    state[1] = input;
 }
 
 // LIN: a straight line over two outputs from the block S: the X and Y distances (two words each, in
@@ -275,12 +288,17 @@ void AddLocating(InstructionDefs& out) {
              kRamp,
          FLAG_NONE, 3});
     out.push_back(
-        {"DVIT", Group::Locating, InterruptPositioning,
+        {"DVIT", Group::Locating, InterruptPositioning<InterruptMove>,
          std::string("Runs at the frequency in the direction of the pulses' sign until the output's "
                      "interrupt input (X0 for Y0 ... X7 for Y7) rises, then moves the pulses' count "
                      "further and stops.") +
              kRamp,
-         FLAG_NONE, 2});
+         FLAG_NONE, 3});
+    out.push_back({"DPIT", Group::Locating, InterruptPositioning<InterruptDrive>,
+                   "DRVI that the output's interrupt input (X0 for Y0 ... X7 for Y7) rising during the move "
+                   "ends the pulses' count after the point it rose at; without it the move stops at its "
+                   "pulses.",
+                   FLAG_NONE, 3});
     out.push_back({"LIN", Group::Locating, Line,
                    "While the rung is on, moves two outputs along a straight line: the X and Y distances in "
                    "pulses (S, S+2, two words each, negative in reverse) at the speed along the line (S+4, "

@@ -241,3 +241,36 @@ TEST(ExternalDevice, KeysShiftTheirDigitsAndRefreshChecksItsOperands) {
 }
 
 } // namespace
+
+// The interrupt positionings on Y0 at 1 kHz with 300 pulses: X0 rising after 100 ms moves them 300 pulses
+// further from where it rose; DPIT without it stops at 300, DVIT runs on (690 after 69 scans of 10 ms).
+TEST(HighSpeedIo, InterruptPositioningEndsItsPulsesAfterTheInputRose) {
+    const struct {
+        const char* instruction;
+        bool interrupt;
+        std::int64_t further; // pulses after the rise, or -1: where it stands at the end
+        std::int64_t end;
+    } cases[] = {
+        {"DVIT", true, 300, 0},
+        {"DVIT", false, -1, 690},
+        {"DPIT", true, 300, 0},
+        {"DPIT", false, -1, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.instruction) + (c.interrupt ? " with the input" : " without it"));
+        InstructionRun run;
+        ASSERT_EQ(run.Load((std::string("LD SM0\n") + c.instruction + " K300 K1000 Y0 Y4\nEND").c_str()),
+                  QString());
+        ASSERT_EQ(run.Scan(10).code, Sim::OPERROR_NONE);
+        run.Set({"X0", 'b', c.interrupt ? 1.0 : 0.0});
+        ASSERT_EQ(run.Scan(1).code, Sim::OPERROR_NONE);
+        const double rose = run.Get({"SD164", 'd', 0});
+        EXPECT_GT(rose, 90);
+        run.Set({"X0", 'b', 0});
+        ASSERT_EQ(run.Scan(2).code, Sim::OPERROR_NONE);
+        run.Set({"X0", 'b', c.interrupt ? 1.0 : 0.0}); // a second rise changes nothing
+        ASSERT_EQ(run.Scan(57).code, Sim::OPERROR_NONE);
+        EXPECT_EQ(run.Get({"SD164", 'd', 0}), c.further >= 0 ? rose + double(c.further) : double(c.end));
+        EXPECT_EQ(run.Get({"SM148", 'b', 0}), c.instruction == std::string("DVIT") && !c.interrupt ? 0 : 1);
+    }
+}
