@@ -1,7 +1,6 @@
 # The two commands of the README, and what CI adds to them.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 # Only these targets, where given (make build TARGETS="ladrion ladrion_sysblock_tests").
 TARGETS    ?=
@@ -19,8 +18,10 @@ export QT_QPA_PLATFORM ?= offscreen
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_MAXSIZE ?= 20G
-# Precompiled headers: ccache cannot see the macros or time macros a precompiled header holds.
+# Precompiled headers: ccache cannot see the macros or time macros a precompiled header holds; it hashes the
+# checksum beside a clang header, whose own bytes hold the folder it was built in (cmake/LadrionBuild.cmake).
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_PCH_EXTSUM := true
 # A miss is compiled at once, its dependencies taken from the compiler, not preprocessed first to be hashed.
 export CCACHE_DEPEND := true
 # A file's hash is kept by its inode, so the large precompiled headers are not read again for every compile.
@@ -54,10 +55,11 @@ package: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# Library tests under AddressSanitizer and UndefinedBehaviorSanitizer; only they and the programs they start
-# are built (the IDE's widget tests run in the normal build).
+# Library tests under AddressSanitizer and UndefinedBehaviorSanitizer, built by clang; only they and the
+# programs they start are built (the IDE's widget tests run in the normal build).
 asan-configure: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLADRION_SANITIZE=ON -DLADRION_BENCH=OFF -DLADRION_WERROR=$(WERROR)
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLADRION_SANITIZE=ON \
+	  -DLADRION_BENCH=OFF -DLADRION_WERROR=$(WERROR)
 
 asan-build: asan-configure
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target lib_tests
@@ -65,22 +67,21 @@ asan-build: asan-configure
 test-asan: asan-build
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L lib --timeout 600
 
-# Every fuzz target for a bounded time.
-fuzz-configure: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLADRION_FUZZ=ON
+# Every fuzz target for a bounded time. The targets link the sanitizer build's libraries, in its folder.
+fuzz-configure: asan-configure
 
 fuzz-build: fuzz-configure
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_targets
 
 fuzz: fuzz-build
-	@set -e; for f in $(FUZZ_BUILD)/fuzz/*; do \
+	@set -e; for f in $(ASAN_BUILD)/fuzz/*; do \
 	  [ -x "$$f" ] || continue; n=$$(basename $$f); echo "fuzzing $$n for $(FUZZ_SECONDS)s"; \
-	  mkdir -p $(FUZZ_BUILD)/fuzz-corpus-$$n; \
+	  mkdir -p $(ASAN_BUILD)/fuzz-corpus-$$n; \
 	  seeds=tests/fuzz/corpus/$$n; [ -d "$$seeds" ] || seeds=; \
-	  if ! "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -artifact_prefix=$(FUZZ_BUILD)/ \
-	       $(FUZZ_BUILD)/fuzz-corpus-$$n $$seeds > $(FUZZ_BUILD)/fuzz-$$n.log 2>&1; then \
-	    tail -n 40 $(FUZZ_BUILD)/fuzz-$$n.log; exit 1; fi; \
-	  tail -n 3 $(FUZZ_BUILD)/fuzz-$$n.log; \
+	  if ! "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -artifact_prefix=$(ASAN_BUILD)/ \
+	       $(ASAN_BUILD)/fuzz-corpus-$$n $$seeds > $(ASAN_BUILD)/fuzz-$$n.log 2>&1; then \
+	    tail -n 40 $(ASAN_BUILD)/fuzz-$$n.log; exit 1; fi; \
+	  tail -n 3 $(ASAN_BUILD)/fuzz-$$n.log; \
 	done
 
 # Builds all three configurations without running them, so that the compiler cache serves a later
@@ -95,4 +96,4 @@ bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -11,6 +11,19 @@ elseif(LADRION_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer in every object. Built by clang, its
+# objects also carry libFuzzer's coverage, which costs a library test nothing but lets the fuzz targets link
+# the very libraries the library tests ran: the libraries compile once for both.
+set(LADRION_FUZZ OFF)
+if(LADRION_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    set(LADRION_FUZZ ON)
+  endif()
+endif()
+
 # The headers nearly every file parses, precompiled once per target: those of the Qt modules and test
 # libraries the target uses.
 set(LADRION_PCH_STD <algorithm> <array> <cstdint> <functional> <map> <memory> <optional> <string> <utility>
@@ -23,6 +36,17 @@ set(LADRION_PCH_Widgets <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialo
 set(LADRION_PCH_Test <QTest>)
 set(LADRION_PCH_gtest <gmock/gmock.h> <gtest/gtest.h>)
 set(LADRION_PCH_benchmark <benchmark/benchmark.h>)
+# Clang's precompiled header records the absolute paths of the build folder, and CMake names it to clang
+# behind -Xclang, where the compiler cache cannot make a path relative: no compile would hit the cache from
+# another clone. So compiles take it by the plain -include, as GCC's do, and clang uses the built header beside
+# the one included; the cache hashes the checksum written beside it (CCACHE_PCH_EXTSUM, in the Makefile) in
+# place of its bytes. The header's own compile keeps its -Xclang path, so that each clone builds its own: one
+# from another clone would send every compile that misses to that clone's files.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fno-pch-timestamp -Xclang -include -Xclang
+    <PCH_HEADER> -x c++-header)
+endif()
 # A target with fewer sources gains less than its header costs.
 set(LADRION_PCH_MIN_SOURCES 3)
 # Test programs compile their files in batches of this many (unity build): the test library's templates and
@@ -136,9 +160,7 @@ function(_ladrion_tune_target target)
   endif()
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH sources count)
-  # Clang's precompiled header records the build folder's absolute paths, so no compile against it would hit
-  # the compiler cache from another clone: the clang (fuzz) build parses its headers itself.
-  if(count LESS LADRION_PCH_MIN_SOURCES OR NOT "Core" IN_LIST kits OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(count LESS LADRION_PCH_MIN_SOURCES OR NOT "Core" IN_LIST kits)
     return()
   endif()
   list(REMOVE_DUPLICATES kits)
@@ -175,13 +197,23 @@ function(_ladrion_tune_target target)
     # target builds its own and leaves the owner as it is.
     get_target_property(owner_links ${owner} LINK_LIBRARIES)
     if(target IN_LIST owner_links)
-      target_precompile_headers(${target} PRIVATE ${headers})
+      _ladrion_build_pch(${target} "${headers}" ${key})
     else()
       target_precompile_headers(${target} REUSE_FROM ${owner})
     endif()
   else()
     set_property(GLOBAL PROPERTY LADRION_PCH_OWNER_${key} ${target})
-    target_precompile_headers(${target} PRIVATE ${headers})
+    _ladrion_build_pch(${target} "${headers}" ${key})
+  endif()
+endfunction()
+
+# A target's own precompiled header. Beside clang's, the checksum the compiler cache hashes in its place.
+function(_ladrion_build_pch target headers key)
+  target_precompile_headers(${target} PRIVATE ${headers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    get_target_property(bindir ${target} BINARY_DIR)
+    string(MD5 sum "${CMAKE_CXX_COMPILER_VERSION};${Qt6_VERSION};${key};${headers}")
+    file(CONFIGURE OUTPUT ${bindir}/CMakeFiles/${target}.dir/cmake_pch.hxx.pch.sum CONTENT "${sum}\n" @ONLY)
   endif()
 endfunction()
 

@@ -2,11 +2,10 @@
 // library of 100 files) against one catalogue pass over that library; the counter "ratio" is the first over
 // the second. Each run starts with every file changed, as after a library update.
 
-#include "baslet/core/dobrininterfaces.h"
 #include "baslet/fieldbus/esilibrary.h"
 #include "baslet/fieldbus/ethercatslave.h"
-#include "dobrin/dobrinfactory.h"
 #include "ratiotiming.h"
+#include "realdobrin.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,7 +33,7 @@ QByteArray DeviceFile(int product) {
 }
 
 void BM_MissingFileNamesAgainstOneCataloguePass(benchmark::State& state) {
-    IDobrinCreater::SetFactory(&dobrin::CDobrinFactory::Instance());
+    const RealDobrin dobrin;
     QTemporaryDir library;
     for (int i = 0; i < kFiles; ++i) {
         QFile file(library.filePath(QStringLiteral("device%1.xml").arg(i, 3, 10, QLatin1Char('0'))));
@@ -74,7 +73,6 @@ void BM_MissingFileNamesAgainstOneCataloguePass(benchmark::State& state) {
         catalogue += benchratio::ThreadSeconds() - t1;
     }
     state.counters["ratio"] = load / std::max(catalogue, 1e-9);
-    IDobrinCreater::SetFactory(nullptr);
 }
 BENCHMARK(BM_MissingFileNamesAgainstOneCataloguePass)->Iterations(3)->Unit(benchmark::kMillisecond);
 

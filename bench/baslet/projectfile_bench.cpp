@@ -5,6 +5,7 @@
 #include "baslet/core/dobrininterfaces.h"
 #include "baslet/core/projcenter.h"
 #include "ratiotiming.h"
+#include "realdobrin.h"
 
 #include <QTemporaryDir>
 
@@ -70,6 +71,7 @@ Project& SharedProject() {
 }
 
 void BM_SaveFileAgainstBuildingItsXml(benchmark::State& state) {
+    const RealDobrin dobrin;
     Project& p = SharedProject();
     const double xmlAlone = benchratio::BestOfThreeCpu([&] { benchmark::DoNotOptimize(p.XmlText()); });
     const double perSave = benchratio::CpuSecondsPerIteration(state, [&] {
@@ -81,6 +83,7 @@ void BM_SaveFileAgainstBuildingItsXml(benchmark::State& state) {
 BENCHMARK(BM_SaveFileAgainstBuildingItsXml)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFileAgainstParsingItsXml(benchmark::State& state) {
+    const RealDobrin dobrin;
     Project& p = SharedProject();
     const QString xml = p.XmlText();
     const double parseAlone = benchratio::BestOfThreeCpu([&] {

@@ -21,7 +21,7 @@
 
 namespace Sim {
 
-class Engine : public StHost {
+class Engine final : public StHost {
 public:
     Engine();
 
