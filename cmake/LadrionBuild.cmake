@@ -189,6 +189,9 @@ function(_ladrion_tune_target target)
   get_directory_property(dir_definitions DIRECTORY ${dir} COMPILE_DEFINITIONS)
   # A header compiled with hidden symbols clashes with the compiles of a target that exports them.
   get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  # The options name the checkout (-ffile-prefix-map): left out, the key is the same in every clone, as the
+  # checksum made of it must be for the compiler cache to serve another clone.
+  string(REPLACE "${CMAKE_SOURCE_DIR}" "" options "${options}")
   string(MD5 key "${kind};${outside};${definitions};${options};${dir_definitions};${visibility}")
   get_property(owner GLOBAL PROPERTY LADRION_PCH_OWNER_${key})
   target_compile_options(${target} PRIVATE -Winvalid-pch)
