@@ -11,21 +11,8 @@ CMAKE_ARGS ?=
 
 export QT_QPA_PLATFORM ?= offscreen
 
-# One compiler cache for every clone of the tree: paths are hashed relative to the checkout and the working
-# folder is left out of the hash (the build maps the checkout out of the debug information), so a clone in
-# another folder reuses what the last build of the same sources compiled. Room for the normal, sanitizer
-# and fuzz builds of the whole tree.
-export CCACHE_BASEDIR := $(CURDIR)
-export CCACHE_NOHASHDIR := true
-export CCACHE_MAXSIZE ?= 20G
-# Precompiled headers: ccache cannot see the macros or time macros a precompiled header holds; it hashes the
-# checksum beside a clang header, whose own bytes hold the folder it was built in (cmake/LadrionBuild.cmake).
-export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_PCH_EXTSUM := true
-# A miss is compiled at once, its dependencies taken from the compiler, not preprocessed first to be hashed.
-export CCACHE_DEPEND := true
-# A file's hash is kept by its inode, so the large precompiled headers are not read again for every compile.
-export CCACHE_INODECACHE := true
+# The compiler cache's settings go with the build folder (cmake/LadrionBuild.cmake), so that a build run
+# by ninja itself hashes and keeps as make's do.
 
 .PHONY: deps configure build run install package test asan-configure asan-build test-asan fuzz-configure fuzz-build fuzz warm \
 	bench format-check clean

@@ -1,6 +1,29 @@
-# What a build costs: the linker, the precompiled headers, the test programs' batches and debug information, set
-# here once for every folder. The top CMakeLists.txt includes this file first and calls
+# What a build costs: the compiler cache, the linker, the precompiled headers, the test programs' batches and
+# debug information, set here once for every folder. The top CMakeLists.txt includes this file first and calls
 # ladrion_tune_targets() last, when every target and what it links is known.
+
+# One compiler cache for every clone of the tree, its settings part of every compile's command, so that make,
+# ninja run by hand and an editor's build all hash alike: paths are hashed relative to the checkout and the
+# working folder is left out of the hash (the build maps the checkout out of the debug information), so a
+# clone in another folder reuses what the last build of the same sources compiled. Room for the normal and
+# the sanitizer builds of the whole tree: under ccache's default of 5 GB each build would evict the other.
+# Precompiled headers: ccache cannot see the macros or time macros a precompiled header holds; it hashes the
+# checksum beside a clang header, whose own bytes hold the folder it was built in (below). A miss is compiled
+# at once, its dependencies taken from the compiler, not preprocessed first to be hashed; a file's hash is
+# kept by its inode, so the large precompiled headers are not read again for every compile.
+find_program(LADRION_CCACHE ccache)
+find_program(LADRION_ENV env)
+if(LADRION_CCACHE AND LADRION_ENV)
+  set(size 20G)
+  if(DEFINED ENV{CCACHE_MAXSIZE})
+    set(size $ENV{CCACHE_MAXSIZE})
+  endif()
+  set(launcher ${LADRION_ENV} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=${size}
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_PCH_EXTSUM=true
+    CCACHE_DEPEND=true CCACHE_INODECACHE=true ${LADRION_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
 
 # A faster linker where one is installed (scripts/install-deps installs mold).
 find_program(LADRION_MOLD mold)
@@ -39,9 +62,9 @@ set(LADRION_PCH_benchmark <benchmark/benchmark.h>)
 # Clang's precompiled header records the absolute paths of the build folder, and CMake names it to clang
 # behind -Xclang, where the compiler cache cannot make a path relative: no compile would hit the cache from
 # another clone. So compiles take it by the plain -include, as GCC's do, and clang uses the built header beside
-# the one included; the cache hashes the checksum written beside it (CCACHE_PCH_EXTSUM, in the Makefile) in
-# place of its bytes. The header's own compile keeps its -Xclang path, so that each clone builds its own: one
-# from another clone would send every compile that misses to that clone's files.
+# the one included; the cache hashes the checksum written beside it (CCACHE_PCH_EXTSUM, above) in
+# place of its bytes. The header's own compile keeps its -Xclang path, so that each clone builds its own: clang
+# refuses a header built in another clone, which names that clone's files.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
   set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fno-pch-timestamp -Xclang -include -Xclang
