@@ -47,6 +47,13 @@ void CChartStandardAxis::RefreshTickIncrement() {
         if (step >= raw)
             break;
     }
+    // Ends further apart than the largest double, or closer than a power of ten can be: no step divides the
+    // range, and the axis goes without automatic ticks.
+    if (!std::isfinite(step) || step <= 0.0) {
+        m_dTickIncrement = 0.0;
+        m_nDecimals = 0;
+        return;
+    }
     m_dTickIncrement = step;
     m_nDecimals = std::clamp(int(-std::floor(std::log10(step))), 0, 10);
 }

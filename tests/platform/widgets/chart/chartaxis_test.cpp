@@ -1,5 +1,6 @@
 #include "chartfixture.h"
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -176,6 +177,22 @@ TEST_F(ChartAxisTest, StandardAxisManualIncrementSetsTheLabelDecimals) {
     while (axis->GetNextTickValue(tick, tick))
         ++ticks;
     EXPECT_EQ(ticks, 5);
+}
+
+TEST_F(ChartAxisTest, StandardAxisOverARangeNoStepDividesHasNoAutomaticTicks) {
+    CChartStandardAxis* axis = chart->CreateStandardAxis(CChartCtrl::LeftAxis);
+    const double largest = std::numeric_limits<double>::max(),
+                 tiniest = std::numeric_limits<double>::denorm_min();
+    for (const auto& [minimum, maximum] : {std::pair{-largest, largest}, std::pair{0.0, tiniest}}) {
+        axis->SetMinMax(minimum, maximum);
+        Render();
+        EXPECT_EQ(axis->GetTickIncrement(), 0.0) << minimum << ", " << maximum;
+        EXPECT_EQ(axis->GetDecimals(), 0);
+        double tick = axis->GetFirstTickValue();
+        EXPECT_FALSE(axis->GetNextTickValue(tick, tick));
+    }
+    axis->SetMinMax(0, 1);
+    EXPECT_GT(axis->GetTickIncrement(), 0.0) << "an ordinary range has its ticks again";
 }
 
 TEST_F(ChartAxisTest, AutomaticAxisFollowsItsSeries) {
