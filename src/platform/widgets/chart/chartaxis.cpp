@@ -180,7 +180,8 @@ void CChartAxis::GetScrollbarSteps(int& steps, int& position) const {
         high = std::max(high, seriesMax);
     }
     const double stepSize = (m_dMaxValue - m_dMinValue) / 10;
-    if (stepSize <= 0.0)
+    // A range wider than the largest double has no step to scroll by.
+    if (stepSize <= 0.0 || !std::isfinite(stepSize))
         return;
     const double total = std::ceil((high - low) / stepSize - 1e-9);
     steps = int(std::clamp(total - 10, 0.0, 1e6));
