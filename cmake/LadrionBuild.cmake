@@ -77,8 +77,8 @@ set(LADRION_PCH_MIN_SOURCES 3)
 set(LADRION_UNITY_BATCH 8)
 
 # The Qt modules and test libraries a target links, directly or through the libraries it links; in out_imported
-# every outside library it so links, whose definitions its compiles carry.
-function(_ladrion_used_kits target out out_imported)
+# every outside library it so links, whose definitions its compiles carry; in out_linked every target it so links.
+function(_ladrion_used_kits target out out_imported out_linked)
   set(queue ${target})
   set(seen)
   set(kits)
@@ -112,6 +112,7 @@ function(_ladrion_used_kits target out out_imported)
   list(SORT imported_seen)
   set(${out} ${kits} PARENT_SCOPE)
   set(${out_imported} ${imported_seen} PARENT_SCOPE)
+  set(${out_linked} ${seen} PARENT_SCOPE)
 endfunction()
 
 # Compiles a test program's own files (those under tests/) in batches of LADRION_UNITY_BATCH. The batch files
@@ -161,7 +162,7 @@ function(_ladrion_tune_target target)
   if(imported OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
     return()
   endif()
-  _ladrion_used_kits(${target} kits outside)
+  _ladrion_used_kits(${target} kits outside linked)
   get_target_property(sources ${target} SOURCES)
   # Line tables keep backtraces usable; the full debug information would triple every object, archive and
   # program of a build folder, on a disk that holds several of them.
@@ -216,19 +217,30 @@ function(_ladrion_tune_target target)
   # checksum made of it must be for the compiler cache to serve another clone.
   string(REPLACE "${CMAKE_SOURCE_DIR}" "" options "${options}")
   string(MD5 key "${kind};${outside};${definitions};${options};${dir_definitions};${visibility}")
-  get_property(owner GLOBAL PROPERTY LADRION_PCH_OWNER_${key})
   target_compile_options(${target} PRIVATE -Winvalid-pch)
-  if(owner)
-    # A header built by a library that links this target would make the two depend on each other: such a
-    # target builds its own and leaves the owner as it is.
-    get_target_property(owner_links ${owner} LINK_LIBRARIES)
-    if(target IN_LIST owner_links)
-      _ladrion_build_pch(${target} "${headers}" ${key})
-    else()
-      target_precompile_headers(${target} REUSE_FROM ${owner})
+  # The first header of this kind whose target is built anyway: one this target links, or in the sanitizer
+  # build, which builds only the library tests and the fuzz targets, one of those (a header from any other
+  # target would build that target too). The whole build builds every target, so there the first header
+  # serves, unless its target links this one (the two would depend on each other).
+  get_property(owners GLOBAL PROPERTY LADRION_PCH_OWNERS_${key})
+  set(owner)
+  foreach(candidate IN LISTS owners)
+    if(candidate IN_LIST linked OR candidate IN_LIST LADRION_PCH_BUILT)
+      set(owner ${candidate})
+      break()
     endif()
+  endforeach()
+  if(NOT owner AND owners AND NOT LADRION_SANITIZE)
+    list(GET owners 0 first)
+    get_target_property(first_links ${first} LINK_LIBRARIES)
+    if(NOT target IN_LIST first_links)
+      set(owner ${first})
+    endif()
+  endif()
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
   else()
-    set_property(GLOBAL PROPERTY LADRION_PCH_OWNER_${key} ${target})
+    set_property(GLOBAL APPEND PROPERTY LADRION_PCH_OWNERS_${key} ${target})
     _ladrion_build_pch(${target} "${headers}" ${key})
   endif()
 endfunction()
@@ -245,6 +257,13 @@ endfunction()
 
 # ladrion_tune_targets(): every target of this folder and the folders below it.
 function(ladrion_tune_targets)
+  set(LADRION_PCH_BUILT)
+  foreach(all IN ITEMS lib_tests fuzz_targets)
+    if(LADRION_SANITIZE AND TARGET ${all})
+      get_target_property(programs ${all} MANUALLY_ADDED_DEPENDENCIES)
+      list(APPEND LADRION_PCH_BUILT ${programs})
+    endif()
+  endforeach()
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   while(dirs)
     list(POP_FRONT dirs dir)
