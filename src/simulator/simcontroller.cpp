@@ -91,6 +91,8 @@ bool Controller::RefreshState(QString& error) {
     std::vector<PlantSpec> plants = m_options.plants;
     plants.insert(plants.end(), m_state.plants.begin(), m_state.plants.end());
     m_engine.SetPlants(plants);
+    for (const ModuleValues& line : m_state.modules)
+        m_engine.Modules().Set(line.slot, line.reg, line.values);
     return true;
 }
 

@@ -64,6 +64,8 @@ public:
     void UseClock(std::chrono::seconds* offset) { m_state.clockOffset = offset; }
     // The simulated axes: configured by the controller, moved by the scans' controller time.
     Motion& Axes() { return m_state.motion; }
+    // The extension modules' registers the expansion module instructions reach.
+    ModuleRack& Modules() { return m_state.modules; }
     // An operand the program writes as text (a text constant, "ABC" with its quotes), by its Ref's text.
     const std::string& Text(std::uint32_t index) const { return m_texts[index]; }
     // The controller's ports the communication instructions reach, owned by the caller; without them

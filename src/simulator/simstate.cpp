@@ -1,5 +1,6 @@
 #include "simstate.h"
 
+#include "instructions/modules.h"
 #include "simoptions.h"
 
 #include <QRegularExpression>
@@ -189,6 +190,25 @@ const std::map<QString, Setter>& Setters() {
              s.currentFaults.push_back(std::move(record));
              return true;
          }},
+        {QStringLiteral("module"),
+         [](ControllerState& s, const QString&, const QStringList& items) {
+             ModuleValues line;
+             std::uint32_t slot = 0, reg = 0;
+             if (items.size() < 3 || !Number(items[0], kModuleSlots, slot) || slot == 0 ||
+                 !Number(items[1], kModuleRegisters - 1, reg) || reg + (items.size() - 2) > kModuleRegisters)
+                 return false;
+             line.slot = int(slot);
+             line.reg = int(reg);
+             for (qsizetype i = 2; i < items.size(); ++i) {
+                 bool ok = false;
+                 const int value = items[i].toInt(&ok, 0);
+                 if (!ok || value < -32768 || value > 0xFFFF)
+                     return false;
+                 line.values.push_back(std::uint16_t(value));
+             }
+             s.modules.push_back(std::move(line));
+             return true;
+         }},
         {QStringLiteral("history"),
          [](ControllerState& s, const QString&, const QStringList& items) {
              Bytes record;
@@ -370,7 +390,11 @@ QString StateFileHelp() {
         "count that "
         "does not match.\n"
         "  plant = SPEC: a simulated process beside those of --plant (see there); the plants follow the "
-        "file when it changes, each unchanged one keeping its state.\n");
+        "file when it changes, each unchanged one keeping its state.\n"
+        "  module = SLOT REGISTER VALUE ...: the registers from REGISTER (0-4095) of the extension module in "
+        "SLOT (1-16) that EXP_READ reads, a value each (-32768 to 65535: an analog input's raw value, a "
+        "temperature in 0.1 degrees); set again whenever the file changes, the module's other registers "
+        "keeping what the program wrote.\n");
 }
 
 } // namespace Sim

@@ -18,6 +18,13 @@ namespace Sim {
 using Bytes = std::vector<std::uint8_t>;
 struct Options;
 
+// A state file's module line: registers of an extension module from reg on.
+struct ModuleValues {
+    int slot = 1;
+    int reg = 0;
+    std::vector<std::uint16_t> values;
+};
+
 struct ControllerState {
     // The information record, by the name its field has in the state file.
     std::uint16_t model = 0;
@@ -65,6 +72,7 @@ struct ControllerState {
     std::vector<Bytes> faultHistory;
     bool malformedFaults = false;  // 149 and 150 answer a count that does not match their records
     std::vector<PlantSpec> plants; // beside those of the command line
+    std::vector<ModuleValues> modules;
 
     explicit ControllerState(const Options& options);
     void SetName(const QString& text);

@@ -72,6 +72,38 @@ TEST_F(SimulatorRun, APlantOfTheStateFileFollowsTheFile) {
     EXPECT_TRUE(Running());
 }
 
+// A module line of the state file sets an analog input the program reads; a change of the file is read while
+// the program runs, and what the program writes to the module stays there.
+TEST_F(SimulatorRun, AModuleLineOfTheStateFileFeedsExpRead) {
+    m_project =
+        std::make_unique<SimulatorProject>(QString(), QStringLiteral("MR935")); // a model with modules
+    ASSERT_TRUE(m_project->Ready());
+    platform::Settings::SetStoreFolder(m_project->Folder());
+    const QString state = QDir(m_project->Folder()).filePath(QStringLiteral("state.txt"));
+    const auto writeState = [&](const char* text) {
+        QFile file(state);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    ASSERT_NO_FATAL_FAILURE(writeState("module = 1 0 2000 -150\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        Run("LD SM0\nEXP_READ K1 K0 D0 K2\nEXP_WRITE K1 K10 D0 K1\nEXP_READ K1 K10 D5 K1\nEND",
+            {QStringLiteral("--state"), state}));
+    const auto becomes = [&](const char* element, const char* value) {
+        for (int i = 0; i < 300 && Read({element, ZQM_DATA_INT}) != QLatin1String(value); ++i)
+            QThread::msleep(10);
+        return Read({element, ZQM_DATA_INT}) == QLatin1String(value);
+    };
+    EXPECT_TRUE(becomes("D0", "2000"));
+    EXPECT_TRUE(becomes("D1", "-150"));
+    EXPECT_TRUE(becomes("D5", "2000"));
+    ASSERT_NO_FATAL_FAILURE(writeState("module = 1 0 3000\n"));
+    EXPECT_TRUE(becomes("D0", "3000"));
+    EXPECT_TRUE(becomes("D5", "3000"));
+    EXPECT_EQ(Read({"D1", ZQM_DATA_INT}), QStringLiteral("-150"));
+    EXPECT_TRUE(Running());
+}
+
 // A pulse output wired to a high-speed counter from the command line: the counter follows its pulses.
 TEST_F(SimulatorRun, AWiredCounterCountsThePulsesOfItsOutput) {
     ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nHCNT C236 K150\nPLSY K1000 K200 Y0\nEND",

@@ -5,6 +5,7 @@
 
 #include "simulator/axes/simaxis.h"
 #include "simulator/instructions/busencoders.h"
+#include "simulator/instructions/modules.h"
 #include "simulator/instructions/sockets.h"
 #include "simulator/simscanner.h"
 
@@ -38,6 +39,7 @@ struct InstructionMemory {
     Motion motion;                               // the simulated axes the motion instructions command
     Sockets sockets;                             // the network blocks' sockets
     BusEncoders encoders;                        // the bus encoders the ENC_ blocks have used
+    ModuleRack modules;                          // the extension modules' registers
 
     std::chrono::seconds& ClockOffset() { return clockOffset ? *clockOffset : ownClockOffset; }
 };

@@ -44,6 +44,7 @@ void AddEthercatCommunication(InstructionDefs& out); // ethercatcomm.cpp
 void AddCam(InstructionDefs& out);                   // cam.cpp: the gearing blocks
 void AddCommunication(InstructionDefs& out);         // communication.cpp
 void AddNetwork(InstructionDefs& out);               // network.cpp
+void AddExpansionModule(InstructionDefs& out);       // expansionmodule.cpp
 // The high speed I/O on the simulated pulse outputs and counters (simhighspeed.h).
 void AddPulses(InstructionDefs& out);            // pulses.cpp: the pulse trains of the high speed I/O
 void AddHighSpeedCounters(InstructionDefs& out); // highspeedcounters.cpp

@@ -48,7 +48,7 @@ constexpr GroupInfo kGroups[] = {
     {Group::LocalCounter, "local high-speed counter", true},
     {Group::Other, "other", true},
     {Group::Pointer, "pointer", true},
-    {Group::ExpansionModule, "expansion module access", false},
+    {Group::ExpansionModule, "expansion module access", true},
 };
 
 std::string Upper(std::string_view text) {
@@ -101,7 +101,8 @@ struct Table {
                                               AddEthercatCommunication,
                                               AddCommunication,
                                               AddCam,
-                                              AddNetwork})
+                                              AddNetwork,
+                                              AddExpansionModule})
             add(defs);
         // Group by group, in the order of the reference, each group's entries as its file lists them.
         std::stable_sort(defs.begin(), defs.end(),
