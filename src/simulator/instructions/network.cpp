@@ -82,19 +82,23 @@ void PutBytes(Execution& x, const Ref& buffer, const std::uint8_t* bytes, std::s
         x.s.SetValue(buffer, 16, bytes[i], std::uint32_t(i));
 }
 
-// TCP_Listen LocalPort ID
-void TcpListen(Execution& x, const Operation& op) {
+// TCP_Listen and UDP_Bind (LocalPort ID): a socket of the kind on the local port, done at once.
+void OpenOnPort(Execution& x, const Operation& op, Sockets::Kind kind) {
     NetBlock(
         x, op, 2,
         [&](std::uint32_t&) {
             SocketError error = SOCKERR_NONE;
-            const int id = SocketsOf(x).Open(Sockets::Listener, std::uint16_t(IntPin(x, op, 0)), error);
+            const int id = SocketsOf(x).Open(kind, std::uint16_t(IntPin(x, op, 0)), error);
             if (!id)
                 return Fails(error);
             SetIntPin(x, Arg(op, 1), id);
             return Step{DONE};
         },
         [](std::uint32_t&) { return Step{BUSY}; });
+}
+
+void TcpListen(Execution& x, const Operation& op) {
+    OpenOnPort(x, op, Sockets::Listener);
 }
 
 // TCP_Accept ListenID ID RemoteIP RemotePort
@@ -227,17 +231,7 @@ void TcpReceive(Execution& x, const Operation& op) {
 
 // UDP_Bind LocalPort ID
 void UdpBind(Execution& x, const Operation& op) {
-    NetBlock(
-        x, op, 2,
-        [&](std::uint32_t&) {
-            SocketError error = SOCKERR_NONE;
-            const int id = SocketsOf(x).Open(Sockets::Datagram, std::uint16_t(IntPin(x, op, 0)), error);
-            if (!id)
-                return Fails(error);
-            SetIntPin(x, Arg(op, 1), id);
-            return Step{DONE};
-        },
-        [](std::uint32_t&) { return Step{BUSY}; });
+    OpenOnPort(x, op, Sockets::Datagram);
 }
 
 // UDP_Send ID RemoteIP RemotePort Data Length: one datagram.

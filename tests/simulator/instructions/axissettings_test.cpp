@@ -1,6 +1,6 @@
 // What a program sets on an axis besides its moves: the override, the parameters, the drive's outputs,
 // and what it reads back: the torque of the simulated load and a position latched by a touch probe.
-#include "instructionrun.h"
+#include "poweredaxistest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +28,9 @@ constexpr const char* kSettingsProgram = "LD M0\n"
                                          "MC_READPOSITION K0 D110 - - - -\n"
                                          "END";
 
-class AxisSettingsTest : public ::testing::Test {
+class AxisSettingsTest : public PoweredAxisTest {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(run.Load(kSettingsProgram).toStdString(), "");
-        Set("M0", true);
-        Cycles(1);
-    }
-    void Cycles(int n) { ASSERT_EQ(run.ScanOn(n, 1000).code, Sim::OPERROR_NONE); }
-    void Set(const char* bit, bool on) { run.Set({bit, 'b', on ? 1.0 : 0.0}); }
-    bool Bit(const char* bit) { return run.Get({bit, 'b', 0}) != 0; }
-    double Real(const char* d) { return run.Get({d, 'r', 0}); }
-
-    InstructionRun run;
+    AxisSettingsTest() : PoweredAxisTest(kSettingsProgram) {}
 };
 
 TEST_F(AxisSettingsTest, OverrideScalesTheNextMoveAndTheLoadTakesTorque) {

@@ -1,6 +1,6 @@
 // The CANopen axis instructions on a simulated drive of the panes' defaults (10000 increments a unit,
 // 1000 units/s, 10000 units/s², 500 units/s³), scanned every master cycle.
-#include "instructionrun.h"
+#include "poweredaxistest.h"
 
 #include "motion/moveprofile.h"
 
@@ -28,20 +28,16 @@ constexpr const char* kCanopenProgram = "LD M0\n"
                                         "MCRDPAR K1 K1 D106\n"
                                         "END";
 
-class CanopenAxisTest : public ::testing::Test {
+class CanopenAxisTest : public PoweredAxisTest {
 protected:
+    CanopenAxisTest() : PoweredAxisTest(kCanopenProgram) {}
     void SetUp() override {
-        ASSERT_EQ(run.Load(kCanopenProgram).toStdString(), "");
-        Set("M0", true);
-        Cycles(1);
+        PoweredAxisTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(Bit("M1"));
     }
-    void Cycles(int n) { ASSERT_EQ(run.ScanOn(n, 1000).code, Sim::OPERROR_NONE); }
-    void Set(const char* bit, bool on) { run.Set({bit, 'b', on ? 1.0 : 0.0}); }
-    bool Bit(const char* bit) { return run.Get({bit, 'b', 0}) != 0; }
     double Get(const char* element, char form) { return run.Get({element, form, 0}); }
-
-    InstructionRun run;
 };
 
 TEST_F(CanopenAxisTest, MoveInUnitsFollowsThePlanner) {

@@ -1,6 +1,6 @@
 // The EtherCAT communication blocks on the simulated bus: CoE objects kept and answered live, the
 // prohibited flags and the master's restart.
-#include "instructionrun.h"
+#include "poweredaxistest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +23,15 @@ constexpr const char* kBusProgram = "LD M0\n"
                                     "E_RESTARTMASTER M33 M34 M35 D23\n"
                                     "END";
 
-class EthercatCommTest : public ::testing::Test {
+class EthercatCommTest : public PoweredAxisTest {
 protected:
+    EthercatCommTest() : PoweredAxisTest(kBusProgram) {}
     void SetUp() override {
-        ASSERT_EQ(run.Load(kBusProgram).toStdString(), "");
-        Set("M0", true);
-        Cycles(1);
+        PoweredAxisTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(Bit("M1"));
     }
-    void Cycles(int n) { ASSERT_EQ(run.ScanOn(n, 1000).code, Sim::OPERROR_NONE); }
-    void Set(const char* bit, bool on) { run.Set({bit, 'b', on ? 1.0 : 0.0}); }
-    bool Bit(const char* bit) { return run.Get({bit, 'b', 0}) != 0; }
     // Reads index:sub of length bytes: its value, or -1 with the error ID in D21.
     double Read(int index, int length, int sub = 0) {
         run.Set({"D312", 'u', double(index)});
@@ -46,8 +44,6 @@ protected:
         Cycles(1);
         return value;
     }
-
-    InstructionRun run;
 };
 
 TEST_F(EthercatCommTest, ObjectsAnswerLiveOrAsWritten) {

@@ -1,6 +1,6 @@
 // A slave geared to a master of the panes' defaults: it follows by the ratio, and goes on at its speed once
 // uncoupled.
-#include "instructionrun.h"
+#include "poweredaxistest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +24,9 @@ constexpr const char* kGearProgram = "LD M0\n"
                                      "MC_READSTATUS K1 M40 M41 M42 M43 M44 M45 M46 M47 - - - -\n"
                                      "END";
 
-class GearTest : public ::testing::Test {
+class GearTest : public PoweredAxisTest {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(run.Load(kGearProgram).toStdString(), "");
-        Set("M0", true);
-        Cycles(1);
-    }
-    void Cycles(int n) { ASSERT_EQ(run.ScanOn(n, 1000).code, Sim::OPERROR_NONE); }
-    void Set(const char* bit, bool on) { run.Set({bit, 'b', on ? 1.0 : 0.0}); }
-    bool Bit(const char* bit) { return run.Get({bit, 'b', 0}) != 0; }
-    double Real(const char* d) { return run.Get({d, 'r', 0}); }
-
-    InstructionRun run;
+    GearTest() : PoweredAxisTest(kGearProgram) {}
 };
 
 TEST_F(GearTest, SlaveFollowsByTheRatioAndKeepsItsSpeedAfter) {

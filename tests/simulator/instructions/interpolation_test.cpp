@@ -1,6 +1,6 @@
 // Two axes of the panes' defaults interpolated together: every point of a line on the line, every point of
 // a circle on the circle, each cycle, and the end reached on the path profile's time.
-#include "instructionrun.h"
+#include "poweredaxistest.h"
 
 #include "motion/pathprofile.h"
 
@@ -28,21 +28,17 @@ constexpr const char* kPathProgram =
 // The defaults' ramps at the blocks' 50 units/s.
 constexpr motion::Ramps kPathSpeedRamps{50.0f, 10000.0f, 10000.0f, 500.0f};
 
-class InterpolationTest : public ::testing::Test {
+class InterpolationTest : public PoweredAxisTest {
 protected:
+    InterpolationTest() : PoweredAxisTest(kPathProgram) {}
     void SetUp() override {
-        ASSERT_EQ(run.Load(kPathProgram).toStdString(), "");
-        Set("M0", true);
-        Cycles(1);
+        PoweredAxisTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(Bit("M1") && Bit("M4"));
     }
-    void Cycles(int n) { ASSERT_EQ(run.ScanOn(n, 1000).code, Sim::OPERROR_NONE); }
-    void Set(const char* bit, bool on) { run.Set({bit, 'b', on ? 1.0 : 0.0}); }
-    bool Bit(const char* bit) { return run.Get({bit, 'b', 0}) != 0; }
     double X() { return run.Get({"D100", 'r', 0}); }
     double Y() { return run.Get({"D102", 'r', 0}); }
-
-    InstructionRun run;
 };
 
 TEST_F(InterpolationTest, LinePointsLieOnTheLine) {

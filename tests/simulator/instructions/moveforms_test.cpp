@@ -1,6 +1,6 @@
 // The move forms besides the plain moves: MC_Move following its inputs while enabled, and a distance
 // superimposed on a running move.
-#include "instructionrun.h"
+#include "poweredaxistest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,9 @@ constexpr const char* kMoveFormsProgram = "LD M0\n"
                                           "MC_READPOSITION K0 D100 - - - -\n"
                                           "END";
 
-class MoveFormsTest : public ::testing::Test {
+class MoveFormsTest : public PoweredAxisTest {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(run.Load(kMoveFormsProgram).toStdString(), "");
-        Set("M0", true);
-        Cycles(1);
-    }
-    void Cycles(int n) { ASSERT_EQ(run.ScanOn(n, 1000).code, Sim::OPERROR_NONE); }
-    void Set(const char* bit, bool on) { run.Set({bit, 'b', on ? 1.0 : 0.0}); }
-    bool Bit(const char* bit) { return run.Get({bit, 'b', 0}) != 0; }
-    double Real(const char* d) { return run.Get({d, 'r', 0}); }
-
-    InstructionRun run;
+    MoveFormsTest() : PoweredAxisTest(kMoveFormsProgram) {}
 };
 
 TEST_F(MoveFormsTest, MoveFollowsItsInputsWhileEnabled) {
