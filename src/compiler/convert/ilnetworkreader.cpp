@@ -99,6 +99,16 @@ private:
 
     bool AtRoot() const { return m_node == &m_network.root; }
 
+    // A branch whose contacts lead to no output cannot be drawn, nor written back as it was read.
+    static bool ReachesNoOutput(const PowerNode& node) {
+        if (node.items.empty())
+            return true;
+        for (const NodeItem& item : node.items)
+            if (!item.bOutput && item.next && ReachesNoOutput(*item.next))
+                return true;
+        return false;
+    }
+
     bool Finish() {
         if (!m_blocks.empty())
             return Fail(ConvertCode::BlockUnbalanced);
@@ -106,6 +116,8 @@ private:
             return Fail(ConvertCode::DanglingContacts);
         if (!m_stack.empty())
             return Fail(ConvertCode::StackUnbalanced);
+        if (m_bOutputs && ReachesNoOutput(m_network.root))
+            return Fail(ConvertCode::DanglingContacts);
         if (m_bOutputs)
             m_out.push_back(std::move(m_network));
         Begin();
@@ -215,6 +227,8 @@ private:
         }
         if (m_stack.empty())
             return Fail(ConvertCode::StackUnbalanced);
+        if (m_acc)
+            return Fail(ConvertCode::DanglingContacts); // contacts no output follows would be lost
         m_node = m_stack.back();
         if (word == QLatin1String("MPP"))
             m_stack.pop_back();

@@ -232,6 +232,8 @@ TEST(ILToLadder, ListsWithoutALadderFormAreRefused) {
         {"LD X0\nLD X1\nOUT Y0", ConvertCode::BlockUnbalanced, 2},
         {"LD X0\nAND X1", ConvertCode::DanglingContacts, 1},
         {"LD X0\nMPS\nOUT Y0", ConvertCode::StackUnbalanced, 2},
+        {"LD X0\nMPS\nAND X1\nOUT Y0\nAND X2\nMPP\nOUT Y1", ConvertCode::DanglingContacts, 5},
+        {"LD X1\nOUT Y0\nAND X3\nMPS\nMPP", ConvertCode::DanglingContacts, 4},
         {"OR X0\nOUT Y0", ConvertCode::BlockUnbalanced, 0},
         {"\n   \n", ConvertCode::EmptySource, -1}, // a ladder of nothing is never written
     };
