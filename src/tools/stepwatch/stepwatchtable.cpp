@@ -160,14 +160,15 @@ void CStepwatchDlg::UpdateCursorReadout(bool refresh) {
         for (int c = 0; c < 2; ++c) {
             has[c] = serie->FindNearestPoint(t[c], found[c], false);
             if (has[c])
-                m_pTable->SetTextMatrix(row, COL_CURSOR1 + c,
-                                        QString::asprintf("%d", int(serie->GetXPointValue(found[c]))) + u',' +
-                                            FormatValue(serie->GetYPointValue(found[c]), type, true));
+                m_pTable->SetTextMatrix(
+                    row, COL_CURSOR1 + c,
+                    QString::asprintf("%d", g_TruncToInt32(serie->GetXPointValue(found[c]))) + u',' +
+                        FormatValue(serie->GetYPointValue(found[c]), type, true));
         }
         if (has[0] && has[1]) {
             m_pTable->SetTextMatrix(row, COL_DTIME,
-                                    QString::asprintf("%d", int(serie->GetXPointValue(found[1]) -
-                                                                serie->GetXPointValue(found[0]))));
+                                    QString::asprintf("%d", g_TruncToInt32(serie->GetXPointValue(found[1]) -
+                                                                           serie->GetXPointValue(found[0]))));
             m_pTable->SetTextMatrix(
                 row, COL_DVALUE,
                 FormatValue(serie->GetYPointValue(found[1]) - serie->GetYPointValue(found[0]), type, true));
