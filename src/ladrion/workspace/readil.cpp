@@ -6,6 +6,8 @@
 #include "baslet/core/sharedtypes.h"
 #include "platform/archive.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -97,7 +99,9 @@ std::unique_ptr<tagPOSProgramData> CReadIL::ParsePOSProgram(const CILData& progr
             const qint32 value = g_ReadLeadingDecimal(source);
             if (!firstMovSeen) {
                 firstMovSeen = true;
-                record->nBaseRegister = g_ReadLeadingDecimal(destination) - 2;
+                // Saturated: a number at the bottom of the range cannot step below it.
+                record->nBaseRegister =
+                    std::max(g_ReadLeadingDecimal(destination), std::numeric_limits<qint32>::min() + 2) - 2;
                 record->nCodeTens = qint16(value / 10);
                 record->nCodeUnits = qint16(value % 10);
             }
