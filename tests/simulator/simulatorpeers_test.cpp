@@ -238,7 +238,7 @@ TEST_F(SimulatorPeers, ModbusTcpConnectionsRunTheirLinkTables) {
         tcp.links[0].Add(LinkRow(16, 300, 5, 600));
         tcp.links[0].Add(LinkRow(3, 300, 5, 700));
         tcp.wUsed[1] = 1;
-        tcp.byIp[1] = {192, 0, 2, 1}; // a documentation address: never reached
+        tcp.byIp[1] = {0, 0, 0, 0}; // outside 127.0.0.0/8, yet this host: nothing could leave it
         tcp.links[1].DeleteAll();
         tcp.links[1].Add(LinkRow(3, 0, 1, 900));
         ASSERT_NO_FATAL_FAILURE(Run("LD SM0\nMOV K11 D600\nMOV K15 D604\nEND"));

@@ -418,12 +418,7 @@ void Motion::Power(Axis& axis, bool on) {
         return;
     }
     // The drive lets go: the axis stands where it is.
-    if (axis.m_active)
-        FinishRun(*axis.m_active, Outcome::Aborted);
-    if (axis.m_waiting)
-        Finish(axis.m_waiting->id, Outcome::Aborted);
-    axis.m_active.reset();
-    axis.m_waiting.reset();
+    AbortCommands(axis);
     axis.m_velocity = 0.0;
     axis.m_acceleration = 0.0;
     axis.m_stopHeld = false;

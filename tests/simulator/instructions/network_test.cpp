@@ -144,7 +144,7 @@ TEST(NetworkBlocks, DatagramsComeAndGoAndTheNetworkStaysClosed) {
     ASSERT_TRUE(run.Load("LD SM0\nUDP_BIND D0 D10 M0 M1 M2 D11\n"
                          "LD M0\nUDP_RECEIVE D10 K10 D100 D20 D21 D23 M3 M4 M5 D24\n"
                          "LD M3\nUDP_SEND D10 D21 D23 D100 D20 M6 M7 M8 D25\n"
-                         "LD M0\nUDP_SEND D10 K-1073741311 K9 D100 K1 M9 M10 M11 D26\nEND")
+                         "LD M0\nUDP_SEND D10 K0 K9 D100 K1 M9 M10 M11 D26\nEND")
                     .isEmpty());
     run.Set({"D0", 'w', double(port)});
     ASSERT_TRUE(ScanUntil(run, "M0"));
@@ -154,7 +154,7 @@ TEST(NetworkBlocks, DatagramsComeAndGoAndTheNetworkStaysClosed) {
     EXPECT_EQ(Bytes(run, 100, 4), "DATA");
     EXPECT_EQ(run.Get({"D23", 'u', 0}), peer.Port());
     EXPECT_EQ(Peer::Receive(peer.fd), "DATA");
-    EXPECT_EQ(run.Get({"M11", 'b', 0}), 1); // 192.0.2.1
+    EXPECT_EQ(run.Get({"M11", 'b', 0}), 1); // 0.0.0.0: outside 127.0.0.0/8, yet this host
     EXPECT_EQ(run.Get({"D26", 'w', 0}), 2);
 }
 
